@@ -1,0 +1,64 @@
+# Helpers shared by every deliverable: one target per deliverable directory, sources
+# found in its area folders, tests in tests/, benchmarks in bench/.
+
+set(TAVORA_WARNINGS -Wall -Wextra)
+
+# Collects the .cpp files in the area folders of a deliverable (every direct
+# subfolder except tests/ and bench/).
+function(tavora_collect_sources out dir)
+    file(GLOB_RECURSE all CONFIGURE_DEPENDS "${dir}/*.cpp")
+    list(FILTER all EXCLUDE REGEX "${dir}/(tests|bench)/")
+    set(${out} ${all} PARENT_SCOPE)
+endfunction()
+
+# tavora_library(NAME SHARED|STATIC [LINKS libs...])
+function(tavora_library name kind)
+    cmake_parse_arguments(ARG "" "" "LINKS;PRIVATE_LINKS" ${ARGN})
+    tavora_collect_sources(sources "${CMAKE_CURRENT_SOURCE_DIR}")
+    file(GLOB headers CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+    add_library(${name} ${kind} ${sources} ${headers})
+    target_include_directories(${name} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}")
+    target_compile_options(${name} PRIVATE ${TAVORA_WARNINGS})
+    target_link_libraries(${name} PUBLIC ${ARG_LINKS} PRIVATE ${ARG_PRIVATE_LINKS})
+endfunction()
+
+# One test program per deliverable; every test is registered with CTest under
+# "<deliverable>.<Suite>.<Test>".
+function(tavora_tests name)
+    if(NOT TAVORA_TESTS)
+        return()
+    endif()
+    cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp")
+    if(NOT sources)
+        return()
+    endif()
+    add_executable(${name}_tests ${sources})
+    target_compile_options(${name}_tests PRIVATE ${TAVORA_WARNINGS})
+    target_include_directories(${name}_tests PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/tests")
+    target_link_libraries(${name}_tests PRIVATE ${name} ${ARG_LINKS} GTest::gtest GTest::gmock
+                          GTest::gtest_main Threads::Threads)
+    target_compile_definitions(${name}_tests PRIVATE
+        TAVORA_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
+    gtest_discover_tests(${name}_tests
+        TEST_PREFIX "${name}."
+        DISCOVERY_MODE PRE_TEST
+        DISCOVERY_TIMEOUT 120
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=UTC")
+endfunction()
+
+# One benchmark program per deliverable, built but never run by the tests.
+function(tavora_bench name)
+    if(NOT TAVORA_BENCH)
+        return()
+    endif()
+    cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/bench/*.cpp")
+    if(NOT sources)
+        return()
+    endif()
+    add_executable(${name}_bench ${sources})
+    target_compile_options(${name}_bench PRIVATE ${TAVORA_WARNINGS})
+    target_link_libraries(${name}_bench PRIVATE ${name} ${ARG_LINKS} benchmark::benchmark
+                          benchmark::benchmark_main)
+endfunction()
