@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -52,21 +53,24 @@ int Encode1252Char(char16_t c) {
 }
 
 QByteArray Encode1252(QStringView text, bool& usedDefault) {
-    QByteArray out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        const int b = Encode1252Char(c);
+    QByteArray out(text.size(), Qt::Uninitialized);
+    char* dst = out.data();
+    const char16_t* src = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype used = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const int b = Encode1252Char(src[i]);
         if (b >= 0) {
-            out.append(static_cast<char>(b));
+            dst[used++] = static_cast<char>(b);
             continue;
         }
         usedDefault = true;
-        out.append('?');
-        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+        dst[used++] = '?';
+        if (QChar::isHighSurrogate(src[i]) && i + 1 < n && QChar::isLowSurrogate(src[i + 1])) {
             ++i;
         }
     }
+    out.truncate(used);
     return out;
 }
 
@@ -110,25 +114,27 @@ using IconvHandle = std::unique_ptr<void, IconvCloser>;
 struct CodePageConverter {
     IconvHandle decoder;
     IconvHandle encoder;
-    bool supported = false;
 };
 
+IconvHandle OpenIconv(const std::string& to, const std::string& from) {
+    iconv_t cd = iconv_open(to.c_str(), from.c_str());
+    return IconvHandle(cd == reinterpret_cast<iconv_t>(-1) ? nullptr : cd);
+}
+
+// The calling thread's converter for a code page; null when iconv does not know it.
+// Only known code pages are kept, so that stray numbers from stored data cannot grow the
+// cache.
 CodePageConverter* Converter(int codePage) {
     thread_local std::unordered_map<int, CodePageConverter> cache;
-    auto [it, inserted] = cache.try_emplace(codePage);
-    if (inserted) {
-        const std::string name = IconvName(codePage);
-        iconv_t dec = iconv_open("UTF-16LE", name.c_str());
-        iconv_t enc = iconv_open(name.c_str(), "UTF-16LE");
-        if (dec != reinterpret_cast<iconv_t>(-1)) {
-            it->second.decoder.reset(dec);
-        }
-        if (enc != reinterpret_cast<iconv_t>(-1)) {
-            it->second.encoder.reset(enc);
-        }
-        it->second.supported = it->second.decoder && it->second.encoder;
+    if (auto it = cache.find(codePage); it != cache.end()) {
+        return &it->second;
     }
-    return it->second.supported ? &it->second : nullptr;
+    const std::string name = IconvName(codePage);
+    CodePageConverter conv{OpenIconv("UTF-16LE", name), OpenIconv(name, "UTF-16LE")};
+    if (!conv.decoder || !conv.encoder) {
+        return nullptr;
+    }
+    return &cache.emplace(codePage, std::move(conv)).first->second;
 }
 
 QString DecodeIconv(iconv_t cd, const char* data, qsizetype length) {

@@ -199,45 +199,49 @@ void AppendJustified(QString& out, QStringView body, const Spec& s, QChar pad = 
     }
 }
 
+// The digits of a magnitude in a base, written into buf from its end; gives the count.
+int Digits(uint64_t magnitude, unsigned base, bool upper, char (&buf)[24]) {
+    const char* digitSet = upper ? "0123456789ABCDEF" : "0123456789abcdef";
+    int n = 0;
+    for (uint64_t m = magnitude; m != 0; m /= base) {
+        buf[sizeof buf - 1 - n++] = digitSet[m % base];
+    }
+    return n;
+}
+
 void FormatInteger(QString& out, const Spec& s, const TQFormatArg& a) {
     const uint64_t bits = IntegerBits(a);
-    const bool isSigned = s.conv == u'd' || s.conv == u'i';
     uint64_t magnitude = UnsignedOf(bits, s.intBytes);
-    std::string prefix;
-    if (isSigned) {
+    QString body;
+    if (s.conv == u'd' || s.conv == u'i') {
         const int64_t v = SignedOf(bits, s.intBytes);
         magnitude = v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
         if (v < 0) {
-            prefix = "-";
+            body = u"-"_qs;
         } else if (s.plus) {
-            prefix = "+";
+            body = u"+"_qs;
         } else if (s.space) {
-            prefix = " ";
+            body = u" "_qs;
         }
     }
     const unsigned base = s.conv == u'o' ? 8 : (s.conv == u'x' || s.conv == u'X') ? 16 : 10;
-    const char* digitSet = s.conv == u'X' ? "0123456789ABCDEF" : "0123456789abcdef";
-    std::string digits;
-    for (uint64_t m = magnitude; m != 0; m /= base) {
-        digits.insert(digits.begin(), digitSet[m % base]);
-    }
-    if (digits.empty() && s.precision != 0) {
-        digits = "0";
-    }
-    if (s.precision > static_cast<int>(digits.size())) {
-        digits.insert(0, static_cast<size_t>(s.precision) - digits.size(), '0');
-    }
-    if (s.alt && base == 8 && (digits.empty() || digits[0] != '0')) {
-        digits.insert(0, "0");
-    }
     if (s.alt && base == 16 && magnitude != 0) {
-        prefix += s.conv == u'X' ? "0X" : "0x";
+        body += s.conv == u'X' ? u"0X" : u"0x";
+    }
+    char buf[24];
+    const int count = Digits(magnitude, base, s.conv == u'X', buf);
+    // Leading zeros: from the precision (a zero value with precision 0 has no digits),
+    // from '#' for octal, or from the '0' flag filling the width.
+    int zeros = std::max(0, (s.precision < 0 ? 1 : s.precision) - count);
+    if (s.alt && base == 8 && zeros == 0) {
+        zeros = 1;
     }
     if (s.zero && !s.left && s.precision < 0) {
-        const int used = static_cast<int>(prefix.size() + digits.size());
-        digits.insert(0, static_cast<size_t>(std::max(0, s.width - used)), '0');
+        zeros = std::max(zeros, s.width - static_cast<int>(body.size()) - count);
     }
-    AppendJustified(out, QString::fromLatin1(prefix + digits), s);
+    body.append(QString(std::max(0, zeros), u'0'));
+    body.append(QLatin1StringView(buf + sizeof buf - count, count));
+    AppendJustified(out, body, s);
 }
 
 // The C locale for number formatting, made once; formatting switches only the calling
@@ -248,29 +252,24 @@ locale_t ClassicLocale() {
 }
 
 void FormatFloat(QString& out, const Spec& s, const TQFormatArg& a) {
-    std::string fmt = "%";
-    fmt += s.left ? "-" : "";
-    fmt += s.plus ? "+" : "";
-    fmt += s.space ? " " : "";
-    fmt += s.zero ? "0" : "";
-    fmt += s.alt ? "#" : "";
-    fmt += s.width > 0 ? std::to_string(s.width) : "";
-    fmt += s.precision >= 0 ? "." + std::to_string(s.precision) : "";
-    fmt += static_cast<char>(s.conv);
+    char fmt[16];
+    std::snprintf(fmt, sizeof fmt, "%%%s%s%s%s%s*.*%c", s.left ? "-" : "", s.plus ? "+" : "",
+                  s.space ? " " : "", s.zero ? "0" : "", s.alt ? "#" : "",
+                  static_cast<char>(s.conv));
     const double value = a.toDouble();
     const locale_t previous = uselocale(ClassicLocale());
     char small[128];
-    const int n = std::snprintf(small, sizeof small, fmt.c_str(), value);
-    std::string text;
+    const int n = std::snprintf(small, sizeof small, fmt, s.width, s.precision, value);
+    QByteArray text;
     if (n >= static_cast<int>(sizeof small)) {
-        text.resize(static_cast<size_t>(n) + 1);
-        std::snprintf(text.data(), text.size(), fmt.c_str(), value);
-        text.resize(static_cast<size_t>(n));
+        text.resize(n + 1);
+        std::snprintf(text.data(), static_cast<size_t>(n) + 1, fmt, s.width, s.precision, value);
+        text.resize(n);
     } else if (n > 0) {
-        text.assign(small, static_cast<size_t>(n));
+        text = QByteArray(small, n);
     }
     uselocale(previous);
-    out.append(QLatin1StringView(text.data(), static_cast<qsizetype>(text.size())));
+    out.append(QLatin1StringView(text));
 }
 
 void FormatText(QString& out, const Spec& s, const TQFormatArg& a) {

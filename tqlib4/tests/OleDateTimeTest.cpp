@@ -241,6 +241,11 @@ TEST(COleDateTime, TimeTIsLocalTime) {
         ScopedTimeZone tz("UTC0");
         EXPECT_EQ(COleDateTime::FromTimeT(0).m_dt, 25569.0);
         ExpectFields(COleDateTime::FromTimeT(-1), 1969, 12, 31, 23, 59, 59);
+        int64_t t = -1;
+        ASSERT_TRUE(COleDateTime(1970, 1, 1, 0, 0, 0).GetAsTimeT(t));
+        EXPECT_EQ(t, 0);
+        ASSERT_TRUE(COleDateTime(2021, 7, 1, 12, 0, 0).GetAsTimeT(t));
+        EXPECT_EQ(t, UtcSeconds(2021, 7, 1, 12, 0, 0));
     }
     for (const char* zone : BerlinZones()) {
         SCOPED_TRACE(zone);
