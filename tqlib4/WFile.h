@@ -5,6 +5,7 @@
 #include <QString>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 // A thin owner of an open file (a POSIX file descriptor, -1 when closed) with the
@@ -88,6 +89,10 @@ private:
         uint64_t offset;
         uint64_t bytes;
     };
+
+    // 0 when the freshly opened fd may be kept, else the system code that refuses it.
+    uint32_t CheckOpened(int fd, uint32_t share, bool created, bool truncate) const;
+    static std::pair<int64_t, int64_t> LockExtent(uint64_t offset, uint64_t bytes);
 
     int m_fd = -1;
     uint32_t m_mapProtect = 0; // 0: no mapping
