@@ -1,6 +1,8 @@
 #include "KSBlob.h"
 
+#include "TQFile.h"
 #include "TQVariant.h"
+#include "TQWinDefs.h"
 
 #include <cstring>
 #include <map>
@@ -100,6 +102,55 @@ void KSBlob::Clear() {
 void KSBlob::Fill(unsigned char value) {
     if (m_buffer)
         std::memset(m_buffer.get(), value, m_size);
+}
+
+bool KSBlob::Load(const QString& path) {
+    try {
+        CTQFile file;
+        file.Open(path, true, false);
+        const int64_t size = file.GetFileSize();
+        if (size < 0 || size > int64_t(UINT32_MAX) || !Create(static_cast<uint32_t>(size), nullptr))
+            return false;
+        const uint32_t read = file.Read(m_buffer.get(), m_size);
+        file.Close();
+        return read == m_size;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool KSBlob::Store(const QString& path) {
+    try {
+        CTQFile file;
+        file.Create(path, false, FILE_SHARE_READ);
+        const uint32_t written = file.Write(m_buffer.get(), m_size);
+        file.Close();
+        return written == m_size;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool KSBlob::Load(CTQFile* stream) {
+    if (!stream)
+        return false;
+    try {
+        if (!Create(static_cast<uint32_t>(stream->GetFileSize()), nullptr))
+            return false;
+        return stream->Read(m_buffer.get(), m_size) == m_size;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool KSBlob::Store(CTQFile* stream) {
+    if (!stream)
+        return false;
+    try {
+        return stream->Write(m_buffer.get(), m_size) == m_size;
+    } catch (...) {
+        return false;
+    }
 }
 
 void KSBlob::RegisterResource(const QString& module, const QString& type, uint32_t id,

@@ -1,5 +1,9 @@
 #include "KSBlob.h"
+#include "TQFile.h"
+#include "TQMemFile.h"
 #include "TQVariant.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -87,4 +91,43 @@ TEST(KSBlob, ResourcesComeFromTheRegistry) {
     EXPECT_EQ(bytesOf(blob), std::vector<unsigned char>(icon, icon + 4));
     EXPECT_FALSE(blob.LoadFromResource(u"tqlib4-test"_qs, 8, u"PNG"_qs));
     EXPECT_EQ(blob.Size(), 0u);
+}
+
+TEST(KSBlob, FilesRoundTripAndAMissingFileFails) {
+    const QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(u"blob.bin"_qs);
+    KSBlob out;
+    const unsigned char data[] = {0, 1, 2, 0xFF, 0x80};
+    out.Create(sizeof data, data);
+    ASSERT_TRUE(out.Store(path));
+    KSBlob in;
+    ASSERT_TRUE(in.Load(path));
+    EXPECT_EQ(bytesOf(in), bytesOf(out));
+
+    KSBlob missing;
+    EXPECT_FALSE(missing.Load(dir.filePath(u"absent.bin"_qs)));
+    EXPECT_EQ(missing.Size(), 0u);
+    EXPECT_FALSE(out.Store(dir.filePath(u"no-such-folder/blob.bin"_qs)));
+}
+
+TEST(KSBlob, StreamsCarryTheWholeStreamWithoutALength) {
+    CTQMemFile mem(false, 4096, 4096);
+    KSBlob out;
+    out.Create(4, reinterpret_cast<const unsigned char*>("wxyz"));
+    ASSERT_TRUE(out.Store(&mem));
+    EXPECT_EQ(mem.GetFileSize(), 4);
+    mem.Rewind();
+    KSBlob in;
+    ASSERT_TRUE(in.Load(&mem));
+    EXPECT_EQ(bytesOf(in), bytesOf(out));
+    EXPECT_FALSE(in.Load(static_cast<CTQFile*>(nullptr)));
+
+    const QTemporaryDir dir;
+    const QString path = dir.filePath(u"stream.bin"_qs);
+    ASSERT_TRUE(out.Store(path));
+    CTQFile file;
+    file.Open(path, true, false);
+    file.Seek(2, CTQFile::SeekBegin);
+    EXPECT_FALSE(in.Load(&file)) << "a file stream not at its start cannot give its whole size";
 }
