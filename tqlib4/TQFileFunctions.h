@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TQWinDefs.h"
+
 #include <QByteArray>
 #include <QString>
 #include <atomic>
