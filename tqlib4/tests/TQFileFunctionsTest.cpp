@@ -1,6 +1,7 @@
 #include "TQFileFunctions.h"
 #include "TQPathFunctions.h"
 #include "TQSystemError.h"
+#include "TempFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,21 +13,6 @@
 #include <unistd.h>
 
 namespace {
-
-void WriteFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
-
-QByteArray ReadFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void Chmod(const QString& path, mode_t mode) {
-    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
-}
 
 mode_t ModeOf(const QString& path) {
     struct stat st {};
@@ -50,14 +36,7 @@ QByteArray Pattern(qsizetype size) {
     return bytes;
 }
 
-class TQFileFunctions : public ::testing::Test {
-protected:
-    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
-    QString Path(const char16_t* name) const { return m_dir.filePath(QString::fromUtf16(name)); }
-    QString Folder() const { return m_dir.path(); }
-
-    QTemporaryDir m_dir;
-};
+class TQFileFunctions : public ::testing::Test, public TempFolder {};
 
 uint32_t CancelFirst(int64_t, int64_t, int64_t, int64_t, uint32_t, uint32_t, void*, void*, void*) {
     return TQCopy::Cancel;
