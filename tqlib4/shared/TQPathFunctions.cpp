@@ -3,7 +3,6 @@
 #include "TQFileFunctions.h"
 #include "TQVolumeFunctions.h"
 
-#include <QFile>
 #include <QStringList>
 #include <algorithm>
 
