@@ -13,9 +13,6 @@
 
 namespace {
 
-// Windows codes of a failed copy that the system's messages name.
-constexpr uint32_t kWriteFault = 29;
-constexpr uint32_t kReadFault = 30;
 constexpr size_t kBlockSize = 65536;
 
 bool Fail(uint32_t code) {
@@ -99,11 +96,11 @@ struct CopyRun {
         for (;;) {
             const ssize_t got = ReadSome(source, buffer.get(), kBlockSize);
             if (got < 0)
-                return kReadFault;
+                return TQSystemError::ReadFault;
             if (got == 0 || Cancelled())
                 return TQSystemError::Success;
             if (!WriteAll(target, buffer.get(), static_cast<size_t>(got)))
-                return kWriteFault;
+                return TQSystemError::WriteFault;
             copied += got;
             Report(copied, TQCopy::ChunkFinished);
         }
@@ -149,7 +146,7 @@ bool CopyFileWithProgress(const QString& source, const QString& target,
     if (run.Cancelled())
         return Abandon(temp, TQSystemError::RequestAborted);
     if (!FinishCopy(out.Get(), st) || !out.Close())
-        return Abandon(temp, kWriteFault);
+        return Abandon(temp, TQSystemError::WriteFault);
 
     const QByteArray to = LocalPath(target);
     if (failIfExists ? RenameNoReplace(temp, to) : ::rename(temp.constData(), to.constData()) == 0)
