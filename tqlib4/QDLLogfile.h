@@ -9,12 +9,12 @@
 #include <mutex>
 
 class CTQException;
+struct CTQMemoryStatus;
 
 // Scope guard of a lock: takes it on construction and releases it on destruction.
 // The log and most other classes guard their state with a re-entrant mutex, so that
 // their operations may call one another while holding it.
-template <class Mutex = std::recursive_mutex>
-class CTQLock {
+template <class Mutex = std::recursive_mutex> class CTQLock {
 public:
     explicit CTQLock(Mutex& mutex) : m_mutex(mutex) { m_mutex.lock(); }
     ~CTQLock() { m_mutex.unlock(); }
@@ -87,8 +87,7 @@ public:
     // A line of type 3 formatted with the system's printf semantics (at most 2048
     // characters); TAB, CR and LF are kept. Sets no error flag and triggers no memory line.
     template <class... A>
-    bool AddFormat(QStringView format, int level, int line, QStringView source,
-                   const A&... args);
+    bool AddFormat(QStringView format, int level, int line, QStringView source, const A&... args);
 
     // The entry ("|>") or exit (" |<", with the elapsed milliseconds) line of a tracked
     // method, written at level 5 as type 4.
@@ -104,6 +103,11 @@ protected:
     int PushCallstack();
     // Lowers the call depth by one, never below 0, and returns the new value.
     int PopCallstack();
+
+    // The text of the memory information line, with the warning above 80 percent.
+    static QString MemoryInfoText(const CTQMemoryStatus& status);
+    // Lets the next line of any log write the memory information line at once.
+    static void RestartMemoryInfoTimer();
 
 private:
     friend class CQDLogfileMethodTracker;
