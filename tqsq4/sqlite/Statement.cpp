@@ -1,3 +1,4 @@
+#include "KSBlob.h"
 #include "TQSQLite.h"
 
 #include <sqlite3.h>
@@ -244,4 +245,19 @@ const void* CTQSQLite::CStatement::GetBytes(int column, uint32_t& size) {
     const void* data = sqlite3_column_blob(stmt, column);
     size = data ? static_cast<uint32_t>(sqlite3_column_bytes(stmt, column)) : 0;
     return data;
+}
+
+int CTQSQLite::CStatement::BindBlob(int index, const KSBlob* blob) {
+    return BindBytes(index, blob->Buffer(), blob->Size());
+}
+
+bool CTQSQLite::CStatement::GetBlob(int column, KSBlob* blob) {
+    uint32_t size = 0;
+    const void* data = GetBytes(column, size);
+    if (size == 0) {
+        blob->Clear();
+    } else {
+        blob->Create(size, static_cast<const unsigned char*>(data));
+    }
+    return true;
 }
