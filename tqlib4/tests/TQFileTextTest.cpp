@@ -198,3 +198,44 @@ TEST(CTQFile, WriteTextFileReplacesWholeFilesOnly) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("out.txt")});
 }
+
+TEST(CTQFile, StreamMarksAndRawTextWriters) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("stream.txt"));
+    CTQFile file;
+    CTQFile::EFileEncoding enc = CTQFile::eEncodingUTF8;
+    int markLength = -1;
+    EXPECT_FALSE(file.GetEncoding(enc, markLength));
+    EXPECT_EQ(enc, CTQFile::eEncodingAnsi);
+    EXPECT_EQ(markLength, 0);
+    EXPECT_FALSE(file.WriteEncodingBOM(CTQFile::eEncodingUTF16LE));
+
+    file.Create(path, false, 0);
+    file.WriteString(std::string("xx")).WriteString(u"A\u00e9").WriteCRLF();
+    ASSERT_TRUE(file.WriteEncodingBOM(CTQFile::eEncodingUTF16LE)); // over the "xx"
+    file.Seek(3, CTQFile::SeekBegin);
+    ASSERT_TRUE(file.GetEncoding(enc, markLength));
+    EXPECT_EQ(enc, CTQFile::eEncodingUTF16LE);
+    EXPECT_EQ(markLength, 2);
+    int64_t pos = 0;
+    file.GetFilePosition(pos);
+    EXPECT_EQ(pos, 3);
+    ASSERT_TRUE(file.WriteEncodingBOM(CTQFile::EFileEncoding(7)));
+    file.GetFilePosition(pos);
+    EXPECT_EQ(pos, 0);
+    file.Close();
+    EXPECT_EQ(ReadBytes(path), QByteArray("\xFF\xFE"
+                                          "A\0\xE9\0\r\0\n\0",
+                                          10));
+
+    file.Open(path, true, false);
+    EXPECT_FALSE(file.WriteEncodingBOM(CTQFile::eEncodingUTF8));
+    file.Close();
+
+    // A file of fewer than 2 bytes has no mark.
+    WriteBytes(path, QByteArray("\xFF"));
+    file.Open(path, true, false);
+    ASSERT_TRUE(file.GetEncoding(enc, markLength));
+    EXPECT_EQ(enc, CTQFile::eEncodingAnsi);
+    EXPECT_EQ(markLength, 0);
+}
