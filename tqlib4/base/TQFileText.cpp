@@ -54,9 +54,17 @@ QString DecodeUTF16LE(QByteArrayView body) {
     return QString(reinterpret_cast<const QChar*>(units.data()), qsizetype(units.size()));
 }
 
+// Code points outside Unicode and surrogates, which UTF-32 cannot carry, become U+FFFD.
 template <bool BigEndian> QString DecodeUTF32(QByteArrayView body) {
+    QString text;
     const auto units = Units<char32_t, BigEndian>(body);
-    return QString::fromUcs4(units.data(), qsizetype(units.size()));
+    text.reserve(qsizetype(units.size()));
+    for (const char32_t unit : units) {
+        const bool valid = unit <= 0x10FFFF && !QChar::isSurrogate(unit);
+        const char32_t c = valid ? unit : char32_t(QChar::ReplacementCharacter);
+        text.append(QChar::fromUcs4(c));
+    }
+    return text;
 }
 
 QString DecodeText(QByteArrayView bytes, CTQFile::EFileEncoding enc, int markLength) {

@@ -135,6 +135,18 @@ TEST(CTQFile, ReadTextFileDecodesWhatTheMarkAnnounces) {
                     "\0\0\0h\0\x01\xF6\x00",
                     12),
          QString::fromUtf8("h\U0001F600")},
+        // Values UTF-32 cannot hold become U+FFFD; an incomplete last unit is dropped.
+        {QByteArray("\0\0\xFE\xFF"
+                    "\0\x11\0\0"
+                    "\0\0\xD8\0"
+                    "\0\0\0z"
+                    "\0\0",
+                    18),
+         QString::fromUtf8("\uFFFD\uFFFDz")},
+        {QByteArray("\xFE\xFF"
+                    "\0h\0",
+                    5),
+         QStringLiteral("h")},
         {QByteArray(), QString()},
     };
     TempFolder dir;
