@@ -52,6 +52,18 @@ public:
     // whole until the new one is complete on disk. False on any failure.
     static bool WriteTextFile(const QString& path, const QString& text, EFileEncoding enc);
 
+    // The encoding the stream's first bytes announce; the position is kept. False (with
+    // enc 0 and markLength 0) when the stream is not open.
+    bool GetEncoding(EFileEncoding& enc, int& markLength);
+    // Writes the mark of enc at the start of the stream, over what lay there; false when
+    // the stream is not open or read-only.
+    bool WriteEncodingBOM(EFileEncoding enc);
+    // Raw text writers: no length, no terminator. Wide text goes out as UTF-16LE units.
+    CTQFile& WriteString(const std::string& text);
+    CTQFile& WriteString(QStringView text);
+    // The two UTF-16 units CR LF.
+    CTQFile& WriteCRLF();
+
     // Byte stream over a file (or, in CTQMemFile, over memory). Nothing is buffered:
     // every Read and Write is one system call. Failures throw CTQException.
     enum ESeekDir { SeekBegin = 0, SeekCurrent = 1, SeekEnd = 2 };
