@@ -273,9 +273,8 @@ uint32_t CTQFile::WriteCheckSum() {
     return crc;
 }
 
-void CTQFile::AddToCheckSum(const void* p, uint32_t n) {
-    if (m_checkSumActive)
-        m_checkSum = CCCITT32::CalcBlockCRC(static_cast<const unsigned char*>(p), m_checkSum, n);
+void CTQFile::ContinueCheckSum(const void* p, uint32_t n) {
+    m_checkSum = CCCITT32::CalcBlockCRC(static_cast<const unsigned char*>(p), m_checkSum, n);
 }
 
 void CTQFile::Encode(void* p, uint32_t n) {
