@@ -4,7 +4,6 @@
 #include <QChar>
 #include <QString>
 #include <QStringView>
-#include <concepts>
 #include <cstdint>
 #include <cstring>
 #include <span>
@@ -71,6 +70,8 @@ public:
         : m_kind(Kind::Pointer), m_size(sizeof(void*)),
           m_bits(reinterpret_cast<uintptr_t>(pointer)) {}
     TQFormatArg(std::nullptr_t) : TQFormatArg(static_cast<const void*>(nullptr)) {}
+    // wchar_t is 32 bits here and never the system's text: refuse it at compile time.
+    TQFormatArg(const wchar_t*) = delete;
 
     Kind kind() const { return m_kind; }
     // Byte size of an integer or pointer argument (8 for a double).
@@ -105,7 +106,10 @@ private:
 // - %p: the address as 16 upper-case hexadecimal digits.
 // - Flags - + 0 space #, width and precision, both also from an argument with '*' (a
 //   negative width left-justifies, a negative precision counts as none). '0' also pads
-//   text with zeros, as the Windows run time does.
+//   text with zeros, as the Windows run time does. Widths and precisions above 65536 are
+//   cut to 65536, so that a stored format cannot ask for gigabytes.
+// - A zero character (%c of 0) prints nothing. Infinities and NaNs print as the C library
+//   writes them ("inf", "nan", "-nan").
 // - %% is a percent sign; %n writes nothing and prints nothing. A conversion without an
 //   argument left prints as 0 or as empty text. An unknown conversion is copied as it
 //   stands.
