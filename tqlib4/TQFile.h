@@ -165,11 +165,14 @@ protected:
     static void Decode(void* p, uint32_t n) { Encode(p, n); }
 
     // Continues the running checksum over plain bytes when it is active.
-    void AddToCheckSum(const void* p, uint32_t n);
+    void AddToCheckSum(const void* p, uint32_t n) {
+        if (m_checkSumActive)
+            ContinueCheckSum(p, n);
+    }
     void StampLastWrite();
     // Bytes between the position and the end of the data: the most a stored length
     // may announce.
-    uint64_t Remaining();
+    virtual uint64_t Remaining();
 
     QString m_name;
     bool m_readOnly = false;
@@ -201,6 +204,7 @@ private:
 
     void OpenFile(const QString& name, uint32_t access, uint32_t share, uint32_t creation,
                   uint32_t flags, uint32_t failCode);
+    void ContinueCheckSum(const void* p, uint32_t n);
     void PrepareScratch();
     void WriteToFile(const void* data, uint32_t n);
 
