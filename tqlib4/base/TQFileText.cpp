@@ -59,7 +59,7 @@ template <bool BigEndian> QString DecodeUTF32(QByteArrayView body) {
     return QString::fromUcs4(units.data(), qsizetype(units.size()));
 }
 
-QString DecodeText(QByteArrayView bytes, CTQFile::EFileEncoding enc, int markLength) {
+QString Decode(QByteArrayView bytes, CTQFile::EFileEncoding enc, int markLength) {
     const QByteArrayView body = bytes.sliced(markLength);
     switch (enc) {
     case CTQFile::eEncodingUTF8:
@@ -82,7 +82,7 @@ QString DecodeText(QByteArrayView bytes, CTQFile::EFileEncoding enc, int markLen
 }
 
 // The file's bytes for a text; unpaired surrogates become U+FFFD in UTF-32.
-QByteArray EncodeText(const QString& text, CTQFile::EFileEncoding enc) {
+QByteArray Encode(const QString& text, CTQFile::EFileEncoding enc) {
     const QByteArray mark = CTQFile::EncodingMark(enc).toByteArray();
     switch (enc) {
     case CTQFile::eEncodingAnsi:
@@ -154,7 +154,7 @@ bool CTQFile::ReadTextFile(const QString& path, QString& text) {
             return false;
         int markLength = 0;
         const EFileEncoding enc = EncodingOfHead(bytes, markLength);
-        QString decoded = DecodeText(bytes, enc, markLength);
+        QString decoded = ::Decode(bytes, enc, markLength);
         const auto zero = decoded.indexOf(QChar(0));
         if (zero >= 0)
             decoded.truncate(zero);
@@ -167,7 +167,7 @@ bool CTQFile::ReadTextFile(const QString& path, QString& text) {
 
 bool CTQFile::WriteTextFile(const QString& path, const QString& text, EFileEncoding enc) {
     try {
-        const QByteArray bytes = EncodeText(text, enc);
+        const QByteArray bytes = ::Encode(text, enc);
         CTQFileReplacer file(path);
         file.Write(bytes);
         file.Commit();

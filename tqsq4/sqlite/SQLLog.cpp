@@ -1,7 +1,22 @@
 #include "SQLLog.h"
 
-void CSQLLog::Info(CQDLLogfile*, const QString&, int) {}
+#include "QDLLogfile.h"
 
-void CSQLLog::Warning(CQDLLogfile*, const QString&, int, int, const char16_t*) {}
+void CSQLLog::Info(CQDLLogfile* log, const QString& text, int level) {
+    if (log) {
+        log->AddInformal(text, level);
+    }
+}
 
-void CSQLLog::Error(CQDLLogfile*, const QString&, int, const char16_t*) {}
+void CSQLLog::Warning(CQDLLogfile* log, const QString& text, int level, int line,
+                      const char16_t* source) {
+    if (log) {
+        log->AddWarning(text, level, line, source);
+    }
+}
+
+void CSQLLog::Error(CQDLLogfile* log, const QString& text, int line, const char16_t* source) {
+    if (log) {
+        log->AddError(text, line, source);
+    }
+}

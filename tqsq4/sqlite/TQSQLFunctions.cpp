@@ -1,8 +1,8 @@
 #include "TQSQLFunctions.h"
 
+#include "Locale.h"
 #include "TQRegExp.h"
 
-#include <QLocale>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
@@ -91,7 +91,9 @@ double CTQSQLFunctions::ParseXMPNumber(const QString& text) {
 }
 
 QString CTQSQLFunctions::ConvertNumber(const QString& text) {
-    return QLocale::system().toString(ParseXMPNumber(text), 'f', 2);
+    // One locale object for the process, made from the user's locale on first use.
+    static const CLocale locale;
+    return locale.FormatNumber(ParseXMPNumber(text));
 }
 
 void CTQSQLFunctions::ConvertNumber(sqlite3_context* context, int argc, sqlite3_value** argv) {
