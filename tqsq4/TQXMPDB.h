@@ -202,6 +202,8 @@ private:
     int Guarded(const std::function<int()>& body, int line);
     void LogError(const QString& text, int line) const;
     void LogLastError(int line) const;
+    // rc, with an error line when it is a failure.
+    int Logged(int rc, int line) const;
     void LogException(const std::exception& e, int line) const;
 
     int CreateStore();

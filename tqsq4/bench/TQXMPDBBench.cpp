@@ -105,12 +105,13 @@ void CBenchDB::FillDirectly() {
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
 }
 
-void BM_FTISetU_Store(benchmark::State& state) {
+// Fills a new database per iteration; creating and removing it is not timed.
+void Fill(benchmark::State& state, void (CBenchDB::*fill)()) {
     for (auto _ : state) {
         state.PauseTiming();
         auto db = std::make_unique<CBenchDB>();
         state.ResumeTiming();
-        db->FillThroughStore();
+        ((*db).*fill)();
         state.PauseTiming();
         db.reset();
         state.ResumeTiming();
@@ -118,17 +119,12 @@ void BM_FTISetU_Store(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * Files * TagsPerFile);
 }
 
+void BM_FTISetU_Store(benchmark::State& state) {
+    Fill(state, &CBenchDB::FillThroughStore);
+}
+
 void BM_FTISetU_DirectSQL(benchmark::State& state) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto db = std::make_unique<CBenchDB>();
-        state.ResumeTiming();
-        db->FillDirectly();
-        state.PauseTiming();
-        db.reset();
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(state.iterations() * Files * TagsPerFile);
+    Fill(state, &CBenchDB::FillDirectly);
 }
 
 // One filled database shared by the searches.

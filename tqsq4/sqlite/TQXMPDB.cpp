@@ -115,6 +115,13 @@ void CTQXMPDB::LogLastError(int line) const {
     LogError(m_db ? m_db->GetLastErrorMsg() : u"No database connection"_qs, line);
 }
 
+int CTQXMPDB::Logged(int rc, int line) const {
+    if (rc != SQLITE_OK) {
+        LogLastError(line);
+    }
+    return rc;
+}
+
 void CTQXMPDB::LogException(const std::exception& e, int line) const {
     if (CQDLLogfile* log = m_db ? m_db->Logfile() : nullptr) {
         log->AddError(e, line, Source);
@@ -578,10 +585,7 @@ int CTQXMPDB::Move(uint32_t fromOid, uint32_t toOid) {
             rc = rc ? rc : FTIGet(fromOid, values);
             rc = rc ? rc : FTISet(toOid, values);
             rc = rc ? rc : CommitResult(transaction, m_db);
-            if (rc != SQLITE_OK) {
-                LogLastError(__LINE__);
-            }
-            return rc;
+            return Logged(rc, __LINE__);
         },
         __LINE__);
 }
@@ -596,10 +600,7 @@ int CTQXMPDB::ResetPendingUpdates(bool resetTimeStamps) {
                          resetTimeStamps ? u"UPDATE tblob SET pupd=0,TS=0 WHERE pupd=1"_qs
                                          : u"UPDATE tblob SET pupd=0 WHERE pupd=1"_qs,
                          nullptr);
-            if (rc != SQLITE_OK) {
-                LogLastError(__LINE__);
-            }
-            return rc;
+            return Logged(rc, __LINE__);
         },
         __LINE__);
 }

@@ -263,10 +263,7 @@ int CTQXMPDB::CopyTables(CTQSQLite* target, CopyProgress progress, void* data) {
                 }
             }
             copy.Step(100);
-            if (rc != SQLITE_OK) {
-                LogLastError(__LINE__);
-            }
-            return rc;
+            return Logged(rc, __LINE__);
         },
         __LINE__);
 }

@@ -98,10 +98,7 @@ int CTQXMPDB::TagID(const QString& tag, int64_t& id) {
             m_tagIDs[tag] = id;
         }
     }
-    if (rc != SQLITE_OK) {
-        LogLastError(__LINE__);
-    }
-    return rc;
+    return Logged(rc, __LINE__);
 }
 
 int64_t CTQXMPDB::GetFTIPathID(const QString& tag) {
@@ -145,10 +142,7 @@ int CTQXMPDB::ReplaceValues(uint32_t oid, const std::vector<SFTIRecord>& records
                               [&](CTQSQLite::CStatement& s) { return s.BindInt(1, oid); });
             rc = rc ? rc : InsertValues(oid, records);
             rc = rc ? rc : CommitResult(transaction, m_db);
-            if (rc != SQLITE_OK) {
-                LogLastError(__LINE__);
-            }
-            return rc;
+            return Logged(rc, __LINE__);
         },
         __LINE__);
 }
@@ -184,10 +178,7 @@ int CTQXMPDB::AddValue(uint32_t oid, const QString& tag, const QString& value,
                            : formatted ? s.BindString(4, formattedValue)
                                        : s.BindNull(4);
                 });
-            if (rc != SQLITE_OK) {
-                LogLastError(__LINE__);
-            }
-            return rc;
+            return Logged(rc, __LINE__);
         },
         __LINE__);
 }
@@ -209,10 +200,7 @@ int CTQXMPDB::FTIDelete(uint32_t oid) {
             CTQSQLite::CStatement remove(m_db);
             const int rc = RunFresh(remove, u"DELETE FROM txdata WHERE oid=?1"_qs,
                                     [&](CTQSQLite::CStatement& s) { return s.BindInt(1, oid); });
-            if (rc != SQLITE_OK) {
-                LogLastError(__LINE__);
-            }
-            return rc;
+            return Logged(rc, __LINE__);
         },
         __LINE__);
 }
@@ -232,10 +220,7 @@ int CTQXMPDB::FTIDelete(uint32_t oid, const QString& tag) {
                               const int bound = s.BindInt(1, oid);
                               return bound ? bound : s.BindInt(2, id);
                           });
-            if (rc != SQLITE_OK) {
-                LogLastError(__LINE__);
-            }
-            return rc;
+            return Logged(rc, __LINE__);
         },
         __LINE__);
 }
@@ -257,10 +242,7 @@ int CTQXMPDB::FTIGet(uint32_t oid, std::vector<SFTIRecord>& records) {
                     record.type = static_cast<int32_t>(row.GetInt(3));
                     record.schema = static_cast<int32_t>(row.GetInt(4));
                 });
-            if (rc != SQLITE_OK) {
-                LogLastError(__LINE__);
-            }
-            return rc;
+            return Logged(rc, __LINE__);
         },
         __LINE__);
 }
@@ -281,10 +263,7 @@ int CTQXMPDB::FTIGetTags(std::vector<SFTITag>& tags, bool collapse) {
                               tag.tag = CollapseTag(tag.tag);
                           }
                       });
-            if (rc != SQLITE_OK) {
-                LogLastError(__LINE__);
-            }
-            return rc;
+            return Logged(rc, __LINE__);
         },
         __LINE__);
 }

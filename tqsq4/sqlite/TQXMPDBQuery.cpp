@@ -208,10 +208,7 @@ int CTQXMPDB::FTIGroupTags(const QString& tagPattern, std::vector<QString>& valu
                         values.push_back(std::move(text));
                     }
                 });
-            if (rc != SQLITE_OK) {
-                LogLastError(__LINE__);
-            }
-            return rc;
+            return Logged(rc, __LINE__);
         },
         __LINE__);
 }
@@ -240,10 +237,7 @@ int CTQXMPDB::FTIGroup(const QString& tagPattern, std::vector<SFTIGroup>& groups
                     current.oids.push_back(static_cast<uint32_t>(row.GetInt(0)));
                 });
             close();
-            if (rc != SQLITE_OK) {
-                LogLastError(__LINE__);
-            }
-            return rc;
+            return Logged(rc, __LINE__);
         },
         __LINE__);
 }
@@ -272,10 +266,7 @@ int CTQXMPDB::FTIGetSorted(const QString& tag, std::vector<SFTISortItem>& items,
                         items.push_back({oid, row.GetString(1)});
                     }
                 });
-            if (rc != SQLITE_OK) {
-                LogLastError(__LINE__);
-            }
-            return rc;
+            return Logged(rc, __LINE__);
         },
         __LINE__);
 }
@@ -288,10 +279,7 @@ int CTQXMPDB::LookupOids(const QString& sql, const Binder& bind, std::vector<uin
             const int rc = Query(sql, bind, [&](CTQSQLite::CStatement& row) {
                 oids.push_back(static_cast<uint32_t>(row.GetInt(0)));
             });
-            if (rc != SQLITE_OK) {
-                LogLastError(__LINE__);
-            }
-            return rc;
+            return Logged(rc, __LINE__);
         },
         __LINE__);
 }
