@@ -1,0 +1,80 @@
+#include "TQCompressor.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<unsigned char> SampleData() {
+    std::string text;
+    for (int i = 0; i < 2000; ++i)
+        text += "record " + std::to_string(i * 7919 % 1000) + ";";
+    return {text.begin(), text.end()};
+}
+
+std::vector<unsigned char> Compress(const std::vector<unsigned char>& src, int level) {
+    std::vector<unsigned char> dst(src.size() + 1024);
+    uint32_t len = uint32_t(dst.size());
+    EXPECT_EQ(
+        CTQCompressor::CompressBuffer(src.data(), uint32_t(src.size()), dst.data(), len, level),
+        CTQCompressor::Ok);
+    dst.resize(len);
+    return dst;
+}
+
+} // namespace
+
+TEST(CTQCompressor, RoundTripsAtEveryLevel) {
+    const auto src = SampleData();
+    for (int level = 0; level <= 9; ++level) {
+        const auto packed = Compress(src, level);
+        ASSERT_GE(packed.size(), 2u);
+        EXPECT_EQ(packed[0], 0x78) << "zlib header, level " << level;
+        std::vector<unsigned char> out(src.size());
+        uint32_t len = uint32_t(out.size());
+        EXPECT_EQ(CTQCompressor::UnCompressBuffer(packed.data(), uint32_t(packed.size()),
+                                                  out.data(), len),
+                  CTQCompressor::Ok);
+        EXPECT_EQ(len, src.size());
+        EXPECT_EQ(out, src) << "level " << level;
+    }
+}
+
+TEST(CTQCompressor, LevelZeroIsTheDefaultLevel) {
+    const auto src = SampleData();
+    EXPECT_EQ(Compress(src, 0), Compress(src, 6));
+    EXPECT_NE(Compress(src, 0), Compress(src, 1));
+}
+
+TEST(CTQCompressor, FailuresAreMapped) {
+    const auto src = SampleData();
+    unsigned char one[1];
+    uint32_t len = 1;
+    EXPECT_EQ(CTQCompressor::CompressBuffer(src.data(), uint32_t(src.size()), one, len, 0),
+              CTQCompressor::BufferTooSmall);
+
+    std::vector<unsigned char> big(src.size() * 2);
+    len = uint32_t(big.size());
+    EXPECT_EQ(CTQCompressor::CompressBuffer(src.data(), uint32_t(src.size()), big.data(), len, 10),
+              CTQCompressor::OtherError);
+
+    auto packed = Compress(src, 0);
+    std::vector<unsigned char> out(src.size());
+    len = 100;
+    EXPECT_EQ(
+        CTQCompressor::UnCompressBuffer(packed.data(), uint32_t(packed.size()), out.data(), len),
+        CTQCompressor::BufferTooSmall);
+
+    packed[packed.size() / 2] ^= 0xFF;
+    packed[packed.size() / 2 + 1] ^= 0x55;
+    len = uint32_t(out.size());
+    EXPECT_EQ(
+        CTQCompressor::UnCompressBuffer(packed.data(), uint32_t(packed.size()), out.data(), len),
+        CTQCompressor::DataError);
+
+    const unsigned char garbage[] = {1, 2, 3, 4, 5, 6, 7, 8};
+    len = uint32_t(out.size());
+    EXPECT_EQ(CTQCompressor::UnCompressBuffer(garbage, sizeof garbage, out.data(), len),
+              CTQCompressor::DataError);
+}
