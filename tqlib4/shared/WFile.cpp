@@ -24,8 +24,13 @@ constexpr uint32_t kErrorInvalidAddress = 487;
 // The share mode of every open handle is published as open-file-description locks on
 // four bytes at the very end of the offset range, where no file has data: a shared lock
 // on a byte says "some handle has this property". Byte-range locks of Lock() end below.
+// The byte order puts what the common handles publish and test side by side (a reader
+// that denies writing publishes bytes 2-3 and tests bytes 0-1), so that one call covers it.
 constexpr off_t kMarkBase = std::numeric_limits<off_t>::max() - 3;
-enum Mark : off_t { MarkRead = 0, MarkWrite = 1, MarkDenyRead = 2, MarkDenyWrite = 3 };
+constexpr unsigned MarkDenyRead = 1; // bit n stands for byte n
+constexpr unsigned MarkWrite = 2;
+constexpr unsigned MarkRead = 4;
+constexpr unsigned MarkDenyWrite = 8;
 
 bool SetOfdLock(int fd, short type, off_t start, off_t length) {
     struct flock fl {};
@@ -36,15 +41,34 @@ bool SetOfdLock(int fd, short type, off_t start, off_t length) {
     return fcntl(fd, F_OFD_SETLK, &fl) == 0;
 }
 
-// True when another handle of the file publishes the mark. File systems without locks
-// report nothing, so handles there share freely.
-bool OtherHolds(int fd, Mark mark) {
-    struct flock fl {};
-    fl.l_type = F_WRLCK;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = kMarkBase + mark;
-    fl.l_len = 1;
-    return fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
+// Calls fn(start, length) for every run of adjacent marks in the set until fn says true.
+template <class Fn> bool AnyRun(unsigned marks, Fn fn) {
+    for (off_t byte = 0; byte < 4;) {
+        if (!(marks & (1u << byte))) {
+            ++byte;
+            continue;
+        }
+        off_t length = 1;
+        while (byte + length < 4 && (marks & (1u << (byte + length))))
+            ++length;
+        if (fn(kMarkBase + byte, length))
+            return true;
+        byte += length;
+    }
+    return false;
+}
+
+// True when another handle of the file publishes one of the marks. File systems without
+// locks report nothing, so handles there share freely.
+bool OthersHold(int fd, unsigned marks) {
+    return AnyRun(marks, [fd](off_t start, off_t length) {
+        struct flock fl {};
+        fl.l_type = F_WRLCK;
+        fl.l_whence = SEEK_SET;
+        fl.l_start = start;
+        fl.l_len = length;
+        return fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
+    });
 }
 
 // Publishes this handle's marks first and checks the others' afterwards: of two handles
@@ -53,13 +77,15 @@ bool OtherHolds(int fd, Mark mark) {
 bool ShareConflict(int fd, bool read, bool write, uint32_t share) {
     const bool denyRead = !(share & FILE_SHARE_READ);
     const bool denyWrite = !(share & FILE_SHARE_WRITE);
-    const std::pair<bool, Mark> mine[] = {
-        {read, MarkRead}, {write, MarkWrite}, {denyRead, MarkDenyRead}, {denyWrite, MarkDenyWrite}};
-    for (const auto& [has, mark] : mine)
-        if (has)
-            SetOfdLock(fd, F_RDLCK, kMarkBase + mark, 1);
-    return (read && OtherHolds(fd, MarkDenyRead)) || (write && OtherHolds(fd, MarkDenyWrite)) ||
-           (denyRead && OtherHolds(fd, MarkRead)) || (denyWrite && OtherHolds(fd, MarkWrite));
+    const unsigned mine = (read ? MarkRead : 0u) | (write ? MarkWrite : 0u) |
+                          (denyRead ? MarkDenyRead : 0u) | (denyWrite ? MarkDenyWrite : 0u);
+    const unsigned conflicting = (read ? MarkDenyRead : 0u) | (write ? MarkDenyWrite : 0u) |
+                                 (denyRead ? MarkRead : 0u) | (denyWrite ? MarkWrite : 0u);
+    AnyRun(mine, [fd](off_t start, off_t length) {
+        SetOfdLock(fd, F_RDLCK, start, length);
+        return false;
+    });
+    return OthersHold(fd, conflicting);
 }
 
 // Opens the file as the creation disposition asks; created tells whether this call made it.
