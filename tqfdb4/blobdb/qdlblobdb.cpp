@@ -1,7 +1,6 @@
 #include "qdlblobdb.h"
 
 #include "BlobDBInternal.h"
-#include "BlobFileOps.h"
 #include "JournalFile.h"
 #include "LittleEndian.h"
 #include "QDLLogfile.h"
@@ -303,7 +302,7 @@ uint32_t CQDLBlobDB::ReadHeader() {
 
 void CQDLBlobDB::RecoverJournal(const QString& name) {
     const QString journal = CJournalFile::GetJournalName(name);
-    if (!BlobFileOps::Exists(journal))
+    if (!CTQFile::FileExists(journal))
         return;
     LogWarning(u"Recovering database file from journal file", 1);
     LogWarning(name, 1);
