@@ -1,10 +1,19 @@
 #pragma once
 
 #include "TQBase.h"
+#include "TQGeometry.h"
 
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CBitVector;
+class CTQMemFile;
+class CWFile;
 
 // The file stream of the system: every stored record is written and read through it.
 class CTQFile : public CTQBase {
@@ -42,4 +51,150 @@ public:
     // Replaces the file by the text in the encoding, with its mark. The old file stays
     // whole until the new one is complete on disk. False on any failure.
     static bool WriteTextFile(const QString& path, const QString& text, EFileEncoding enc);
+
+    // Byte stream over a file (or, in CTQMemFile, over memory). Nothing is buffered:
+    // every Read and Write is one system call. Failures throw CTQException.
+    enum ESeekDir { SeekBegin = 0, SeekCurrent = 1, SeekEnd = 2 };
+
+    // Stored scrambled streams XOR every byte with this value. It is part of the
+    // stored format and must never change.
+    static constexpr unsigned char kScrambleKey = 0xA5;
+
+    CTQFile();
+    // A copy takes over the name, flags, checksum state and scratch size, never the
+    // open file.
+    CTQFile(const CTQFile& other);
+    CTQFile& operator=(const CTQFile& other);
+    ~CTQFile() override;
+
+    virtual void Create(const QString& name, bool scramble, uint32_t shareMode);
+    virtual void CreateTempFile(bool deleteOnClose);
+    virtual void Open(const QString& name, bool readOnly, bool scramble);
+    virtual void Flush();
+    virtual void Close();
+    virtual void Abort();
+    virtual void Seek(int64_t offset, ESeekDir dir);
+    virtual void SetEndOfFile();
+    virtual void GetFilePosition(int64_t& pos);
+    virtual int64_t GetFileSize() const;
+    virtual bool IsOpen() const;
+    virtual uint32_t Write(const void* data, uint32_t n);
+    virtual uint32_t Read(void* buffer, uint32_t n);
+
+    bool IsReadOnly() const { return m_readOnly; }
+    const QString& Name() const { return m_name; }
+    int64_t LastWrite() const { return m_lastWrite; }
+
+    // Stored records guarded by a CRC-32 of their plain bytes, written after them.
+    void BeginCheckSum();
+    uint32_t GetCheckSum() const { return m_checkSum; }
+    uint32_t EndCheckSum();
+    uint32_t WriteCheckSum();
+
+    // The binary encoding of stored values: little-endian, no tags, no padding.
+    // 32-bit Windows "long" values are int32_t/uint32_t here; int64_t and long long
+    // are both 8 bytes.
+    CTQFile& operator<<(bool v) { return Put(v ? uint8_t(1) : uint8_t(0)); }
+    CTQFile& operator<<(signed char v) { return Put(v); }
+    CTQFile& operator<<(unsigned char v) { return Put(v); }
+    CTQFile& operator<<(short v) { return Put(v); }
+    CTQFile& operator<<(unsigned short v) { return Put(v); }
+    CTQFile& operator<<(int v) { return Put(v); }
+    CTQFile& operator<<(unsigned int v) { return Put(v); }
+    CTQFile& operator<<(long v) { return Put(int64_t(v)); }
+    CTQFile& operator<<(unsigned long v) { return Put(uint64_t(v)); }
+    CTQFile& operator<<(long long v) { return Put(int64_t(v)); }
+    CTQFile& operator<<(unsigned long long v) { return Put(uint64_t(v)); }
+    CTQFile& operator<<(double v) { return Put(v); }
+    CTQFile& operator<<(const CSize& v);
+    CTQFile& operator<<(const CRect& v);
+    CTQFile& operator<<(const QString& v);
+    CTQFile& operator<<(const char16_t* v);
+    CTQFile& operator<<(const std::string& v);
+    CTQFile& operator<<(const std::vector<uint32_t>& v);
+    CTQFile& operator<<(const std::vector<QString>& v);
+    CTQFile& operator<<(const QStringList& v);
+    CTQFile& operator<<(const CBitVector& v);
+    // Text must go through a string type; a char would otherwise widen to int and a
+    // char pointer decay to bool.
+    CTQFile& operator<<(char) = delete;
+    CTQFile& operator<<(const char*) = delete;
+    CTQFile& operator<<(const wchar_t*) = delete;
+
+    CTQFile& operator>>(bool& v);
+    CTQFile& operator>>(signed char& v) { return Get(v); }
+    CTQFile& operator>>(unsigned char& v) { return Get(v); }
+    CTQFile& operator>>(short& v) { return Get(v); }
+    CTQFile& operator>>(unsigned short& v) { return Get(v); }
+    CTQFile& operator>>(int& v) { return Get(v); }
+    CTQFile& operator>>(unsigned int& v) { return Get(v); }
+    CTQFile& operator>>(long& v) { return Get(v); }
+    CTQFile& operator>>(unsigned long& v) { return Get(v); }
+    CTQFile& operator>>(long long& v) { return Get(v); }
+    CTQFile& operator>>(unsigned long long& v) { return Get(v); }
+    CTQFile& operator>>(double& v) { return Get(v); }
+    CTQFile& operator>>(CSize& v);
+    CTQFile& operator>>(CRect& v);
+    // Framework-string reader: the text ends at the first zero unit.
+    CTQFile& operator>>(QString& v);
+    // Wide standard string reader: zero units are kept.
+    CTQFile& ReadWString(QString& v);
+    CTQFile& operator>>(std::string& v);
+    CTQFile& operator>>(std::vector<uint32_t>& v);
+    CTQFile& operator>>(std::vector<QString>& v);
+    CTQFile& operator>>(QStringList& v);
+    CTQFile& operator>>(CBitVector& v);
+
+    friend CTQFile& operator<<(CTQFile& file, const CTQMemFile& mem);
+    friend CTQFile& operator>>(CTQFile& file, CTQMemFile& mem);
+
+protected:
+    static void Encode(void* p, uint32_t n);
+    static void Decode(void* p, uint32_t n) { Encode(p, n); }
+
+    // Continues the running checksum over plain bytes when it is active.
+    void AddToCheckSum(const void* p, uint32_t n);
+    void StampLastWrite();
+    // Bytes between the position and the end of the data: the most a stored length
+    // may announce.
+    uint64_t Remaining();
+
+    QString m_name;
+    bool m_readOnly = false;
+    bool m_scramble = false;
+    bool m_deleteOnClose = false;
+    uint32_t m_checkSum = 0;
+    bool m_checkSumActive = false;
+    int64_t m_lastWrite = 0;
+
+private:
+    template <class T> CTQFile& Put(T v) {
+        Write(&v, sizeof v);
+        return *this;
+    }
+    template <class T> CTQFile& Get(T& v) {
+        T t{};
+        Read(&t, sizeof t);
+        v = t;
+        return *this;
+    }
+    enum class EWideRead { CutAtZero, KeepZeros };
+    CTQFile& ReadText(QString& v, EWideRead mode);
+    // Throws 10203 when a stored length announces more than the stream still holds.
+    void CheckLength(uint64_t n);
+    void ReadChecked(void* buffer, uint64_t n);
+    void WriteWide(const char16_t* units, uint64_t n);
+    template <class List> CTQFile& WriteStrings(const List& v);
+    template <class List> CTQFile& ReadStrings(List& v);
+
+    void OpenFile(const QString& name, uint32_t access, uint32_t share, uint32_t creation,
+                  uint32_t flags, uint32_t failCode);
+    void PrepareScratch();
+    void WriteToFile(const void* data, uint32_t n);
+
+    std::unique_ptr<CWFile> m_file;
+    std::unique_ptr<unsigned char[]> m_scratch;
+    uint32_t m_scratchSize = 8192;
 };
+
+static_assert(sizeof(long) == 8 && sizeof(int) == 4, "LP64 platform expected");

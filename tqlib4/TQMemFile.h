@@ -1,0 +1,83 @@
+#pragma once
+
+#include "TQFile.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+// The file stream over a growable memory buffer: records are composed here with the
+// stream operators and stored whole. Never touches the disk; reading stops at the end
+// of the buffer's capacity instead of throwing.
+class CTQMemFile : public CTQFile {
+public:
+    CTQMemFile();
+    CTQMemFile(bool scramble, uint32_t initialSize, uint32_t growthStep);
+    // Copies the whole buffer (its capacity), the offsets, flags and checksum state. A
+    // copy of a closed stream is open with capacity 0.
+    CTQMemFile(const CTQMemFile& other);
+    CTQMemFile& operator=(const CTQMemFile& other);
+    ~CTQMemFile() override;
+
+    // The disk forms of the base have no meaning in memory and do nothing.
+    void Create(const QString& name, bool scramble, uint32_t shareMode) override;
+    void CreateTempFile(bool deleteOnClose) override;
+    void Open(const QString& name, bool readOnly, bool scramble) override;
+    void Flush() override;
+    void Abort() override;
+
+    void Close() override;
+    // Positions count from the start, the position or the capacity (SeekEnd); a target
+    // at or past the capacity grows the buffer first and extends the data.
+    void Seek(int64_t offset, ESeekDir dir) override;
+    // The data now ends at the position.
+    void SetEndOfFile() override;
+    void GetFilePosition(int64_t& pos) override;
+    // The data end: the bytes written so far.
+    int64_t GetFileSize() const override;
+    bool IsOpen() const override { return m_buffer != nullptr; }
+    uint32_t Write(const void* data, uint32_t n) override;
+    // Reads up to the capacity; the count read may be smaller than asked.
+    uint32_t Read(void* buffer, uint32_t n) override;
+
+    // The name is always "MEMFILE"; capacity at least 4096, growth step at least 1024.
+    virtual void Create(const QString& name, bool scramble, uint32_t initialSize,
+                        uint32_t growthStep);
+    virtual void Rewind();
+
+    // Capacity and data end exactly n, position 0; opens a closed stream. For loading:
+    // SetSize(n), copy n bytes into GetBuffer(), Rewind().
+    void SetSize(uint32_t n);
+    unsigned char* GetBuffer() const { return m_buffer.get(); }
+    // Grows the capacity to at least n (content kept); the data end stays.
+    unsigned char* GetBuffer(uint32_t n);
+    uint32_t GetBufferSize() const { return m_capacity; }
+    const unsigned char* GetBufferCurPos() const { return m_buffer.get() + m_position; }
+    unsigned char* GetBufferCurPos() { return m_buffer.get() + m_position; }
+    uint32_t GetGrowthStep() const { return m_growthStep; }
+
+    friend CTQFile& operator<<(CTQFile& file, const CTQMemFile& mem);
+    friend CTQFile& operator>>(CTQFile& file, CTQMemFile& mem);
+
+protected:
+    // Grows the capacity to n when n is at least the capacity; a smaller n does nothing.
+    // Throws std::bad_alloc, leaving the stream unchanged, beyond 32 bits or memory.
+    void Resize(uint64_t n);
+
+private:
+    void CopyFrom(const CTQMemFile& other);
+
+    // Bytes of the allocation beyond the capacity are kept zero, so growing within the
+    // allocation needs no work and spare capacity never shows stale heap bytes.
+    std::unique_ptr<unsigned char[]> m_buffer;
+    size_t m_allocated = 0;
+    uint32_t m_position = 0;
+    uint32_t m_capacity = 0;
+    uint32_t m_dataEnd = 0;
+    uint32_t m_growthStep = 4096;
+};
+
+// The embedded form: version 1 (16 bits), growth step, scramble flag (1 byte), data size,
+// then the data bytes as held.
+CTQFile& operator<<(CTQFile& file, const CTQMemFile& mem);
+CTQFile& operator>>(CTQFile& file, CTQMemFile& mem);

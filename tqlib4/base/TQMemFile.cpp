@@ -1,0 +1,188 @@
+#include "TQMemFile.h"
+
+#include "TQException.h"
+#include "TQResultCodes.h"
+#include "TQSystemError.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <new>
+
+namespace {
+
+constexpr uint64_t kMaxSize = std::numeric_limits<uint32_t>::max();
+constexpr uint32_t kMinCapacity = 4096;
+constexpr uint32_t kMinGrowthStep = 1024;
+
+} // namespace
+
+CTQMemFile::CTQMemFile() = default;
+
+CTQMemFile::CTQMemFile(bool scramble, uint32_t initialSize, uint32_t growthStep) {
+    Create(QString(), scramble, initialSize, growthStep);
+}
+
+CTQMemFile::CTQMemFile(const CTQMemFile& other) : CTQFile(other) {
+    CopyFrom(other);
+}
+
+CTQMemFile& CTQMemFile::operator=(const CTQMemFile& other) {
+    if (this != &other) {
+        Close();
+        CTQFile::operator=(other);
+        CopyFrom(other);
+    }
+    return *this;
+}
+
+void CTQMemFile::CopyFrom(const CTQMemFile& other) {
+    auto buffer = std::make_unique_for_overwrite<unsigned char[]>(other.m_capacity);
+    if (other.m_capacity)
+        std::memcpy(buffer.get(), other.m_buffer.get(), other.m_capacity);
+    m_buffer = std::move(buffer);
+    m_allocated = other.m_capacity;
+    m_capacity = other.m_capacity;
+    m_position = other.m_position;
+    m_dataEnd = other.m_dataEnd;
+    m_growthStep = other.m_growthStep;
+}
+
+CTQMemFile::~CTQMemFile() {
+    Close();
+}
+
+void CTQMemFile::Create(const QString&, bool, uint32_t) {}
+void CTQMemFile::CreateTempFile(bool) {}
+void CTQMemFile::Open(const QString&, bool, bool) {}
+void CTQMemFile::Flush() {}
+void CTQMemFile::Abort() {}
+
+void CTQMemFile::Create(const QString&, bool scramble, uint32_t initialSize, uint32_t growthStep) {
+    Close();
+    const uint32_t capacity = std::max(initialSize, kMinCapacity);
+    m_buffer = std::make_unique<unsigned char[]>(capacity);
+    m_allocated = capacity;
+    m_capacity = capacity;
+    m_name = QStringLiteral("MEMFILE");
+    m_readOnly = false;
+    m_deleteOnClose = false;
+    m_scramble = scramble;
+    m_growthStep = std::max(growthStep, kMinGrowthStep);
+}
+
+void CTQMemFile::Close() {
+    m_buffer.reset();
+    m_allocated = 0;
+    m_position = 0;
+    m_capacity = 0;
+    m_dataEnd = 0;
+}
+
+void CTQMemFile::Rewind() {
+    if (IsOpen())
+        m_position = 0;
+}
+
+void CTQMemFile::Resize(uint64_t n) {
+    if (n > kMaxSize)
+        throw std::bad_alloc();
+    if (m_buffer && n < m_capacity)
+        return;
+    if (!m_buffer || n > m_allocated) {
+        // Grow the allocation geometrically so that long runs of small writes copy the
+        // buffer a logarithmic number of times; the capacity itself grows as asked.
+        const size_t allocated =
+            std::max<size_t>(n, std::min<size_t>(m_allocated + m_allocated / 2, kMaxSize));
+        auto buffer = std::make_unique_for_overwrite<unsigned char[]>(allocated);
+        if (m_capacity)
+            std::memcpy(buffer.get(), m_buffer.get(), m_capacity);
+        std::memset(buffer.get() + m_capacity, 0, allocated - m_capacity);
+        m_buffer = std::move(buffer);
+        m_allocated = allocated;
+    }
+    m_capacity = static_cast<uint32_t>(n);
+}
+
+uint32_t CTQMemFile::Write(const void* data, uint32_t n) {
+    if (!IsOpen())
+        TQ_THROW(TQErr::FileNotOpen, TQSystemError::InvalidHandle);
+    if (uint64_t(m_position) + n >= m_capacity)
+        Resize(uint64_t(m_position) + n + m_growthStep);
+    AddToCheckSum(data, n);
+    unsigned char* at = m_buffer.get() + m_position;
+    if (n)
+        std::memcpy(at, data, n);
+    if (m_scramble)
+        Encode(at, n);
+    m_position += n;
+    m_dataEnd = std::max(m_dataEnd, m_position);
+    return n;
+}
+
+uint32_t CTQMemFile::Read(void* buffer, uint32_t n) {
+    if (!IsOpen())
+        TQ_THROW(TQErr::FileNotOpen, TQSystemError::InvalidHandle);
+    if (uint64_t(m_position) + n >= m_capacity)
+        n = m_capacity - m_position;
+    if (n)
+        std::memcpy(buffer, m_buffer.get() + m_position, n);
+    m_position += n;
+    if (m_scramble)
+        Decode(buffer, n);
+    AddToCheckSum(buffer, n);
+    return n;
+}
+
+void CTQMemFile::Seek(int64_t offset, ESeekDir dir) {
+    if (!IsOpen())
+        TQ_THROW(TQErr::FileNotOpen, TQSystemError::InvalidHandle);
+    int64_t origin = 0;
+    if (dir == SeekCurrent)
+        origin = m_position;
+    else if (dir == SeekEnd)
+        origin = m_capacity;
+    else if (dir != SeekBegin)
+        offset = 0;
+    int64_t target = 0;
+    if (__builtin_add_overflow(origin, offset, &target))
+        throw std::bad_alloc();
+    target = std::max<int64_t>(target, 0);
+    if (uint64_t(target) >= m_capacity)
+        Resize(uint64_t(target) + m_growthStep);
+    m_position = static_cast<uint32_t>(target);
+    m_dataEnd = std::max(m_dataEnd, m_position);
+}
+
+void CTQMemFile::SetEndOfFile() {
+    if (!IsOpen())
+        TQ_THROW(TQErr::FileNotOpen, TQSystemError::InvalidHandle);
+    m_dataEnd = m_position;
+}
+
+void CTQMemFile::GetFilePosition(int64_t& pos) {
+    if (!IsOpen())
+        TQ_THROW(TQErr::FileNotOpen, TQSystemError::InvalidHandle);
+    pos = m_position;
+}
+
+int64_t CTQMemFile::GetFileSize() const {
+    if (!IsOpen())
+        TQ_THROW(TQErr::FileNotOpen, TQSystemError::InvalidHandle);
+    return m_dataEnd;
+}
+
+void CTQMemFile::SetSize(uint32_t n) {
+    if (!m_buffer || m_capacity != n) {
+        m_buffer = std::make_unique<unsigned char[]>(n);
+        m_allocated = n;
+        m_capacity = n;
+    }
+    m_dataEnd = n;
+    m_position = 0;
+}
+
+unsigned char* CTQMemFile::GetBuffer(uint32_t n) {
+    Resize(n);
+    return m_buffer.get();
+}

@@ -1,0 +1,158 @@
+#include "TQVariant.h"
+#include "UserLocaleGuard.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Change {
+    TQVariant from;
+    VARTYPE to;
+    TQVariant::Result result;
+    int64_t integer; // expected IntValue (or scaled currency) when the change succeeds
+};
+
+} // namespace
+
+TEST(TQVariant, IntegerChangesRoundHalfToEvenAndReportOverflow) {
+    const Change cases[] = {
+        {TQVariant::R8(2.5), VT_I4, TQVariant::Ok, 2},
+        {TQVariant::R8(3.5), VT_I4, TQVariant::Ok, 4},
+        {TQVariant::R8(-2.5), VT_I4, TQVariant::Ok, -2},
+        {TQVariant::R8(-2.6), VT_I2, TQVariant::Ok, -3},
+        {TQVariant::R8(2147483647.5), VT_I4, TQVariant::Overflow, 0},
+        {TQVariant::R8(-2147483648.5), VT_I4, TQVariant::Ok, INT32_MIN},
+        {TQVariant::I4(256), VT_UI1, TQVariant::Overflow, 0},
+        {TQVariant::I4(-1), VT_UI4, TQVariant::Overflow, 0},
+        {TQVariant::I4(-129), VT_I1, TQVariant::Overflow, 0},
+        {TQVariant::UI8(UINT64_MAX), VT_I8, TQVariant::Overflow, 0},
+        {TQVariant::Cy(25000), VT_I4, TQVariant::Ok, 2},
+        {TQVariant::Cy(35000), VT_I4, TQVariant::Ok, 4},
+        {TQVariant::Cy(-15001), VT_I4, TQVariant::Ok, -2},
+        {TQVariant::Bool(true), VT_I4, TQVariant::Ok, -1},
+        {TQVariant::Bool(true), VT_UI1, TQVariant::Ok, 255},
+        {TQVariant::Bool(true), VT_UI4, TQVariant::Ok, 0xFFFFFFFF},
+        {TQVariant::I2(7), VT_BOOL, TQVariant::Ok, VARIANT_TRUE},
+        {TQVariant::R8(0.0), VT_BOOL, TQVariant::Ok, VARIANT_FALSE},
+        {TQVariant(), VT_I4, TQVariant::Ok, 0},
+        {TQVariant::Null(), VT_I4, TQVariant::TypeMismatch, 0},
+        {TQVariant::Error(5), VT_I4, TQVariant::TypeMismatch, 0},
+        {TQVariant::I4(5), VT_DECIMAL, TQVariant::BadVarType, 0},
+        {TQVariant::R8(1.03125), VT_CY, TQVariant::Ok, 10312},
+        {TQVariant::R8(1.09375), VT_CY, TQVariant::Ok, 10938},
+        {TQVariant::R8(1e20), VT_CY, TQVariant::Overflow, 0},
+        {TQVariant::I4(12), VT_CY, TQVariant::Ok, 120000},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        TQVariant v = cases[i].from;
+        const VARTYPE before = v.Vt();
+        EXPECT_EQ(v.ChangeType(cases[i].to), cases[i].result) << "case " << i;
+        if (cases[i].result == TQVariant::Ok) {
+            EXPECT_EQ(v.Vt(), cases[i].to) << "case " << i;
+            EXPECT_EQ(v.IntValue(), cases[i].integer) << "case " << i;
+        } else {
+            EXPECT_EQ(v.Vt(), before) << "a failed change keeps the value, case " << i;
+        }
+    }
+}
+
+TEST(TQVariant, RealAndDateChanges) {
+    TQVariant cy = TQVariant::Cy(123400);
+    ASSERT_EQ(cy.ChangeType(VT_R8), TQVariant::Ok);
+    EXPECT_DOUBLE_EQ(cy.DoubleValue(), 12.34);
+
+    TQVariant big = TQVariant::R8(1e300);
+    EXPECT_EQ(big.ChangeType(VT_R4), TQVariant::Overflow);
+
+    TQVariant date = TQVariant::R8(45000.25);
+    ASSERT_EQ(date.ChangeType(VT_DATE), TQVariant::Ok);
+    EXPECT_DOUBLE_EQ(date.DoubleValue(), 45000.25);
+    ASSERT_EQ(date.ChangeType(VT_R8), TQVariant::Ok);
+    EXPECT_DOUBLE_EQ(date.DoubleValue(), 45000.25);
+
+    TQVariant far = TQVariant::R8(3e6);
+    EXPECT_EQ(far.ChangeType(VT_DATE), TQVariant::Overflow);
+    TQVariant early = TQVariant::I4(-657435);
+    EXPECT_EQ(early.ChangeType(VT_DATE), TQVariant::Overflow);
+}
+
+TEST(TQVariant, TextChangesUseTheUserLocale) {
+    const UserLocaleGuard german(QLocale(u"de_DE"_qs));
+    const struct {
+        TQVariant from;
+        QString text;
+    } toText[] = {
+        {TQVariant::R8(1234.5), u"1234,5"_qs},
+        {TQVariant::R8(1e20), u"1E+20"_qs},
+        {TQVariant::R8(0.1), u"0,1"_qs},
+        {TQVariant::R4(0.1f), u"0,1"_qs},
+        {TQVariant::Cy(-123450), u"-12,345"_qs},
+        {TQVariant::Cy(50000), u"5"_qs},
+        {TQVariant::I8(-42), u"-42"_qs},
+        {TQVariant::UI8(UINT64_MAX), u"18446744073709551615"_qs},
+        {TQVariant::Bool(true), u"-1"_qs},
+        {TQVariant(), QString()},
+    };
+    for (const auto& c : toText) {
+        TQVariant v = c.from;
+        ASSERT_EQ(v.ChangeType(VT_BSTR), TQVariant::Ok);
+        EXPECT_EQ(v.BstrValue(), c.text);
+    }
+    TQVariant alpha = TQVariant::Bool(false);
+    ASSERT_EQ(alpha.ChangeType(VT_BSTR, VARIANT_ALPHABOOL), TQVariant::Ok);
+    EXPECT_EQ(alpha.BstrValue(), u"False"_qs);
+
+    TQVariant number = TQVariant::Bstr(u" 1.234,5 "_qs);
+    ASSERT_EQ(number.ChangeType(VT_R8), TQVariant::Ok);
+    EXPECT_DOUBLE_EQ(number.DoubleValue(), 1234.5);
+    TQVariant whole = TQVariant::Bstr(u"-9223372036854775808"_qs);
+    ASSERT_EQ(whole.ChangeType(VT_I8), TQVariant::Ok);
+    EXPECT_EQ(whole.IntValue(), INT64_MIN);
+    for (const char16_t* bad : {u"12abc", u"", u"1,2,3", u"abc", u"1e"}) {
+        TQVariant v = TQVariant::Bstr(QString::fromUtf16(bad));
+        EXPECT_EQ(v.ChangeType(VT_I4), TQVariant::TypeMismatch)
+            << QString::fromUtf16(bad).toStdString();
+    }
+    TQVariant yes = TQVariant::Bstr(u"TRUE"_qs);
+    ASSERT_EQ(yes.ChangeType(VT_BOOL), TQVariant::Ok);
+    EXPECT_TRUE(yes.BoolValue());
+    TQVariant two = TQVariant::Bstr(u"2"_qs);
+    ASSERT_EQ(two.ChangeType(VT_BOOL), TQVariant::Ok);
+    EXPECT_EQ(two.IntValue(), VARIANT_TRUE);
+}
+
+TEST(TQVariant, DatesAsText) {
+    const UserLocaleGuard english(QLocale(u"en_US"_qs));
+    TQVariant date = TQVariant::Date(45356.5); // 5 March 2024 12:00
+    ASSERT_EQ(date.ChangeType(VT_BSTR), TQVariant::Ok);
+    EXPECT_EQ(date.BstrValue(), u"3/5/24 12:00:00 PM"_qs);
+    TQVariant midnight = TQVariant::Date(45356.0);
+    ASSERT_EQ(midnight.ChangeType(VT_BSTR), TQVariant::Ok);
+    EXPECT_EQ(midnight.BstrValue(), u"3/5/24"_qs);
+
+    TQVariant iso = TQVariant::Bstr(u"2024-03-05 12:00"_qs);
+    ASSERT_EQ(iso.ChangeType(VT_DATE), TQVariant::Ok);
+    EXPECT_DOUBLE_EQ(iso.DoubleValue(), 45356.5);
+    TQVariant back = TQVariant::Bstr(u"3/5/24"_qs);
+    ASSERT_EQ(back.ChangeType(VT_DATE), TQVariant::Ok);
+    EXPECT_DOUBLE_EQ(back.DoubleValue(), 45356.0);
+    TQVariant bad = TQVariant::Bstr(u"not a date"_qs);
+    EXPECT_EQ(bad.ChangeType(VT_DATE), TQVariant::TypeMismatch);
+}
+
+TEST(TQVariant, ArraysAndNullOnlyChangeToThemselves) {
+    TQVariant bytes = TQVariant::Array(TQSafeArray::Bytes(QByteArray("ab")));
+    EXPECT_EQ(bytes.Vt(), VT_ARRAY | VT_UI1);
+    EXPECT_EQ(bytes.ChangeType(VT_ARRAY | VT_UI1), TQVariant::Ok);
+    EXPECT_EQ(bytes.ChangeType(VT_BSTR), TQVariant::TypeMismatch);
+    ASSERT_NE(bytes.ArrayValue(), nullptr);
+    EXPECT_EQ(bytes.ArrayValue()->data, QByteArray("ab"));
+    TQVariant empty;
+    EXPECT_EQ(empty.ChangeType(VT_NULL), TQVariant::Ok);
+    EXPECT_EQ(empty.Vt(), VT_NULL);
+    TQVariant number = TQVariant::I4(1);
+    EXPECT_EQ(number.ChangeType(VT_NULL), TQVariant::TypeMismatch);
+    EXPECT_EQ(number.ChangeType(VT_EMPTY), TQVariant::Ok);
+    EXPECT_TRUE(number.IsEmpty());
+}
