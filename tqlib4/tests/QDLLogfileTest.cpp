@@ -179,7 +179,7 @@ TEST(CQDLLogfile, CodeAndExceptionLines) {
     EXPECT_TRUE(log.AddError(10001u, 5, u"M"));
     EXPECT_TRUE(log.AddInformal(10001u, 1));
     EXPECT_TRUE(log.AddError(10001u, u"nothing"));
-    EXPECT_TRUE(log.AddError(10020u, 7, u"M"));
+    EXPECT_TRUE(log.AddError(10020, 7, u"M"));
     EXPECT_TRUE(log.AddError(10020u, u"key", 8, u"M"));
     EXPECT_FALSE(log.HadErrors());
     EXPECT_TRUE(log.AddInformal(10200u, 4, 9, u"M"));
