@@ -154,7 +154,7 @@ bool CTQFile::ReadTextFile(const QString& path, QString& text) {
             return false;
         int markLength = 0;
         const EFileEncoding enc = EncodingOfHead(bytes, markLength);
-        QString decoded = Decode(bytes, enc, markLength);
+        QString decoded = ::Decode(bytes, enc, markLength);
         const auto zero = decoded.indexOf(QChar(0));
         if (zero >= 0)
             decoded.truncate(zero);
@@ -167,7 +167,7 @@ bool CTQFile::ReadTextFile(const QString& path, QString& text) {
 
 bool CTQFile::WriteTextFile(const QString& path, const QString& text, EFileEncoding enc) {
     try {
-        const QByteArray bytes = Encode(text, enc);
+        const QByteArray bytes = ::Encode(text, enc);
         CTQFileReplacer file(path);
         file.Write(bytes);
         file.Commit();
