@@ -124,6 +124,9 @@ private:
     bool IsOpen() const;
     bool IsReadOnly() const;
     const CTQTable* FindSet(uint32_t set) const;
+    // The set a reader works on; null with the code when the database is not open
+    // (logged as an error) or the set is unknown (logged as an informal line).
+    const CTQTable* ReadableSet(uint32_t set, uint32_t& code) const;
     // Runs a writing operation in the shared frame: start line, bulk cache emptied, open
     // and read-only refusals, exceptions turned into codes, error and end lines.
     uint32_t RunWriter(QStringView start, int level, const std::function<SStep()>& body);

@@ -6,6 +6,8 @@
 
 namespace propdb {
 
+using CStatement = CTQSQLite::CStatement;
+
 constexpr int SqliteRow = 100;
 constexpr char16_t Source[] = u"tqpropdb";
 

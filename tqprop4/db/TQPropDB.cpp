@@ -14,10 +14,7 @@
 
 namespace {
 
-using propdb::Run;
-using propdb::Source;
-using propdb::SqliteRow;
-using CStatement = CTQSQLite::CStatement;
+using namespace propdb;
 
 constexpr char16_t SchemaDrop[] =
     u"DROP TABLE IF EXISTS tqtpt; DROP TABLE IF EXISTS tqtpc; DROP TABLE IF EXISTS tqtpd";

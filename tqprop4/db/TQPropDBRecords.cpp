@@ -14,10 +14,7 @@
 
 namespace {
 
-using propdb::Run;
-using propdb::Source;
-using propdb::SqliteRow;
-using CStatement = CTQSQLite::CStatement;
+using namespace propdb;
 
 constexpr char16_t InsertCell[] =
     u"INSERT OR REPLACE INTO tqtpd (foid,toid,coid,data) VALUES (?1,?2,?3,?4)";
@@ -81,6 +78,18 @@ bool Before(const std::vector<CTQPropDB::SSortItem>& items, const SRecordEntry& 
 }
 
 } // namespace
+
+const CTQTable* CTQPropDB::ReadableSet(uint32_t set, uint32_t& code) const {
+    if (!IsOpen()) {
+        LogError(ErrNotOpen, __LINE__);
+        code = ErrNotOpen;
+        return nullptr;
+    }
+    const CTQTable* table = FindSet(set);
+    if (!table)
+        code = Refuse(TQErr::NotFound, __LINE__).code;
+    return table;
+}
 
 uint32_t CTQPropDB::WriteCells(uint32_t set, uint32_t& record, const Record& cells) {
     CStatement given(m_db);
@@ -172,13 +181,10 @@ uint32_t CTQPropDB::RemoveRecord(uint32_t set, uint32_t record) {
 }
 
 uint32_t CTQPropDB::GetRecord(uint32_t set, uint32_t record, Record& out) {
-    if (!IsOpen()) {
-        LogError(ErrNotOpen, __LINE__);
-        return ErrNotOpen;
-    }
-    const CTQTable* table = FindSet(set);
+    uint32_t code = TQErr::Ok;
+    const CTQTable* table = ReadableSet(set, code);
     if (!table)
-        return Refuse(TQErr::NotFound, __LINE__).code;
+        return code;
     try {
         const auto& columns = table->Columns();
         if (out.size() != columns.size()) {
@@ -212,11 +218,10 @@ uint32_t CTQPropDB::GetRecord(uint32_t set, uint32_t record, Record& out) {
         }
     } catch (...) {
         LogException(__LINE__);
-        const uint32_t code = TQCurrentExceptionCode();
+        code = TQCurrentExceptionCode();
         LogError(code, __LINE__);
-        return code;
     }
-    return TQErr::Ok;
+    return code;
 }
 
 uint32_t CTQPropDB::GetColumn(uint32_t set, uint32_t record, uint32_t column,
@@ -240,14 +245,9 @@ uint32_t CTQPropDB::GetColumn(uint32_t set, uint32_t record, uint32_t column,
 }
 
 bool CTQPropDB::HasRecord(uint32_t set, uint32_t record) const {
-    if (!IsOpen()) {
-        LogError(ErrNotOpen, __LINE__);
+    uint32_t code = TQErr::Ok;
+    if (!ReadableSet(set, code))
         return false;
-    }
-    if (!FindSet(set)) {
-        Refuse(TQErr::NotFound, __LINE__);
-        return false;
-    }
     try {
         CStatement select(m_db);
         select.Prepare(Sql(SelectHasRecord));
@@ -283,14 +283,10 @@ uint32_t CTQPropDB::GetRecordCount(uint32_t set, uint32_t& count) {
 
 uint32_t CTQPropDB::GetRecordOids(uint32_t set, std::vector<uint32_t>& records,
                                   const std::vector<SSortItem>* sort) {
-    if (!IsOpen()) {
-        LogError(ErrNotOpen, __LINE__);
-        return ErrNotOpen;
-    }
-    const CTQTable* table = FindSet(set);
-    if (!table)
-        return Refuse(TQErr::NotFound, __LINE__).code;
     uint32_t code = TQErr::Ok;
+    const CTQTable* table = ReadableSet(set, code);
+    if (!table)
+        return code;
     try {
         records.clear();
         CStatement select(m_db);
@@ -355,14 +351,10 @@ uint32_t CTQPropDB::FillBulkCache() {
     ClearBulkCache();
     CQDLogfileMethodTracker track(m_log, 5, u"CTQPropDB::FillBulkCache", __LINE__, Source);
     const uint32_t start = CQDLLogfile::TickCount();
-    if (!IsOpen()) {
-        LogError(ErrNotOpen, __LINE__);
-        return ErrNotOpen;
-    }
-    const CTQTable* images = FindSet(ImageSet);
-    if (!images)
-        return Refuse(TQErr::NotFound, __LINE__).code;
     uint32_t code = TQErr::Ok;
+    const CTQTable* images = ReadableSet(ImageSet, code);
+    if (!images)
+        return code;
     uint64_t bytes = 0;
     try {
         const Record empty = EmptyRecord(*images);
