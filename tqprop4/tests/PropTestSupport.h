@@ -3,23 +3,10 @@
 #include "KSBlob.h"
 #include "KSCharConvert.h"
 #include "TQProperty.h"
+#include "UserLocaleGuard.h"
 
 #include <QByteArray>
 #include <QLocale>
-
-// Sets the user's locale for one test and puts the previous one back afterwards.
-class UserLocaleScope {
-public:
-    explicit UserLocaleScope(const QLocale& locale) : m_previous(KSCharConvert::UserLocale()) {
-        KSCharConvert::SetUserLocale(locale);
-    }
-    ~UserLocaleScope() { KSCharConvert::SetUserLocale(m_previous); }
-    UserLocaleScope(const UserLocaleScope&) = delete;
-    UserLocaleScope& operator=(const UserLocaleScope&) = delete;
-
-private:
-    QLocale m_previous;
-};
 
 inline QLocale EnglishUS() {
     return QLocale(QLocale::English, QLocale::UnitedStates);

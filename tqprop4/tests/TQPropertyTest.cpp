@@ -186,7 +186,7 @@ TEST(CTQProperty, TimeBiasTexts) {
 }
 
 TEST(CTQProperty, ParsingFollowsScanfRules) {
-    UserLocaleScope locale(EnglishUS());
+    UserLocaleGuard locale(EnglishUS());
     CTQProperty v;
     EXPECT_TRUE(v.SetValue(u"  12abc"_qs, CTQProperty::eInt));
     EXPECT_EQ(v.String(), u"12"_qs);
@@ -214,7 +214,7 @@ TEST(CTQProperty, ParsingFollowsScanfRules) {
 }
 
 TEST(CTQProperty, DecimalSeparatorComesFromTheUserLocale) {
-    UserLocaleScope locale(QLocale(QLocale::German, QLocale::Germany));
+    UserLocaleGuard locale(QLocale(QLocale::German, QLocale::Germany));
     CTQProperty v;
     EXPECT_TRUE(v.SetValue(u"2,5"_qs, CTQProperty::eDouble));
     EXPECT_DOUBLE_EQ(v.Double(), 2.5);
@@ -225,7 +225,7 @@ TEST(CTQProperty, DecimalSeparatorComesFromTheUserLocale) {
 }
 
 TEST(CTQProperty, RoundTripsThroughText) {
-    UserLocaleScope locale(EnglishUS());
+    UserLocaleGuard locale(EnglishUS());
     std::vector<CTQProperty> values(6);
     values[0].SetString(u"a text"_qs);
     values[1].SetURL(u"file:///x"_qs);
@@ -266,7 +266,7 @@ TEST(CTQProperty, RoundTripsThroughTheVariant) {
 }
 
 TEST(CTQProperty, UserFormatsTakeOneNumericConversionOnly) {
-    UserLocaleScope locale(EnglishUS());
+    UserLocaleGuard locale(EnglishUS());
     CTQProperty big;
     big.SetInt64(int64_t(5000000000));
     CTQProperty d;
@@ -292,7 +292,7 @@ TEST(CTQProperty, UserFormatsTakeOneNumericConversionOnly) {
 }
 
 TEST(CTQProperty, DisplayTextsAndTypeNames) {
-    UserLocaleScope locale(EnglishUS());
+    UserLocaleGuard locale(EnglishUS());
     CTQProperty blob;
     blob.SetBlob("x", 1);
     EXPECT_EQ(blob.String(), u"Binary Object"_qs);
