@@ -18,6 +18,8 @@ public:
         NotEnoughMemory = 8,
         WriteProtect = 19,
         NotSameDevice = 17,
+        WriteFault = 29,
+        ReadFault = 30,
         SharingViolation = 32,
         LockViolation = 33,
         HandleEof = 38,

@@ -68,6 +68,7 @@ public:
     static constexpr Result TypeMismatch = int32_t(0x80020005);
     static constexpr Result Overflow = int32_t(0x8002000A);
     static constexpr Result BadVarType = int32_t(0x80020008);
+    static constexpr Result InvalidArg = int32_t(0x80070057);
 
     TQVariant() = default;
 

@@ -129,7 +129,8 @@ public:
     static QString GetCurrencyFormat(uint32_t flags, QStringView number, const CURRENCYFMT& format);
 
 private:
-    QString FormatInteger(QStringView printed, const NUMBERFMT* format, uint32_t flags) const;
+    template <class T>
+    QString FormatInteger(T value, const NUMBERFMT* format, uint32_t flags) const;
 
     std::shared_ptr<const SData> m_data;
 };

@@ -89,7 +89,9 @@ private:
     int Decompress(const void* data, uint32_t size);
     int CopyRow(uint32_t source, uint32_t destination, bool deleteFirst);
     bool IterateInto(bool restart, uint32_t& oid, const Sink& sink);
-    int ExecuteBound(CTQSQLite::CStatement& statement, const std::function<void()>& bind);
+    template <class Bind> int ExecuteBound(CTQSQLite::CStatement& statement, const Bind& bind);
+    // The local time as an OLE date, worked out once per second.
+    double Now();
     void EnsureWork(uint32_t size);
     QString Sql(const char16_t* text) const;
     void LogError(const QString& text, int line) const;
@@ -110,4 +112,6 @@ private:
     CTQSQLite::CStatement m_count;
     std::set<uint32_t> m_oids;
     bool m_preloaded = false;
+    int64_t m_nowSecond = -1;
+    double m_now = 0;
 };

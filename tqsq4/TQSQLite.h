@@ -187,11 +187,16 @@ private:
     struct SCompiled {
         std::thread::id thread;
         sqlite3_stmt* stmt;
+        // Stepped (or handed out) since its last reset; only then does Reset reach SQLite.
+        bool stepped;
     };
 
     // The compiled statement of the calling thread; with compile, one is compiled on the
     // thread's connection when the text was prepared successfully before.
+    SCompiled* Entry(bool compile);
     sqlite3_stmt* Current(bool compile);
+    // The statement about to be stepped by the caller.
+    sqlite3_stmt* Running();
     int Compile(sqlite3* db, sqlite3_stmt*& stmt) const;
     void FinalizeAll();
 
@@ -200,6 +205,7 @@ private:
     QString m_sql;
     bool m_prepared = false;
     uint64_t m_epoch = 0;
-    std::thread::id m_lastThread;
-    sqlite3_stmt* m_last = nullptr;
+    SCompiled* m_current = nullptr;
+    // How many compiled statements are stepped and not yet reset.
+    int m_stepped = 0;
 };

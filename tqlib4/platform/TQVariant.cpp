@@ -140,10 +140,10 @@ QString timePatternWithoutZone(const QString& pattern) {
     return out.trimmed();
 }
 
-QString dateToText(double date) {
+std::optional<QString> dateToText(double date) {
     TQSystemTime st;
     if (!COleDateTime::FieldsFromOleDate(date, st))
-        return {};
+        return std::nullopt;
     const QLocale locale = KSCharConvert::UserLocale();
     const QDate day(st.wYear, st.wMonth, st.wDay);
     const QTime time(st.wHour, st.wMinute, st.wSecond);
@@ -462,9 +462,12 @@ Outcome textOf(const TQVariant& v, uint16_t flags, QString& text) {
         text = realToText(v.DoubleValue(), 15);
     else if (vt == VT_CY)
         text = currencyToText(v.IntValue());
-    else if (vt == VT_DATE)
-        text = dateToText(v.DoubleValue());
-    else if (vt == VT_BSTR)
+    else if (vt == VT_DATE) {
+        const auto date = dateToText(v.DoubleValue());
+        if (!date)
+            return {TQVariant::InvalidArg, {}};
+        text = *date;
+    } else if (vt == VT_BSTR)
         text = v.BstrValue();
     else
         return {TQVariant::TypeMismatch, {}};

@@ -137,6 +137,8 @@ TEST(TQVariant, DatesAsText) {
     TQVariant back = TQVariant::Bstr(u"3/5/24"_qs);
     ASSERT_EQ(back.ChangeType(VT_DATE), TQVariant::Ok);
     EXPECT_DOUBLE_EQ(back.DoubleValue(), 45356.0);
+    TQVariant outside = TQVariant::Date(1e9);
+    EXPECT_EQ(outside.ChangeType(VT_BSTR), TQVariant::InvalidArg);
     TQVariant bad = TQVariant::Bstr(u"not a date"_qs);
     EXPECT_EQ(bad.ChangeType(VT_DATE), TQVariant::TypeMismatch);
 }

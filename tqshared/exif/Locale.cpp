@@ -3,9 +3,12 @@
 #include "KSCharConvert.h"
 #include "OleDateTime.h"
 
+#include <algorithm>
 #include <charconv>
 #include <mutex>
 #include <new>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -33,100 +36,110 @@ bool isAsciiDigit(QChar c) {
     return c.unicode() >= u'0' && c.unicode() <= u'9';
 }
 
-// The parts of a plain number text: "-", digits, optionally "." and digits.
+QString limited(QString text) {
+    return text.size() > MaxNumberText ? QString() : text;
+}
+
+// The parts of a plain number text: "-", digits, optionally "." and digits (ASCII).
 struct PlainNumber {
     bool negative = false;
-    QString integer;
-    QString fraction;
+    std::string integer;
+    std::string fraction;
 };
 
-bool parsePlain(QStringView text, PlainNumber& out) {
-    qsizetype i = 0;
-    if (i < text.size() && text[i] == u'-') {
+template <class Char> bool parsePlain(const Char* text, size_t size, PlainNumber& out) {
+    size_t i = 0;
+    if (i < size && text[i] == '-') {
         out.negative = true;
         ++i;
     }
-    const qsizetype intStart = i;
-    while (i < text.size() && isAsciiDigit(text[i]))
+    const auto digits = [&](std::string& to) {
+        for (; i < size && text[i] >= '0' && text[i] <= '9'; ++i)
+            to += static_cast<char>(text[i]);
+    };
+    digits(out.integer);
+    if (i < size && text[i] == '.') {
         ++i;
-    out.integer = text.sliced(intStart, i - intStart).toString();
-    if (i < text.size() && text[i] == u'.') {
-        const qsizetype fracStart = ++i;
-        while (i < text.size() && isAsciiDigit(text[i]))
-            ++i;
-        out.fraction = text.sliced(fracStart, i - fracStart).toString();
+        digits(out.fraction);
     }
-    return i == text.size() && !(out.integer.isEmpty() && out.fraction.isEmpty());
+    return i == size && !(out.integer.empty() && out.fraction.empty());
+}
+
+bool parsePlain(QStringView text, PlainNumber& out) {
+    return parsePlain(text.utf16(), static_cast<size_t>(text.size()), out);
+}
+
+bool parsePlain(std::string_view text, PlainNumber& out) {
+    return parsePlain(text.data(), text.size(), out);
 }
 
 // Adds one to a text of decimal digits; "99" becomes "100".
-void incrementDigits(QString& digits) {
-    for (qsizetype i = digits.size() - 1; i >= 0; --i) {
-        if (digits[i] != u'9') {
-            digits[i] = QChar(digits[i].unicode() + 1);
+void incrementDigits(std::string& digits) {
+    for (size_t i = digits.size(); i-- > 0;) {
+        if (digits[i] != '9') {
+            ++digits[i];
             return;
         }
-        digits[i] = u'0';
+        digits[i] = '0';
     }
-    digits.prepend(u'1');
+    digits.insert(digits.begin(), '1');
 }
 
 // Rounds half away from zero to the given number of decimals, as the text stands.
 void roundPlain(PlainNumber& n, uint32_t digits) {
-    if (n.fraction.size() > qsizetype(digits)) {
-        const bool up = n.fraction[digits] >= u'5';
-        n.fraction.truncate(digits);
+    if (n.fraction.size() > digits) {
+        const bool up = n.fraction[digits] >= '5';
+        n.fraction.resize(digits);
         if (up) {
-            QString all = n.integer + n.fraction;
+            std::string all = n.integer + n.fraction;
             incrementDigits(all);
-            n.integer = all.left(all.size() - digits);
-            n.fraction = all.right(digits);
+            n.integer = all.substr(0, all.size() - digits);
+            n.fraction = all.substr(all.size() - digits);
         }
     }
-    n.fraction = n.fraction.leftJustified(digits, u'0');
+    n.fraction.resize(digits, '0');
 }
 
-bool allZero(const QString& digits) {
-    for (const QChar c : digits)
-        if (c != u'0')
-            return false;
-    return true;
+bool allZero(const std::string& digits) {
+    return digits.find_first_not_of('0') == std::string::npos;
 }
 
-// Rounds the number to the format's decimals and gives it without sign: grouped integer
-// part, decimal separator and decimals.
-QString numberBody(PlainNumber& n, uint32_t digits, uint32_t leadingZero, uint32_t grouping,
-                   const QString& decimal, const QString& thousand) {
-    roundPlain(n, digits);
-    qsizetype firstNonZero = 0;
-    while (firstNonZero < n.integer.size() && n.integer[firstNonZero] == u'0')
-        ++firstNonZero;
-    QString integer = n.integer.mid(firstNonZero);
-    if (integer.isEmpty() && (leadingZero || digits == 0))
-        integer = u"0"_qs;
-    QString body;
-    body.reserve(integer.size() * 2 + digits + decimal.size());
-    for (qsizetype i = 0; i < integer.size(); ++i) {
-        const qsizetype left = integer.size() - i;
-        if (grouping && i > 0 && left % grouping == 0)
-            body += thousand;
-        body += integer[i];
+// How the digits of a number are laid out.
+struct Layout {
+    uint32_t digits;
+    uint32_t leadingZero;
+    uint32_t grouping;
+    const QString& decimal;
+    const QString& thousand;
+};
+
+// Appends a rounded number without sign: grouped integer part, decimal separator and
+// decimals.
+void appendBody(QString& out, const PlainNumber& n, const Layout& l) {
+    const size_t firstNonZero = std::min(n.integer.find_first_not_of('0'), n.integer.size());
+    std::string_view integer = std::string_view(n.integer).substr(firstNonZero);
+    if (integer.empty() && (l.leadingZero || l.digits == 0))
+        integer = "0";
+    for (size_t i = 0; i < integer.size(); ++i) {
+        if (l.grouping && i > 0 && (integer.size() - i) % l.grouping == 0)
+            out += l.thousand;
+        out += QLatin1Char(integer[i]);
     }
-    if (digits > 0)
-        body += decimal + n.fraction;
-    return body;
+    if (l.digits > 0) {
+        out += l.decimal;
+        out += QLatin1StringView(n.fraction.data(), qsizetype(n.fraction.size()));
+    }
 }
 
-// A rounded number that shows only zeros is written without its sign.
-bool showsNegative(const PlainNumber& n) {
-    return n.negative && !(allZero(n.integer) && allZero(n.fraction));
-}
-
-QString applyShape(const char16_t* shape, const QString& body, const QString& symbol) {
+// Rounds the number and writes it in a shape: "N" the number, "$" the symbol, every
+// other character as it stands.
+QString shaped(const char16_t* shape, PlainNumber& n, const Layout& l, const QString& symbol) {
     QString out;
+    out.reserve(qsizetype(n.integer.size() * (1 + l.thousand.size()) + l.digits + l.decimal.size() +
+                          symbol.size() + 4));
     for (const char16_t* p = shape; *p; ++p) {
         if (*p == u'N')
-            out += body;
+            appendBody(out, n, l);
         else if (*p == u'$')
             out += symbol;
         else
@@ -135,8 +148,21 @@ QString applyShape(const char16_t* shape, const QString& body, const QString& sy
     return out;
 }
 
-QString limited(QString text) {
-    return text.size() > MaxNumberText ? QString() : text;
+// A rounded number that shows only zeros is written without its sign.
+bool showsNegative(const PlainNumber& n) {
+    return n.negative && !(allZero(n.integer) && allZero(n.fraction));
+}
+
+bool validFormat(uint32_t flags, const NUMBERFMT& f) {
+    return flags == 0 && f.NumDigits <= 9 && f.LeadingZero <= 1 && f.Grouping <= 9 &&
+           f.NegativeOrder <= 4;
+}
+
+// The number in the format, with the given number of decimals.
+QString numberText(PlainNumber& n, const NUMBERFMT& f, uint32_t digits) {
+    roundPlain(n, digits);
+    const Layout layout{digits, f.LeadingZero, f.Grouping, f.DecimalSep, f.ThousandSep};
+    return shaped(showsNegative(n) ? NumberNegative[f.NegativeOrder] : u"N", n, layout, {});
 }
 
 // --- reading a Qt locale -------------------------------------------------------------
@@ -442,10 +468,13 @@ std::shared_ptr<const CLocale::SData> userData() {
     return cache.data;
 }
 
-template <class T> QString printInteger(T value) {
-    char buffer[24];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return QString::fromLatin1(buffer, end - buffer);
+// Formats a number printed in C form ("%d", "%f"...).
+QString formatPrinted(std::string_view printed, uint32_t flags, const NUMBERFMT& format,
+                      uint32_t digits) {
+    PlainNumber n;
+    if (!validFormat(flags, format) || !parsePlain(printed, n))
+        return {};
+    return limited(numberText(n, format, digits));
 }
 
 } // namespace
@@ -509,13 +538,9 @@ CLocale::~CLocale() = default;
 
 QString CLocale::GetNumberFormat(uint32_t flags, QStringView number, const NUMBERFMT& format) {
     PlainNumber n;
-    if (flags != 0 || format.NumDigits > 9 || format.LeadingZero > 1 || format.Grouping > 9 ||
-        format.NegativeOrder > 4 || !parsePlain(number, n))
+    if (!validFormat(flags, format) || !parsePlain(number, n))
         return {};
-    const QString body = numberBody(n, format.NumDigits, format.LeadingZero, format.Grouping,
-                                    format.DecimalSep, format.ThousandSep);
-    return limited(showsNegative(n) ? applyShape(NumberNegative[format.NegativeOrder], body, {})
-                                    : body);
+    return limited(numberText(n, format, format.NumDigits));
 }
 
 QString CLocale::GetCurrencyFormat(uint32_t flags, QStringView number, const CURRENCYFMT& format) {
@@ -523,45 +548,48 @@ QString CLocale::GetCurrencyFormat(uint32_t flags, QStringView number, const CUR
     if (flags != 0 || format.NumDigits > 9 || format.LeadingZero > 1 || format.Grouping > 9 ||
         format.NegativeOrder > 15 || format.PositiveOrder > 3 || !parsePlain(number, n))
         return {};
-    const QString body = numberBody(n, format.NumDigits, format.LeadingZero, format.Grouping,
-                                    format.DecimalSep, format.ThousandSep);
+    roundPlain(n, format.NumDigits);
+    const Layout layout{format.NumDigits, format.LeadingZero, format.Grouping, format.DecimalSep,
+                        format.ThousandSep};
     const char16_t* shape = showsNegative(n) ? CurrencyNegative[format.NegativeOrder]
                                              : CurrencyPositive[format.PositiveOrder];
-    return limited(applyShape(shape, body, format.CurrencySymbol));
+    return limited(shaped(shape, n, layout, format.CurrencySymbol));
 }
 
-QString CLocale::FormatInteger(QStringView printed, const NUMBERFMT* format, uint32_t flags) const {
+template <class T>
+QString CLocale::FormatInteger(T value, const NUMBERFMT* format, uint32_t flags) const {
     try {
-        if (format)
-            return GetNumberFormat(flags, printed, *format);
-        NUMBERFMT whole = m_data->number;
-        whole.NumDigits = 0;
-        return GetNumberFormat(flags, printed, whole);
+        char buffer[24];
+        const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+        const std::string_view printed(buffer, static_cast<size_t>(end - buffer));
+        // Without a format: the object's number format with no decimals.
+        return format ? formatPrinted(printed, flags, *format, format->NumDigits)
+                      : formatPrinted(printed, flags, m_data->number, 0);
     } catch (const std::bad_alloc&) {
         return {};
     }
 }
 
-// The printed texts hold no "," (the printing is not locale-dependent), so they go to the
-// formatter as they are.
+// The printed texts hold no "," (the printing does not depend on a locale), so they go
+// to the formatter as they are.
 QString CLocale::FormatNumber(int32_t value, uint32_t, uint32_t flags,
                               const NUMBERFMT* format) const {
-    return FormatInteger(printInteger(value), format, flags);
+    return FormatInteger(value, format, flags);
 }
 
 QString CLocale::FormatNumber(uint32_t value, uint32_t, uint32_t flags,
                               const NUMBERFMT* format) const {
-    return FormatInteger(printInteger(value), format, flags);
+    return FormatInteger(value, format, flags);
 }
 
 QString CLocale::FormatNumber(int64_t value, uint32_t, uint32_t flags,
                               const NUMBERFMT* format) const {
-    return FormatInteger(printInteger(value), format, flags);
+    return FormatInteger(value, format, flags);
 }
 
 QString CLocale::FormatNumber(uint64_t value, uint32_t, uint32_t flags,
                               const NUMBERFMT* format) const {
-    return FormatInteger(printInteger(value), format, flags);
+    return FormatInteger(value, format, flags);
 }
 
 QString CLocale::FormatNumber(double value, uint32_t, uint32_t flags,
@@ -572,8 +600,9 @@ QString CLocale::FormatNumber(double value, uint32_t, uint32_t flags,
             std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6);
         if (ec != std::errc())
             return {};
-        return GetNumberFormat(flags, QString::fromLatin1(buffer, end - buffer),
-                               format ? *format : m_data->number);
+        const NUMBERFMT& chosen = format ? *format : m_data->number;
+        return formatPrinted(std::string_view(buffer, static_cast<size_t>(end - buffer)), flags,
+                             chosen, chosen.NumDigits);
     } catch (const std::bad_alloc&) {
         return {};
     }

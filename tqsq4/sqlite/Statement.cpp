@@ -14,8 +14,8 @@ void CTQSQLite::CStatement::FinalizeAll() {
         sqlite3_finalize(c.stmt);
     }
     m_compiled.clear();
-    m_last = nullptr;
-    m_lastThread = std::thread::id();
+    m_current = nullptr;
+    m_stepped = 0;
 }
 
 int CTQSQLite::CStatement::Compile(sqlite3* db, sqlite3_stmt*& stmt) const {
@@ -28,7 +28,7 @@ int CTQSQLite::CStatement::Compile(sqlite3* db, sqlite3_stmt*& stmt) const {
     return rc;
 }
 
-sqlite3_stmt* CTQSQLite::CStatement::Current(bool compile) {
+CTQSQLite::CStatement::SCompiled* CTQSQLite::CStatement::Entry(bool compile) {
     if (!m_db) {
         return nullptr;
     }
@@ -38,14 +38,13 @@ sqlite3_stmt* CTQSQLite::CStatement::Current(bool compile) {
         m_epoch = epoch;
     }
     const std::thread::id self = std::this_thread::get_id();
-    if (m_last && m_lastThread == self) {
-        return m_last;
+    if (m_current && m_current->thread == self) {
+        return m_current;
     }
-    for (const SCompiled& c : m_compiled) {
+    for (SCompiled& c : m_compiled) {
         if (c.thread == self) {
-            m_lastThread = self;
-            m_last = c.stmt;
-            return m_last;
+            m_current = &c;
+            return m_current;
         }
     }
     if (!compile || !m_prepared) {
@@ -56,10 +55,26 @@ sqlite3_stmt* CTQSQLite::CStatement::Current(bool compile) {
     if (!db || Compile(db, stmt) != SQLITE_OK) {
         return nullptr;
     }
-    m_compiled.push_back({self, stmt});
-    m_lastThread = self;
-    m_last = stmt;
-    return m_last;
+    m_compiled.push_back({self, stmt, false});
+    m_current = &m_compiled.back();
+    return m_current;
+}
+
+sqlite3_stmt* CTQSQLite::CStatement::Current(bool compile) {
+    SCompiled* entry = Entry(compile);
+    return entry ? entry->stmt : nullptr;
+}
+
+sqlite3_stmt* CTQSQLite::CStatement::Running() {
+    SCompiled* entry = Entry(true);
+    if (!entry) {
+        return nullptr;
+    }
+    if (!entry->stepped) {
+        entry->stepped = true;
+        ++m_stepped;
+    }
+    return entry->stmt;
 }
 
 int CTQSQLite::CStatement::Prepare(const QString& sql) {
@@ -79,7 +94,8 @@ int CTQSQLite::CStatement::Prepare(const QString& sql) {
         const int rc = Compile(db, stmt);
         if (rc == SQLITE_OK) {
             m_prepared = true;
-            m_compiled.push_back({std::this_thread::get_id(), stmt});
+            m_compiled.push_back({std::this_thread::get_id(), stmt, false});
+            m_current = &m_compiled.back();
         }
         return rc;
     } catch (...) {
@@ -88,8 +104,16 @@ int CTQSQLite::CStatement::Prepare(const QString& sql) {
 }
 
 int CTQSQLite::CStatement::Reset() {
-    sqlite3_stmt* stmt = Current(false);
-    return stmt ? sqlite3_reset(stmt) : SQLITE_OK;
+    if (m_stepped == 0) {
+        return SQLITE_OK;
+    }
+    SCompiled* entry = Entry(false);
+    if (!entry || !entry->stepped) {
+        return SQLITE_OK;
+    }
+    entry->stepped = false;
+    --m_stepped;
+    return sqlite3_reset(entry->stmt);
 }
 
 int CTQSQLite::CStatement::Finalize() {
@@ -106,14 +130,14 @@ int CTQSQLite::CStatement::Finalize() {
         }
     }
     m_compiled.clear();
-    m_last = nullptr;
-    m_lastThread = std::thread::id();
+    m_current = nullptr;
+    m_stepped = 0;
     m_prepared = false;
     return rc;
 }
 
 int CTQSQLite::CStatement::Step() {
-    sqlite3_stmt* stmt = Current(true);
+    sqlite3_stmt* stmt = Running();
     return stmt ? sqlite3_step(stmt) : SQLITE_MISUSE;
 }
 

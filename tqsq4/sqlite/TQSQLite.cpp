@@ -218,7 +218,7 @@ int CTQSQLite::Execute(CStatement& statement) {
     int rc = SQLITE_MISUSE;
     try {
         for (int run = 0; run < m_retries; ++run) {
-            sqlite3_stmt* stmt = statement.Current(true);
+            sqlite3_stmt* stmt = statement.Running();
             if (!stmt) {
                 rc = SQLITE_MISUSE;
                 break;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <ctime>
 #include <sqlite3.h>
 #include <zlib.h>
 
@@ -122,8 +123,8 @@ int CTQBlobStore::Execute(const QString& sql) {
 }
 
 // Reset, bind and run, again while the schema changed under the statement.
-int CTQBlobStore::ExecuteBound(CTQSQLite::CStatement& statement,
-                               const std::function<void()>& bind) {
+template <class Bind>
+int CTQBlobStore::ExecuteBound(CTQSQLite::CStatement& statement, const Bind& bind) {
     int rc = SQLITE_SCHEMA;
     for (int run = 0; rc == SQLITE_SCHEMA && run < SchemaRetries; ++run) {
         statement.Reset();
@@ -131,6 +132,15 @@ int CTQBlobStore::ExecuteBound(CTQSQLite::CStatement& statement,
         rc = Execute(statement);
     }
     return rc;
+}
+
+double CTQBlobStore::Now() {
+    const int64_t second = std::time(nullptr);
+    if (second != m_nowSecond) {
+        m_now = COleDateTime::FromTimeT(second);
+        m_nowSecond = second;
+    }
+    return m_now;
 }
 
 void CTQBlobStore::CreateTable(bool recreate) {
@@ -192,7 +202,7 @@ int CTQBlobStore::Write(CTQSQLite::CStatement& statement, const uint32_t* oid, c
             flags = 1;
         }
     }
-    const double now = COleDateTime::GetCurrentTime();
+    const double now = Now();
     return ExecuteBound(statement, [&] {
         if (oid) {
             statement.BindInt(1, *oid);

@@ -1,5 +1,8 @@
+#include "KSCharConvert.h"
+#include "QDLLogfile.h"
 #include "SQLTestSupport.h"
 #include "SQLiteTransaction.h"
+#include "TQFile.h"
 #include "TQSQLFunctions.h"
 
 #include <QFile>
@@ -9,6 +12,15 @@
 #include <unistd.h>
 
 using CConnectionTest = SQLFixture;
+
+namespace {
+// The number texts below are those of an en-US user; the locale must be pinned before
+// the SQL function makes its locale object.
+const bool userLocalePinned = [] {
+    KSCharConvert::SetUserLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    return true;
+}();
+} // namespace
 
 TEST_F(CConnectionTest, NewFileHasTheStoragePragmas) {
     EXPECT_EQ(Scalar(u"PRAGMA encoding"_qs), u"UTF-16le"_qs);
@@ -115,8 +127,19 @@ TEST(CTQSQLFunctions, XMPNumbersAndRationals) {
     }
 }
 
-TEST_F(CConnectionTest, ConvertNumberOfNullIsNull) {
-    EXPECT_EQ(Scalar(u"SELECT xmp_convert_number(NULL)"_qs), u"<null>"_qs);
+TEST_F(CConnectionTest, ConvertNumberGivesTheUsersNumberText) {
+    ASSERT_TRUE(userLocalePinned);
+    const std::pair<const char16_t*, const char16_t*> cases[] = {
+        {u"'1/4'", u"0.25"},  {u"' 3 '", u"3.00"},   {u"'1/0'", u"100,000,000.00"},
+        {u"'/5'", u"5.00"},   {u"'5/'", u"5.00"},    {u"'/'", u"0.00"},
+        {u"'abc'", u"0.00"},  {u"'1/-2'", u"-0.50"}, {u"'1234.5'", u"1,234.50"},
+        {u"NULL", u"<null>"},
+    };
+    for (const auto& [argument, expected] : cases) {
+        EXPECT_EQ(Scalar(u"SELECT xmp_convert_number(%1)"_qs.arg(QString::fromUtf16(argument))),
+                  QString::fromUtf16(expected))
+            << QString::fromUtf16(argument).toStdString();
+    }
 }
 
 TEST_F(CConnectionTest, CloseRollsBackAnOpenTransactionAndRunsTheRollbackProcedure) {
@@ -225,4 +248,23 @@ TEST_F(CConnectionTest, OpeningFurtherConnectionsKeepsTheWriteLock) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), SQLITE_BUSY);
+}
+
+TEST_F(CConnectionTest, LogsOpeningAndErrorsWithTheirSourcePosition) {
+    CQDLLogfile log;
+    const QString logPath = Path(u"sql.log"_qs);
+    ASSERT_TRUE(log.Open(logPath, 2));
+    m_db.SetLogFile(&log);
+    ASSERT_EQ(m_db.Open(Path(), CTQSQLite::SyncFull, false), SQLITE_OK);
+    EXPECT_EQ(m_db.Execute(u"SELEKT 1"_qs), SQLITE_ERROR);
+    m_db.SetLogFile(nullptr);
+    log.Close();
+    QString text;
+    ASSERT_TRUE(CTQFile::ReadTextFile(logPath, text));
+    for (const QString& line :
+         {u"Opening Database START"_qs, u"InnerOpen Database START"_qs,
+          u"  File opened in writable mode"_qs, u"    Database file has 0.00 MB"_qs,
+          u"InnerOpen Database END"_qs, u"syntax error"_qs, u"'TQSQLite("_qs}) {
+        EXPECT_TRUE(text.contains(line)) << line.toStdString();
+    }
 }

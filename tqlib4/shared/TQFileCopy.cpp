@@ -1,0 +1,187 @@
+#include "TQFileFunctions.h"
+#include "TQPathFunctions.h"
+#include "TQSystemError.h"
+#include "TQUniqueFd.h"
+#include "WFile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr size_t kBlockSize = 65536;
+
+bool Fail(uint32_t code) {
+    TQSystemError::SetLast(code);
+    return false;
+}
+
+// Drops an unfinished copy, then reports code.
+bool Abandon(const QByteArray& temp, uint32_t code) {
+    ::unlink(temp.constData());
+    return Fail(code);
+}
+
+bool IsReadOnlyFile(const struct stat& st) {
+    return S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR) == 0;
+}
+
+bool WriteAll(int fd, const char* data, size_t n) {
+    while (n > 0) {
+        const ssize_t done = ::write(fd, data, n);
+        if (done < 0 && errno == EINTR)
+            continue;
+        if (done <= 0)
+            return false;
+        data += done;
+        n -= static_cast<size_t>(done);
+    }
+    return true;
+}
+
+ssize_t ReadSome(int fd, char* buffer, size_t n) {
+    ssize_t got;
+    do {
+        got = ::read(fd, buffer, n);
+    } while (got < 0 && errno == EINTR);
+    return got;
+}
+
+// rename(2) that never replaces: RENAME_NOREPLACE where the file system has it, else a
+// hard link (which fails on an existing name) and removal of the old name.
+bool RenameNoReplace(const QByteArray& from, const QByteArray& to) {
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        return false;
+    if (::link(from.constData(), to.constData()) == 0)
+        return ::unlink(from.constData()) == 0;
+    if (errno == EEXIST || errno == ENOENT)
+        return false;
+    // Neither (folders, file systems without hard links): the best left is a check.
+    struct stat st;
+    if (::lstat(to.constData(), &st) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(from.constData(), to.constData()) == 0;
+}
+
+// Copies every byte of source into target, calling the progress routine as the copy
+// goes. Returns false with the failing code in code, or true with cancelled set when
+// the copy was abandoned part-way.
+struct CopyRun {
+    TQCopy::ProgressRoutine progress;
+    void* data;
+    const std::atomic<bool>* cancel;
+    int64_t total;
+    uint32_t lastResult = TQCopy::Continue;
+
+    void Report(int64_t copied, uint32_t reason) {
+        if (progress && lastResult != TQCopy::Quiet)
+            lastResult = progress(total, copied, 0, 0, 0, reason, nullptr, nullptr, data);
+    }
+    bool Cancelled() const {
+        return (cancel && cancel->load()) || lastResult == TQCopy::Cancel ||
+               lastResult == TQCopy::Stop;
+    }
+    uint32_t Copy(int source, int target) {
+        const auto buffer = std::make_unique<char[]>(kBlockSize);
+        int64_t copied = 0;
+        Report(0, TQCopy::StreamSwitch);
+        for (;;) {
+            const ssize_t got = ReadSome(source, buffer.get(), kBlockSize);
+            if (got < 0)
+                return TQSystemError::ReadFault;
+            if (got == 0 || Cancelled())
+                return TQSystemError::Success;
+            if (!WriteAll(target, buffer.get(), static_cast<size_t>(got)))
+                return TQSystemError::WriteFault;
+            copied += got;
+            Report(copied, TQCopy::ChunkFinished);
+        }
+    }
+};
+
+// Gives the finished copy the source's mode and times and makes it durable.
+bool FinishCopy(int fd, const struct stat& st) {
+    const timespec times[2] = {st.st_atim, st.st_mtim};
+    return ::fchmod(fd, st.st_mode & 07777) == 0 && ::futimens(fd, times) == 0 && ::fsync(fd) == 0;
+}
+
+} // namespace
+
+bool CopyFileWithProgress(const QString& source, const QString& target,
+                          TQCopy::ProgressRoutine progress, void* data,
+                          const std::atomic<bool>* cancel, uint32_t flags) {
+    const bool failIfExists = (flags & TQCopy::FailIfExists) != 0;
+    struct stat st;
+    if (::stat(LocalPath(target).constData(), &st) == 0) {
+        if (failIfExists)
+            return Fail(TQSystemError::FileExists);
+        if (S_ISDIR(st.st_mode) || IsReadOnlyFile(st))
+            return Fail(TQSystemError::AccessDenied);
+    }
+    // Nobody may write the source while it is copied.
+    CWFile in;
+    if (!in.Open(source, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN) ||
+        ::fstat(in.GetHandle(), &st) != 0 || S_ISDIR(st.st_mode))
+        return Fail(TQSystemError::FileNotFound);
+
+    QString tempName;
+    if (!MakeTempFileName(GetFolderOfPath(target), u"TQT"_qs, tempName))
+        return Fail(TQSystemError::AccessDenied);
+    const QByteArray temp = LocalPath(tempName);
+    CTQUniqueFd out(::open(temp.constData(), O_WRONLY | O_CLOEXEC));
+    if (!out.IsValid())
+        return Abandon(temp, TQSystemError::AccessDenied);
+
+    CopyRun run{progress, data, cancel, static_cast<int64_t>(st.st_size)};
+    if (const uint32_t code = run.Copy(in.GetHandle(), out.Get()); code != TQSystemError::Success)
+        return Abandon(temp, code);
+    if (run.Cancelled())
+        return Abandon(temp, TQSystemError::RequestAborted);
+    if (!FinishCopy(out.Get(), st) || !out.Close())
+        return Abandon(temp, TQSystemError::WriteFault);
+
+    const QByteArray to = LocalPath(target);
+    if (failIfExists ? RenameNoReplace(temp, to) : ::rename(temp.constData(), to.constData()) == 0)
+        return true;
+    return Abandon(temp,
+                   errno == EEXIST ? TQSystemError::FileExists : TQSystemError::FromErrno(errno));
+}
+
+bool RemoveFile(const QString& path) {
+    const QByteArray local = LocalPath(path);
+    struct stat st;
+    if (::lstat(local.constData(), &st) == 0 && IsReadOnlyFile(st))
+        return Fail(TQSystemError::AccessDenied);
+    return ::unlink(local.constData()) == 0;
+}
+
+bool MovePath(const QString& path, const QString& newPath, bool replace) {
+    const QByteArray from = LocalPath(path);
+    const QByteArray to = LocalPath(newPath);
+    struct stat st;
+    if (replace && ::lstat(to.constData(), &st) == 0 && IsReadOnlyFile(st))
+        return Fail(TQSystemError::AccessDenied);
+    if (replace ? ::rename(from.constData(), to.constData()) == 0 : RenameNoReplace(from, to))
+        return true;
+    if (errno == EEXIST && !replace)
+        return Fail(TQSystemError::AlreadyExists);
+    if (errno != EXDEV)
+        return false;
+    // Another file system: a file is copied and then removed; a folder cannot move.
+    if (::lstat(from.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return Fail(TQSystemError::NotSameDevice);
+    if (!CopyFileWithProgress(path, newPath, nullptr, nullptr, nullptr,
+                              replace ? 0 : TQCopy::FailIfExists))
+        return TQSystemError::Last() == TQSystemError::FileExists
+                   ? Fail(TQSystemError::AlreadyExists)
+                   : false;
+    return ::unlink(from.constData()) == 0;
+}

@@ -1,0 +1,352 @@
+#include "TQFileFunctions.h"
+#include "TQPathFunctions.h"
+#include "TQSystemError.h"
+#include "TempFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+mode_t ModeOf(const QString& path) {
+    struct stat st {};
+    ::stat(QFile::encodeName(path).constData(), &st);
+    return st.st_mode & 07777;
+}
+
+// What is left in a folder besides the names given.
+QStringList Leftovers(const QString& folder, const QStringList& expected) {
+    QStringList names =
+        QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    for (const QString& name : expected)
+        names.removeAll(name);
+    return names;
+}
+
+QByteArray Pattern(qsizetype size) {
+    QByteArray bytes(size, '\0');
+    for (qsizetype i = 0; i < size; ++i)
+        bytes[i] = static_cast<char>((i * 7 + i / 251) & 0xFF);
+    return bytes;
+}
+
+class TQFileFunctions : public ::testing::Test, public TempFolder {};
+
+uint32_t CancelFirst(int64_t, int64_t, int64_t, int64_t, uint32_t, uint32_t, void*, void*, void*) {
+    return TQCopy::Cancel;
+}
+
+uint32_t QuietAfterStart(int64_t, int64_t, int64_t, int64_t, uint32_t, uint32_t reason, void*,
+                         void*, void* data) {
+    ++*static_cast<int*>(data);
+    return reason == TQCopy::StreamSwitch ? TQCopy::Quiet : TQCopy::Cancel;
+}
+
+// Raises the cancel flag once the second block is through.
+uint32_t CancelFlagAtSecondBlock(int64_t, int64_t transferred, int64_t, int64_t, uint32_t, uint32_t,
+                                 void*, void*, void* data) {
+    if (transferred >= 2 * 65536)
+        static_cast<std::atomic<bool>*>(data)->store(true);
+    return TQCopy::Continue;
+}
+
+// Tells the parent that the copy is under way, then waits to be killed.
+uint32_t SignalAndHang(int64_t, int64_t transferred, int64_t, int64_t, uint32_t, uint32_t, void*,
+                       void*, void* data) {
+    if (transferred >= 3 * 65536) {
+        const char byte = 1;
+        [[maybe_unused]] const ssize_t n = ::write(*static_cast<int*>(data), &byte, 1);
+        for (;;)
+            ::pause();
+    }
+    return TQCopy::Continue;
+}
+
+} // namespace
+
+TEST_F(TQFileFunctions, ExistenceAndReadOnlyOfFilesAndFolders) {
+    const QString file = Path(u"f.txt");
+    const QString readOnly = Path(u"ro.txt");
+    WriteFile(file, "x");
+    WriteFile(readOnly, "x");
+    Chmod(readOnly, 0444);
+    const QString before = QDir::currentPath();
+
+    EXPECT_TRUE(FileExists(file));
+    EXPECT_FALSE(FileExists(Folder()));
+    EXPECT_FALSE(FileExists(QString()));
+    EXPECT_TRUE(FolderExists(Folder()));
+    EXPECT_FALSE(FolderExists(file));
+    EXPECT_FALSE(FolderExists(Path(u"missing")));
+    EXPECT_EQ(QDir::currentPath(), before);
+
+    EXPECT_FALSE(IsFileReadOnly(file));
+    EXPECT_TRUE(IsFileReadOnly(readOnly));
+    EXPECT_TRUE(IsFileReadOnly(Path(u"missing")));
+    EXPECT_TRUE(IsFileReadOnly(Folder()));
+}
+
+TEST_F(TQFileFunctions, CopyKeepsModeAndTimesAndHonoursReadOnlyAndFailIfExists) {
+    const QString source = Path(u"src.bin");
+    const QString target = Path(u"dst.bin");
+    const QByteArray data = Pattern(200000);
+    WriteFile(source, data);
+    Chmod(source, 0640);
+    const STQFileTime written{STQFileTime::FromTimespec({1300000000, 123456700}).ticks};
+    ASSERT_TRUE(SetFileTimes(source, nullptr, nullptr, &written, false));
+
+    ASSERT_TRUE(CopyFileWithProgress(source, target, nullptr, nullptr, nullptr, 0));
+    EXPECT_EQ(ReadFile(target), data);
+    EXPECT_EQ(ModeOf(target), mode_t(0640));
+    STQFileTime c, a, w;
+    ASSERT_TRUE(GetFileTimes(target, c, a, w));
+    EXPECT_EQ(w, written);
+
+    WriteFile(target, "old");
+    EXPECT_FALSE(
+        CopyFileWithProgress(source, target, nullptr, nullptr, nullptr, TQCopy::FailIfExists));
+    EXPECT_EQ(TQSystemError::Last(), TQSystemError::FileExists);
+    EXPECT_EQ(ReadFile(target), "old");
+
+    Chmod(target, 0444);
+    EXPECT_FALSE(CopyFileWithProgress(source, target, nullptr, nullptr, nullptr, 0));
+    EXPECT_EQ(TQSystemError::Last(), TQSystemError::AccessDenied);
+    EXPECT_EQ(ReadFile(target), "old");
+
+    EXPECT_FALSE(
+        CopyFileWithProgress(Path(u"missing"), Path(u"new"), nullptr, nullptr, nullptr, 0));
+    EXPECT_EQ(TQSystemError::Last(), TQSystemError::FileNotFound);
+    EXPECT_TRUE(Leftovers(Folder(), {u"src.bin"_qs, u"dst.bin"_qs}).isEmpty());
+}
+
+TEST_F(TQFileFunctions, CancelledCopyLeavesTheTargetAsItWas) {
+    const QString source = Path(u"src.bin");
+    const QString target = Path(u"dst.bin");
+    WriteFile(source, Pattern(300000));
+    WriteFile(target, "precious");
+
+    EXPECT_FALSE(CopyFileWithProgress(source, target, CancelFirst, nullptr, nullptr, 0));
+    EXPECT_EQ(TQSystemError::Last(), TQSystemError::RequestAborted);
+    EXPECT_EQ(ReadFile(target), "precious");
+
+    std::atomic<bool> cancel{false};
+    EXPECT_FALSE(
+        CopyFileWithProgress(source, target, CancelFlagAtSecondBlock, &cancel, &cancel, 0));
+    EXPECT_TRUE(cancel.load());
+    EXPECT_EQ(TQSystemError::Last(), TQSystemError::RequestAborted);
+    EXPECT_EQ(ReadFile(target), "precious");
+
+    // A cancelled copy to a new name leaves no file at all.
+    EXPECT_FALSE(CopyFileWithProgress(source, Path(u"new.bin"), CancelFirst, nullptr, nullptr, 0));
+    EXPECT_FALSE(QFile::exists(Path(u"new.bin")));
+    EXPECT_TRUE(Leftovers(Folder(), {u"src.bin"_qs, u"dst.bin"_qs}).isEmpty());
+}
+
+TEST_F(TQFileFunctions, QuietProgressCopiesEverythingWithoutFurtherCalls) {
+    const QString source = Path(u"src.bin");
+    const QByteArray data = Pattern(300000);
+    WriteFile(source, data);
+    int calls = 0;
+    ASSERT_TRUE(
+        CopyFileWithProgress(source, Path(u"dst.bin"), QuietAfterStart, &calls, nullptr, 0));
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(ReadFile(Path(u"dst.bin")), data);
+}
+
+TEST_F(TQFileFunctions, KilledCopyNeverLeavesADamagedTarget) {
+    const QString source = Path(u"src.bin");
+    const QString target = Path(u"dst.bin");
+    WriteFile(source, Pattern(4 << 20));
+    WriteFile(target, "the old target");
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(pipeFds[0]);
+        CopyFileWithProgress(source, target, SignalAndHang, &pipeFds[1], nullptr, 0);
+        ::_exit(0);
+    }
+    ::close(pipeFds[1]);
+    char byte = 0;
+    const ssize_t got = ::read(pipeFds[0], &byte, 1);
+    ::close(pipeFds[0]);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_EQ(got, 1);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(ReadFile(target), "the old target");
+}
+
+TEST_F(TQFileFunctions, MoveReplacesOnlyWhenAskedAndNeverAReadOnlyTarget) {
+    const QString a = Path(u"a");
+    const QString b = Path(u"b");
+    WriteFile(a, "A");
+    WriteFile(b, "B");
+
+    EXPECT_FALSE(MovePath(a, b, false));
+    EXPECT_EQ(TQSystemError::Last(), TQSystemError::AlreadyExists);
+    EXPECT_EQ(ReadFile(a), "A");
+    EXPECT_EQ(ReadFile(b), "B");
+
+    Chmod(b, 0444);
+    EXPECT_FALSE(MovePath(a, b, true));
+    EXPECT_EQ(TQSystemError::Last(), TQSystemError::AccessDenied);
+    EXPECT_EQ(ReadFile(a), "A");
+    EXPECT_EQ(ReadFile(b), "B");
+
+    Chmod(b, 0644);
+    EXPECT_TRUE(MovePath(a, b, true));
+    EXPECT_FALSE(QFile::exists(a));
+    EXPECT_EQ(ReadFile(b), "A");
+
+    EXPECT_TRUE(MovePath(b, Path(u"c"), false));
+    EXPECT_EQ(ReadFile(Path(u"c")), "A");
+    EXPECT_TRUE(MovePath(Path(u"c"), Path(u"sub"), false));
+    ASSERT_TRUE(QDir(Folder()).mkdir(u"dir"_qs));
+    EXPECT_TRUE(MovePath(Path(u"dir"), Path(u"dir2"), false));
+    EXPECT_TRUE(FolderExists(Path(u"dir2")));
+}
+
+TEST_F(TQFileFunctions, MoveBetweenFileSystemsCopiesThenRemoves) {
+    struct stat shm {
+    }, here{};
+    if (::stat("/dev/shm", &shm) != 0 ||
+        ::stat(QFile::encodeName(Folder()).constData(), &here) != 0 || shm.st_dev == here.st_dev)
+        GTEST_SKIP() << "needs /dev/shm on a file system of its own";
+    QTemporaryDir other(u"/dev/shm/tavora-test-XXXXXX"_qs);
+    ASSERT_TRUE(other.isValid());
+    const QString from = other.filePath(u"moved.bin"_qs);
+    const QByteArray data = Pattern(100000);
+    WriteFile(from, data);
+    Chmod(from, 0600);
+    WriteFile(Path(u"taken"), "stay");
+
+    EXPECT_FALSE(MovePath(from, Path(u"taken"), false));
+    EXPECT_EQ(TQSystemError::Last(), TQSystemError::AlreadyExists);
+    EXPECT_EQ(ReadFile(Path(u"taken")), "stay");
+    EXPECT_TRUE(QFile::exists(from));
+
+    ASSERT_TRUE(MovePath(from, Path(u"moved.bin"), false));
+    EXPECT_FALSE(QFile::exists(from));
+    EXPECT_EQ(ReadFile(Path(u"moved.bin")), data);
+    EXPECT_EQ(ModeOf(Path(u"moved.bin")), mode_t(0600));
+
+    ASSERT_TRUE(QDir(other.path()).mkdir(u"folder"_qs));
+    EXPECT_FALSE(MovePath(other.filePath(u"folder"_qs), Path(u"folder"), false));
+    EXPECT_EQ(TQSystemError::Last(), TQSystemError::NotSameDevice);
+}
+
+TEST_F(TQFileFunctions, RemoveRefusesReadOnlyFiles) {
+    const QString file = Path(u"ro");
+    WriteFile(file, "x");
+    Chmod(file, 0444);
+    EXPECT_FALSE(RemoveFile(file));
+    EXPECT_EQ(TQSystemError::Last(), TQSystemError::AccessDenied);
+    EXPECT_TRUE(QFile::exists(file));
+    Chmod(file, 0644);
+    EXPECT_TRUE(RemoveFile(file));
+    EXPECT_FALSE(RemoveFile(file));
+    EXPECT_EQ(TQSystemError::Last(), TQSystemError::FileNotFound);
+}
+
+TEST_F(TQFileFunctions, TimesSizesAndAge) {
+    const QString file = Path(u"t");
+    const QString newer = Path(u"n");
+    WriteFile(file, Pattern(5000));
+    WriteFile(newer, "x");
+    const STQFileTime accessed = STQFileTime::FromTimespec({1000000000, 0});
+    const STQFileTime written = STQFileTime::FromTimespec({1100000000, 500});
+    const STQFileTime created = STQFileTime::FromTimespec({1, 0});
+    ASSERT_TRUE(SetFileTimes(file, &created, &accessed, &written, false));
+    STQFileTime c, a, w;
+    ASSERT_TRUE(GetFileTimes(file, c, a, w));
+    EXPECT_EQ(a, accessed);
+    EXPECT_EQ(w, written);
+    EXPECT_NE(c, created); // creation times cannot be set here
+    EXPECT_EQ(STQFileTime::FromTimespec({0, 0}).ticks, 116444736000000000u);
+    EXPECT_EQ(written.ToTimespec().tv_sec, 1100000000);
+
+    EXPECT_TRUE(IsFileOlder(file, newer));
+    EXPECT_FALSE(IsFileOlder(newer, file));
+    EXPECT_TRUE(IsFileOlder(Path(u"missing"), file));
+
+    Chmod(file, 0444);
+    EXPECT_FALSE(SetFileTimes(file, nullptr, nullptr, &accessed, false));
+    EXPECT_EQ(TQSystemError::Last(), TQSystemError::AccessDenied);
+    EXPECT_TRUE(SetFileTimes(file, nullptr, nullptr, &accessed, true));
+    EXPECT_EQ(ModeOf(file), mode_t(0444));
+
+    uint64_t size = 0;
+    ASSERT_TRUE(GetFileSize64(file, size));
+    EXPECT_EQ(size, 5000u);
+    ASSERT_TRUE(GetCompressedFileSize64(file, size));
+    EXPECT_GE(size, 4096u);
+    EXPECT_FALSE(GetFileSize64(Path(u"missing"), size));
+}
+
+TEST_F(TQFileFunctions, SizedFilesAndOpenTests) {
+    const QString file = Path(u"sized");
+    ASSERT_TRUE(CreateSizedFile(file, 3 << 20, false, GENERIC_READ | GENERIC_WRITE, 0, CREATE_NEW,
+                                FILE_ATTRIBUTE_NORMAL));
+    uint64_t size = 0;
+    ASSERT_TRUE(GetFileSize64(file, size));
+    EXPECT_EQ(size, uint64_t(3) << 20);
+    bool compressed = true;
+    ASSERT_TRUE(IsFileCompressed(file, compressed));
+    EXPECT_TRUE(compressed); // nothing written yet: it holds no blocks
+    EXPECT_FALSE(CreateSizedFile(file, 10, false, GENERIC_READ | GENERIC_WRITE, 0, CREATE_NEW,
+                                 FILE_ATTRIBUTE_NORMAL));
+    EXPECT_FALSE(CreateSizedFile(Path(u"c"), 10, true, GENERIC_READ | GENERIC_WRITE, 0,
+                                 CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL));
+
+    EXPECT_TRUE(CanOpenFile(file, TQOpenFlags::Read, false));
+    Chmod(file, 0444);
+    EXPECT_FALSE(CanOpenFile(file, TQOpenFlags::ReadWrite, false));
+    EXPECT_TRUE(CanOpenFile(Path(u"probe"), TQOpenFlags::Write | TQOpenFlags::Create, true));
+    EXPECT_FALSE(QFile::exists(Path(u"probe")));
+    EXPECT_FALSE(CanOpenFile(Path(u"missing"), TQOpenFlags::Read, false));
+}
+
+TEST_F(TQFileFunctions, TemporaryNamesInAPrivateFolder) {
+    const QString folder = GetTempFolder();
+    ASSERT_FALSE(folder.isEmpty());
+    EXPECT_TRUE(folder.endsWith(u'/'));
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(folder).constData(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_EQ(st.st_uid, ::geteuid());
+
+    QString first, second;
+    ASSERT_TRUE(MakeTempFileName(Folder(), u"TQTEMP"_qs, first));
+    ASSERT_TRUE(MakeTempFileName(Folder(), u"TQT"_qs, second));
+    EXPECT_NE(first, second);
+    const QString name = GetFileNameOfPath(first);
+    EXPECT_TRUE(name.startsWith(u"TQT") && name.endsWith(u".tmp") && name.size() == 13)
+        << name.toStdString();
+    EXPECT_TRUE(FileExists(first));
+    EXPECT_FALSE(MakeTempFileName(Folder(), u"../x"_qs, first));
+}
+
+TEST_F(TQFileFunctions, CurrentFolderAndModulePath) {
+    QString saved;
+    ASSERT_TRUE(GetCurrentFolder(saved));
+    ASSERT_TRUE(SetCurrentFolder(Folder()));
+    QString now;
+    EXPECT_TRUE(GetCurrentFolder(now));
+    SetCurrentFolder(saved);
+    EXPECT_EQ(now, QDir(Folder()).canonicalPath());
+    EXPECT_FALSE(SetCurrentFolder(Path(u"missing")));
+
+    EXPECT_TRUE(
+        GetModulePath(reinterpret_cast<const void*>(&MakeTempFileName)).endsWith(u"/libtqlib4.so"));
+    EXPECT_TRUE(GetModulePath(nullptr).isEmpty());
+}
