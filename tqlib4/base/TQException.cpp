@@ -14,7 +14,9 @@ QString CTQException::GetErrorMessage() const {
     return text ? text->left(2048) : QStringLiteral("Cannot map error code to message!");
 }
 
-const char* CTQException::what() const noexcept { return "CTQException"; }
+const char* CTQException::what() const noexcept {
+    return "CTQException";
+}
 
 QString CTQException::ModuleName(const char* sourcePath) {
     QString name = QString::fromUtf8(sourcePath);
