@@ -209,6 +209,46 @@ TEST_F(CStatementTest, FailedCommitIsReportedAndRolledBack) {
     EXPECT_EQ(Count(u"parent"_qs), 1);
 }
 
+// SQLite itself ends a transaction when a write is interrupted or a commit hook refuses
+// the COMMIT. The guards' count must end with it: a later guard that only joined would
+// write outside any transaction, and its rollback would undo nothing.
+TEST_F(CStatementTest, TransactionEndedBySQLiteIsNotJoinedLater) {
+    int rollbacks = 0;
+    m_db.SetRollbackProc([](void* p) { ++*static_cast<int*>(p); }, &rollbacks);
+    {
+        CSQLiteTransaction guard(&m_db, false);
+        ASSERT_TRUE(guard.BeginTrans());
+        ASSERT_EQ(m_db.Execute(u"INSERT INTO t (a) VALUES (1)"_qs), SQLITE_OK);
+        const CTQSQLite::SPHData stop{[](void*) { return 1; }, nullptr, 1};
+        m_db.SetProgressHandler(&stop);
+        EXPECT_EQ(m_db.Execute(u"INSERT INTO t (a) VALUES (2)"_qs), SQLITE_INTERRUPT);
+        m_db.SetProgressHandler(nullptr);
+        EXPECT_TRUE(guard.Rollback());
+    }
+    EXPECT_EQ(m_db.GetTransactionLevel(), 0);
+    EXPECT_EQ(rollbacks, 1);
+
+    sqlite3_commit_hook(
+        m_db.GetInstance(), [](void*) { return 1; }, nullptr);
+    {
+        CSQLiteTransaction guard(&m_db, false);
+        ASSERT_TRUE(guard.BeginTrans());
+        ASSERT_EQ(m_db.Execute(u"INSERT INTO t (a) VALUES (3)"_qs), SQLITE_OK);
+        EXPECT_FALSE(guard.Commit());
+    }
+    sqlite3_commit_hook(m_db.GetInstance(), nullptr, nullptr);
+    EXPECT_EQ(m_db.GetTransactionLevel(), 0);
+    EXPECT_EQ(rollbacks, 2);
+
+    {
+        CSQLiteTransaction next(&m_db, false);
+        ASSERT_TRUE(next.BeginTrans());
+        ASSERT_EQ(m_db.Execute(u"INSERT INTO t (a) VALUES (4)"_qs), SQLITE_OK);
+    }
+    EXPECT_EQ(Count(u"t"_qs), 0);
+    EXPECT_EQ(m_db.GetTransactionLevel(), 0);
+}
+
 TEST_F(CStatementTest, GuardDestructorCommitsOrRollsBackAsConstructed) {
     for (const bool commit : {false, true}) {
         {
