@@ -134,6 +134,20 @@ TEST_F(CStatementTest, StatementReset) {
     CStatementReset none(nullptr);
 }
 
+// A statement stepped through its handle must be reset like one stepped by Step, or it
+// keeps its read lock after the scope that resets it.
+TEST_F(CStatementTest, ResetReachesAStatementSteppedThroughItsHandle) {
+    ASSERT_EQ(m_db.Execute(u"INSERT INTO t (a) VALUES (1),(2)"_qs), SQLITE_OK);
+    CTQSQLite::CStatement statement(&m_db);
+    ASSERT_EQ(statement.Prepare(u"SELECT a FROM t"_qs), SQLITE_OK);
+    sqlite3_stmt* handle = statement;
+    {
+        CStatementReset reset(&statement);
+        ASSERT_EQ(sqlite3_step(handle), SQLITE_ROW);
+    }
+    EXPECT_FALSE(sqlite3_stmt_busy(handle));
+}
+
 TEST_F(CStatementTest, NestedGuardsReachTheEngineOnce) {
     StatementTrace trace(m_db.GetInstance());
     {
