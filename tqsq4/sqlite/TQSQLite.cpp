@@ -474,6 +474,7 @@ int CTQSQLite::EndTransaction(SConnection& connection, bool rollback) {
 
 void CTQSQLite::CallRollbackProc(SConnection& connection) {
     connection.rollbackPending = false;
+    m_rollbacks.fetch_add(1, std::memory_order_acq_rel);
     RollbackProc proc = nullptr;
     void* data = nullptr;
     {
