@@ -83,6 +83,9 @@ public:
     bool IsReadOnly() const { return m_readOnly; }
     // Nesting depth of the calling thread's transaction.
     int32_t GetTransactionLevel() const;
+    // How many outermost transactions of any thread have been rolled back, so that a
+    // cache of rows written in a transaction can tell when they are gone again.
+    uint64_t GetRollbackCount() const { return m_rollbacks.load(std::memory_order_acquire); }
 
     void SetLogFile(CQDLLogfile* log) { m_log = log; }
     CQDLLogfile* Logfile() const { return m_log; }
@@ -137,6 +140,7 @@ private:
     void* m_rollbackData = nullptr;
     // Raised by every Close, so statements drop what they compiled on closed connections.
     std::atomic<uint64_t> m_epoch = 1;
+    std::atomic<uint64_t> m_rollbacks = 0;
 };
 
 // A prepared statement of a connection object. It compiles its text once per thread

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 class CBitVector;
@@ -229,6 +230,10 @@ private:
     // The tag's dictionary id in id; the SQLite code of the failing step otherwise.
     int TagID(const QString& tag, int64_t& id);
     int AdoptExistingTag(const QString& tag, int32_t type, int64_t& id);
+    // Caches the tag's id; one taken inside a transaction stays provisional until it ends.
+    void RememberTag(const QString& tag, int64_t id);
+    // Drops the provisional ids after a rollback, keeps them once their transaction ended.
+    void ForgetRolledBackTags();
     int ReplaceValues(uint32_t oid, const std::vector<SFTIRecord>& records);
     int InsertValues(uint32_t oid, const std::vector<SFTIRecord>& records);
     int AddValue(uint32_t oid, const QString& tag, const QString& value,
@@ -272,4 +277,9 @@ private:
     uint32_t m_lastLength = 0;
     std::unique_ptr<CTQSQLite::CStatement> m_statements[StCount];
     std::map<QString, int64_t> m_tagIDs;
+    // Tags cached inside a transaction, the thread that cached them (none when several
+    // did) and the connection's rollback count when they were first cached.
+    std::vector<QString> m_provisionalTags;
+    std::thread::id m_provisionalThread;
+    uint64_t m_rollbacksSeen = 0;
 };

@@ -146,7 +146,8 @@ int CTQSQLite::CStatement::Execute() {
 }
 
 sqlite3_stmt* CTQSQLite::CStatement::Stmt() {
-    return Current(true);
+    // The caller may step it directly, so Reset must reach it.
+    return Running();
 }
 
 int CTQSQLite::CStatement::BindNull(int index) {

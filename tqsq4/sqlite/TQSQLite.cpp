@@ -446,11 +446,16 @@ CTQSQLite::ETransResult CTQSQLite::TranBegin() {
 }
 
 int CTQSQLite::EndTransaction(SConnection& connection, bool rollback) {
-    int rc = RunSql(connection.db, rollback ? "ROLLBACK" : "COMMIT");
+    // SQLite rolls a transaction back by itself after an interrupted write, a full disk
+    // or a commit hook's veto; the level must then end with it, or later guards would
+    // join a transaction that no longer exists.
+    const auto ended = [&connection] { return sqlite3_get_autocommit(connection.db) != 0; };
+    int rc =
+        rollback && ended() ? SQLITE_OK : RunSql(connection.db, rollback ? "ROLLBACK" : "COMMIT");
     if (!rollback && rc != SQLITE_OK && rc != SQLITE_DONE) {
         // A COMMIT that fails would leave the transaction open for later guards to join,
         // only to be rolled back unseen at Close: end it now and let the caller know.
-        const int undo = RunSql(connection.db, "ROLLBACK");
+        const int undo = ended() ? SQLITE_OK : RunSql(connection.db, "ROLLBACK");
         if (undo == SQLITE_OK || undo == SQLITE_DONE) {
             connection.rollbackPending = true;
             CallRollbackProc(connection);
@@ -469,6 +474,7 @@ int CTQSQLite::EndTransaction(SConnection& connection, bool rollback) {
 
 void CTQSQLite::CallRollbackProc(SConnection& connection) {
     connection.rollbackPending = false;
+    m_rollbacks.fetch_add(1, std::memory_order_acq_rel);
     RollbackProc proc = nullptr;
     void* data = nullptr;
     {

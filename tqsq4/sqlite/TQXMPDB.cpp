@@ -248,6 +248,7 @@ void CTQXMPDB::ResetAll() {
 
 int CTQXMPDB::Close() {
     m_tagIDs.clear();
+    m_provisionalTags.clear();
     Finalize();
     return SQLITE_OK;
 }
@@ -300,6 +301,7 @@ void CTQXMPDB::Init() {
     CSQLLog::Info(m_db->Logfile(), u"SQXMP Database Init START"_qs, 4);
     Prepare();
     m_tagIDs.clear();
+    m_provisionalTags.clear();
     Query(u"SELECT id,tag FROM txtag WHERE schema = 1"_qs, nullptr,
           [&](CTQSQLite::CStatement& row) { m_tagIDs[row.GetString(1)] = row.GetInt(0); });
     ResetAll();

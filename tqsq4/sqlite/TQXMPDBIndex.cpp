@@ -73,12 +73,42 @@ int CTQXMPDB::AdoptExistingTag(const QString& tag, int32_t type, int64_t& id) {
                       });
     }
     if (rc == SQLITE_OK) {
-        m_tagIDs[tag] = id;
+        RememberTag(tag, id);
     }
     return rc;
 }
 
+void CTQXMPDB::RememberTag(const QString& tag, int64_t id) {
+    m_tagIDs[tag] = id;
+    if (m_db->GetTransactionLevel() == 0) {
+        return;
+    }
+    if (m_provisionalTags.empty()) {
+        m_provisionalThread = std::this_thread::get_id();
+        m_rollbacksSeen = m_db->GetRollbackCount();
+    } else if (m_provisionalThread != std::this_thread::get_id()) {
+        m_provisionalThread = std::thread::id();
+    }
+    m_provisionalTags.push_back(tag);
+}
+
+void CTQXMPDB::ForgetRolledBackTags() {
+    if (m_provisionalTags.empty()) {
+        return;
+    }
+    if (m_db->GetRollbackCount() != m_rollbacksSeen) {
+        for (const QString& tag : m_provisionalTags) {
+            m_tagIDs.erase(tag);
+        }
+        m_provisionalTags.clear();
+    } else if (m_provisionalThread == std::this_thread::get_id() &&
+               m_db->GetTransactionLevel() == 0) {
+        m_provisionalTags.clear();
+    }
+}
+
 int CTQXMPDB::TagID(const QString& tag, int64_t& id) {
+    ForgetRolledBackTags();
     const auto cached = m_tagIDs.find(tag);
     if (cached != m_tagIDs.end()) {
         id = cached->second;
@@ -95,7 +125,7 @@ int CTQXMPDB::TagID(const QString& tag, int64_t& id) {
                       });
         if (rc == SQLITE_OK) {
             id = m_db->GetLastInsertedRowID();
-            m_tagIDs[tag] = id;
+            RememberTag(tag, id);
         }
     }
     return Logged(rc, __LINE__);

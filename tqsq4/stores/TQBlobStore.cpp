@@ -417,14 +417,19 @@ int CTQBlobStore::CopyRow(uint32_t source, uint32_t destination, bool deleteFirs
         if (guard.BeginTrans()) {
             KSBlob record;
             rc = Get(source, record);
+            const bool found = rc == SQLITE_OK;
             if (rc == SQLITE_OK && deleteFirst) {
                 rc = Delete(destination);
             }
             if (rc == SQLITE_OK) {
                 rc = Set(destination, record, true);
             }
-            if (rc == SQLITE_OK) {
-                guard.Commit();
+            if (rc == SQLITE_OK && !guard.Commit()) {
+                rc = guard.Result();
+            }
+            if (found && rc != SQLITE_OK) {
+                // The rollback undoes writes the OID set has already taken in.
+                m_preloaded = false;
             }
         } else if (m_db && m_db->GetLastErrorCode() != SQLITE_OK) {
             rc = m_db->GetLastErrorCode();

@@ -134,6 +134,20 @@ TEST_F(CStatementTest, StatementReset) {
     CStatementReset none(nullptr);
 }
 
+// A statement stepped through its handle must be reset like one stepped by Step, or it
+// keeps its read lock after the scope that resets it.
+TEST_F(CStatementTest, ResetReachesAStatementSteppedThroughItsHandle) {
+    ASSERT_EQ(m_db.Execute(u"INSERT INTO t (a) VALUES (1),(2)"_qs), SQLITE_OK);
+    CTQSQLite::CStatement statement(&m_db);
+    ASSERT_EQ(statement.Prepare(u"SELECT a FROM t"_qs), SQLITE_OK);
+    sqlite3_stmt* handle = statement;
+    {
+        CStatementReset reset(&statement);
+        ASSERT_EQ(sqlite3_step(handle), SQLITE_ROW);
+    }
+    EXPECT_FALSE(sqlite3_stmt_busy(handle));
+}
+
 TEST_F(CStatementTest, NestedGuardsReachTheEngineOnce) {
     StatementTrace trace(m_db.GetInstance());
     {
@@ -207,6 +221,46 @@ TEST_F(CStatementTest, FailedCommitIsReportedAndRolledBack) {
     EXPECT_TRUE(next.Commit());
     EXPECT_EQ(trace.CountStartingWith(u"BEGIN"_qs), 1);
     EXPECT_EQ(Count(u"parent"_qs), 1);
+}
+
+// SQLite itself ends a transaction when a write is interrupted or a commit hook refuses
+// the COMMIT. The guards' count must end with it: a later guard that only joined would
+// write outside any transaction, and its rollback would undo nothing.
+TEST_F(CStatementTest, TransactionEndedBySQLiteIsNotJoinedLater) {
+    int rollbacks = 0;
+    m_db.SetRollbackProc([](void* p) { ++*static_cast<int*>(p); }, &rollbacks);
+    {
+        CSQLiteTransaction guard(&m_db, false);
+        ASSERT_TRUE(guard.BeginTrans());
+        ASSERT_EQ(m_db.Execute(u"INSERT INTO t (a) VALUES (1)"_qs), SQLITE_OK);
+        const CTQSQLite::SPHData stop{[](void*) { return 1; }, nullptr, 1};
+        m_db.SetProgressHandler(&stop);
+        EXPECT_EQ(m_db.Execute(u"INSERT INTO t (a) VALUES (2)"_qs), SQLITE_INTERRUPT);
+        m_db.SetProgressHandler(nullptr);
+        EXPECT_TRUE(guard.Rollback());
+    }
+    EXPECT_EQ(m_db.GetTransactionLevel(), 0);
+    EXPECT_EQ(rollbacks, 1);
+
+    sqlite3_commit_hook(
+        m_db.GetInstance(), [](void*) { return 1; }, nullptr);
+    {
+        CSQLiteTransaction guard(&m_db, false);
+        ASSERT_TRUE(guard.BeginTrans());
+        ASSERT_EQ(m_db.Execute(u"INSERT INTO t (a) VALUES (3)"_qs), SQLITE_OK);
+        EXPECT_FALSE(guard.Commit());
+    }
+    sqlite3_commit_hook(m_db.GetInstance(), nullptr, nullptr);
+    EXPECT_EQ(m_db.GetTransactionLevel(), 0);
+    EXPECT_EQ(rollbacks, 2);
+
+    {
+        CSQLiteTransaction next(&m_db, false);
+        ASSERT_TRUE(next.BeginTrans());
+        ASSERT_EQ(m_db.Execute(u"INSERT INTO t (a) VALUES (4)"_qs), SQLITE_OK);
+    }
+    EXPECT_EQ(Count(u"t"_qs), 0);
+    EXPECT_EQ(m_db.GetTransactionLevel(), 0);
 }
 
 TEST_F(CStatementTest, GuardDestructorCommitsOrRollsBackAsConstructed) {

@@ -175,6 +175,27 @@ TEST_F(CTQBlobStoreTest, CopyAndMoveKeepTheSource) {
     EXPECT_EQ(m_db.GetTransactionLevel(), 0);
 }
 
+// A copy whose COMMIT is refused (here a deferred foreign key broken by a trigger) is
+// rolled back: it must be reported, and the OID set must not keep the destination.
+TEST_F(CTQBlobStoreTest, RefusedCommitOfCopyOrMoveIsReported) {
+    ASSERT_EQ(m_db.Execute(u"PRAGMA foreign_keys = ON"_qs), SQLITE_OK);
+    ASSERT_EQ(m_db.Execute(u"CREATE TABLE parent (id INTEGER PRIMARY KEY);"
+                           u"CREATE TABLE child (p INTEGER REFERENCES parent (id) "
+                           u"DEFERRABLE INITIALLY DEFERRED)"_qs),
+              SQLITE_OK);
+    ASSERT_EQ(m_store.Set(1, "abc", 3, false), SQLITE_OK);
+    ASSERT_EQ(m_db.Execute(u"CREATE TRIGGER orphan AFTER INSERT ON tqblobs WHEN NEW.oid = 2 "
+                           u"BEGIN INSERT INTO child (p) VALUES (42); END"_qs),
+              SQLITE_OK);
+    ASSERT_FALSE(m_store.HasOid(2));
+    EXPECT_EQ(m_store.Copy(1, 2) & 0xFF, SQLITE_CONSTRAINT);
+    EXPECT_FALSE(m_store.HasOid(2));
+    EXPECT_EQ(m_store.Move(1, 2) & 0xFF, SQLITE_CONSTRAINT);
+    EXPECT_FALSE(m_store.HasOid(2));
+    EXPECT_EQ(Count(u"tqblobs"_qs), 1);
+    EXPECT_EQ(m_db.GetTransactionLevel(), 0);
+}
+
 TEST_F(CTQBlobStoreTest, OidSetFollowsTheStoresOwnWrites) {
     uint32_t added = 0;
     ASSERT_EQ(m_store.Add("a", 1, added, false), SQLITE_OK);

@@ -1,3 +1,4 @@
+#include "SQLiteTransaction.h"
 #include "TQXMPDBTestSupport.h"
 
 class CTQXMPDBIndexTest : public XMPFixture {
@@ -34,6 +35,22 @@ TEST_F(CTQXMPDBIndexTest, FTISetUReplacesTheValuesOfAFile) {
     ASSERT_EQ(m_xmp.FTISetU(1, {}), SQLITE_OK);
     EXPECT_TRUE(Values(1).isEmpty());
     EXPECT_EQ(Count(u"txtag"_qs), 2);
+}
+
+// A tag entered in a transaction that is rolled back leaves the dictionary again; the
+// store must not go on writing values under its old id, which the next new tag reuses.
+TEST_F(CTQXMPDBIndexTest, TagOfARolledBackTransactionIsEnteredAgain) {
+    const std::string title = "http://purl.org/dc/elements/1.1/dc:title";
+    {
+        CSQLiteTransaction caller(&m_db, false);
+        ASSERT_TRUE(caller.BeginTrans());
+        ASSERT_EQ(m_xmp.FTISetU(1, {Value(ColorTag, "red")}), SQLITE_OK);
+    }
+    ASSERT_EQ(Count(u"txtag"_qs), 0);
+    ASSERT_EQ(m_xmp.FTISetU(2, {Value(title, "Sunset")}), SQLITE_OK);
+    ASSERT_EQ(m_xmp.FTISetU(1, {Value(ColorTag, "blue")}), SQLITE_OK);
+    EXPECT_EQ(Values(1), QStringList{u"dc:color=blue/"_qs});
+    EXPECT_EQ(Values(2), QStringList{u"dc:title=Sunset/"_qs});
 }
 
 TEST_F(CTQXMPDBIndexTest, DateTagsAreTypedWithoutRegardToCaseWhileTheCacheIsCaseSensitive) {
