@@ -18,6 +18,8 @@ struct SRegExpState {
     std::unique_ptr<CTQRegExp> regexp;
 };
 
+// A denominator this close to zero stands in for zero so a rational never divides by
+// it; negative denominators divide normally (1/-2 is -0.5, not 1/1e-8).
 constexpr double MinDenominator = 1e-8;
 
 // The text as a number, read like the C library reads it in the "C" locale: leading
