@@ -132,12 +132,16 @@ private:
     void ClearPadding();
     // The shared part of |= and ^=: false when the result is already complete.
     bool Merge(const CBitVector& o, bool exclusive);
-    void TakeOwned(std::unique_ptr<uint64_t[]> buffer);
+    // Takes an owned buffer that has room for `bytes` bytes, zero beyond the vector's own.
+    void TakeOwned(std::unique_ptr<uint64_t[]> buffer, uint32_t bytes);
     void MarkEmpty() { m_firstSet = m_setEnd = npos; }
 
     uint32_t m_size = 0;
     unsigned char* m_buffer = nullptr;
     std::unique_ptr<uint64_t[]> m_owned;
+    // Room of the owned buffer in bytes; the bytes beyond BufferSize() are always zero,
+    // so growing within it needs neither a copy nor clearing.
+    uint32_t m_ownedBytes = 0;
     uint32_t m_firstSet = npos;
     uint32_t m_setEnd = npos;
 };

@@ -198,6 +198,8 @@ private:
     // Throws 10203 when a stored length announces more than the stream still holds.
     void CheckLength(uint64_t n);
     void ReadChecked(void* buffer, uint64_t n);
+    // Writes n bytes in as many Write calls as a 32-bit count needs.
+    void WriteAll(const void* data, uint64_t n);
     void WriteWide(const char16_t* units, uint64_t n);
     template <class List> CTQFile& WriteStrings(const List& v);
     template <class List> CTQFile& ReadStrings(List& v);

@@ -114,6 +114,7 @@ CBitVector& CBitVector::operator=(CBitVector&& o) noexcept {
         m_size = std::exchange(o.m_size, 0);
         m_buffer = std::exchange(o.m_buffer, nullptr);
         m_owned = std::move(o.m_owned);
+        m_ownedBytes = std::exchange(o.m_ownedBytes, 0);
         m_firstSet = std::exchange(o.m_firstSet, npos);
         m_setEnd = std::exchange(o.m_setEnd, npos);
     }
@@ -128,7 +129,7 @@ CBitVector& CBitVector::operator=(const CBitVector& o) {
         auto buffer = bytes ? Allocate(bytes) : nullptr;
         Reset();
         if (buffer)
-            TakeOwned(std::move(buffer));
+            TakeOwned(std::move(buffer), bytes);
     }
     m_size = o.m_size;
     if (bytes)
@@ -162,8 +163,9 @@ CBitVector& CBitVector::operator=(const std::vector<uint32_t>& oids) {
 
 CBitVector::~CBitVector() = default;
 
-void CBitVector::TakeOwned(std::unique_ptr<uint64_t[]> buffer) {
+void CBitVector::TakeOwned(std::unique_ptr<uint64_t[]> buffer, uint32_t bytes) {
     m_owned = std::move(buffer);
+    m_ownedBytes = bytes;
     m_buffer = reinterpret_cast<unsigned char*>(m_owned.get());
 }
 
@@ -225,6 +227,7 @@ void CBitVector::Set() {
 
 void CBitVector::Reset() {
     m_owned.reset();
+    m_ownedBytes = 0;
     m_buffer = nullptr;
     m_size = 0;
     MarkEmpty();
@@ -234,7 +237,7 @@ void CBitVector::Init(uint32_t n) {
     auto buffer = n ? Allocate(BytesFor(n)) : nullptr;
     Reset();
     if (buffer) {
-        TakeOwned(std::move(buffer));
+        TakeOwned(std::move(buffer), BytesFor(n));
         m_size = n;
     }
 }
@@ -248,11 +251,18 @@ bool CBitVector::Resize(uint32_t n) {
     }
     const uint32_t bytes = BufferSize();
     const uint32_t newBytes = BytesFor(n);
-    if (newBytes != bytes || !m_buffer) {
-        auto buffer = Allocate(newBytes);
+    const bool roomLeft = m_owned && newBytes > bytes && newBytes <= m_ownedBytes;
+    if ((newBytes != bytes || !m_buffer) && !roomLeft) {
+        // An owned buffer that grows doubles its room, so that adding OIDs one by one
+        // moves the bits a logarithmic number of times.
+        const uint32_t room =
+            m_owned && newBytes > bytes
+                ? std::max(newBytes, std::min(2 * m_ownedBytes, BytesFor(kMaxBits)))
+                : newBytes;
+        auto buffer = Allocate(room);
         if (m_buffer)
             std::memcpy(buffer.get(), m_buffer, std::min(bytes, newBytes));
-        TakeOwned(std::move(buffer));
+        TakeOwned(std::move(buffer), room);
     }
     m_size = n;
     ClearPadding();

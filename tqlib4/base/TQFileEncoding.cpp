@@ -26,6 +26,8 @@ constexpr uint16_t kListVersion = 1;
 constexpr uint32_t kMaxBitVectorBytes = 0x1FFFFFFC;
 // Short strings go out in one Write, so a record costs fewer calls.
 constexpr uint64_t kGatherLimit = 256;
+// The most bytes one Read or Write moves: longer values take several calls.
+constexpr uint64_t kChunk = 1u << 30;
 
 uint32_t StoredLength(uint64_t n) {
     if (n >= kWideMarker)
@@ -43,7 +45,6 @@ void CTQFile::CheckLength(uint64_t n) {
 void CTQFile::ReadChecked(void* buffer, uint64_t n) {
     CheckLength(n);
     auto* at = static_cast<unsigned char*>(buffer);
-    constexpr uint64_t kChunk = 1u << 30;
     while (n > 0) {
         const auto part = static_cast<uint32_t>(std::min(n, kChunk));
         Read(at, part);
@@ -88,7 +89,17 @@ void CTQFile::WriteWide(const char16_t* units, uint64_t n) {
         return;
     }
     Write(header, sizeof header);
-    Write(units, static_cast<uint32_t>(bytes));
+    WriteAll(units, bytes);
+}
+
+void CTQFile::WriteAll(const void* data, uint64_t n) {
+    const auto* at = static_cast<const unsigned char*>(data);
+    while (n > 0) {
+        const auto part = static_cast<uint32_t>(std::min(n, kChunk));
+        Write(at, part);
+        at += part;
+        n -= part;
+    }
 }
 
 CTQFile& CTQFile::operator<<(const QString& v) {

@@ -87,6 +87,15 @@ void RawCountBits(benchmark::State& s) {
 void VecCountBits(benchmark::State& s) {
     Vec(s, [](CBitVector& a, const CBitVector&) { benchmark::DoNotOptimize(a.Count()); });
 }
+// OIDs added in ascending order, each with the reserve of 32 that query results use.
+void VecSetAscending(benchmark::State& s) {
+    for (auto _ : s) {
+        CBitVector v;
+        for (uint32_t i = 0; i < kBits; ++i)
+            v.Set(i, 32);
+        benchmark::DoNotOptimize(v.GetList());
+    }
+}
 
 } // namespace
 
@@ -98,3 +107,4 @@ BENCHMARK(RawNot);
 BENCHMARK(VecNot);
 BENCHMARK(RawCountBits);
 BENCHMARK(VecCountBits);
+BENCHMARK(VecSetAscending);

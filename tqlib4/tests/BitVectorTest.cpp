@@ -3,6 +3,7 @@
 #include "TQResultCodes.h"
 
 #include <algorithm>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <new>
@@ -96,6 +97,36 @@ TEST(CBitVector, SingleBitsGrowTheVectorAndKeepTheCache) {
     x.Toggle(1000);
     EXPECT_EQ(x.Size(), 1033u);
     EXPECT_EQ(ToSet(x), (std::set<uint32_t>{64, 1000}));
+}
+
+TEST(CBitVector, GrowingOneBitAtATimeMovesTheBufferRarely) {
+    // OIDs added in ascending order (a query's result rows) grow the vector by the
+    // reserve each time; moving the whole buffer on every growth makes this quadratic.
+    CBitVector v;
+    const unsigned char* buffer = nullptr;
+    int moves = 0;
+    for (uint32_t i = 0; i < 1000000; ++i) {
+        v.Set(i, 32);
+        if (v.GetList() != buffer) {
+            buffer = v.GetList();
+            ++moves;
+        }
+    }
+    EXPECT_LT(moves, 64);
+    EXPECT_EQ(v.Size(), 1000000u + 32u);
+    EXPECT_EQ(v.Count(), 1000000u);
+
+    // Shrinking and growing again shows no stale bits, and padding stays clear.
+    v.Resize(10);
+    EXPECT_EQ(v.Count(), 10u);
+    v.Resize(2000);
+    EXPECT_EQ(v.Count(), 10u);
+    EXPECT_EQ(v.LastSet(), 9u);
+    CBitVector w(2000);
+    for (uint32_t i = 0; i < 10; ++i)
+        w.Set(i);
+    EXPECT_TRUE(v == w);
+    EXPECT_EQ(0, std::memcmp(v.GetList(), w.GetList(), w.BufferSize()));
 }
 
 TEST(CBitVector, GrowthPastThirtyTwoBitsThrowsAndLeavesTheVector) {

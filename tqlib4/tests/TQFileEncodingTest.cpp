@@ -8,6 +8,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <sys/mman.h>
 
 namespace {
 
@@ -361,4 +362,36 @@ TEST(CTQFile, DamagedLengthInAFileIsMeasuredAgainstTheFileSize) {
     EXPECT_EQ(ThrownCode([&] { f >> v; }), TQErr::FileRead);
     EXPECT_EQ(v.Count(), 0u);
     EXPECT_EQ(v.Size(), 40u);
+}
+
+namespace {
+
+// A stream that only counts the bytes written to it.
+class CCountingFile : public CTQFile {
+public:
+    uint32_t Write(const void*, uint32_t n) override {
+        written += n;
+        return n;
+    }
+    bool IsOpen() const override { return true; }
+    uint64_t written = 0;
+};
+
+} // namespace
+
+TEST(CTQFile, WideStringsOfFourGigabytesOrMoreKeepEveryUnit) {
+    // 2^31 units make 2^32 bytes, one more than a single Write can take. The units are
+    // read-only zero pages, so the test needs no real memory for them.
+    const qsizetype units = qsizetype(1) << 31;
+    const size_t bytes = size_t(units) * 2;
+    void* pages =
+        ::mmap(nullptr, bytes, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    ASSERT_NE(pages, MAP_FAILED);
+    {
+        const QString huge = QString::fromRawData(static_cast<const QChar*>(pages), units);
+        CCountingFile sink;
+        sink << huge;
+        EXPECT_EQ(sink.written, 8 + uint64_t(bytes));
+    }
+    ::munmap(pages, bytes);
 }
