@@ -130,6 +130,8 @@ private:
     uint32_t ScanNext(uint32_t i) const;
     uint32_t ScanPrev(uint32_t i) const;
     void ClearPadding();
+    // The shared part of |= and ^=: false when the result is already complete.
+    bool Merge(const CBitVector& o, bool exclusive);
     void TakeOwned(std::unique_ptr<uint64_t[]> buffer);
     void MarkEmpty() { m_firstSet = m_setEnd = npos; }
 

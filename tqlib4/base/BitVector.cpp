@@ -413,15 +413,24 @@ CBitVector& CBitVector::operator&=(const CBitVector& o) {
     return *this;
 }
 
-CBitVector& CBitVector::operator|=(const CBitVector& o) {
-    if (!m_buffer)
-        return *this = o;
+bool CBitVector::Merge(const CBitVector& o, bool exclusive) {
+    if (!m_buffer) {
+        *this = o;
+        return false;
+    }
     if (!o.m_buffer)
-        return *this;
+        return false;
     if (m_size < o.m_size)
         Resize(o.m_size);
-    Combine(m_buffer, o.m_buffer, o.BufferSize(), [](auto a, auto b) { return a | b; });
-    if (o.m_firstSet != npos) {
+    if (exclusive)
+        Combine(m_buffer, o.m_buffer, o.BufferSize(), [](auto a, auto b) { return a ^ b; });
+    else
+        Combine(m_buffer, o.m_buffer, o.BufferSize(), [](auto a, auto b) { return a | b; });
+    return true;
+}
+
+CBitVector& CBitVector::operator|=(const CBitVector& o) {
+    if (Merge(o, false) && o.m_firstSet != npos) {
         // A union's range of set bits is the union of the ranges.
         const bool empty = m_firstSet == npos;
         m_firstSet = empty ? o.m_firstSet : std::min(m_firstSet, o.m_firstSet);
@@ -431,14 +440,8 @@ CBitVector& CBitVector::operator|=(const CBitVector& o) {
 }
 
 CBitVector& CBitVector::operator^=(const CBitVector& o) {
-    if (!m_buffer)
-        return *this = o;
-    if (!o.m_buffer)
-        return *this;
-    if (m_size < o.m_size)
-        Resize(o.m_size);
-    Combine(m_buffer, o.m_buffer, o.BufferSize(), [](auto a, auto b) { return a ^ b; });
-    UpdateSetIterator();
+    if (Merge(o, true))
+        UpdateSetIterator();
     return *this;
 }
 

@@ -1,0 +1,828 @@
+#include "qdlblobdb.h"
+
+#include "BlobDBInternal.h"
+#include "BlobFileOps.h"
+#include "JournalFile.h"
+#include "LittleEndian.h"
+#include "QDLLogfile.h"
+#include "TQException.h"
+#include "TQResultCodes.h"
+#include "TQWinDefs.h"
+
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+
+using namespace BlobDB;
+
+namespace {
+CQDLBlobDB::JournalStepHook g_stepHook = nullptr;
+uintptr_t g_stepData = 0;
+} // namespace
+
+// What Set must put back when it fails: copies of the bytes it overwrote, each with the
+// offset it was written at (-1: not written).
+struct CQDLBlobDB::SSetUndo {
+    struct SKept {
+        int64_t offset = -1;
+        uint8_t bytes[SDBIndex::kSize] = {};
+        uint32_t size = 0;
+    };
+    SDBHeader header;
+    bool headerWritten = false;
+    bool replacement = false;
+    bool entered = false;
+    uint64_t oldOffset = 0;
+    uint32_t oldPage = 0;
+    uint32_t oldSize = 0;
+    uint32_t oldCmprSize = 0;
+    SKept oldSlot, oldRecord, newSlot, newRecord;
+};
+
+struct CQDLBlobDB::SRemoveUndo {
+    SSetUndo::SKept slot, record;
+    bool taken = false;
+    SIndex held;
+};
+
+CQDLBlobDB::CQDLBlobDB() = default;
+
+CQDLBlobDB::~CQDLBlobDB() {
+    Close();
+}
+
+void CQDLBlobDB::SetJournalStepHook(JournalStepHook hook, uintptr_t data) {
+    g_stepHook = hook;
+    g_stepData = data;
+}
+
+void CQDLBlobDB::JournalStep() {
+    if (g_stepHook)
+        g_stepHook(g_stepData);
+}
+
+// ---- logging ----
+
+void CQDLBlobDB::LogInfo(QStringView text, int level) const {
+    if (m_log)
+        m_log->AddInformal(text, level);
+}
+
+void CQDLBlobDB::LogWarning(QStringView text, int level, std::source_location at) const {
+    if (m_log)
+        m_log->AddWarning(text, level, int(at.line()), SourceName());
+}
+
+void CQDLBlobDB::LogError(uint32_t code, std::source_location at) const {
+    if (m_log)
+        m_log->AddError(code, int(at.line()), SourceName());
+}
+
+void CQDLBlobDB::LogError(uint32_t code, QStringView text, std::source_location at) const {
+    if (m_log)
+        m_log->AddError(code, text, int(at.line()), SourceName());
+}
+
+void CQDLBlobDB::LogErrorText(QStringView text, std::source_location at) const {
+    if (m_log)
+        m_log->AddError(text, int(at.line()), SourceName());
+}
+
+uint32_t CQDLBlobDB::LogCaught(bool frameworkCode, std::source_location at) const {
+    const int line = int(at.line());
+    try {
+        throw;
+    } catch (const CTQException& e) {
+        if (m_log)
+            m_log->AddError(e, line, SourceName());
+        return e.GetCode();
+    } catch (const std::exception& e) {
+        if (m_log)
+            m_log->AddError(e, line, SourceName());
+        return frameworkCode ? TQErr::Framework : TQErr::Unknown;
+    } catch (...) {
+        if (m_log)
+            m_log->AddError(TQErr::Unknown, line, SourceName());
+        return TQErr::Unknown;
+    }
+}
+
+void CQDLBlobDB::Check(bool condition, std::source_location at) const {
+    if (!condition && m_log && m_log->GetLogLevel() >= 4)
+        m_log->AddError(u"ASSERT failed", int(at.line()), SourceName());
+}
+
+// ---- file access ----
+
+void CQDLBlobDB::ReadAt(uint64_t offset, void* buffer, uint32_t n) {
+    m_file.Seek(int64_t(offset), CTQFile::SeekBegin);
+    m_file.Read(buffer, n);
+}
+
+void CQDLBlobDB::WriteAt(uint64_t offset, const void* data, uint32_t n) {
+    m_file.Seek(int64_t(offset), CTQFile::SeekBegin);
+    Written();
+    m_file.Write(data, n);
+}
+
+void CQDLBlobDB::WriteHeader(const SDBHeader& header) {
+    uint8_t bytes[SDBHeader::kSize];
+    header.Encode(bytes);
+    m_file.Seek(0, CTQFile::SeekBegin);
+    Written();
+    m_file.BeginCheckSum();
+    m_file.Write(bytes, SDBHeader::kSize);
+    m_file.WriteCheckSum();
+}
+
+void CQDLBlobDB::SetEnd(uint64_t length) {
+    m_file.Seek(int64_t(length), CTQFile::SeekBegin);
+    Written();
+    m_file.SetEndOfFile();
+}
+
+// ---- buffers and cache ----
+
+void CQDLBlobDB::Notify(ECBMessage message, uint32_t, uint32_t value, uint32_t value2,
+                        const char16_t* text) const {
+    if (!m_progress)
+        return;
+    try {
+        m_progress(message, value, value2, m_callbackData, text);
+    } catch (...) {
+        LogCaught();
+    }
+}
+
+void CQDLBlobDB::GrowCompressBuffer(uint32_t n) {
+    if (m_compressBuffer && m_compressBufferSize >= n)
+        return;
+    m_compressBuffer.reset();
+    m_compressBufferSize = std::max(n, kMinCompressBuffer);
+    m_compressBuffer = std::make_unique_for_overwrite<uint8_t[]>(m_compressBufferSize);
+}
+
+void CQDLBlobDB::Inflate(const uint8_t* stored, uint32_t storedSize, void* buffer, uint32_t size) {
+    uint32_t length = size;
+    const auto result = CTQCompressor::UnCompressBuffer(stored, storedSize, buffer, length);
+    Check(result == CTQCompressor::Ok && length == size);
+    // Handing out a partly decompressed record as if it were whole would lose data
+    // silently: a stored stream that does not yield the record is damage.
+    if (result != CTQCompressor::Ok || length != size)
+        QDL_THROW(TQErrDB::BadIndex);
+}
+
+void CQDLBlobDB::Cache(SIndex& record, const SSelector& key, const uint8_t* bytes) {
+    if (!m_caching || record.Size == 0)
+        return;
+    if (!m_cacheAllSelectors && !m_cachedSelectors.Test(key.Selector))
+        return;
+    record.Cached = std::make_unique_for_overwrite<uint8_t[]>(record.CmprSize);
+    std::memcpy(record.Cached.get(), bytes, record.CmprSize);
+}
+
+void CQDLBlobDB::UnCache(SIndex& record) {
+    record.Cached.reset();
+}
+
+void CQDLBlobDB::CopyCache(void* buffer, const SIndex& record) {
+    if (record.Size == 0 || record.CmprSize == record.Size) {
+        std::memcpy(buffer, record.Cached.get(), record.Size);
+        return;
+    }
+    Inflate(record.Cached.get(), record.CmprSize, buffer, record.Size);
+}
+
+void CQDLBlobDB::ReleaseCaches() {
+    for (auto& entry : m_index)
+        UnCache(entry.second);
+}
+
+void CQDLBlobDB::EnableCaching(bool enable, uint32_t limit, bool allSelectors) {
+    m_caching = enable;
+    m_cacheLimit = limit;
+    m_cacheAllSelectors = allSelectors;
+}
+
+void CQDLBlobDB::EnableSelectorCache(uint16_t selector, bool on) {
+    if (on)
+        m_cachedSelectors.Set(selector, 32);
+    else if (selector < m_cachedSelectors.Size())
+        m_cachedSelectors.Clear(selector);
+}
+
+void CQDLBlobDB::ClearIndex() {
+    m_index.clear();
+}
+
+void CQDLBlobDB::UpdateOptimizeHeader() {
+    if (!IsOpen() || IsReadOnly())
+        return;
+    m_header.UpdatesAtOptimize = m_header.ReAllocs + m_header.Removes;
+    m_header.LastOptimized = uint32_t(std::time(nullptr));
+    WriteHeader(m_header);
+}
+
+// ---- lifecycle ----
+
+void CQDLBlobDB::PrepareBuffers() {
+    Check(!m_pageBuffer);
+    m_pageBuffer = std::make_unique<uint8_t[]>(kPageSize);
+    MarkPageStale();
+    GrowCompressBuffer(kMinCompressBuffer);
+}
+
+void CQDLBlobDB::DropState() {
+    ClearIndex();
+    m_selectorCounts.clear();
+    m_pageBuffer.reset();
+    m_pageMap.clear();
+    m_compressBuffer.reset();
+    m_compressBufferSize = 0;
+    MarkPageStale();
+}
+
+void CQDLBlobDB::AbandonFile() {
+    m_file.Abort();
+    DropState();
+}
+
+uint32_t CQDLBlobDB::Create(const QString& name, uint32_t flags) {
+    LogInfo(u"+ Creating new feature database", 1);
+    LogInfo(QStringLiteral("  ") + name, 1);
+    Close();
+    try {
+        m_file.Create(name, false, FILE_SHARE_READ);
+        PrepareBuffers();
+        m_header = SDBHeader{};
+        m_header.Flags = flags;
+        WriteHeader(m_header);
+        WriteAt(kHeaderBlock, kIndexTag, 4);
+        m_file.Flush();
+    } catch (...) {
+        const uint32_t code = LogCaught();
+        // A half-made file must not take writes with a header that never reached it.
+        AbandonFile();
+        LogError(code);
+        return code;
+    }
+    LogInfo(u"- Done", 1);
+    return TQErr::Ok;
+}
+
+uint32_t CQDLBlobDB::ReadHeader() {
+    uint8_t bytes[SDBHeader::kSize];
+    uint8_t stored[4];
+    m_file.Seek(0, CTQFile::SeekBegin);
+    m_file.BeginCheckSum();
+    m_file.Read(bytes, SDBHeader::kSize);
+    const uint32_t crc = m_file.EndCheckSum();
+    m_file.Read(stored, 4);
+    m_header = SDBHeader::Decode(bytes);
+    uint32_t code = TQErr::Ok;
+    if (crc != TQLE::Get32(stored)) {
+        code = TQErrDB::BadChecksum;
+        LogError(code);
+    }
+    if (!m_header.HasMagic()) {
+        code = TQErrDB::NotDatabase;
+        LogError(code);
+    }
+    return code;
+}
+
+void CQDLBlobDB::RecoverJournal(const QString& name) {
+    const QString journal = CJournalFile::GetJournalName(name);
+    if (!BlobFileOps::Exists(journal))
+        return;
+    LogWarning(u"Recovering database file from journal file", 1);
+    LogWarning(name, 1);
+    CJournalFile restorer(m_log);
+    Written();
+    restorer.Restore(journal, m_file);
+}
+
+uint32_t CQDLBlobDB::Open(const QString& name, bool readOnly) {
+    LogInfo(u"+ Opening feature database", 1);
+    LogInfo(QStringLiteral("  ") + name, 1);
+    Close();
+    uint32_t code = TQErr::Ok;
+    try {
+        m_file.Open(name, readOnly, false);
+        if (!readOnly)
+            RecoverJournal(name);
+        PrepareBuffers();
+        code = ReadHeader();
+        if (code == TQErr::Ok) {
+            try {
+                LoadIndex();
+            } catch (...) {
+                code = LogCaught();
+            }
+        }
+    } catch (...) {
+        code = LogCaught();
+        // Neither the header nor the index can be trusted: nothing may be written.
+        AbandonFile();
+        LogError(code);
+        return code;
+    }
+    if (code != TQErr::Ok) {
+        if (!RepairDamagedFile(code))
+            AbandonFile();
+        LogError(code);
+    }
+    return code;
+}
+
+bool CQDLBlobDB::RepairDamagedFile(uint32_t) {
+    return false;
+}
+
+void CQDLBlobDB::LogStatistics() {
+    LogFormat(u"  Version....................: %lu", 2, uint32_t(m_header.Version));
+    LogFormat(u"  File size..................: %I64u", 2, uint64_t(m_file.GetFileSize()));
+    LogFormat(u"  Records from index.........: %lu", 2, uint32_t(m_index.size()));
+    LogFormat(u"  Index starts at............: %I64u", 2, m_header.IndexOfs);
+    LogFormat(u"  Pages in index.............: %lu", 2, m_header.Pages);
+    LogFormat(u"  Next data offset...........: %I64u", 2, m_header.DataNext);
+    LogFormat(u"  Allocs.....................: %lu", 2, m_header.Allocs);
+    LogFormat(u"  ReAllocs...................: %lu", 2, m_header.ReAllocs);
+    LogFormat(u"  Removes....................: %lu", 2, m_header.Removes);
+    LogFormat(u"  Sets.......................: %lu", 2, m_header.Sets);
+    LogFormat(u"  Gets.......................: %lu", 2, m_header.Gets);
+    LogFormat(u"  Last optimized.............: %lu", 2, m_header.LastOptimized);
+}
+
+uint32_t CQDLBlobDB::Close() {
+    LogInfo(u"+ Closing feature database", 1);
+    uint32_t code = TQErr::Ok;
+    try {
+        if (m_file.IsOpen()) {
+            Flush();
+            LogStatistics();
+            ClearIndex();
+            m_file.Close();
+        }
+    } catch (...) {
+        code = LogCaught();
+        m_file.Abort();
+    }
+    DropState();
+    LogInfo(u"- Done", 1);
+    return code;
+}
+
+uint32_t CQDLBlobDB::Flush() {
+    LogInfo(u"+ Flushing feature database", 2);
+    try {
+        if (IsOpen() && !IsReadOnly())
+            m_file.Flush();
+    } catch (...) {
+        return LogCaught();
+    }
+    LogInfo(u"- Done", 2);
+    return TQErr::Ok;
+}
+
+uint32_t CQDLBlobDB::GetStats(SStats& stats) const {
+    if (!IsOpen())
+        return TQErrDB::NotOpen;
+    stats.Version = m_header.Version;
+    stats.FileSize = m_file.GetFileSize();
+    stats.Flags = m_header.Flags;
+    stats.Allocs = m_header.Allocs;
+    stats.Removes = m_header.Removes;
+    stats.ReAllocs = m_header.ReAllocs;
+    stats.Sets = m_header.Sets;
+    stats.Gets = m_header.Gets;
+    stats.UpdatesAtOptimize = m_header.UpdatesAtOptimize;
+    stats.LastOptimized = m_header.LastOptimized;
+    return TQErr::Ok;
+}
+
+// ---- reading ----
+
+void CQDLBlobDB::GetOne(const SSelector& key, SIndex& record, void* buffer) {
+    Check(buffer != nullptr || record.Size == 0);
+    if (record.Cached) {
+        CopyCache(buffer, record);
+        return;
+    }
+    const uint64_t data = record.Offset + kRecordHeaderSize;
+    if (record.CmprSize == record.Size) {
+        ReadAt(data, buffer, record.Size);
+        Cache(record, key, static_cast<const uint8_t*>(buffer));
+        return;
+    }
+    GrowCompressBuffer(record.CmprSize);
+    ReadAt(data, m_compressBuffer.get(), record.CmprSize);
+    Inflate(m_compressBuffer.get(), record.CmprSize, buffer, record.Size);
+    Cache(record, key, m_compressBuffer.get());
+}
+
+uint32_t CQDLBlobDB::Get(const SSelector& key, void* buffer) {
+    ++m_header.Gets;
+    const auto it = m_index.find(key);
+    if (it == m_index.end())
+        return TQErr::NotFound;
+    try {
+        GetOne(key, it->second, buffer);
+    } catch (...) {
+        const uint32_t code = LogCaught();
+        LogError(code);
+        return code;
+    }
+    return TQErr::Ok;
+}
+
+uint32_t CQDLBlobDB::Get(const std::vector<SSelector>& keys, void* buffer) {
+    auto* at = static_cast<uint8_t*>(buffer);
+    uint32_t code = TQErr::Ok;
+    for (const SSelector& key : keys) {
+        const auto it = m_index.find(key);
+        if (it == m_index.end()) {
+            code = TQErr::NotFound;
+            break;
+        }
+        const uint32_t size = it->second.Size;
+        code = Get(key, at);
+        if (code != TQErr::Ok)
+            break;
+        at += size;
+    }
+    if (code != TQErr::Ok)
+        LogError(code);
+    return code;
+}
+
+uint32_t CQDLBlobDB::GetSize(const SSelector& key, uint32_t& size) const {
+    const auto it = m_index.find(key);
+    if (it == m_index.end())
+        return TQErr::NotFound;
+    Check(it->second.CmprSize <= it->second.Size);
+    size = it->second.Size;
+    return TQErr::Ok;
+}
+
+uint32_t CQDLBlobDB::GetSize(const std::vector<SSelector>& keys, uint32_t& total) const {
+    total = 0;
+    uint32_t code = TQErr::Ok;
+    for (const SSelector& key : keys) {
+        const auto it = m_index.find(key);
+        if (it == m_index.end())
+            code = TQErr::NotFound;
+        else
+            total += it->second.Size;
+    }
+    if (code != TQErr::Ok)
+        LogError(code);
+    return code;
+}
+
+uint32_t CQDLBlobDB::GetAllocatedSize(const SSelector& key, uint32_t& allocated) {
+    allocated = 0;
+    const auto it = m_index.find(key);
+    if (it == m_index.end())
+        return TQErr::NotFound;
+    const uint32_t slot = FindIndexEntry(it->second.Page, key);
+    if (slot == 0) {
+        LogError(TQErrDB::BadIndex);
+        return TQErrDB::BadIndex;
+    }
+    allocated = PageSlot(slot).Alloc;
+    return TQErr::Ok;
+}
+
+bool CQDLBlobDB::HasRecord(const SSelector& key) const {
+    if (key.Selector == 0 || key.Oid == 0)
+        return false;
+    return m_index.contains(key);
+}
+
+uint32_t CQDLBlobDB::GetNumberOfRecords(const uint16_t& selector, uint32_t& count) const {
+    count = 0;
+    if (selector == 0) {
+        for (const auto& entry : m_selectorCounts)
+            count += entry.second;
+    } else if (const auto it = m_selectorCounts.find(selector); it != m_selectorCounts.end()) {
+        count = it->second;
+    }
+    return TQErr::Ok;
+}
+
+// ---- writing ----
+
+uint32_t CQDLBlobDB::StoreForm(const void* data, uint32_t size) {
+    GrowCompressBuffer(size);
+    if ((m_header.Flags & kFlagCompressed) && size >= kMinCompressSize) {
+        uint32_t length = m_compressBufferSize;
+        if (CTQCompressor::CompressBuffer(data, size, m_compressBuffer.get(), length, 0) ==
+                CTQCompressor::Ok &&
+            length < size)
+            return length;
+    }
+    if (size > 0)
+        std::memcpy(m_compressBuffer.get(), data, size);
+    return size;
+}
+
+uint32_t CQDLBlobDB::Reserve(uint32_t stored, uint32_t reservePercent) {
+    const double wanted = double(stored) + double(stored) / 100.0 * double(reservePercent);
+    return wanted >= 4294967295.0 ? UINT32_MAX : uint32_t(wanted);
+}
+
+SDBRecordHeader CQDLBlobDB::ReadRecordHeader(uint64_t offset, uint8_t* raw) {
+    ReadAt(offset, raw, SDBRecordHeader::kSize);
+    return SDBRecordHeader::Decode(raw);
+}
+
+void CQDLBlobDB::FailIndex(QStringView text, std::source_location at) {
+    if (text.isEmpty())
+        LogError(TQErrDB::BadIndex, at);
+    else
+        LogErrorText(text, at);
+    QDL_THROW(TQErrDB::BadIndex);
+}
+
+void CQDLBlobDB::KeepOldRecord(const SSelector& key, SIndex& record, SSetUndo& undo) {
+    UnCache(record);
+    undo.oldOffset = record.Offset;
+    undo.oldPage = record.Page;
+    undo.oldSize = record.Size;
+    undo.oldCmprSize = record.CmprSize;
+    Check(record.Page < m_header.Pages);
+    const uint32_t slotNo = FindIndexEntry(record.Page, key);
+    MarkPageStale();
+    if (slotNo == 0)
+        FailIndex(u"INDEX CORRUPTED!");
+    const SDBIndex slot = PageSlot(slotNo);
+    undo.oldSlot.offset = IndexEntryOfsOnDisk({record.Page, slotNo});
+    std::memcpy(undo.oldSlot.bytes, m_pageBuffer.get() + slotNo * SDBIndex::kSize, SDBIndex::kSize);
+    undo.oldSlot.size = SDBIndex::kSize;
+    if (!(slot.Key == key) || slot.Offset != record.Offset || slot.Size != record.Size ||
+        slot.CmprSize != record.CmprSize || slot.CmprSize > slot.Size)
+        FailIndex({});
+    const SDBRecordHeader old = ReadRecordHeader(record.Offset, undo.oldRecord.bytes);
+    undo.oldRecord.offset = int64_t(record.Offset);
+    undo.oldRecord.size = SDBRecordHeader::kSize;
+    if (old.Alloc != slot.Alloc || old.Size != slot.Size || old.CmprSize != slot.CmprSize ||
+        old.CmprSize > slot.Size || old.Selector != key.Selector || old.Oid != key.Oid)
+        FailIndex({});
+}
+
+void CQDLBlobDB::PlaceInNewSpace(SDBIndex& slot, uint32_t stored, uint32_t alloc, SSetUndo& undo) {
+    while (m_header.DataNext + kRecordHeaderSize + alloc >= m_header.IndexOfs) {
+        // One growth must make room for the whole record, whatever its reserve.
+        const uint64_t missing =
+            m_header.DataNext + kRecordHeaderSize + alloc - m_header.IndexOfs + 1;
+        const uint64_t step =
+            std::max<uint64_t>({m_growStep, 2ull * stored + kRecordHeaderSize, missing});
+        m_growStep = uint32_t(std::min<uint64_t>(step, UINT32_MAX));
+        const uint32_t code = Resize();
+        if (code != TQErr::Ok)
+            throw CTQException(code, 0, SourceName(), __LINE__, true);
+        // The growth is complete and committed on its own; an undo keeps it.
+        undo.header.IndexOfs = m_header.IndexOfs;
+    }
+    slot.Offset = m_header.DataNext;
+    slot.Alloc = alloc;
+    m_header.DataNext += kRecordHeaderSize + uint64_t(alloc);
+}
+
+void CQDLBlobDB::WriteRecordAndSlot(const SSelector& key, const SDBIndex& slot,
+                                    const SDBIAddress& address, SSetUndo& undo) {
+    SDBRecordHeader header;
+    header.Used = 1;
+    header.Selector = key.Selector;
+    header.Oid = key.Oid;
+    header.Alloc = slot.Alloc;
+    header.Size = slot.Size;
+    header.CmprSize = slot.CmprSize;
+    uint8_t bytes[SDBRecordHeader::kSize];
+    header.Encode(bytes);
+    if (ReadRecordHeader(slot.Offset, undo.newRecord.bytes).Used != 0)
+        FailIndex(u"Attempt to overwrite existing data record");
+    undo.newRecord.offset = int64_t(slot.Offset);
+    undo.newRecord.size = SDBRecordHeader::kSize;
+    WriteAt(slot.Offset, bytes, SDBRecordHeader::kSize);
+    Written();
+    m_file.Write(m_compressBuffer.get(), slot.CmprSize);
+
+    const int64_t slotOffset = IndexEntryOfsOnDisk(address);
+    ReadAt(uint64_t(slotOffset), undo.newSlot.bytes, SDBIndex::kSize);
+    if (!SDBIndex::Decode(undo.newSlot.bytes).Key.IsFree())
+        FailIndex(u"Attempt to overwrite existing index entry");
+    undo.newSlot.offset = slotOffset;
+    undo.newSlot.size = SDBIndex::kSize;
+    uint8_t slotBytes[SDBIndex::kSize];
+    slot.Encode(slotBytes);
+    WriteAt(uint64_t(slotOffset), slotBytes, SDBIndex::kSize);
+    MarkPageStale();
+}
+
+void CQDLBlobDB::FreeOldRecord(const SSetUndo& undo) {
+    SDBRecordHeader header = SDBRecordHeader::Decode(undo.oldRecord.bytes);
+    header.Used = 0;
+    header.Selector = 0;
+    header.Oid = 0;
+    header.Size = 0;
+    header.CmprSize = 0;
+    uint8_t bytes[SDBRecordHeader::kSize];
+    header.Encode(bytes);
+    WriteAt(undo.oldOffset, bytes, SDBRecordHeader::kSize);
+    WriteFreedSlot(uint64_t(undo.oldSlot.offset), undo.oldSlot.bytes);
+    MarkPageStale();
+}
+
+void CQDLBlobDB::WriteFreedSlot(uint64_t offset, const uint8_t* kept) {
+    SDBIndex slot = SDBIndex::Decode(kept);
+    slot.Key = {};
+    slot.Size = 0;
+    slot.CmprSize = 0;
+    uint8_t bytes[SDBIndex::kSize];
+    slot.Encode(bytes);
+    WriteAt(offset, bytes, SDBIndex::kSize);
+}
+
+void CQDLBlobDB::SetRecord(const SSelector& key, const void* data, uint32_t size,
+                           uint32_t reservePercent, SSetUndo& undo) {
+    Check(data != nullptr || size == 0);
+    undo.header = m_header;
+    ++m_header.Sets;
+    const uint32_t stored = StoreForm(data, size);
+    const uint32_t alloc = Reserve(stored, reservePercent);
+
+    const auto found = m_index.find(key);
+    undo.replacement = found != m_index.end();
+    if (undo.replacement)
+        KeepOldRecord(key, found->second, undo);
+
+    SDBIndex slot;
+    SDBIAddress address;
+    const uint32_t code = AllocIndexEntry(key, stored, slot, address);
+    if (code != TQErr::Ok)
+        throw CTQException(code, 0, SourceName(), __LINE__, true);
+    // A page appended on the way is committed on its own; an undo keeps it.
+    undo.header.Pages = m_header.Pages;
+    slot.Size = size;
+    slot.CmprSize = stored;
+    if (slot.Alloc != 0)
+        Check(slot.Alloc >= stored);
+    else
+        PlaceInNewSpace(slot, stored, alloc, undo);
+    if (!(slot.Key == key) || slot.Alloc < stored)
+        FailIndex({});
+
+    WriteRecordAndSlot(key, slot, address, undo);
+    if (undo.replacement) {
+        SIndex& record = m_index.find(key)->second;
+        record.Offset = slot.Offset;
+        record.Page = address.Page;
+        record.Size = size;
+        record.CmprSize = stored;
+        FreeOldRecord(undo);
+    } else {
+        m_index.emplace(key, SIndex{slot.Offset, address.Page, size, stored, nullptr});
+        undo.entered = true;
+    }
+    undo.headerWritten = true;
+    WriteHeader(m_header);
+    AddToPageMap(address.Page, true);
+    if (undo.replacement && undo.oldPage != address.Page)
+        AddToPageMap(undo.oldPage, true);
+    if (!undo.replacement)
+        ++m_selectorCounts[key.Selector];
+}
+
+void CQDLBlobDB::UndoSet(const SSelector& key, SSetUndo& undo) {
+    m_pageMap.clear();
+    const auto found = m_index.find(key);
+    if (undo.replacement) {
+        if (found != m_index.end()) {
+            found->second.Offset = undo.oldOffset;
+            found->second.Page = undo.oldPage;
+            found->second.Size = undo.oldSize;
+            found->second.CmprSize = undo.oldCmprSize;
+        }
+    } else if (undo.entered) {
+        if (found == m_index.end())
+            LogErrorText(u"Unable to erase index entry during rollback");
+        else
+            m_index.erase(found);
+    }
+    MarkPageStale();
+    if (!IsOpen())
+        return;
+    for (const SSetUndo::SKept* kept :
+         {&undo.oldSlot, &undo.oldRecord, &undo.newSlot, &undo.newRecord}) {
+        if (kept->offset >= 0)
+            WriteAt(uint64_t(kept->offset), kept->bytes, kept->size);
+    }
+    if (undo.headerWritten) {
+        m_header = undo.header;
+        WriteHeader(m_header);
+    }
+    MarkPageStale();
+}
+
+uint32_t CQDLBlobDB::Set(const SSelector& key, const void* data, uint32_t size,
+                         uint32_t reservePercent) {
+    SSetUndo undo;
+    uint32_t code = TQErr::Ok;
+    try {
+        SetRecord(key, data, size, reservePercent, undo);
+        return TQErr::Ok;
+    } catch (...) {
+        code = LogCaught(false);
+    }
+    // A failing write while undoing passes on to the caller: the file is then in a state
+    // that no result code describes.
+    UndoSet(key, undo);
+    LogError(code);
+    return code;
+}
+
+void CQDLBlobDB::RemoveRecord(const SSelector& key, SIndex& record, SRemoveUndo& undo) {
+    UnCache(record);
+    const uint32_t slotNo = FindIndexEntry(record.Page, key);
+    MarkPageStale();
+    if (slotNo == 0) {
+        LogErrorText(u"Found in-memory index not in disk index!");
+        QDL_THROW(TQErr::NotFound);
+    }
+    const SDBIndex slot = PageSlot(slotNo);
+    const int64_t slotOffset = IndexEntryOfsOnDisk({record.Page, slotNo});
+    std::memcpy(undo.slot.bytes, m_pageBuffer.get() + slotNo * SDBIndex::kSize, SDBIndex::kSize);
+    undo.slot.size = SDBIndex::kSize;
+    if (!(slot.Key == key) || slot.Offset != record.Offset || slot.Size != record.Size ||
+        slot.CmprSize != record.CmprSize || slot.CmprSize > slot.Size)
+        FailIndex({});
+    const SDBRecordHeader header = ReadRecordHeader(record.Offset, undo.record.bytes);
+    undo.record.size = SDBRecordHeader::kSize;
+    if (!header.HasMagic() || header.Used == 0 || header.Selector != key.Selector ||
+        header.Oid != key.Oid || header.Alloc != slot.Alloc || header.Size != slot.Size ||
+        header.CmprSize != slot.CmprSize)
+        FailIndex({});
+
+    undo.slot.offset = slotOffset;
+    WriteFreedSlot(uint64_t(slotOffset), undo.slot.bytes);
+    MarkPageStale();
+    AddToPageMap(record.Page, true);
+    SDBRecordHeader freed = header;
+    freed.Used = 0;
+    freed.Selector = 0;
+    freed.Oid = 0;
+    freed.Size = 0;
+    freed.CmprSize = 0;
+    uint8_t bytes[SDBRecordHeader::kSize];
+    freed.Encode(bytes);
+    undo.record.offset = int64_t(record.Offset);
+    WriteAt(record.Offset, bytes, SDBRecordHeader::kSize);
+
+    const auto it = m_index.find(key);
+    undo.held = std::move(it->second);
+    undo.taken = true;
+    m_index.erase(it);
+    if (auto count = m_selectorCounts.find(key.Selector);
+        count != m_selectorCounts.end() && count->second > 0)
+        --count->second;
+}
+
+uint32_t CQDLBlobDB::Remove(const SSelector& key) {
+    LogInfo(u"+ Remove record", 2);
+    ++m_header.Removes;
+    const auto it = m_index.find(key);
+    if (it == m_index.end())
+        return TQErr::NotFound;
+    SRemoveUndo undo;
+    try {
+        RemoveRecord(key, it->second, undo);
+    } catch (...) {
+        const uint32_t code = LogCaught();
+        UndoRemove(key, undo);
+        LogError(code);
+        LogInfo(u"- Done", 2);
+        return code;
+    }
+    LogInfo(u"- Done", 2);
+    return TQErr::Ok;
+}
+
+void CQDLBlobDB::UndoRemove(const SSelector& key, SRemoveUndo& undo) {
+    m_pageMap.clear();
+    LogErrorText(u"Running Rollback for Remove()");
+    try {
+        for (const SSetUndo::SKept* kept : {&undo.slot, &undo.record}) {
+            if (kept->offset >= 0)
+                WriteAt(uint64_t(kept->offset), kept->bytes, kept->size);
+        }
+    } catch (...) {
+        LogCaught();
+    }
+    MarkPageStale();
+    if (undo.taken && !m_index.contains(key)) {
+        m_index.emplace(key, std::move(undo.held));
+        ++m_selectorCounts[key.Selector];
+    }
+}

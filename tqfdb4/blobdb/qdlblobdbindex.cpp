@@ -1,0 +1,529 @@
+#include "qdlblobdb.h"
+
+#include "BlobDBInternal.h"
+#include "JournalFile.h"
+#include "LittleEndian.h"
+#include "QDLLogfile.h"
+#include "TQException.h"
+#include "TQResultCodes.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+using namespace BlobDB;
+
+// The index machinery: the page buffer, the free-slot summary of the pages, the choice
+// of a slot for a record, and the two journalled changes of the file's structure.
+
+namespace {
+bool SlotIsFree(const uint8_t* slot) {
+    return TQLE::Get16(slot) == 0 && TQLE::Get32(slot + 4) == 0;
+}
+uint32_t SlotAlloc(const uint8_t* slot) {
+    return TQLE::Get32(slot + 16);
+}
+} // namespace
+
+int64_t CQDLBlobDB::IndexEntryOfsOnDisk(const SDBIAddress& address) const {
+    return int64_t(m_header.IndexOfs + 4 + uint64_t(address.Page) * m_pageSize +
+                   uint64_t(address.Slot) * SDBIndex::kSize);
+}
+
+const uint8_t* CQDLBlobDB::SlotBytes(uint32_t slot) const {
+    return m_pageBuffer.get() + size_t(slot) * SDBIndex::kSize;
+}
+
+CQDLBlobDB::SDBIndex CQDLBlobDB::PageSlot(uint32_t slot) const {
+    return SDBIndex::Decode(SlotBytes(slot));
+}
+
+void CQDLBlobDB::LoadPage(uint32_t page) {
+    Check(page < m_header.Pages);
+    const uint8_t* buffer = m_pageBuffer.get();
+    if (m_pageStamp == m_writeCount && std::memcmp(buffer, kPageTag, 4) == 0 &&
+        TQLE::Get32(buffer + 4) == page)
+        return;
+    MarkPageStale();
+    char tag[4];
+    ReadAt(m_header.IndexOfs, tag, 4);
+    if (std::memcmp(tag, kIndexTag, 4) != 0) {
+        LogErrorText(u"INDEX CORRUPTED - WRONG PAGE HEADER!");
+        QDL_THROW(TQErrDB::BadIndex);
+    }
+    m_file.Seek(int64_t(uint64_t(page) * m_pageSize), CTQFile::SeekCurrent);
+    m_file.Read(m_pageBuffer.get(), m_pageSize);
+    m_pageStamp = m_writeCount;
+}
+
+void CQDLBlobDB::AddToPageMap(uint32_t page, bool reload) {
+    if (const auto it = m_pageMap.find(page); it != m_pageMap.end()) {
+        if (!reload)
+            return;
+        m_pageMap.erase(it);
+    }
+    if (reload)
+        MarkPageStale();
+    LoadPage(page);
+    SPageInfo info;
+    uint32_t minFree = kNoMinFree;
+    for (uint32_t slot = 1; slot <= kSlotsPerPage; ++slot) {
+        const uint8_t* bytes = SlotBytes(slot);
+        if (!SlotIsFree(bytes))
+            continue;
+        info.HasFree = true;
+        const uint32_t alloc = SlotAlloc(bytes);
+        if (alloc == 0)
+            info.HasEmpty = true;
+        else
+            minFree = std::min(minFree, alloc);
+        info.MaxFree = std::max(info.MaxFree, alloc);
+    }
+    info.MinFree = info.HasFree ? minFree : 0;
+    m_pageMap[page] = info;
+}
+
+void CQDLBlobDB::ClearPageMap(uint32_t page) {
+    m_pageMap.erase(page);
+}
+
+uint32_t CQDLBlobDB::FindIndexEntry(uint32_t page, const SSelector& key) {
+    try {
+        LoadPage(page);
+        AddToPageMap(page, false);
+        for (uint32_t slot = 1; slot <= kSlotsPerPage; ++slot) {
+            const uint8_t* bytes = SlotBytes(slot);
+            if (TQLE::Get16(bytes) == key.Selector && TQLE::Get32(bytes + 4) == key.Oid)
+                return slot;
+        }
+        LogError(TQErr::NotFound);
+    } catch (...) {
+        LogError(LogCaught());
+    }
+    return 0;
+}
+
+void CQDLBlobDB::LoadPageIntoIndex(uint32_t page, uint64_t fileLength) {
+    AddToPageMap(page, true);
+    const uint8_t* buffer = m_pageBuffer.get();
+    if (std::memcmp(buffer, kPageTag, 4) != 0)
+        FailIndex(u"INDEX CORRUPTED - WRONG PAGE HEADER!");
+    if (TQLE::Get32(buffer + 4) != page)
+        FailIndex(u"INDEX CORRUPTED - WRONG PAGE NO#!");
+    for (uint32_t slotNo = 1; slotNo <= kSlotsPerPage; ++slotNo) {
+        SDBIndex slot = PageSlot(slotNo);
+        if (slot.Key.IsFree())
+            continue;
+        if (slot.Alloc < slot.CmprSize) {
+            Check(false);
+            slot.CmprSize = slot.Alloc;
+        }
+        // Lengths read from the file size the reads and buffers later on: a record that
+        // would reach past the end of the file means the index is damaged.
+        if (slot.Offset < kDataStart || slot.Offset > fileLength ||
+            fileLength - slot.Offset < uint64_t(kRecordHeaderSize) + slot.CmprSize)
+            FailIndex(u"INDEX CORRUPTED - RECORD OUTSIDE FILE!");
+        m_index.try_emplace(slot.Key, SIndex{slot.Offset, page, slot.Size, slot.CmprSize, nullptr});
+        ++m_selectorCounts[slot.Key.Selector];
+    }
+}
+
+void CQDLBlobDB::LoadIndex() {
+    LogInfo(u"+ Loading index from disk", 2);
+    m_selectorCounts.clear();
+    ClearIndex();
+    const auto fileLength = uint64_t(m_file.GetFileSize());
+    for (uint32_t page = 0; page < m_header.Pages; ++page) {
+        try {
+            LoadPageIntoIndex(page, fileLength);
+        } catch (...) {
+            LogError(TQErr::Unknown);
+            throw;
+        }
+    }
+    LogFormat(u"  %lu index entries loaded", 2, uint32_t(m_index.size()));
+    LogInfo(u"- Loading index from disk", 2);
+}
+
+// ---- choice of a slot ----
+
+uint32_t CQDLBlobDB::BestSlot(uint32_t need) const {
+    uint32_t best = 0;
+    uint32_t bestAlloc = UINT32_MAX;
+    uint32_t empty = 0;
+    for (uint32_t slot = 1; slot <= kSlotsPerPage; ++slot) {
+        const uint8_t* bytes = SlotBytes(slot);
+        if (!SlotIsFree(bytes))
+            continue;
+        const uint32_t alloc = SlotAlloc(bytes);
+        if (alloc == 0) {
+            if (empty == 0)
+                empty = slot;
+        } else if (alloc >= need && alloc < bestAlloc) {
+            best = slot;
+            bestAlloc = alloc;
+        }
+    }
+    return best != 0 ? best : empty;
+}
+
+bool CQDLBlobDB::AcceptSlot(uint32_t slot, uint32_t need) const {
+    const uint32_t alloc = SlotAlloc(SlotBytes(slot));
+    return alloc == 0 || double(alloc) <= 1.3 * double(need);
+}
+
+uint32_t CQDLBlobDB::FirstFitSlot(uint32_t need) const {
+    for (uint32_t slot = 1; slot <= kSlotsPerPage; ++slot) {
+        const uint8_t* bytes = SlotBytes(slot);
+        if (SlotIsFree(bytes) && (SlotAlloc(bytes) == 0 || SlotAlloc(bytes) >= need))
+            return slot;
+    }
+    return 0;
+}
+
+uint32_t CQDLBlobDB::CandidatePage(uint32_t need) const {
+    bool hasA = false, hasB = false, hasE = false;
+    uint32_t pageA = 0, pageB = 0, pageE = 0;
+    uint32_t bestMin = kNoMinFree, bestMax = kNoMinFree;
+    for (const auto& [page, info] : m_pageMap) {
+        if (!info.HasFree)
+            continue;
+        if (!hasE && info.HasEmpty) {
+            pageE = page;
+            hasE = true;
+        }
+        if (need <= info.MinFree && info.MinFree < bestMin) {
+            pageB = page;
+            bestMin = info.MinFree;
+            hasB = true;
+        }
+        if (need <= info.MaxFree && info.MaxFree < bestMax) {
+            pageA = page;
+            bestMax = info.MaxFree;
+            hasA = true;
+        }
+        if (hasB && uint64_t(bestMin) <= uint64_t(need) + 200)
+            break;
+    }
+    if (bestMax < bestMin) {
+        std::swap(pageA, pageB);
+        std::swap(bestMax, bestMin);
+        std::swap(hasA, hasB);
+    }
+    if (hasB && (hasA || bestMin - need <= 500))
+        return pageB;
+    return hasE ? pageE : 0;
+}
+
+// One pass over all pages: the best slot of each page under the 1.3 rule, or (loose)
+// the first slot that holds the record at all.
+uint32_t CQDLBlobDB::PassOverPages(uint32_t need, bool loose, SDBIAddress& address) {
+    for (uint32_t page = 0; page < m_header.Pages; ++page) {
+        LoadPage(page);
+        AddToPageMap(page, false);
+        const SPageInfo& info = m_pageMap[page];
+        if (!info.HasEmpty && !info.HasFree)
+            continue;
+        const uint32_t slot = loose ? FirstFitSlot(need) : BestSlot(need);
+        if (slot != 0 && (loose || AcceptSlot(slot, need))) {
+            address = {page, slot};
+            return slot;
+        }
+    }
+    return 0;
+}
+
+uint32_t CQDLBlobDB::ChooseSlot(uint32_t need, SDBIAddress& address) {
+    if (m_pageMap.size() < m_header.Pages) {
+        for (uint32_t page = 0; page < m_header.Pages; ++page) {
+            LoadPage(page);
+            AddToPageMap(page, true);
+        }
+    }
+    const uint32_t candidate = CandidatePage(need);
+    MarkPageStale();
+    if (candidate < m_header.Pages) {
+        address.Page = candidate;
+        LoadPage(candidate);
+        AddToPageMap(candidate, false);
+        const uint32_t slot = BestSlot(need);
+        if (slot != 0 && AcceptSlot(slot, need)) {
+            address.Slot = slot;
+            return slot;
+        }
+    }
+    if (const uint32_t slot = PassOverPages(need, false, address))
+        return slot;
+    return PassOverPages(need, true, address);
+}
+
+uint32_t CQDLBlobDB::AllocIndexEntry(const SSelector& key, uint32_t need, SDBIndex& slot,
+                                     SDBIAddress& address) {
+    try {
+        address = {};
+        if (ChooseSlot(need, address) != 0) {
+            slot = PageSlot(address.Slot);
+            if (slot.Alloc == 0)
+                ++m_header.Allocs;
+            else
+                ++m_header.ReAllocs;
+        } else {
+            const uint32_t code = AllocIndexPage();
+            if (code != TQErr::Ok) {
+                LogError(code, u"Failed to allocate new index page");
+                LogError(code, u"Failed to allocate new index entry");
+                return code;
+            }
+            address = {m_header.Pages - 1, 1};
+            slot = SDBIndex{};
+            ++m_header.Allocs;
+        }
+        slot.Key = key;
+        slot.Size = 0;
+        slot.CmprSize = 0;
+        return TQErr::Ok;
+    } catch (...) {
+        const uint32_t code = LogCaught();
+        LogErrorText(u"Failed to allocate new index entry");
+        return code;
+    }
+}
+
+// ---- journalled changes ----
+
+uint32_t CQDLBlobDB::CheckWritable() const {
+    const uint32_t code =
+        !IsOpen() ? TQErrDB::NotOpen : (IsReadOnly() ? TQErrDB::ReadOnly : TQErr::Ok);
+    if (code != TQErr::Ok)
+        LogError(code);
+    return code;
+}
+
+void CQDLBlobDB::SaveImage(CJournalFile& journal, uint32_t n) {
+    journal.SaveBeforeImage(n, m_file);
+    JournalStep();
+}
+
+void CQDLBlobDB::WriteJournalledHeader(CJournalFile& journal, const SDBHeader& header,
+                                       bool& headerWritten) {
+    // The before-image is read through the same stream, so it is taken before the
+    // running checksum of the header begins.
+    m_file.Seek(0, CTQFile::SeekBegin);
+    SaveImage(journal, kHeaderBlock);
+    headerWritten = true;
+    WriteHeader(header);
+    JournalStep();
+}
+
+void CQDLBlobDB::WriteZeros(uint64_t from, uint64_t to, CJournalFile& journal) {
+    const std::vector<uint8_t> zeros(size_t(std::min<uint64_t>(kEraseChunk, to - from)), 0);
+    for (uint64_t at = from; at < to;) {
+        const auto n = uint32_t(std::min<uint64_t>(zeros.size(), to - at));
+        m_file.Seek(int64_t(at), CTQFile::SeekBegin);
+        SaveImage(journal, n);
+        WriteAt(at, zeros.data(), n);
+        JournalStep();
+        at += n;
+    }
+}
+
+void CQDLBlobDB::FinishJournal(CJournalFile& journal, bool consistent) {
+    if (consistent) {
+        try {
+            m_file.Flush();
+            journal.Close(true);
+        } catch (...) {
+            LogCaught();
+        }
+        return;
+    }
+    // The file could not be put back: the journal stays for the next open to replay,
+    // and nothing more may be written to the file until then.
+    try {
+        journal.Close(false);
+    } catch (...) {
+        LogCaught();
+    }
+    AbandonFile();
+}
+
+uint32_t CQDLBlobDB::AllocIndexPage() {
+    if (const uint32_t code = CheckWritable(); code != TQErr::Ok)
+        return code;
+    LogInfo(u"+ Alloc new index page", 2);
+    const auto length = uint64_t(m_file.GetFileSize());
+    const SDBHeader copy = m_header;
+    bool headerWritten = false;
+    CJournalFile journal(m_log);
+    try {
+        journal.Create(CJournalFile::GetJournalName(m_file.Name()));
+        uint8_t* page = m_pageBuffer.get();
+        std::memset(page, 0, m_pageSize);
+        std::memcpy(page, kPageTag, 4);
+        TQLE::Put32(page + 4, m_header.Pages);
+        // The page goes where pages are read, also when an earlier failure left bytes
+        // behind the last page; the file then ends after it.
+        const uint64_t at = m_header.IndexOfs + 4 + uint64_t(m_header.Pages) * m_pageSize;
+        m_file.Seek(0, CTQFile::SeekEnd);
+        SaveImage(journal, m_pageSize);
+        for (uint64_t from = at; from < length; from += kEraseChunk) {
+            m_file.Seek(int64_t(from), CTQFile::SeekBegin);
+            SaveImage(journal, uint32_t(std::min<uint64_t>(kEraseChunk, length - from)));
+        }
+        WriteAt(at, page, m_pageSize);
+        Written();
+        m_file.SetEndOfFile();
+        JournalStep();
+        SDBHeader next = m_header;
+        ++next.Pages;
+        WriteJournalledHeader(journal, next, headerWritten);
+        m_header = next;
+        m_pageMap[next.Pages - 1] = SPageInfo{0, 0, true, true};
+        FinishJournal(journal, true);
+    } catch (...) {
+        const uint32_t code = LogCaught();
+        LogInfo(u"Running rollback for AllocIndexPage()", 2);
+        m_header = copy;
+        bool consistent = true;
+        try {
+            if (headerWritten)
+                WriteHeader(copy);
+            SetEnd(length);
+        } catch (...) {
+            LogCaught();
+            consistent = false;
+        }
+        LogError(code);
+        LogInfo(u"- Done", 2);
+        FinishJournal(journal, consistent);
+        return code;
+    }
+    LogInfo(u"- Done", 2);
+    return TQErr::Ok;
+}
+
+void CQDLBlobDB::LogResizePlan(uint64_t length, uint64_t step, uint64_t newIndex,
+                               uint64_t newLength) const {
+    LogFormat(u"  File Name.............: %s", 4, m_file.Name());
+    LogFormat(u"  Old Size..............: %I64u", 4, length);
+    LogFormat(u"  Old IndexOfs..........: %I64u", 4, m_header.IndexOfs);
+    LogFormat(u"  New Size..............: %I64u", 4, newLength);
+    LogFormat(u"  Grown by..............: %lu", 4, uint32_t(step));
+    LogFormat(u"  Header.DataNext.......: %I64u", 4, m_header.DataNext);
+    LogFormat(u"  New IndexOfs..........: %I64u", 4, newIndex);
+    LogFormat(u"  File Space............: %I64u", 4, newIndex - m_header.DataNext);
+}
+
+void CQDLBlobDB::MoveIndex(SResize& r, CJournalFile& journal) {
+    journal.Create(CJournalFile::GetJournalName(m_file.Name()));
+    MarkPageStale();
+    m_pageMap.clear();
+    m_file.Seek(0, CTQFile::SeekEnd);
+    SaveImage(journal, 0);
+    SetEnd(r.newLength);
+    JournalStep();
+
+    m_file.Seek(int64_t(r.newIndex), CTQFile::SeekBegin);
+    SaveImage(journal, 4);
+    WriteAt(r.newIndex, kIndexTag, 4);
+    JournalStep();
+    LogFormat(u"  Index tag written to..: %I64u", 4, r.newIndex + 4);
+
+    const uint64_t indexBytes = uint64_t(m_header.Pages) * m_pageSize;
+    if (indexBytes > UINT32_MAX)
+        QDL_THROW(TQErrDB::BadIndex);
+    LogFormat(u"  DB index has %lu pages x %lu bytes = %lu bytes", 2, m_header.Pages, m_pageSize,
+              uint32_t(indexBytes));
+    std::vector<uint8_t> pages(indexBytes);
+    LogInfo(u" Bytes for Page buffer allocated", 2);
+    m_file.Seek(int64_t(m_header.IndexOfs + 4), CTQFile::SeekBegin);
+    LogInfo(u"  Position updated", 2);
+    m_file.Read(pages.data(), uint32_t(indexBytes));
+    LogInfo(u"  Old index read", 2);
+    m_file.Seek(int64_t(r.newIndex + 4), CTQFile::SeekBegin);
+    LogInfo(u"  Position updated", 2);
+    if (indexBytes > 0) {
+        SaveImage(journal, uint32_t(indexBytes));
+        WriteAt(r.newIndex + 4, pages.data(), uint32_t(indexBytes));
+        JournalStep();
+    }
+    LogInfo(u"  Moved old index to new location in file", 2);
+}
+
+void CQDLBlobDB::ResizeSteps(SResize& r, CJournalFile& journal) {
+    MoveIndex(r, journal);
+    SDBHeader next = m_header;
+    next.IndexOfs = r.newIndex;
+    WriteJournalledHeader(journal, next, r.headerWritten);
+
+    const uint64_t oldIndex = r.copy.IndexOfs;
+    LogFormat(u"  Erasing old index from %I64u, %I64u bytes", 4, oldIndex, r.newIndex - oldIndex);
+    r.erasing = true;
+    // Beyond the old end of the file the growth has already made zeros.
+    WriteZeros(oldIndex, std::min(r.newIndex, r.length), journal);
+    LogInfo(u"  Index cleared", 2);
+
+    char tag[4];
+    ReadAt(r.newIndex, tag, 4);
+    if (std::memcmp(tag, kIndexTag, 4) != 0) {
+        LogError(TQErrDB::BadIndex, u"To many bytes written during Resize()");
+        QDL_THROW(TQErrDB::BadIndex);
+    }
+    m_header = next;
+}
+
+bool CQDLBlobDB::RollbackResize(const SResize& r) {
+    LogInfo(u"Running rollback for Resize()", 2);
+    MarkPageStale();
+    m_pageMap.clear();
+    try {
+        if (r.erasing) {
+            LogInfo(u"Restoring old index", 2);
+            std::vector<uint8_t> pages(uint64_t(r.copy.Pages) * m_pageSize);
+            ReadAt(r.newIndex + 4, pages.data(), uint32_t(pages.size()));
+            WriteAt(r.copy.IndexOfs, kIndexTag, 4);
+            WriteAt(r.copy.IndexOfs + 4, pages.data(), uint32_t(pages.size()));
+            LogInfo(u"Done!", 2);
+        }
+        m_header = r.copy;
+        if (r.headerWritten)
+            WriteHeader(r.copy);
+        WriteAt(r.copy.IndexOfs, kIndexTag, 4);
+        SetEnd(r.length);
+        return true;
+    } catch (...) {
+        m_header = r.copy;
+        LogCaught(false);
+        return false;
+    }
+}
+
+uint32_t CQDLBlobDB::Resize() {
+    if (const uint32_t code = CheckWritable(); code != TQErr::Ok)
+        return code;
+    LogInfo(u"+ Resize", 2);
+    SResize r;
+    r.copy = m_header;
+    r.length = uint64_t(m_file.GetFileSize());
+    const uint64_t indexBytes = uint64_t(m_header.Pages) * m_pageSize;
+    uint64_t step = std::max<uint64_t>({m_growStep, r.length / 20, kMinGrowth});
+    step = std::max<uint64_t>(step, indexBytes + kMinGrowth + 4);
+    m_growStep = uint32_t(std::min<uint64_t>(step, UINT32_MAX));
+    r.newIndex = m_header.IndexOfs + step;
+    r.newLength = r.newIndex + 4 + indexBytes;
+    LogResizePlan(r.length, step, r.newIndex, r.newLength);
+    CJournalFile journal(m_log);
+    try {
+        ResizeSteps(r, journal);
+        FinishJournal(journal, true);
+    } catch (...) {
+        const uint32_t code = LogCaught();
+        const bool consistent = RollbackResize(r);
+        LogError(code);
+        LogInfo(u"- Error", 2);
+        FinishJournal(journal, consistent);
+        return code;
+    }
+    LogInfo(u"- Done", 2);
+    return TQErr::Ok;
+}

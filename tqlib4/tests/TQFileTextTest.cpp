@@ -1,0 +1,200 @@
+#include "QStringPrinter.h"
+#include "TQFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace {
+
+QByteArray ReadBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+QString ReadText(const QString& path) {
+    QString text;
+    EXPECT_TRUE(CTQFile::ReadTextFile(path, text));
+    return text;
+}
+
+} // namespace
+
+TEST(CTQFile, TextRoundTripsInEveryReadableEncodingWithItsMark) {
+    const QString unicode =
+        QString::fromUtf8("Gr\u00fc\u00dfe \u4e16\u754c \U0001F600\r\nnext\tline");
+    const struct {
+        CTQFile::EFileEncoding enc;
+        QString text;
+        QByteArray mark;
+    } cases[] = {
+        {CTQFile::eEncodingAnsi, QString::fromUtf8("Caf\u00e9 d\u00e9j\u00e0 \u20ac\r\n"), {}},
+        {CTQFile::eEncodingUTF8, unicode, QByteArray("\xEF\xBB\xBF")},
+        {CTQFile::eEncodingUTF16LE, unicode, QByteArray("\xFF\xFE")},
+        {CTQFile::eEncodingUTF16BE, unicode, QByteArray("\xFE\xFF")},
+        {CTQFile::eEncodingUTF32BE, unicode, QByteArray("\0\0\xFE\xFF", 4)},
+    };
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.enc));
+        const QString path = dir.filePath(QStringLiteral("text.txt"));
+        ASSERT_TRUE(CTQFile::WriteTextFile(path, c.text, c.enc));
+        const QByteArray bytes = ReadBytes(path);
+        EXPECT_TRUE(bytes.startsWith(c.mark));
+        int markLength = -1;
+        EXPECT_EQ(CTQFile::EncodingOfHead(bytes, markLength), c.enc);
+        EXPECT_EQ(markLength, c.mark.size());
+        EXPECT_EQ(ReadText(path), c.text);
+    }
+}
+
+TEST(CTQFile, WideEncodingsWriteTheirExactBytes) {
+    const QString text = QString::fromUtf8("A\u00e9\U0001F600");
+    const struct {
+        CTQFile::EFileEncoding enc;
+        QByteArray bytes;
+    } cases[] = {
+        {CTQFile::eEncodingUTF16LE, QByteArray("\xFF\xFE"
+                                               "A\0\xE9\0\x3D\xD8\x00\xDE",
+                                               10)},
+        {CTQFile::eEncodingUTF16BE, QByteArray("\xFE\xFF"
+                                               "\0A\0\xE9\xD8\x3D\xDE\x00",
+                                               10)},
+        {CTQFile::eEncodingUTF32LE, QByteArray("\xFF\xFE\0\0"
+                                               "A\0\0\0"
+                                               "\xE9\0\0\0"
+                                               "\x00\xF6\x01\0",
+                                               16)},
+        {CTQFile::eEncodingUTF32BE, QByteArray("\0\0\xFE\xFF"
+                                               "\0\0\0A"
+                                               "\0\0\0\xE9"
+                                               "\0\x01\xF6\x00",
+                                               16)},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("wide.txt"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.enc));
+        ASSERT_TRUE(CTQFile::WriteTextFile(path, text, c.enc));
+        EXPECT_EQ(ReadBytes(path).toHex(' '), c.bytes.toHex(' '));
+    }
+}
+
+TEST(CTQFile, EncodingOfHeadFollowsTheMarks) {
+    const struct {
+        QByteArray head;
+        CTQFile::EFileEncoding enc;
+        int markLength;
+    } cases[] = {
+        {QByteArray("\xEF\xBB\xBF"), CTQFile::eEncodingAnsi, 0}, // 4-byte test needs 4 bytes
+        {QByteArray("\xEF\xBB\xBF"
+                    "a"),
+         CTQFile::eEncodingUTF8, 3},
+        {QByteArray("\xFF\xFF\xFF"), CTQFile::eEncodingAnsi, 0},
+        {QByteArray("\xFF\xFE"), CTQFile::eEncodingUTF16LE, 2},
+        {QByteArray("\xFE\xFF"
+                    "\0a",
+                    4),
+         CTQFile::eEncodingUTF16BE, 2},
+        {QByteArray("\xFF\xFE\0\0", 4), CTQFile::eEncodingUTF16LE, 2},
+        {QByteArray("\0\0\xFE\xFF", 4), CTQFile::eEncodingUTF32BE, 4},
+        {QByteArray("\0\0\xFE", 3), CTQFile::eEncodingAnsi, 0},
+        {QByteArray("\xFF"), CTQFile::eEncodingAnsi, 0},
+        {QByteArray(), CTQFile::eEncodingAnsi, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.head.toHex(' ').toStdString());
+        int markLength = -1;
+        EXPECT_EQ(CTQFile::EncodingOfHead(c.head, markLength), c.enc);
+        EXPECT_EQ(markLength, c.markLength);
+    }
+}
+
+TEST(CTQFile, ReadTextFileDecodesWhatTheMarkAnnounces) {
+    const struct {
+        QByteArray bytes;
+        QString text;
+    } cases[] = {
+        // A lone UTF-8 mark is three 8-bit characters of the code page.
+        {QByteArray("\xEF\xBB\xBF"), QString::fromUtf8("\u00ef\u00bb\u00bf")},
+        {QByteArray("ab\0c", 4), QStringLiteral("ab")},
+        {QByteArray("\xFF\xFE"
+                    "a\0\0\0b\0",
+                    8),
+         QStringLiteral("a")},
+        // An odd last byte is a unit with a zero high byte.
+        {QByteArray("\xFF\xFE"
+                    "A\0B",
+                    5),
+         QStringLiteral("AB")},
+        // UTF-32LE is announced as UTF-16LE: the zero half of its mark ends the text.
+        {QByteArray("\xFF\xFE\0\0"
+                    "A\0\0\0",
+                    8),
+         QString()},
+        {QByteArray("\xFE\xFF"
+                    "\0h\0i",
+                    6),
+         QStringLiteral("hi")},
+        {QByteArray("\0\0\xFE\xFF"
+                    "\0\0\0h\0\x01\xF6\x00",
+                    12),
+         QString::fromUtf8("h\U0001F600")},
+        {QByteArray(), QString()},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("in.txt"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes.toHex(' ').toStdString());
+        WriteBytes(path, c.bytes);
+        EXPECT_EQ(ReadText(path), c.text);
+    }
+}
+
+TEST(CTQFile, ReadTextFileOfAMissingFileGivesFalseAndEmptyText) {
+    QTemporaryDir dir;
+    QString text = QStringLiteral("left over");
+    EXPECT_FALSE(CTQFile::ReadTextFile(dir.filePath(QStringLiteral("missing.txt")), text));
+    EXPECT_TRUE(text.isEmpty());
+    text = QStringLiteral("left over");
+    EXPECT_FALSE(CTQFile::ReadTextFile(dir.path(), text));
+    EXPECT_TRUE(text.isEmpty());
+}
+
+TEST(CTQFile, WriteTextFileReplacesWholeFilesOnly) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("out.txt"));
+    WriteBytes(path, QByteArray(1000, 'x'));
+    ::chmod(QFile::encodeName(path).constData(), 0640);
+    ASSERT_TRUE(CTQFile::WriteTextFile(path, QStringLiteral("short"), CTQFile::eEncodingUTF8));
+    EXPECT_EQ(ReadBytes(path), QByteArray("\xEF\xBB\xBF"
+                                          "short"));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("out.txt")});
+
+    // A read-only file is refused and stays as it was.
+    ::chmod(QFile::encodeName(path).constData(), 0444);
+    EXPECT_FALSE(CTQFile::WriteTextFile(path, QStringLiteral("new"), CTQFile::eEncodingUTF8));
+    EXPECT_EQ(ReadBytes(path), QByteArray("\xEF\xBB\xBF"
+                                          "short"));
+
+    // An unknown encoding and a missing folder fail and leave nothing behind.
+    const QString other = dir.filePath(QStringLiteral("other.txt"));
+    EXPECT_FALSE(CTQFile::WriteTextFile(other, QStringLiteral("x"), CTQFile::EFileEncoding(9)));
+    EXPECT_FALSE(QFile::exists(other));
+    EXPECT_FALSE(CTQFile::WriteTextFile(dir.filePath(QStringLiteral("no/such.txt")),
+                                        QStringLiteral("x"), CTQFile::eEncodingUTF16LE));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("out.txt")});
+}

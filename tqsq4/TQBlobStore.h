@@ -1,0 +1,117 @@
+#pragma once
+
+#include "TQBase.h"
+#include "TQSQLite.h"
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <set>
+#include <vector>
+
+class CTQMemFile;
+class KSBlob;
+
+// Binary records keyed by a 32-bit OID in one table of the database:
+// (oid INTEGER PRIMARY KEY, flags INTEGER, ts REAL, bdata BLOB). Records of 256 bytes
+// and more may be stored zlib-compressed (flags bit 0) and are decompressed on reading;
+// every write stamps ts with the local time as an OLE date. Operations return SQLite's
+// codes (0 success, 12 no row for a read). No lock of its own: one caller at a time.
+class CTQBlobStore : public CTQBase {
+public:
+    // Records are compressed only from this size on, and only when asked.
+    static constexpr uint32_t MinCompressSize = 256;
+    // The largest record a read decompresses; a larger one counts as damaged.
+    static constexpr uint32_t MaxRecordSize = 1u << 30;
+
+    explicit CTQBlobStore(CTQSQLite* db = nullptr);
+    CTQBlobStore(const CTQBlobStore&) = delete;
+    CTQBlobStore& operator=(const CTQBlobStore&) = delete;
+    ~CTQBlobStore() override;
+
+    // Binds the store to the table, creating it (dropping it first with recreate).
+    int Attach(const QString& table, bool recreate, CTQSQLite* db = nullptr);
+    int Close();
+    int Drop();
+
+    int Add(const void* data, uint32_t size, uint32_t& newOid, bool compress);
+    int Add(const CTQMemFile& file, uint32_t& newOid, bool compress);
+    int Add(const KSBlob& blob, uint32_t& newOid, bool compress);
+    int Set(uint32_t oid, const void* data, uint32_t size, bool compress);
+    int Set(uint32_t oid, const CTQMemFile& file, bool compress);
+    int Set(uint32_t oid, const KSBlob& blob, bool compress);
+
+    // 0 found, 12 no row (the target is left as it is), 11 a damaged record.
+    int Get(uint32_t oid, CTQMemFile& file, double* timeStamp = nullptr);
+    int Get(uint32_t oid, KSBlob& blob, double* timeStamp = nullptr);
+    // Copies at most size bytes of the record; the rest of the buffer is left as it is.
+    int Get(uint32_t oid, void* buffer, uint32_t size, double* timeStamp = nullptr);
+
+    int Delete(uint32_t oid);
+    // Both write the destination compressed with a new time stamp, in one transaction;
+    // Move deletes the destination row first. The source row stays in both.
+    int Copy(uint32_t source, uint32_t destination);
+    int Move(uint32_t source, uint32_t destination);
+
+    int GetCount(int64_t& count);
+    int GetOids(std::vector<uint32_t>& oids);
+    bool HasOid(uint32_t oid);
+
+    // restart yields the first row, later calls the following ones; false at the end.
+    // No other operation of the store may run between the calls of one iteration.
+    bool Iterate(bool restart, uint32_t& oid, KSBlob& blob);
+    bool Iterate(bool restart, uint32_t& oid, CTQMemFile& file);
+    int IterateFinish();
+
+    const QString& TableName() const { return m_table; }
+    CTQSQLite* DBInstance() const { return m_db; }
+    CTQSQLite*& DBInstance() { return m_db; }
+
+protected:
+    void CreateTable(bool recreate);
+    void Init();
+    void Prepare();
+    void Finalize();
+    void ResetAll();
+    int Execute(CTQSQLite::CStatement& statement);
+    int Execute(const QString& sql);
+    void PreloadOids();
+
+private:
+    // Where a read puts the record (null and 0 for an empty record).
+    using Sink = std::function<void(const unsigned char* data, uint32_t size)>;
+
+    int Write(CTQSQLite::CStatement& statement, const uint32_t* oid, const void* data,
+              uint32_t size, bool compress);
+    int Read(uint32_t oid, const Sink& sink, double* timeStamp);
+    int Deliver(CTQSQLite::CStatement& statement, const Sink& sink);
+    int Decompress(const void* data, uint32_t size);
+    int CopyRow(uint32_t source, uint32_t destination, bool deleteFirst);
+    bool IterateInto(bool restart, uint32_t& oid, const Sink& sink);
+    template <class Bind> int ExecuteBound(CTQSQLite::CStatement& statement, const Bind& bind);
+    // The local time as an OLE date, worked out once per second.
+    double Now();
+    void EnsureWork(uint32_t size);
+    QString Sql(const char16_t* text) const;
+    void LogError(const QString& text, int line) const;
+    void LogException(int line) const;
+
+    CTQSQLite* m_db;
+    QString m_table;
+    std::unique_ptr<unsigned char[]> m_work;
+    uint32_t m_workCapacity = 0;
+    uint32_t m_workLength = 0;
+    CTQSQLite::CStatement m_insert;
+    CTQSQLite::CStatement m_replace;
+    CTQSQLite::CStatement m_read;
+    CTQSQLite::CStatement m_delete;
+    CTQSQLite::CStatement m_oidList;
+    CTQSQLite::CStatement m_iterate;
+    CTQSQLite::CStatement m_timeStamp;
+    CTQSQLite::CStatement m_count;
+    std::set<uint32_t> m_oids;
+    bool m_preloaded = false;
+    int64_t m_nowSecond = -1;
+    double m_now = 0;
+};

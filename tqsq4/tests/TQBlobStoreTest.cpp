@@ -1,0 +1,235 @@
+#include "TQBlobStore.h"
+#include "KSBlob.h"
+#include "OleDateTime.h"
+#include "SQLTestSupport.h"
+#include "TQMemFile.h"
+
+#include <cmath>
+#include <random>
+
+namespace {
+
+std::vector<unsigned char> Bytes(uint32_t size, bool compressible, unsigned seed = 1) {
+    std::vector<unsigned char> bytes(size);
+    std::mt19937 random(seed);
+    for (uint32_t i = 0; i < size; ++i) {
+        bytes[i] = compressible ? static_cast<unsigned char>(i % 7) : random() & 0xFF;
+    }
+    return bytes;
+}
+
+std::vector<unsigned char> Content(const KSBlob& blob) {
+    return {blob.Buffer(), blob.Buffer() + blob.Size()};
+}
+
+std::vector<unsigned char> Content(const CTQMemFile& file) {
+    return {file.GetBuffer(), file.GetBuffer() + file.GetFileSize()};
+}
+
+} // namespace
+
+class CTQBlobStoreTest : public SQLFixture {
+protected:
+    void SetUp() override {
+        SQLFixture::SetUp();
+        ASSERT_EQ(m_store.Attach(u"tqblobs"_qs, true, &m_db), SQLITE_OK);
+    }
+    void TearDown() override {
+        m_store.Close();
+        SQLFixture::TearDown();
+    }
+    QString Column(const QString& column, uint32_t oid) {
+        return Scalar(u"SELECT %1 FROM tqblobs WHERE oid=%2"_qs.arg(column).arg(oid));
+    }
+
+    CTQBlobStore m_store;
+};
+
+TEST_F(CTQBlobStoreTest, CompressesFrom256BytesWhenAskedAndReadsBackEqual) {
+    struct {
+        uint32_t size;
+        bool compress;
+        bool compressible;
+        const char16_t* flags;
+    } const cases[] = {
+        {255, true, true, u"0"},   {256, true, true, u"1"},     {256, true, false, u"1"},
+        {4096, false, true, u"0"}, {100000, true, false, u"1"}, {1, true, true, u"0"},
+    };
+    for (const auto& c : cases) {
+        const auto bytes = Bytes(c.size, c.compressible);
+        uint32_t oid = 0;
+        ASSERT_EQ(m_store.Add(bytes.data(), c.size, oid, c.compress), SQLITE_OK);
+        ASSERT_NE(oid, 0u);
+        EXPECT_EQ(Column(u"flags"_qs, oid), QString::fromUtf16(c.flags)) << c.size;
+
+        KSBlob blob;
+        ASSERT_EQ(m_store.Get(oid, blob), SQLITE_OK);
+        EXPECT_EQ(Content(blob), bytes) << c.size;
+        CTQMemFile file;
+        ASSERT_EQ(m_store.Get(oid, file), SQLITE_OK);
+        EXPECT_EQ(Content(file), bytes) << c.size;
+        int64_t position = -1;
+        file.GetFilePosition(position);
+        EXPECT_EQ(position, 0);
+    }
+}
+
+TEST_F(CTQBlobStoreTest, EmptyRecordIsStoredAsNull) {
+    uint32_t oid = 0;
+    ASSERT_EQ(m_store.Add(nullptr, 0, oid, true), SQLITE_OK);
+    ASSERT_EQ(m_store.Set(7, nullptr, 0, false), SQLITE_OK);
+    for (const uint32_t each : {oid, 7u}) {
+        EXPECT_EQ(Column(u"bdata IS NULL"_qs, each), u"1"_qs);
+        KSBlob blob;
+        blob.Create(3, reinterpret_cast<const unsigned char*>("abc"));
+        EXPECT_EQ(m_store.Get(each, blob), SQLITE_OK);
+        EXPECT_EQ(blob.Size(), 0u);
+        CTQMemFile file;
+        EXPECT_EQ(m_store.Get(each, file), SQLITE_OK);
+        EXPECT_EQ(file.GetFileSize(), 0);
+    }
+}
+
+TEST_F(CTQBlobStoreTest, TimeStampIsTheLocalTimeInWholeSeconds) {
+    const double before = COleDateTime::GetCurrentTime();
+    ASSERT_EQ(m_store.Set(1, "x", 1, false), SQLITE_OK);
+    double stamp = 0;
+    KSBlob blob;
+    ASSERT_EQ(m_store.Get(1, blob, &stamp), SQLITE_OK);
+    const double after = COleDateTime::GetCurrentTime();
+    EXPECT_GE(stamp, before);
+    EXPECT_LE(stamp, after);
+    const double seconds = stamp * 86400.0;
+    EXPECT_NEAR(seconds, std::round(seconds), 1e-3);
+}
+
+TEST_F(CTQBlobStoreTest, CallerBufferGetsAtMostItsSize) {
+    const auto bytes = Bytes(1000, true);
+    ASSERT_EQ(m_store.Set(5, bytes.data(), 1000, true), SQLITE_OK);
+    std::vector<unsigned char> small(10, 0xEE);
+    ASSERT_EQ(m_store.Get(5, small.data(), 10), SQLITE_OK);
+    EXPECT_TRUE(std::equal(small.begin(), small.end(), bytes.begin()));
+    std::vector<unsigned char> large(1010, 0xEE);
+    ASSERT_EQ(m_store.Get(5, large.data(), 1010), SQLITE_OK);
+    EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), large.begin()));
+    EXPECT_EQ(large[1000], 0xEE);
+    EXPECT_EQ(large[1009], 0xEE);
+}
+
+TEST_F(CTQBlobStoreTest, MissingRecordLeavesTheTargetAlone) {
+    CTQMemFile file(false, 0, 0);
+    file.Write("keep", 4);
+    EXPECT_EQ(m_store.Get(42, file), SQLITE_NOTFOUND);
+    EXPECT_EQ(file.GetFileSize(), 4);
+    EXPECT_EQ(std::memcmp(file.GetBuffer(), "keep", 4), 0);
+    unsigned char buffer[4] = {1, 2, 3, 4};
+    EXPECT_EQ(m_store.Get(42, buffer, 4), SQLITE_NOTFOUND);
+    EXPECT_EQ(buffer[0], 1);
+    EXPECT_EQ(m_store.Delete(42), SQLITE_OK);
+}
+
+TEST_F(CTQBlobStoreTest, RecordMuchLargerThanTheWorkBufferComesBackWhole) {
+    const auto bytes = Bytes(4 * 1024 * 1024, true);
+    ASSERT_EQ(m_store.Set(1, bytes.data(), static_cast<uint32_t>(bytes.size()), true), 0);
+    ASSERT_EQ(m_store.Set(2, "small", 5, false), SQLITE_OK);
+    KSBlob blob;
+    ASSERT_EQ(m_store.Get(2, blob), SQLITE_OK);
+    ASSERT_EQ(m_store.Get(1, blob), SQLITE_OK);
+    EXPECT_EQ(Content(blob), bytes);
+}
+
+TEST_F(CTQBlobStoreTest, DamagedCompressedRecordIsReportedAsCorrupt) {
+    const auto bytes = Bytes(5000, true);
+    ASSERT_EQ(m_store.Set(1, bytes.data(), 5000, true), SQLITE_OK);
+    ASSERT_EQ(m_store.Set(2, bytes.data(), 5000, false), SQLITE_OK);
+    ASSERT_EQ(m_db.Execute(u"UPDATE tqblobs SET bdata=substr(bdata,1,20) WHERE oid=1"_qs), 0);
+    ASSERT_EQ(m_db.Execute(u"UPDATE tqblobs SET flags=1 WHERE oid=2"_qs), 0);
+    for (const uint32_t oid : {1u, 2u}) {
+        KSBlob blob;
+        blob.Create(3, reinterpret_cast<const unsigned char*>("old"));
+        EXPECT_EQ(m_store.Get(oid, blob), SQLITE_CORRUPT) << oid;
+        EXPECT_EQ(blob.Size(), 3u);
+    }
+    uint32_t oid = 0;
+    KSBlob blob;
+    EXPECT_FALSE(m_store.Iterate(true, oid, blob));
+}
+
+TEST_F(CTQBlobStoreTest, CopyAndMoveKeepTheSource) {
+    const auto bytes = Bytes(300, false);
+    ASSERT_EQ(m_store.Set(1, bytes.data(), 300, false), SQLITE_OK);
+    ASSERT_EQ(m_store.Set(2, "old", 3, false), SQLITE_OK);
+    ASSERT_EQ(m_store.Move(1, 2), SQLITE_OK);
+    ASSERT_EQ(m_store.Copy(1, 3), SQLITE_OK);
+    for (const uint32_t oid : {1u, 2u, 3u}) {
+        KSBlob blob;
+        ASSERT_EQ(m_store.Get(oid, blob), SQLITE_OK) << oid;
+        EXPECT_EQ(Content(blob), bytes) << oid;
+    }
+    EXPECT_EQ(Column(u"flags"_qs, 1), u"0"_qs);
+    EXPECT_EQ(Column(u"flags"_qs, 2), u"1"_qs);
+    EXPECT_EQ(m_store.Move(9, 2), SQLITE_NOTFOUND);
+    EXPECT_EQ(m_store.Copy(9, 4), SQLITE_NOTFOUND);
+    EXPECT_TRUE(m_store.HasOid(2));
+    EXPECT_FALSE(m_store.HasOid(4));
+    EXPECT_EQ(m_db.GetTransactionLevel(), 0);
+}
+
+TEST_F(CTQBlobStoreTest, OidSetFollowsTheStoresOwnWrites) {
+    uint32_t added = 0;
+    ASSERT_EQ(m_store.Add("a", 1, added, false), SQLITE_OK);
+    EXPECT_TRUE(m_store.HasOid(added));
+    ASSERT_EQ(m_store.Set(100, "b", 1, false), SQLITE_OK);
+    ASSERT_EQ(m_store.Add("c", 1, added, false), SQLITE_OK);
+    EXPECT_EQ(added, 101u);
+    ASSERT_EQ(m_store.Delete(1), SQLITE_OK);
+    EXPECT_FALSE(m_store.HasOid(1));
+    EXPECT_TRUE(m_store.HasOid(100));
+    EXPECT_TRUE(m_store.HasOid(101));
+    // Rows written past the store show after the next scan only.
+    ASSERT_EQ(m_db.Execute(u"INSERT INTO tqblobs (oid) VALUES (50)"_qs), SQLITE_OK);
+    EXPECT_FALSE(m_store.HasOid(50));
+    std::vector<uint32_t> oids;
+    ASSERT_EQ(m_store.GetOids(oids), SQLITE_OK);
+    EXPECT_EQ(oids, (std::vector<uint32_t>{50, 100, 101}));
+    EXPECT_TRUE(m_store.HasOid(50));
+    int64_t count = 0;
+    ASSERT_EQ(m_store.GetCount(count), SQLITE_OK);
+    EXPECT_EQ(count, 3);
+}
+
+TEST_F(CTQBlobStoreTest, IterationYieldsEveryRowAndRestarts) {
+    int64_t count = -1;
+    ASSERT_EQ(m_store.GetCount(count), SQLITE_OK);
+    EXPECT_EQ(count, 0);
+    uint32_t oid = 0;
+    KSBlob blob;
+    EXPECT_FALSE(m_store.Iterate(true, oid, blob));
+
+    const auto big = Bytes(2000, true);
+    ASSERT_EQ(m_store.Set(3, big.data(), 2000, true), SQLITE_OK);
+    ASSERT_EQ(m_store.Set(8, "eight", 5, false), SQLITE_OK);
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(m_store.Iterate(true, oid, blob));
+        EXPECT_EQ(oid, 3u);
+        EXPECT_EQ(Content(blob), big);
+    }
+    CTQMemFile file;
+    ASSERT_TRUE(m_store.Iterate(false, oid, file));
+    EXPECT_EQ(oid, 8u);
+    EXPECT_EQ(Content(file), (std::vector<unsigned char>{'e', 'i', 'g', 'h', 't'}));
+    EXPECT_FALSE(m_store.Iterate(false, oid, blob));
+    EXPECT_EQ(m_store.IterateFinish(), SQLITE_OK);
+}
+
+TEST_F(CTQBlobStoreTest, AttachWithRecreateEmptiesTheTableAndDropRemovesIt) {
+    ASSERT_EQ(m_store.Set(1, "x", 1, false), SQLITE_OK);
+    ASSERT_EQ(m_store.Attach(u"tqblobs"_qs, false), SQLITE_OK);
+    EXPECT_EQ(Count(u"tqblobs"_qs), 1);
+    ASSERT_EQ(m_store.Attach(u"tqblobs"_qs, true), SQLITE_OK);
+    EXPECT_EQ(Count(u"tqblobs"_qs), 0);
+    EXPECT_EQ(m_store.TableName(), u"tqblobs"_qs);
+    EXPECT_EQ(m_store.DBInstance(), &m_db);
+    EXPECT_EQ(m_store.Drop(), SQLITE_OK);
+    EXPECT_EQ(Scalar(u"SELECT COUNT(*) FROM sqlite_master WHERE name='tqblobs'"_qs), u"0"_qs);
+}
