@@ -239,6 +239,7 @@ void CQDLBlobDB::DropState() {
     m_pageMap.clear();
     m_compressBuffer.reset();
     m_compressBufferSize = 0;
+    m_header = SDBHeader{};
     MarkPageStale();
 }
 
@@ -644,6 +645,8 @@ void CQDLBlobDB::WriteFreedSlot(uint64_t offset, const uint8_t* kept) {
 void CQDLBlobDB::SetRecord(const SSelector& key, const void* data, uint32_t size,
                            uint32_t reservePercent, SSetUndo& undo) {
     Check(data != nullptr || size == 0);
+    if (!IsOpen())
+        QDL_THROW(TQErrDB::NotOpen);
     undo.header = m_header;
     ++m_header.Sets;
     const uint32_t stored = StoreForm(data, size);
@@ -708,7 +711,8 @@ void CQDLBlobDB::UndoSet(const SSelector& key, SSetUndo& undo) {
             m_index.erase(found);
     }
     MarkPageStale();
-    if (!IsOpen())
+    // Nothing reached a file that is closed or open for reading only.
+    if (!IsOpen() || IsReadOnly())
         return;
     for (const SSetUndo::SKept* kept :
          {&undo.oldSlot, &undo.oldRecord, &undo.newSlot, &undo.newRecord}) {
