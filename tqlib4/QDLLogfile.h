@@ -6,9 +6,11 @@
 #include <QStringView>
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <mutex>
 
 class CTQException;
+class CTQFile;
 struct CTQMemoryStatus;
 
 // Scope guard of a lock: takes it on construction and releases it on destruction.
@@ -115,13 +117,14 @@ private:
     // Writes a formatted line, once AddFormat has checked the log and the level.
     bool AddFormatted(const QString& text, int level, int line, QStringView source);
     QString Header(EType type, int level) const;
-    // Writes a whole line (header, text, position, CR LF) in one piece.
-    bool WriteLine(QString line);
+    // Writes a whole line (header, text, position, CR LF) in one piece; a failed write
+    // throws the stream's exception.
+    void WriteLine(QString line);
     void StreamMemInfo(int level);
 
     mutable std::recursive_mutex m_lock;
     int m_logLevel = 999999;
-    int m_fd = -1;
+    std::unique_ptr<CTQFile> m_file;
     QString m_filename;
     bool m_failed = false;
     bool m_hadErrors = false;

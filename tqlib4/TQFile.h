@@ -52,6 +52,18 @@ public:
     // whole until the new one is complete on disk. False on any failure.
     static bool WriteTextFile(const QString& path, const QString& text, EFileEncoding enc);
 
+    // The encoding the stream's first bytes announce; the position is kept. False (with
+    // enc 0 and markLength 0) when the stream is not open.
+    bool GetEncoding(EFileEncoding& enc, int& markLength);
+    // Writes the mark of enc at the start of the stream, over what lay there; false when
+    // the stream is not open or read-only.
+    bool WriteEncodingBOM(EFileEncoding enc);
+    // Raw text writers: no length, no terminator. Wide text goes out as UTF-16LE units.
+    CTQFile& WriteString(const std::string& text);
+    CTQFile& WriteString(QStringView text);
+    // The two UTF-16 units CR LF.
+    CTQFile& WriteCRLF();
+
     // Byte stream over a file (or, in CTQMemFile, over memory). Nothing is buffered:
     // every Read and Write is one system call. Failures throw CTQException.
     enum ESeekDir { SeekBegin = 0, SeekCurrent = 1, SeekEnd = 2 };
@@ -153,11 +165,14 @@ protected:
     static void Decode(void* p, uint32_t n) { Encode(p, n); }
 
     // Continues the running checksum over plain bytes when it is active.
-    void AddToCheckSum(const void* p, uint32_t n);
+    void AddToCheckSum(const void* p, uint32_t n) {
+        if (m_checkSumActive)
+            ContinueCheckSum(p, n);
+    }
     void StampLastWrite();
     // Bytes between the position and the end of the data: the most a stored length
     // may announce.
-    uint64_t Remaining();
+    virtual uint64_t Remaining();
 
     QString m_name;
     bool m_readOnly = false;
@@ -189,6 +204,7 @@ private:
 
     void OpenFile(const QString& name, uint32_t access, uint32_t share, uint32_t creation,
                   uint32_t flags, uint32_t failCode);
+    void ContinueCheckSum(const void* p, uint32_t n);
     void PrepareScratch();
     void WriteToFile(const void* data, uint32_t n);
 

@@ -60,16 +60,22 @@ public:
     friend CTQFile& operator>>(CTQFile& file, CTQMemFile& mem);
 
 protected:
+    uint64_t Remaining() override { return m_dataEnd > m_position ? m_dataEnd - m_position : 0; }
     // Grows the capacity to n when n is at least the capacity; a smaller n does nothing.
     // Throws std::bad_alloc, leaving the stream unchanged, beyond 32 bits or memory.
     void Resize(uint64_t n);
 
 private:
+    struct FreeDeleter {
+        void operator()(unsigned char* p) const;
+    };
+    using Buffer = std::unique_ptr<unsigned char[], FreeDeleter>;
+    static Buffer Allocate(size_t n);
     void CopyFrom(const CTQMemFile& other);
 
     // Bytes of the allocation beyond the capacity are kept zero, so growing within the
     // allocation needs no work and spare capacity never shows stale heap bytes.
-    std::unique_ptr<unsigned char[]> m_buffer;
+    Buffer m_buffer;
     size_t m_allocated = 0;
     uint32_t m_position = 0;
     uint32_t m_capacity = 0;

@@ -39,20 +39,26 @@ inline void Store32(unsigned char* p, uint32_t v) {
 // 32-bit word.
 template <class Op>
 void Combine(unsigned char* dst, const unsigned char* src, uint32_t bytes, Op op) {
-    const uint32_t words = bytes / 8;
-    for (uint32_t k = 0; k < words; ++k)
+    const size_t words = bytes / 8;
+#pragma GCC unroll 8
+    for (size_t k = 0; k < words; ++k)
         Store64(dst + 8 * k, op(Load64(dst + 8 * k), Load64(src + 8 * k)));
     if (bytes % 8)
         Store32(dst + 8 * words,
                 static_cast<uint32_t>(op(Load32(dst + 8 * words), Load32(src + 8 * words))));
 }
 
+// Four running sums keep the popcount units busy instead of waiting on one addition.
 [[gnu::target_clones("popcnt", "default")]] uint64_t PopCount(const unsigned char* p,
                                                               uint32_t words) {
-    uint64_t n = 0;
-    for (uint32_t k = 0; k < words; ++k)
-        n += static_cast<uint64_t>(std::popcount(Load64(p + 8 * k)));
-    return n;
+    uint64_t n[4] = {};
+    size_t k = 0;
+    for (; k + 4 <= words; k += 4)
+        for (size_t j = 0; j < 4; ++j)
+            n[j] += static_cast<uint64_t>(std::popcount(Load64(p + 8 * (k + j))));
+    for (; k < words; ++k)
+        n[0] += static_cast<uint64_t>(std::popcount(Load64(p + 8 * k)));
+    return n[0] + n[1] + n[2] + n[3];
 }
 
 // The bits of a 64-bit word from bit `from` upwards / up to and including bit `to`.

@@ -1,20 +1,17 @@
 #include "QDLLogfile.h"
 
 #include "TQException.h"
+#include "TQFile.h"
 #include "TQMemoryStatus.h"
 #include "TQResultCodes.h"
+#include "TQWinDefs.h"
 
-#include <QFile>
-#include <QtEndian>
 #include <atomic>
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <cxxabi.h>
-#include <fcntl.h>
-#include <memory>
 #include <typeinfo>
 #include <unistd.h>
 
@@ -84,28 +81,9 @@ QString ClassName(const std::exception& e) {
     return QString::fromUtf8(status == 0 && name ? name.get() : typeid(e).name());
 }
 
-bool WriteAll(int fd, const char* data, qsizetype size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, static_cast<size_t>(size));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= n;
-    }
-    return true;
-}
-
-QByteArray Utf16LE(const QString& text) {
-    QByteArray bytes(text.size() * 2, Qt::Uninitialized);
-    qToLittleEndian<char16_t>(text.utf16(), text.size(), bytes.data());
-    return bytes;
-}
-
 } // namespace
 
-CQDLLogfile::CQDLLogfile() = default;
+CQDLLogfile::CQDLLogfile() : m_file(std::make_unique<CTQFile>()) {}
 
 CQDLLogfile::~CQDLLogfile() {
     Close();
@@ -124,14 +102,13 @@ bool CQDLLogfile::Open(const QString& path, int level) {
     m_failed = false;
     m_logLevel = level;
     m_filename = path;
-    const QByteArray name = QFile::encodeName(path);
-    do {
-        m_fd = ::open(name.constData(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    } while (m_fd < 0 && errno == EINTR);
-    if (m_fd < 0)
+    try {
+        m_file->Create(path, false, FILE_SHARE_READ);
+        m_file->WriteEncodingBOM(CTQFile::eEncodingUTF16LE);
+    } catch (...) {
         return false;
-    static constexpr char kMark[] = {'\xFF', '\xFE'};
-    if (!WriteAll(m_fd, kMark, sizeof kMark) || !Add(u"# Logfile opened.", eInformal, 0))
+    }
+    if (!Add(u"# Logfile opened.", eInformal, 0))
         return false;
     m_opening = false;
     return true;
@@ -139,27 +116,31 @@ bool CQDLLogfile::Open(const QString& path, int level) {
 
 bool CQDLLogfile::Close() {
     CTQLock lock(m_lock);
-    if (m_fd < 0)
+    if (!m_file->IsOpen())
         return true;
     Add(u"# Logfile closed.", eInformal, 0);
-    const int rc = ::close(m_fd);
-    m_fd = -1;
-    return rc == 0 || errno == EINTR;
+    try {
+        m_file->Close();
+        return true;
+    } catch (...) {
+        return false;
+    }
 }
 
 bool CQDLLogfile::Flush() {
     CTQLock lock(m_lock);
-    if (m_fd < 0)
+    try {
+        m_file->Flush();
         return true;
-    if (::fsync(m_fd) == 0)
-        return true;
-    m_failed = true;
-    return false;
+    } catch (...) {
+        m_failed = true;
+        return false;
+    }
 }
 
 bool CQDLLogfile::Enabled() const {
     CTQLock lock(m_lock);
-    return m_fd >= 0;
+    return m_file->IsOpen();
 }
 
 bool CQDLLogfile::HadErrors() const {
@@ -179,7 +160,7 @@ QString CQDLLogfile::GetFilename() const {
 
 bool CQDLLogfile::Add(QStringView text, EType type, int level, int line, QStringView source) {
     CTQLock lock(m_lock);
-    if (m_fd < 0 || m_failed)
+    if (!m_file->IsOpen() || m_failed)
         return false;
     if (type == eError)
         m_hadErrors = true;
@@ -191,9 +172,10 @@ bool CQDLLogfile::Add(QStringView text, EType type, int level, int line, QString
         }
         if (m_failed || level > m_logLevel)
             return true;
-        return WriteLine(Header(type, level) + StripControls(text) + Position(line, source));
+        WriteLine(Header(type, level) + StripControls(text) + Position(line, source));
+        return true;
     } catch (...) {
-        // Memory and formatting failures lose this line only; the next one tries again.
+        // A failed write or a lack of memory loses this line only; the next one tries again.
         return false;
     }
 }
@@ -269,7 +251,8 @@ bool CQDLLogfile::AddError(const std::exception& e, int line, QStringView source
 bool CQDLLogfile::AddFormatted(const QString& text, int level, int line, QStringView source) {
     CTQLock lock(m_lock);
     try {
-        return WriteLine(Header(eFormat, level) + text + Position(line, source));
+        WriteLine(Header(eFormat, level) + text + Position(line, source));
+        return true;
     } catch (...) {
         return false;
     }
@@ -328,15 +311,14 @@ QString CQDLLogfile::Header(EType type, int level) const {
                     Mark(type), m_callDepth, QStringLiteral(" "));
 }
 
-bool CQDLLogfile::WriteLine(QString line) {
+void CQDLLogfile::WriteLine(QString line) {
     line += QStringLiteral("\r\n");
-    const QByteArray bytes = Utf16LE(line);
-    return WriteAll(m_fd, bytes.constData(), bytes.size());
+    m_file->WriteString(line);
 }
 
 void CQDLLogfile::StreamMemInfo(int level) {
     if (m_failed || level > m_logLevel)
         return;
-    if (WriteLine(Header(eInformal, level) + MemoryInfoText(CTQMemoryStatus::Current())))
-        Flush();
+    WriteLine(Header(eInformal, level) + MemoryInfoText(CTQMemoryStatus::Current()));
+    Flush();
 }

@@ -2,46 +2,14 @@
 
 #include "CCITT32.h"
 #include "TQException.h"
+#include "TQFileSystem.h"
 #include "TQResultCodes.h"
 #include "TQSystemError.h"
 #include "WFile.h"
 
-#include <QDir>
-#include <QFile>
-#include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <exception>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-namespace {
-
-// A fresh empty file named "TQT..." in the user's private temporary folder (0700, owned
-// by the user), or an empty string with the last system error set.
-QString NewTempFileName() {
-    const QByteArray folder =
-        QFile::encodeName(QDir::tempPath()) + "/tavora-" + QByteArray::number(::getuid());
-    if (::mkdir(folder.constData(), 0700) != 0 && errno != EEXIST)
-        return {};
-    struct stat st {};
-    if (::lstat(folder.constData(), &st) != 0)
-        return {};
-    if (!S_ISDIR(st.st_mode) || st.st_uid != ::getuid() || (st.st_mode & 077) != 0) {
-        TQSystemError::SetLast(TQSystemError::AccessDenied);
-        return {};
-    }
-    QByteArray name = folder + "/TQTXXXXXX";
-    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0)
-        return {};
-    ::close(fd);
-    return QFile::decodeName(name);
-}
-
-} // namespace
 
 CTQFile::CTQFile() = default;
 
@@ -105,7 +73,7 @@ void CTQFile::Create(const QString& name, bool scramble, uint32_t shareMode) {
 
 void CTQFile::CreateTempFile(bool deleteOnClose) {
     Close();
-    const QString name = NewTempFileName();
+    const QString name = CTQFileSystem::GetTempFileNameW(QStringLiteral("TQT"));
     if (name.isEmpty())
         TQ_THROW(TQErr::FileTempName, 0);
     OpenFile(name, GENERIC_READ | GENERIC_WRITE, 0, CREATE_ALWAYS,
@@ -151,7 +119,7 @@ void CTQFile::Close() {
     const bool closed = file->Close();
     const uint32_t closeError = closed ? 0 : TQSystemError::Last();
     if (m_deleteOnClose)
-        ::unlink(QFile::encodeName(m_name).constData());
+        CTQFileSystem::EraseFile(m_name);
     if (flushError)
         std::rethrow_exception(flushError);
     if (!closed)
@@ -273,9 +241,8 @@ uint32_t CTQFile::WriteCheckSum() {
     return crc;
 }
 
-void CTQFile::AddToCheckSum(const void* p, uint32_t n) {
-    if (m_checkSumActive)
-        m_checkSum = CCCITT32::CalcBlockCRC(static_cast<const unsigned char*>(p), m_checkSum, n);
+void CTQFile::ContinueCheckSum(const void* p, uint32_t n) {
+    m_checkSum = CCCITT32::CalcBlockCRC(static_cast<const unsigned char*>(p), m_checkSum, n);
 }
 
 void CTQFile::Encode(void* p, uint32_t n) {

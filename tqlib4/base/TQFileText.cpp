@@ -6,8 +6,8 @@
 #include "TQResultCodes.h"
 #include "TQSystemError.h"
 
-#include <QFile>
 #include <QtEndian>
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -41,8 +41,8 @@ template <class Unit, bool BigEndian> QByteArray Bytes(const Unit* units, qsizet
     return bytes;
 }
 
-const char16_t* Utf16(const QString& text) {
-    return reinterpret_cast<const char16_t*>(text.constData());
+const char16_t* Utf16(QStringView text) {
+    return reinterpret_cast<const char16_t*>(text.data());
 }
 
 QString DecodeUTF16LE(QByteArrayView body) {
@@ -54,12 +54,20 @@ QString DecodeUTF16LE(QByteArrayView body) {
     return QString(reinterpret_cast<const QChar*>(units.data()), qsizetype(units.size()));
 }
 
+// Code points outside Unicode and surrogates, which UTF-32 cannot carry, become U+FFFD.
 template <bool BigEndian> QString DecodeUTF32(QByteArrayView body) {
+    QString text;
     const auto units = Units<char32_t, BigEndian>(body);
-    return QString::fromUcs4(units.data(), qsizetype(units.size()));
+    text.reserve(qsizetype(units.size()));
+    for (const char32_t unit : units) {
+        const bool valid = unit <= 0x10FFFF && !QChar::isSurrogate(unit);
+        const char32_t c = valid ? unit : char32_t(QChar::ReplacementCharacter);
+        text.append(QChar::fromUcs4(c));
+    }
+    return text;
 }
 
-QString Decode(QByteArrayView bytes, CTQFile::EFileEncoding enc, int markLength) {
+QString DecodeText(QByteArrayView bytes, CTQFile::EFileEncoding enc, int markLength) {
     const QByteArrayView body = bytes.sliced(markLength);
     switch (enc) {
     case CTQFile::eEncodingUTF8:
@@ -82,7 +90,7 @@ QString Decode(QByteArrayView bytes, CTQFile::EFileEncoding enc, int markLength)
 }
 
 // The file's bytes for a text; unpaired surrogates become U+FFFD in UTF-32.
-QByteArray Encode(const QString& text, CTQFile::EFileEncoding enc) {
+QByteArray EncodeText(const QString& text, CTQFile::EFileEncoding enc) {
     const QByteArray mark = CTQFile::EncodingMark(enc).toByteArray();
     switch (enc) {
     case CTQFile::eEncodingAnsi:
@@ -146,15 +154,19 @@ QByteArrayView CTQFile::EncodingMark(EFileEncoding enc) {
 bool CTQFile::ReadTextFile(const QString& path, QString& text) {
     text.clear();
     try {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return false;
-        const QByteArray bytes = file.readAll();
-        if (file.error() != QFileDevice::NoError)
-            return false;
+        CTQFile file;
+        file.Open(path, true, false);
+        const int64_t size = file.GetFileSize();
+        // A stream reads at most 4 GB at once; a larger "text" is refused, not cut.
+        if (size > int64_t(UINT32_MAX))
+            TQ_THROW(TQErr::FileRead, TQSystemError::NotEnoughMemory);
+        QByteArray bytes(size, Qt::Uninitialized);
+        file.Read(bytes.data(), static_cast<uint32_t>(size));
+        EFileEncoding enc = eEncodingAnsi;
         int markLength = 0;
-        const EFileEncoding enc = EncodingOfHead(bytes, markLength);
-        QString decoded = ::Decode(bytes, enc, markLength);
+        file.GetEncoding(enc, markLength);
+        file.Close();
+        QString decoded = DecodeText(bytes, enc, markLength);
         const auto zero = decoded.indexOf(QChar(0));
         if (zero >= 0)
             decoded.truncate(zero);
@@ -167,7 +179,7 @@ bool CTQFile::ReadTextFile(const QString& path, QString& text) {
 
 bool CTQFile::WriteTextFile(const QString& path, const QString& text, EFileEncoding enc) {
     try {
-        const QByteArray bytes = ::Encode(text, enc);
+        const QByteArray bytes = EncodeText(text, enc);
         CTQFileReplacer file(path);
         file.Write(bytes);
         file.Commit();
@@ -175,4 +187,45 @@ bool CTQFile::WriteTextFile(const QString& path, const QString& text, EFileEncod
     } catch (...) {
         return false;
     }
+}
+
+bool CTQFile::GetEncoding(EFileEncoding& enc, int& markLength) {
+    enc = eEncodingAnsi;
+    markLength = 0;
+    if (!IsOpen())
+        return false;
+    int64_t saved = 0;
+    GetFilePosition(saved);
+    const int64_t size = GetFileSize();
+    char head[4] = {};
+    const auto length = static_cast<uint32_t>(std::min<int64_t>(size, sizeof head));
+    Seek(0, SeekBegin);
+    Read(head, length);
+    enc = EncodingOfHead(QByteArrayView(head, length), markLength);
+    Seek(saved, SeekBegin);
+    return true;
+}
+
+bool CTQFile::WriteEncodingBOM(EFileEncoding enc) {
+    if (!IsOpen() || IsReadOnly())
+        return false;
+    Seek(0, SeekBegin);
+    const QByteArrayView mark = EncodingMark(enc);
+    Write(mark.data(), static_cast<uint32_t>(mark.size()));
+    return true;
+}
+
+CTQFile& CTQFile::WriteString(const std::string& text) {
+    Write(text.data(), static_cast<uint32_t>(text.size()));
+    return *this;
+}
+
+CTQFile& CTQFile::WriteString(QStringView text) {
+    const QByteArray bytes = Bytes<char16_t, false>(Utf16(text), text.size());
+    Write(bytes.constData(), static_cast<uint32_t>(bytes.size()));
+    return *this;
+}
+
+CTQFile& CTQFile::WriteCRLF() {
+    return WriteString(u"\r\n");
 }

@@ -5,6 +5,7 @@
 #include "TQSystemError.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -15,7 +16,42 @@ constexpr uint64_t kMaxSize = std::numeric_limits<uint32_t>::max();
 constexpr uint32_t kMinCapacity = 4096;
 constexpr uint32_t kMinGrowthStep = 1024;
 
+// Copies n bytes; the short copies of single values stay inline instead of calling the
+// library's memcpy.
+inline void CopyBytes(unsigned char* dst, const unsigned char* src, uint32_t n) {
+    if (n >= 8 && n <= 16) {
+        uint64_t head, tail;
+        std::memcpy(&head, src, 8);
+        std::memcpy(&tail, src + n - 8, 8);
+        std::memcpy(dst, &head, 8);
+        std::memcpy(dst + n - 8, &tail, 8);
+    } else if (n >= 4 && n < 8) {
+        uint32_t head, tail;
+        std::memcpy(&head, src, 4);
+        std::memcpy(&tail, src + n - 4, 4);
+        std::memcpy(dst, &head, 4);
+        std::memcpy(dst + n - 4, &tail, 4);
+    } else if (n < 4) {
+        for (uint32_t i = 0; i < n; ++i)
+            dst[i] = src[i];
+    } else {
+        std::memcpy(dst, src, n);
+    }
+}
+
 } // namespace
+
+void CTQMemFile::FreeDeleter::operator()(unsigned char* p) const {
+    std::free(p);
+}
+
+// A zeroed block of n bytes (never null, also for 0 bytes).
+CTQMemFile::Buffer CTQMemFile::Allocate(size_t n) {
+    Buffer buffer(static_cast<unsigned char*>(std::calloc(std::max<size_t>(n, 1), 1)));
+    if (!buffer)
+        throw std::bad_alloc();
+    return buffer;
+}
 
 CTQMemFile::CTQMemFile() = default;
 
@@ -37,7 +73,7 @@ CTQMemFile& CTQMemFile::operator=(const CTQMemFile& other) {
 }
 
 void CTQMemFile::CopyFrom(const CTQMemFile& other) {
-    auto buffer = std::make_unique_for_overwrite<unsigned char[]>(other.m_capacity);
+    Buffer buffer = Allocate(other.m_capacity);
     if (other.m_capacity)
         std::memcpy(buffer.get(), other.m_buffer.get(), other.m_capacity);
     m_buffer = std::move(buffer);
@@ -61,7 +97,7 @@ void CTQMemFile::Abort() {}
 void CTQMemFile::Create(const QString&, bool scramble, uint32_t initialSize, uint32_t growthStep) {
     Close();
     const uint32_t capacity = std::max(initialSize, kMinCapacity);
-    m_buffer = std::make_unique<unsigned char[]>(capacity);
+    m_buffer = Allocate(capacity);
     m_allocated = capacity;
     m_capacity = capacity;
     m_name = QStringLiteral("MEMFILE");
@@ -89,16 +125,19 @@ void CTQMemFile::Resize(uint64_t n) {
         throw std::bad_alloc();
     if (m_buffer && n < m_capacity)
         return;
-    if (!m_buffer || n > m_allocated) {
-        // Grow the allocation geometrically so that long runs of small writes copy the
-        // buffer a logarithmic number of times; the capacity itself grows as asked.
-        const size_t allocated =
-            std::max<size_t>(n, std::min<size_t>(m_allocated + m_allocated / 2, kMaxSize));
-        auto buffer = std::make_unique_for_overwrite<unsigned char[]>(allocated);
-        if (m_capacity)
-            std::memcpy(buffer.get(), m_buffer.get(), m_capacity);
-        std::memset(buffer.get() + m_capacity, 0, allocated - m_capacity);
-        m_buffer = std::move(buffer);
+    if (!m_buffer) {
+        m_buffer = Allocate(n);
+        m_allocated = n;
+    } else if (n > m_allocated) {
+        // The allocation doubles so that long runs of small writes move the buffer a
+        // logarithmic number of times; the capacity itself grows as asked.
+        const size_t allocated = std::max<size_t>(n, std::min<size_t>(2 * m_allocated, kMaxSize));
+        auto* grown = static_cast<unsigned char*>(std::realloc(m_buffer.get(), allocated));
+        if (!grown)
+            throw std::bad_alloc();
+        (void)m_buffer.release();
+        m_buffer.reset(grown);
+        std::memset(grown + m_allocated, 0, allocated - m_allocated);
         m_allocated = allocated;
     }
     m_capacity = static_cast<uint32_t>(n);
@@ -111,8 +150,7 @@ uint32_t CTQMemFile::Write(const void* data, uint32_t n) {
         Resize(uint64_t(m_position) + n + m_growthStep);
     AddToCheckSum(data, n);
     unsigned char* at = m_buffer.get() + m_position;
-    if (n)
-        std::memcpy(at, data, n);
+    CopyBytes(at, static_cast<const unsigned char*>(data), n);
     if (m_scramble)
         Encode(at, n);
     m_position += n;
@@ -125,8 +163,7 @@ uint32_t CTQMemFile::Read(void* buffer, uint32_t n) {
         TQ_THROW(TQErr::FileNotOpen, TQSystemError::InvalidHandle);
     if (uint64_t(m_position) + n >= m_capacity)
         n = m_capacity - m_position;
-    if (n)
-        std::memcpy(buffer, m_buffer.get() + m_position, n);
+    CopyBytes(static_cast<unsigned char*>(buffer), m_buffer.get() + m_position, n);
     m_position += n;
     if (m_scramble)
         Decode(buffer, n);
@@ -174,7 +211,7 @@ int64_t CTQMemFile::GetFileSize() const {
 
 void CTQMemFile::SetSize(uint32_t n) {
     if (!m_buffer || m_capacity != n) {
-        m_buffer = std::make_unique<unsigned char[]>(n);
+        m_buffer = Allocate(n);
         m_allocated = n;
         m_capacity = n;
     }

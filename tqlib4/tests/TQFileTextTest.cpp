@@ -1,24 +1,11 @@
 #include "QStringPrinter.h"
 #include "TQFile.h"
+#include "TempFolder.h"
 
 #include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 namespace {
-
-QByteArray ReadBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
 
 QString ReadText(const QString& path) {
     QString text;
@@ -42,12 +29,12 @@ TEST(CTQFile, TextRoundTripsInEveryReadableEncodingWithItsMark) {
         {CTQFile::eEncodingUTF16BE, unicode, QByteArray("\xFE\xFF")},
         {CTQFile::eEncodingUTF32BE, unicode, QByteArray("\0\0\xFE\xFF", 4)},
     };
-    QTemporaryDir dir;
+    TempFolder dir;
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.enc));
-        const QString path = dir.filePath(QStringLiteral("text.txt"));
+        const QString path = dir.Path(u"text.txt");
         ASSERT_TRUE(CTQFile::WriteTextFile(path, c.text, c.enc));
-        const QByteArray bytes = ReadBytes(path);
+        const QByteArray bytes = ReadFile(path);
         EXPECT_TRUE(bytes.startsWith(c.mark));
         int markLength = -1;
         EXPECT_EQ(CTQFile::EncodingOfHead(bytes, markLength), c.enc);
@@ -79,12 +66,12 @@ TEST(CTQFile, WideEncodingsWriteTheirExactBytes) {
                                                "\0\x01\xF6\x00",
                                                16)},
     };
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("wide.txt"));
+    TempFolder dir;
+    const QString path = dir.Path(u"wide.txt");
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.enc));
         ASSERT_TRUE(CTQFile::WriteTextFile(path, text, c.enc));
-        EXPECT_EQ(ReadBytes(path).toHex(' '), c.bytes.toHex(' '));
+        EXPECT_EQ(ReadFile(path).toHex(' '), c.bytes.toHex(' '));
     }
 }
 
@@ -148,53 +135,106 @@ TEST(CTQFile, ReadTextFileDecodesWhatTheMarkAnnounces) {
                     "\0\0\0h\0\x01\xF6\x00",
                     12),
          QString::fromUtf8("h\U0001F600")},
+        // Values UTF-32 cannot hold become U+FFFD; an incomplete last unit is dropped.
+        {QByteArray("\0\0\xFE\xFF"
+                    "\0\x11\0\0"
+                    "\0\0\xD8\0"
+                    "\0\0\0z"
+                    "\0\0",
+                    18),
+         QString::fromUtf8("\uFFFD\uFFFDz")},
+        {QByteArray("\xFE\xFF"
+                    "\0h\0",
+                    5),
+         QStringLiteral("h")},
         {QByteArray(), QString()},
     };
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("in.txt"));
+    TempFolder dir;
+    const QString path = dir.Path(u"in.txt");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bytes.toHex(' ').toStdString());
-        WriteBytes(path, c.bytes);
+        WriteFile(path, c.bytes);
         EXPECT_EQ(ReadText(path), c.text);
     }
 }
 
 TEST(CTQFile, ReadTextFileOfAMissingFileGivesFalseAndEmptyText) {
-    QTemporaryDir dir;
+    TempFolder dir;
     QString text = QStringLiteral("left over");
-    EXPECT_FALSE(CTQFile::ReadTextFile(dir.filePath(QStringLiteral("missing.txt")), text));
+    EXPECT_FALSE(CTQFile::ReadTextFile(dir.Path(u"missing.txt"), text));
     EXPECT_TRUE(text.isEmpty());
     text = QStringLiteral("left over");
-    EXPECT_FALSE(CTQFile::ReadTextFile(dir.path(), text));
+    EXPECT_FALSE(CTQFile::ReadTextFile(dir.Folder(), text));
     EXPECT_TRUE(text.isEmpty());
 }
 
 TEST(CTQFile, WriteTextFileReplacesWholeFilesOnly) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("out.txt"));
-    WriteBytes(path, QByteArray(1000, 'x'));
-    ::chmod(QFile::encodeName(path).constData(), 0640);
+    TempFolder dir;
+    const QString path = dir.Path(u"out.txt");
+    WriteFile(path, QByteArray(1000, 'x'));
+    Chmod(path, 0640);
     ASSERT_TRUE(CTQFile::WriteTextFile(path, QStringLiteral("short"), CTQFile::eEncodingUTF8));
-    EXPECT_EQ(ReadBytes(path), QByteArray("\xEF\xBB\xBF"
-                                          "short"));
+    EXPECT_EQ(ReadFile(path), QByteArray("\xEF\xBB\xBF"
+                                         "short"));
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+    EXPECT_EQ(QDir(dir.Folder()).entryList(QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("out.txt")});
 
     // A read-only file is refused and stays as it was.
-    ::chmod(QFile::encodeName(path).constData(), 0444);
+    Chmod(path, 0444);
     EXPECT_FALSE(CTQFile::WriteTextFile(path, QStringLiteral("new"), CTQFile::eEncodingUTF8));
-    EXPECT_EQ(ReadBytes(path), QByteArray("\xEF\xBB\xBF"
-                                          "short"));
+    EXPECT_EQ(ReadFile(path), QByteArray("\xEF\xBB\xBF"
+                                         "short"));
 
     // An unknown encoding and a missing folder fail and leave nothing behind.
-    const QString other = dir.filePath(QStringLiteral("other.txt"));
+    const QString other = dir.Path(u"other.txt");
     EXPECT_FALSE(CTQFile::WriteTextFile(other, QStringLiteral("x"), CTQFile::EFileEncoding(9)));
     EXPECT_FALSE(QFile::exists(other));
-    EXPECT_FALSE(CTQFile::WriteTextFile(dir.filePath(QStringLiteral("no/such.txt")),
-                                        QStringLiteral("x"), CTQFile::eEncodingUTF16LE));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+    EXPECT_FALSE(CTQFile::WriteTextFile(dir.Path(u"no/such.txt"), QStringLiteral("x"),
+                                        CTQFile::eEncodingUTF16LE));
+    EXPECT_EQ(QDir(dir.Folder()).entryList(QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("out.txt")});
+}
+
+TEST(CTQFile, StreamMarksAndRawTextWriters) {
+    TempFolder dir;
+    const QString path = dir.Path(u"stream.txt");
+    CTQFile file;
+    CTQFile::EFileEncoding enc = CTQFile::eEncodingUTF8;
+    int markLength = -1;
+    EXPECT_FALSE(file.GetEncoding(enc, markLength));
+    EXPECT_EQ(enc, CTQFile::eEncodingAnsi);
+    EXPECT_EQ(markLength, 0);
+    EXPECT_FALSE(file.WriteEncodingBOM(CTQFile::eEncodingUTF16LE));
+
+    file.Create(path, false, 0);
+    file.WriteString(std::string("xx")).WriteString(u"A\u00e9").WriteCRLF();
+    ASSERT_TRUE(file.WriteEncodingBOM(CTQFile::eEncodingUTF16LE)); // over the "xx"
+    file.Seek(3, CTQFile::SeekBegin);
+    ASSERT_TRUE(file.GetEncoding(enc, markLength));
+    EXPECT_EQ(enc, CTQFile::eEncodingUTF16LE);
+    EXPECT_EQ(markLength, 2);
+    int64_t pos = 0;
+    file.GetFilePosition(pos);
+    EXPECT_EQ(pos, 3);
+    ASSERT_TRUE(file.WriteEncodingBOM(CTQFile::EFileEncoding(7)));
+    file.GetFilePosition(pos);
+    EXPECT_EQ(pos, 0);
+    file.Close();
+    EXPECT_EQ(ReadFile(path), QByteArray("\xFF\xFE"
+                                         "A\0\xE9\0\r\0\n\0",
+                                         10));
+
+    file.Open(path, true, false);
+    EXPECT_FALSE(file.WriteEncodingBOM(CTQFile::eEncodingUTF8));
+    file.Close();
+
+    // A file of fewer than 2 bytes has no mark.
+    WriteFile(path, QByteArray("\xFF"));
+    file.Open(path, true, false);
+    ASSERT_TRUE(file.GetEncoding(enc, markLength));
+    EXPECT_EQ(enc, CTQFile::eEncodingAnsi);
+    EXPECT_EQ(markLength, 0);
 }

@@ -1,6 +1,8 @@
 #include "KSCharConvert.h"
+#include "QDLLogfile.h"
 #include "SQLTestSupport.h"
 #include "SQLiteTransaction.h"
+#include "TQFile.h"
 #include "TQSQLFunctions.h"
 
 #include <QFile>
@@ -246,4 +248,23 @@ TEST_F(CConnectionTest, OpeningFurtherConnectionsKeepsTheWriteLock) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), SQLITE_BUSY);
+}
+
+TEST_F(CConnectionTest, LogsOpeningAndErrorsWithTheirSourcePosition) {
+    CQDLLogfile log;
+    const QString logPath = Path(u"sql.log"_qs);
+    ASSERT_TRUE(log.Open(logPath, 2));
+    m_db.SetLogFile(&log);
+    ASSERT_EQ(m_db.Open(Path(), CTQSQLite::SyncFull, false), SQLITE_OK);
+    EXPECT_EQ(m_db.Execute(u"SELEKT 1"_qs), SQLITE_ERROR);
+    m_db.SetLogFile(nullptr);
+    log.Close();
+    QString text;
+    ASSERT_TRUE(CTQFile::ReadTextFile(logPath, text));
+    for (const QString& line :
+         {u"Opening Database START"_qs, u"InnerOpen Database START"_qs,
+          u"  File opened in writable mode"_qs, u"    Database file has 0.00 MB"_qs,
+          u"InnerOpen Database END"_qs, u"syntax error"_qs, u"'TQSQLite("_qs}) {
+        EXPECT_TRUE(text.contains(line)) << line.toStdString();
+    }
 }

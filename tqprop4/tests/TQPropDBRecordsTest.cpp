@@ -1,0 +1,211 @@
+#include "PropDBFixture.h"
+
+#include "KSBlob.h"
+#include "TQPropDB.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using N = CTQPropDB;
+
+CTQPropDB::Record Cells(std::initializer_list<std::pair<uint32_t, QString>> values) {
+    CTQPropDB::Record cells;
+    for (const auto& [coid, text] : values) {
+        STQPropColumnData cell;
+        cell.coid = coid;
+        cell.value.SetString(text);
+        cells.push_back(cell);
+    }
+    return cells;
+}
+
+} // namespace
+
+class CTQPropDBRecords : public PropDBFixture {
+protected:
+    void SetUp() override {
+        PropDBFixture::SetUp();
+        m_set = AddSet(u"Notes"_qs, {Column(u"Title"_qs, CTQProperty::eString),
+                                     Column(u"Count"_qs, CTQProperty::eInt)});
+        m_title = ColumnOid(m_set, 0);
+        m_count = ColumnOid(m_set, 1);
+        Notices().clear();
+    }
+
+    uint32_t Add(const QString& title) {
+        uint32_t record = 0;
+        EXPECT_EQ(m_props->AddRecord(m_set, record, Cells({{m_title, title}}), false), 10001u);
+        return record;
+    }
+
+    uint32_t m_set = 0;
+    uint32_t m_title = 0;
+    uint32_t m_count = 0;
+};
+
+TEST_F(CTQPropDBRecords, NewRecordNumbersFollowTheHighest) {
+    EXPECT_EQ(Add(u"a"_qs), 1u);
+    EXPECT_EQ(Add(u"b"_qs), 2u);
+    EXPECT_EQ(m_props->RemoveRecord(m_set, 2), 10001u);
+    EXPECT_EQ(Add(u"c"_qs), 2u);
+    uint32_t count = 0;
+    EXPECT_EQ(m_props->GetRecordCount(m_set, count), 10001u);
+    EXPECT_EQ(count, 2u);
+    EXPECT_EQ(Notices(), (std::vector<Notice>{{N::PDBN_RECORD_ADDED, m_set, 1},
+                                              {N::PDBN_RECORD_ADDED, m_set, 2},
+                                              {N::PDBN_RECORD_REMOVED, m_set, 2},
+                                              {N::PDBN_RECORD_ADDED, m_set, 2}}));
+}
+
+TEST_F(CTQPropDBRecords, GivenNumbersAndSkippedCells) {
+    uint32_t record = 5000;
+    EXPECT_EQ(m_props->AddRecord(m_set, record, Cells({{m_title, u"x"_qs}}), true), 10001u);
+    EXPECT_EQ(record, 5000u);
+    record = 17;
+    EXPECT_EQ(m_props->AddRecord(m_set, record, Cells({{m_title, u"y"_qs}}), false), 10001u);
+    EXPECT_EQ(record, 5001u);
+    record = 0;
+    EXPECT_EQ(m_props->AddRecord(m_set, record, Cells({{0, u"skipped"_qs}}), false), 10001u);
+    EXPECT_EQ(record, 0u);
+    EXPECT_EQ(m_props->AddRecord(4711, record, Cells({{m_title, u"x"_qs}}), false), 10020u);
+    EXPECT_EQ(Notices(), (std::vector<Notice>{{N::PDBN_RECORD_CHANGED, m_set, 5000},
+                                              {N::PDBN_RECORD_CHANGED, m_set, 5001},
+                                              {N::PDBN_RECORD_ADDED, m_set, 0}}));
+}
+
+TEST_F(CTQPropDBRecords, PartialWritesKeepOtherCells) {
+    uint32_t record = 0;
+    CTQPropDB::Record cells = Cells({{m_title, u"first"_qs}});
+    cells.push_back({});
+    cells.back().coid = m_count;
+    cells.back().value.SetInt(int32_t(3));
+    ASSERT_EQ(m_props->AddRecord(m_set, record, cells, false), 10001u);
+    EXPECT_EQ(m_props->SetRecord(m_set, record, Cells({{m_title, u"second"_qs}})), 10001u);
+    CTQPropDB::Record out;
+    EXPECT_EQ(m_props->GetRecord(m_set, record, out), 10001u);
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[0].coid, m_title);
+    EXPECT_EQ(out[0].value.Text(), u"second"_qs);
+    EXPECT_EQ(out[1].value.Double(), 3.0);
+    EXPECT_EQ(m_props->SetRecord(4711, record, cells), 10020u);
+}
+
+TEST_F(CTQPropDBRecords, RecordsWithoutCellsReadAsNulls) {
+    CTQPropDB::Record out = Cells({{1, u"stale"_qs}, {2, u"stale"_qs}, {3, u"stale"_qs}});
+    EXPECT_EQ(m_props->GetRecord(m_set, 99, out), 10001u);
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_TRUE(out[0].value.IsNull());
+    EXPECT_EQ(out[1].coid, m_count);
+    EXPECT_FALSE(m_props->HasRecord(m_set, 99));
+    const uint32_t record = Add(u"a"_qs);
+    EXPECT_TRUE(m_props->HasRecord(m_set, record));
+    auto added = Column(u"Later"_qs, CTQProperty::eBool);
+    ASSERT_EQ(m_props->TableAddColumn(m_set, added), 10001u);
+    EXPECT_EQ(m_props->GetRecord(m_set, record, out), 10001u);
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_TRUE(out[2].value.IsNull());
+
+    STQPropColumnData one;
+    EXPECT_EQ(m_props->GetColumn(m_set, record, 99999, one), 10020u);
+    EXPECT_EQ(one.coid, 99999u);
+    EXPECT_TRUE(one.value.IsNull());
+    EXPECT_EQ(m_props->GetColumn(m_set, record, m_title, one), 10001u);
+    EXPECT_EQ(one.value.Text(), u"a"_qs);
+    EXPECT_EQ(m_props->GetRecord(4711, record, out), 10020u);
+}
+
+TEST_F(CTQPropDBRecords, SortedRecordLists) {
+    for (const char16_t* title : {u"b", u"d", u"a", u"c"})
+        Add(QString::fromUtf16(title));
+    std::vector<uint32_t> records;
+    EXPECT_EQ(m_props->GetRecordOids(m_set, records, nullptr), 10001u);
+    EXPECT_EQ(records, (std::vector<uint32_t>{1, 2, 3, 4}));
+    const std::vector<N::SSortItem> descending = {{m_title, false}};
+    EXPECT_EQ(m_props->GetRecordOids(m_set, records, &descending), 10001u);
+    EXPECT_EQ(records, (std::vector<uint32_t>{2, 4, 1, 3}));
+    const std::vector<N::SSortItem> unknown = {{99999, true}};
+    EXPECT_EQ(m_props->GetRecordOids(m_set, records, &unknown), 10001u);
+    EXPECT_EQ(records, (std::vector<uint32_t>{3, 1, 4, 2}));
+    const std::vector<N::SSortItem> none;
+    EXPECT_EQ(m_props->GetRecordOids(m_set, records, &none), 10001u);
+    EXPECT_EQ(records, (std::vector<uint32_t>{1, 2, 3, 4}));
+    // Values of different types are neither less nor greater: the sort stays in bounds.
+    uint32_t mixed = 0;
+    CTQPropDB::Record cells(1);
+    cells[0].coid = m_title;
+    cells[0].value.SetInt(int32_t(5));
+    ASSERT_EQ(m_props->AddRecord(m_set, mixed, cells, false), 10001u);
+    EXPECT_EQ(m_props->GetRecordOids(m_set, records, &descending), 10001u);
+    EXPECT_EQ(records.size(), 5u);
+    EXPECT_EQ(m_props->GetRecordOids(4711, records, nullptr), 10020u);
+}
+
+class CTQPropDBBulk : public PropDBFixture {
+protected:
+    void SetUp() override {
+        PropDBFixture::SetUp();
+        AddSet(
+            u"Images"_qs,
+            {Column(u"Rating"_qs, CTQProperty::eInt), Column(u"Client"_qs, CTQProperty::eString)},
+            N::ImageSet);
+        m_rating = ColumnOid(N::ImageSet, 0);
+        m_client = ColumnOid(N::ImageSet, 1);
+    }
+    uint32_t m_rating = 0;
+    uint32_t m_client = 0;
+};
+
+TEST_F(CTQPropDBBulk, AnEmptyImageSetGivesOneEntryUnderZero) {
+    const auto& bulk = m_props->GetBulkRecords();
+    ASSERT_EQ(bulk.size(), 1u);
+    ASSERT_EQ(bulk.count(0), 1u);
+    EXPECT_EQ(bulk.at(0).size(), 2u);
+    EXPECT_TRUE(bulk.at(0)[0].value.IsNull());
+}
+
+TEST_F(CTQPropDBBulk, CacheHoldsEveryRecordUntilTheNextWrite) {
+    CTQPropDB::Record cells(2);
+    cells[0].coid = m_rating;
+    cells[0].value.SetInt(int32_t(4));
+    cells[1].coid = m_client;
+    cells[1].value.SetNull();
+    for (uint32_t oid : {30u, 10u, 20u}) {
+        uint32_t record = oid;
+        ASSERT_EQ(m_props->AddRecord(N::ImageSet, record, cells, true), 10001u);
+    }
+    uint32_t only = 40;
+    ASSERT_EQ(m_props->AddRecord(N::ImageSet, only, {cells[0]}, true), 10001u);
+    const auto& bulk = m_props->GetBulkRecords();
+    ASSERT_EQ(bulk.size(), 4u);
+    EXPECT_EQ(bulk.begin()->first, 10u);
+    EXPECT_EQ(bulk.at(20)[0].value.Double(), 4.0);
+    // A stored null shows as a value of its column's type; a missing cell stays null.
+    EXPECT_EQ(bulk.at(20)[1].value.GetType(), CTQProperty::eString);
+    EXPECT_EQ(bulk.at(20)[1].value.Text(), QString());
+    EXPECT_TRUE(bulk.at(40)[1].value.IsNull());
+    CTQPropDB::Record out;
+    ASSERT_EQ(m_props->GetRecord(N::ImageSet, 20, out), 10001u);
+    EXPECT_TRUE(out[1].value.IsNull());
+
+    // Readers leave the cache; a write empties it and the next call refills it.
+    EXPECT_EQ(&m_props->GetBulkRecords(), &bulk);
+    ASSERT_EQ(m_sql.Execute(u"DELETE FROM tqtpd WHERE foid = 30"_qs), 0);
+    EXPECT_EQ(m_props->GetBulkRecords().size(), 4u);
+    ASSERT_EQ(m_props->RemoveRecord(N::ImageSet, 40), 10001u);
+    EXPECT_EQ(m_props->GetBulkRecords().size(), 2u);
+}
+
+TEST_F(CTQPropDBBulk, NullOrEmptyCellsReadAsNull) {
+    ASSERT_EQ(m_sql.Execute(u"INSERT INTO tqtpd (foid,toid,coid,data) VALUES (7,1000,"_qs +
+                            QString::number(m_rating) + u",NULL), (7,1000,"_qs +
+                            QString::number(m_client) + u",x'')"_qs),
+              0);
+    CTQPropDB::Record out;
+    ASSERT_EQ(m_props->GetRecord(N::ImageSet, 7, out), 10001u);
+    EXPECT_TRUE(out[0].value.IsNull());
+    EXPECT_TRUE(out[1].value.IsNull());
+    const auto& bulk = m_props->GetBulkRecords();
+    ASSERT_EQ(bulk.count(7), 1u);
+    EXPECT_EQ(bulk.at(7)[0].value.GetType(), CTQProperty::eInt);
+}
