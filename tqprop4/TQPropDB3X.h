@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -106,6 +107,12 @@ private:
     uint32_t ParseSchema(const QByteArray& bytes, TableMap& sets) const;
     uint32_t WriteSchema(uint16_t selector, const QByteArray& bytes);
     uint32_t StoreAndReload(const TableMap& sets);
+
+    // Runs a change in the frame every writing operation shares: title line, open and
+    // write checks, exceptions turned into codes, error and end lines, and the
+    // notification on success.
+    uint32_t RunChange(QStringView title, int level, const std::function<uint32_t()>& body,
+                       const std::function<void()>& notify);
 
     // Common steps of the operations; each logs its refusal.
     uint32_t OpenCheck() const;

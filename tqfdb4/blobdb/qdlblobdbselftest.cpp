@@ -37,6 +37,7 @@ private:
     SDBRecordHeader RecordAt(uint64_t offset);
     void HeaderBlock();
     void HeaderChecks();
+    void HeaderFaults(const SDBRecordHeader& h);
     void MemoryIndex();
     void MemoryRecord(const SSelector& key, const SIndex& record);
     void DiskIndex();
@@ -144,6 +145,18 @@ void CQDLBlobDB::SSelfTestRun::HeaderChecks() {
     }
 }
 
+// What is wrong with a record header in itself, one line each.
+void CQDLBlobDB::SSelfTestRun::HeaderFaults(const SDBRecordHeader& h) {
+    if (h.Used == 0)
+        Write(u"    Record marked as free\r\n");
+    if (h.CmprSize > h.Size)
+        Write(u"    CmpSize > Size\r\n");
+    if (h.CmprSize > h.Alloc)
+        Write(u"    CmpSize > Alloc\r\n");
+    if (!h.HasMagic())
+        Write(u"    Missing Magic\r\n");
+}
+
 void CQDLBlobDB::SSelfTestRun::MemoryRecord(const SSelector& key, const SIndex& record) {
     const SDBRecordHeader h = RecordAt(record.Offset);
     const bool keyMatches = h.Selector == key.Selector && h.Oid == key.Oid;
@@ -155,14 +168,7 @@ void CQDLBlobDB::SSelfTestRun::MemoryRecord(const SSelector& key, const SIndex& 
           uint32_t(key.Selector), key.Oid);
     if (!keyMatches)
         Write(u"    Selector mismatch\r\n");
-    if (h.Used == 0)
-        Write(u"    Record marked as free\r\n");
-    if (h.CmprSize > h.Size)
-        Write(u"    CmpSize > Size\r\n");
-    if (h.CmprSize > h.Alloc)
-        Write(u"    CmpSize > Alloc\r\n");
-    if (!h.HasMagic())
-        Write(u"    Missing Magic\r\n");
+    HeaderFaults(h);
     if (h.Size != record.Size)
         Write(u"    Size mismatch\r\n");
     if (h.CmprSize != record.CmprSize)
@@ -231,14 +237,7 @@ void CQDLBlobDB::SSelfTestRun::DiskSlot(const SDBIndex& slot) {
         ++errors;
         Write(u"ERROR [%lu.%lu] Record does not match index entry!\r\n",
               uint32_t(slot.Key.Selector), slot.Key.Oid);
-        if (h.Used == 0)
-            Write(u"    Record marked as free\r\n");
-        if (h.CmprSize > h.Size)
-            Write(u"    CmpSize > Size\r\n");
-        if (h.CmprSize > h.Alloc)
-            Write(u"    CmpSize > Alloc\r\n");
-        if (!h.HasMagic())
-            Write(u"    Missing Magic\r\n");
+        HeaderFaults(h);
         if (h.Alloc != slot.Alloc)
             Write(u"    Alloc mismatch\r\n");
         if (h.Size != slot.Size)

@@ -124,6 +124,26 @@ uint32_t CTQPropDB3X::Refuse(uint32_t code, int line) const {
     return code;
 }
 
+uint32_t CTQPropDB3X::RunChange(QStringView title, int level, const std::function<uint32_t()>& body,
+                                const std::function<void()>& notify) {
+    LogInfo(title, level);
+    uint32_t code = OpenCheck();
+    if (code == TQErr::Ok)
+        code = WriteCheck();
+    if (code != TQErr::Ok)
+        return code;
+    try {
+        code = body();
+    } catch (...) {
+        code = Caught(__LINE__);
+    }
+    LogError(code, __LINE__);
+    LogInfo(u"- Done", level);
+    if (code == TQErr::Ok)
+        notify();
+    return code;
+}
+
 uint32_t CTQPropDB3X::Lookup(const TableMap& sets, uint32_t set) const {
     return sets.contains(set) ? TQErr::Ok : Refuse(TQErr::NotFound, __LINE__);
 }

@@ -215,34 +215,24 @@ uint32_t CTQPropDB3X::NextRecordOid(uint32_t set, uint32_t& oid, bool useGiven) 
 }
 
 uint32_t CTQPropDB3X::AddRecord(uint32_t set, uint32_t& oid, const Record& cells, bool useGiven) {
-    LogInfo(u"+ Adding record", 4);
-    uint32_t code = OpenCheck();
-    if (code == TQErr::Ok)
-        code = WriteCheck();
-    if (code != TQErr::Ok)
-        return code;
-    const bool given = useGiven;
-    try {
-        code = Lookup(m_tables, set);
-        if (code == TQErr::Ok)
-            code = NextRecordOid(set, oid, useGiven);
-        if (code == TQErr::Ok)
-            code = SetRecord(set, oid, cells);
-        if (code == TQErr::Ok) {
+    return RunChange(
+        u"+ Adding record", 4,
+        [&]() -> uint32_t {
+            uint32_t code = Lookup(m_tables, set);
+            if (code == TQErr::Ok)
+                code = NextRecordOid(set, oid, useGiven);
+            if (code == TQErr::Ok)
+                code = SetRecord(set, oid, cells);
+            if (code != TQErr::Ok)
+                return code;
             SRecordOids& entry = m_recordOids[set];
-            if (!given)
+            if (!useGiven)
                 entry.lastOid = oid;
             else if (oid >= entry.lastOid)
                 entry.lastOid = oid + 1;
-        }
-    } catch (...) {
-        code = Caught(__LINE__);
-    }
-    LogError(code, __LINE__);
-    LogInfo(u"- Done", 4);
-    if (code == TQErr::Ok)
-        DoNotify(EPropDBMessage::PDBN_RECORD_ADDED, set, oid);
-    return code;
+            return code;
+        },
+        [&] { DoNotify(EPropDBMessage::PDBN_RECORD_ADDED, set, oid); });
 }
 
 uint32_t CTQPropDB3X::RemoveRecord(uint32_t set, uint32_t oid) {

@@ -75,103 +75,83 @@ bool CTQPropDB3X::TableExists(const QString& name) const {
 }
 
 uint32_t CTQPropDB3X::AddTable(CTQTable3X& table) {
-    LogInfo(u"+ Adding table", 3);
-    uint32_t code = OpenCheck();
-    if (code == TQErr::Ok)
-        code = WriteCheck();
-    if (code != TQErr::Ok)
-        return code;
-    try {
-        auto& p = table.Properties();
-        if (!IsValidName(p.name)) {
-            code = Refuse(CTQPropDB::ErrInvalidName, __LINE__);
-        } else if (TableExists(p.name)) {
-            code = Refuse(CTQPropDB::ErrNameExists, __LINE__);
-        } else if (p.oid = 0; m_tables.size() >= MaxTables()) {
-            code = Refuse(ErrTooManyTables, __LINE__);
-        } else {
-            uint32_t oid = FirstSetOid;
-            while (m_tables.contains(oid))
-                ++oid;
-            p.oid = oid;
-            TableMap copy = m_tables;
-            copy.emplace(oid, table);
-            code = StoreAndReload(copy);
-        }
-    } catch (...) {
-        code = Caught(__LINE__);
-    }
-    LogError(code, __LINE__);
-    LogInfo(u"- Done", 3);
-    if (code == TQErr::Ok)
-        DoNotify(EPropDBMessage::PDBN_TABLE_ADDED, table.Properties().oid, 0);
-    return code;
+    return RunChange(
+        u"+ Adding table", 3,
+        [&]() -> uint32_t {
+            uint32_t code = TQErr::Ok;
+            auto& p = table.Properties();
+            if (!IsValidName(p.name)) {
+                code = Refuse(CTQPropDB::ErrInvalidName, __LINE__);
+            } else if (TableExists(p.name)) {
+                code = Refuse(CTQPropDB::ErrNameExists, __LINE__);
+            } else if (p.oid = 0; m_tables.size() >= MaxTables()) {
+                code = Refuse(ErrTooManyTables, __LINE__);
+            } else {
+                uint32_t oid = FirstSetOid;
+                while (m_tables.contains(oid))
+                    ++oid;
+                p.oid = oid;
+                TableMap copy = m_tables;
+                copy.emplace(oid, table);
+                code = StoreAndReload(copy);
+            }
+            return code;
+        },
+        [&] { DoNotify(EPropDBMessage::PDBN_TABLE_ADDED, table.Properties().oid, 0); });
 }
 
 uint32_t CTQPropDB3X::RemoveTable(uint32_t set) {
-    LogInfo(u"+ Removing table", 3);
-    uint32_t code = OpenCheck();
-    if (code == TQErr::Ok)
-        code = WriteCheck();
-    if (code != TQErr::Ok)
-        return code;
-    try {
-        TableMap copy = m_tables;
-        code = Lookup(copy, set);
-        for (const auto& [oid, table] : copy) {
-            for (const Column& c : table.Columns()) {
-                if (code != TQErr::NotFound && c.valueType == CTQProperty::eReference &&
-                    c.referencedSet == set)
-                    code = Refuse(CTQPropDB::ErrReferenced, __LINE__);
+    return RunChange(
+        u"+ Removing table", 3,
+        [&]() -> uint32_t {
+            uint32_t code = TQErr::Ok;
+            TableMap copy = m_tables;
+            code = Lookup(copy, set);
+            for (const auto& [oid, table] : copy) {
+                for (const Column& c : table.Columns()) {
+                    if (code != TQErr::NotFound && c.valueType == CTQProperty::eReference &&
+                        c.referencedSet == set)
+                        code = Refuse(CTQPropDB::ErrReferenced, __LINE__);
+                }
             }
-        }
-        if (code == TQErr::Ok)
-            code = m_blob.RemoveSelector(RecordKey(set, 0).Selector);
-        if (code == TQErr::Ok) {
-            m_recordOids.erase(set);
-            copy.erase(set);
-            code = StoreAndReload(copy);
-        }
-    } catch (...) {
-        code = Caught(__LINE__);
-    }
-    LogError(code, __LINE__);
-    LogInfo(u"- Done", 3);
-    if (code == TQErr::Ok)
-        DoNotify(EPropDBMessage::PDBN_TABLE_REMOVED, set, 0);
-    return code;
+            if (code == TQErr::Ok)
+                code = m_blob.RemoveSelector(RecordKey(set, 0).Selector);
+            if (code == TQErr::Ok) {
+                m_recordOids.erase(set);
+                copy.erase(set);
+                code = StoreAndReload(copy);
+            }
+            return code;
+        },
+        [&] { DoNotify(EPropDBMessage::PDBN_TABLE_REMOVED, set, 0); });
 }
 
 uint32_t CTQPropDB3X::RenameTable(uint32_t set, const QString& name) {
-    LogInfo(u"+ Renaming Table", 3);
-    uint32_t code = OpenCheck();
-    if (code == TQErr::Ok)
-        code = WriteCheck();
-    if (code != TQErr::Ok)
-        return code;
-    try {
-        TableMap copy = m_tables;
-        const auto it = copy.find(set);
-        if (it == copy.end()) {
-            code = TQErr::NotFound;
-        } else if (it->second.Properties().name == name) {
-            return TQErr::Ok;
-        } else if (TableExists(name)) {
-            code = Refuse(CTQPropDB::ErrNameExists, __LINE__);
-        } else if (!IsValidName(name)) {
-            code = Refuse(CTQPropDB::ErrInvalidName, __LINE__);
-        } else {
-            it->second.Properties().name = name;
-            code = StoreAndReload(copy);
-        }
-    } catch (...) {
-        code = Caught(__LINE__);
-    }
-    LogError(code, __LINE__);
-    LogInfo(u"- Done", 3);
-    if (code == TQErr::Ok)
-        DoNotify(EPropDBMessage::PDBN_TABLE_CHANGED, set, 0);
-    return code;
+    bool unchanged = false;
+    return RunChange(
+        u"+ Renaming Table", 3,
+        [&]() -> uint32_t {
+            uint32_t code = TQErr::Ok;
+            TableMap copy = m_tables;
+            const auto it = copy.find(set);
+            if (it == copy.end()) {
+                code = TQErr::NotFound;
+            } else if (it->second.Properties().name == name) {
+                unchanged = true;
+            } else if (TableExists(name)) {
+                code = Refuse(CTQPropDB::ErrNameExists, __LINE__);
+            } else if (!IsValidName(name)) {
+                code = Refuse(CTQPropDB::ErrInvalidName, __LINE__);
+            } else {
+                it->second.Properties().name = name;
+                code = StoreAndReload(copy);
+            }
+            return code;
+        },
+        [&] {
+            if (!unchanged)
+                DoNotify(EPropDBMessage::PDBN_TABLE_CHANGED, set, 0);
+        });
 }
 
 uint32_t CTQPropDB3X::TableGetColumn(uint32_t set, uint32_t column, CTQTable3X::STQColumn& out) {
@@ -186,144 +166,113 @@ uint32_t CTQPropDB3X::TableGetColumn(uint32_t set, uint32_t column, CTQTable3X::
 }
 
 uint32_t CTQPropDB3X::TableAddColumn(uint32_t set, CTQTable3X::STQColumn& column) {
-    LogInfo(u"+ Adding Column", 3);
-    uint32_t code = OpenCheck();
-    if (code == TQErr::Ok)
-        code = WriteCheck();
-    if (code != TQErr::Ok)
-        return code;
-    try {
-        TableMap copy = m_tables;
-        code = Lookup(copy, set);
-        if (code == TQErr::Ok) {
-            CTQTable3X& table = copy.at(set);
-            if (table.Columns().size() >= MaxColumns()) {
-                code = Refuse(CTQPropDB::ErrTooManyColumns, __LINE__);
-            } else if (HasColumnNamed(table, column.name)) {
-                code = Refuse(CTQPropDB::ErrNameExists, __LINE__);
-            } else if (!IsValidName(column.name)) {
-                code = Refuse(CTQPropDB::ErrInvalidName, __LINE__);
-            } else {
-                uint32_t oid = 1;
-                while (FindColumn(table, oid))
-                    ++oid;
-                column.columnOid = oid;
-                Column added = column;
-                added.dataIndex = NewDataIndex(table, column.dataIndex);
-                table.Properties().columns.push_back(added);
-                code = StoreAndReload(copy);
+    return RunChange(
+        u"+ Adding Column", 3,
+        [&]() -> uint32_t {
+            uint32_t code = TQErr::Ok;
+            TableMap copy = m_tables;
+            code = Lookup(copy, set);
+            if (code == TQErr::Ok) {
+                CTQTable3X& table = copy.at(set);
+                if (table.Columns().size() >= MaxColumns()) {
+                    code = Refuse(CTQPropDB::ErrTooManyColumns, __LINE__);
+                } else if (HasColumnNamed(table, column.name)) {
+                    code = Refuse(CTQPropDB::ErrNameExists, __LINE__);
+                } else if (!IsValidName(column.name)) {
+                    code = Refuse(CTQPropDB::ErrInvalidName, __LINE__);
+                } else {
+                    uint32_t oid = 1;
+                    while (FindColumn(table, oid))
+                        ++oid;
+                    column.columnOid = oid;
+                    Column added = column;
+                    added.dataIndex = NewDataIndex(table, column.dataIndex);
+                    table.Properties().columns.push_back(added);
+                    code = StoreAndReload(copy);
+                }
             }
-        }
-    } catch (...) {
-        code = Caught(__LINE__);
-    }
-    LogError(code, __LINE__);
-    LogInfo(u"- Done", 3);
-    if (code == TQErr::Ok)
-        DoNotify(EPropDBMessage::PDBN_TABLE_CHANGED, set, 0);
-    return code;
+            return code;
+        },
+        [&] { DoNotify(EPropDBMessage::PDBN_TABLE_CHANGED, set, 0); });
 }
 
 uint32_t CTQPropDB3X::TableModifyColumn(uint32_t set, CTQTable3X::STQColumn& column) {
-    LogInfo(u"+ Updating Column", 3);
-    uint32_t code = OpenCheck();
-    if (code == TQErr::Ok)
-        code = WriteCheck();
-    if (code != TQErr::Ok)
-        return code;
-    try {
-        TableMap copy = m_tables;
-        code = Lookup(copy, set);
-        Column* stored = code == TQErr::Ok ? FindColumn(copy.at(set), column.columnOid) : nullptr;
-        if (code == TQErr::Ok && !stored)
-            code = Refuse(TQErr::NotFound, __LINE__);
-        uint32_t records = 0;
-        if (stored && stored->valueType != column.valueType &&
-            (GetRecordCount(set, records) != TQErr::Ok || records > 0))
-            code = CTQPropDB::ErrTypeChange;
-        if (code == TQErr::Ok) {
-            // The column keeps its slot unless the definition names another free one:
-            // records are read and written by it.
-            const int32_t slot =
-                column.dataIndex >= 0 &&
-                        !DataIndexUsed(copy.at(set), column.dataIndex, column.columnOid)
-                    ? column.dataIndex
-                    : stored->dataIndex;
-            *stored = column;
-            stored->dataIndex = slot;
-            code = StoreAndReload(copy);
-        }
-    } catch (...) {
-        code = Caught(__LINE__);
-    }
-    LogError(code, __LINE__);
-    LogInfo(u"- Done", 3);
-    if (code == TQErr::Ok)
-        DoNotify(EPropDBMessage::PDBN_TABLE_CHANGED, set, 0);
-    return code;
+    return RunChange(
+        u"+ Updating Column", 3,
+        [&]() -> uint32_t {
+            uint32_t code = TQErr::Ok;
+            TableMap copy = m_tables;
+            code = Lookup(copy, set);
+            Column* stored =
+                code == TQErr::Ok ? FindColumn(copy.at(set), column.columnOid) : nullptr;
+            if (code == TQErr::Ok && !stored)
+                code = Refuse(TQErr::NotFound, __LINE__);
+            uint32_t records = 0;
+            if (stored && stored->valueType != column.valueType &&
+                (GetRecordCount(set, records) != TQErr::Ok || records > 0))
+                code = CTQPropDB::ErrTypeChange;
+            if (code == TQErr::Ok) {
+                // The column keeps its slot unless the definition names another free one:
+                // records are read and written by it.
+                const int32_t slot =
+                    column.dataIndex >= 0 &&
+                            !DataIndexUsed(copy.at(set), column.dataIndex, column.columnOid)
+                        ? column.dataIndex
+                        : stored->dataIndex;
+                *stored = column;
+                stored->dataIndex = slot;
+                code = StoreAndReload(copy);
+            }
+            return code;
+        },
+        [&] { DoNotify(EPropDBMessage::PDBN_TABLE_CHANGED, set, 0); });
 }
 
 uint32_t CTQPropDB3X::RenameColumn(uint32_t set, uint32_t column, const QString& name) {
-    LogInfo(u"+ Renaming Column", 3);
-    uint32_t code = OpenCheck();
-    if (code == TQErr::Ok)
-        code = WriteCheck();
-    if (code != TQErr::Ok)
-        return code;
-    try {
-        TableMap copy = m_tables;
-        code = Lookup(copy, set);
-        if (code == TQErr::Ok) {
-            CTQTable3X& table = copy.at(set);
-            Column* found = FindColumn(table, column);
-            if (HasColumnNamed(table, name)) {
-                code = Refuse(CTQPropDB::ErrNameExists, __LINE__);
-            } else if (!IsValidName(name)) {
-                code = Refuse(CTQPropDB::ErrInvalidName, __LINE__);
-            } else if (!found) {
-                code = Refuse(TQErr::NotFound, __LINE__);
-            } else {
-                found->name = name;
-                code = StoreAndReload(copy);
+    return RunChange(
+        u"+ Renaming Column", 3,
+        [&]() -> uint32_t {
+            uint32_t code = TQErr::Ok;
+            TableMap copy = m_tables;
+            code = Lookup(copy, set);
+            if (code == TQErr::Ok) {
+                CTQTable3X& table = copy.at(set);
+                Column* found = FindColumn(table, column);
+                if (HasColumnNamed(table, name)) {
+                    code = Refuse(CTQPropDB::ErrNameExists, __LINE__);
+                } else if (!IsValidName(name)) {
+                    code = Refuse(CTQPropDB::ErrInvalidName, __LINE__);
+                } else if (!found) {
+                    code = Refuse(TQErr::NotFound, __LINE__);
+                } else {
+                    found->name = name;
+                    code = StoreAndReload(copy);
+                }
             }
-        }
-    } catch (...) {
-        code = Caught(__LINE__);
-    }
-    LogError(code, __LINE__);
-    LogInfo(u"- Done", 3);
-    if (code == TQErr::Ok)
-        DoNotify(EPropDBMessage::PDBN_TABLE_CHANGED, set, 0);
-    return code;
+            return code;
+        },
+        [&] { DoNotify(EPropDBMessage::PDBN_TABLE_CHANGED, set, 0); });
 }
 
 // The exchange is made on a copy and stored before the live definition changes.
 uint32_t CTQPropDB3X::TableSwapDisplayOrder(uint32_t set, uint32_t columnA, uint32_t columnB) {
-    LogInfo(u"+ TableSwapDisplayOrder", 3);
-    uint32_t code = OpenCheck();
-    if (code == TQErr::Ok)
-        code = WriteCheck();
-    if (code != TQErr::Ok)
-        return code;
-    try {
-        TableMap copy = m_tables;
-        code = Lookup(copy, set);
-        if (code == TQErr::Ok) {
-            Column* a = FindColumn(copy.at(set), columnA);
-            Column* b = columnA == columnB ? nullptr : FindColumn(copy.at(set), columnB);
-            if (!a || !b) {
-                code = TQErr::NotFound;
-            } else {
-                std::swap(a->displayOrder, b->displayOrder);
-                code = StoreAndReload(copy);
+    return RunChange(
+        u"+ TableSwapDisplayOrder", 3,
+        [&]() -> uint32_t {
+            uint32_t code = TQErr::Ok;
+            TableMap copy = m_tables;
+            code = Lookup(copy, set);
+            if (code == TQErr::Ok) {
+                Column* a = FindColumn(copy.at(set), columnA);
+                Column* b = columnA == columnB ? nullptr : FindColumn(copy.at(set), columnB);
+                if (!a || !b) {
+                    code = TQErr::NotFound;
+                } else {
+                    std::swap(a->displayOrder, b->displayOrder);
+                    code = StoreAndReload(copy);
+                }
             }
-        }
-    } catch (...) {
-        code = Caught(__LINE__);
-    }
-    LogError(code, __LINE__);
-    LogInfo(u"- Done", 3);
-    if (code == TQErr::Ok)
-        DoNotify(EPropDBMessage::PDBN_TABLE_CHANGED, set, 0);
-    return code;
+            return code;
+        },
+        [&] { DoNotify(EPropDBMessage::PDBN_TABLE_CHANGED, set, 0); });
 }
