@@ -281,7 +281,9 @@ private:
     void UndoRemove(const SSelector& key, SRemoveUndo& undo);
 
     // Index pages and slots.
-    const uint8_t* SlotBytes(uint32_t slot) const;
+    const uint8_t* SlotBytes(uint32_t slot) const {
+        return m_pageBuffer.get() + size_t(slot) * SDBIndex::kSize;
+    }
     SDBIndex PageSlot(uint32_t slot) const;
     void LoadPageIntoIndex(uint32_t page, uint64_t fileLength);
     uint32_t BestSlot(uint32_t need) const;
@@ -303,13 +305,13 @@ private:
     bool RollbackResize(const SResize& r);
     static void JournalStep();
 
-    // File access; every write goes through Written() so the page buffer knows.
+    // File access; every write that may reach an index page goes through WriteAt, which
+    // keeps the page buffer equal to the file.
     void ReadAt(uint64_t offset, void* buffer, uint32_t n);
     void WriteAt(uint64_t offset, const void* data, uint32_t n);
     void WriteHeader(const SDBHeader& header);
     void SetEnd(uint64_t length);
-    void Written() { ++m_writeCount; }
-    void MarkPageStale() { m_pageStamp = 0; }
+    void DropPage() { m_pageOffset = kNoPage; }
 
     // Logging; every entry names this source. LogCaught must be called inside a catch
     // block and returns the code of the exception.
@@ -329,7 +331,9 @@ private:
     CTQFile m_file;
     CQDLLogfile* m_log = nullptr;
     std::unique_ptr<uint8_t[]> m_pageBuffer;
-    uint64_t m_pageStamp = 0;
+    // File offset of the page held in the page buffer, kNoPage when it holds none.
+    static constexpr uint64_t kNoPage = UINT64_MAX;
+    uint64_t m_pageOffset = kNoPage;
     std::map<uint32_t, SPageInfo> m_pageMap;
     std::map<SSelector, SIndex> m_index;
     SDBHeader m_header;
@@ -346,7 +350,4 @@ private:
     std::unique_ptr<uint8_t[]> m_compressBuffer;
     uint32_t m_compressBufferSize = 65536;
     CTQCompressor m_compressor;
-    // Counts the writes of this object; the page buffer is valid while its stamp equals
-    // it, which tells writes apart even within one second.
-    uint64_t m_writeCount = 1;
 };

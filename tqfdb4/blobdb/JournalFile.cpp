@@ -63,7 +63,7 @@ void CJournalFile::Sync() {
 void CJournalFile::Abandon() {
     const QString name = m_file.Name();
     m_file.Abort();
-    BlobFileOps::Delete(name);
+    CTQFile::DeleteFileW(name, true);
 }
 
 void CJournalFile::Create(const QString& name) {
@@ -78,7 +78,7 @@ void CJournalFile::Create(const QString& name) {
     } catch (...) {
         LogInfo(u"Error", 2);
         m_file.Abort();
-        BlobFileOps::Delete(name);
+        CTQFile::DeleteFileW(name, true);
         throw;
     }
     LogInfo(u"Done", 4);
@@ -159,7 +159,7 @@ void CJournalFile::Close(bool commit) {
                 WriteHeader();
                 const QString name = m_file.Name();
                 m_file.Close();
-                BlobFileOps::Delete(name);
+                CTQFile::DeleteFileW(name, true);
             } else {
                 m_file.Close();
             }
@@ -178,7 +178,7 @@ bool CJournalFile::SetAside(const uint8_t* header) {
     const QString name = m_file.Name();
     const QString aside = name + QStringLiteral(".bad");
     m_file.Close();
-    BlobFileOps::Rename(name, aside);
+    CTQFile::RenameFile(name, aside, false);
     LogWarning(QStringLiteral("Journal file of unknown format set aside as ") + aside);
     return true;
 }
@@ -235,7 +235,7 @@ void CJournalFile::Restore(const QString& name, CTQFile& database) {
         else
             Replay(database);
         m_file.Close();
-        BlobFileOps::Delete(name);
+        CTQFile::DeleteFileW(name, true);
         LogWarning(u"Done");
         database.Seek(position, CTQFile::SeekBegin);
     } catch (...) {

@@ -1,7 +1,6 @@
 #include "qdlblobdb.h"
 
 #include "BlobDBInternal.h"
-#include "BlobFileOps.h"
 #include "JournalFile.h"
 #include "LittleEndian.h"
 #include "QDLLogfile.h"
@@ -121,15 +120,24 @@ void CQDLBlobDB::ReadAt(uint64_t offset, void* buffer, uint32_t n) {
 
 void CQDLBlobDB::WriteAt(uint64_t offset, const void* data, uint32_t n) {
     m_file.Seek(int64_t(offset), CTQFile::SeekBegin);
-    Written();
+    // The file is held exclusively, so the page buffer stays valid as long as every
+    // write that reaches its page is copied into it. A failed write leaves it unknown.
+    const uint64_t held = m_pageOffset;
+    DropPage();
     m_file.Write(data, n);
+    m_pageOffset = held;
+    if (held == kNoPage || offset >= held + m_pageSize || offset + n <= held)
+        return;
+    const uint64_t from = std::max(offset, held);
+    const uint64_t to = std::min(offset + n, held + m_pageSize);
+    std::memmove(m_pageBuffer.get() + (from - held),
+                 static_cast<const uint8_t*>(data) + (from - offset), size_t(to - from));
 }
 
 void CQDLBlobDB::WriteHeader(const SDBHeader& header) {
     uint8_t bytes[SDBHeader::kSize];
     header.Encode(bytes);
     m_file.Seek(0, CTQFile::SeekBegin);
-    Written();
     m_file.BeginCheckSum();
     m_file.Write(bytes, SDBHeader::kSize);
     m_file.WriteCheckSum();
@@ -137,7 +145,7 @@ void CQDLBlobDB::WriteHeader(const SDBHeader& header) {
 
 void CQDLBlobDB::SetEnd(uint64_t length) {
     m_file.Seek(int64_t(length), CTQFile::SeekBegin);
-    Written();
+    DropPage();
     m_file.SetEndOfFile();
 }
 
@@ -228,7 +236,7 @@ void CQDLBlobDB::UpdateOptimizeHeader() {
 void CQDLBlobDB::PrepareBuffers() {
     Check(!m_pageBuffer);
     m_pageBuffer = std::make_unique<uint8_t[]>(kPageSize);
-    MarkPageStale();
+    DropPage();
     GrowCompressBuffer(kMinCompressBuffer);
 }
 
@@ -240,7 +248,7 @@ void CQDLBlobDB::DropState() {
     m_compressBuffer.reset();
     m_compressBufferSize = 0;
     m_header = SDBHeader{};
-    MarkPageStale();
+    DropPage();
 }
 
 void CQDLBlobDB::AbandonFile() {
@@ -294,12 +302,12 @@ uint32_t CQDLBlobDB::ReadHeader() {
 
 void CQDLBlobDB::RecoverJournal(const QString& name) {
     const QString journal = CJournalFile::GetJournalName(name);
-    if (!BlobFileOps::Exists(journal))
+    if (!CTQFile::FileExists(journal))
         return;
     LogWarning(u"Recovering database file from journal file", 1);
     LogWarning(name, 1);
     CJournalFile restorer(m_log);
-    Written();
+    DropPage();
     restorer.Restore(journal, m_file);
 }
 
@@ -550,7 +558,6 @@ void CQDLBlobDB::KeepOldRecord(const SSelector& key, SIndex& record, SSetUndo& u
     undo.oldCmprSize = record.CmprSize;
     Check(record.Page < m_header.Pages);
     const uint32_t slotNo = FindIndexEntry(record.Page, key);
-    MarkPageStale();
     if (slotNo == 0)
         FailIndex(u"INDEX CORRUPTED!");
     const SDBIndex slot = PageSlot(slotNo);
@@ -603,8 +610,7 @@ void CQDLBlobDB::WriteRecordAndSlot(const SSelector& key, const SDBIndex& slot,
     undo.newRecord.offset = int64_t(slot.Offset);
     undo.newRecord.size = SDBRecordHeader::kSize;
     WriteAt(slot.Offset, bytes, SDBRecordHeader::kSize);
-    Written();
-    m_file.Write(m_compressBuffer.get(), slot.CmprSize);
+    WriteAt(slot.Offset + SDBRecordHeader::kSize, m_compressBuffer.get(), slot.CmprSize);
 
     const int64_t slotOffset = IndexEntryOfsOnDisk(address);
     ReadAt(uint64_t(slotOffset), undo.newSlot.bytes, SDBIndex::kSize);
@@ -615,7 +621,6 @@ void CQDLBlobDB::WriteRecordAndSlot(const SSelector& key, const SDBIndex& slot,
     uint8_t slotBytes[SDBIndex::kSize];
     slot.Encode(slotBytes);
     WriteAt(uint64_t(slotOffset), slotBytes, SDBIndex::kSize);
-    MarkPageStale();
 }
 
 void CQDLBlobDB::FreeOldRecord(const SSetUndo& undo) {
@@ -629,7 +634,6 @@ void CQDLBlobDB::FreeOldRecord(const SSetUndo& undo) {
     header.Encode(bytes);
     WriteAt(undo.oldOffset, bytes, SDBRecordHeader::kSize);
     WriteFreedSlot(uint64_t(undo.oldSlot.offset), undo.oldSlot.bytes);
-    MarkPageStale();
 }
 
 void CQDLBlobDB::WriteFreedSlot(uint64_t offset, const uint8_t* kept) {
@@ -710,7 +714,6 @@ void CQDLBlobDB::UndoSet(const SSelector& key, SSetUndo& undo) {
         else
             m_index.erase(found);
     }
-    MarkPageStale();
     // Nothing reached a file that is closed or open for reading only.
     if (!IsOpen() || IsReadOnly())
         return;
@@ -723,7 +726,6 @@ void CQDLBlobDB::UndoSet(const SSelector& key, SSetUndo& undo) {
         m_header = undo.header;
         WriteHeader(m_header);
     }
-    MarkPageStale();
 }
 
 uint32_t CQDLBlobDB::Set(const SSelector& key, const void* data, uint32_t size,
@@ -746,7 +748,6 @@ uint32_t CQDLBlobDB::Set(const SSelector& key, const void* data, uint32_t size,
 void CQDLBlobDB::RemoveRecord(const SSelector& key, SIndex& record, SRemoveUndo& undo) {
     UnCache(record);
     const uint32_t slotNo = FindIndexEntry(record.Page, key);
-    MarkPageStale();
     if (slotNo == 0) {
         LogErrorText(u"Found in-memory index not in disk index!");
         QDL_THROW(TQErr::NotFound);
@@ -767,7 +768,6 @@ void CQDLBlobDB::RemoveRecord(const SSelector& key, SIndex& record, SRemoveUndo&
 
     undo.slot.offset = slotOffset;
     WriteFreedSlot(uint64_t(slotOffset), undo.slot.bytes);
-    MarkPageStale();
     AddToPageMap(record.Page, true);
     SDBRecordHeader freed = header;
     freed.Used = 0;
@@ -820,7 +820,6 @@ void CQDLBlobDB::UndoRemove(const SSelector& key, SRemoveUndo& undo) {
     } catch (...) {
         LogCaught();
     }
-    MarkPageStale();
     if (undo.taken && !m_index.contains(key)) {
         m_index.emplace(key, std::move(undo.held));
         ++m_selectorCounts[key.Selector];

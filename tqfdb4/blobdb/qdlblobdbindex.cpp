@@ -30,10 +30,6 @@ int64_t CQDLBlobDB::IndexEntryOfsOnDisk(const SDBIAddress& address) const {
                    uint64_t(address.Slot) * SDBIndex::kSize);
 }
 
-const uint8_t* CQDLBlobDB::SlotBytes(uint32_t slot) const {
-    return m_pageBuffer.get() + size_t(slot) * SDBIndex::kSize;
-}
-
 CQDLBlobDB::SDBIndex CQDLBlobDB::PageSlot(uint32_t slot) const {
     return SDBIndex::Decode(SlotBytes(slot));
 }
@@ -41,10 +37,11 @@ CQDLBlobDB::SDBIndex CQDLBlobDB::PageSlot(uint32_t slot) const {
 void CQDLBlobDB::LoadPage(uint32_t page) {
     Check(page < m_header.Pages);
     const uint8_t* buffer = m_pageBuffer.get();
-    if (m_pageStamp == m_writeCount && std::memcmp(buffer, kPageTag, 4) == 0 &&
+    const uint64_t offset = m_header.IndexOfs + 4 + uint64_t(page) * m_pageSize;
+    if (m_pageOffset == offset && std::memcmp(buffer, kPageTag, 4) == 0 &&
         TQLE::Get32(buffer + 4) == page)
         return;
-    MarkPageStale();
+    DropPage();
     char tag[4];
     ReadAt(m_header.IndexOfs, tag, 4);
     if (std::memcmp(tag, kIndexTag, 4) != 0) {
@@ -53,7 +50,7 @@ void CQDLBlobDB::LoadPage(uint32_t page) {
     }
     m_file.Seek(int64_t(uint64_t(page) * m_pageSize), CTQFile::SeekCurrent);
     m_file.Read(m_pageBuffer.get(), m_pageSize);
-    m_pageStamp = m_writeCount;
+    m_pageOffset = offset;
 }
 
 void CQDLBlobDB::AddToPageMap(uint32_t page, bool reload) {
@@ -62,8 +59,6 @@ void CQDLBlobDB::AddToPageMap(uint32_t page, bool reload) {
             return;
         m_pageMap.erase(it);
     }
-    if (reload)
-        MarkPageStale();
     LoadPage(page);
     SPageInfo info;
     uint32_t minFree = kNoMinFree;
@@ -241,7 +236,6 @@ uint32_t CQDLBlobDB::ChooseSlot(uint32_t need, SDBIAddress& address) {
         }
     }
     const uint32_t candidate = CandidatePage(need);
-    MarkPageStale();
     if (candidate < m_header.Pages) {
         address.Page = candidate;
         LoadPage(candidate);
@@ -357,6 +351,7 @@ uint32_t CQDLBlobDB::AllocIndexPage() {
     CJournalFile journal(m_log);
     try {
         journal.Create(CJournalFile::GetJournalName(m_file.Name()));
+        DropPage();
         uint8_t* page = m_pageBuffer.get();
         std::memset(page, 0, m_pageSize);
         std::memcpy(page, kPageTag, 4);
@@ -371,7 +366,6 @@ uint32_t CQDLBlobDB::AllocIndexPage() {
             SaveImage(journal, uint32_t(std::min<uint64_t>(kEraseChunk, length - from)));
         }
         WriteAt(at, page, m_pageSize);
-        Written();
         m_file.SetEndOfFile();
         JournalStep();
         SDBHeader next = m_header;
@@ -416,7 +410,7 @@ void CQDLBlobDB::LogResizePlan(uint64_t length, uint64_t step, uint64_t newIndex
 
 void CQDLBlobDB::MoveIndex(SResize& r, CJournalFile& journal) {
     journal.Create(CJournalFile::GetJournalName(m_file.Name()));
-    MarkPageStale();
+    DropPage();
     m_pageMap.clear();
     m_file.Seek(0, CTQFile::SeekEnd);
     SaveImage(journal, 0);
@@ -474,7 +468,7 @@ void CQDLBlobDB::ResizeSteps(SResize& r, CJournalFile& journal) {
 
 bool CQDLBlobDB::RollbackResize(const SResize& r) {
     LogInfo(u"Running rollback for Resize()", 2);
-    MarkPageStale();
+    DropPage();
     m_pageMap.clear();
     try {
         if (r.erasing) {
