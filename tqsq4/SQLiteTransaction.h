@@ -13,12 +13,19 @@ public:
     ~CSQLiteTransaction();
 
     bool BeginTrans();
+    // False when the guard was not active, or when it ended the outermost level and the
+    // COMMIT failed: the transaction is then rolled back (the rollback procedure runs)
+    // rather than left open for later guards to join unseen.
     bool Commit();
+    // False only when the guard was not active.
     bool Rollback();
     bool IsActive() const { return m_active; }
+    // SQLite's code of the last Commit or Rollback: 0, or the code of the failed end.
+    int Result() const { return m_result; }
 
 private:
     CTQSQLite* m_db;
     bool m_active = false;
+    int m_result = 0;
     bool m_commitOnDestroy;
 };

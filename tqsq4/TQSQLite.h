@@ -102,8 +102,9 @@ public:
 protected:
     int InnerOpen(sqlite3*& db, ESyncMode mode, bool readOnly);
     ETransResult TranBegin();
-    void TranCommit();
-    void TranRollback();
+    // Both give SQLite's code of ending the outermost level (0 when only a level ended).
+    int TranCommit();
+    int TranRollback();
     static int TraceFunc__(unsigned type, void* context, void* p, void* x);
 
 private:
@@ -114,7 +115,8 @@ private:
     SConnection* FindConnection() const;
     uint64_t Epoch() const { return m_epoch.load(std::memory_order_acquire); }
     int RunSql(sqlite3* db, const QByteArray& utf8);
-    bool EndTransaction(SConnection& connection, bool rollback);
+    int EndTransaction(SConnection& connection, bool rollback);
+    void CallRollbackProc(SConnection& connection);
     void RollbackOpenTransactions();
     int CloseConnections();
     void LogError(const QString& text, int line) const;

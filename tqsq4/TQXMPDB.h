@@ -224,7 +224,7 @@ private:
     // The code to report when a transaction of the connection could not begin.
     static int BeginFailure(const CTQSQLite* db);
     // Commits the guard's level; a failing outermost commit gives its SQLite code.
-    static int CommitResult(class CSQLiteTransaction& transaction, const CTQSQLite* db);
+    static int CommitResult(class CSQLiteTransaction& transaction);
 
     // The tag's dictionary id in id; the SQLite code of the failing step otherwise.
     int TagID(const QString& tag, int64_t& id);

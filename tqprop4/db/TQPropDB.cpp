@@ -200,7 +200,9 @@ CTQPropDB::SStep CTQPropDB::InTransaction(const std::function<uint32_t()>& work,
     const uint32_t code = work();
     if (code != TQErr::Ok)
         return {code};
-    transaction.Commit();
+    // A refused COMMIT has rolled everything back: the change did not happen.
+    if (!transaction.Commit())
+        return {CTQSQLite::SqlError};
     if (reload)
         LoadTables(m_tables);
     return {TQErr::Ok};
@@ -311,8 +313,10 @@ uint32_t CTQPropDB::RepairDisplayOrders(uint32_t code) {
                 break;
             }
         }
-        if (!failed)
-            transaction.Commit();
+        if (!failed && !transaction.Commit()) {
+            code = CTQSQLite::SqlError;
+            LogError(code, __LINE__);
+        }
     }
     if (repaired)
         LoadTables(m_tables);

@@ -24,8 +24,8 @@ bool CSQLiteTransaction::Commit() {
         return false;
     }
     m_active = false;
-    m_db->TranCommit();
-    return true;
+    m_result = m_db->TranCommit();
+    return m_result == 0;
 }
 
 bool CSQLiteTransaction::Rollback() {
@@ -33,6 +33,6 @@ bool CSQLiteTransaction::Rollback() {
         return false;
     }
     m_active = false;
-    m_db->TranRollback();
+    m_result = m_db->TranRollback();
     return true;
 }

@@ -445,51 +445,69 @@ CTQSQLite::ETransResult CTQSQLite::TranBegin() {
     return TransFailed;
 }
 
-bool CTQSQLite::EndTransaction(SConnection& connection, bool rollback) {
-    const int rc = RunSql(connection.db, rollback ? "ROLLBACK" : "COMMIT");
+int CTQSQLite::EndTransaction(SConnection& connection, bool rollback) {
+    int rc = RunSql(connection.db, rollback ? "ROLLBACK" : "COMMIT");
+    if (!rollback && rc != SQLITE_OK && rc != SQLITE_DONE) {
+        // A COMMIT that fails would leave the transaction open for later guards to join,
+        // only to be rolled back unseen at Close: end it now and let the caller know.
+        const int undo = RunSql(connection.db, "ROLLBACK");
+        if (undo == SQLITE_OK || undo == SQLITE_DONE) {
+            connection.rollbackPending = true;
+            CallRollbackProc(connection);
+            return rc;
+        }
+    }
     if (rc != SQLITE_OK && rc != SQLITE_DONE) {
         connection.level = 1;
-        return false;
+        return rc;
     }
     if (rollback) {
-        connection.rollbackPending = false;
-        RollbackProc proc = nullptr;
-        void* data = nullptr;
-        {
-            std::lock_guard lock(m_lock);
-            proc = m_rollbackProc;
-            data = m_rollbackData;
-        }
-        if (proc) {
-            proc(data);
-        }
+        CallRollbackProc(connection);
     }
-    return true;
+    return SQLITE_OK;
 }
 
-void CTQSQLite::TranCommit() {
+void CTQSQLite::CallRollbackProc(SConnection& connection) {
+    connection.rollbackPending = false;
+    RollbackProc proc = nullptr;
+    void* data = nullptr;
+    {
+        std::lock_guard lock(m_lock);
+        proc = m_rollbackProc;
+        data = m_rollbackData;
+    }
+    if (proc) {
+        proc(data);
+    }
+}
+
+int CTQSQLite::TranCommit() {
     SConnection* c = FindConnection();
     if (!c) {
-        return;
+        return SQLITE_MISUSE;
     }
+    int rc = SQLITE_OK;
     if (--c->level == 0) {
-        EndTransaction(*c, c->rollbackPending);
+        rc = EndTransaction(*c, c->rollbackPending);
     }
     if (c->level < 0) {
         c->level = 0;
     }
+    return rc;
 }
 
-void CTQSQLite::TranRollback() {
+int CTQSQLite::TranRollback() {
     SConnection* c = FindConnection();
     if (!c) {
-        return;
+        return SQLITE_MISUSE;
     }
+    int rc = SQLITE_OK;
     c->rollbackPending = true;
     if (--c->level == 0) {
-        EndTransaction(*c, true);
+        rc = EndTransaction(*c, true);
     }
     if (c->level < 0) {
         c->level = 0;
     }
+    return rc;
 }

@@ -216,14 +216,8 @@ int CTQXMPDB::BeginFailure(const CTQSQLite* db) {
     return IsDone(rc) || rc == SQLITE_ROW ? SQLITE_MISUSE : rc;
 }
 
-int CTQXMPDB::CommitResult(CSQLiteTransaction& transaction, const CTQSQLite* db) {
-    const bool outermost = db->GetTransactionLevel() == 1;
-    transaction.Commit();
-    if (!outermost) {
-        return SQLITE_OK;
-    }
-    const int rc = db->GetLastErrorCode();
-    return IsDone(rc) ? SQLITE_OK : rc;
+int CTQXMPDB::CommitResult(CSQLiteTransaction& transaction) {
+    return transaction.Commit() ? SQLITE_OK : transaction.Result();
 }
 
 // ---- life cycle
@@ -528,7 +522,7 @@ int CTQXMPDB::Delete(uint32_t oid) {
             int rc = RunMember(*m_statements[StDelete],
                                [&](CTQSQLite::CStatement& s) { return s.BindInt(1, oid); });
             rc = rc ? rc : FTIDelete(oid);
-            rc = rc ? rc : CommitResult(transaction, m_db);
+            rc = rc ? rc : CommitResult(transaction);
             if (rc != SQLITE_OK) {
                 LogLastError(__LINE__);
             }
@@ -557,7 +551,7 @@ int CTQXMPDB::Copy(uint32_t fromOid, uint32_t toOid) {
             rc = Set(record, true);
             rc = rc ? rc : FTIGet(fromOid, values);
             rc = rc ? rc : FTISet(toOid, values);
-            return rc ? rc : CommitResult(transaction, m_db);
+            return rc ? rc : CommitResult(transaction);
         },
         __LINE__);
 }
@@ -584,7 +578,7 @@ int CTQXMPDB::Move(uint32_t fromOid, uint32_t toOid) {
             std::vector<SFTIRecord> values;
             rc = rc ? rc : FTIGet(fromOid, values);
             rc = rc ? rc : FTISet(toOid, values);
-            rc = rc ? rc : CommitResult(transaction, m_db);
+            rc = rc ? rc : CommitResult(transaction);
             return Logged(rc, __LINE__);
         },
         __LINE__);

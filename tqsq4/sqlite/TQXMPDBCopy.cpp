@@ -159,7 +159,7 @@ int CTQXMPDB::CopyLoop(SCopy& copy, const QString& selectSql, CTQSQLite::CStatem
             copy.Report(90);
         }
         if (counter % CommitStep == 0) {
-            rc = CommitResult(transaction, copy.target);
+            rc = CommitResult(transaction);
             if (rc != SQLITE_OK) {
                 return rc;
             }
@@ -169,7 +169,7 @@ int CTQXMPDB::CopyLoop(SCopy& copy, const QString& selectSql, CTQSQLite::CStatem
             rc = SQLITE_ROW;
         }
     }
-    return rc == SQLITE_DONE || rc == SQLITE_OK ? CommitResult(transaction, copy.target) : rc;
+    return rc == SQLITE_DONE || rc == SQLITE_OK ? CommitResult(transaction) : rc;
 }
 
 int CTQXMPDB::CopyTable(SCopy& copy, const QString& table, const QString& create,
@@ -194,7 +194,7 @@ int CTQXMPDB::CleanUpCopiedTags(CTQSQLite* target) {
                              u"like '%PrimaryChromaticities/*[%')"_qs);
     rc = rc ? rc
             : target->Execute(u"delete from txtag where tag like '%PrimaryChromaticities/*[%'"_qs);
-    return rc ? rc : CommitResult(transaction, target);
+    return rc ? rc : CommitResult(transaction);
 }
 
 void CTQXMPDB::SCopy::Step(int percent) const {

@@ -141,7 +141,7 @@ int CTQXMPDB::ReplaceValues(uint32_t oid, const std::vector<SFTIRecord>& records
             int rc = RunFresh(remove, u"DELETE FROM txdata WHERE oid=?1"_qs,
                               [&](CTQSQLite::CStatement& s) { return s.BindInt(1, oid); });
             rc = rc ? rc : InsertValues(oid, records);
-            rc = rc ? rc : CommitResult(transaction, m_db);
+            rc = rc ? rc : CommitResult(transaction);
             return Logged(rc, __LINE__);
         },
         __LINE__);

@@ -179,6 +179,36 @@ TEST_F(CStatementTest, InnerRollbackMakesTheOuterEndRollBackOnce) {
     EXPECT_EQ(Count(u"t"_qs), 0);
 }
 
+// A COMMIT that SQLite refuses (here a deferred foreign key) must not be reported as
+// success, nor leave the transaction open for the next guard to join unseen.
+TEST_F(CStatementTest, FailedCommitIsReportedAndRolledBack) {
+    int rollbacks = 0;
+    m_db.SetRollbackProc([](void* p) { ++*static_cast<int*>(p); }, &rollbacks);
+    ASSERT_EQ(m_db.Execute(u"PRAGMA foreign_keys = ON"_qs), SQLITE_OK);
+    ASSERT_EQ(m_db.Execute(u"CREATE TABLE parent (id INTEGER PRIMARY KEY);"
+                           u"CREATE TABLE child (p INTEGER REFERENCES parent (id) "
+                           u"DEFERRABLE INITIALLY DEFERRED)"_qs),
+              SQLITE_OK);
+    {
+        CSQLiteTransaction guard(&m_db, false);
+        ASSERT_TRUE(guard.BeginTrans());
+        ASSERT_EQ(m_db.Execute(u"INSERT INTO child (p) VALUES (42)"_qs), SQLITE_OK);
+        EXPECT_FALSE(guard.Commit());
+        EXPECT_EQ(guard.Result() & 0xFF, SQLITE_CONSTRAINT);
+    }
+    EXPECT_EQ(rollbacks, 1);
+    EXPECT_EQ(m_db.GetTransactionLevel(), 0);
+    EXPECT_EQ(Count(u"child"_qs), 0);
+
+    StatementTrace trace(m_db.GetInstance());
+    CSQLiteTransaction next(&m_db, false);
+    ASSERT_TRUE(next.BeginTrans());
+    ASSERT_EQ(m_db.Execute(u"INSERT INTO parent (id) VALUES (1)"_qs), SQLITE_OK);
+    EXPECT_TRUE(next.Commit());
+    EXPECT_EQ(trace.CountStartingWith(u"BEGIN"_qs), 1);
+    EXPECT_EQ(Count(u"parent"_qs), 1);
+}
+
 TEST_F(CStatementTest, GuardDestructorCommitsOrRollsBackAsConstructed) {
     for (const bool commit : {false, true}) {
         {
