@@ -87,7 +87,7 @@ QString NewFileBeside(const QString& database, const QString& given) {
 // else a copy. Either is complete before the new file takes the name D.
 bool KeepOriginal(const QString& database) {
     const QString old = database + QStringLiteral(".old");
-    if (!BlobFileOps::Delete(old))
+    if (!CTQFile::DeleteFileW(old, true) && CTQFile::FileExists(old))
         return false;
     if (::link(LocalPath(database).constData(), LocalPath(old).constData()) == 0)
         return BlobFileOps::SyncFolderOf(old);
@@ -331,7 +331,7 @@ void CQDLBlobDB::SOptimizeRun::CopyPages() {
         out.Write(page.data(), kPageSize);
     }
     scratch.Close();
-    BlobFileOps::Delete(scratchFile);
+    CTQFile::DeleteFileW(scratchFile, true);
     // The new file must be on disk before any name points at it.
     out.Flush();
 }
@@ -375,7 +375,7 @@ void CQDLBlobDB::SOptimizeRun::Replace() {
         }
         Step();
     }
-    if (!BlobFileOps::Rename(newFile, databaseName)) {
+    if (!CTQFile::RenameFile(newFile, databaseName, false)) {
         db.LogError(kRenameFailed, u"Failed to rename temporary database");
         QDL_THROW(kRenameFailed);
     }
@@ -412,9 +412,9 @@ void CQDLBlobDB::SOptimizeRun::Rewrite() {
 void CQDLBlobDB::SOptimizeRun::Discard() {
     out.Abort();
     scratch.Abort();
-    BlobFileOps::Delete(scratchFile);
+    CTQFile::DeleteFileW(scratchFile, true);
     if (!renamed)
-        BlobFileOps::Delete(newFile);
+        CTQFile::DeleteFileW(newFile, true);
 }
 
 uint32_t CQDLBlobDB::SOptimizeRun::Run(const QString& newName, CBProgress callback,
@@ -504,7 +504,7 @@ public:
         if (m_path.isEmpty())
             return;
         for (const QString& file : m_files)
-            BlobFileOps::Delete(file);
+            CTQFile::DeleteFileW(file, true);
         ::rmdir(LocalPath(m_path).constData());
     }
     CPrivateFolder(const CPrivateFolder&) = delete;
@@ -545,7 +545,7 @@ bool CQDLBlobDB::SOptimizeRun::RepairPrivateCopy(CQDLBlobDB& db) {
         return false;
     db.m_file.Close();
     db.m_file.Open(copy, true, false);
-    db.MarkPageStale();
+    db.DropPage();
     return true;
 }
 

@@ -419,7 +419,7 @@ uint32_t CQDLBlobDB::SelfTest(CTQFile* report, uint32_t& errorCount, CBProgress 
     }
     // The test looks at the file as it is now, not at a page read earlier.
     m_pageMap.clear();
-    MarkPageStale();
+    DropPage();
     Notify(eCBSelfTestStart, 0, 0, 0, nullptr);
     Notify(eCBProgress, 0, 0, 0, nullptr);
     uint32_t result = TQErr::Ok;
