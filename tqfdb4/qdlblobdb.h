@@ -147,8 +147,10 @@ public:
 
     CQDLBlobDB();
     ~CQDLBlobDB() override;
-    CQDLBlobDB(const CQDLBlobDB&) = delete;
-    CQDLBlobDB& operator=(const CQDLBlobDB&) = delete;
+    // A copy takes over the settings (log, caching, grow step, callback) and is closed:
+    // an open file, its buffers and its index are never shared between two objects.
+    CQDLBlobDB(const CQDLBlobDB& other);
+    CQDLBlobDB& operator=(const CQDLBlobDB& other);
 
     void SetLogFile(CQDLLogfile* log) { m_log = log; }
 
@@ -178,6 +180,22 @@ public:
     bool CachingEnabled() const { return m_caching; }
     void EnableSelectorCache(uint16_t selector, bool on);
     void ReleaseCaches();
+
+    // Whole-file maintenance. Optimize rewrites the database compactly into a new file
+    // beside it and puts that in its place; it is also the repair of a damaged file.
+    uint32_t Optimize(const QString& newName, CBProgress callback, uintptr_t callbackData,
+                      bool fullTableScan);
+    uint32_t GetSelectors(std::vector<uint16_t>& selectors);
+    uint32_t GetOids(uint16_t selector, std::vector<uint32_t>& oids, bool fileOrder) const;
+    uint32_t OptimizeOidsForSequentialAccess(uint16_t selector, std::vector<uint32_t>& oids) const;
+    uint32_t RemoveSelector(const uint16_t& selector);
+    uint32_t SelfTest(CTQFile* report, uint32_t& errorCount, CBProgress callback,
+                      uintptr_t callbackData);
+
+    // Test seam: called at every step of an optimisation, so that a test can stop the
+    // process there.
+    using OptimizeStepHook = void (*)(uintptr_t data, int step);
+    static void SetOptimizeStepHook(OptimizeStepHook hook, uintptr_t data);
 
     // Test seam: called after every before-image and every write of the journalled
     // operations (index move, page append), so that a test can stop the process there.
@@ -216,13 +234,14 @@ protected:
     uint32_t Resize();
 
     // Where the whole-file repair of a damaged database plugs in: returns true when the
-    // file was rewritten and may be used. No repair exists yet, so damage is reported
-    // and the file closed.
+    // file was rewritten and may be used.
     bool RepairDamagedFile(uint32_t damage);
 
 private:
     struct SSetUndo;
     struct SRemoveUndo;
+    struct SOptimizeRun;
+    struct SSelfTestRun;
     // State of one growth, kept for its rollback.
     struct SResize {
         SDBHeader copy;

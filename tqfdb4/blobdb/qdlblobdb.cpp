@@ -344,10 +344,6 @@ uint32_t CQDLBlobDB::Open(const QString& name, bool readOnly) {
     return code;
 }
 
-bool CQDLBlobDB::RepairDamagedFile(uint32_t) {
-    return false;
-}
-
 void CQDLBlobDB::LogStatistics() {
     LogFormat(u"  Version....................: %lu", 2, uint32_t(m_header.Version));
     LogFormat(u"  File size..................: %I64u", 2, uint64_t(m_file.GetFileSize()));

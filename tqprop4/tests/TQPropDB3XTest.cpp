@@ -1,0 +1,384 @@
+#include "TQPropDB3X.h"
+#include "CCITT32.h"
+#include "QDLLogfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <tuple>
+
+namespace {
+
+using Notice = std::tuple<CTQPropDB::EPropDBMessage, uint32_t, uint32_t>;
+using M = CTQPropDB::EPropDBMessage;
+
+std::vector<Notice>& Notices() {
+    static std::vector<Notice> notices;
+    return notices;
+}
+
+bool Note(CTQPropDB::EPropDBMessage message, uint32_t a, uint32_t b, uint32_t user) {
+    EXPECT_EQ(user, 9u);
+    Notices().emplace_back(message, a, b);
+    return true;
+}
+
+CTQProperty Text(const QString& text) {
+    CTQProperty p;
+    p.SetString(text);
+    return p;
+}
+
+CTQProperty Number(int32_t v) {
+    CTQProperty p;
+    p.SetInt(v);
+    return p;
+}
+
+class CTQPropDB3XTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(m_db.Create(Path()), 10001u);
+        m_db.SetNotifyCallback(Note, 9);
+        Notices().clear();
+    }
+
+    QString Path() const { return m_dir.filePath(QStringLiteral("props.tqp")); }
+
+    CTQTable3X::STQColumn Column(const QString& name, CTQProperty::EType type) {
+        CTQTable3X::STQColumn c;
+        c.name = name;
+        c.valueType = type;
+        return c;
+    }
+
+    // A set with the text column "a", the number column "b" and the text column "c".
+    uint32_t ThreeColumns(const QString& name = QStringLiteral("Set")) {
+        CTQTable3X table;
+        table.Properties().name = name;
+        EXPECT_EQ(m_db.AddTable(table), 10001u);
+        const uint32_t set = table.Properties().oid;
+        for (auto column : {Column(QStringLiteral("a"), CTQProperty::eString),
+                            Column(QStringLiteral("b"), CTQProperty::eInt),
+                            Column(QStringLiteral("c"), CTQProperty::eString)})
+            EXPECT_EQ(m_db.TableAddColumn(set, column), 10001u);
+        return set;
+    }
+
+    static CTQPropDB3X::Record Cells(std::initializer_list<CTQProperty> values) {
+        CTQPropDB3X::Record cells;
+        for (const CTQProperty& v : values)
+            cells.push_back(STQPropColumnData{0, v});
+        return cells;
+    }
+
+    QByteArray Raw(uint16_t selector) {
+        uint32_t size = 0;
+        EXPECT_EQ(m_db.BlobDB().GetSize({selector, 1}, size), 10001u);
+        QByteArray bytes(qsizetype(size), 0);
+        EXPECT_EQ(m_db.BlobDB().Get({selector, 1}, bytes.data()), 10001u);
+        return bytes;
+    }
+
+    QTemporaryDir m_dir;
+    CTQPropDB3X m_db;
+};
+
+} // namespace
+
+TEST_F(CTQPropDB3XTest, NewFileHoldsAnEmptySchemaAndItsCopy) {
+    EXPECT_EQ(m_db.BlobDB().GetFlags(), 1u);
+    const QByteArray schema = Raw(2);
+    ASSERT_EQ(schema.size(), 10);
+    EXPECT_EQ(schema.left(6), QByteArray("\x01\x00\x00\x00\x00\x00", 6));
+    const uint32_t crc =
+        CCCITT32::CalcBlockCRC(reinterpret_cast<const unsigned char*>(schema.constData()), 0, 6);
+    EXPECT_EQ(schema.mid(6), QByteArray(reinterpret_cast<const char*>(&crc), 4));
+    EXPECT_EQ(Raw(3), schema);
+    std::vector<uint32_t> sets{1};
+    EXPECT_EQ(m_db.GetTables(sets), 10001u);
+    EXPECT_TRUE(sets.empty());
+}
+
+TEST_F(CTQPropDB3XTest, ReadOnlyDatabaseListsItsSetsAndRefusesWrites) {
+    const uint32_t set = ThreeColumns();
+    uint32_t oid = 0;
+    ASSERT_EQ(m_db.AddRecord(set, oid, Cells({Text(u"x"_qs)}), false), 10001u);
+    ASSERT_EQ(m_db.Close(), 10001u);
+    EXPECT_EQ(Notices().back(), Notice(M::PDBN_CLOSING, 0, 0));
+    ASSERT_EQ(m_db.Open(Path(), true), 10001u);
+    std::vector<uint32_t> sets;
+    ASSERT_EQ(m_db.GetTables(sets), 10001u);
+    EXPECT_EQ(sets, std::vector<uint32_t>{1000});
+    EXPECT_TRUE(m_db.TableExists(u"Set"_qs));
+    CTQTable3X added;
+    added.Properties().name = u"Other"_qs;
+    auto column = Column(u"d"_qs, CTQProperty::eString);
+    EXPECT_EQ(m_db.AddTable(added), 17501u);
+    EXPECT_EQ(m_db.RemoveTable(set), 17501u);
+    EXPECT_EQ(m_db.TableAddColumn(set, column), 17501u);
+    EXPECT_EQ(m_db.TableRemoveColumn(set, 1), 17501u);
+    EXPECT_EQ(m_db.SetRecord(set, 2, Cells({})), 17501u);
+    EXPECT_EQ(m_db.RemoveRecord(set, 2), 17501u);
+    CTQPropDB3X::Record cells;
+    EXPECT_EQ(m_db.GetRecord(set, 2, cells), 10001u);
+    EXPECT_EQ(cells[0].value.String(), u"x"_qs);
+    ASSERT_EQ(m_db.Close(), 10001u);
+    EXPECT_EQ(m_db.Close(), 10001u);
+    EXPECT_EQ(m_db.GetTables(sets), 17500u);
+}
+
+TEST_F(CTQPropDB3XTest, SetOidsComeFrom1000UpwardAndNamesAreChecked) {
+    const uint32_t a = ThreeColumns(u"A"_qs);
+    const uint32_t b = ThreeColumns(u"B"_qs);
+    const uint32_t c = ThreeColumns(u"C"_qs);
+    EXPECT_EQ(std::tie(a, b, c), std::make_tuple(1000u, 1001u, 1002u));
+    ASSERT_EQ(m_db.RemoveTable(b), 10001u);
+    CTQTable3X table;
+    table.Properties().name = u"D"_qs;
+    ASSERT_EQ(m_db.AddTable(table), 10001u);
+    EXPECT_EQ(table.Properties().oid, 1001u);
+    for (const auto& [name, code] : {std::pair{u"A"_qs, 17503u}, std::pair{QString(), 17502u},
+                                     std::pair{u"with blank"_qs, 17502u},
+                                     std::pair{u"a-b"_qs, 17502u}, std::pair{u"a.b"_qs, 17502u}}) {
+        CTQTable3X other;
+        other.Properties().name = name;
+        EXPECT_EQ(m_db.AddTable(other), code) << name.toStdString();
+    }
+    EXPECT_TRUE(CTQPropDB3X::IsValidName(u"Ab_09"_qs));
+}
+
+TEST_F(CTQPropDB3XTest, AutomaticRecordOidsSkipTakenOnes) {
+    const uint32_t set = ThreeColumns();
+    uint32_t oid = 0;
+    ASSERT_EQ(m_db.AddRecord(set, oid, Cells({}), false), 10001u);
+    EXPECT_EQ(oid, 2u);
+    ASSERT_EQ(m_db.AddRecord(set, oid, Cells({}), false), 10001u);
+    EXPECT_EQ(oid, 3u);
+    // A record written directly is not in the numbering's list, yet never replaced.
+    ASSERT_EQ(m_db.SetRecord(set, 4, Cells({Text(u"keep"_qs)})), 10001u);
+    ASSERT_EQ(m_db.AddRecord(set, oid, Cells({}), false), 10001u);
+    EXPECT_EQ(oid, 5u);
+    CTQPropDB3X::Record cells;
+    ASSERT_EQ(m_db.GetRecord(set, 4, cells), 10001u);
+    EXPECT_EQ(cells[0].value.String(), u"keep"_qs);
+
+    const uint32_t other = ThreeColumns(u"Other"_qs);
+    oid = 10;
+    Notices().clear();
+    ASSERT_EQ(m_db.AddRecord(other, oid, Cells({}), true), 10001u);
+    EXPECT_EQ(oid, 10u);
+    EXPECT_EQ(Notices(), (std::vector<Notice>{{M::PDBN_RECORD_CHANGED, other, 10},
+                                              {M::PDBN_RECORD_ADDED, other, 10}}));
+    ASSERT_EQ(m_db.AddRecord(other, oid, Cells({}), false), 10001u);
+    EXPECT_EQ(oid, 12u);
+    uint32_t count = 0;
+    ASSERT_EQ(m_db.GetRecordCount(other, count), 10001u);
+    EXPECT_EQ(count, 2u);
+}
+
+TEST_F(CTQPropDB3XTest, CellsAreCheckedAgainstTheirColumns) {
+    const uint32_t set = ThreeColumns();
+    // A value of the wrong type is refused and nothing is written.
+    EXPECT_EQ(
+        m_db.SetRecord(set, 7, Cells({Text(u"a"_qs), Text(u"not a number"_qs), Text(u"c"_qs)})),
+        17508u);
+    EXPECT_FALSE(m_db.HasRecord(set, 7));
+    // Too few cells are only logged: the record holds nulls for the missing ones.
+    ASSERT_EQ(m_db.SetRecord(set, 7, Cells({Text(u"a"_qs)})), 10001u);
+    CTQPropDB3X::Record cells;
+    ASSERT_EQ(m_db.GetRecord(set, 7, cells), 10001u);
+    ASSERT_EQ(cells.size(), 3u);
+    EXPECT_EQ(cells[0].value.String(), u"a"_qs);
+    EXPECT_TRUE(cells[1].value.IsNull());
+    EXPECT_EQ(cells[2].coid, 3u);
+    STQPropColumnData cell;
+    ASSERT_EQ(m_db.GetColumn(set, 7, 1, cell), 10001u);
+    EXPECT_EQ(cell.value.String(), u"a"_qs);
+    EXPECT_EQ(m_db.GetColumn(set, 7, 99, cell), 10020u);
+    EXPECT_EQ(m_db.GetRecord(set, 8, cells), 10020u);
+    EXPECT_EQ(m_db.GetRecord(4242, 7, cells), 10020u);
+}
+
+TEST_F(CTQPropDB3XTest, RecordOfFewerColumnsReadsNullsForTheLaterOnes) {
+    CTQTable3X table;
+    table.Properties().name = u"Grow"_qs;
+    ASSERT_EQ(m_db.AddTable(table), 10001u);
+    const uint32_t set = table.Properties().oid;
+    auto a = Column(u"a"_qs, CTQProperty::eString);
+    ASSERT_EQ(m_db.TableAddColumn(set, a), 10001u);
+    ASSERT_EQ(m_db.SetRecord(set, 2, Cells({Text(u"first"_qs)})), 10001u);
+    auto b = Column(u"b"_qs, CTQProperty::eInt);
+    ASSERT_EQ(m_db.TableAddColumn(set, b), 10001u);
+    CTQPropDB3X::Record cells;
+    ASSERT_EQ(m_db.GetRecord(set, 2, cells), 10001u);
+    ASSERT_EQ(cells.size(), 2u);
+    EXPECT_EQ(cells[0].value.String(), u"first"_qs);
+    EXPECT_EQ(cells[1].coid, 2u);
+    EXPECT_TRUE(cells[1].value.IsNull());
+}
+
+TEST_F(CTQPropDB3XTest, RemovingAColumnShiftsTheSlotsUnderABackup) {
+    const uint32_t set = ThreeColumns();
+    for (uint32_t oid = 2; oid <= 4; ++oid)
+        ASSERT_EQ(m_db.SetRecord(set, oid,
+                                 Cells({Text(QString::number(oid)), Number(int32_t(oid * 10)),
+                                        Text(u"c"_qs + QString::number(oid))})),
+                  10001u);
+    Notices().clear();
+    ASSERT_EQ(m_db.TableRemoveColumn(set, 2), 10001u);
+    EXPECT_EQ(Notices(), (std::vector<Notice>{{M::PDBN_TABLE_CHANGED, set, 0}}));
+    EXPECT_FALSE(QFile::exists(Path() + u"#bak"_qs));
+    CTQTable3X table(set);
+    ASSERT_EQ(m_db.GetTable(table), 10001u);
+    ASSERT_EQ(table.Columns().size(), 2u);
+    CTQTable3X::STQColumn c;
+    ASSERT_TRUE(table.GetColumn(3, c));
+    EXPECT_EQ(c.dataIndex, 1);
+    for (uint32_t oid = 2; oid <= 4; ++oid) {
+        CTQPropDB3X::Record cells;
+        ASSERT_EQ(m_db.GetRecord(set, oid, cells), 10001u);
+        ASSERT_EQ(cells.size(), 2u);
+        EXPECT_EQ(cells[0].coid, 1u);
+        EXPECT_EQ(cells[0].value.String(), QString::number(oid));
+        EXPECT_EQ(cells[1].coid, 3u);
+        EXPECT_EQ(cells[1].value.String(), u"c"_qs + QString::number(oid));
+    }
+    // A column added now takes the next slot, not one another column holds.
+    auto d = Column(u"d"_qs, CTQProperty::eString);
+    d.dataIndex = 0;
+    ASSERT_EQ(m_db.TableAddColumn(set, d), 10001u);
+    EXPECT_EQ(d.columnOid, 2u);
+    ASSERT_TRUE(m_db.GetTable(table) == 10001u && table.GetColumn(2, c));
+    EXPECT_EQ(c.dataIndex, 2);
+    ASSERT_EQ(m_db.SetRecord(set, 2, Cells({Text(u"x"_qs), Text(u"y"_qs), Text(u"z"_qs)})), 10001u);
+    STQPropColumnData cell;
+    ASSERT_EQ(m_db.GetColumn(set, 2, 3, cell), 10001u);
+    EXPECT_EQ(cell.value.String(), u"y"_qs);
+
+    // Removing every column removes the records too.
+    for (const uint32_t column : {1u, 2u, 3u})
+        ASSERT_EQ(m_db.TableRemoveColumn(set, column), 10001u);
+    uint32_t count = 1;
+    ASSERT_EQ(m_db.GetRecordCount(set, count), 10001u);
+    EXPECT_EQ(count, 0u);
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList{u"props.tqp"_qs});
+    EXPECT_EQ(m_db.TableRemoveColumn(set, 1), 10020u);
+    EXPECT_EQ(m_db.TableRemoveColumn(4242, 1), 10020u);
+}
+
+TEST_F(CTQPropDB3XTest, DamagedPrimarySchemaFallsBackToTheCopy) {
+    const uint32_t set = ThreeColumns();
+    QByteArray primary = Raw(2);
+    primary[primary.size() - 1] = char(primary[primary.size() - 1] ^ 0x5A);
+    ASSERT_EQ(m_db.BlobDB().Set({2, 1}, primary.constData(), uint32_t(primary.size()), 50), 10001u);
+    ASSERT_EQ(m_db.Close(), 10001u);
+
+    CQDLLogfile log;
+    ASSERT_TRUE(log.Open(m_dir.filePath(u"run.log"_qs), 3));
+    m_db.SetLogfile(&log);
+    ASSERT_EQ(m_db.Open(Path(), false), 10001u);
+    CTQTable3X table(set);
+    ASSERT_EQ(m_db.GetTable(table), 10001u);
+    EXPECT_EQ(table.Columns().size(), 3u);
+    // The primary is written anew from the copy.
+    EXPECT_EQ(Raw(2), Raw(3));
+    m_db.SetLogfile(nullptr);
+    ASSERT_EQ(m_db.Close(), 10001u);
+    log.Close();
+    QString text;
+    ASSERT_TRUE(CTQFile::ReadTextFile(m_dir.filePath(u"run.log"_qs), text));
+    EXPECT_TRUE(text.contains(u"Loading backup table schema"_qs));
+
+    // Both damaged: the checksum failure is the result.
+    ASSERT_EQ(m_db.Open(Path(), false), 10001u);
+    for (const uint16_t selector : {uint16_t(2), uint16_t(3)})
+        ASSERT_EQ(
+            m_db.BlobDB().Set({selector, 1}, primary.constData(), uint32_t(primary.size()), 50),
+            10001u);
+    ASSERT_EQ(m_db.Close(), 10001u);
+    EXPECT_EQ(m_db.Open(Path(), false), 10007u);
+    // A file that cannot be opened finds no schema at all.
+    EXPECT_EQ(m_db.Open(m_dir.filePath(u"missing.tqp"_qs), true), 10020u);
+}
+
+TEST_F(CTQPropDB3XTest, SetAndColumnChangesFollowTheirRules) {
+    const uint32_t set = ThreeColumns();
+    Notices().clear();
+    EXPECT_EQ(m_db.RenameTable(set, u"Set"_qs), 10001u);
+    EXPECT_TRUE(Notices().empty());
+    EXPECT_EQ(m_db.RenameTable(set, u"Renamed"_qs), 10001u);
+    EXPECT_EQ(m_db.RenameTable(4242, u"X"_qs), 10020u);
+    EXPECT_EQ(m_db.RenameColumn(set, 1, u"a"_qs), 17503u);
+    EXPECT_EQ(m_db.RenameColumn(set, 1, u"a2"_qs), 10001u);
+    EXPECT_EQ(m_db.RenameColumn(set, 99, u"zz"_qs), 10020u);
+    EXPECT_EQ(m_db.TableSwapDisplayOrder(set, 1, 1), 10020u);
+    ASSERT_EQ(m_db.TableSwapDisplayOrder(set, 1, 3), 10001u);
+    CTQTable3X table(set);
+    ASSERT_EQ(m_db.GetTable(table), 10001u);
+    EXPECT_EQ(table.Columns().front().columnOid, 3u); // the columns stand in display order
+
+    CTQTable3X::STQColumn untouched;
+    untouched.name = u"same"_qs;
+    EXPECT_EQ(m_db.TableGetColumn(set, 99, untouched), 10001u);
+    EXPECT_EQ(untouched.name, u"same"_qs);
+    CTQTable3X::STQColumn b;
+    ASSERT_EQ(m_db.TableGetColumn(set, 2, b), 10001u);
+    b.valueType = CTQProperty::eString;
+    b.dataIndex = -1; // keeps its slot
+    EXPECT_EQ(m_db.TableModifyColumn(set, b), 10001u);
+    ASSERT_EQ(m_db.TableGetColumn(set, 2, b), 10001u);
+    EXPECT_EQ(b.dataIndex, 1);
+    ASSERT_EQ(m_db.SetRecord(set, 2, {}), 10001u);
+    b.valueType = CTQProperty::eInt;
+    EXPECT_EQ(m_db.TableModifyColumn(set, b), 17506u);
+
+    const uint32_t other = ThreeColumns(u"Other"_qs);
+    auto ref = Column(u"ref"_qs, CTQProperty::eReference);
+    ref.referencedSet = set;
+    ref.referencedColumn = 1;
+    ASSERT_EQ(m_db.TableAddColumn(other, ref), 10001u);
+    EXPECT_EQ(m_db.RemoveTable(set), 17509u);
+    EXPECT_EQ(m_db.TableRemoveColumn(set, 1), 17509u);
+    ASSERT_EQ(m_db.RemoveTable(other), 10001u);
+    ASSERT_EQ(m_db.RemoveTable(set), 10001u);
+    EXPECT_FALSE(m_db.HasRecord(set, 2));
+    uint32_t count = 1;
+    ASSERT_EQ(m_db.BlobDB().GetNumberOfRecords(uint16_t(set), count), 10001u);
+    EXPECT_EQ(count, 0u);
+}
+
+TEST_F(CTQPropDB3XTest, RecordOidsSortByColumns) {
+    const uint32_t set = ThreeColumns();
+    const std::pair<uint32_t, const char16_t*> rows[] = {{2, u"m"}, {3, u"z"}, {4, u"a"}};
+    for (const auto& [oid, text] : rows)
+        ASSERT_EQ(m_db.SetRecord(set, oid, Cells({Text(QString::fromUtf16(text))})), 10001u);
+    std::vector<uint32_t> oids;
+    ASSERT_EQ(m_db.GetRecordOids(set, oids, nullptr), 10001u);
+    EXPECT_EQ(oids, (std::vector<uint32_t>{2, 3, 4}));
+    const std::vector<CTQPropDB3X::SSortItem> descending{{1, false}};
+    ASSERT_EQ(m_db.GetRecordOids(set, oids, &descending), 10001u);
+    EXPECT_EQ(oids, (std::vector<uint32_t>{3, 2, 4}));
+    const std::vector<CTQPropDB3X::SSortItem> ascending{{1, true}};
+    ASSERT_EQ(m_db.GetRecordOids(set, oids, &ascending), 10001u);
+    EXPECT_EQ(oids, (std::vector<uint32_t>{4, 2, 3}));
+}
+
+TEST_F(CTQPropDB3XTest, MaintenancePassesThroughToTheBlobFile) {
+    const uint32_t set = ThreeColumns();
+    ASSERT_EQ(m_db.SetRecord(set, 2, Cells({Text(u"kept"_qs)})), 10001u);
+    EXPECT_EQ(m_db.Optimize(m_dir.filePath(u"new.tmp"_qs), nullptr, 0), 10001u);
+    CTQPropDB3X::Record cells;
+    ASSERT_EQ(m_db.GetRecord(set, 2, cells), 10001u);
+    EXPECT_EQ(cells[0].value.String(), u"kept"_qs);
+    CTQFile report;
+    report.Create(m_dir.filePath(u"report.txt"_qs), false, 0);
+    uint32_t errors = 0;
+    EXPECT_EQ(m_db.SelfTest(&report, errors, nullptr, 0), 10001u);
+    EXPECT_EQ(errors, 0u);
+    // Copies share nothing open.
+    CTQPropDB3X copy(m_db);
+    EXPECT_FALSE(copy.BlobDB().IsOpen());
+    EXPECT_TRUE(m_db.BlobDB().IsOpen());
+}
