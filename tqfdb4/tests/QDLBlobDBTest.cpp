@@ -327,11 +327,15 @@ TEST_F(CQDLBlobDBTest, ReadOnlyRefusesWritesAndKeepsTheFile) {
     EXPECT_EQ(ReadFile(Path()), before);
 }
 
-TEST_F(CQDLBlobDBTest, DamageIsReportedAndTheFileClosed) {
+// Damage is reported with its code; a damaged blob database is repaired from its data
+// area and stays open with every record, while a file that is no blob database is never
+// touched and stays closed.
+TEST_F(CQDLBlobDBTest, DamageIsReportedAndRepairedUnlessTheMagicIsWrong) {
+    const Bytes record = Random(50);
     {
         CQDLBlobDB db;
         ASSERT_EQ(db.Create(Path(), 0), 10001u);
-        ASSERT_EQ(db.Set(K(1, 1), Random(50).data(), 50, 0), 10001u);
+        ASSERT_EQ(db.Set(K(1, 1), record.data(), 50, 0), 10001u);
     }
     const Bytes good = ReadFile(Path());
     const uint64_t page0 = U64(good, 18) + 4;
@@ -359,10 +363,17 @@ TEST_F(CQDLBlobDBTest, DamageIsReportedAndTheFileClosed) {
         WriteFile(Path(), bad);
         CQDLBlobDB db;
         EXPECT_EQ(db.Open(Path(), false), c.code);
-        EXPECT_FALSE(db.IsOpen());
-        EXPECT_FALSE(db.HasRecord(K(1, 1)));
-        EXPECT_EQ(db.Set(K(1, 2), "x", 1, 0), 17004u);
-        EXPECT_EQ(ReadFile(Path()), bad);
+        if (c.code == 17003) {
+            EXPECT_FALSE(db.IsOpen());
+            EXPECT_EQ(db.Set(K(1, 2), "x", 1, 0), 17004u);
+            EXPECT_EQ(ReadFile(Path()), bad);
+            continue;
+        }
+        ASSERT_TRUE(db.IsOpen());
+        Bytes back(50);
+        EXPECT_EQ(db.Get(K(1, 1), back.data()), 10001u);
+        EXPECT_EQ(back, record);
+        EXPECT_EQ(db.Set(K(1, 2), "x", 1, 0), 10001u);
     }
 }
 
