@@ -6,7 +6,6 @@
 #include "TQFormat.h"
 #include "TQResultCodes.h"
 
-#include <QtEndian>
 #include <chrono>
 #include <cstring>
 #include <map>
@@ -69,12 +68,7 @@ private:
 };
 
 template <class... A> void CQDLBlobDB::SSelfTestRun::Write(QStringView format, const A&... args) {
-    const QString text = TQFormat(format, args...);
-    std::vector<char16_t> units(size_t(text.size()));
-    for (qsizetype i = 0; i < text.size(); ++i)
-        units[size_t(i)] = qToLittleEndian(char16_t(text.at(i).unicode()));
-    if (!units.empty())
-        report.Write(units.data(), uint32_t(units.size() * sizeof(char16_t)));
+    report.WriteString(TQFormat(format, args...));
 }
 
 void CQDLBlobDB::SSelfTestRun::Progress() {
