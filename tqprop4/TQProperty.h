@@ -152,7 +152,7 @@ private:
     template <class T> T ValueAs() const;
     bool ParseInto(const QString& text, EType type);
     QString LocaleString() const;
-    void ReadBuffer(CTQFile& file);
+    void ReadBuffer(CTQFile& file, uint32_t size);
 
     SData m_data;
 };

@@ -115,6 +115,22 @@ TEST(CTQProperty, DamagedStoredFormsAreBoundedOrMended) {
     EXPECT_TRUE(FromStored(QByteArray()).IsNull());
 }
 
+TEST(CTQProperty, AValueWhoseReadFailedCanStillBeWrittenAndCompared) {
+    // A binary value announcing 16 bytes of which 4 follow.
+    const QByteArray cut = Hex("04000d000000"
+                               "00000000"
+                               "10000000"
+                               "ffffffff00000000"
+                               "0000000000000000"
+                               "01020304");
+    CTQProperty p;
+    p.SetInt(int32_t(5));
+    EXPECT_THROW(ReadPropertyBytes(cut.constData(), uint32_t(cut.size()), p), CTQException);
+    const CTQProperty copy = p;
+    EXPECT_TRUE(copy == p);
+    EXPECT_TRUE(FromStored(StoredBytes(p)) == p);
+}
+
 TEST(CTQProperty, VersionThreeDatesHoldCTimeValues) {
     const CTQProperty epoch = FromStored(Hex("0300"
                                              "07000000"
