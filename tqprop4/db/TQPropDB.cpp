@@ -279,9 +279,10 @@ uint32_t CTQPropDB::RepairDisplayOrders(uint32_t code) {
     for (const auto& [oid, set] : m_tables) {
         CTQTable copy = set;
         auto& columns = copy.Properties().columns;
-        int32_t next = 0;
+        // Counted in 64 bits: past the highest 32-bit order the new orders wrap round.
+        int64_t next = 0;
         for (const auto& c : columns)
-            next = std::max(next, c.displayOrder + 1);
+            next = std::max(next, int64_t(c.displayOrder) + 1);
         bool seenZero = false;
         bool changed = false;
         for (auto& c : columns) {
@@ -291,7 +292,7 @@ uint32_t CTQPropDB::RepairDisplayOrders(uint32_t code) {
                 seenZero = true;
                 continue;
             }
-            c.displayOrder = next++;
+            c.displayOrder = int32_t(next++);
             changed = true;
         }
         if (!changed)
