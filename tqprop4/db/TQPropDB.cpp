@@ -250,7 +250,9 @@ uint32_t CTQPropDB::Attach(bool create, CTQSQLite* db) {
             const std::pair<const char16_t*, const char16_t*> steps[] = {
                 {SchemaDrop, u"CT"}, {SchemaTables, u"CT"}, {SchemaIndexes, u"CI"}};
             for (const auto& [sql, what] : steps) {
-                code = CTQSQLite::MapTQERR(m_db->Execute(QString::fromUtf16(sql)));
+                // Without a connection there is nothing to create the tables in.
+                code = m_db ? CTQSQLite::MapTQERR(m_db->Execute(QString::fromUtf16(sql)))
+                            : CTQSQLite::SqlError;
                 if (code != TQErr::Ok) {
                     LogConnectionError(code, what, __LINE__);
                     break;

@@ -280,6 +280,14 @@ TEST_F(CTQPropDBSchema, ClosedConnectionsAreRefusedAndCloseNotifiesOnlyWhileOpen
     EXPECT_FALSE(m_props->TableExists(u"S"_qs));
 }
 
+TEST_F(CTQPropDBSchema, CreatingWithoutAConnectionFails) {
+    CTQPropDB props;
+    props.SetNotifyCallback(&PropDBFixture::Record, 7);
+    Notices().clear();
+    EXPECT_EQ(props.Attach(true), 17201u);
+    EXPECT_TRUE(Notices().empty());
+}
+
 TEST_F(CTQPropDBSchema, NullOrEmptyDefaultsReadAsNull) {
     const uint32_t set = AddSet(u"S"_qs, {Column(u"a"_qs, CTQProperty::eInt)});
     ASSERT_EQ(m_sql.Execute(u"UPDATE tqtpc SET cdef = NULL"_qs), 0);
