@@ -115,6 +115,21 @@ TEST(CTQProperty, DamagedStoredFormsAreBoundedOrMended) {
     EXPECT_TRUE(FromStored(QByteArray()).IsNull());
 }
 
+TEST(CTQProperty, AMovedFromValueCanStillBeWrittenAndCompared) {
+    for (CTQProperty::EType type : {CTQProperty::eString, CTQProperty::eBlob}) {
+        CTQProperty source;
+        source.SetValue(u"abc"_qs, type);
+        CTQProperty moved(std::move(source));
+        EXPECT_EQ(moved.String(), type == CTQProperty::eString ? u"abc"_qs : u"Binary Object"_qs);
+        EXPECT_TRUE(FromStored(StoredBytes(source)) == source) << type;
+        source = CTQProperty(moved);
+        CTQProperty assigned;
+        assigned = std::move(source);
+        EXPECT_TRUE(assigned == moved) << type;
+        EXPECT_TRUE(FromStored(StoredBytes(source)) == source) << type;
+    }
+}
+
 TEST(CTQProperty, AValueWhoseReadFailedCanStillBeWrittenAndCompared) {
     // A binary value announcing 16 bytes of which 4 follow.
     const QByteArray cut = Hex("04000d000000"

@@ -57,6 +57,19 @@ CTQProperty::CTQProperty(const CTQProperty& other) : CTQBase(other) {
     *this = other;
 }
 
+CTQProperty::CTQProperty(CTQProperty&& other) noexcept
+    : CTQBase(std::move(other)), m_data(std::move(other.m_data)) {
+    other.m_data.size = 0;
+}
+
+CTQProperty& CTQProperty::operator=(CTQProperty&& other) noexcept {
+    if (this != &other) {
+        m_data = std::move(other.m_data);
+        other.m_data.size = 0;
+    }
+    return *this;
+}
+
 CTQProperty::~CTQProperty() = default;
 
 CTQProperty& CTQProperty::operator=(const CTQProperty& other) {
