@@ -56,9 +56,10 @@ public:
 
     CTQProperty() = default;
     CTQProperty(const CTQProperty& other);
-    CTQProperty(CTQProperty&& other) noexcept = default;
+    // A moved-from value keeps no size for the buffer it gave away.
+    CTQProperty(CTQProperty&& other) noexcept;
     CTQProperty& operator=(const CTQProperty& other);
-    CTQProperty& operator=(CTQProperty&& other) noexcept = default;
+    CTQProperty& operator=(CTQProperty&& other) noexcept;
     ~CTQProperty() override;
 
     EType GetType() const { return m_data.type; }
@@ -152,7 +153,7 @@ private:
     template <class T> T ValueAs() const;
     bool ParseInto(const QString& text, EType type);
     QString LocaleString() const;
-    void ReadBuffer(CTQFile& file);
+    void ReadBuffer(CTQFile& file, uint32_t size);
 
     SData m_data;
 };

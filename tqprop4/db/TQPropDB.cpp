@@ -250,7 +250,9 @@ uint32_t CTQPropDB::Attach(bool create, CTQSQLite* db) {
             const std::pair<const char16_t*, const char16_t*> steps[] = {
                 {SchemaDrop, u"CT"}, {SchemaTables, u"CT"}, {SchemaIndexes, u"CI"}};
             for (const auto& [sql, what] : steps) {
-                code = CTQSQLite::MapTQERR(m_db->Execute(QString::fromUtf16(sql)));
+                // Without a connection there is nothing to create the tables in.
+                code = m_db ? CTQSQLite::MapTQERR(m_db->Execute(QString::fromUtf16(sql)))
+                            : CTQSQLite::SqlError;
                 if (code != TQErr::Ok) {
                     LogConnectionError(code, what, __LINE__);
                     break;
@@ -279,9 +281,10 @@ uint32_t CTQPropDB::RepairDisplayOrders(uint32_t code) {
     for (const auto& [oid, set] : m_tables) {
         CTQTable copy = set;
         auto& columns = copy.Properties().columns;
-        int32_t next = 0;
+        // Counted in 64 bits: past the highest 32-bit order the new orders wrap round.
+        int64_t next = 0;
         for (const auto& c : columns)
-            next = std::max(next, c.displayOrder + 1);
+            next = std::max(next, int64_t(c.displayOrder) + 1);
         bool seenZero = false;
         bool changed = false;
         for (auto& c : columns) {
@@ -291,7 +294,7 @@ uint32_t CTQPropDB::RepairDisplayOrders(uint32_t code) {
                 seenZero = true;
                 continue;
             }
-            c.displayOrder = next++;
+            c.displayOrder = int32_t(next++);
             changed = true;
         }
         if (!changed)

@@ -385,7 +385,15 @@ uint32_t CTQPropDB::FillBulkCache() {
             CTQProperty& value = record[position->second].value;
             uint32_t size = 0;
             const void* data = select.GetBytes(2, size);
-            ReadPropertyBytes(data, size, value);
+            // A damaged cell must not cost the other records, nor leave the cache empty
+            // so that every later call reads the whole set again: it reads as null.
+            try {
+                ReadPropertyBytes(data, size, value);
+            } catch (const CTQException& e) {
+                LogException(__LINE__);
+                code = e.GetCode();
+                value = CTQProperty();
+            }
             // A null cell shows as a value of its column's type, without content.
             if (value.IsNull())
                 value.SetType(columns[position->second].valueType);

@@ -209,3 +209,29 @@ TEST_F(CTQPropDBBulk, NullOrEmptyCellsReadAsNull) {
     ASSERT_EQ(bulk.count(7), 1u);
     EXPECT_EQ(bulk.at(7)[0].value.GetType(), CTQProperty::eInt);
 }
+
+TEST_F(CTQPropDBBulk, ADamagedCellCostsOnlyItself) {
+    CTQPropDB::Record cells(2);
+    cells[0].coid = m_rating;
+    cells[0].value.SetInt(int32_t(3));
+    cells[1].coid = m_client;
+    cells[1].value.SetString(u"Lyon"_qs);
+    for (uint32_t oid : {10u, 20u, 30u}) {
+        uint32_t record = oid;
+        ASSERT_EQ(m_props->AddRecord(N::ImageSet, record, cells, true), 10001u);
+    }
+    // A text cell cut short by an outside writer: its size announces bytes that are not there.
+    ASSERT_EQ(m_sql.Execute(u"UPDATE tqtpd SET data = substr(data, 1, length(data) - 4) "
+                            u"WHERE foid = 20 AND coid = "_qs +
+                            QString::number(m_client)),
+              0);
+    const auto& bulk = m_props->GetBulkRecords();
+    ASSERT_EQ(bulk.size(), 3u);
+    EXPECT_EQ(bulk.at(30)[1].value.Text(), u"Lyon"_qs);
+    EXPECT_EQ(bulk.at(20)[0].value.Double(), 3.0);
+    EXPECT_EQ(bulk.at(20)[1].value.GetType(), CTQProperty::eString);
+    EXPECT_EQ(bulk.at(20)[1].value.Text(), QString());
+    // Filled once: the same contents are served until the next write.
+    ASSERT_EQ(m_sql.Execute(u"DELETE FROM tqtpd WHERE foid = 10"_qs), 0);
+    EXPECT_EQ(m_props->GetBulkRecords().size(), 3u);
+}

@@ -3,6 +3,7 @@
 #include "TQPropDB.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 #include <sqlite3.h>
 
 namespace {
@@ -184,6 +185,23 @@ TEST_F(CTQPropDBSchema, AttachRenumbersDisplayOrdersOfZero) {
     EXPECT_EQ(Count(u"SELECT MAX(cdo) FROM tqtpc"_qs), 2);
 }
 
+TEST_F(CTQPropDBSchema, RenumberingBesideTheHighestDisplayOrderStaysDefined) {
+    const int32_t highest = std::numeric_limits<int32_t>::max();
+    const uint32_t set = AddSet(u"S"_qs, {Column(u"a"_qs, CTQProperty::eInt),
+                                          Column(u"b"_qs, CTQProperty::eInt, highest),
+                                          Column(u"c"_qs, CTQProperty::eInt)});
+    CTQPropDB again(&m_sql);
+    ASSERT_EQ(again.Attach(false), 10001u);
+    CTQTable loaded(set);
+    ASSERT_EQ(again.GetTable(loaded), 10001u);
+    const auto& columns = loaded.Columns();
+    ASSERT_EQ(columns.size(), 3u);
+    EXPECT_EQ(columns[0].displayOrder, 0);
+    EXPECT_EQ(columns[1].displayOrder, highest);
+    EXPECT_NE(columns[2].displayOrder, 0);
+    EXPECT_NE(columns[2].displayOrder, highest);
+}
+
 TEST_F(CTQPropDBSchema, EveryWriteOnAReadOnlyConnectionIsRefused) {
     const uint32_t images =
         AddSet(u"Images"_qs,
@@ -260,6 +278,14 @@ TEST_F(CTQPropDBSchema, ClosedConnectionsAreRefusedAndCloseNotifiesOnlyWhileOpen
     EXPECT_EQ(m_props->Close(), 10001u);
     EXPECT_EQ(Notices(), (std::vector<Notice>{{N::PDBN_CLOSING, 0, 0}}));
     EXPECT_FALSE(m_props->TableExists(u"S"_qs));
+}
+
+TEST_F(CTQPropDBSchema, CreatingWithoutAConnectionFails) {
+    CTQPropDB props;
+    props.SetNotifyCallback(&PropDBFixture::Record, 7);
+    Notices().clear();
+    EXPECT_EQ(props.Attach(true), 17201u);
+    EXPECT_TRUE(Notices().empty());
 }
 
 TEST_F(CTQPropDBSchema, NullOrEmptyDefaultsReadAsNull) {

@@ -115,6 +115,37 @@ TEST(CTQProperty, DamagedStoredFormsAreBoundedOrMended) {
     EXPECT_TRUE(FromStored(QByteArray()).IsNull());
 }
 
+TEST(CTQProperty, AMovedFromValueCanStillBeWrittenAndCompared) {
+    for (CTQProperty::EType type : {CTQProperty::eString, CTQProperty::eBlob}) {
+        CTQProperty source;
+        source.SetValue(u"abc"_qs, type);
+        CTQProperty moved(std::move(source));
+        EXPECT_EQ(moved.String(), type == CTQProperty::eString ? u"abc"_qs : u"Binary Object"_qs);
+        EXPECT_TRUE(FromStored(StoredBytes(source)) == source) << type;
+        source = CTQProperty(moved);
+        CTQProperty assigned;
+        assigned = std::move(source);
+        EXPECT_TRUE(assigned == moved) << type;
+        EXPECT_TRUE(FromStored(StoredBytes(source)) == source) << type;
+    }
+}
+
+TEST(CTQProperty, AValueWhoseReadFailedCanStillBeWrittenAndCompared) {
+    // A binary value announcing 16 bytes of which 4 follow.
+    const QByteArray cut = Hex("04000d000000"
+                               "00000000"
+                               "10000000"
+                               "ffffffff00000000"
+                               "0000000000000000"
+                               "01020304");
+    CTQProperty p;
+    p.SetInt(int32_t(5));
+    EXPECT_THROW(ReadPropertyBytes(cut.constData(), uint32_t(cut.size()), p), CTQException);
+    const CTQProperty copy = p;
+    EXPECT_TRUE(copy == p);
+    EXPECT_TRUE(FromStored(StoredBytes(p)) == p);
+}
+
 TEST(CTQProperty, VersionThreeDatesHoldCTimeValues) {
     const CTQProperty epoch = FromStored(Hex("0300"
                                              "07000000"

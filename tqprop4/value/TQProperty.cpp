@@ -57,6 +57,19 @@ CTQProperty::CTQProperty(const CTQProperty& other) : CTQBase(other) {
     *this = other;
 }
 
+CTQProperty::CTQProperty(CTQProperty&& other) noexcept
+    : CTQBase(std::move(other)), m_data(std::move(other.m_data)) {
+    other.m_data.size = 0;
+}
+
+CTQProperty& CTQProperty::operator=(CTQProperty&& other) noexcept {
+    if (this != &other) {
+        m_data = std::move(other.m_data);
+        other.m_data.size = 0;
+    }
+    return *this;
+}
+
 CTQProperty::~CTQProperty() = default;
 
 CTQProperty& CTQProperty::operator=(const CTQProperty& other) {
@@ -352,20 +365,22 @@ CTQFile& operator<<(CTQFile& file, const CTQProperty& p) {
 }
 
 // Reads size bytes of a text or binary value, after checking that the stream holds them;
-// a text without its terminating zero unit gets one.
-void CTQProperty::ReadBuffer(CTQFile& file) {
+// a text without its terminating zero unit gets one. The size counts only once the bytes
+// are there, so that a failed read leaves a value that can be written and compared.
+void CTQProperty::ReadBuffer(CTQFile& file, uint32_t size) {
     int64_t position = 0;
     file.GetFilePosition(position);
     const int64_t remaining = file.GetFileSize() - position;
-    if (int64_t(m_data.size) > remaining)
+    if (int64_t(size) > remaining)
         TQ_THROW(TQErr::FileRead, TQSystemError::HandleEof);
-    uint32_t units = m_data.size / 2;
+    uint32_t units = size / 2;
     const bool text = IsText(m_data.type);
-    const uint32_t allocated = text ? (units + 1) * 2 : m_data.size;
+    const uint32_t allocated = text ? (units + 1) * 2 : size;
     if (allocated > 0)
         m_data.data = std::make_unique<unsigned char[]>(allocated);
-    if (m_data.size > 0 && file.Read(m_data.data.get(), m_data.size) != m_data.size)
+    if (size > 0 && file.Read(m_data.data.get(), size) != size)
         TQ_THROW(TQErr::FileRead, TQSystemError::HandleEof);
+    m_data.size = size;
     if (!text)
         return;
     const auto* u = reinterpret_cast<const char16_t*>(m_data.data.get());
@@ -382,15 +397,14 @@ CTQFile& operator>>(CTQFile& file, CTQProperty& p) {
     d.size = 0;
     uint16_t version = 0;
     int32_t type = 0;
-    file >> version >> type >> d.reserved >> d.size;
+    uint32_t size = 0;
+    file >> version >> type >> d.reserved >> size;
     d.type = CTQProperty::EType(type);
     file.ReadWString(d.currencySymbol);
     d.value.fill(0);
     file.Read(d.value.data(), uint32_t(d.value.size()));
     if (OwnsBuffer(d.type))
-        p.ReadBuffer(file);
-    else
-        d.size = 0;
+        p.ReadBuffer(file, size);
     if (version < StoredVersion && (d.type == CTQProperty::eDate || d.type == CTQProperty::eTime)) {
         const double date = COleDateTime::FromTimeT(p.ValueAs<int64_t>()).m_dt;
         std::memcpy(d.value.data(), &date, sizeof date);
