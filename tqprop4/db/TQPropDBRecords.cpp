@@ -270,8 +270,11 @@ uint32_t CTQPropDB::GetRecordCount(uint32_t set, uint32_t& count) {
         CStatement select(m_db);
         select.Prepare(Sql(SelectRecordCount));
         select.BindInt(1, set);
-        if (select.Execute() == SqliteRow)
-            count = uint32_t(select.GetInt(0));
+        // COUNT yields a row whenever the query runs: without one the number of records
+        // is unknown, and callers such as a column's type change must not take it as 0.
+        if (select.Execute() != SqliteRow)
+            return CTQSQLite::SqlError;
+        count = uint32_t(select.GetInt(0));
     } catch (...) {
         LogException(__LINE__);
         const uint32_t code = TQCurrentExceptionCode();

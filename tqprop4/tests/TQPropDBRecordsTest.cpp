@@ -58,6 +58,19 @@ TEST_F(CTQPropDBRecords, NewRecordNumbersFollowTheHighest) {
                                               {N::PDBN_RECORD_ADDED, m_set, 2}}));
 }
 
+// A count that could not be taken is no count of 0: a column's type must not change
+// while records of the old type may exist.
+TEST_F(CTQPropDBRecords, FailedRecordCountIsReportedAndBlocksATypeChange) {
+    Add(u"a"_qs);
+    ASSERT_EQ(m_sql.Execute(u"ALTER TABLE tqtpd RENAME TO tqtpd_gone"_qs), 0);
+    uint32_t count = 7;
+    EXPECT_EQ(m_props->GetRecordCount(m_set, count), 17201u);
+    EXPECT_EQ(count, 0u);
+    CTQTable::STQColumn column = Set(m_set).Columns()[1];
+    column.valueType = CTQProperty::eDouble;
+    EXPECT_EQ(m_props->TableModifyColumn(m_set, column), N::ErrTypeChange);
+}
+
 TEST_F(CTQPropDBRecords, GivenNumbersAndSkippedCells) {
     uint32_t record = 5000;
     EXPECT_EQ(m_props->AddRecord(m_set, record, Cells({{m_title, u"x"_qs}}), true), 10001u);
