@@ -117,6 +117,9 @@ void CJournalFile::SaveBeforeImage(uint32_t length, CTQFile& database) {
             database.Seek(dbPosition, CTQFile::SeekBegin);
         }
         m_file.Write(record.data(), uint32_t(record.size()));
+        // The saved bytes are durable before their head says complete: otherwise the disk
+        // may keep the mark without the bytes, and a replay would write garbage back.
+        Sync();
         int64_t end = 0;
         m_file.GetFilePosition(end);
         m_file.Seek(journalPosition, CTQFile::SeekBegin);

@@ -586,7 +586,10 @@ void CQDLBlobDB::PlaceInNewSpace(SDBIndex& slot, uint32_t stored, uint32_t alloc
         const uint32_t code = Resize();
         if (code != TQErr::Ok)
             throw CTQException(code, 0, SourceName(), __LINE__, true);
-        // The growth is complete and committed on its own; an undo keeps it.
+        // The growth is complete and committed on its own; an undo keeps it. The old
+        // slot of a replacement moved with the index.
+        if (undo.oldSlot.offset >= 0)
+            undo.oldSlot.offset += int64_t(m_header.IndexOfs - undo.header.IndexOfs);
         undo.header.IndexOfs = m_header.IndexOfs;
     }
     slot.Offset = m_header.DataNext;

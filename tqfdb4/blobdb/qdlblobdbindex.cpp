@@ -214,6 +214,11 @@ uint32_t CQDLBlobDB::CandidatePage(uint32_t need) const {
 // the first slot that holds the record at all.
 uint32_t CQDLBlobDB::PassOverPages(uint32_t need, bool loose, SDBIAddress& address) {
     for (uint32_t page = 0; page < m_header.Pages; ++page) {
+        // A page known to be full is skipped without being read: once every page is full,
+        // reading them all for each new page would make filling the file quadratic.
+        if (const auto known = m_pageMap.find(page);
+            known != m_pageMap.end() && !known->second.HasFree)
+            continue;
         LoadPage(page);
         AddToPageMap(page, false);
         const SPageInfo& info = m_pageMap[page];

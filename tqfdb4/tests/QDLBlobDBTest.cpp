@@ -196,6 +196,28 @@ TEST_F(CQDLBlobDBTest, ReplacementGoesElsewhereAndFreesTheOldRecord) {
     EXPECT_EQ(GetRecord(db, K(5, 6)), Random(120));
 }
 
+TEST_F(CQDLBlobDBTest, ReplacementThatGrowsTheFileFreesTheOldSlotWhereTheIndexNowIs) {
+    // The new record does not fit before the index, so the index moves while the old
+    // slot is still to be freed: the slot must be freed at its new place, and nothing
+    // may land inside the new record.
+    const Bytes big = Random(3000000, 9);
+    CQDLBlobDB db;
+    ASSERT_EQ(db.Create(Path(), 0), 10001u);
+    ASSERT_EQ(db.Set(K(4, 1), Random(100, 1).data(), 100, 0), 10001u);
+    ASSERT_EQ(db.Set(K(4, 1), big.data(), uint32_t(big.size()), 0), 10001u);
+    EXPECT_EQ(GetRecord(db, K(4, 1)), big);
+    ASSERT_EQ(db.Close(), 10001u);
+
+    const Bytes file = ReadFile(Path());
+    ASSERT_GT(U64(file, 18), kFirstIndexOfs);
+    uint32_t inUse = 0;
+    for (uint32_t n = 1; n <= 2000; ++n)
+        inUse += U16(file, U64(file, 18) + 4 + n * 28) != 0 ? 1 : 0;
+    EXPECT_EQ(inUse, 1u);
+    ASSERT_EQ(db.Open(Path(), true), 10001u);
+    EXPECT_EQ(GetRecord(db, K(4, 1)), big);
+}
+
 TEST_F(CQDLBlobDBTest, AbsentKeysAnswer10020AndCountGets) {
     CQDLBlobDB db;
     ASSERT_EQ(db.Create(Path(), 1), 10001u);

@@ -299,7 +299,9 @@ uint32_t CTQPropDB3X::Open(const QString& name, bool readOnly) {
     uint32_t code = TQErr::Ok;
     try {
         m_blob.SetLogFile(m_log);
-        if (const uint32_t opened = m_blob.Open(name, readOnly); opened != TQErr::Ok)
+        if (const uint32_t opened =
+                m_blob.Open(RecoverInterruptedRemoval(name, readOnly), readOnly);
+            opened != TQErr::Ok)
             LogError(opened, __LINE__);
         code = LoadTables(m_tables);
     } catch (...) {

@@ -64,6 +64,28 @@ void CTQPropDB3X::RestoreBackup(const QString& backup) {
     ReopenAndLoad();
 }
 
+// The backup is dropped only once the changed file is on disk; while it exists, the
+// change has not been reported done and the next open puts the backup back.
+void CTQPropDB3X::DropBackup(const QString& backup) {
+    m_blob.Flush();
+    RemoveFile(backup);
+    SyncFolderOf(backup);
+}
+
+QString CTQPropDB3X::RecoverInterruptedRemoval(const QString& name, bool readOnly) {
+    const QString backup = name + QStringLiteral("#bak");
+    if (!QFileInfo::exists(backup))
+        return name;
+    LogWarning(u"Restoring backup copy of database", 1, __LINE__);
+    if (readOnly)
+        return backup;
+    if (MovePath(backup, name, true))
+        SyncFolderOf(name);
+    else
+        LogErrorText(u"Restoring backup copy of database", __LINE__);
+    return name;
+}
+
 // Every record is rewritten with the removed column's slot left out: later values move
 // down by one slot. The records are still read under the old definition.
 uint32_t CTQPropDB3X::ShiftRecords(uint32_t set, const CTQTable3X& table, int32_t removed) {
@@ -160,8 +182,8 @@ uint32_t CTQPropDB3X::TableRemoveColumn(uint32_t set, uint32_t column) {
     LogError(code, __LINE__);
     LogInfo(u"- Done", 3);
     if (code == TQErr::Ok) {
+        DropBackup(backup);
         DoNotify(EPropDBMessage::PDBN_TABLE_CHANGED, set, 0);
-        RemoveFile(backup);
     } else if (changing) {
         RestoreBackup(backup);
     } else {

@@ -1,6 +1,7 @@
 #include "TQPropDB3X.h"
 #include "CCITT32.h"
 #include "QDLLogfile.h"
+#include "TQMemFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -266,6 +267,49 @@ TEST_F(CTQPropDB3XTest, RemovingAColumnShiftsTheSlotsUnderABackup) {
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList{u"props.tqp"_qs});
     EXPECT_EQ(m_db.TableRemoveColumn(set, 1), 10020u);
     EXPECT_EQ(m_db.TableRemoveColumn(4242, 1), 10020u);
+}
+
+TEST_F(CTQPropDB3XTest, InterruptedColumnRemovalIsUndoneFromItsBackup) {
+    // A process that stops while a column removal rewrites the records leaves the backup
+    // beside a file whose records no longer fit its schema.
+    const uint32_t set = ThreeColumns();
+    const auto full = Cells({Text(u"a2"_qs), Number(20), Text(u"c2"_qs)});
+    ASSERT_EQ(m_db.SetRecord(set, 2, full), 10001u);
+    ASSERT_EQ(m_db.Close(), 10001u);
+    const QString backup = Path() + u"#bak"_qs;
+    ASSERT_TRUE(QFile::copy(Path(), Path() + u"#before"_qs));
+    ASSERT_EQ(m_db.Open(Path(), false), 10001u);
+    CTQMemFile shifted(false, 1024, 1024);
+    shifted << uint32_t(2) << full[0].value << full[2].value;
+    ASSERT_EQ(m_db.BlobDB().Set({uint16_t(set), 2}, shifted.GetBuffer(),
+                                uint32_t(shifted.GetFileSize()), 0),
+              10001u);
+    ASSERT_EQ(m_db.Close(), 10001u);
+    ASSERT_TRUE(QFile::rename(Path() + u"#before"_qs, backup));
+    QFile file(Path());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray interrupted = file.readAll();
+    file.close();
+
+    const auto expectFull = [&] {
+        CTQPropDB3X::Record cells;
+        ASSERT_EQ(m_db.GetRecord(set, 2, cells), 10001u);
+        ASSERT_EQ(cells.size(), 3u);
+        for (size_t i = 0; i < 3; ++i)
+            EXPECT_TRUE(cells[i].value == full[i].value) << i;
+    };
+    // Read-only: the last consistent state is read, and no file changes.
+    ASSERT_EQ(m_db.Open(Path(), true), 10001u);
+    expectFull();
+    ASSERT_EQ(m_db.Close(), 10001u);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), interrupted);
+    file.close();
+    EXPECT_TRUE(QFile::exists(backup));
+    // Read/write: the backup takes the file's place.
+    ASSERT_EQ(m_db.Open(Path(), false), 10001u);
+    expectFull();
+    EXPECT_FALSE(QFile::exists(backup));
 }
 
 TEST_F(CTQPropDB3XTest, DamagedPrimarySchemaFallsBackToTheCopy) {
