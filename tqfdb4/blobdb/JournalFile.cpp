@@ -160,6 +160,9 @@ void CJournalFile::Close(bool commit) {
                 m_valid = false;
                 m_file.Seek(0, CTQFile::SeekBegin);
                 WriteHeader();
+                // Should the deletion be lost to a power cut, the journal found afterwards
+                // must say "not valid", never replay old images over committed changes.
+                Sync();
                 const QString name = m_file.Name();
                 m_file.Close();
                 CTQFile::DeleteFileW(name, true);
