@@ -19,7 +19,7 @@ constexpr int kNameAttempts = 100;
     TQ_THROW(code, TQSystemError::FromErrno(err));
 }
 
-// The folder part of a path, for the fsync that makes a rename durable.
+// The folder part of a path: where the temporary file lies and what makes a rename durable.
 QByteArray FolderOf(const QByteArray& path) {
     const auto slash = path.lastIndexOf('/');
     if (slash < 0)
@@ -43,8 +43,11 @@ CTQFileReplacer::CTQFileReplacer(const QString& path) : m_target(QFile::encodeNa
     const bool exists = ::stat(m_target.constData(), &st) == 0;
     if (exists && !(st.st_mode & S_IWUSR))
         TQ_THROW(TQErr::FileCreate, TQSystemError::AccessDenied);
+    // A short name of its own, so that a target name of the longest length still leaves
+    // room for it.
+    const QByteArray folder = FolderOf(m_target);
     for (int attempt = 0; attempt < kNameAttempts && m_fd < 0; ++attempt) {
-        m_temp = m_target + ".~" + QByteArray::number(QRandomGenerator::global()->generate(), 16) +
+        m_temp = folder + "/.~" + QByteArray::number(QRandomGenerator::global()->generate(), 16) +
                  ".tmp";
         m_fd = ::open(m_temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (m_fd < 0 && errno != EEXIST && errno != EINTR)

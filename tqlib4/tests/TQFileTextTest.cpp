@@ -238,3 +238,13 @@ TEST(CTQFile, StreamMarksAndRawTextWriters) {
     EXPECT_EQ(enc, CTQFile::eEncodingAnsi);
     EXPECT_EQ(markLength, 0);
 }
+
+TEST(CTQFile, WriteTextFileTakesNamesUpToTheLongestTheFileSystemAllows) {
+    TempFolder dir;
+    // 255 bytes is the longest file name of the common Linux file systems.
+    const QString path = dir.Folder() + u'/' + QString(251, u'n') + QStringLiteral(".txt");
+    ASSERT_TRUE(CTQFile::WriteTextFile(path, QStringLiteral("first"), CTQFile::eEncodingUTF8));
+    ASSERT_TRUE(CTQFile::WriteTextFile(path, QStringLiteral("second"), CTQFile::eEncodingUTF8));
+    EXPECT_EQ(ReadText(path), QStringLiteral("second"));
+    EXPECT_EQ(QDir(dir.Folder()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
