@@ -36,7 +36,9 @@ bool CTQFile::SetReadOnly(const QString& path, bool readOnly) {
 }
 
 bool CTQFile::DeleteFileW(const QString& path, bool keepReadOnly) {
-    if (!keepReadOnly)
+    // A link is removed itself: the file it points to keeps its read-only state.
+    struct stat st;
+    if (!keepReadOnly && ::lstat(LocalPath(path).constData(), &st) == 0 && !S_ISLNK(st.st_mode))
         SetReadOnly(path, false);
     return RemoveFile(path);
 }

@@ -5,6 +5,7 @@
 #include "TQSystemError.h"
 #include "TempFolder.h"
 
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 TEST(CTQFile, ExistenceAndReadOnlyStateSayWhatTheirNamesSay) {
@@ -41,6 +42,18 @@ TEST(CTQFile, DeleteKeepsReadOnlyFilesOnlyWhenAsked) {
     EXPECT_TRUE(CTQFile::DeleteFileW(file, false));
     EXPECT_FALSE(QFile::exists(file));
     EXPECT_FALSE(CTQFile::DeleteFileW(file, false));
+}
+
+TEST(CTQFile, DeletingALinkLeavesTheFileItPointsToAsItWas) {
+    const TempFolder dir;
+    const QString file = dir.Path(u"ro");
+    const QString link = dir.Path(u"link");
+    WriteFile(file, "x");
+    ASSERT_TRUE(CTQFile::SetReadOnly(file, true));
+    ASSERT_TRUE(QFile::link(file, link));
+    EXPECT_TRUE(CTQFile::DeleteFileW(link, false));
+    EXPECT_FALSE(QFileInfo::exists(link));
+    EXPECT_TRUE(CTQFile::IsFileReadOnly(file));
 }
 
 TEST(CTQFile, RenameReplacesWritableTargetsAtomicallyAndKeepsReadOnlyOnes) {
