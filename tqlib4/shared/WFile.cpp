@@ -88,6 +88,14 @@ bool ShareConflict(int fd, bool read, bool write, uint32_t share) {
     return OthersHold(fd, conflicting);
 }
 
+// open(2) that never waits for the other end of a pipe. A file under another program's
+// lease refuses a non-blocking open once it has asked the holder to let go; it is opened
+// again the blocking way, which waits for that as every other program's open does.
+int OpenNoPipeWait(const char* path, int flags, mode_t mode = 0) {
+    const int fd = ::open(path, flags | O_NONBLOCK, mode);
+    return fd == -1 && errno == EWOULDBLOCK ? ::open(path, flags, mode) : fd;
+}
+
 // Opens the file as the creation disposition asks; created tells whether this call made it.
 int OpenByDisposition(const QByteArray& path, int accessFlags, uint32_t creation, mode_t mode,
                       bool& created) {
@@ -95,13 +103,13 @@ int OpenByDisposition(const QByteArray& path, int accessFlags, uint32_t creation
         creation == CREATE_NEW || creation == CREATE_ALWAYS || creation == OPEN_ALWAYS;
     for (int attempt = 0; attempt < 8; ++attempt) {
         if (mayCreate) {
-            const int fd = ::open(path.constData(), accessFlags | O_CREAT | O_EXCL, mode);
+            const int fd = OpenNoPipeWait(path.constData(), accessFlags | O_CREAT | O_EXCL, mode);
             if (fd != -1 || errno != EEXIST || creation == CREATE_NEW) {
                 created = fd != -1;
                 return fd;
             }
         }
-        const int fd = ::open(path.constData(), accessFlags);
+        const int fd = OpenNoPipeWait(path.constData(), accessFlags);
         // The file vanished between the two calls: create it on the next round.
         if (fd != -1 || errno != ENOENT || !mayCreate) {
             created = false;
@@ -166,7 +174,9 @@ bool CWFile::Open(const QString& name, uint32_t access, uint32_t share, uint32_t
         ::close(fd);
         return Fail(refusal);
     }
-    if (truncate && !created && ::ftruncate(fd, 0) != 0) {
+    // Reads and writes block again, as on every file.
+    if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0 ||
+        (truncate && !created && ::ftruncate(fd, 0) != 0)) {
         const int err = errno;
         ::close(fd);
         errno = err;
@@ -185,9 +195,9 @@ uint32_t CWFile::CheckOpened(int fd, uint32_t share, bool created, bool truncate
     struct stat st {};
     if (::fstat(fd, &st) != 0)
         return TQSystemError::Last();
-    // A folder is no file, and a file without the owner's write bit is read-only even for
-    // users whom the system would let write.
-    if (S_ISDIR(st.st_mode))
+    // A folder or a pipe is no file, and a file without the owner's write bit is read-only
+    // even for users whom the system would let write.
+    if (S_ISDIR(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode))
         return TQSystemError::AccessDenied;
     if (!created && (m_writeAccess || truncate) && !(st.st_mode & S_IWUSR))
         return TQSystemError::AccessDenied;

@@ -4,12 +4,16 @@
 #include <QByteArray>
 #include <QFile>
 #include <QTemporaryDir>
+#include <atomic>
+#include <chrono>
+#include <csignal>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -182,6 +186,54 @@ TEST(CWFile, ReadOnlyFilesAndFoldersRefuseWriting) {
     EXPECT_TRUE(created.Write("x", 1, &done));
     EXPECT_TRUE(created.Close());
     EXPECT_FALSE(t.Stat(t.Path("new-ro.bin")).st_mode & S_IWUSR);
+}
+
+TEST(CWFile, APipeIsNoFileAndNeverWaitsForAWriter) {
+    const TempFiles t;
+    const QString path = t.Path("pipe.jpg");
+    const QByteArray local = QFile::encodeName(path);
+    ASSERT_EQ(::mkfifo(local.constData(), 0644), 0);
+    // Should an open wait for a writer, this thread comes as one so that the test ends.
+    std::atomic<bool> done{false};
+    std::atomic<bool> rescued{false};
+    std::thread rescue([&] {
+        for (int i = 0; i < 100 && !done; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const int fd = done ? -1 : ::open(local.constData(), O_WRONLY | O_NONBLOCK);
+        rescued = fd != -1;
+        if (fd != -1)
+            ::close(fd);
+    });
+    CWFile f;
+    EXPECT_FALSE(f.Open(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING));
+    EXPECT_EQ(TQSystemError::Last(), TQSystemError::AccessDenied);
+    done = true;
+    rescue.join();
+    EXPECT_FALSE(rescued);
+}
+
+TEST(CWFile, AnOpenWaitsWhileAnotherProgramGivesUpItsLease) {
+    const TempFiles t;
+    const QString path = t.MakeFile("leased.bin", "data");
+    const int holder = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_NE(holder, -1);
+    const auto previous = std::signal(SIGIO, SIG_IGN);
+    if (::fcntl(holder, F_SETLEASE, F_RDLCK) != 0) {
+        ::close(holder);
+        std::signal(SIGIO, previous);
+        GTEST_SKIP() << "the file system grants no leases";
+    }
+    // The holder lets go once asked, as a file server does.
+    std::thread release([holder] {
+        for (int i = 0; i < 500 && ::fcntl(holder, F_GETLEASE) == F_RDLCK; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ::fcntl(holder, F_SETLEASE, F_UNLCK);
+    });
+    CWFile f;
+    EXPECT_TRUE(f.Open(path, GENERIC_READ | GENERIC_WRITE, 0, OPEN_EXISTING));
+    release.join();
+    ::close(holder);
+    std::signal(SIGIO, previous);
 }
 
 TEST(CWFile, ShareModesDecideWhetherASecondOpenSucceeds) {
