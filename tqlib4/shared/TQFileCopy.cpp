@@ -113,6 +113,14 @@ bool FinishCopy(int fd, const struct stat& st) {
     return ::fchmod(fd, st.st_mode & 07777) == 0 && ::futimens(fd, times) == 0 && ::fsync(fd) == 0;
 }
 
+// Forces a folder's entries to disk, so that a file renamed into it is found there after
+// a crash; a file system that cannot sync a folder has made the rename all the same.
+void SyncFolder(const QString& folder) {
+    const CTQUniqueFd fd(::open(LocalPath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.IsValid())
+        ::fsync(fd.Get());
+}
+
 } // namespace
 
 bool CopyFileWithProgress(const QString& source, const QString& target,
@@ -132,8 +140,9 @@ bool CopyFileWithProgress(const QString& source, const QString& target,
         ::fstat(in.GetHandle(), &st) != 0 || S_ISDIR(st.st_mode))
         return Fail(TQSystemError::FileNotFound);
 
+    const QString folder = GetFolderOfPath(target);
     QString tempName;
-    if (!MakeTempFileName(GetFolderOfPath(target), u"TQT"_qs, tempName))
+    if (!MakeTempFileName(folder, u"TQT"_qs, tempName))
         return Fail(TQSystemError::AccessDenied);
     const QByteArray temp = LocalPath(tempName);
     CTQUniqueFd out(::open(temp.constData(), O_WRONLY | O_CLOEXEC));
@@ -149,8 +158,11 @@ bool CopyFileWithProgress(const QString& source, const QString& target,
         return Abandon(temp, TQSystemError::WriteFault);
 
     const QByteArray to = LocalPath(target);
-    if (failIfExists ? RenameNoReplace(temp, to) : ::rename(temp.constData(), to.constData()) == 0)
+    if (failIfExists ? RenameNoReplace(temp, to)
+                     : ::rename(temp.constData(), to.constData()) == 0) {
+        SyncFolder(folder);
         return true;
+    }
     return Abandon(temp,
                    errno == EEXIST ? TQSystemError::FileExists : TQSystemError::FromErrno(errno));
 }

@@ -6,13 +6,42 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <csignal>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
+
+// The folders forced to disk while a test records them, by device and inode.
+struct SyncedFolders {
+    std::mutex mutex;
+    bool recording = false;
+    std::vector<std::pair<dev_t, ino_t>> folders;
+
+    static SyncedFolders& Get() {
+        static SyncedFolders synced;
+        return synced;
+    }
+    void Record(bool on) {
+        const std::lock_guard lock(mutex);
+        recording = on;
+        folders.clear();
+    }
+    bool Holds(const QString& folder) {
+        struct stat st {};
+        ::stat(QFile::encodeName(folder).constData(), &st);
+        const std::lock_guard lock(mutex);
+        return std::find(folders.begin(), folders.end(), std::pair(st.st_dev, st.st_ino)) !=
+               folders.end();
+    }
+};
 
 mode_t ModeOf(const QString& path) {
     struct stat st {};
@@ -70,6 +99,20 @@ uint32_t SignalAndHang(int64_t, int64_t transferred, int64_t, int64_t, uint32_t,
 
 } // namespace
 
+// Stands in for the C library's fsync in this test program, so that a test can see which
+// folders the code under test forces to disk.
+extern "C" int fsync(int fd) {
+    static const auto real = reinterpret_cast<int (*)(int)>(::dlsym(RTLD_NEXT, "fsync"));
+    struct stat st {};
+    auto& synced = SyncedFolders::Get();
+    {
+        const std::lock_guard lock(synced.mutex);
+        if (synced.recording && ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode))
+            synced.folders.emplace_back(st.st_dev, st.st_ino);
+    }
+    return real(fd);
+}
+
 TEST_F(TQFileFunctions, ExistenceAndReadOnlyOfFilesAndFolders) {
     const QString file = Path(u"f.txt");
     const QString readOnly = Path(u"ro.txt");
@@ -90,6 +133,16 @@ TEST_F(TQFileFunctions, ExistenceAndReadOnlyOfFilesAndFolders) {
     EXPECT_TRUE(IsFileReadOnly(readOnly));
     EXPECT_TRUE(IsFileReadOnly(Path(u"missing")));
     EXPECT_TRUE(IsFileReadOnly(Folder()));
+}
+
+TEST_F(TQFileFunctions, ACopyIsOnDiskUnderItsNewName) {
+    const QString source = Path(u"src.bin");
+    WriteFile(source, Pattern(1000));
+    ASSERT_TRUE(QDir(Folder()).mkdir(u"to"_qs));
+    SyncedFolders::Get().Record(true);
+    ASSERT_TRUE(CopyFileWithProgress(source, Path(u"to/dst.bin"), nullptr, nullptr, nullptr, 0));
+    EXPECT_TRUE(SyncedFolders::Get().Holds(Path(u"to")));
+    SyncedFolders::Get().Record(false);
 }
 
 TEST_F(TQFileFunctions, CopyKeepsModeAndTimesAndHonoursReadOnlyAndFailIfExists) {
