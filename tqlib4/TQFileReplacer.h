@@ -9,7 +9,7 @@
 // removes its temporary file. Failures throw CTQException (10200 create, 10210 write,
 // 10204 flush, 10202 close); a read-only target (no owner write bit) cannot be
 // replaced (10200, access denied). The new file keeps the permissions of the file it
-// replaces.
+// replaces; a path that is a link replaces the file the link points to.
 class CTQFileReplacer {
 public:
     explicit CTQFileReplacer(const QString& path);

@@ -7,7 +7,9 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,6 +29,17 @@ QByteArray FolderOf(const QByteArray& path) {
     return slash == 0 ? QByteArrayLiteral("/") : path.left(slash);
 }
 
+// The file a link points to, which writing through the link replaces as writing the file
+// in place would; any other path, and a link that leads nowhere, as it is.
+QByteArray FollowLink(const QByteArray& path) {
+    struct stat st {};
+    if (::lstat(path.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+        return path;
+    const std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.constData(), nullptr),
+                                                           std::free);
+    return real ? QByteArray(real.get()) : path;
+}
+
 void SyncFolder(const QByteArray& folder) {
     const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
@@ -38,7 +51,8 @@ void SyncFolder(const QByteArray& folder) {
 
 } // namespace
 
-CTQFileReplacer::CTQFileReplacer(const QString& path) : m_target(QFile::encodeName(path)) {
+CTQFileReplacer::CTQFileReplacer(const QString& path)
+    : m_target(FollowLink(QFile::encodeName(path))) {
     struct stat st {};
     const bool exists = ::stat(m_target.constData(), &st) == 0;
     if (exists && !(st.st_mode & S_IWUSR))

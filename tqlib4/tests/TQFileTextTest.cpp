@@ -3,6 +3,7 @@
 #include "TempFolder.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace {
@@ -247,4 +248,16 @@ TEST(CTQFile, WriteTextFileTakesNamesUpToTheLongestTheFileSystemAllows) {
     ASSERT_TRUE(CTQFile::WriteTextFile(path, QStringLiteral("second"), CTQFile::eEncodingUTF8));
     EXPECT_EQ(ReadText(path), QStringLiteral("second"));
     EXPECT_EQ(QDir(dir.Folder()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+TEST(CTQFile, WriteTextFileThroughALinkReplacesTheFileItPointsTo) {
+    TempFolder dir;
+    const QString real = dir.Path(u"real.txt");
+    const QString link = dir.Path(u"link.txt");
+    WriteFile(real, "old");
+    ASSERT_TRUE(QFile::link(real, link));
+    ASSERT_TRUE(CTQFile::WriteTextFile(link, QStringLiteral("new"), CTQFile::eEncodingUTF8));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(ReadFile(real), QByteArray("\xEF\xBB\xBF"
+                                         "new"));
 }
