@@ -46,7 +46,8 @@ constexpr Pair kMap[] = {
 // Windows codes with no errno of their own borrow the nearest one.
 constexpr Pair kReverseOnly[] = {
     {ESPIPE, TQSystemError::HandleEof},
-    {EEXIST, TQSystemError::AlreadyExists},
+    // Not EEXIST: a later open that finds a name taken must read back as FileExists.
+    {ENOTUNIQ, TQSystemError::AlreadyExists},
     {ENOSPC, TQSystemError::HandleDiskFull},
     {EBUSY, TQSystemError::SharingViolation},
 };

@@ -268,6 +268,15 @@ TEST_F(TQFileFunctions, MoveReplacesOnlyWhenAskedAndNeverAReadOnlyTarget) {
     EXPECT_TRUE(FolderExists(Path(u"dir2")));
 }
 
+TEST_F(TQFileFunctions, ATakenNameIsReportedAsTheLaterCallSaysAfterAFailedMove) {
+    WriteFile(Path(u"a"), "A");
+    WriteFile(Path(u"b"), "B");
+    EXPECT_FALSE(MovePath(Path(u"a"), Path(u"b"), false));
+    EXPECT_EQ(TQSystemError::Last(), TQSystemError::AlreadyExists);
+    EXPECT_FALSE(CreateSizedFile(Path(u"b"), 0, false, GENERIC_WRITE, 0, CREATE_NEW, 0));
+    EXPECT_EQ(TQSystemError::Last(), TQSystemError::FileExists);
+}
+
 TEST_F(TQFileFunctions, MoveBetweenFileSystemsCopiesThenRemoves) {
     struct stat shm {
     }, here{};
