@@ -81,7 +81,8 @@ public:
     // Unmaps a view made by MapView; true for a null address.
     static bool UnmapView(const void* address);
 
-    // Closes the file and deletes it by name; false when it was not open.
+    // Closes the file and deletes it by name; false when it was not open, and with access
+    // denied for a read-only file, which stays.
     bool Delete();
 
 private:

@@ -1,5 +1,6 @@
 #include "WFile.h"
 
+#include "TQFileFunctions.h"
 #include "TQSystemError.h"
 
 #include <QFile>
@@ -442,5 +443,5 @@ bool CWFile::Delete() {
         return Fail(TQSystemError::InvalidHandle);
     const QString name = m_name;
     Close();
-    return ::unlink(QFile::encodeName(name).constData()) == 0;
+    return RemoveFile(name);
 }

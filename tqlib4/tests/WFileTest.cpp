@@ -336,6 +336,15 @@ TEST(CWFile, NeverOpenedCloseAndDelete) {
     EXPECT_TRUE(f.Delete());
     EXPECT_FALSE(f.IsOpen());
     EXPECT_FALSE(QFile::exists(path));
+
+    // A read-only file is closed but stays, as the system's other deletes keep it.
+    const QString readOnly = t.MakeFile("ro.bin", "x");
+    ASSERT_EQ(::chmod(QFile::encodeName(readOnly).constData(), 0444), 0);
+    ASSERT_TRUE(f.Open(readOnly, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING));
+    EXPECT_FALSE(f.Delete());
+    EXPECT_EQ(TQSystemError::Last(), TQSystemError::AccessDenied);
+    EXPECT_FALSE(f.IsOpen());
+    EXPECT_TRUE(QFile::exists(readOnly));
 }
 
 TEST(CWFile, ReopeningClosesTheHeldFile) {
