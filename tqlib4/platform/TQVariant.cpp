@@ -123,6 +123,9 @@ Outcome parseNumber(const QString& text) {
     static const locale_t classic = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
     n.kind = Number::Kind::Real;
     n.real = strtod_l(c->c_str(), nullptr, classic);
+    // A number beyond the range of a double is an overflow, never an infinity.
+    if (std::isinf(n.real))
+        return {TQVariant::Overflow, {}};
     return {TQVariant::Ok, n};
 }
 

@@ -64,6 +64,14 @@ TEST(TQVariant, RealAndDateChanges) {
 
     TQVariant big = TQVariant::R8(1e300);
     EXPECT_EQ(big.ChangeType(VT_R4), TQVariant::Overflow);
+    // A typed number beyond the double range overflows instead of becoming infinite.
+    for (const VARTYPE to : {VT_R8, VT_R4, VT_BOOL, VT_CY}) {
+        for (const char16_t* text : {u"1e400", u"-1e400"}) {
+            TQVariant huge = TQVariant::Bstr(QString::fromUtf16(text));
+            EXPECT_EQ(huge.ChangeType(to), TQVariant::Overflow) << to;
+            EXPECT_EQ(huge.Vt(), VT_BSTR);
+        }
+    }
 
     TQVariant date = TQVariant::R8(45000.25);
     ASSERT_EQ(date.ChangeType(VT_DATE), TQVariant::Ok);
