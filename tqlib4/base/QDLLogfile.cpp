@@ -9,10 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
-#include <cxxabi.h>
-#include <typeinfo>
 #include <unistd.h>
 
 namespace {
@@ -71,14 +68,6 @@ QString Position(int line, QStringView source) {
     if (line <= 0 || source.isNull())
         return {};
     return TQFormat(u"  '%s(%d)'", source.toString(), line);
-}
-
-// The readable class name of an exception of the language or a framework.
-QString ClassName(const std::exception& e) {
-    int status = 0;
-    const std::unique_ptr<char, void (*)(void*)> name(
-        abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &status), std::free);
-    return QString::fromUtf8(status == 0 && name ? name.get() : typeid(e).name());
 }
 
 } // namespace
@@ -241,7 +230,9 @@ bool CQDLLogfile::AddError(const std::exception& e, int line, QStringView source
         return AddError(*own, line, source);
     try {
         const QString message = QString::fromUtf8(e.what()).left(kExceptionMessageMax);
-        return Add(TQFormat(u"CException(%s): '%s'", ClassName(e), message), eError, 0, line,
+        // The line names the framework's exception base class, whatever the exception's
+        // own class is.
+        return Add(TQFormat(u"CException(%s): '%s'", u"CException", message), eError, 0, line,
                    source);
     } catch (...) {
         return false;

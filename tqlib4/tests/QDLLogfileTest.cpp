@@ -199,7 +199,7 @@ TEST(CQDLLogfile, CodeAndExceptionLines) {
         u" 000 *E> TQERR 10203"_qs,
         u" 000 *E> TQERR(10210) 'disk'"_qs,
         u" 000 *E> TQException: 99003 - 'Cannot map error code to message!'"_qs,
-        u" 000 *E> CException(std::runtime_error): 'boom'"_qs,
+        u" 000 *E> CException(CException): 'boom'"_qs,
         u" 000 *E> TQException: 99004 - 'Cannot map error code to message!'  'X(3)'"_qs,
     };
     ASSERT_EQ(body.size(), expected.size());
