@@ -150,12 +150,14 @@ std::optional<QString> dateToText(double date) {
     const QLocale locale = KSCharConvert::UserLocale();
     const QDate day(st.wYear, st.wMonth, st.wDay);
     const QTime time(st.wHour, st.wMinute, st.wSecond);
+    // Day 0 shows the time of day alone (midnight too); any other day shows its date, and
+    // its time unless that is midnight.
     const bool hasDate = std::trunc(date) != 0.0;
     const bool hasTime = time != QTime(0, 0);
     QStringList parts;
-    if (hasDate || !hasTime)
+    if (hasDate)
         parts << locale.toString(day, locale.dateFormat(QLocale::ShortFormat));
-    if (hasTime)
+    if (hasTime || !hasDate)
         parts << locale.toString(time, timePatternWithoutZone(locale.timeFormat()));
     return parts.join(u' ');
 }

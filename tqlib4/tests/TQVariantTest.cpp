@@ -138,6 +138,15 @@ TEST(TQVariant, DatesAsText) {
     TQVariant midnight = TQVariant::Date(45356.0);
     ASSERT_EQ(midnight.ChangeType(VT_BSTR), TQVariant::Ok);
     EXPECT_EQ(midnight.BstrValue(), u"3/5/24"_qs);
+    // Day 0 is a time of day alone, midnight too.
+    for (const double zero : {0.0, -0.0}) {
+        TQVariant timeOnly = TQVariant::Date(zero);
+        ASSERT_EQ(timeOnly.ChangeType(VT_BSTR), TQVariant::Ok);
+        EXPECT_EQ(timeOnly.BstrValue(), u"12:00:00 AM"_qs);
+    }
+    TQVariant evening = TQVariant::Date(-0.75);
+    ASSERT_EQ(evening.ChangeType(VT_BSTR), TQVariant::Ok);
+    EXPECT_EQ(evening.BstrValue(), u"6:00:00 PM"_qs);
 
     TQVariant iso = TQVariant::Bstr(u"2024-03-05 12:00"_qs);
     ASSERT_EQ(iso.ChangeType(VT_DATE), TQVariant::Ok);
