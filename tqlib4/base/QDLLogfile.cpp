@@ -154,11 +154,13 @@ bool CQDLLogfile::Add(QStringView text, EType type, int level, int line, QString
     if (type == eError)
         m_hadErrors = true;
     try {
+        // The line is due once per interval for the whole process: of logs on several
+        // threads, only the one that moves the shared time on writes it.
         const uint32_t now = TickCount();
-        if (!m_opening && m_memoryTracking && now - sLastMemInfo.load() > kMemInfoInterval) {
+        uint32_t last = sLastMemInfo.load();
+        if (!m_opening && m_memoryTracking && now - last > kMemInfoInterval &&
+            sLastMemInfo.compare_exchange_strong(last, now))
             StreamMemInfo(kMemInfoLevel);
-            sLastMemInfo.store(now);
-        }
         if (m_failed || level > m_logLevel)
             return true;
         WriteLine(Header(type, level) + StripControls(text) + Position(line, source));
