@@ -82,7 +82,7 @@ public:
     bool AddError(uint32_t code, QStringView text, int line = 0, QStringView source = {});
     // "TQException: code - 'message'".
     bool AddError(const CTQException& e, int line = 0, QStringView source = {});
-    // "CException(class): 'message'" for exceptions of the language and the framework;
+    // "CException(CException): 'message'" for exceptions of the language and the framework;
     // a CTQException passed this way is logged in its own form.
     bool AddError(const std::exception& e, int line = 0, QStringView source = {});
 

@@ -9,10 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
-#include <cxxabi.h>
-#include <typeinfo>
 #include <unistd.h>
 
 namespace {
@@ -71,14 +68,6 @@ QString Position(int line, QStringView source) {
     if (line <= 0 || source.isNull())
         return {};
     return TQFormat(u"  '%s(%d)'", source.toString(), line);
-}
-
-// The readable class name of an exception of the language or a framework.
-QString ClassName(const std::exception& e) {
-    int status = 0;
-    const std::unique_ptr<char, void (*)(void*)> name(
-        abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &status), std::free);
-    return QString::fromUtf8(status == 0 && name ? name.get() : typeid(e).name());
 }
 
 } // namespace
@@ -165,11 +154,13 @@ bool CQDLLogfile::Add(QStringView text, EType type, int level, int line, QString
     if (type == eError)
         m_hadErrors = true;
     try {
+        // The line is due once per interval for the whole process: of logs on several
+        // threads, only the one that moves the shared time on writes it.
         const uint32_t now = TickCount();
-        if (!m_opening && m_memoryTracking && now - sLastMemInfo.load() > kMemInfoInterval) {
+        uint32_t last = sLastMemInfo.load();
+        if (!m_opening && m_memoryTracking && now - last > kMemInfoInterval &&
+            sLastMemInfo.compare_exchange_strong(last, now))
             StreamMemInfo(kMemInfoLevel);
-            sLastMemInfo.store(now);
-        }
         if (m_failed || level > m_logLevel)
             return true;
         WriteLine(Header(type, level) + StripControls(text) + Position(line, source));
@@ -241,7 +232,9 @@ bool CQDLLogfile::AddError(const std::exception& e, int line, QStringView source
         return AddError(*own, line, source);
     try {
         const QString message = QString::fromUtf8(e.what()).left(kExceptionMessageMax);
-        return Add(TQFormat(u"CException(%s): '%s'", ClassName(e), message), eError, 0, line,
+        // The line names the framework's exception base class, whatever the exception's
+        // own class is.
+        return Add(TQFormat(u"CException(%s): '%s'", u"CException", message), eError, 0, line,
                    source);
     } catch (...) {
         return false;

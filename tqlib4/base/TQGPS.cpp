@@ -2,6 +2,7 @@
 
 #include "TQCLocale.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -187,6 +188,9 @@ double CTQGPS::GetDistance(double latitude1, double longitude1, double latitude2
     const double lat2 = latitude2 * kRadiansPerDegree;
     const double halfLat = std::sin((lat2 - lat1) / 2);
     const double halfLon = std::sin((longitude2 - longitude1) * kRadiansPerDegree / 2);
-    const double a = halfLat * halfLat + std::cos(lat1) * std::cos(lat2) * halfLon * halfLon;
+    // Rounding can take a a hair above 1 for nearly antipodal points, where sqrt(1 - a)
+    // would give NaN.
+    const double a =
+        std::min(1.0, halfLat * halfLat + std::cos(lat1) * std::cos(lat2) * halfLon * halfLon);
     return 2 * std::atan2(std::sqrt(a), std::sqrt(1 - a)) * radius;
 }

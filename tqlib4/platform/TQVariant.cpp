@@ -5,11 +5,14 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <locale.h>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -26,6 +29,9 @@ struct Number {
     enum class Kind { Integer, Currency, Real } kind = Kind::Integer;
     __int128 integer = 0;
     double real = 0.0;
+    // A real read from text keeps its decimal form ("-12.5e3"), so that integer and
+    // currency targets round the digits as written.
+    std::string decimal;
 };
 
 struct Outcome {
@@ -50,6 +56,46 @@ __int128 divideHalfEven(__int128 value, int64_t divisor) {
     if (twice > divisor || (twice == divisor && quotient % 2 != 0))
         quotient += value < 0 ? -1 : 1;
     return quotient;
+}
+
+// The value of a decimal number in C form ("-12.5e3") times 10^scale, rounded half to
+// even on its digits as written; false when it is beyond 38 digits.
+bool scaledDecimal(const std::string& text, int scale, __int128& out) {
+    const bool negative = text.starts_with('-');
+    std::string digits;
+    int64_t exponent = scale; // the value is digits x 10^exponent
+    size_t i = negative || text.starts_with('+') ? 1 : 0;
+    bool fraction = false;
+    for (; i < text.size() && text[i] != 'e'; ++i) {
+        if (text[i] == '.') {
+            fraction = true;
+        } else {
+            digits += text[i];
+            exponent -= fraction ? 1 : 0;
+        }
+    }
+    if (i < text.size())
+        exponent +=
+            std::clamp<int64_t>(std::strtoll(text.c_str() + i + 1, nullptr, 10), -100000, 100000);
+    digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size()));
+    const auto count = static_cast<int64_t>(digits.size());
+    // The digits that stay whole after scaling; the others decide the rounding.
+    const int64_t whole = exponent >= 0 ? count : count + exponent;
+    if (whole + std::max<int64_t>(exponent, 0) > 38)
+        return false;
+    __int128 value = 0;
+    for (int64_t k = 0; k < whole; ++k)
+        value = value * 10 + (digits[static_cast<size_t>(k)] - '0');
+    for (int64_t k = 0; k < exponent; ++k)
+        value *= 10;
+    if (whole >= 0 && whole < count) {
+        const auto first = static_cast<size_t>(whole);
+        const bool beyondHalf = digits.find_first_not_of('0', first + 1) != std::string::npos;
+        if (digits[first] > '5' || (digits[first] == '5' && (beyondHalf || value % 2 != 0)))
+            ++value;
+    }
+    out = negative ? -value : value;
+    return true;
 }
 
 bool isDigit(QChar c) {
@@ -123,6 +169,10 @@ Outcome parseNumber(const QString& text) {
     static const locale_t classic = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
     n.kind = Number::Kind::Real;
     n.real = strtod_l(c->c_str(), nullptr, classic);
+    n.decimal = *c;
+    // A number beyond the range of a double is an overflow, never an infinity.
+    if (std::isinf(n.real))
+        return {TQVariant::Overflow, {}};
     return {TQVariant::Ok, n};
 }
 
@@ -147,12 +197,14 @@ std::optional<QString> dateToText(double date) {
     const QLocale locale = KSCharConvert::UserLocale();
     const QDate day(st.wYear, st.wMonth, st.wDay);
     const QTime time(st.wHour, st.wMinute, st.wSecond);
+    // Day 0 shows the time of day alone (midnight too); any other day shows its date, and
+    // its time unless that is midnight.
     const bool hasDate = std::trunc(date) != 0.0;
     const bool hasTime = time != QTime(0, 0);
     QStringList parts;
-    if (hasDate || !hasTime)
+    if (hasDate)
         parts << locale.toString(day, locale.dateFormat(QLocale::ShortFormat));
-    if (hasTime)
+    if (hasTime || !hasDate)
         parts << locale.toString(time, timePatternWithoutZone(locale.timeFormat()));
     return parts.join(u' ');
 }
@@ -277,6 +329,11 @@ Outcome toInteger(const Number& n, __int128 low, __int128 high) {
         out.integer = divideHalfEven(n.integer, CyScale);
         break;
     case Number::Kind::Real: {
+        if (!n.decimal.empty()) {
+            if (!scaledDecimal(n.decimal, 0, out.integer))
+                return {TQVariant::Overflow, {}};
+            break;
+        }
         if (std::isnan(n.real))
             return {TQVariant::Overflow, {}};
         const long double r = roundHalfEven(n.real);
@@ -314,6 +371,11 @@ Outcome toCurrency(const Number& n) {
         out.integer = n.integer;
         break;
     case Number::Kind::Real: {
+        if (!n.decimal.empty()) {
+            if (!scaledDecimal(n.decimal, 4, out.integer))
+                return {TQVariant::Overflow, {}};
+            break;
+        }
         const long double r = roundHalfEven(n.real * CyScale);
         if (std::isnan(n.real) || r < static_cast<long double>(INT64_MIN) ||
             r > static_cast<long double>(INT64_MAX))

@@ -6,11 +6,13 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <atomic>
 #include <gtest/gtest.h>
 #include <memory>
 #include <stdexcept>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -199,7 +201,7 @@ TEST(CQDLLogfile, CodeAndExceptionLines) {
         u" 000 *E> TQERR 10203"_qs,
         u" 000 *E> TQERR(10210) 'disk'"_qs,
         u" 000 *E> TQException: 99003 - 'Cannot map error code to message!'"_qs,
-        u" 000 *E> CException(std::runtime_error): 'boom'"_qs,
+        u" 000 *E> CException(CException): 'boom'"_qs,
         u" 000 *E> TQException: 99004 - 'Cannot map error code to message!'  'X(3)'"_qs,
     };
     ASSERT_EQ(body.size(), expected.size());
@@ -323,6 +325,36 @@ TEST(CQDLLogfile, MemoryLineAtMostEveryThirtySecondsAtLevelThree) {
         other.MemoryTracking() = tracking;
         other.AddInformal(u"one", 0);
         EXPECT_EQ(g.Body().size(), 1);
+    }
+}
+
+TEST(CQDLLogfile, MemoryLineIsWrittenOncePerProcessByLogsOnSeveralThreads) {
+    constexpr int kLogs = 4;
+    for (int round = 0; round < 5; ++round) {
+        std::vector<std::unique_ptr<LogFile>> files;
+        std::vector<std::unique_ptr<TestLog>> logs;
+        for (int i = 0; i < kLogs; ++i) {
+            files.push_back(std::make_unique<LogFile>());
+            logs.push_back(std::make_unique<TestLog>());
+            ASSERT_TRUE(logs.back()->Open(files.back()->path, 3));
+        }
+        TestLog::RestartMemoryInfoTimer();
+        std::atomic<int> ready = 0;
+        std::vector<std::thread> threads;
+        for (int i = 0; i < kLogs; ++i)
+            threads.emplace_back([&, i] {
+                ++ready;
+                while (ready < kLogs) {
+                }
+                logs[i]->AddInformal(u"line", 0);
+            });
+        for (std::thread& t : threads)
+            t.join();
+        int memoryLines = 0;
+        for (const auto& f : files)
+            for (const QString& line : f->Lines())
+                memoryLines += line.contains(u"# Memory Info(");
+        EXPECT_EQ(memoryLines, 1) << "round " << round;
     }
 }
 

@@ -124,4 +124,11 @@ TEST(CTQGPS, DistancesUseTheUnitsEarthRadius) {
     EXPECT_EQ(CTQGPS::GetDistance(0, 0, 0, 1, static_cast<CTQGPS::EUnits>(3)), 0.0);
     // Half the way round the earth.
     EXPECT_NEAR(CTQGPS::GetDistance(0, 0, 0, 180, CTQGPS::UnitKilometres), 6367 * M_PI, 1e-6);
+    // Antipodes off the equator: rounding may take the haversine a hair above 1, which must
+    // still give half the way round, not NaN.
+    for (const double latitude : {-87.5, -84.9, 10.0, 33.3, 87.4}) {
+        const double d = CTQGPS::GetDistance(latitude, latitude + 90, -latitude, latitude + 270,
+                                             CTQGPS::UnitKilometres);
+        EXPECT_NEAR(d, 6367 * M_PI, 1e-3) << latitude;
+    }
 }

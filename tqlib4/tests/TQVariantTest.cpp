@@ -57,6 +57,42 @@ TEST(TQVariant, IntegerChangesRoundHalfToEvenAndReportOverflow) {
     }
 }
 
+TEST(TQVariant, TypedNumbersRoundTheirWrittenDecimals) {
+    const UserLocaleGuard english(QLocale(u"en_US"_qs));
+    // Halves are decided on the decimals as written, not on their nearest double.
+    const struct {
+        const char16_t* text;
+        VARTYPE to;
+        TQVariant::Result result;
+        int64_t integer;
+    } cases[] = {
+        {u"0.00015", VT_CY, TQVariant::Ok, 2},
+        {u"0.00305", VT_CY, TQVariant::Ok, 30},
+        {u"0.00815", VT_CY, TQVariant::Ok, 82},
+        {u"-0.00815", VT_CY, TQVariant::Ok, -82},
+        {u"0.000150000000000000000001", VT_CY, TQVariant::Ok, 2},
+        {u"1.5e-4", VT_CY, TQVariant::Ok, 2},
+        {u"922337203685477.5807", VT_CY, TQVariant::Ok, INT64_MAX},
+        {u"-922337203685477.5808", VT_CY, TQVariant::Ok, INT64_MIN},
+        {u"922337203685477.5808", VT_CY, TQVariant::Overflow, 0},
+        {u"2.5000000000000001", VT_I4, TQVariant::Ok, 3},
+        {u"2.5", VT_I4, TQVariant::Ok, 2},
+        {u"-2.5", VT_I4, TQVariant::Ok, -2},
+        {u"12.345e2", VT_I4, TQVariant::Ok, 1234},
+        {u"9223372036854775807.4", VT_I8, TQVariant::Ok, INT64_MAX},
+        {u"1e30", VT_I4, TQVariant::Overflow, 0},
+        {u"1e-30", VT_I4, TQVariant::Ok, 0},
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        TQVariant v = TQVariant::Bstr(text);
+        EXPECT_EQ(v.ChangeType(c.to), c.result) << text.toStdString();
+        if (c.result == TQVariant::Ok) {
+            EXPECT_EQ(v.IntValue(), c.integer) << text.toStdString();
+        }
+    }
+}
+
 TEST(TQVariant, RealAndDateChanges) {
     TQVariant cy = TQVariant::Cy(123400);
     ASSERT_EQ(cy.ChangeType(VT_R8), TQVariant::Ok);
@@ -64,6 +100,14 @@ TEST(TQVariant, RealAndDateChanges) {
 
     TQVariant big = TQVariant::R8(1e300);
     EXPECT_EQ(big.ChangeType(VT_R4), TQVariant::Overflow);
+    // A typed number beyond the double range overflows instead of becoming infinite.
+    for (const VARTYPE to : {VT_R8, VT_R4, VT_BOOL, VT_CY}) {
+        for (const char16_t* text : {u"1e400", u"-1e400"}) {
+            TQVariant huge = TQVariant::Bstr(QString::fromUtf16(text));
+            EXPECT_EQ(huge.ChangeType(to), TQVariant::Overflow) << to;
+            EXPECT_EQ(huge.Vt(), VT_BSTR);
+        }
+    }
 
     TQVariant date = TQVariant::R8(45000.25);
     ASSERT_EQ(date.ChangeType(VT_DATE), TQVariant::Ok);
@@ -130,6 +174,15 @@ TEST(TQVariant, DatesAsText) {
     TQVariant midnight = TQVariant::Date(45356.0);
     ASSERT_EQ(midnight.ChangeType(VT_BSTR), TQVariant::Ok);
     EXPECT_EQ(midnight.BstrValue(), u"3/5/24"_qs);
+    // Day 0 is a time of day alone, midnight too.
+    for (const double zero : {0.0, -0.0}) {
+        TQVariant timeOnly = TQVariant::Date(zero);
+        ASSERT_EQ(timeOnly.ChangeType(VT_BSTR), TQVariant::Ok);
+        EXPECT_EQ(timeOnly.BstrValue(), u"12:00:00 AM"_qs);
+    }
+    TQVariant evening = TQVariant::Date(-0.75);
+    ASSERT_EQ(evening.ChangeType(VT_BSTR), TQVariant::Ok);
+    EXPECT_EQ(evening.BstrValue(), u"6:00:00 PM"_qs);
 
     TQVariant iso = TQVariant::Bstr(u"2024-03-05 12:00"_qs);
     ASSERT_EQ(iso.ChangeType(VT_DATE), TQVariant::Ok);
