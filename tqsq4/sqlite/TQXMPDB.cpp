@@ -562,6 +562,10 @@ int CTQXMPDB::Move(uint32_t fromOid, uint32_t toOid) {
     return Guarded(
         [&] {
             ResetAll();
+            if (fromOid == toOid) {
+                // Clearing the target first would destroy the very data to be moved.
+                return SQLITE_OK;
+            }
             CSQLiteTransaction transaction(m_db, false);
             if (!transaction.BeginTrans()) {
                 return BeginFailure(m_db);

@@ -344,6 +344,20 @@ TEST_F(CTQXMPDBTest, MoveReplacesTheTargetAndKeepsTheSource) {
     EXPECT_EQ(Scalar(u"SELECT group_concat(value) FROM txdata WHERE oid=2"_qs), u"green"_qs);
 }
 
+TEST_F(CTQXMPDBTest, MoveOntoItselfKeepsTheFile) {
+    SXMPRecord record = Record(1);
+    Fill(record.data, Packet(500, false));
+    ASSERT_EQ(m_xmp.Set(record, true), SQLITE_OK);
+    ASSERT_EQ(m_xmp.FTISetU(1, {Value(ColorTag, "red", "Rot")}), SQLITE_OK);
+    EXPECT_EQ(m_xmp.Move(1, 1), SQLITE_OK);
+    SXMPRecord read(1);
+    ASSERT_EQ(m_xmp.Get(read, true), SQLITE_OK);
+    EXPECT_EQ(read.lbl, u"Red"_qs);
+    EXPECT_EQ(Content(read.data), Packet(500, false));
+    EXPECT_EQ(Scalar(u"SELECT group_concat(value||frmval) FROM txdata WHERE oid=1"_qs),
+              u"redRot"_qs);
+}
+
 TEST_F(CTQXMPDBTest, ResetPendingUpdatesClearsFlagsAndOnlyTheirTimeStamps) {
     for (uint32_t oid = 1; oid <= 3; ++oid) {
         SXMPRecord record(oid);
