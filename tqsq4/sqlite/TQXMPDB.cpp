@@ -257,6 +257,9 @@ int CTQXMPDB::Attach(bool create, CTQSQLite* connection) {
     if (connection) {
         m_db = connection;
     }
+    if (!m_db) {
+        return SQLITE_MISUSE;
+    }
     return Guarded(
         [&] {
             int rc = create ? CreateStore() : UpgradeStore();

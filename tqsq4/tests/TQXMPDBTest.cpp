@@ -203,6 +203,12 @@ TEST_F(CTQXMPDBTest, AttachOpenWithoutAStoreFails) {
     EXPECT_NE(store.Attach(false, nullptr), SQLITE_OK);
 }
 
+TEST(CTQXMPDB, AttachWithoutAConnectionFails) {
+    CTQXMPDB store;
+    EXPECT_EQ(store.Attach(true, nullptr), SQLITE_MISUSE);
+    EXPECT_EQ(store.Attach(false, nullptr), SQLITE_MISUSE);
+}
+
 TEST_F(CTQXMPDBTest, AttachOpenUpgradesThePreviousLayoutAndHidesItsTags) {
     m_xmp.Close();
     Run(u"DROP TABLE txtag"_qs);
