@@ -213,9 +213,11 @@ uint32_t CTQPropDB3X::TableModifyColumn(uint32_t set, CTQTable3X::STQColumn& col
                 code = CTQPropDB::ErrTypeChange;
             if (code == TQErr::Ok) {
                 // The column keeps its slot unless the definition names another free one:
-                // records are read and written by it.
+                // records are read and written by it. A slot beyond the column count is
+                // never free: records hold one slot per column only.
+                const auto slotCount = int32_t(copy.at(set).Columns().size());
                 const int32_t slot =
-                    column.dataIndex >= 0 &&
+                    column.dataIndex >= 0 && column.dataIndex < slotCount &&
                             !DataIndexUsed(copy.at(set), column.dataIndex, column.columnOid)
                         ? column.dataIndex
                         : stored->dataIndex;

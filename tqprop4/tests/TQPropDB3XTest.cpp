@@ -426,3 +426,19 @@ TEST_F(CTQPropDB3XTest, MaintenancePassesThroughToTheBlobFile) {
     EXPECT_FALSE(copy.BlobDB().IsOpen());
     EXPECT_TRUE(m_db.BlobDB().IsOpen());
 }
+
+TEST_F(CTQPropDB3XTest, AModifiedColumnNeverTakesASlotBeyondTheRecord) {
+    const uint32_t set = ThreeColumns();
+    ASSERT_EQ(m_db.SetRecord(set, 2, Cells({Text(u"x"_qs), Number(7), Text(u"z"_qs)})), 10001u);
+    CTQTable3X::STQColumn c;
+    ASSERT_EQ(m_db.TableGetColumn(set, 3, c), 10001u);
+    c.dataIndex = 5; // free, but records hold three slots only
+    ASSERT_EQ(m_db.TableModifyColumn(set, c), 10001u);
+    ASSERT_EQ(m_db.TableGetColumn(set, 3, c), 10001u);
+    EXPECT_EQ(c.dataIndex, 2);
+    CTQPropDB3X::Record cells;
+    ASSERT_EQ(m_db.GetRecord(set, 2, cells), 10001u);
+    ASSERT_EQ(cells.size(), 3u);
+    EXPECT_EQ(cells[2].coid, 3u);
+    EXPECT_EQ(cells[2].value.Text(), u"z"_qs);
+}

@@ -396,3 +396,16 @@ TEST(CTQProperty, CopiesAreDeepAndClearingKeepsTheSymbol) {
     EXPECT_EQ(s.GetType(), CTQProperty::eString);
     EXPECT_EQ(s.Data().size, 0u);
 }
+
+TEST(CTQProperty, ANullTextSetsAnEmptyText) {
+    CTQProperty p;
+    p.SetString(QString());
+    EXPECT_EQ(p.GetType(), CTQProperty::eString);
+    EXPECT_EQ(p.Data().size, 2u);
+    EXPECT_TRUE(p.SetValue(QString(), CTQProperty::eURL));
+    EXPECT_EQ(p.GetType(), CTQProperty::eURL);
+    EXPECT_EQ(p.Text(), QString());
+    const TQVariant empty = TQVariant::Bstr(QString());
+    EXPECT_TRUE(p.FromVariant(&empty, CTQProperty::eString));
+    EXPECT_TRUE(FromStored(StoredBytes(p)) == p);
+}

@@ -134,7 +134,9 @@ void CTQProperty::SetText(QStringView text, EType type) {
     const auto n = static_cast<uint32_t>(text.size());
     m_data.size = (n + 1) * 2;
     m_data.data = std::make_unique<unsigned char[]>(m_data.size);
-    std::memcpy(m_data.data.get(), text.utf16(), size_t(n) * 2);
+    // A null text has no units to copy, and no pointer either.
+    if (n > 0)
+        std::memcpy(m_data.data.get(), text.utf16(), size_t(n) * 2);
 }
 
 void CTQProperty::SetString(const char16_t* text, uint32_t) {
