@@ -132,7 +132,7 @@ private:
     uint32_t RemoveColumnSteps(uint32_t set, uint32_t column, TableMap& copy);
     uint32_t ShiftRecords(uint32_t set, const CTQTable3X& table, int32_t removedIndex);
     void RestoreBackup(const QString& backup);
-    void DropBackup(const QString& backup);
+    uint32_t DropBackup(const QString& backup);
     // The file to open: a backup left beside it by an interrupted column removal is the
     // last consistent state and is put back (read/write) or read in its place (read-only).
     QString RecoverInterruptedRemoval(const QString& name, bool readOnly);

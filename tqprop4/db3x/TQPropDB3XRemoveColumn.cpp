@@ -65,11 +65,15 @@ void CTQPropDB3X::RestoreBackup(const QString& backup) {
 }
 
 // The backup is dropped only once the changed file is on disk; while it exists, the
-// change has not been reported done and the next open puts the backup back.
-void CTQPropDB3X::DropBackup(const QString& backup) {
-    m_blob.Flush();
+// change has not been reported done and the next open puts the backup back. A flush
+// that fails keeps the backup and gives its code, so the caller can restore it.
+uint32_t CTQPropDB3X::DropBackup(const QString& backup) {
+    const uint32_t code = m_blob.Flush();
+    if (code != TQErr::Ok)
+        return code;
     RemoveFile(backup);
     SyncFolderOf(backup);
+    return TQErr::Ok;
 }
 
 QString CTQPropDB3X::RecoverInterruptedRemoval(const QString& name, bool readOnly) {
@@ -179,10 +183,11 @@ uint32_t CTQPropDB3X::TableRemoveColumn(uint32_t set, uint32_t column) {
     } catch (...) {
         code = Caught(__LINE__);
     }
+    if (code == TQErr::Ok)
+        code = DropBackup(backup);
     LogError(code, __LINE__);
     LogInfo(u"- Done", 3);
     if (code == TQErr::Ok) {
-        DropBackup(backup);
         DoNotify(EPropDBMessage::PDBN_TABLE_CHANGED, set, 0);
     } else if (changing) {
         RestoreBackup(backup);
