@@ -117,6 +117,8 @@ private:
     // Common steps of the operations; each logs its refusal.
     uint32_t OpenCheck() const;
     uint32_t WriteCheck() const;
+    uint32_t ChangeSet(QStringView title, uint32_t set,
+                       const std::function<uint32_t(CTQTable3X&)>& edit);
     uint32_t Lookup(const TableMap& sets, uint32_t set) const;
     uint32_t Refuse(uint32_t code, int line) const;
 

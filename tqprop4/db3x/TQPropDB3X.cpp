@@ -144,6 +144,22 @@ uint32_t CTQPropDB3X::RunChange(QStringView title, int level, const std::functio
     return code;
 }
 
+// A change of one set's definition: made on a copy of every definition, stored, and only
+// then taken into the live map; the set's change is notified once it is stored.
+uint32_t CTQPropDB3X::ChangeSet(QStringView title, uint32_t set,
+                                const std::function<uint32_t(CTQTable3X&)>& edit) {
+    return RunChange(
+        title, 3,
+        [&]() -> uint32_t {
+            TableMap copy = m_tables;
+            uint32_t code = Lookup(copy, set);
+            if (code == TQErr::Ok)
+                code = edit(copy.at(set));
+            return code == TQErr::Ok ? StoreAndReload(copy) : code;
+        },
+        [&] { DoNotify(EPropDBMessage::PDBN_TABLE_CHANGED, set, 0); });
+}
+
 uint32_t CTQPropDB3X::Lookup(const TableMap& sets, uint32_t set) const {
     return sets.contains(set) ? TQErr::Ok : Refuse(TQErr::NotFound, __LINE__);
 }

@@ -166,115 +166,69 @@ uint32_t CTQPropDB3X::TableGetColumn(uint32_t set, uint32_t column, CTQTable3X::
 }
 
 uint32_t CTQPropDB3X::TableAddColumn(uint32_t set, CTQTable3X::STQColumn& column) {
-    return RunChange(
-        u"+ Adding Column", 3,
-        [&]() -> uint32_t {
-            uint32_t code = TQErr::Ok;
-            TableMap copy = m_tables;
-            code = Lookup(copy, set);
-            if (code == TQErr::Ok) {
-                CTQTable3X& table = copy.at(set);
-                if (table.Columns().size() >= MaxColumns()) {
-                    code = Refuse(CTQPropDB::ErrTooManyColumns, __LINE__);
-                } else if (HasColumnNamed(table, column.name)) {
-                    code = Refuse(CTQPropDB::ErrNameExists, __LINE__);
-                } else if (!IsValidName(column.name)) {
-                    code = Refuse(CTQPropDB::ErrInvalidName, __LINE__);
-                } else {
-                    uint32_t oid = 1;
-                    while (FindColumn(table, oid))
-                        ++oid;
-                    column.columnOid = oid;
-                    Column added = column;
-                    added.dataIndex = NewDataIndex(table, column.dataIndex);
-                    table.Properties().columns.push_back(added);
-                    code = StoreAndReload(copy);
-                }
-            }
-            return code;
-        },
-        [&] { DoNotify(EPropDBMessage::PDBN_TABLE_CHANGED, set, 0); });
+    return ChangeSet(u"+ Adding Column", set, [&](CTQTable3X& table) -> uint32_t {
+        if (table.Columns().size() >= MaxColumns())
+            return Refuse(CTQPropDB::ErrTooManyColumns, __LINE__);
+        if (HasColumnNamed(table, column.name))
+            return Refuse(CTQPropDB::ErrNameExists, __LINE__);
+        if (!IsValidName(column.name))
+            return Refuse(CTQPropDB::ErrInvalidName, __LINE__);
+        uint32_t oid = 1;
+        while (FindColumn(table, oid))
+            ++oid;
+        column.columnOid = oid;
+        Column added = column;
+        added.dataIndex = NewDataIndex(table, column.dataIndex);
+        table.Properties().columns.push_back(added);
+        return TQErr::Ok;
+    });
 }
 
 uint32_t CTQPropDB3X::TableModifyColumn(uint32_t set, CTQTable3X::STQColumn& column) {
-    return RunChange(
-        u"+ Updating Column", 3,
-        [&]() -> uint32_t {
-            uint32_t code = TQErr::Ok;
-            TableMap copy = m_tables;
-            code = Lookup(copy, set);
-            Column* stored =
-                code == TQErr::Ok ? FindColumn(copy.at(set), column.columnOid) : nullptr;
-            if (code == TQErr::Ok && !stored)
-                code = Refuse(TQErr::NotFound, __LINE__);
-            uint32_t records = 0;
-            if (stored && stored->valueType != column.valueType &&
-                (GetRecordCount(set, records) != TQErr::Ok || records > 0))
-                code = CTQPropDB::ErrTypeChange;
-            if (code == TQErr::Ok) {
-                // The column keeps its slot unless the definition names another free one:
-                // records are read and written by it. A slot beyond the column count is
-                // never free: records hold one slot per column only.
-                const auto slotCount = int32_t(copy.at(set).Columns().size());
-                const int32_t slot =
-                    column.dataIndex >= 0 && column.dataIndex < slotCount &&
-                            !DataIndexUsed(copy.at(set), column.dataIndex, column.columnOid)
-                        ? column.dataIndex
-                        : stored->dataIndex;
-                *stored = column;
-                stored->dataIndex = slot;
-                code = StoreAndReload(copy);
-            }
-            return code;
-        },
-        [&] { DoNotify(EPropDBMessage::PDBN_TABLE_CHANGED, set, 0); });
+    return ChangeSet(u"+ Updating Column", set, [&](CTQTable3X& table) -> uint32_t {
+        Column* stored = FindColumn(table, column.columnOid);
+        if (!stored)
+            return Refuse(TQErr::NotFound, __LINE__);
+        uint32_t records = 0;
+        if (stored->valueType != column.valueType &&
+            (GetRecordCount(set, records) != TQErr::Ok || records > 0))
+            return CTQPropDB::ErrTypeChange;
+        // The column keeps its slot unless the definition names another free one:
+        // records are read and written by it. A slot beyond the column count is
+        // never free: records hold one slot per column only.
+        const auto slotCount = int32_t(table.Columns().size());
+        const int32_t slot = column.dataIndex >= 0 && column.dataIndex < slotCount &&
+                                     !DataIndexUsed(table, column.dataIndex, column.columnOid)
+                                 ? column.dataIndex
+                                 : stored->dataIndex;
+        *stored = column;
+        stored->dataIndex = slot;
+        return TQErr::Ok;
+    });
 }
 
 uint32_t CTQPropDB3X::RenameColumn(uint32_t set, uint32_t column, const QString& name) {
-    return RunChange(
-        u"+ Renaming Column", 3,
-        [&]() -> uint32_t {
-            uint32_t code = TQErr::Ok;
-            TableMap copy = m_tables;
-            code = Lookup(copy, set);
-            if (code == TQErr::Ok) {
-                CTQTable3X& table = copy.at(set);
-                Column* found = FindColumn(table, column);
-                if (HasColumnNamed(table, name)) {
-                    code = Refuse(CTQPropDB::ErrNameExists, __LINE__);
-                } else if (!IsValidName(name)) {
-                    code = Refuse(CTQPropDB::ErrInvalidName, __LINE__);
-                } else if (!found) {
-                    code = Refuse(TQErr::NotFound, __LINE__);
-                } else {
-                    found->name = name;
-                    code = StoreAndReload(copy);
-                }
-            }
-            return code;
-        },
-        [&] { DoNotify(EPropDBMessage::PDBN_TABLE_CHANGED, set, 0); });
+    return ChangeSet(u"+ Renaming Column", set, [&](CTQTable3X& table) -> uint32_t {
+        Column* found = FindColumn(table, column);
+        if (HasColumnNamed(table, name))
+            return Refuse(CTQPropDB::ErrNameExists, __LINE__);
+        if (!IsValidName(name))
+            return Refuse(CTQPropDB::ErrInvalidName, __LINE__);
+        if (!found)
+            return Refuse(TQErr::NotFound, __LINE__);
+        found->name = name;
+        return TQErr::Ok;
+    });
 }
 
 // The exchange is made on a copy and stored before the live definition changes.
 uint32_t CTQPropDB3X::TableSwapDisplayOrder(uint32_t set, uint32_t columnA, uint32_t columnB) {
-    return RunChange(
-        u"+ TableSwapDisplayOrder", 3,
-        [&]() -> uint32_t {
-            uint32_t code = TQErr::Ok;
-            TableMap copy = m_tables;
-            code = Lookup(copy, set);
-            if (code == TQErr::Ok) {
-                Column* a = FindColumn(copy.at(set), columnA);
-                Column* b = columnA == columnB ? nullptr : FindColumn(copy.at(set), columnB);
-                if (!a || !b) {
-                    code = TQErr::NotFound;
-                } else {
-                    std::swap(a->displayOrder, b->displayOrder);
-                    code = StoreAndReload(copy);
-                }
-            }
-            return code;
-        },
-        [&] { DoNotify(EPropDBMessage::PDBN_TABLE_CHANGED, set, 0); });
+    return ChangeSet(u"+ TableSwapDisplayOrder", set, [&](CTQTable3X& table) -> uint32_t {
+        Column* a = FindColumn(table, columnA);
+        Column* b = columnA == columnB ? nullptr : FindColumn(table, columnB);
+        if (!a || !b)
+            return TQErr::NotFound;
+        std::swap(a->displayOrder, b->displayOrder);
+        return TQErr::Ok;
+    });
 }
