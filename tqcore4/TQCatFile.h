@@ -33,7 +33,10 @@ public:
         // Fills an empty ImageDate from LegacyDate in local time.
         void UpgradeLegacyDate();
 
+        // Members are ordered to pack the record in memory (a catalog holds a million
+        // of them); the stored block has its own order.
         QString Name; // file name with extension, without folder
+        double ImageDate = 0.0; // OLE date, local time, 0 = none
         uint32_t FolderOid = 0;
         int32_t Width = 0;
         int32_t Height = 0;
@@ -42,12 +45,11 @@ public:
         uint32_t CRC = 0;
         int32_t Added;    // seconds since 1970 (UTC)
         int32_t Modified; // seconds since 1970 (UTC)
-        uint16_t Flags = 0;
         uint32_t BitsPerPixel = 0;
         int32_t LegacyDate = 0; // seconds since 1970 (UTC), 0 = none
         uint32_t VersionOriginal = 0;
+        uint16_t Flags = 0;
         uint8_t VersionTag = 0;
-        double ImageDate = 0.0; // OLE date, local time, 0 = none
         std::array<uint8_t, 11> Reserved{};
     };
 
