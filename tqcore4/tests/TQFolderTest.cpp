@@ -190,6 +190,23 @@ TEST(CTQFolder, AssignmentCopiesEveryField) {
     EXPECT_EQ(RecordBytes(copy), RecordBytes(FullFolder(true)));
 }
 
+TEST(CTQFolder, HugeListAndTextLengthsAreRefused) {
+    CTQFolder folder;
+    folder.Children() = {1};
+    const QByteArray bytes = RecordBytes(folder);
+    const auto read = [](CTQFile& f) {
+        CTQFolder target;
+        f >> target;
+    };
+    // Children's count stands at 59 and MediaID's unit count at 17 in a folder with empty
+    // texts.
+    for (const qsizetype at : {59, 17}) {
+        QByteArray damaged = bytes;
+        damaged.replace(at, 4, QByteArray::fromHex("FFFFFFFF"));
+        EXPECT_EQ(ReadCode(damaged, read), TQErr::FileRead) << at;
+    }
+}
+
 TEST(CTQFolder, DamagedRecordsEndWithAResultCode) {
     ExpectReaderSurvivesDamage({RecordBytes(FullFolder(true)), RecordBytes(FullFolder(false))},
                                [](CTQFile& f) {
