@@ -28,6 +28,11 @@ public:
     static bool CopyFileW(const QString& path, const QString& newPath, bool failIfExists);
     static bool GetFileCRC(const QString& path, uint32_t& crc);
 
+    // Throws 10203 when a stored length announces more than the stream still holds.
+    // Readers of stored records call it before they allocate or loop for a stored count:
+    // a memory stream reads zeros past its data instead of failing.
+    void CheckLength(uint64_t n);
+
     // Text files: the encodings the system recognises by their byte-order marks.
     enum EFileEncoding {
         eEncodingAnsi = 0,    // 8-bit text in the ANSI code page, no mark
@@ -195,8 +200,6 @@ private:
     }
     enum class EWideRead { CutAtZero, KeepZeros };
     CTQFile& ReadText(QString& v, EWideRead mode);
-    // Throws 10203 when a stored length announces more than the stream still holds.
-    void CheckLength(uint64_t n);
     void ReadChecked(void* buffer, uint64_t n);
     // Writes n bytes in as many Write calls as a 32-bit count needs.
     void WriteAll(const void* data, uint64_t n);
