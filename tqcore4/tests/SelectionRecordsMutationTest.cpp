@@ -1,0 +1,185 @@
+// Damaged stored forms of the selection records: every read ends with a result code or a
+// value, never with a crash, a hang or an unbounded allocation.
+
+#include "SelTestSupport.h"
+
+#include "SelCategories.h"
+#include "SelColor.h"
+#include "SelDistance.h"
+#include "SelFileDateTime.h"
+#include "SelFileFormat.h"
+#include "SelFileName.h"
+#include "SelFolders.h"
+#include "SelLimits.h"
+#include "SelMask.h"
+#include "SelMatch.h"
+#include "SelPlugIn.h"
+#include "SelProps.h"
+#include "SelXMP.h"
+#include "TQMPISettings.h"
+#include "TQSelector.h"
+
+#include <gtest/gtest.h>
+#include <map>
+
+namespace {
+
+// Runs a reader on every damaged form and counts how the runs ended.
+std::map<uint32_t, int> Outcomes(const QByteArray& valid, const std::function<void(CTQMemFile&)>& read) {
+    std::map<uint32_t, int> outcomes;
+    ForEachDamagedForm(valid, [&](const QByteArray& bytes) {
+        CTQMemFile mem;
+        LoadBytes(mem, bytes);
+        try {
+            read(mem);
+            ++outcomes[10001];
+        } catch (const CTQException& e) {
+            ++outcomes[e.GetCode()];
+        }
+    });
+    return outcomes;
+}
+
+void ExpectOnlyKnownCodes(const std::map<uint32_t, int>& outcomes) {
+    for (const auto& [code, count] : outcomes)
+        EXPECT_TRUE(code == 10001 || code == 10203) << code << " x" << count;
+}
+
+template <class Record> void Prepare(Record& r) {
+    r.Reset();
+    r.Active = true;
+}
+
+CTQMemFile Stream(SSelCoreData& record) {
+    CTQMemFile mem(false, 4096, 4096);
+    record.Store(&mem, true);
+    return mem;
+}
+
+// A selector holding one feature of every kind, with texts, lists and properties.
+CTQSelector RichSelector() {
+    SSelLimits limits;
+    SSelFolders folders;
+    SSelCategories categories;
+    SSelFileFormat format;
+    SSelFileDateTime date;
+    SSelFileName name;
+    SSelColor color;
+    SSelMatch match;
+    SSelMask mask;
+    SSelXMP xmp;
+    SSelDistance distance;
+    SSelProps props;
+    SSelPlugIn plugIn;
+    Prepare(limits);
+    Prepare(folders);
+    folders.Folders = {1, 2};
+    Prepare(categories);
+    categories.Categories = {3};
+    Prepare(format);
+    format.Formats.Set(70, 0);
+    Prepare(date);
+    Prepare(name);
+    name.Pattern = u"a*b"_qs;
+    Prepare(color);
+    Prepare(match);
+    Prepare(mask);
+    mask.InterActive = true;
+    Prepare(xmp);
+    xmp.Query = u"q"_qs;
+    Prepare(distance);
+    Prepare(props);
+    props.Clauses[0].Value.SetString(u"v"_qs);
+    props.Clauses[1].Low.SetBlob("\1\2\3", 3);
+    Prepare(plugIn);
+    plugIn.Settings.SetData("plug", 4);
+
+    CTQSelector selector;
+    selector.Oid() = 7;
+    selector.Properties().Name = u"All of them"_qs;
+    const std::pair<const char16_t*, SSelCoreData*> features[] = {
+        {SSelLimits::Key, &limits},     {SSelFolders::Key, &folders}, {SSelCategories::Key, &categories},
+        {SSelFileFormat::Key, &format}, {SSelFileDateTime::Key, &date}, {SSelFileName::Key, &name},
+        {SSelColor::Key, &color},       {SSelMatch::Key, &match},     {SSelMask::Key, &mask},
+        {SSelXMP::Key, &xmp},           {SSelDistance::Key, &distance}, {u"TQSELPlugIn.demo", &plugIn},
+    };
+    for (const auto& [key, record] : features)
+        selector.SetFeature(QString::fromUtf16(key), Stream(*record));
+    selector.SetFeature(SSelProps::GenerateID(u"Image"_qs, u"ISO"_qs), Stream(props));
+    return selector;
+}
+
+TEST(SelectionRecordsMutation, DamagedSelectorsEndWithACode) {
+    const CTQSelector selector = RichSelector();
+    const QByteArray valid = Written([&](CTQMemFile& m) { m << selector; });
+    const auto outcomes = Outcomes(valid, [](CTQMemFile& mem) {
+        CTQSelector back;
+        mem >> back;
+        // The queries decode every feature of the damaged selector.
+        back.IsInterActive();
+        back.HasActiveMask();
+        back.HasPropertySelector();
+        back.WorksWithActiveFolder();
+        back.WorksWithActiveCategory();
+        back.NeedsTQShapeData();
+    });
+    ExpectOnlyKnownCodes(outcomes);
+    EXPECT_GT(outcomes.at(10203), 0);
+}
+
+TEST(SelectionRecordsMutation, DamagedFeatureRecordsEndWithACode) {
+    const CTQSelector selector = RichSelector();
+    for (const auto& [key, stream] : selector.Properties().Features) {
+        const QByteArray valid = StoredBytes(stream);
+        auto read = [&](CTQMemFile& mem) {
+            auto load = [&](SSelCoreData&& record) {
+                record.Reset();
+                record.Load(&mem, true);
+            };
+            if (key.startsWith(u"TQSELProperties"))
+                load(SSelProps());
+            else if (key == u"TQSELLimits")
+                load(SSelLimits());
+            else if (key == u"TQSELFolders")
+                load(SSelFolders());
+            else if (key == u"TQSELCategories")
+                load(SSelCategories());
+            else if (key == u"TQSELFileFormat")
+                load(SSelFileFormat());
+            else if (key == u"TQSELFileDateTime")
+                load(SSelFileDateTime());
+            else if (key == u"TQSELFileName")
+                load(SSelFileName());
+            else if (key == u"TQSELColor")
+                load(SSelColor());
+            else if (key == u"TQSELMatch")
+                load(SSelMatch());
+            else if (key == u"TQSELMask")
+                load(SSelMask());
+            else if (key == u"TQSELXMP")
+                load(SSelXMP());
+            else if (key == u"TQSELDistance")
+                load(SSelDistance());
+            else
+                load(SSelPlugIn());
+        };
+        ExpectOnlyKnownCodes(Outcomes(valid, read));
+    }
+}
+
+TEST(SelectionRecordsMutation, DamagedPlugInSettingsNeverKeepASizeWithoutBytes) {
+    CTQMPISettings settings;
+    settings.SetData("0123456789", 10);
+    const QByteArray valid = Written([&](CTQMemFile& m) { settings.Store(m); });
+    ForEachDamagedForm(valid, [](const QByteArray& bytes) {
+        CTQMemFile mem;
+        LoadBytes(mem, bytes);
+        CTQMPISettings back;
+        if (!back.Load(mem)) {
+            EXPECT_EQ(back.Size(), 0u);
+        }
+        EXPECT_EQ(back.Size() == 0, back.Data() == nullptr);
+    });
+}
+
+} // namespace
