@@ -16,6 +16,7 @@
 #include "SelPlugIn.h"
 #include "SelProps.h"
 #include "SelXMP.h"
+#include "TQGroup.h"
 #include "TQMPISettings.h"
 #include "TQSelector.h"
 
@@ -165,6 +166,30 @@ TEST(SelectionRecordsMutation, DamagedFeatureRecordsEndWithACode) {
         };
         ExpectOnlyKnownCodes(Outcomes(valid, read));
     }
+}
+
+TEST(SelectionRecordsMutation, DamagedCategoryRecordsEndWithACode) {
+    CTQGroup group(12);
+    group.Name() = u"Sea"_qs;
+    group.Children() = {1, 2, 3};
+    group.Images().Set(300, 0);
+    CTQGroup::SExpr folder;
+    folder.Type = CTQGroup::TokFolder;
+    folder.Oid = 4;
+    folder.MediaID = u"M"_qs;
+    CTQGroup::SExpr label;
+    label.Type = CTQGroup::TokLabel;
+    label.Label = u"Red"_qs;
+    group.FormulaTokens() = {folder, label};
+    group.FormulaStack() = {folder, label};
+    group.FTITag() = u"dc:subject"_qs;
+    const QByteArray valid = Written([&](CTQMemFile& m) { m << group; });
+    const auto outcomes = Outcomes(valid, [](CTQMemFile& mem) {
+        CTQGroup back;
+        mem >> back;
+    });
+    ExpectOnlyKnownCodes(outcomes);
+    EXPECT_GT(outcomes.at(10203), 0);
 }
 
 TEST(SelectionRecordsMutation, DamagedPlugInSettingsNeverKeepASizeWithoutBytes) {
