@@ -1,7 +1,7 @@
 #include "SelProps.h"
 
-#include "StreamBounds.h"
 #include "TQFile.h"
+#include "TQStoredCount.h"
 
 namespace {
 
@@ -42,9 +42,8 @@ void SSelProps::Load(CTQFile* stream, bool withCommon) {
     if (withCommon)
         SSelCoreData::Load(stream, true);
     const uint16_t version = LoadOwnHeader(*stream);
-    uint32_t count = 0;
-    *stream >> ColumnType >> SetName >> ColumnName >> EmptyIsZero >> count;
-    CheckCount(*stream, count, MinClauseBytes);
+    *stream >> ColumnType >> SetName >> ColumnName >> EmptyIsZero;
+    const uint32_t count = ReadStoredCount(*stream, MinClauseBytes);
     SClause surplus;
     for (uint32_t i = 0; i < count; ++i)
         ReadClause(*stream, i < ClauseCount ? Clauses[i] : surplus);

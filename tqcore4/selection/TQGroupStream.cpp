@@ -2,8 +2,8 @@
 
 #include "TQGroup.h"
 
-#include "StreamBounds.h"
 #include "TQFile.h"
+#include "TQStoredCount.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ void ReadList(CTQFile& file, CTQGroup::SExprList& list) {
     // Lists without the marker start with their count and have the layout of version 2.
     if (count == ListMarker)
         file >> version >> count;
-    CheckCount(file, count, MinElementBytes(version));
+    CheckStoredCount(file, count, MinElementBytes(version));
     list.resize(count);
     for (CTQGroup::SExpr& e : list) {
         file >> e.Type >> e.Oid >> e.Text >> e.MediaID >> e.MediaSerial;
@@ -48,10 +48,7 @@ void ReadList(CTQFile& file, CTQGroup::SExprList& list) {
 // The lists of the first record version: Type, Oid and Text per element.
 void Version1SExprRead(CTQFile& file, CTQGroup::SExprList& list) {
     list.clear();
-    uint32_t count = 0;
-    file >> count;
-    CheckCount(file, count, 12);
-    list.resize(count);
+    list.resize(ReadStoredCount(file, 12));
     for (CTQGroup::SExpr& e : list)
         file >> e.Type >> e.Oid >> e.Text;
 }

@@ -1,7 +1,7 @@
 #include "TQMPISettings.h"
 
-#include "StreamBounds.h"
 #include "TQFile.h"
+#include "TQStoredCount.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -97,11 +97,10 @@ bool CTQMPISettings::Load(CTQFile& stream) {
     Free();
     try {
         uint16_t version = 0;
-        uint32_t size = 0;
-        stream >> version >> size;
+        stream >> version;
+        const uint32_t size = ReadStoredCount(stream, 1);
         if (size == 0)
             return true;
-        CheckCount(stream, size, 1);
         CBytes bytes = Allocate(size);
         if (!bytes || stream.Read(bytes.get(), size) != size)
             return false;

@@ -6,7 +6,7 @@
 #include "SelFolders.h"
 #include "SelMask.h"
 #include "SelProps.h"
-#include "StreamBounds.h"
+#include "TQStoredCount.h"
 
 #include <algorithm>
 #include <cstring>
@@ -154,9 +154,8 @@ CTQFile& operator<<(CTQFile& file, const CTQSelector& selector) {
 CTQFile& operator>>(CTQFile& file, CTQSelector& selector) {
     CTQSelector::SData& d = selector.m_data;
     uint16_t version = 0;
-    uint32_t count = 0;
-    file >> version >> selector.Oid() >> version >> d.Name >> d.NeedsOriginals >> count;
-    CheckCount(file, count, MinFeatureBytes);
+    file >> version >> selector.Oid() >> version >> d.Name >> d.NeedsOriginals;
+    const uint32_t count = ReadStoredCount(file, MinFeatureBytes);
     d.Features.clear();
     for (uint32_t i = 0; i < count; ++i) {
         QString key;
