@@ -10,7 +10,6 @@
 #include <ctime>
 #include <functional>
 #include <optional>
-#include <random>
 #include <string>
 
 inline QByteArray Hex(const char* hex) {
@@ -102,25 +101,3 @@ public:
 private:
     std::optional<std::string> m_old;
 };
-
-// Damages valid stored forms in fixed, repeatable ways (byte flips, truncations, wild
-// lengths) and hands each damaged copy to the reader, which must end with a result code.
-inline void ForEachDamagedForm(const QByteArray& valid, const std::function<void(const QByteArray&)>& read) {
-    std::mt19937 random(20240917);
-    for (int i = 0; i < 300; ++i) {
-        QByteArray bytes = valid;
-        const int flips = 1 + int(random() % 4);
-        for (int f = 0; f < flips && !bytes.isEmpty(); ++f)
-            bytes[int(random() % bytes.size())] ^= char(1 << (random() % 8));
-        read(bytes);
-    }
-    for (qsizetype n = 0; n < valid.size(); n += 1 + valid.size() / 97)
-        read(valid.left(n));
-    for (const uint32_t wild : {0xFFFFFFFFu, 0x7FFFFFFFu, 0x10000000u, 0xFFFFu}) {
-        for (qsizetype at = 0; at + 4 <= valid.size(); at += 1 + valid.size() / 61) {
-            QByteArray bytes = valid;
-            std::memcpy(bytes.data() + at, &wild, 4);
-            read(bytes);
-        }
-    }
-}

@@ -1,6 +1,7 @@
 // Damaged stored forms of the selection records: every read ends with a result code or a
 // value, never with a crash, a hang or an unbounded allocation.
 
+#include "RecordStreams.h"
 #include "SelTestSupport.h"
 
 #include "SelCategories.h"
@@ -24,27 +25,6 @@
 #include <map>
 
 namespace {
-
-// Runs a reader on every damaged form and counts how the runs ended.
-std::map<uint32_t, int> Outcomes(const QByteArray& valid, const std::function<void(CTQMemFile&)>& read) {
-    std::map<uint32_t, int> outcomes;
-    ForEachDamagedForm(valid, [&](const QByteArray& bytes) {
-        CTQMemFile mem;
-        LoadBytes(mem, bytes);
-        try {
-            read(mem);
-            ++outcomes[10001];
-        } catch (const CTQException& e) {
-            ++outcomes[e.GetCode()];
-        }
-    });
-    return outcomes;
-}
-
-void ExpectOnlyKnownCodes(const std::map<uint32_t, int>& outcomes) {
-    for (const auto& [code, count] : outcomes)
-        EXPECT_TRUE(code == 10001 || code == 10203) << code << " x" << count;
-}
 
 template <class Record> void Prepare(Record& r) {
     r.Reset();
@@ -113,9 +93,9 @@ CTQSelector RichSelector() {
 TEST(SelectionRecordsMutation, DamagedSelectorsEndWithACode) {
     const CTQSelector selector = RichSelector();
     const QByteArray valid = Written([&](CTQMemFile& m) { m << selector; });
-    const auto outcomes = Outcomes(valid, [](CTQMemFile& mem) {
+    ExpectReaderSurvivesDamage({valid}, [](CTQFile& file) {
         CTQSelector back;
-        mem >> back;
+        file >> back;
         // The queries decode every feature of the damaged selector.
         back.IsInterActive();
         back.HasActiveMask();
@@ -124,18 +104,16 @@ TEST(SelectionRecordsMutation, DamagedSelectorsEndWithACode) {
         back.WorksWithActiveCategory();
         back.NeedsTQShapeData();
     });
-    ExpectOnlyKnownCodes(outcomes);
-    EXPECT_GT(outcomes.at(10203), 0);
 }
 
 TEST(SelectionRecordsMutation, DamagedFeatureRecordsEndWithACode) {
     const CTQSelector selector = RichSelector();
     for (const auto& [key, stream] : selector.Properties().Features) {
         const QByteArray valid = StoredBytes(stream);
-        auto read = [&](CTQMemFile& mem) {
+        auto read = [&](CTQFile& file) {
             auto load = [&](SSelCoreData&& record) {
                 record.Reset();
-                record.Load(&mem, true);
+                record.Load(&file, true);
             };
             if (key.startsWith(u"TQSELProperties"))
                 load(SSelProps());
@@ -164,7 +142,8 @@ TEST(SelectionRecordsMutation, DamagedFeatureRecordsEndWithACode) {
             else
                 load(SSelPlugIn());
         };
-        ExpectOnlyKnownCodes(Outcomes(valid, read));
+        SCOPED_TRACE(key.toStdString());
+        ExpectReaderSurvivesDamage({valid}, read);
     }
 }
 
@@ -184,23 +163,19 @@ TEST(SelectionRecordsMutation, DamagedCategoryRecordsEndWithACode) {
     group.FormulaStack() = {folder, label};
     group.FTITag() = u"dc:subject"_qs;
     const QByteArray valid = Written([&](CTQMemFile& m) { m << group; });
-    const auto outcomes = Outcomes(valid, [](CTQMemFile& mem) {
+    ExpectReaderSurvivesDamage({valid}, [](CTQFile& file) {
         CTQGroup back;
-        mem >> back;
+        file >> back;
     });
-    ExpectOnlyKnownCodes(outcomes);
-    EXPECT_GT(outcomes.at(10203), 0);
 }
 
 TEST(SelectionRecordsMutation, DamagedPlugInSettingsNeverKeepASizeWithoutBytes) {
     CTQMPISettings settings;
     settings.SetData("0123456789", 10);
     const QByteArray valid = Written([&](CTQMemFile& m) { settings.Store(m); });
-    ForEachDamagedForm(valid, [](const QByteArray& bytes) {
-        CTQMemFile mem;
-        LoadBytes(mem, bytes);
+    ExpectReaderSurvivesDamage({valid}, [](CTQFile& file) {
         CTQMPISettings back;
-        if (!back.Load(mem)) {
+        if (!back.Load(file)) {
             EXPECT_EQ(back.Size(), 0u);
         }
         EXPECT_EQ(back.Size() == 0, back.Data() == nullptr);
