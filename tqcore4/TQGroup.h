@@ -1,0 +1,181 @@
+#pragma once
+
+#include "BitVector.h"
+#include "TQDBObject.h"
+
+#include <QString>
+#include <QStringView>
+#include <cstdint>
+#include <vector>
+
+class CTQFile;
+
+// The OID of the built-in category "@All", whose set is every file of the database.
+constexpr uint32_t AllGroupOid = 0xFFFFEFFF;
+
+// One category: a node of the category tree, the files assigned to it by hand, an optional
+// formula over other categories, folders, selections, ratings and labels, and the settings
+// of a data-driven category. Records are values; the catalog stores each one.
+class CTQGroup : public CTQDBObject {
+public:
+    enum EFlags : uint32_t {
+        GroupExclusive = 0x04,         // assigning a file removes it from every category
+        GroupExclusiveInParent = 0x08, // ... from the parent and the parent's descendants
+        GroupOwnFilesOnly = 0x10,      // without formula: own files only, not descendants'
+        GroupSystem = 0x20,
+        GroupSealed = 0x40,
+        GroupNeedsRecalc = 0x100, // the stored set of a data-driven category is stale
+    };
+
+    // The element kinds of a formula; the codes are stored.
+    enum ETokenType : int32_t {
+        TokStart = 0x1,
+        TokCategory = 0x2,
+        TokFolder = 0x4,
+        TokFolderRecursive = 0x8,
+        TokSelection = 0x10,
+        TokPersSel = 0x20,
+        TokAnd = 0x100,
+        TokOr = 0x200,
+        TokNot = 0x400, // the left set without the right set
+        TokOpen = 0x1000,
+        TokClose = 0x2000,
+        TokComputed = 0x4000,
+        TokSpace = 0x8000,
+        TokUnassigned = 0x10000,
+        TokRating = 0x40000,
+        TokLabel = 0x80000,
+        TokOperandMask = 0xD003E,
+        TokOperatorMask = 0x700,
+    };
+
+    enum ERefType { RefCategory = 0, RefFolder = 1, RefSelection = 2 };
+
+    // One element of a formula list.
+    struct SExpr {
+        int32_t Type = 0;
+        int32_t Flags = 0; // category operands: 1 without descendants, 2 distinct
+        uint32_t Oid = 0;  // category, folder or selection; the rating number
+        QString Text;      // the token text (parentheses, white space)
+        QString MediaID;   // folder operands, upper case
+        QString MediaSerial;
+        QString Label; // label operands
+
+        bool operator==(const SExpr& other) const = default;
+    };
+    using SExprList = std::vector<SExpr>;
+
+    explicit CTQGroup(uint32_t oid = 0);
+    // Copies every field, then clears InError of the copy.
+    CTQGroup(const CTQGroup& other);
+    // Copies every field, InError and the dirty flags included.
+    CTQGroup& operator=(const CTQGroup& other);
+    ~CTQGroup() override = default;
+
+    // Names equal without regard to case.
+    bool operator==(const CTQGroup& other) const;
+    // By SortSequence, then by name in code-unit order.
+    bool operator<(const CTQGroup& other) const;
+
+    const QString& Name() const { return m_name; }
+    QString& Name() { return m_name; }
+    const QString& Description() const { return m_description; }
+    QString& Description() { return m_description; }
+    uint32_t Parent() const { return m_parent; }
+    uint32_t& Parent() { return m_parent; }
+    const SExprList& FormulaTokens() const { return m_formulaTokens; }
+    SExprList& FormulaTokens() { return m_formulaTokens; }
+    const SExprList& FormulaStack() const { return m_formulaStack; }
+    SExprList& FormulaStack() { return m_formulaStack; }
+    const std::vector<uint32_t>& Children() const { return m_children; }
+    std::vector<uint32_t>& Children() { return m_children; }
+    const CBitVector& Images() const { return m_images; }
+    CBitVector& Images() { return m_images; }
+    const QString& Shortcut() const { return m_shortcut; }
+    QString& Shortcut() { return m_shortcut; }
+    uint32_t Flags() const { return m_flags; }
+    uint32_t& Flags() { return m_flags; }
+    uint32_t Color() const { return m_color; }
+    uint32_t& Color() { return m_color; }
+    int32_t SortSequence() const { return m_sortSequence; }
+    int32_t& SortSequence() { return m_sortSequence; }
+    const QString& FTITag() const { return m_ftiTag; }
+    QString& FTITag() { return m_ftiTag; }
+    const QString& FTIPattern() const { return m_ftiPattern; }
+    QString& FTIPattern() { return m_ftiPattern; }
+    uint32_t FTIType() const { return m_ftiType; }
+    uint32_t& FTIType() { return m_ftiType; }
+    uint32_t FTIFlags() const { return m_ftiFlags; }
+    uint32_t& FTIFlags() { return m_ftiFlags; }
+    int32_t FTISubStrStart() const { return m_ftiSubStrStart; }
+    int32_t& FTISubStrStart() { return m_ftiSubStrStart; }
+    int32_t FTISubStrLen() const { return m_ftiSubStrLen; }
+    int32_t& FTISubStrLen() { return m_ftiSubStrLen; }
+    uint32_t LastActiveOid() const { return m_lastActiveOid; }
+    uint32_t& LastActiveOid() { return m_lastActiveOid; }
+
+    bool InError() const { return m_inError; }
+    // For the catalog, which marks its own record when formula work fails.
+    void SetInError(bool inError) { m_inError = inError; }
+    bool ImageListDirty() const { return m_imageListDirty; }
+    bool ChildListDirty() const { return m_childListDirty; }
+    void SetImageListDirty(bool dirty) { m_imageListDirty = dirty; }
+    void SetChildListDirty(bool dirty) { m_childListDirty = dirty; }
+
+    bool IsSystem() const { return m_flags & GroupSystem; }
+    bool IsSealed() const { return m_flags & GroupSealed; }
+    bool NeedsRecalc() const { return m_flags & GroupNeedsRecalc; }
+    bool IsFTI() const { return !m_ftiTag.isEmpty() || !m_ftiPattern.isEmpty(); }
+    // A data-driven category.
+    bool IsFTIRoot() const { return !m_ftiTag.isEmpty() && m_ftiPattern.isEmpty(); }
+    // A child made from one value of a data-driven category.
+    bool IsFTIChild() const { return !m_ftiTag.isEmpty() && !m_ftiPattern.isEmpty(); }
+
+    // 10001 removed; 10020 not assigned. Both set ImageListDirty. "@All": 10001, unchanged.
+    uint32_t RemoveImage(uint32_t file);
+    // Removes each; files not assigned are no failure. 10001.
+    uint32_t RemoveImage(const std::vector<uint32_t>& files);
+
+    // 10001 appended (ChildListDirty set); 10120 already a child. "@All": 10001.
+    uint32_t AddChild(const uint32_t& oid);
+    // Removes the first occurrence: 10001; 10020 when absent. Both set ChildListDirty.
+    uint32_t RemoveChild(uint32_t oid);
+    bool IsChildGroup(uint32_t oid) const;
+
+    // Whether the formula's postfix list refers to the id with an element of the kind.
+    bool HasReference(uint32_t oid, ERefType type) const;
+
+    // A category name made from a data value: the characters that full names and formula
+    // operands use become "_", and the name is cut to 64 characters.
+    static QString CleanName(QStringView value);
+
+    // The record of version 17. Reading accepts every older version; a count that the
+    // stream cannot hold throws 10203 before anything is allocated.
+    friend CTQFile& operator<<(CTQFile& file, const CTQGroup& group);
+    friend CTQFile& operator>>(CTQFile& file, CTQGroup& group);
+
+private:
+    bool IsAllGroup() const { return Oid() == AllGroupOid; }
+
+    QString m_name;
+    QString m_description;
+    uint32_t m_parent = 0;
+    SExprList m_formulaTokens;
+    SExprList m_formulaStack;
+    std::vector<uint32_t> m_children;
+    CBitVector m_images;
+    QString m_shortcut;
+    uint32_t m_flags = 0;
+    uint32_t m_color = 0;
+    int32_t m_sortSequence = -1;
+    QString m_ftiTag;
+    QString m_ftiPattern;
+    int32_t m_ftiSubStrStart = 0;
+    int32_t m_ftiSubStrLen = 0;
+    uint32_t m_ftiType = 0;
+    uint32_t m_ftiFlags = 0;
+    uint32_t m_lastActiveOid = 0;
+    bool m_imageListDirty = false;
+    bool m_childListDirty = false;
+    bool m_inError = false;
+};
