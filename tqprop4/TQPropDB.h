@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TQBase.h"
+#include "TQBulkRecords.h"
 #include "TQPropColumnData.h"
 #include "TQTable.h"
 
@@ -48,7 +49,7 @@ public:
                                       const char16_t* text);
     using Record = std::vector<STQPropColumnData>;
     using TableMap = std::map<uint32_t, CTQTable>;
-    using RecordMap = std::map<uint32_t, Record>;
+    using RecordMap = CTQBulkRecords;
 
     static constexpr uint32_t ImageSet = 1000;
 
@@ -104,7 +105,8 @@ public:
     uint32_t GetRecordCount(uint32_t set, uint32_t& count);
     uint32_t GetRecordOids(uint32_t set, std::vector<uint32_t>& records,
                            const std::vector<SSortItem>* sort);
-    // Fills the cache first when it is empty. Valid until the next write or Close.
+    // The image set's records, read like a map from record number to cells. Fills the
+    // cache first when it is empty. Valid until the next write or Close.
     const RecordMap& GetBulkRecords();
 
 protected:

@@ -51,6 +51,8 @@ public:
     CTQPropDB3X& operator=(const CTQPropDB3X& other);
     ~CTQPropDB3X() override;
 
+    // Both give the blob file's own code when it cannot be made or opened. A file that
+    // had to be repaired opens with its sets and gives the repair's code.
     uint32_t Create(const QString& name);
     uint32_t Open(const QString& name, bool readOnly);
     uint32_t Close();
@@ -91,6 +93,12 @@ public:
     uint32_t GetRecordOids(uint32_t set, std::vector<uint32_t>& oids,
                            const std::vector<SSortItem>* sortItems);
 
+    // Test seam: called at the steps of a column removal, so that a test can stop the
+    // process there.
+    enum ERemoveColumnStep { eCopyWritten, eBackupMade, eRecordRewritten, eSchemaStored };
+    using RemoveColumnStepHook = void (*)(ERemoveColumnStep step, uintptr_t data);
+    static void SetRemoveColumnStepHook(RemoveColumnStepHook hook, uintptr_t data);
+
 protected:
     uint32_t LoadTables(TableMap& sets);
     uint32_t StoreTables(const TableMap& sets);
@@ -107,6 +115,7 @@ private:
     uint32_t ParseSchema(const QByteArray& bytes, TableMap& sets) const;
     uint32_t WriteSchema(uint16_t selector, const QByteArray& bytes);
     uint32_t StoreAndReload(const TableMap& sets);
+    void RefreshSchemaCopy();
 
     // Runs a change in the frame every writing operation shares: title line, open and
     // write checks, exceptions turned into codes, error and end lines, and the
@@ -136,7 +145,8 @@ private:
     void RestoreBackup(const QString& backup);
     uint32_t DropBackup(const QString& backup);
     // The file to open: a backup left beside it by an interrupted column removal is the
-    // last consistent state and is put back (read/write) or read in its place (read-only).
+    // last consistent state and is put back (read/write) or read in its place (read-only);
+    // a read/write open also removes the removal's unfinished temporary copy.
     QString RecoverInterruptedRemoval(const QString& name, bool readOnly);
     void ReopenAndLoad();
 

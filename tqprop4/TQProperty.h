@@ -141,6 +141,8 @@ public:
 
     friend CTQFile& operator<<(CTQFile& file, const CTQProperty& p);
     friend CTQFile& operator>>(CTQFile& file, CTQProperty& p);
+    // Holds values in a compact form of its own and builds them back field by field.
+    friend class CTQBulkRecords;
 
 protected:
     // Frees the buffer and zeroes size, value and reserved word; the bias becomes

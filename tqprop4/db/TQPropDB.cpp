@@ -76,7 +76,10 @@ void BindColumnFields(CStatement& s, int first, const STQTableColumn& c) {
     s.BindString(first + 8, c.currencySymbol);
 }
 
-STQTableColumn ReadColumn(CStatement& s) {
+// A default value that does not read (damaged by an outside writer) becomes the null of
+// the column's type, so that one damaged row costs neither its set nor the sets after
+// it; damaged tells the caller, which reports it once.
+STQTableColumn ReadColumn(CStatement& s, bool& damaged) {
     STQTableColumn c;
     c.columnOid = uint32_t(s.GetInt(0));
     c.valueType = CTQProperty::EType(int32_t(s.GetInt(1)));
@@ -86,7 +89,13 @@ STQTableColumn ReadColumn(CStatement& s) {
     c.referencedColumn = uint32_t(s.GetInt(5));
     uint32_t size = 0;
     const void* bytes = s.GetBytes(6, size);
-    ReadPropertyBytes(bytes, size, c.defaultValue);
+    try {
+        ReadPropertyBytes(bytes, size, c.defaultValue);
+    } catch (const CTQException&) {
+        c.defaultValue = CTQProperty();
+        c.defaultValue.SetType(c.valueType);
+        damaged = true;
+    }
     c.displayHint = uint32_t(s.GetInt(7));
     c.format = s.GetString(8);
     c.currencySymbol = s.GetString(9);
@@ -213,6 +222,7 @@ uint32_t CTQPropDB::LoadTables(TableMap& sets) {
     ClearBulkCache();
     sets.clear();
     uint32_t code = TQErr::Ok;
+    bool damaged = false;
     try {
         CStatement tables(m_db);
         CStatement columns(m_db);
@@ -226,7 +236,7 @@ uint32_t CTQPropDB::LoadTables(TableMap& sets) {
             p.stored = true;
             columns.BindInt(1, p.oid);
             for (int c = columns.Execute(); c == SqliteRow; c = columns.Step())
-                p.columns.push_back(ReadColumn(columns));
+                p.columns.push_back(ReadColumn(columns, damaged));
             columns.Reset();
             sets.emplace(p.oid, std::move(set));
         }
@@ -236,6 +246,8 @@ uint32_t CTQPropDB::LoadTables(TableMap& sets) {
     }
     if (code != TQErr::Ok)
         LogError(code, __LINE__);
+    else if (damaged)
+        LogError(TQErr::FileRead, __LINE__);
     LogInformal(u"- Done", 3, __LINE__);
     return code;
 }

@@ -36,15 +36,6 @@ QString Sql(const char16_t* text) {
     return QString::fromUtf16(text);
 }
 
-// An empty record of the set: one null cell per column, in the set's column order.
-CTQPropDB::Record EmptyRecord(const CTQTable& set) {
-    const auto& columns = set.Columns();
-    CTQPropDB::Record record(columns.size());
-    for (size_t i = 0; i < columns.size(); ++i)
-        record[i].coid = columns[i].columnOid;
-    return record;
-}
-
 // Positions of the set's columns in its records.
 std::unordered_map<uint32_t, size_t> ColumnPositions(const CTQTable& set) {
     std::unordered_map<uint32_t, size_t> positions;
@@ -360,14 +351,18 @@ uint32_t CTQPropDB::FillBulkCache() {
         return code;
     uint64_t bytes = 0;
     try {
-        const Record empty = EmptyRecord(*images);
         const auto positions = ColumnPositions(*images);
-        const auto& columns = images->Columns();
+        std::vector<uint32_t> oids;
+        std::vector<CTQProperty::EType> types;
+        for (const auto& column : images->Columns()) {
+            oids.push_back(column.columnOid);
+            types.push_back(column.valueType);
+        }
+        m_bulk.Begin(std::move(oids), std::move(types));
         CStatement select(m_db);
         select.Prepare(Sql(SelectBulk));
         select.BindInt(1, ImageSet);
         uint32_t current = 0;
-        Record record = empty;
         bool stored = false;
         int rc = select.Execute();
         LogInformal(TQFormat(u"    %lu ms", CQDLLogfile::TickCount() - start), 4, __LINE__);
@@ -376,8 +371,7 @@ uint32_t CTQPropDB::FillBulkCache() {
             if (current == 0) {
                 current = foid;
             } else if (foid != current) {
-                m_bulk.emplace_hint(m_bulk.end(), current, std::move(record));
-                record = empty;
+                m_bulk.EndRecord(current);
                 current = foid;
                 stored = true;
             }
@@ -385,25 +379,20 @@ uint32_t CTQPropDB::FillBulkCache() {
             if (position == positions.end())
                 continue;
             stored = false;
-            CTQProperty& value = record[position->second].value;
             uint32_t size = 0;
             const void* data = select.GetBytes(2, size);
             // A damaged cell must not cost the other records, nor leave the cache empty
             // so that every later call reads the whole set again: it reads as null.
             try {
-                ReadPropertyBytes(data, size, value);
+                bytes += m_bulk.SetCell(position->second, data, size);
             } catch (const CTQException& e) {
                 LogException(__LINE__);
                 code = e.GetCode();
-                value = CTQProperty();
             }
-            // A null cell shows as a value of its column's type, without content.
-            if (value.IsNull())
-                value.SetType(columns[position->second].valueType);
-            bytes += value.Data().size;
         }
         if (!stored)
-            m_bulk.emplace_hint(m_bulk.end(), current, std::move(record));
+            m_bulk.EndRecord(current);
+        m_bulk.Finish();
     } catch (...) {
         LogException(__LINE__);
         code = TQCurrentExceptionCode();

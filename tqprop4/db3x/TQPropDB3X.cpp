@@ -1,10 +1,13 @@
 #include "TQPropDB3X.h"
 
+#include "CCITT32.h"
 #include "QDLLogfile.h"
 #include "TQException.h"
 #include "TQMemFile.h"
 #include "TQResultCodes.h"
 
+#include <QtEndian>
+#include <cstring>
 #include <exception>
 
 // Storage and lifecycle of the previous generation's property database: the schema
@@ -21,6 +24,11 @@ constexpr uint16_t SchemaVersion = 1;
 constexpr uint32_t SchemaReserve = 50;
 constexpr uint32_t InitialStream = 65536;
 constexpr uint32_t StreamGrowth = 4096;
+// Version and set count in front of the definitions.
+constexpr uint32_t SchemaHeaderBytes = 6;
+// The fewest bytes one stored set definition takes: version, OID, two empty texts and a
+// column count.
+constexpr uint64_t MinimumSetBytes = 18;
 
 } // namespace
 
@@ -191,31 +199,40 @@ uint32_t CTQPropDB3X::ReadSchema(uint16_t selector, QByteArray& bytes) {
     return m_blob.Get(key, bytes.data());
 }
 
+// The checksum is compared before anything is parsed, and a set count is weighed
+// against the bytes left: a damaged record can neither make the parser run through
+// billions of empty definitions nor allocate for them.
 uint32_t CTQPropDB3X::ParseSchema(const QByteArray& bytes, TableMap& sets) const {
     sets.clear();
+    if (bytes.size() < qsizetype(SchemaHeaderBytes + sizeof(uint32_t)))
+        return ErrChecksum;
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const auto body = uint32_t(bytes.size()) - uint32_t(sizeof(uint32_t));
+    uint32_t stored = 0;
+    std::memcpy(&stored, data + body, sizeof stored);
+    if (CCCITT32::CalcBlockCRC(data, 0, body) != qFromLittleEndian(stored))
+        return ErrChecksum;
     CTQMemFile stream(false, InitialStream, StreamGrowth);
-    stream.SetSize(uint32_t(bytes.size()));
-    std::copy(bytes.begin(), bytes.end(), stream.GetBuffer());
+    stream.SetSize(body);
+    std::copy(data, data + body, stream.GetBuffer());
     stream.Rewind();
     try {
         uint16_t version = 0;
         uint32_t count = 0;
-        stream.BeginCheckSum();
         stream >> version >> count;
+        if (uint64_t(count) * MinimumSetBytes > body - SchemaHeaderBytes)
+            return TQErr::FileRead;
         for (uint32_t i = 0; i < count; ++i) {
             CTQTable3X table;
             stream >> table;
             sets.emplace(table.Properties().oid, table);
         }
-        const uint32_t computed = stream.EndCheckSum();
-        uint32_t stored = 0;
-        stream >> stored;
         int64_t end = 0;
         stream.GetFilePosition(end);
-        return computed == stored && end <= int64_t(bytes.size()) ? TQErr::Ok : ErrChecksum;
-    } catch (const CTQException&) {
-        // A stored length that runs past the record is damage like a wrong checksum.
-        return ErrChecksum;
+        // Definitions that run past the checksummed bytes read zeros there: damage.
+        return end <= int64_t(body) ? TQErr::Ok : TQErr::FileRead;
+    } catch (const CTQException& e) {
+        return e.GetCode();
     }
 }
 
@@ -245,8 +262,9 @@ uint32_t CTQPropDB3X::StoreTables(const TableMap& sets) {
     return code;
 }
 
-// A primary schema that fails its checksum falls back to the copy; the primary is then
-// written anew from the copy (when the file may be written).
+// A primary schema that is missing or damaged falls back to the copy; the primary is
+// then written anew from the copy (when the file may be written). When both fail, the
+// primary's damage is the result, or the copy's code when there was no primary.
 uint32_t CTQPropDB3X::LoadTables(TableMap& sets) {
     LogInfo(u"+ Loading Tables", 3);
     sets.clear();
@@ -255,7 +273,8 @@ uint32_t CTQPropDB3X::LoadTables(TableMap& sets) {
         LogInfo(u"Loading table schema", 2);
         QByteArray bytes;
         code = ReadSchema(SchemaSelector, bytes);
-        if (code == TQErr::Ok)
+        const bool primaryRead = code == TQErr::Ok;
+        if (primaryRead)
             code = ParseSchema(bytes, sets);
         if (code != TQErr::Ok) {
             LogWarning(u"Loading backup table schema", 1, __LINE__);
@@ -269,7 +288,7 @@ uint32_t CTQPropDB3X::LoadTables(TableMap& sets) {
                 code = TQErr::Ok;
                 if (!m_blob.IsReadOnly() && WriteSchema(SchemaSelector, copy) != TQErr::Ok)
                     LogErrorText(u"Saving table schema", __LINE__);
-            } else if (code != ErrChecksum) {
+            } else if (!primaryRead) {
                 code = copyCode;
             }
         }
@@ -281,6 +300,23 @@ uint32_t CTQPropDB3X::LoadTables(TableMap& sets) {
     return code;
 }
 
+// A process stopped between the two writes of a schema store leaves a copy newer than
+// the primary it was about to replace; the primary, which the sets were loaded from,
+// is the state that was reported done, so the copy follows it.
+void CTQPropDB3X::RefreshSchemaCopy() {
+    QByteArray primary;
+    QByteArray copy;
+    TableMap parsed;
+    if (ReadSchema(SchemaSelector, primary) != TQErr::Ok ||
+        ParseSchema(primary, parsed) != TQErr::Ok)
+        return;
+    if (ReadSchema(SchemaCopySelector, copy) == TQErr::Ok && copy == primary)
+        return;
+    LogWarning(u"Saving copy of table schema", 1, __LINE__);
+    if (const uint32_t code = WriteSchema(SchemaCopySelector, primary); code != TQErr::Ok)
+        LogError(code, u"Saving copy of table schema", __LINE__);
+}
+
 uint32_t CTQPropDB3X::StoreAndReload(const TableMap& sets) {
     const uint32_t code = StoreTables(sets);
     if (code != TQErr::Ok)
@@ -290,16 +326,17 @@ uint32_t CTQPropDB3X::StoreAndReload(const TableMap& sets) {
 
 // ---- lifecycle ----
 
+// A file that cannot be made gives the blob file's own code (held by another process,
+// no access, a full disk), and no schema is written into a file that is not there.
 uint32_t CTQPropDB3X::Create(const QString& name) {
     LogInfo(u"+ Create Property Database", 2);
     Close();
     uint32_t code = TQErr::Ok;
     try {
         m_blob.SetLogFile(m_log);
-        if (const uint32_t created = m_blob.Create(name, CQDLBlobDB::kFlagCompressed);
-            created != TQErr::Ok)
-            LogError(created, __LINE__);
-        code = StoreTables(TableMap{});
+        code = m_blob.Create(name, CQDLBlobDB::kFlagCompressed);
+        if (code == TQErr::Ok)
+            code = StoreTables(TableMap{});
     } catch (...) {
         code = Caught(__LINE__);
     }
@@ -309,17 +346,27 @@ uint32_t CTQPropDB3X::Create(const QString& name) {
     return code;
 }
 
+// A file that cannot be opened gives the blob file's own code. A file the blob database
+// had to repair opens with its sets, and the repair's code is the result, so that the
+// caller learns that records may have been lost.
 uint32_t CTQPropDB3X::Open(const QString& name, bool readOnly) {
     LogInfo(u"+ Open Property Database", 2);
     Close();
     uint32_t code = TQErr::Ok;
     try {
         m_blob.SetLogFile(m_log);
-        if (const uint32_t opened =
-                m_blob.Open(RecoverInterruptedRemoval(name, readOnly), readOnly);
-            opened != TQErr::Ok)
-            LogError(opened, __LINE__);
-        code = LoadTables(m_tables);
+        const uint32_t opened = m_blob.Open(RecoverInterruptedRemoval(name, readOnly), readOnly);
+        code = opened;
+        if (m_blob.IsOpen()) {
+            if (opened != TQErr::Ok)
+                LogWarning(u"The property database file was damaged and has been repaired", 1,
+                           __LINE__);
+            code = LoadTables(m_tables);
+            if (code == TQErr::Ok && !readOnly)
+                RefreshSchemaCopy();
+            if (code == TQErr::Ok)
+                code = opened;
+        }
     } catch (...) {
         code = Caught(__LINE__);
     }

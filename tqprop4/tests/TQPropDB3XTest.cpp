@@ -82,6 +82,18 @@ protected:
         return bytes;
     }
 
+    // Closes the database and the log it wrote to (the blob file keeps the log it was
+    // opened with); gives the log's text.
+    QString CloseWithLog(CQDLLogfile& log) {
+        EXPECT_EQ(m_db.Close(), 10001u);
+        m_db.SetLogfile(nullptr);
+        m_db.BlobDB().SetLogFile(nullptr);
+        log.Close();
+        QString text;
+        EXPECT_TRUE(CTQFile::ReadTextFile(log.GetFilename(), text));
+        return text;
+    }
+
     QTemporaryDir m_dir;
     CTQPropDB3X m_db;
 };
@@ -328,12 +340,7 @@ TEST_F(CTQPropDB3XTest, DamagedPrimarySchemaFallsBackToTheCopy) {
     EXPECT_EQ(table.Columns().size(), 3u);
     // The primary is written anew from the copy.
     EXPECT_EQ(Raw(2), Raw(3));
-    m_db.SetLogfile(nullptr);
-    ASSERT_EQ(m_db.Close(), 10001u);
-    log.Close();
-    QString text;
-    ASSERT_TRUE(CTQFile::ReadTextFile(m_dir.filePath(u"run.log"_qs), text));
-    EXPECT_TRUE(text.contains(u"Loading backup table schema"_qs));
+    EXPECT_TRUE(CloseWithLog(log).contains(u"Loading backup table schema"_qs));
 
     // Both damaged: the checksum failure is the result.
     ASSERT_EQ(m_db.Open(Path(), false), 10001u);
@@ -343,8 +350,109 @@ TEST_F(CTQPropDB3XTest, DamagedPrimarySchemaFallsBackToTheCopy) {
             10001u);
     ASSERT_EQ(m_db.Close(), 10001u);
     EXPECT_EQ(m_db.Open(Path(), false), 10007u);
-    // A file that cannot be opened finds no schema at all.
-    EXPECT_EQ(m_db.Open(m_dir.filePath(u"missing.tqp"_qs), true), 10020u);
+}
+
+// Schema records with a checksum of their own bytes, as a damaged or hostile file holds them.
+QByteArray WithChecksum(QByteArray body) {
+    const uint32_t crc = CCCITT32::CalcBlockCRC(
+        reinterpret_cast<const unsigned char*>(body.constData()), 0, uint32_t(body.size()));
+    return body.append(reinterpret_cast<const char*>(&crc), 4);
+}
+
+TEST_F(CTQPropDB3XTest, DamagedSchemaCountsAreRefusedBeforeParsing) {
+    const uint32_t set = ThreeColumns();
+    const QByteArray good = Raw(2);
+    // Version, a count of 4,294,967,295 sets and one byte: no checksum can match.
+    const QByteArray seven("\x01\x00\xFF\xFF\xFF\xFF\x00", 7);
+    // A matching checksum over a count that the bytes cannot hold.
+    const QByteArray hostile = WithChecksum(QByteArray("\x01\x00\x00\x00\x00\x10", 6));
+    struct Case {
+        QByteArray primary;
+        QByteArray copy;
+        uint32_t result;
+        size_t sets;
+    } const cases[] = {
+        {seven, good, 10001, 1},
+        {hostile, good, 10001, 1},
+        {seven, seven, 10007, 0},
+        {hostile, seven, 10203, 0},
+        {good, hostile, 10001, 1},
+    };
+    for (const Case& c : cases) {
+        m_db.Open(Path(), false); // the previous case may have left both damaged
+        ASSERT_TRUE(m_db.BlobDB().IsOpen());
+        for (const auto& [selector, bytes] : {std::pair{uint16_t(2), c.primary},
+                                              std::pair{uint16_t(3), c.copy}})
+            ASSERT_EQ(m_db.BlobDB().Set({selector, 1}, bytes.constData(), uint32_t(bytes.size()),
+                                        50),
+                      10001u);
+        ASSERT_EQ(m_db.Close(), 10001u);
+        EXPECT_EQ(m_db.Open(Path(), true), c.result) << c.primary.toHex().toStdString();
+        std::vector<uint32_t> sets;
+        ASSERT_EQ(m_db.GetTables(sets), 10001u);
+        EXPECT_EQ(sets.size(), c.sets);
+        ASSERT_EQ(m_db.Close(), 10001u);
+    }
+    // A writable open of a good primary brings its copy back in line.
+    ASSERT_EQ(m_db.Open(Path(), false), 10001u);
+    EXPECT_EQ(Raw(3), good);
+    CTQTable3X table(set);
+    EXPECT_EQ(m_db.GetTable(table), 10001u);
+}
+
+TEST_F(CTQPropDB3XTest, ACopyNewerThanItsPrimaryIsRewrittenFromThePrimary) {
+    // A process stopped between the two writes of a schema store: the copy already holds
+    // the new set, the primary does not.
+    const QByteArray before = Raw(2);
+    ThreeColumns();
+    ASSERT_EQ(m_db.BlobDB().Set({2, 1}, before.constData(), uint32_t(before.size()), 50), 10001u);
+    ASSERT_EQ(m_db.Close(), 10001u);
+    // Read-only, nothing is written.
+    ASSERT_EQ(m_db.Open(Path(), true), 10001u);
+    EXPECT_NE(Raw(3), before);
+    ASSERT_EQ(m_db.Close(), 10001u);
+    ASSERT_EQ(m_db.Open(Path(), false), 10001u);
+    std::vector<uint32_t> sets{1};
+    ASSERT_EQ(m_db.GetTables(sets), 10001u);
+    EXPECT_TRUE(sets.empty());
+    EXPECT_EQ(Raw(3), before);
+}
+
+TEST_F(CTQPropDB3XTest, OpenAndCreateGiveTheBlobFilesOwnCodes) {
+    // A missing file, a file held by another handle, a folder that cannot hold a new file.
+    CTQPropDB3X other;
+    EXPECT_EQ(other.Open(m_dir.filePath(u"missing.tqp"_qs), true), 10201u);
+    EXPECT_FALSE(other.BlobDB().IsOpen());
+    EXPECT_EQ(other.Open(Path(), false), 10211u);
+    EXPECT_EQ(other.Create(m_dir.filePath(u"no/such/folder.tqp"_qs)), 10200u);
+    std::vector<uint32_t> sets;
+    EXPECT_EQ(other.GetTables(sets), 17500u);
+}
+
+TEST_F(CTQPropDB3XTest, ARepairingOpenSaysSo) {
+    const uint32_t set = ThreeColumns();
+    ASSERT_EQ(m_db.SetRecord(set, 2, Cells({Text(u"kept"_qs)})), 10001u);
+    ASSERT_EQ(m_db.Close(), 10001u);
+    {
+        // One byte of the file header's checksummed part.
+        QFile file(Path());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.seek(40));
+        char byte = 0;
+        ASSERT_TRUE(file.getChar(&byte));
+        ASSERT_TRUE(file.seek(40));
+        ASSERT_TRUE(file.putChar(char(byte ^ 0x21)));
+    }
+    CQDLLogfile log;
+    ASSERT_TRUE(log.Open(m_dir.filePath(u"run.log"_qs), 1));
+    m_db.SetLogfile(&log);
+    const uint32_t code = m_db.Open(Path(), false);
+    EXPECT_NE(code, 10001u);
+    EXPECT_TRUE(m_db.BlobDB().IsOpen());
+    CTQPropDB3X::Record cells;
+    EXPECT_EQ(m_db.GetRecord(set, 2, cells), 10001u);
+    EXPECT_EQ(cells[0].value.Text(), u"kept"_qs);
+    EXPECT_TRUE(CloseWithLog(log).contains(u"has been repaired"_qs));
 }
 
 TEST_F(CTQPropDB3XTest, SetAndColumnChangesFollowTheirRules) {

@@ -1,6 +1,10 @@
 #include "PropDBFixture.h"
 
 #include "KSBlob.h"
+#include "PropTestSupport.h"
+
+#include <cstring>
+#include <string>
 #include "TQPropDB.h"
 
 #include <gtest/gtest.h>
@@ -247,4 +251,98 @@ TEST_F(CTQPropDBBulk, ADamagedCellCostsOnlyItself) {
     // Filled once: the same contents are served until the next write.
     ASSERT_EQ(m_sql.Execute(u"DELETE FROM tqtpd WHERE foid = 10"_qs), 0);
     EXPECT_EQ(m_props->GetBulkRecords().size(), 3u);
+}
+
+namespace {
+
+// Every field a caller can see.
+void ExpectSameValue(const CTQProperty& got, const CTQProperty& expected, const char* what) {
+    const auto& g = got.Data();
+    const auto& e = expected.Data();
+    EXPECT_EQ(g.type, e.type) << what;
+    EXPECT_EQ(g.size, e.size) << what;
+    EXPECT_EQ(g.reserved, e.reserved) << what;
+    EXPECT_EQ(g.currencySymbol, e.currencySymbol) << what;
+    EXPECT_EQ(g.timeBias, e.timeBias) << what;
+    EXPECT_EQ(g.value, e.value) << what;
+    if (g.size == e.size && g.size > 0) {
+        EXPECT_EQ(std::memcmp(g.data.get(), e.data.get(), g.size), 0) << what;
+    }
+}
+
+} // namespace
+
+TEST_F(CTQPropDBBulk, CompactCellsGiveBackEveryValueExactly) {
+    auto stored = [](auto set) {
+        CTQProperty p;
+        set(p);
+        return StoredBytes(p);
+    };
+    QByteArray noTerminator = stored([](CTQProperty& p) { p.SetString(u"abc"_qs); });
+    noTerminator.chop(2);
+    noTerminator[10] = char(6);
+    QByteArray reserved = stored([](CTQProperty& p) { p.SetInt(int32_t(7)); });
+    reserved[6] = char(1);
+    QByteArray unknownType = stored([](CTQProperty& p) { p.SetInt(int32_t(7)); });
+    unknownType[2] = char(40);
+    QByteArray version3Date = stored([](CTQProperty& p) { p.SetDate(45000.0, 9999); });
+    version3Date[0] = char(3);
+    QByteArray nullWithBytes = stored([](CTQProperty&) {});
+    nullWithBytes[26] = char(9);
+    const char binary[] = "\x00\x01\x02";
+    // (text column, number column) per record.
+    const std::vector<std::pair<QByteArray, QByteArray>> rows = {
+        {stored([](CTQProperty& p) { p.SetString(u"Lyon"_qs); }),
+         stored([](CTQProperty& p) { p.SetInt(int32_t(-5)); })},
+        {stored([](CTQProperty& p) { p.SetString(u"Lyon"_qs); }),
+         stored([](CTQProperty& p) { p.SetCurrency(-3.5, u"CHF"_qs); })},
+        {stored([&](CTQProperty& p) { p.SetBlob(binary, 3); }), QByteArray()},
+        {stored([](CTQProperty& p) { p.SetURL(u"http://x"_qs); }), reserved},
+        {noTerminator, unknownType},
+        {stored([](CTQProperty& p) { p.SetBlob(nullptr, 0); }), version3Date},
+        {stored([](CTQProperty&) {}), nullWithBytes},
+        {nullWithBytes, stored([](CTQProperty& p) { p.SetDateTime(45000.5, 60); })},
+    };
+    const uint32_t columns[] = {m_client, m_rating};
+    CTQSQLite::CStatement insert(&m_sql);
+    ASSERT_EQ(insert.Prepare(u"INSERT INTO tqtpd (foid,toid,coid,data) VALUES (?1,1000,?2,?3)"_qs),
+              0);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        for (int c = 0; c < 2; ++c) {
+            const QByteArray& bytes = c == 0 ? rows[i].first : rows[i].second;
+            insert.BindInt(1, int64_t(i + 1));
+            insert.BindInt(2, columns[c]);
+            insert.BindBytes(3, bytes.constData(), uint32_t(bytes.size()));
+            ASSERT_EQ(insert.Execute(), 0); // done
+            insert.Reset();
+        }
+    }
+    const auto& bulk = m_props->GetBulkRecords();
+    ASSERT_EQ(bulk.size(), rows.size());
+    const CTQProperty::EType types[] = {CTQProperty::eString, CTQProperty::eInt};
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const auto cells = bulk.at(uint32_t(i + 1));
+        ASSERT_EQ(cells.size(), 2u);
+        for (int c = 0; c < 2; ++c) {
+            // What the value's reader gives, a stored null taking its column's type.
+            CTQProperty expected = FromStored(c == 0 ? rows[i].first : rows[i].second);
+            if (expected.IsNull())
+                expected.SetType(types[c]);
+            // Cells stand in ascending column OID: the rating first.
+            const STQPropColumnData& cell = cells[c == 0 ? 1 : 0];
+            EXPECT_EQ(cell.coid, columns[c]);
+            ExpectSameValue(cell.value, expected, (std::to_string(i) + "/" + std::to_string(c)).c_str());
+        }
+    }
+    // Iteration visits the records in order; a copy holds the same.
+    uint32_t previous = 0;
+    for (const auto& [record, cells] : bulk) {
+        EXPECT_GT(record, previous);
+        previous = record;
+        EXPECT_EQ(cells.size(), 2u);
+    }
+    const CTQBulkRecords copy = bulk;
+    ExpectSameValue(copy.Value(copy.FindRow(1), 1), bulk.Value(0, 1), "copy");
+    EXPECT_EQ(bulk.count(99), 0u);
+    EXPECT_THROW(bulk.at(99), std::out_of_range);
 }

@@ -1,5 +1,7 @@
 #include "PropDBFixture.h"
 
+#include "QDLLogfile.h"
+#include "TQFile.h"
 #include "TQPropDB.h"
 
 #include <gtest/gtest.h>
@@ -301,4 +303,43 @@ TEST_F(CTQPropDBSchema, NullOrEmptyDefaultsReadAsNull) {
     ASSERT_EQ(loaded.Columns().size(), 2u);
     EXPECT_TRUE(loaded.Columns()[0].defaultValue.IsNull());
     EXPECT_TRUE(loaded.Columns()[1].defaultValue.IsNull());
+}
+
+TEST_F(CTQPropDBSchema, ADamagedDefaultCostsOnlyItself) {
+    // Distinct display orders: the load is not repeated by a repair of orders.
+    int32_t order = 0;
+    auto withDefault = [&order](const QString& name) {
+        auto c = Column(name, CTQProperty::eCurrency, ++order);
+        c.defaultValue.SetCurrency(2.5, u"EUR"_qs);
+        return c;
+    };
+    const uint32_t first = AddSet(u"First"_qs, {withDefault(u"a"_qs), withDefault(u"b"_qs)});
+    const uint32_t second = AddSet(u"Second"_qs, {withDefault(u"c"_qs)});
+    const uint32_t third = AddSet(u"Third"_qs, {withDefault(u"d"_qs)});
+    // Two defaults cut short inside their currency symbol.
+    ASSERT_EQ(m_sql.Execute(u"UPDATE tqtpc SET cdef = substr(cdef, 1, 20) WHERE cname IN "
+                            u"('a', 'c')"_qs),
+              0);
+    CQDLLogfile log;
+    ASSERT_TRUE(log.Open(m_dir.filePath(u"run.log"_qs), 1));
+    CTQPropDB again(&m_sql);
+    again.SetLogfile(&log);
+    EXPECT_EQ(again.Attach(false), 10001u);
+    again.SetLogfile(nullptr);
+    log.Close();
+    std::vector<uint32_t> oids;
+    ASSERT_EQ(again.GetTables(oids), 10001u);
+    EXPECT_EQ(oids, (std::vector<uint32_t>{first, second, third}));
+    CTQTable loaded(first);
+    ASSERT_EQ(again.GetTable(loaded), 10001u);
+    ASSERT_EQ(loaded.Columns().size(), 2u);
+    const CTQProperty& damaged = loaded.Columns()[0].defaultValue;
+    EXPECT_EQ(damaged.GetType(), CTQProperty::eCurrency);
+    EXPECT_EQ(damaged.Double(), 0.0);
+    EXPECT_TRUE(damaged.GetCurrencySymbol().isEmpty());
+    EXPECT_EQ(loaded.Columns()[1].defaultValue.Double(), 2.5);
+    QString text;
+    ASSERT_TRUE(CTQFile::ReadTextFile(m_dir.filePath(u"run.log"_qs), text));
+    // Once for the load, not once per damaged default.
+    EXPECT_EQ(text.count(u"10203"_qs), 1) << text.toStdString();
 }
