@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 class CQDLLogfile;
 
@@ -40,15 +41,24 @@ public:
     void Close(bool commit);
     // Replays a kept journal into the database and deletes it. A file that is not a
     // journal of ours (wrong magic or version) is renamed aside with ".bad" appended and
-    // nothing is replayed. Throws 10503 on a damaged record.
+    // nothing is replayed; so is a journal naming a range outside the database. An
+    // incomplete last record is left out. Throws 10503 on a damaged record.
     void Restore(const QString& name, CTQFile& database);
 
 private:
     void WriteHeader();
     void Abandon();
     void Sync();
-    bool SetAside(const uint8_t* header);
-    void Replay(CTQFile& database);
+    struct SRecord {
+        uint64_t offset = 0;
+        uint32_t length = 0;
+        int64_t saved = 0; // where the saved bytes stand in the journal
+    };
+    static bool IsOurs(const uint8_t* header);
+    void SetAside(QStringView why);
+    enum class ERecords { Good, Outside, Damaged };
+    ERecords ReadRecords(int64_t databaseSize, std::vector<SRecord>& records);
+    void Replay(CTQFile& database, const std::vector<SRecord>& records);
     void LogWarning(QStringView text) const;
     void LogErrorText(QStringView text) const;
     void LogInfo(QStringView text, int level) const;

@@ -257,11 +257,13 @@ private:
     void DropState();
     void AbandonFile();
     uint32_t ReadHeader();
+    bool OffsetsFitFile() const;
     void RecoverJournal(const QString& name);
     void LogStatistics();
 
     // Records.
     void GetOne(const SSelector& key, SIndex& record, void* buffer);
+    uint64_t SumOfSizes(const std::vector<SSelector>& keys) const;
     void Inflate(const uint8_t* stored, uint32_t storedSize, void* buffer, uint32_t size);
     uint32_t StoreForm(const void* data, uint32_t size);
     static uint32_t Reserve(uint32_t stored, uint32_t reservePercent);

@@ -296,8 +296,20 @@ uint32_t CQDLBlobDB::ReadHeader() {
     if (!m_header.HasMagic()) {
         code = TQErrDB::NotDatabase;
         LogError(code);
+    } else if (code == TQErr::Ok && !OffsetsFitFile()) {
+        // Offsets inside the header block or beyond the file would make the next growth
+        // or page append write over the header: such a header is damaged.
+        code = TQErrDB::BadIndex;
+        LogError(code, u"Header offsets do not fit the file");
     }
     return code;
+}
+
+bool CQDLBlobDB::OffsetsFitFile() const {
+    const SDBHeader& h = m_header;
+    const auto length = uint64_t(m_file.GetFileSize());
+    return h.DataNext >= kDataStart && h.IndexOfs >= kDataStart && h.DataNext <= h.IndexOfs &&
+           h.IndexOfs <= length && length - h.IndexOfs >= 4 + uint64_t(h.Pages) * m_pageSize;
 }
 
 void CQDLBlobDB::RecoverJournal(const QString& name) {
@@ -408,22 +420,33 @@ uint32_t CQDLBlobDB::GetStats(SStats& stats) const {
 
 // ---- reading ----
 
+// The record header is read with the data, in one read: a slot that points at bytes
+// which are not its record (a freed header, another key, other lengths) is damage and
+// never served.
 void CQDLBlobDB::GetOne(const SSelector& key, SIndex& record, void* buffer) {
     Check(buffer != nullptr || record.Size == 0);
     if (record.Cached) {
         CopyCache(buffer, record);
         return;
     }
-    const uint64_t data = record.Offset + kRecordHeaderSize;
+    const uint64_t total = uint64_t(kRecordHeaderSize) + record.CmprSize;
+    if (total > UINT32_MAX)
+        QDL_THROW(TQErrDB::BadIndex);
+    GrowCompressBuffer(uint32_t(total));
+    uint8_t* raw = m_compressBuffer.get();
+    ReadAt(record.Offset, raw, uint32_t(total));
+    const SDBRecordHeader h = SDBRecordHeader::Decode(raw);
+    if (!h.HasMagic() || h.Used == 0 || h.Selector != key.Selector || h.Oid != key.Oid ||
+        h.Size != record.Size || h.CmprSize != record.CmprSize)
+        QDL_THROW(TQErrDB::BadIndex);
+    const uint8_t* stored = raw + kRecordHeaderSize;
     if (record.CmprSize == record.Size) {
-        ReadAt(data, buffer, record.Size);
-        Cache(record, key, static_cast<const uint8_t*>(buffer));
-        return;
+        if (record.Size > 0)
+            std::memcpy(buffer, stored, record.Size);
+    } else {
+        Inflate(stored, record.CmprSize, buffer, record.Size);
     }
-    GrowCompressBuffer(record.CmprSize);
-    ReadAt(data, m_compressBuffer.get(), record.CmprSize);
-    Inflate(m_compressBuffer.get(), record.CmprSize, buffer, record.Size);
-    Cache(record, key, m_compressBuffer.get());
+    Cache(record, key, stored);
 }
 
 uint32_t CQDLBlobDB::Get(const SSelector& key, void* buffer) {
@@ -442,23 +465,32 @@ uint32_t CQDLBlobDB::Get(const SSelector& key, void* buffer) {
 }
 
 uint32_t CQDLBlobDB::Get(const std::vector<SSelector>& keys, void* buffer) {
+    // The caller sized the buffer by GetSize, which refuses a total beyond 32 bits: the
+    // same refusal here keeps every record inside that buffer.
+    uint32_t code = SumOfSizes(keys) > UINT32_MAX ? TQErr::Framework : TQErr::Ok;
     auto* at = static_cast<uint8_t*>(buffer);
-    uint32_t code = TQErr::Ok;
-    for (const SSelector& key : keys) {
-        const auto it = m_index.find(key);
+    for (size_t i = 0; code == TQErr::Ok && i < keys.size(); ++i) {
+        const auto it = m_index.find(keys[i]);
         if (it == m_index.end()) {
             code = TQErr::NotFound;
             break;
         }
         const uint32_t size = it->second.Size;
-        code = Get(key, at);
-        if (code != TQErr::Ok)
-            break;
+        code = Get(keys[i], at);
         at += size;
     }
     if (code != TQErr::Ok)
         LogError(code);
     return code;
+}
+
+uint64_t CQDLBlobDB::SumOfSizes(const std::vector<SSelector>& keys) const {
+    uint64_t sum = 0;
+    for (const SSelector& key : keys) {
+        if (const auto it = m_index.find(key); it != m_index.end())
+            sum += it->second.Size;
+    }
+    return sum;
 }
 
 uint32_t CQDLBlobDB::GetSize(const SSelector& key, uint32_t& size) const {
@@ -470,16 +502,20 @@ uint32_t CQDLBlobDB::GetSize(const SSelector& key, uint32_t& size) const {
     return TQErr::Ok;
 }
 
+// The sum is taken in 64 bits: a total that a 32-bit count cannot hold is refused, so a
+// caller never allocates a wrapped-around size for records that do not fit in it.
 uint32_t CQDLBlobDB::GetSize(const std::vector<SSelector>& keys, uint32_t& total) const {
     total = 0;
     uint32_t code = TQErr::Ok;
     for (const SSelector& key : keys) {
-        const auto it = m_index.find(key);
-        if (it == m_index.end())
+        if (!m_index.contains(key))
             code = TQErr::NotFound;
-        else
-            total += it->second.Size;
     }
+    const uint64_t sum = SumOfSizes(keys);
+    if (sum > UINT32_MAX)
+        code = TQErr::Framework;
+    else
+        total = uint32_t(sum);
     if (code != TQErr::Ok)
         LogError(code);
     return code;

@@ -118,6 +118,8 @@ void CQDLBlobDB::LoadPageIntoIndex(uint32_t page, uint64_t fileLength) {
         if (slot.Offset < kDataStart || slot.Offset > fileLength ||
             fileLength - slot.Offset < uint64_t(kRecordHeaderSize) + slot.CmprSize)
             FailIndex(u"INDEX CORRUPTED - RECORD OUTSIDE FILE!");
+        if (!SizeFitsStream(slot.Size, slot.CmprSize))
+            FailIndex(u"INDEX CORRUPTED - RECORD SIZE BEYOND ITS STREAM!");
         m_index.try_emplace(slot.Key, SIndex{slot.Offset, page, slot.Size, slot.CmprSize, nullptr});
         ++m_selectorCounts[slot.Key.Selector];
     }

@@ -167,7 +167,9 @@ void CQDLBlobDB::SOptimizeRun::Statistics() {
 void CQDLBlobDB::SOptimizeRun::OpenOld() {
     db.m_file.Open(databaseName, false, false);
     db.PrepareBuffers();
-    headerDamaged = db.ReadHeader() != TQErr::Ok;
+    // Offsets that do not fit the file leave the flags trustworthy: the checksum held.
+    const uint32_t code = db.ReadHeader();
+    headerDamaged = code != TQErr::Ok && code != TQErrDB::BadIndex;
     oldLength = uint64_t(db.m_file.GetFileSize());
 }
 
@@ -178,8 +180,9 @@ bool CQDLBlobDB::SOptimizeRun::Plausible(SDBRecordHeader& h, uint64_t offset) co
         h.CmprSize = h.Alloc;
     if (h.Used == 0 || (h.Selector == 0 && h.Oid == 0))
         return false;
-    const bool lengthsAgree =
-        h.CmprSize <= h.Alloc && h.CmprSize <= h.Size && (h.CmprSize == h.Size || h.CmprSize > 0);
+    const bool lengthsAgree = h.CmprSize <= h.Alloc && h.CmprSize <= h.Size &&
+                              (h.CmprSize == h.Size || h.CmprSize > 0) &&
+                              SizeFitsStream(h.Size, h.CmprSize);
     return lengthsAgree && offset + kRecordHeaderSize + uint64_t(h.CmprSize) <= oldLength;
 }
 
