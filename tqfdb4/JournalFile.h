@@ -36,6 +36,19 @@ public:
     // and makes the record durable. The database's position is kept. Throws on failure.
     void SaveBeforeImage(uint32_t length, CTQFile& database);
     void SetValid(bool valid);
+    // One range and the bytes it holds before an operation changes it.
+    struct SImage {
+        uint64_t offset = 0;
+        const uint8_t* bytes = nullptr;
+        uint32_t length = 0;
+    };
+    // The journal of one short operation: its header (valid) and every image, complete,
+    // go out in one write that fits in one page, so a stopped process leaves either all
+    // of them or none. Nothing is synced: this guards against a stop of the process,
+    // while a power cut finds the state of the last sync (see CQDLBlobDB::Flush).
+    void WriteImages(const std::vector<SImage>& images);
+    // Forgets the images of the finished operation: a valid journal without records.
+    void ClearImages();
     // With commit, or when nothing valid was saved, the journal is deleted; otherwise it
     // stays for replay.
     void Close(bool commit);

@@ -152,6 +152,30 @@ void CJournalFile::SaveBeforeImage(uint32_t length, CTQFile& database) {
     }
 }
 
+void CJournalFile::WriteImages(const std::vector<SImage>& images) {
+    std::vector<uint8_t> out(kHeaderSize, 0);
+    TQLE::Put32(out.data(), kMagic);
+    TQLE::Put16(out.data() + 4, kVersion);
+    out[kValidOffset] = 1;
+    for (const SImage& image : images) {
+        uint8_t head[kRecordHeadSize] = {};
+        TQLE::Put32(head, kRecordMagic);
+        TQLE::Put64(head + 4, image.offset);
+        TQLE::Put32(head + 12, image.length);
+        head[kCompleteOffset] = 1;
+        out.insert(out.end(), head, head + kRecordHeadSize);
+        out.insert(out.end(), image.bytes, image.bytes + image.length);
+    }
+    m_valid = true;
+    m_file.Seek(0, CTQFile::SeekBegin);
+    m_file.Write(out.data(), uint32_t(out.size()));
+}
+
+void CJournalFile::ClearImages() {
+    m_file.Seek(kHeaderSize, CTQFile::SeekBegin);
+    m_file.SetEndOfFile();
+}
+
 void CJournalFile::Close(bool commit) {
     LogInfo(u"Closing journal file", 4);
     if (m_file.IsOpen()) {
