@@ -47,8 +47,11 @@ public:
     // of them or none. Nothing is synced: this guards against a stop of the process,
     // while a power cut finds the state of the last sync (see CQDLBlobDB::Flush).
     void WriteImages(const std::vector<SImage>& images);
-    // Forgets the images of the finished operation: a valid journal without records.
-    void ClearImages();
+    // Creates the journal of one short operation, without syncing: it guards against a
+    // stop of the process, which loses nothing that was written.
+    void CreateForOperation(const QString& name);
+    // The operation is complete: its journal goes, without a sync.
+    void Discard();
     // With commit, or when nothing valid was saved, the journal is deleted; otherwise it
     // stays for replay.
     void Close(bool commit);

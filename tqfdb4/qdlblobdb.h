@@ -289,7 +289,7 @@ private:
     CJournalFile& OpJournal();
     void FinishOperation();
     void SyncFile();
-    void EndOpJournal();
+    void SyncGroup();
     void KeepJournalAndClose();
     void FreeOldRecord(const SSetUndo& undo);
     void WriteFreedSlot(uint64_t offset, const uint8_t* kept);
@@ -368,7 +368,7 @@ private:
     std::unique_ptr<uint8_t[]> m_compressBuffer;
     uint32_t m_compressBufferSize = 65536;
     CTQCompressor m_compressor;
-    // The journal of Set and Remove, open from the first write to Close or growth.
+    // The journal of the Set or Remove under way.
     std::unique_ptr<CJournalFile> m_opJournal;
     uint8_t m_diskHeader[kHeaderBlock] = {};
     uint32_t m_unsynced = 0;

@@ -171,9 +171,15 @@ void CJournalFile::WriteImages(const std::vector<SImage>& images) {
     m_file.Write(out.data(), uint32_t(out.size()));
 }
 
-void CJournalFile::ClearImages() {
-    m_file.Seek(kHeaderSize, CTQFile::SeekBegin);
-    m_file.SetEndOfFile();
+void CJournalFile::CreateForOperation(const QString& name) {
+    m_file.Create(name, false, FILE_SHARE_READ);
+    m_valid = false;
+}
+
+void CJournalFile::Discard() {
+    if (m_file.IsOpen())
+        Abandon();
+    m_valid = false;
 }
 
 void CJournalFile::Close(bool commit) {

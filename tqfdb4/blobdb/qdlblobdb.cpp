@@ -399,8 +399,6 @@ uint32_t CQDLBlobDB::Close() {
     uint32_t code = TQErr::Ok;
     try {
         if (m_file.IsOpen()) {
-            if (!IsReadOnly())
-                EndOpJournal();
             Flush();
             LogStatistics();
             ClearIndex();
@@ -943,21 +941,23 @@ void CQDLBlobDB::UndoRemove(const SSelector& key, SRemoveUndo& undo) {
 
 // ---- the journal of Set and Remove, and the syncs ----
 
+// The journal of one Set or Remove lives from before its first write to its end.
 CJournalFile& CQDLBlobDB::OpJournal() {
     if (!m_opJournal) {
         auto journal = std::make_unique<CJournalFile>(m_log);
-        journal->Create(CJournalFile::GetJournalName(m_file.Name()));
+        journal->CreateForOperation(CJournalFile::GetJournalName(m_file.Name()));
         m_opJournal = std::move(journal);
     }
     return *m_opJournal;
 }
 
-// The operation is complete in the file: its images are forgotten. Every so many
-// operations (or after a while) the file is synced, which bounds what a power cut can
-// take back.
+// The operation is complete in the file: its journal goes. Every so many operations
+// (or after a while) the file is synced, which bounds what a power cut can take back.
 void CQDLBlobDB::FinishOperation() {
-    if (m_opJournal)
-        m_opJournal->ClearImages();
+    if (m_opJournal) {
+        m_opJournal->Discard();
+        m_opJournal.reset();
+    }
     if (m_unsynced++ == 0)
         m_groupStart = std::chrono::steady_clock::now();
     if (m_unsynced >= m_syncEvery ||
@@ -971,14 +971,11 @@ void CQDLBlobDB::SyncFile() {
     SyncHook();
 }
 
-// Before the file's structure changes (growth, page append, optimisation, close) the
-// journal of Set and Remove is retired: the file is synced, then the journal goes.
-void CQDLBlobDB::EndOpJournal() {
-    if (!m_opJournal)
-        return;
-    SyncFile();
-    const auto journal = std::move(m_opJournal);
-    journal->Close(true);
+// Before the file's structure changes (growth, page append, optimisation, close) what
+// was written is synced: a power cut then never takes back more than one group.
+void CQDLBlobDB::SyncGroup() {
+    if (m_unsynced > 0)
+        SyncFile();
 }
 
 void CQDLBlobDB::KeepJournalAndClose() {

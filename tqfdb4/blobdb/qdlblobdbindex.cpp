@@ -352,7 +352,7 @@ uint32_t CQDLBlobDB::AllocIndexPage() {
     if (const uint32_t code = CheckWritable(); code != TQErr::Ok)
         return code;
     LogInfo(u"+ Alloc new index page", 2);
-    EndOpJournal();
+    SyncGroup();
     const auto length = uint64_t(m_file.GetFileSize());
     const SDBHeader copy = m_header;
     bool headerWritten = false;
@@ -504,7 +504,7 @@ uint32_t CQDLBlobDB::Resize() {
     if (const uint32_t code = CheckWritable(); code != TQErr::Ok)
         return code;
     LogInfo(u"+ Resize", 2);
-    EndOpJournal();
+    SyncGroup();
     SResize r;
     r.copy = m_header;
     r.length = uint64_t(m_file.GetFileSize());
