@@ -164,8 +164,19 @@ void CQDLBlobDB::SOptimizeRun::Statistics() {
                  length == 0 ? 0.0 : double(wasted) * 100.0 / double(length), updates, used);
 }
 
+// The database stays open, and so held exclusively, from here until the new file has
+// taken its name: a second process can never write into a file about to be replaced.
 void CQDLBlobDB::SOptimizeRun::OpenOld() {
-    db.m_file.Open(databaseName, false, false);
+    if (db.m_file.IsOpen()) {
+        db.Flush();
+        db.m_file.Seek(0, CTQFile::SeekBegin);
+        db.ClearIndex();
+        db.m_selectorCounts.clear();
+        db.m_pageMap.clear();
+        db.m_pageBuffer.reset();
+    } else {
+        db.m_file.Open(databaseName, false, false);
+    }
     db.PrepareBuffers();
     // Offsets that do not fit the file leave the flags trustworthy: the checksum held.
     const uint32_t code = db.ReadHeader();
@@ -453,10 +464,6 @@ void CQDLBlobDB::SOptimizeRun::Rewrite() {
     WriteNewFile();
     CheckNewFile();
     Step();
-    if (const uint32_t code = db.Close(); code != TQErr::Ok) {
-        db.LogError(code, u"Closing current database");
-        QDL_THROW(code);
-    }
     {
         CQDLBlobDB check;
         if (check.Open(newFile, true) != TQErr::Ok) {
@@ -495,9 +502,11 @@ uint32_t CQDLBlobDB::SOptimizeRun::Run(const QString& newName, CBProgress callba
         db.LogError(code);
         return code;
     }
-    if (const uint32_t code = db.Close(); code != TQErr::Ok) {
-        db.LogError(code, u"Closing current database");
-        return code;
+    if (db.IsReadOnly()) {
+        if (const uint32_t code = db.Close(); code != TQErr::Ok) {
+            db.LogError(code, u"Closing current database");
+            return code;
+        }
     }
     try {
         OpenOld();

@@ -308,3 +308,45 @@ TEST_F(CBlobDBKillTest, StateAtEverySyncOpensWithEverythingAcknowledgedBeforeIt)
         }
     }
 }
+
+// One process optimises in a loop while another opens, writes and closes: a write
+// acknowledged between the optimisation's start and its rename once went with the old
+// file.
+TEST_F(CBlobDBKillTest, WritesOfAnotherProcessSurviveAConcurrentOptimize) {
+    {
+        CQDLBlobDB db;
+        ASSERT_EQ(db.Create(Path(), 0), 10001u);
+        for (uint32_t oid = 1; oid <= 50; ++oid)
+            ASSERT_EQ(db.Set(K(1, oid), Random(500, oid).data(), 500, 0), 10001u);
+    }
+    const pid_t optimizer = ::fork();
+    if (optimizer == 0) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+        while (std::chrono::steady_clock::now() < end) {
+            CQDLBlobDB db;
+            if (db.Open(Path(), false) == 10001)
+                db.Optimize(Path(QStringLiteral("opt.fdb")), nullptr, 0, false);
+        }
+        ::_exit(0);
+    }
+    std::vector<uint32_t> written;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+    for (uint32_t oid = 1000; std::chrono::steady_clock::now() < end; ++oid) {
+        CQDLBlobDB db;
+        if (db.Open(Path(), false) != 10001)
+            continue;
+        if (db.Set(K(2, oid), Random(100, oid).data(), 100, 0) == 10001 && db.Close() == 10001)
+            written.push_back(oid);
+    }
+    int status = 0;
+    ::waitpid(optimizer, &status, 0);
+    ASSERT_FALSE(written.empty());
+    CQDLBlobDB db;
+    ASSERT_EQ(db.Open(Path(), false), 10001u);
+    size_t lost = 0;
+    for (const uint32_t oid : written)
+        lost += GetRecord(db, K(2, oid)) == Random(100, oid) ? 0 : 1;
+    EXPECT_EQ(lost, 0u) << "of " << written.size();
+    for (uint32_t oid = 1; oid <= 50; ++oid)
+        EXPECT_EQ(GetRecord(db, K(1, oid)), Random(500, oid));
+}
