@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 class CQDLLogfile;
 
@@ -35,20 +36,45 @@ public:
     // and makes the record durable. The database's position is kept. Throws on failure.
     void SaveBeforeImage(uint32_t length, CTQFile& database);
     void SetValid(bool valid);
+    // One range and the bytes it holds before an operation changes it.
+    struct SImage {
+        uint64_t offset = 0;
+        const uint8_t* bytes = nullptr;
+        uint32_t length = 0;
+    };
+    // The journal of one short operation: its header (valid) and every image, complete,
+    // go out in one write that fits in one page, so a stopped process leaves either all
+    // of them or none. Nothing is synced: this guards against a stop of the process,
+    // while a power cut finds the state of the last sync (see CQDLBlobDB::Flush).
+    void WriteImages(const std::vector<SImage>& images);
+    // Creates the journal of one short operation, without syncing: it guards against a
+    // stop of the process, which loses nothing that was written.
+    void CreateForOperation(const QString& name);
+    // The operation is complete: its journal goes, without a sync.
+    void Discard();
     // With commit, or when nothing valid was saved, the journal is deleted; otherwise it
     // stays for replay.
     void Close(bool commit);
     // Replays a kept journal into the database and deletes it. A file that is not a
     // journal of ours (wrong magic or version) is renamed aside with ".bad" appended and
-    // nothing is replayed. Throws 10503 on a damaged record.
+    // nothing is replayed; so is a journal naming a range outside the database. An
+    // incomplete last record is left out. Throws 10503 on a damaged record.
     void Restore(const QString& name, CTQFile& database);
 
 private:
     void WriteHeader();
     void Abandon();
     void Sync();
-    bool SetAside(const uint8_t* header);
-    void Replay(CTQFile& database);
+    struct SRecord {
+        uint64_t offset = 0;
+        uint32_t length = 0;
+        int64_t saved = 0; // where the saved bytes stand in the journal
+    };
+    static bool IsOurs(const uint8_t* header);
+    void SetAside(QStringView why);
+    enum class ERecords { Good, Outside, Damaged };
+    ERecords ReadRecords(int64_t databaseSize, std::vector<SRecord>& records);
+    void Replay(CTQFile& database, const std::vector<SRecord>& records);
     void LogWarning(QStringView text) const;
     void LogErrorText(QStringView text) const;
     void LogInfo(QStringView text, int level) const;

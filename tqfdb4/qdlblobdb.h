@@ -6,6 +6,7 @@
 #include "TQFile.h"
 
 #include <QString>
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -201,6 +202,14 @@ public:
     // operations (index move, page append), so that a test can stop the process there.
     using JournalStepHook = void (*)(uintptr_t data);
     static void SetJournalStepHook(JournalStepHook hook, uintptr_t data);
+    // Test seam: called after every sync of the database file.
+    static void SetSyncHook(JournalStepHook hook, uintptr_t data);
+
+    // Set and Remove are complete in the file when they return, and survive a stop of
+    // the process. A power cut takes back at most the operations since the last sync:
+    // the file is synced every given number of operations, after the given time, and
+    // by Flush, Close and growth. Default: 64 operations, 1000 ms.
+    void SetSyncPolicy(uint32_t operations, uint32_t milliseconds);
 
 protected:
     // Free-slot summary of one index page.
@@ -257,11 +266,13 @@ private:
     void DropState();
     void AbandonFile();
     uint32_t ReadHeader();
+    bool OffsetsFitFile() const;
     void RecoverJournal(const QString& name);
     void LogStatistics();
 
     // Records.
     void GetOne(const SSelector& key, SIndex& record, void* buffer);
+    uint64_t SumOfSizes(const std::vector<SSelector>& keys) const;
     void Inflate(const uint8_t* stored, uint32_t storedSize, void* buffer, uint32_t size);
     uint32_t StoreForm(const void* data, uint32_t size);
     static uint32_t Reserve(uint32_t stored, uint32_t reservePercent);
@@ -272,8 +283,14 @@ private:
                    SSetUndo& undo);
     void KeepOldRecord(const SSelector& key, SIndex& record, SSetUndo& undo);
     void PlaceInNewSpace(SDBIndex& slot, uint32_t stored, uint32_t alloc, SSetUndo& undo);
-    void WriteRecordAndSlot(const SSelector& key, const SDBIndex& slot, const SDBIAddress& address,
-                            SSetUndo& undo);
+    void KeepNewPlace(const SDBIndex& slot, const SDBIAddress& address, SSetUndo& undo);
+    void JournalSet(SSetUndo& undo);
+    void WriteRecordAndSlot(const SSelector& key, const SDBIndex& slot, SSetUndo& undo);
+    CJournalFile& OpJournal();
+    void FinishOperation();
+    void SyncFile();
+    void SyncGroup();
+    void KeepJournalAndClose();
     void FreeOldRecord(const SSetUndo& undo);
     void WriteFreedSlot(uint64_t offset, const uint8_t* kept);
     void UndoSet(const SSelector& key, SSetUndo& undo);
@@ -304,6 +321,7 @@ private:
     void ResizeSteps(SResize& r, CJournalFile& journal);
     bool RollbackResize(const SResize& r);
     static void JournalStep();
+    static void SyncHook();
 
     // File access; every write that may reach an index page goes through WriteAt, which
     // keeps the page buffer equal to the file.
@@ -350,4 +368,11 @@ private:
     std::unique_ptr<uint8_t[]> m_compressBuffer;
     uint32_t m_compressBufferSize = 65536;
     CTQCompressor m_compressor;
+    // The journal of the Set or Remove under way.
+    std::unique_ptr<CJournalFile> m_opJournal;
+    uint8_t m_diskHeader[kHeaderBlock] = {};
+    uint32_t m_unsynced = 0;
+    uint32_t m_syncEvery = 64;
+    uint32_t m_syncAfterMs = 1000;
+    std::chrono::steady_clock::time_point m_groupStart;
 };

@@ -5,6 +5,7 @@
 #include <QString>
 #include <cstdint>
 
+
 // Names and sizes shared by the sources of the blob database.
 namespace BlobDB {
 inline const QString& SourceName() {
@@ -19,6 +20,12 @@ constexpr uint32_t kEraseChunk = 262144;
 constexpr uint32_t kNoMinFree = 999999999;
 constexpr uint32_t kMinCompressBuffer = 65536;
 constexpr uint32_t kMinCompressSize = 64;
+
+// Deflate never expands beyond 1032:1; a compressed record announcing more is damaged,
+// and is refused before its announced size is allocated.
+inline bool SizeFitsStream(uint32_t size, uint32_t stored) {
+    return stored >= size || uint64_t(size) <= 1032ull * stored + 64;
+}
 } // namespace BlobDB
 
 // Every source file of the blob database reports itself as one module.

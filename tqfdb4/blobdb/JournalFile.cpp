@@ -152,6 +152,36 @@ void CJournalFile::SaveBeforeImage(uint32_t length, CTQFile& database) {
     }
 }
 
+void CJournalFile::WriteImages(const std::vector<SImage>& images) {
+    std::vector<uint8_t> out(kHeaderSize, 0);
+    TQLE::Put32(out.data(), kMagic);
+    TQLE::Put16(out.data() + 4, kVersion);
+    out[kValidOffset] = 1;
+    for (const SImage& image : images) {
+        uint8_t head[kRecordHeadSize] = {};
+        TQLE::Put32(head, kRecordMagic);
+        TQLE::Put64(head + 4, image.offset);
+        TQLE::Put32(head + 12, image.length);
+        head[kCompleteOffset] = 1;
+        out.insert(out.end(), head, head + kRecordHeadSize);
+        out.insert(out.end(), image.bytes, image.bytes + image.length);
+    }
+    m_valid = true;
+    m_file.Seek(0, CTQFile::SeekBegin);
+    m_file.Write(out.data(), uint32_t(out.size()));
+}
+
+void CJournalFile::CreateForOperation(const QString& name) {
+    m_file.Create(name, false, FILE_SHARE_READ);
+    m_valid = false;
+}
+
+void CJournalFile::Discard() {
+    if (m_file.IsOpen())
+        Abandon();
+    m_valid = false;
+}
+
 void CJournalFile::Close(bool commit) {
     LogInfo(u"Closing journal file", 4);
     if (m_file.IsOpen()) {
@@ -178,43 +208,72 @@ void CJournalFile::Close(bool commit) {
     LogInfo(u"Done", 4);
 }
 
-bool CJournalFile::SetAside(const uint8_t* header) {
-    if (TQLE::Get32(header) == kMagic && TQLE::Get16(header + 4) == kVersion)
-        return false;
+bool CJournalFile::IsOurs(const uint8_t* header) {
+    return TQLE::Get32(header) == kMagic && TQLE::Get16(header + 4) == kVersion;
+}
+
+void CJournalFile::SetAside(QStringView why) {
     const QString name = m_file.Name();
     const QString aside = name + QStringLiteral(".bad");
     m_file.Close();
     CTQFile::RenameFile(name, aside, false);
-    LogWarning(QStringLiteral("Journal file of unknown format set aside as ") + aside);
-    return true;
+    LogWarning(why.toString() + aside);
 }
 
-void CJournalFile::Replay(CTQFile& database) {
+// The records of a journal, read and checked before anything is written back. A record
+// whose range does not lie inside the database as it is now was never saved by us: the
+// journal is then not to be trusted at all. The last record may be incomplete (the
+// process stopped while saving it); its region was never overwritten and it is left out.
+CJournalFile::ERecords CJournalFile::ReadRecords(int64_t databaseSize,
+                                                std::vector<SRecord>& records) {
     int64_t position = 0;
     m_file.GetFilePosition(position);
     int64_t remaining = m_file.GetFileSize() - position;
-    std::vector<uint8_t> bytes;
     while (remaining > 0) {
         uint8_t head[kRecordHeadSize];
         if (remaining < int64_t(kRecordHeadSize))
-            TQ_THROW(TQErrDB::BadJournal, 0);
+            return ERecords::Good;
         m_file.Read(head, kRecordHeadSize);
         remaining -= kRecordHeadSize;
-        if (TQLE::Get32(head) != kRecordMagic || head[kCompleteOffset] == 0)
-            TQ_THROW(TQErrDB::BadJournal, 0);
-        const auto offset = int64_t(TQLE::Get64(head + 4));
         const uint32_t length = TQLE::Get32(head + 12);
-        if (length > remaining)
-            TQ_THROW(TQErrDB::BadJournal, 0);
-        database.Seek(offset, CTQFile::SeekBegin);
-        if (length == 0) {
-            database.SetEndOfFile();
+        const bool last = remaining <= int64_t(length);
+        if (head[kCompleteOffset] == 0 || length > remaining) {
+            return last && TQLE::Get32(head) == kRecordMagic ? ERecords::Good : ERecords::Damaged;
+        }
+        if (TQLE::Get32(head) != kRecordMagic)
+            return ERecords::Damaged;
+        const SRecord record{TQLE::Get64(head + 4), length, m_file.GetFileSize() - remaining};
+        if (record.offset > uint64_t(databaseSize) ||
+            uint64_t(databaseSize) - record.offset < length)
+            return ERecords::Outside;
+        m_file.Seek(int64_t(length), CTQFile::SeekCurrent);
+        remaining -= length;
+        records.push_back(record);
+    }
+    return ERecords::Good;
+}
+
+// The saved bytes go back in the order they were saved; the file length saved first
+// (the oldest length) is restored after all of them, so a replay never leaves the
+// file longer than it was.
+void CJournalFile::Replay(CTQFile& database, const std::vector<SRecord>& records) {
+    const SRecord* cut = nullptr;
+    std::vector<uint8_t> bytes;
+    for (const SRecord& record : records) {
+        if (record.length == 0) {
+            if (!cut)
+                cut = &record;
             continue;
         }
-        bytes.resize(length);
-        m_file.Read(bytes.data(), length);
-        remaining -= length;
-        database.Write(bytes.data(), length);
+        bytes.resize(record.length);
+        m_file.Seek(record.saved, CTQFile::SeekBegin);
+        m_file.Read(bytes.data(), record.length);
+        database.Seek(int64_t(record.offset), CTQFile::SeekBegin);
+        database.Write(bytes.data(), record.length);
+    }
+    if (cut) {
+        database.Seek(int64_t(cut->offset), CTQFile::SeekBegin);
+        database.SetEndOfFile();
     }
     // The restored bytes reach the disk before the journal that holds them goes.
     database.Flush();
@@ -231,15 +290,28 @@ void CJournalFile::Restore(const QString& name, CTQFile& database) {
         const bool complete = m_file.GetFileSize() >= int64_t(kHeaderSize);
         if (complete) {
             m_file.Read(header, kHeaderSize);
-            if (SetAside(header)) {
+            if (!IsOurs(header)) {
+                SetAside(u"Journal file of unknown format set aside as ");
                 database.Seek(position, CTQFile::SeekBegin);
                 return;
             }
         }
-        if (!complete || header[kValidOffset] == 0)
+        std::vector<SRecord> records;
+        const ERecords read = complete && header[kValidOffset] != 0
+                                  ? ReadRecords(database.GetFileSize(), records)
+                                  : ERecords::Good;
+        if (read == ERecords::Outside) {
+            SetAside(u"Journal file naming ranges outside the database set aside as ");
+            database.Seek(position, CTQFile::SeekBegin);
+            return;
+        }
+        // Records before a damaged one are written back, as they were saved.
+        if (records.empty())
             LogWarning(u"Nothing to restore");
         else
-            Replay(database);
+            Replay(database, records);
+        if (read == ERecords::Damaged)
+            TQ_THROW(TQErrDB::BadJournal, 0);
         m_file.Close();
         CTQFile::DeleteFileW(name, true);
         LogWarning(u"Done");

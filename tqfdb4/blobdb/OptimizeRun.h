@@ -15,7 +15,8 @@ struct CQDLBlobDB::SOptimizeRun {
 
     // The repair of a damaged database by a full table scan, with a temporary new file
     // beside it; the damaged original is kept as D.old.
-    static uint32_t Repair(CQDLBlobDB& db);
+    // Keys of the index that the rewrite left out are added to leftOut when given.
+    static uint32_t Repair(CQDLBlobDB& db, std::vector<SSelector>* leftOut = nullptr);
     static bool RepairInPlace(CQDLBlobDB& db);
     static bool RepairPrivateCopy(CQDLBlobDB& db);
     static bool Busy();
@@ -29,6 +30,10 @@ private:
     void TableScan();
     void IndexScan();
     bool Plausible(SDBRecordHeader& header, uint64_t offset) const;
+    bool Walkable(const SDBRecordHeader& header, uint64_t offset) const;
+    uint64_t NextMagic(uint64_t from) const;
+    void ConfirmedFromIndex();
+    void LeaveOut(const SSelector& key);
     void SortAndDropDuplicates();
     void WriteNewFile();
     void WriteBatch(size_t first, size_t count, std::vector<uint8_t>& page,
@@ -49,11 +54,14 @@ private:
     bool headerDamaged = false;
     bool renamed = false;
     uint64_t oldLength = 0;
+    uint64_t scanEnd = 0;
     struct SKeptRecord {
         SDBRecordHeader header;
         uint64_t offset = 0;
+        bool confirmed = false; // its slot in the index agrees with it
     };
     std::vector<SKeptRecord> records;
+    std::vector<SSelector> leftOut;
     CTQFile out;
     CTQFile scratch;
     SDBHeader header;

@@ -1,6 +1,7 @@
 #include "qdlblobdb.h"
 
 #include "BlobDBInternal.h"
+#include "CCITT32.h"
 #include "JournalFile.h"
 #include "LittleEndian.h"
 #include "QDLLogfile.h"
@@ -17,6 +18,8 @@ using namespace BlobDB;
 namespace {
 CQDLBlobDB::JournalStepHook g_stepHook = nullptr;
 uintptr_t g_stepData = 0;
+CQDLBlobDB::JournalStepHook g_syncHook = nullptr;
+uintptr_t g_syncData = 0;
 } // namespace
 
 // What Set must put back when it fails: copies of the bytes it overwrote, each with the
@@ -36,11 +39,16 @@ struct CQDLBlobDB::SSetUndo {
     uint32_t oldSize = 0;
     uint32_t oldCmprSize = 0;
     SKept oldSlot, oldRecord, newSlot, newRecord;
+    uint64_t newRecordAt = 0;
+    int64_t newSlotAt = -1;
+    bool journalled = false;
+    uint8_t diskHeader[kHeaderBlock] = {};
 };
 
 struct CQDLBlobDB::SRemoveUndo {
     SSetUndo::SKept slot, record;
     bool taken = false;
+    bool journalled = false;
     SIndex held;
 };
 
@@ -58,6 +66,16 @@ void CQDLBlobDB::SetJournalStepHook(JournalStepHook hook, uintptr_t data) {
 void CQDLBlobDB::JournalStep() {
     if (g_stepHook)
         g_stepHook(g_stepData);
+}
+
+void CQDLBlobDB::SetSyncHook(JournalStepHook hook, uintptr_t data) {
+    g_syncHook = hook;
+    g_syncData = data;
+}
+
+void CQDLBlobDB::SyncHook() {
+    if (g_syncHook)
+        g_syncHook(g_syncData);
 }
 
 // ---- logging ----
@@ -134,13 +152,13 @@ void CQDLBlobDB::WriteAt(uint64_t offset, const void* data, uint32_t n) {
                  static_cast<const uint8_t*>(data) + (from - offset), size_t(to - from));
 }
 
+// The header and its checksum go out in one write: they are never torn apart.
 void CQDLBlobDB::WriteHeader(const SDBHeader& header) {
-    uint8_t bytes[SDBHeader::kSize];
+    uint8_t bytes[kHeaderBlock];
     header.Encode(bytes);
-    m_file.Seek(0, CTQFile::SeekBegin);
-    m_file.BeginCheckSum();
-    m_file.Write(bytes, SDBHeader::kSize);
-    m_file.WriteCheckSum();
+    TQLE::Put32(bytes + SDBHeader::kSize, CCCITT32::CalcBlockCRC(bytes, 0, SDBHeader::kSize));
+    WriteAt(0, bytes, kHeaderBlock);
+    std::memcpy(m_diskHeader, bytes, kHeaderBlock);
 }
 
 void CQDLBlobDB::SetEnd(uint64_t length) {
@@ -241,6 +259,9 @@ void CQDLBlobDB::PrepareBuffers() {
 }
 
 void CQDLBlobDB::DropState() {
+    // A journal still open holds what a stopped operation needs put back: it stays.
+    m_opJournal.reset();
+    m_unsynced = 0;
     ClearIndex();
     m_selectorCounts.clear();
     m_pageBuffer.reset();
@@ -287,6 +308,8 @@ uint32_t CQDLBlobDB::ReadHeader() {
     m_file.Read(bytes, SDBHeader::kSize);
     const uint32_t crc = m_file.EndCheckSum();
     m_file.Read(stored, 4);
+    std::memcpy(m_diskHeader, bytes, SDBHeader::kSize);
+    std::memcpy(m_diskHeader + SDBHeader::kSize, stored, 4);
     m_header = SDBHeader::Decode(bytes);
     uint32_t code = TQErr::Ok;
     if (crc != TQLE::Get32(stored)) {
@@ -296,8 +319,20 @@ uint32_t CQDLBlobDB::ReadHeader() {
     if (!m_header.HasMagic()) {
         code = TQErrDB::NotDatabase;
         LogError(code);
+    } else if (code == TQErr::Ok && !OffsetsFitFile()) {
+        // Offsets inside the header block or beyond the file would make the next growth
+        // or page append write over the header: such a header is damaged.
+        code = TQErrDB::BadIndex;
+        LogError(code, u"Header offsets do not fit the file");
     }
     return code;
+}
+
+bool CQDLBlobDB::OffsetsFitFile() const {
+    const SDBHeader& h = m_header;
+    const auto length = uint64_t(m_file.GetFileSize());
+    return h.DataNext >= kDataStart && h.IndexOfs >= kDataStart && h.DataNext <= h.IndexOfs &&
+           h.IndexOfs <= length && length - h.IndexOfs >= 4 + uint64_t(h.Pages) * m_pageSize;
 }
 
 void CQDLBlobDB::RecoverJournal(const QString& name) {
@@ -382,7 +417,7 @@ uint32_t CQDLBlobDB::Flush() {
     LogInfo(u"+ Flushing feature database", 2);
     try {
         if (IsOpen() && !IsReadOnly())
-            m_file.Flush();
+            SyncFile();
     } catch (...) {
         return LogCaught();
     }
@@ -408,22 +443,33 @@ uint32_t CQDLBlobDB::GetStats(SStats& stats) const {
 
 // ---- reading ----
 
+// The record header is read with the data, in one read: a slot that points at bytes
+// which are not its record (a freed header, another key, other lengths) is damage and
+// never served.
 void CQDLBlobDB::GetOne(const SSelector& key, SIndex& record, void* buffer) {
     Check(buffer != nullptr || record.Size == 0);
     if (record.Cached) {
         CopyCache(buffer, record);
         return;
     }
-    const uint64_t data = record.Offset + kRecordHeaderSize;
+    const uint64_t total = uint64_t(kRecordHeaderSize) + record.CmprSize;
+    if (total > UINT32_MAX)
+        QDL_THROW(TQErrDB::BadIndex);
+    GrowCompressBuffer(uint32_t(total));
+    uint8_t* raw = m_compressBuffer.get();
+    ReadAt(record.Offset, raw, uint32_t(total));
+    const SDBRecordHeader h = SDBRecordHeader::Decode(raw);
+    if (!h.HasMagic() || h.Used == 0 || h.Selector != key.Selector || h.Oid != key.Oid ||
+        h.Size != record.Size || h.CmprSize != record.CmprSize)
+        QDL_THROW(TQErrDB::BadIndex);
+    const uint8_t* stored = raw + kRecordHeaderSize;
     if (record.CmprSize == record.Size) {
-        ReadAt(data, buffer, record.Size);
-        Cache(record, key, static_cast<const uint8_t*>(buffer));
-        return;
+        if (record.Size > 0)
+            std::memcpy(buffer, stored, record.Size);
+    } else {
+        Inflate(stored, record.CmprSize, buffer, record.Size);
     }
-    GrowCompressBuffer(record.CmprSize);
-    ReadAt(data, m_compressBuffer.get(), record.CmprSize);
-    Inflate(m_compressBuffer.get(), record.CmprSize, buffer, record.Size);
-    Cache(record, key, m_compressBuffer.get());
+    Cache(record, key, stored);
 }
 
 uint32_t CQDLBlobDB::Get(const SSelector& key, void* buffer) {
@@ -442,23 +488,32 @@ uint32_t CQDLBlobDB::Get(const SSelector& key, void* buffer) {
 }
 
 uint32_t CQDLBlobDB::Get(const std::vector<SSelector>& keys, void* buffer) {
+    // The caller sized the buffer by GetSize, which refuses a total beyond 32 bits: the
+    // same refusal here keeps every record inside that buffer.
+    uint32_t code = SumOfSizes(keys) > UINT32_MAX ? TQErr::Framework : TQErr::Ok;
     auto* at = static_cast<uint8_t*>(buffer);
-    uint32_t code = TQErr::Ok;
-    for (const SSelector& key : keys) {
-        const auto it = m_index.find(key);
+    for (size_t i = 0; code == TQErr::Ok && i < keys.size(); ++i) {
+        const auto it = m_index.find(keys[i]);
         if (it == m_index.end()) {
             code = TQErr::NotFound;
             break;
         }
         const uint32_t size = it->second.Size;
-        code = Get(key, at);
-        if (code != TQErr::Ok)
-            break;
+        code = Get(keys[i], at);
         at += size;
     }
     if (code != TQErr::Ok)
         LogError(code);
     return code;
+}
+
+uint64_t CQDLBlobDB::SumOfSizes(const std::vector<SSelector>& keys) const {
+    uint64_t sum = 0;
+    for (const SSelector& key : keys) {
+        if (const auto it = m_index.find(key); it != m_index.end())
+            sum += it->second.Size;
+    }
+    return sum;
 }
 
 uint32_t CQDLBlobDB::GetSize(const SSelector& key, uint32_t& size) const {
@@ -470,16 +525,20 @@ uint32_t CQDLBlobDB::GetSize(const SSelector& key, uint32_t& size) const {
     return TQErr::Ok;
 }
 
+// The sum is taken in 64 bits: a total that a 32-bit count cannot hold is refused, so a
+// caller never allocates a wrapped-around size for records that do not fit in it.
 uint32_t CQDLBlobDB::GetSize(const std::vector<SSelector>& keys, uint32_t& total) const {
     total = 0;
     uint32_t code = TQErr::Ok;
     for (const SSelector& key : keys) {
-        const auto it = m_index.find(key);
-        if (it == m_index.end())
+        if (!m_index.contains(key))
             code = TQErr::NotFound;
-        else
-            total += it->second.Size;
     }
+    const uint64_t sum = SumOfSizes(keys);
+    if (sum > UINT32_MAX)
+        code = TQErr::Framework;
+    else
+        total = uint32_t(sum);
     if (code != TQErr::Ok)
         LogError(code);
     return code;
@@ -518,17 +577,19 @@ uint32_t CQDLBlobDB::GetNumberOfRecords(const uint16_t& selector, uint32_t& coun
 
 // ---- writing ----
 
+// The stored form goes behind room for the record header, so that header and data
+// reach the file in one write.
 uint32_t CQDLBlobDB::StoreForm(const void* data, uint32_t size) {
-    GrowCompressBuffer(size);
+    GrowCompressBuffer(size + kRecordHeaderSize);
+    uint8_t* out = m_compressBuffer.get() + kRecordHeaderSize;
     if ((m_header.Flags & kFlagCompressed) && size >= kMinCompressSize) {
-        uint32_t length = m_compressBufferSize;
-        if (CTQCompressor::CompressBuffer(data, size, m_compressBuffer.get(), length, 0) ==
-                CTQCompressor::Ok &&
+        uint32_t length = m_compressBufferSize - kRecordHeaderSize;
+        if (CTQCompressor::CompressBuffer(data, size, out, length, 0) == CTQCompressor::Ok &&
             length < size)
             return length;
     }
     if (size > 0)
-        std::memcpy(m_compressBuffer.get(), data, size);
+        std::memcpy(out, data, size);
     return size;
 }
 
@@ -597,8 +658,36 @@ void CQDLBlobDB::PlaceInNewSpace(SDBIndex& slot, uint32_t stored, uint32_t alloc
     m_header.DataNext += kRecordHeaderSize + uint64_t(alloc);
 }
 
-void CQDLBlobDB::WriteRecordAndSlot(const SSelector& key, const SDBIndex& slot,
-                                    const SDBIAddress& address, SSetUndo& undo) {
+// Reads what the new record and slot will overwrite: both must be free.
+void CQDLBlobDB::KeepNewPlace(const SDBIndex& slot, const SDBIAddress& address, SSetUndo& undo) {
+    if (ReadRecordHeader(slot.Offset, undo.newRecord.bytes).Used != 0)
+        FailIndex(u"Attempt to overwrite existing data record");
+    undo.newRecordAt = slot.Offset;
+    undo.newSlotAt = IndexEntryOfsOnDisk(address);
+    LoadPage(address.Page);
+    std::memcpy(undo.newSlot.bytes, SlotBytes(address.Slot), SDBIndex::kSize);
+    if (!SDBIndex::Decode(undo.newSlot.bytes).Key.IsFree())
+        FailIndex(u"Attempt to overwrite existing index entry");
+}
+
+// Every range a Set overwrites in place, as it is now: a stopped process leaves a
+// journal that puts all of them back.
+void CQDLBlobDB::JournalSet(SSetUndo& undo) {
+    std::vector<CJournalFile::SImage> images = {
+        {0, m_diskHeader, kHeaderBlock},
+        {undo.newRecordAt, undo.newRecord.bytes, SDBRecordHeader::kSize},
+        {uint64_t(undo.newSlotAt), undo.newSlot.bytes, SDBIndex::kSize}};
+    if (undo.replacement) {
+        images.push_back({undo.oldOffset, undo.oldRecord.bytes, SDBRecordHeader::kSize});
+        images.push_back({uint64_t(undo.oldSlot.offset), undo.oldSlot.bytes, SDBIndex::kSize});
+    }
+    std::memcpy(undo.diskHeader, m_diskHeader, kHeaderBlock);
+    OpJournal().WriteImages(images);
+    undo.journalled = true;
+    JournalStep();
+}
+
+void CQDLBlobDB::WriteRecordAndSlot(const SSelector& key, const SDBIndex& slot, SSetUndo& undo) {
     SDBRecordHeader header;
     header.Used = 1;
     header.Selector = key.Selector;
@@ -606,24 +695,17 @@ void CQDLBlobDB::WriteRecordAndSlot(const SSelector& key, const SDBIndex& slot,
     header.Alloc = slot.Alloc;
     header.Size = slot.Size;
     header.CmprSize = slot.CmprSize;
-    uint8_t bytes[SDBRecordHeader::kSize];
-    header.Encode(bytes);
-    if (ReadRecordHeader(slot.Offset, undo.newRecord.bytes).Used != 0)
-        FailIndex(u"Attempt to overwrite existing data record");
+    header.Encode(m_compressBuffer.get());
     undo.newRecord.offset = int64_t(slot.Offset);
     undo.newRecord.size = SDBRecordHeader::kSize;
-    WriteAt(slot.Offset, bytes, SDBRecordHeader::kSize);
-    WriteAt(slot.Offset + SDBRecordHeader::kSize, m_compressBuffer.get(), slot.CmprSize);
-
-    const int64_t slotOffset = IndexEntryOfsOnDisk(address);
-    ReadAt(uint64_t(slotOffset), undo.newSlot.bytes, SDBIndex::kSize);
-    if (!SDBIndex::Decode(undo.newSlot.bytes).Key.IsFree())
-        FailIndex(u"Attempt to overwrite existing index entry");
-    undo.newSlot.offset = slotOffset;
+    WriteAt(slot.Offset, m_compressBuffer.get(), SDBRecordHeader::kSize + slot.CmprSize);
+    JournalStep();
+    undo.newSlot.offset = undo.newSlotAt;
     undo.newSlot.size = SDBIndex::kSize;
     uint8_t slotBytes[SDBIndex::kSize];
     slot.Encode(slotBytes);
-    WriteAt(uint64_t(slotOffset), slotBytes, SDBIndex::kSize);
+    WriteAt(uint64_t(undo.newSlotAt), slotBytes, SDBIndex::kSize);
+    JournalStep();
 }
 
 void CQDLBlobDB::FreeOldRecord(const SSetUndo& undo) {
@@ -636,7 +718,9 @@ void CQDLBlobDB::FreeOldRecord(const SSetUndo& undo) {
     uint8_t bytes[SDBRecordHeader::kSize];
     header.Encode(bytes);
     WriteAt(undo.oldOffset, bytes, SDBRecordHeader::kSize);
+    JournalStep();
     WriteFreedSlot(uint64_t(undo.oldSlot.offset), undo.oldSlot.bytes);
+    JournalStep();
 }
 
 void CQDLBlobDB::WriteFreedSlot(uint64_t offset, const uint8_t* kept) {
@@ -654,6 +738,8 @@ void CQDLBlobDB::SetRecord(const SSelector& key, const void* data, uint32_t size
     Check(data != nullptr || size == 0);
     if (!IsOpen())
         QDL_THROW(TQErrDB::NotOpen);
+    if (IsReadOnly())
+        QDL_THROW(TQErr::FileReadOnly);
     undo.header = m_header;
     ++m_header.Sets;
     const uint32_t stored = StoreForm(data, size);
@@ -680,7 +766,9 @@ void CQDLBlobDB::SetRecord(const SSelector& key, const void* data, uint32_t size
     if (!(slot.Key == key) || slot.Alloc < stored)
         FailIndex({});
 
-    WriteRecordAndSlot(key, slot, address, undo);
+    KeepNewPlace(slot, address, undo);
+    JournalSet(undo);
+    WriteRecordAndSlot(key, slot, undo);
     if (undo.replacement) {
         SIndex& record = m_index.find(key)->second;
         record.Offset = slot.Offset;
@@ -694,6 +782,7 @@ void CQDLBlobDB::SetRecord(const SSelector& key, const void* data, uint32_t size
     }
     undo.headerWritten = true;
     WriteHeader(m_header);
+    JournalStep();
     AddToPageMap(address.Page, true);
     if (undo.replacement && undo.oldPage != address.Page)
         AddToPageMap(undo.oldPage, true);
@@ -731,24 +820,35 @@ void CQDLBlobDB::UndoSet(const SSelector& key, SSetUndo& undo) {
     }
 }
 
+// Set never throws: a failure is undone in place; when even the undo cannot write (a
+// full disk), the journal stays for the next open to put the file back, and the file
+// is closed so that nothing more is written to it before then.
 uint32_t CQDLBlobDB::Set(const SSelector& key, const void* data, uint32_t size,
                          uint32_t reservePercent) {
     SSetUndo undo;
     uint32_t code = TQErr::Ok;
     try {
         SetRecord(key, data, size, reservePercent, undo);
+        FinishOperation();
         return TQErr::Ok;
     } catch (...) {
         code = LogCaught(false);
     }
-    // A failing write while undoing passes on to the caller: the file is then in a state
-    // that no result code describes.
-    UndoSet(key, undo);
+    try {
+        UndoSet(key, undo);
+        if (undo.journalled)
+            FinishOperation();
+    } catch (...) {
+        LogCaught(false);
+        KeepJournalAndClose();
+    }
     LogError(code);
     return code;
 }
 
 void CQDLBlobDB::RemoveRecord(const SSelector& key, SIndex& record, SRemoveUndo& undo) {
+    if (IsReadOnly())
+        QDL_THROW(TQErr::FileReadOnly);
     UnCache(record);
     const uint32_t slotNo = FindIndexEntry(record.Page, key);
     if (slotNo == 0) {
@@ -769,8 +869,13 @@ void CQDLBlobDB::RemoveRecord(const SSelector& key, SIndex& record, SRemoveUndo&
         header.CmprSize != slot.CmprSize)
         FailIndex({});
 
+    OpJournal().WriteImages({{uint64_t(slotOffset), undo.slot.bytes, SDBIndex::kSize},
+                             {record.Offset, undo.record.bytes, SDBRecordHeader::kSize}});
+    undo.journalled = true;
+    JournalStep();
     undo.slot.offset = slotOffset;
     WriteFreedSlot(uint64_t(slotOffset), undo.slot.bytes);
+    JournalStep();
     AddToPageMap(record.Page, true);
     SDBRecordHeader freed = header;
     freed.Used = 0;
@@ -782,6 +887,7 @@ void CQDLBlobDB::RemoveRecord(const SSelector& key, SIndex& record, SRemoveUndo&
     freed.Encode(bytes);
     undo.record.offset = int64_t(record.Offset);
     WriteAt(record.Offset, bytes, SDBRecordHeader::kSize);
+    JournalStep();
 
     const auto it = m_index.find(key);
     undo.held = std::move(it->second);
@@ -801,6 +907,7 @@ uint32_t CQDLBlobDB::Remove(const SSelector& key) {
     SRemoveUndo undo;
     try {
         RemoveRecord(key, it->second, undo);
+        FinishOperation();
     } catch (...) {
         const uint32_t code = LogCaught();
         UndoRemove(key, undo);
@@ -820,11 +927,70 @@ void CQDLBlobDB::UndoRemove(const SSelector& key, SRemoveUndo& undo) {
             if (kept->offset >= 0)
                 WriteAt(uint64_t(kept->offset), kept->bytes, kept->size);
         }
+        if (undo.journalled)
+            FinishOperation();
     } catch (...) {
         LogCaught();
+        KeepJournalAndClose();
     }
     if (undo.taken && !m_index.contains(key)) {
         m_index.emplace(key, std::move(undo.held));
         ++m_selectorCounts[key.Selector];
     }
+}
+
+// ---- the journal of Set and Remove, and the syncs ----
+
+// The journal of one Set or Remove lives from before its first write to its end.
+CJournalFile& CQDLBlobDB::OpJournal() {
+    if (!m_opJournal) {
+        auto journal = std::make_unique<CJournalFile>(m_log);
+        journal->CreateForOperation(CJournalFile::GetJournalName(m_file.Name()));
+        m_opJournal = std::move(journal);
+    }
+    return *m_opJournal;
+}
+
+// The operation is complete in the file: its journal goes. Every so many operations
+// (or after a while) the file is synced, which bounds what a power cut can take back.
+void CQDLBlobDB::FinishOperation() {
+    if (m_opJournal) {
+        m_opJournal->Discard();
+        m_opJournal.reset();
+    }
+    if (m_unsynced++ == 0)
+        m_groupStart = std::chrono::steady_clock::now();
+    if (m_unsynced >= m_syncEvery ||
+        std::chrono::steady_clock::now() - m_groupStart >= std::chrono::milliseconds(m_syncAfterMs))
+        SyncFile();
+}
+
+void CQDLBlobDB::SyncFile() {
+    m_file.Flush();
+    m_unsynced = 0;
+    SyncHook();
+}
+
+// Before the file's structure changes (growth, page append, optimisation, close) what
+// was written is synced: a power cut then never takes back more than one group.
+void CQDLBlobDB::SyncGroup() {
+    if (m_unsynced > 0)
+        SyncFile();
+}
+
+void CQDLBlobDB::KeepJournalAndClose() {
+    if (m_opJournal) {
+        try {
+            m_opJournal->Close(false);
+        } catch (...) {
+            LogCaught();
+        }
+        m_opJournal.reset();
+    }
+    AbandonFile();
+}
+
+void CQDLBlobDB::SetSyncPolicy(uint32_t operations, uint32_t milliseconds) {
+    m_syncEvery = std::max<uint32_t>(1, operations);
+    m_syncAfterMs = milliseconds;
 }

@@ -118,6 +118,8 @@ void CQDLBlobDB::LoadPageIntoIndex(uint32_t page, uint64_t fileLength) {
         if (slot.Offset < kDataStart || slot.Offset > fileLength ||
             fileLength - slot.Offset < uint64_t(kRecordHeaderSize) + slot.CmprSize)
             FailIndex(u"INDEX CORRUPTED - RECORD OUTSIDE FILE!");
+        if (!SizeFitsStream(slot.Size, slot.CmprSize))
+            FailIndex(u"INDEX CORRUPTED - RECORD SIZE BEYOND ITS STREAM!");
         m_index.try_emplace(slot.Key, SIndex{slot.Offset, page, slot.Size, slot.CmprSize, nullptr});
         ++m_selectorCounts[slot.Key.Selector];
     }
@@ -350,6 +352,7 @@ uint32_t CQDLBlobDB::AllocIndexPage() {
     if (const uint32_t code = CheckWritable(); code != TQErr::Ok)
         return code;
     LogInfo(u"+ Alloc new index page", 2);
+    SyncGroup();
     const auto length = uint64_t(m_file.GetFileSize());
     const SDBHeader copy = m_header;
     bool headerWritten = false;
@@ -501,6 +504,7 @@ uint32_t CQDLBlobDB::Resize() {
     if (const uint32_t code = CheckWritable(); code != TQErr::Ok)
         return code;
     LogInfo(u"+ Resize", 2);
+    SyncGroup();
     SResize r;
     r.copy = m_header;
     r.length = uint64_t(m_file.GetFileSize());

@@ -164,10 +164,23 @@ void CQDLBlobDB::SOptimizeRun::Statistics() {
                  length == 0 ? 0.0 : double(wasted) * 100.0 / double(length), updates, used);
 }
 
+// The database stays open, and so held exclusively, from here until the new file has
+// taken its name: a second process can never write into a file about to be replaced.
 void CQDLBlobDB::SOptimizeRun::OpenOld() {
-    db.m_file.Open(databaseName, false, false);
+    if (db.m_file.IsOpen()) {
+        db.Flush();
+        db.m_file.Seek(0, CTQFile::SeekBegin);
+        db.ClearIndex();
+        db.m_selectorCounts.clear();
+        db.m_pageMap.clear();
+        db.m_pageBuffer.reset();
+    } else {
+        db.m_file.Open(databaseName, false, false);
+    }
     db.PrepareBuffers();
-    headerDamaged = db.ReadHeader() != TQErr::Ok;
+    // Offsets that do not fit the file leave the flags trustworthy: the checksum held.
+    const uint32_t code = db.ReadHeader();
+    headerDamaged = code != TQErr::Ok && code != TQErrDB::BadIndex;
     oldLength = uint64_t(db.m_file.GetFileSize());
 }
 
@@ -178,39 +191,88 @@ bool CQDLBlobDB::SOptimizeRun::Plausible(SDBRecordHeader& h, uint64_t offset) co
         h.CmprSize = h.Alloc;
     if (h.Used == 0 || (h.Selector == 0 && h.Oid == 0))
         return false;
-    const bool lengthsAgree =
-        h.CmprSize <= h.Alloc && h.CmprSize <= h.Size && (h.CmprSize == h.Size || h.CmprSize > 0);
+    const bool lengthsAgree = h.CmprSize <= h.Alloc && h.CmprSize <= h.Size &&
+                              (h.CmprSize == h.Size || h.CmprSize > 0) &&
+                              SizeFitsStream(h.Size, h.CmprSize);
     return lengthsAgree && offset + kRecordHeaderSize + uint64_t(h.CmprSize) <= oldLength;
 }
 
+bool CQDLBlobDB::SOptimizeRun::Walkable(const SDBRecordHeader& h, uint64_t offset) const {
+    return h.HasMagic() && h.Used <= 1 &&
+           offset + kRecordHeaderSize + uint64_t(h.Alloc) <= scanEnd;
+}
+
+// The next position at or after from that starts with the record magic, or scanEnd.
+uint64_t CQDLBlobDB::SOptimizeRun::NextMagic(uint64_t from) const {
+    std::vector<uint8_t> chunk;
+    for (uint64_t at = from; at + kRecordHeaderSize <= scanEnd;) {
+        const auto n = uint32_t(std::min<uint64_t>(kCopyBuffer, scanEnd - at));
+        chunk.resize(n);
+        db.ReadAt(at, chunk.data(), n);
+        for (uint32_t i = 0; i + 1 < n; ++i) {
+            if (chunk[i] == 0x21 && chunk[i + 1] == 0x6E)
+                return at + i;
+        }
+        at += n - 1;
+    }
+    return scanEnd;
+}
+
+// The data area is walked record by record; after a record header that cannot be
+// walked over (damaged magic or lengths) the walk picks up again at the next record
+// magic, so one damaged header never hides the records behind it.
 void CQDLBlobDB::SOptimizeRun::TableScan() {
     const uint64_t expected = std::max<uint64_t>(records.capacity(), 1);
     uint64_t walked = 0;
-    for (uint64_t at = kDataStart; at + kRecordHeaderSize <= oldLength;) {
+    for (uint64_t at = kDataStart; at + kRecordHeaderSize <= scanEnd;) {
         uint8_t raw[SDBRecordHeader::kSize];
         db.ReadAt(at, raw, SDBRecordHeader::kSize);
         if (std::memcmp(raw, kIndexTag, 4) == 0)
             break;
         SDBRecordHeader h = SDBRecordHeader::Decode(raw);
-        if (!h.HasMagic())
-            break;
+        if (!Walkable(h, at)) {
+            at = NextMagic(at + 1);
+            continue;
+        }
         if (Plausible(h, at))
-            records.push_back({h, at});
+            records.push_back({h, at, false});
         at += kRecordHeaderSize + uint64_t(h.Alloc);
         Progress(++walked, expected);
     }
 }
 
+void CQDLBlobDB::SOptimizeRun::LeaveOut(const SSelector& key) {
+    leftOut.push_back(key);
+    db.LogErrorText(TQFormat(u"  Record left out: %lu.%lu", uint32_t(key.Selector), key.Oid));
+}
+
+// Records whose slot and header agree are what the database serves; a rewrite keeps
+// every one of them, whatever the walk over the data area found.
 void CQDLBlobDB::SOptimizeRun::IndexScan() {
     db.LoadIndex();
     for (const auto& [key, record] : db.m_index) {
-        uint8_t raw[SDBRecordHeader::kSize];
-        db.ReadAt(record.Offset, raw, SDBRecordHeader::kSize);
+        uint8_t raw[SDBRecordHeader::kSize] = {};
+        if (record.Offset + kRecordHeaderSize <= oldLength)
+            db.ReadAt(record.Offset, raw, SDBRecordHeader::kSize);
         const SDBRecordHeader h = SDBRecordHeader::Decode(raw);
         if (h.Selector == key.Selector && h.Oid == key.Oid && h.Size == record.Size &&
             h.CmprSize == record.CmprSize && h.CmprSize <= h.Size && h.CmprSize <= h.Alloc &&
             h.Used != 0 && h.HasMagic())
-            records.push_back({h, record.Offset});
+            records.push_back({h, record.Offset, true});
+        else
+            LeaveOut(key);
+    }
+}
+
+// A repair walks the data area; where the index still loads, its records are carried
+// over as well. An index that does not load serves nothing and adds nothing.
+void CQDLBlobDB::SOptimizeRun::ConfirmedFromIndex() {
+    if (headerDamaged || db.m_header.Pages == 0)
+        return;
+    try {
+        IndexScan();
+    } catch (...) {
+        db.LogCaught();
     }
 }
 
@@ -221,20 +283,27 @@ void CQDLBlobDB::SOptimizeRun::Collect() {
         headerDamaged ? std::min<uint64_t>(1024, fit)
                       : std::min<uint64_t>(uint64_t(db.m_header.Pages) * kSlotsPerPage, fit)));
     Progress(0, 1, true);
-    if (fullTableScan)
+    const SDBHeader& h = db.m_header;
+    const bool indexPlaced = !headerDamaged && h.IndexOfs >= kDataStart && h.IndexOfs <= oldLength;
+    scanEnd = indexPlaced ? h.IndexOfs : oldLength;
+    if (fullTableScan) {
         TableScan();
-    else
+        ConfirmedFromIndex();
+    } else {
         IndexScan();
+    }
 }
 
-// Of several records of one key exactly one survives: the one nearest the start of the
-// file.
+// Of several records of one key exactly one survives: the one its slot names, else the
+// one nearest the start of the file.
 void CQDLBlobDB::SOptimizeRun::SortAndDropDuplicates() {
     std::sort(records.begin(), records.end(), [](const SKeptRecord& a, const SKeptRecord& b) {
         if (a.header.Selector != b.header.Selector)
             return a.header.Selector < b.header.Selector;
         if (a.header.Oid != b.header.Oid)
             return a.header.Oid < b.header.Oid;
+        if (a.confirmed != b.confirmed)
+            return a.confirmed;
         return a.offset < b.offset;
     });
     size_t kept = 0;
@@ -242,8 +311,10 @@ void CQDLBlobDB::SOptimizeRun::SortAndDropDuplicates() {
         const SDBRecordHeader& h = records[i].header;
         if (kept > 0 && records[kept - 1].header.Selector == h.Selector &&
             records[kept - 1].header.Oid == h.Oid) {
-            db.LogErrorText(
-                TQFormat(u"  Duplicate disk record found: %lu.%lu", uint32_t(h.Selector), h.Oid));
+            // The same record found by the walk and in the index is no duplicate.
+            if (records[kept - 1].offset != records[i].offset)
+                db.LogErrorText(TQFormat(u"  Duplicate disk record found: %lu.%lu",
+                                         uint32_t(h.Selector), h.Oid));
             continue;
         }
         records[kept++] = records[i];
@@ -393,10 +464,6 @@ void CQDLBlobDB::SOptimizeRun::Rewrite() {
     WriteNewFile();
     CheckNewFile();
     Step();
-    if (const uint32_t code = db.Close(); code != TQErr::Ok) {
-        db.LogError(code, u"Closing current database");
-        QDL_THROW(code);
-    }
     {
         CQDLBlobDB check;
         if (check.Open(newFile, true) != TQErr::Ok) {
@@ -435,9 +502,11 @@ uint32_t CQDLBlobDB::SOptimizeRun::Run(const QString& newName, CBProgress callba
         db.LogError(code);
         return code;
     }
-    if (const uint32_t code = db.Close(); code != TQErr::Ok) {
-        db.LogError(code, u"Closing current database");
-        return code;
+    if (db.IsReadOnly()) {
+        if (const uint32_t code = db.Close(); code != TQErr::Ok) {
+            db.LogError(code, u"Closing current database");
+            return code;
+        }
     }
     try {
         OpenOld();
@@ -469,9 +538,13 @@ uint32_t CQDLBlobDB::Optimize(const QString& newName, CBProgress callback, uintp
 
 // The repair keeps the damaged original as D.old: a full table scan drops every record
 // behind the first damaged record header, so the original may still be needed.
-uint32_t CQDLBlobDB::SOptimizeRun::Repair(CQDLBlobDB& db) {
+uint32_t CQDLBlobDB::SOptimizeRun::Repair(CQDLBlobDB& db, std::vector<SSelector>* leftOut) {
     const QString temp = TempNameIn(FolderOf(db.m_file.Name()));
-    return SOptimizeRun(db, true, true).Run(temp, nullptr, 0);
+    SOptimizeRun run(db, true, true);
+    const uint32_t code = run.Run(temp, nullptr, 0);
+    if (leftOut)
+        leftOut->insert(leftOut->end(), run.leftOut.begin(), run.leftOut.end());
+    return code;
 }
 
 bool CQDLBlobDB::SOptimizeRun::RepairInPlace(CQDLBlobDB& db) {

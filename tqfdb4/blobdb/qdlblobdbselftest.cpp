@@ -351,9 +351,15 @@ void CQDLBlobDB::SSelfTestRun::Repair() {
     Write(u"Running optimizer to repair the index...\r\n");
     const CBProgress callback = db.m_progress;
     const uintptr_t callbackData = db.m_callbackData;
-    const uint32_t code = SOptimizeRun::Repair(db);
+    std::vector<SSelector> leftOut;
+    const uint32_t code = SOptimizeRun::Repair(db, &leftOut);
     db.m_progress = callback;
     db.m_callbackData = callbackData;
+    for (const SSelector& key : leftOut) {
+        Write(u"  ERROR [%lu.%lu] Record left out by the repair\r\n", uint32_t(key.Selector),
+              key.Oid);
+        ++errors;
+    }
     if (code == TQErr::Ok) {
         Write(u"\nOptimizer run completed with success!\r\n");
         repaired = true;

@@ -261,7 +261,9 @@ TEST_F(CQDLBlobDBOptimizeTest, DamagedHeaderChecksumIsRepairedOnOpen) {
     ExpectRecords(db, records);
 }
 
-TEST_F(CQDLBlobDBOptimizeTest, RepairStopsAtARecordHeaderThatClaimsMoreThanTheFile) {
+// The walk picks up again at the next record magic: one damaged header costs its own
+// record only, not every record behind it.
+TEST_F(CQDLBlobDBOptimizeTest, RepairWalksOnPastARecordHeaderThatClaimsMoreThanTheFile) {
     {
         CQDLBlobDB db;
         ASSERT_EQ(db.Create(Path(), 0), 10001u);
@@ -281,7 +283,7 @@ TEST_F(CQDLBlobDBOptimizeTest, RepairStopsAtARecordHeaderThatClaimsMoreThanTheFi
     ASSERT_TRUE(db.IsOpen());
     EXPECT_EQ(GetRecord(db, K(1, 1)), Random(100, 1));
     EXPECT_FALSE(db.HasRecord(K(1, 2)));
-    EXPECT_FALSE(db.HasRecord(K(1, 3)));
+    EXPECT_EQ(GetRecord(db, K(1, 3)), Random(100, 3));
     EXPECT_EQ(ReadFile(Path() + QStringLiteral(".old")), damaged);
 }
 

@@ -236,3 +236,28 @@ TEST_F(CQDLBlobDBSelfTestTest, ClosedDatabaseWritesNothing) {
     EXPECT_EQ(seen,
               (std::vector<M>{M::eCBSelfTestStart, M::eCBProgress, M::eCBProgress, M::eCBDone}));
 }
+
+// Five damaged bytes at the start of the first record once left a rewritten file with
+// no record at all, and the verdict still said repaired: the walk stopped at the first
+// header without its magic.
+TEST_F(CQDLBlobDBSelfTestTest, DamagedFirstRecordHeaderCostsOnlyThatRecord) {
+    MakeThree();
+    Bytes file = ReadFile(Path());
+    ASSERT_EQ(U32(file, 102 + 7), 1u);
+    for (size_t i = 0; i < 5; ++i)
+        file[102 + i] = 0x5A;
+    WriteFile(Path(), file);
+
+    CQDLBlobDB db;
+    ASSERT_EQ(db.Open(Path(), false), 10001u);
+    uint32_t errors = 0;
+    const QString report = Run(db, errors);
+    EXPECT_TRUE(report.contains(QStringLiteral("  ERROR [1.1] Record left out by the repair\r\n")))
+        << report.toStdString();
+    ASSERT_TRUE(db.IsOpen());
+    EXPECT_FALSE(db.HasRecord(K(1, 1)));
+    for (uint32_t oid = 2; oid <= 3; ++oid)
+        EXPECT_EQ(GetRecord(db, K(1, oid)), Random(40, oid));
+    uint32_t again = 0;
+    EXPECT_TRUE(Run(db, again).endsWith(QStringLiteral("Database is healthy!\r\n")));
+}

@@ -1,0 +1,352 @@
+#include "BlobDBTestSupport.h"
+#include "TQFile.h"
+#include "qdlblobdb.h"
+
+#include <QFile>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <map>
+#include <optional>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace BlobDBTest;
+
+// Set and Remove stopped anywhere: by killing a child process at random moments of a
+// random workload, before each write of one operation, and by a power cut (the file as
+// it stood at each sync).
+
+namespace {
+
+// The contents of a record follow from its seed: the parent rebuilds what the child
+// wrote.
+Bytes Content(uint32_t seed) {
+    std::mt19937 gen(seed);
+    const uint32_t kind = gen() % 100;
+    const size_t size = kind < 70 ? gen() % 2000 : kind < 97 ? gen() % 65536 : gen() % 3000000;
+    return seed % 2 ? Compressible(size, seed) : Random(size, seed);
+}
+
+// What the child tells the parent: an operation it starts, and that it was acknowledged.
+struct Message {
+    uint32_t kind = 0; // 1 Set, 2 Remove, 3 acknowledged
+    uint32_t oid = 0;
+    uint32_t seed = 0;
+};
+
+constexpr uint16_t kSelector = 4;
+constexpr uint32_t kKeys = 120;
+
+class CBlobDBKillTest : public BlobDBFixture {
+protected:
+    using Model = std::map<uint32_t, uint32_t>; // oid -> seed
+
+    [[noreturn]] void Workload(int fd, uint32_t seed) {
+        std::mt19937 gen(seed);
+        CQDLBlobDB db;
+        if (db.Open(Path(), false) != 10001)
+            ::_exit(1);
+        for (;;) {
+            const uint32_t pick = gen() % 100;
+            const uint32_t oid = 1 + gen() % kKeys;
+            Message m{pick < 75 ? 1u : 2u, oid, uint32_t(gen())};
+            if (pick == 99) {
+                db.Optimize(Path(QStringLiteral("opt.fdb")), nullptr, 0, false);
+                continue;
+            }
+            if (pick == 98) {
+                db.Close();
+                db.Open(Path(), false);
+                continue;
+            }
+            ::write(fd, &m, sizeof m);
+            uint32_t code = 0;
+            if (m.kind == 1) {
+                const Bytes data = Content(m.seed);
+                code = db.Set(K(kSelector, oid), data.data(), uint32_t(data.size()), gen() % 2 * 50);
+            } else {
+                code = db.Remove(K(kSelector, oid));
+            }
+            if (code == 10001) {
+                const Message ack{3, oid, m.seed};
+                ::write(fd, &ack, sizeof ack);
+            }
+        }
+    }
+
+    // Applies the acknowledged operations; the one under way when the child died may
+    // have happened or not.
+    static void Apply(const std::vector<Message>& messages, Model& model,
+                      std::optional<Message>& pending) {
+        for (const Message& m : messages) {
+            if (m.kind != 3) {
+                pending = m;
+                continue;
+            }
+            if (pending && pending->kind == 1)
+                model[pending->oid] = pending->seed;
+            else if (pending)
+                model.erase(pending->oid);
+            pending.reset();
+        }
+    }
+
+    void Verify(const Model& model, const std::optional<Message>& pending) {
+        CQDLBlobDB db;
+        ASSERT_EQ(db.Open(Path(), false), 10001u);
+        uint32_t count = 0;
+        db.GetNumberOfRecords(0, count);
+        size_t expected = model.size();
+        for (uint32_t oid = 1; oid <= kKeys; ++oid) {
+            const auto it = model.find(oid);
+            uint32_t code = 0;
+            const Bytes got = GetRecord(db, K(kSelector, oid), &code);
+            const bool isPending = pending && pending->oid == oid;
+            const bool asNew = isPending && pending->kind == 1 && code == 10001 &&
+                               got == Content(pending->seed);
+            const bool asRemoved = isPending && pending->kind == 2 && code == 10020;
+            if (asNew && it == model.end())
+                ++expected;
+            if (asRemoved && it != model.end())
+                --expected;
+            if (asNew || asRemoved)
+                continue;
+            if (it == model.end())
+                EXPECT_EQ(code, 10020u) << oid;
+            else
+                EXPECT_TRUE(code == 10001 && got == Content(it->second)) << oid << " " << code;
+        }
+        EXPECT_EQ(count, expected);
+        CTQFile report;
+        report.Create(Path(QStringLiteral("report.txt")), false, 0);
+        uint32_t errors = 0;
+        EXPECT_EQ(db.SelfTest(&report, errors, nullptr, 0), 10001u);
+        EXPECT_EQ(errors, 0u);
+    }
+};
+
+int KillCount() {
+    const char* given = std::getenv("TAVORA_BLOBDB_KILLS");
+    return given ? std::atoi(given) : 25;
+}
+
+} // namespace
+
+// A child runs a random mix of Set (0 bytes to 3 MB, compressible and not, new keys and
+// replacements), Remove, optimisations and reopens; it is killed at a random moment, and
+// every acknowledged record must read back exactly. TAVORA_BLOBDB_KILLS sets how many
+// kills (a longer run by hand).
+TEST_F(CBlobDBKillTest, RandomKillsLoseNoAcknowledgedRecord) {
+    {
+        CQDLBlobDB db;
+        ASSERT_EQ(db.Create(Path(), 1), 10001u);
+    }
+    Model model;
+    std::mt19937 timing(77);
+    for (int kill = 0; kill < KillCount(); ++kill) {
+        SCOPED_TRACE(kill);
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(fds[0]);
+            Workload(fds[1], uint32_t(1000 + kill));
+        }
+        ::close(fds[1]);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20 + timing() % 150));
+        ::kill(pid, SIGKILL);
+        std::vector<Message> messages;
+        Message m;
+        while (::read(fds[0], &m, sizeof m) == ssize_t(sizeof m))
+            messages.push_back(m);
+        ::close(fds[0]);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        std::optional<Message> pending;
+        Apply(messages, model, pending);
+        Verify(model, pending);
+        if (HasFailure())
+            return;
+        // What the reopened file holds is now the truth for the next round.
+        if (pending) {
+            CQDLBlobDB db;
+            ASSERT_EQ(db.Open(Path(), true), 10001u);
+            if (db.HasRecord(K(kSelector, pending->oid)) && pending->kind == 1 &&
+                GetRecord(db, K(kSelector, pending->oid)) == Content(pending->seed))
+                model[pending->oid] = pending->seed;
+            else if (!db.HasRecord(K(kSelector, pending->oid)))
+                model.erase(pending->oid);
+        }
+    }
+}
+
+// One replacement and one removal, killed before each of their writes in turn: the
+// next open has the old record or the new one, every other record, and takes further
+// work with a clean self test.
+TEST_F(CBlobDBKillTest, KillBeforeEachWriteOfSetAndRemove) {
+    static int s_stopAt = 0;
+    static int s_steps = 0;
+    const auto stop = [](uintptr_t) {
+        if (++s_steps == s_stopAt)
+            ::raise(SIGKILL);
+    };
+    {
+        CQDLBlobDB db;
+        ASSERT_EQ(db.Create(Path(), 1), 10001u);
+        for (uint32_t oid = 1; oid <= 5; ++oid)
+            ASSERT_EQ(db.Set(K(kSelector, oid), Content(oid).data(), uint32_t(Content(oid).size()),
+                             0),
+                      10001u);
+    }
+    const Bytes base = ReadFile(Path());
+    for (const bool remove : {false, true}) {
+        SCOPED_TRACE(remove);
+        for (s_stopAt = 1;; ++s_stopAt) {
+            SCOPED_TRACE(s_stopAt);
+            WriteFile(Path(), base);
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                CQDLBlobDB db;
+                if (db.Open(Path(), false) != 10001)
+                    ::_exit(1);
+                s_steps = 0;
+                CQDLBlobDB::SetJournalStepHook(stop, 0);
+                const Bytes data = Content(99);
+                const uint32_t code = remove ? db.Remove(K(kSelector, 3))
+                                             : db.Set(K(kSelector, 3), data.data(),
+                                                      uint32_t(data.size()), 0);
+                ::_exit(code == 10001 ? 3 : 2);
+            }
+            int status = 0;
+            ::waitpid(pid, &status, 0);
+            Model model;
+            for (uint32_t oid = 1; oid <= 5; ++oid)
+                model[oid] = oid;
+            const std::optional<Message> pending = Message{remove ? 2u : 1u, 3, 99};
+            Verify(model, pending);
+            {
+                CQDLBlobDB db;
+                ASSERT_EQ(db.Open(Path(), false), 10001u);
+                ASSERT_EQ(db.Set(K(kSelector, 9), "later", 5, 0), 10001u);
+                ASSERT_EQ(db.Remove(K(kSelector, 1)), 10001u);
+            }
+            model.erase(1);
+            model[9] = 0;
+            CQDLBlobDB db;
+            ASSERT_EQ(db.Open(Path(), false), 10001u);
+            EXPECT_EQ(GetRecord(db, K(kSelector, 9)), (Bytes{'l', 'a', 't', 'e', 'r'}));
+            CTQFile report;
+            report.Create(Path(QStringLiteral("report.txt")), false, 0);
+            uint32_t errors = 0;
+            EXPECT_EQ(db.SelfTest(&report, errors, nullptr, 0), 10001u);
+            EXPECT_EQ(errors, 0u);
+            if (WIFEXITED(status) && WEXITSTATUS(status) == 3)
+                break;
+            ASSERT_TRUE(WIFSIGNALED(status)) << status;
+        }
+        EXPECT_GE(s_stopAt, 4);
+    }
+}
+
+// A power cut keeps of each file what its last sync made durable. Every state the file
+// had at a sync opens, passes the self test and holds every record acknowledged before
+// that sync.
+TEST_F(CBlobDBKillTest, StateAtEverySyncOpensWithEverythingAcknowledgedBeforeIt) {
+    struct Snapshots {
+        QString path;
+        std::vector<Bytes> files;
+    };
+    static Snapshots s_snap;
+    s_snap = {Path(), {}};
+    const auto atSync = [](uintptr_t) { s_snap.files.push_back(ReadFile(s_snap.path)); };
+    std::vector<Model> acknowledged;
+    Model model;
+    {
+        CQDLBlobDB db;
+        ASSERT_EQ(db.Create(Path(), 1), 10001u);
+        db.SetSyncPolicy(8, 60000);
+        CQDLBlobDB::SetSyncHook(atSync, 0);
+        std::mt19937 gen(5);
+        for (int op = 0; op < 200; ++op) {
+            const uint32_t oid = 1 + gen() % 40;
+            const size_t before = s_snap.files.size();
+            const Model prev = model;
+            if (gen() % 4 == 0) {
+                if (db.Remove(K(kSelector, oid)) == 10001)
+                    model.erase(oid);
+            } else {
+                const uint32_t seed = gen() % 5000;
+                const Bytes data = Content(seed);
+                ASSERT_EQ(db.Set(K(kSelector, oid), data.data(), uint32_t(data.size()), 0), 10001u);
+                model[oid] = seed;
+            }
+            // A sync inside an operation holds at least what was acknowledged before it;
+            // The record of the operation itself may be either.
+            for (size_t i = before; i < s_snap.files.size(); ++i) {
+                acknowledged.push_back(prev);
+                acknowledged.back().erase(oid);
+            }
+        }
+        CQDLBlobDB::SetSyncHook(nullptr, 0);
+    }
+    ASSERT_GE(s_snap.files.size(), 10u);
+    for (size_t i = 0; i < s_snap.files.size(); ++i) {
+        SCOPED_TRACE(i);
+        WriteFile(Path(), s_snap.files[i]);
+        CQDLBlobDB db;
+        ASSERT_EQ(db.Open(Path(), false), 10001u);
+        CTQFile report;
+        report.Create(Path(QStringLiteral("report.txt")), false, 0);
+        uint32_t errors = 0;
+        EXPECT_EQ(db.SelfTest(&report, errors, nullptr, 0), 10001u);
+        EXPECT_EQ(errors, 0u);
+        for (const auto& [oid, seed] : acknowledged[i]) {
+            if (GetRecord(db, K(kSelector, oid)) != Content(seed))
+                ADD_FAILURE() << oid;
+        }
+    }
+}
+
+// One process optimises in a loop while another opens, writes and closes: a write
+// acknowledged between the optimisation's start and its rename once went with the old
+// file.
+TEST_F(CBlobDBKillTest, WritesOfAnotherProcessSurviveAConcurrentOptimize) {
+    {
+        CQDLBlobDB db;
+        ASSERT_EQ(db.Create(Path(), 0), 10001u);
+        for (uint32_t oid = 1; oid <= 50; ++oid)
+            ASSERT_EQ(db.Set(K(1, oid), Random(500, oid).data(), 500, 0), 10001u);
+    }
+    const pid_t optimizer = ::fork();
+    if (optimizer == 0) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+        while (std::chrono::steady_clock::now() < end) {
+            CQDLBlobDB db;
+            if (db.Open(Path(), false) == 10001)
+                db.Optimize(Path(QStringLiteral("opt.fdb")), nullptr, 0, false);
+        }
+        ::_exit(0);
+    }
+    std::vector<uint32_t> written;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+    for (uint32_t oid = 1000; std::chrono::steady_clock::now() < end; ++oid) {
+        CQDLBlobDB db;
+        if (db.Open(Path(), false) != 10001)
+            continue;
+        if (db.Set(K(2, oid), Random(100, oid).data(), 100, 0) == 10001 && db.Close() == 10001)
+            written.push_back(oid);
+    }
+    int status = 0;
+    ::waitpid(optimizer, &status, 0);
+    ASSERT_FALSE(written.empty());
+    CQDLBlobDB db;
+    ASSERT_EQ(db.Open(Path(), false), 10001u);
+    size_t lost = 0;
+    for (const uint32_t oid : written)
+        lost += GetRecord(db, K(2, oid)) == Random(100, oid) ? 0 : 1;
+    EXPECT_EQ(lost, 0u) << "of " << written.size();
+    for (uint32_t oid = 1; oid <= 50; ++oid)
+        EXPECT_EQ(GetRecord(db, K(1, oid)), Random(500, oid));
+}
