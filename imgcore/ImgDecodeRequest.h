@@ -8,8 +8,10 @@
 // What a caller asks of one load.
 struct SImgDecodeRequest {
     int page = 0;
-    // A reduced decode: the image may come out smaller than the file's, but not below
-    // these (0 = full size). Decoders that cannot reduce decode the full size.
+    // A reduced decode for a box of minWidth x minHeight (0 = no limit on that side):
+    // the image may come out smaller than the file's, but never smaller than the file's
+    // image fitted into the box. Both 0 = full size. Decoders that cannot reduce decode
+    // the full size.
     int minWidth = 0;
     int minHeight = 0;
     // An embedded picture (EXIF thumbnail, HEIF thumbnail, raw preview) may stand in

@@ -28,6 +28,15 @@ int32_t cLoadImageExW(uint32_t session, const QString& path, int16_t page, int32
                       PIPProgressCallback callback, uintptr_t user);
 int32_t cLoadData(uint32_t session, const uint8_t* data, uint32_t size, int16_t page,
                   int32_t width, int32_t height);
+// The embedded thumbnail or a reduced decode, resampled into maxWidth x maxHeight
+// (32767 = unlimited) with the resample code; never enlarged.
+int32_t cLoadThumbnailExW(uint32_t session, const QString& path, int32_t maxWidth,
+                          int32_t maxHeight, int16_t resample);
+// Decodes encoded bytes; width and height (0 = full size) are a box the image is
+// fitted into, never enlarged. `hint` is the file extension of types without a signature.
+int32_t cLoadDataEx(uint32_t session, const uint8_t* data, uint32_t size, int16_t page,
+                    const QByteArray& hint, int32_t width, int32_t height, int16_t resample,
+                    PIPProgressCallback callback, uintptr_t user);
 // Asks a running load of the session to stop; it ends with "Aborted".
 int32_t cAbortImageLoad(uint32_t session);
 
@@ -37,6 +46,11 @@ int32_t cGetImageInfo(uint32_t session, int32_t* width, int32_t* height, uint8_t
                       int32_t* grey, double* gamma);
 // CRC-32 of the whole file the image was loaded from.
 int32_t cGetFileCRC(uint32_t session, uint32_t* crc);
+
+// Operations: resample codes 0 nearest, 3 bilinear, 4 bicubic, 5 Lanczos-3.
+int32_t cOpResizeExL(uint32_t session, int32_t width, int32_t height, int16_t resample,
+                     int32_t keepAspect);
+int32_t cOpIncreaseBitsPerPixel(uint32_t session, int32_t bitsPerPixel);
 
 // DIB views
 int32_t cGetDIB(uint32_t session, QByteArray* packed, int32_t flag);

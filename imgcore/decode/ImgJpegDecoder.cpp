@@ -201,7 +201,7 @@ int CImgJpegDecoder::ScaleNumerator(int width, int height, int minWidth, int min
     for (int m = 1; m < 8; ++m) {
         const int64_t w = (int64_t(width) * m + 7) / 8;
         const int64_t h = (int64_t(height) * m + 7) / 8;
-        if (w >= minWidth && h >= minHeight && (minWidth > 0 || minHeight > 0))
+        if ((minWidth > 0 && w >= minWidth) || (minHeight > 0 && h >= minHeight))
             return m;
     }
     return 8;

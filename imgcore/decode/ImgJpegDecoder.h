@@ -9,6 +9,7 @@
 class CImgJpegDecoder {
 public:
     static EImgStatus Decode(const QByteArray& bytes, CImgDecodeContext& context, CImgImage& out);
-    // The smallest scale M (of M/8) whose output still covers minWidth x minHeight.
+    // The smallest scale M (of M/8) whose output still covers the image fitted into
+    // minWidth x minHeight.
     static int ScaleNumerator(int width, int height, int minWidth, int minHeight);
 };

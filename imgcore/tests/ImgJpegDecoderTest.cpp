@@ -70,7 +70,7 @@ TEST(ImgJpegDecoder, ReducedDecodeTakesTheSmallestScaleThatCovers) {
     const QByteArray bytes = fixtures::MakeJpeg(fixtures::Pattern(800, 600));
     struct Case { int minW, minH, w, h; };
     for (const Case c : {Case{100, 75, 100, 75}, Case{101, 0, 200, 150}, Case{0, 400, 600, 450},
-                         Case{700, 10, 700, 525}, Case{0, 0, 800, 600}}) {
+                         Case{700, 10, 100, 75}, Case{700, 600, 700, 525}, Case{0, 0, 800, 600}}) {
         SImgDecodeRequest request;
         request.minWidth = c.minW;
         request.minHeight = c.minH;

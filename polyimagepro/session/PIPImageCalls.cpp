@@ -5,7 +5,10 @@
 #include "PIPSession.h"
 
 #include "ImgDib.h"
+#include "ImgDepth.h"
 #include "ImgLoader.h"
+#include "ImgResampler.h"
+#include "ImgThumbnailer.h"
 
 namespace {
 
@@ -50,22 +53,99 @@ int32_t cLoadImageExW(uint32_t session, const QString& path, int16_t page, int32
     }
 }
 
-int32_t cLoadData(uint32_t session, const uint8_t* data, uint32_t size, int16_t page, int32_t,
-                  int32_t) {
+namespace {
+
+constexpr int32_t kUnlimited = 32767;
+
+int BoxSide(int32_t side) { return side >= kUnlimited || side < 0 ? 0 : side; }
+
+} // namespace
+
+int32_t cLoadThumbnailExW(uint32_t session, const QString& path, int32_t maxWidth,
+                          int32_t maxHeight, int16_t resample) {
+    const auto s = CPIPSession::FromHandle(session);
+    if (!s)
+        return 0;
+    try {
+        const SImgDecodeRequest request = RequestOf(*s, 0, nullptr, 0);
+        CImgImage image;
+        const EImgStatus status = CImgThumbnailer::LoadFile(
+            path, BoxSide(maxWidth), BoxSide(maxHeight), resample, true, request, image);
+        return Finish(*s, status, std::move(image));
+    } catch (const std::bad_alloc&) {
+        return Finish(*s, EImgStatus::OutOfMemory, {});
+    }
+}
+
+int32_t cLoadDataEx(uint32_t session, const uint8_t* data, uint32_t size, int16_t page,
+                    const QByteArray& hint, int32_t width, int32_t height, int16_t resample,
+                    PIPProgressCallback callback, uintptr_t user) {
     const auto s = CPIPSession::FromHandle(session);
     if (!s)
         return 0;
     if (!data)
         return s->Fail(EImgStatus::Corrupt);
     try {
-        const SImgDecodeRequest request = RequestOf(*s, page, nullptr, 0);
+        const SImgDecodeRequest request = RequestOf(*s, page, callback, user);
         const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data),
                                                          qsizetype(size));
         CImgImage image;
-        const EImgStatus status = CImgLoader::LoadBytes(bytes, {}, request, image);
+        const EImgStatus status = CImgThumbnailer::LoadBytes(
+            bytes, hint.toLower(), BoxSide(width), BoxSide(height), resample, false, request, image);
         return Finish(*s, status, std::move(image));
     } catch (const std::bad_alloc&) {
         return Finish(*s, EImgStatus::OutOfMemory, {});
+    }
+}
+
+int32_t cLoadData(uint32_t session, const uint8_t* data, uint32_t size, int16_t page,
+                  int32_t width, int32_t height) {
+    return cLoadDataEx(session, data, size, page, {}, width, height, CImgResampler::Bicubic,
+                       nullptr, 0);
+}
+
+int32_t cOpResizeExL(uint32_t session, int32_t width, int32_t height, int16_t resample,
+                     int32_t keepAspect) {
+    const auto s = CPIPSession::FromHandle(session);
+    if (!s)
+        return 0;
+    if (!s->HasImage())
+        return s->Fail(EImgStatus::Unsupported);
+    QSize size(width, height);
+    if (keepAspect && width > 0 && height > 0) {
+        const double f = std::min(double(width) / s->Image().Width(),
+                                  double(height) / s->Image().Height());
+        size = QSize(std::max(1, int(std::lround(s->Image().Width() * f))),
+                     std::max(1, int(std::lround(s->Image().Height() * f))));
+    }
+    try {
+        CImgImage image;
+        const EImgStatus status =
+            CImgResampler::Resize(s->Image(), size.width(), size.height(), resample, image);
+        if (status != EImgStatus::Ok)
+            return s->Fail(status);
+        s->SetImage(std::move(image));
+        return 1;
+    } catch (const std::bad_alloc&) {
+        return s->Fail(EImgStatus::OutOfMemory);
+    }
+}
+
+int32_t cOpIncreaseBitsPerPixel(uint32_t session, int32_t bitsPerPixel) {
+    const auto s = CPIPSession::FromHandle(session);
+    if (!s)
+        return 0;
+    if (!s->HasImage())
+        return s->Fail(EImgStatus::Unsupported);
+    try {
+        CImgImage image;
+        const EImgStatus status = CImgDepth::Convert(s->Image(), bitsPerPixel, image);
+        if (status != EImgStatus::Ok)
+            return s->Fail(status);
+        s->SetImage(std::move(image));
+        return 1;
+    } catch (const std::bad_alloc&) {
+        return s->Fail(EImgStatus::OutOfMemory);
     }
 }
 

@@ -183,3 +183,42 @@ TEST_F(PIPSessionTest, FileCrcAndDibViews) {
     cDestroySession(session);
     EXPECT_EQ(cGetBitsPtr(session, &bits), 0);
 }
+
+TEST_F(PIPSessionTest, ThumbnailsFitTheBoxWithoutEnlarging) {
+    const uint32_t session = cNewSession();
+    const QString path = Write(u"big.jpg", fixtures::MakeJpeg(fixtures::Pattern(800, 600)));
+    struct Case { int32_t w, h; int width, height; };
+    for (const Case c : {Case{200, 200, 200, 150}, Case{32767, 90, 120, 90},
+                         Case{32767, 32767, 800, 600}, Case{1000, 1000, 800, 600}}) {
+        ASSERT_EQ(cLoadThumbnailExW(session, path, c.w, c.h, 4), 1);
+        const SInfo info = InfoOf(session);
+        EXPECT_EQ(info.width, c.width) << c.w << "x" << c.h;
+        EXPECT_EQ(info.height, c.height);
+        EXPECT_EQ(info.fullWidth, 800);
+    }
+    EXPECT_EQ(cLoadThumbnailExW(session, path, 200, 200, 9), 0);
+    EXPECT_EQ(cLastErrorMessage(session), "Unsupported operation");
+    cDestroySession(session);
+}
+
+TEST_F(PIPSessionTest, DataLoadsResizeAndDepthChanges) {
+    const uint32_t session = cNewSession();
+    const QByteArray png = fixtures::MakePng(40, 20, PNG_COLOR_TYPE_RGB, 16);
+    ASSERT_EQ(cLoadDataEx(session, reinterpret_cast<const uint8_t*>(png.constData()),
+                          uint32_t(png.size()), 0, {}, 10, 10, 3, nullptr, 0), 1);
+    EXPECT_EQ(InfoOf(session).width, 10);
+    EXPECT_EQ(InfoOf(session).height, 5);
+    EXPECT_EQ(InfoOf(session).bpp, 48);
+    ASSERT_EQ(cOpIncreaseBitsPerPixel(session, 24), 1);
+    EXPECT_EQ(InfoOf(session).bpp, 24);
+    ASSERT_EQ(cOpIncreaseBitsPerPixel(session, 8), 1);
+    EXPECT_EQ(InfoOf(session).bpp, 8);
+    ASSERT_EQ(cOpResizeExL(session, 30, 30, 5, 1), 1);
+    EXPECT_EQ(InfoOf(session).width, 30);
+    EXPECT_EQ(InfoOf(session).height, 15);
+    ASSERT_EQ(cOpResizeExL(session, 7, 9, 0, 0), 1);
+    EXPECT_EQ(InfoOf(session).height, 9);
+    EXPECT_EQ(cOpIncreaseBitsPerPixel(session, 5), 0);
+    EXPECT_EQ(cLastErrorMessage(session), "Unsupported operation");
+    cDestroySession(session);
+}
