@@ -104,25 +104,19 @@ int32_t cLoadData(uint32_t session, const uint8_t* data, uint32_t size, int16_t 
                        nullptr, 0);
 }
 
-int32_t cOpResizeExL(uint32_t session, int32_t width, int32_t height, int16_t resample,
-                     int32_t keepAspect) {
+namespace {
+
+// Runs an operation that makes a new image from the session's and takes its result.
+template <typename Fn>
+int32_t ReplaceImage(uint32_t session, Fn operation) {
     const auto s = CPIPSession::FromHandle(session);
     if (!s)
         return 0;
     if (!s->HasImage())
         return s->Fail(EImgStatus::Unsupported);
-    QSize size(width, height);
-    if (keepAspect && width > 0 && height > 0) {
-        const double f = std::min(double(width) / s->Image().Width(),
-                                  double(height) / s->Image().Height());
-        size = QSize(std::max(1, int(std::lround(s->Image().Width() * f))),
-                     std::max(1, int(std::lround(s->Image().Height() * f))));
-    }
     try {
         CImgImage image;
-        const EImgStatus status =
-            CImgResampler::Resize(s->Image(), size.width(), size.height(), resample, image);
-        if (status != EImgStatus::Ok)
+        if (const EImgStatus status = operation(s->Image(), image); status != EImgStatus::Ok)
             return s->Fail(status);
         s->SetImage(std::move(image));
         return 1;
@@ -131,22 +125,26 @@ int32_t cOpResizeExL(uint32_t session, int32_t width, int32_t height, int16_t re
     }
 }
 
+} // namespace
+
+int32_t cOpResizeExL(uint32_t session, int32_t width, int32_t height, int16_t resample,
+                     int32_t keepAspect) {
+    return ReplaceImage(session, [=](const CImgImage& source, CImgImage& out) {
+        QSize size(width, height);
+        if (keepAspect && width > 0 && height > 0) {
+            const double f = std::min(double(width) / source.Width(),
+                                      double(height) / source.Height());
+            size = QSize(std::max(1, int(std::lround(source.Width() * f))),
+                         std::max(1, int(std::lround(source.Height() * f))));
+        }
+        return CImgResampler::Resize(source, size.width(), size.height(), resample, out);
+    });
+}
+
 int32_t cOpIncreaseBitsPerPixel(uint32_t session, int32_t bitsPerPixel) {
-    const auto s = CPIPSession::FromHandle(session);
-    if (!s)
-        return 0;
-    if (!s->HasImage())
-        return s->Fail(EImgStatus::Unsupported);
-    try {
-        CImgImage image;
-        const EImgStatus status = CImgDepth::Convert(s->Image(), bitsPerPixel, image);
-        if (status != EImgStatus::Ok)
-            return s->Fail(status);
-        s->SetImage(std::move(image));
-        return 1;
-    } catch (const std::bad_alloc&) {
-        return s->Fail(EImgStatus::OutOfMemory);
-    }
+    return ReplaceImage(session, [=](const CImgImage& source, CImgImage& out) {
+        return CImgDepth::Convert(source, bitsPerPixel, out);
+    });
 }
 
 int32_t cGetImageInfo(uint32_t session, int32_t* width, int32_t* height, uint8_t* bitsPerPixel,
