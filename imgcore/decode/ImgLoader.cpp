@@ -1,0 +1,94 @@
+#include "ImgLoader.h"
+
+#include "ImgDecodeContext.h"
+#include "ImgExifReader.h"
+#include "ImgFileReader.h"
+#include "ImgJpegDecoder.h"
+#include "ImgPngDecoder.h"
+#include "ImgSniffer.h"
+
+#include <QFileInfo>
+#include <QTransform>
+
+namespace {
+
+using DecodeFn = EImgStatus (*)(const QByteArray&, CImgDecodeContext&, CImgImage&);
+
+DecodeFn DecoderFor(EImgFormatId id) {
+    switch (id) {
+    case EImgFormatId::JPEG:
+        return CImgJpegDecoder::Decode;
+    case EImgFormatId::PNG:
+        return CImgPngDecoder::Decode;
+    default:
+        return nullptr;
+    }
+}
+
+// Types whose decoders turn the image themselves (HEIF's transform boxes, raw flips).
+bool TurnsItself(EImgFormatId id) {
+    return id == EImgFormatId::HEIF || id == EImgFormatId::AVIF || CImgFormatTable::IsRaw(id);
+}
+
+QImage Orient(const QImage& image, int orientation) {
+    if (image.isNull())
+        return image;
+    switch (orientation) {
+    case 2: return image.mirrored(true, false);
+    case 3: return image.transformed(QTransform().rotate(180));
+    case 4: return image.mirrored(false, true);
+    case 5: return image.transformed(QTransform().rotate(90)).mirrored(true, false);
+    case 6: return image.transformed(QTransform().rotate(90));
+    case 7: return image.transformed(QTransform().rotate(90)).mirrored(false, true);
+    case 8: return image.transformed(QTransform().rotate(270));
+    default: return image;
+    }
+}
+
+} // namespace
+
+void CImgLoader::ApplyOrientation(CImgImage& image, int orientation) {
+    if (orientation < 2 || orientation > 8)
+        return;
+    QImage alpha = Orient(image.AlphaPlane(), orientation);
+    image.SetPixels(Orient(image.Pixels(), orientation));
+    image.SetAlphaPlane(std::move(alpha));
+    if (orientation >= 5)
+        std::swap(image.Facts().fullWidth, image.Facts().fullHeight);
+}
+
+EImgStatus CImgLoader::LoadBytes(const QByteArray& bytes, const QByteArray& extension,
+                                 const SImgDecodeRequest& request, CImgImage& out) {
+    const EImgFormatId id = CImgSniffer::Detect(bytes, extension);
+    if (id == EImgFormatId::Unknown)
+        return EImgStatus::UnknownFormat;
+    const DecodeFn decode = DecoderFor(id);
+    if (!decode)
+        return EImgStatus::Unsupported;
+    CImgDecodeContext context(request);
+    CImgImage image;
+    image.Facts().formatId = id;
+    image.Facts().page = request.page;
+    if (EImgStatus status = decode(bytes, context, image); status != EImgStatus::Ok)
+        return status;
+    if (request.autoRotate && !TurnsItself(id) && !image.Facts().exif.isEmpty())
+        ApplyOrientation(image, CImgExifReader(image.Facts().exif).Orientation());
+    out = std::move(image);
+    return EImgStatus::Ok;
+}
+
+EImgStatus CImgLoader::LoadFile(const QString& path, const SImgDecodeRequest& request,
+                                CImgImage& out) {
+    QByteArray bytes;
+    uint32_t crc = 0;
+    if (EImgStatus s = CImgFileReader::ReadAll(path, request.limits.maxFileBytes, bytes, crc);
+        s != EImgStatus::Ok)
+        return s;
+    const QByteArray extension = QFileInfo(path).suffix().toLower().toUtf8();
+    CImgImage image;
+    if (EImgStatus s = LoadBytes(bytes, extension, request, image); s != EImgStatus::Ok)
+        return s;
+    image.Facts().fileCrc = crc;
+    out = std::move(image);
+    return EImgStatus::Ok;
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "PIPObject.h"
+
+#include "ImgImage.h"
+#include "ImgLimits.h"
+#include "ImgStatus.h"
+
+#include <QString>
+#include <atomic>
+#include <memory>
+
+// One session of the library: an image, the settings of its loads, its last error and
+// the cached display forms of the image.
+class CPIPSession : public CPIPObject {
+public:
+    static constexpr EKind kKind = EKind::Session;
+    EKind Kind() const override { return kKind; }
+
+    // The session of a handle; null for a stale handle or one of another kind.
+    static std::shared_ptr<CPIPSession> FromHandle(uint32_t handle);
+
+    CPIPSession() = default;
+    // An independent copy: the image (its pixels shared until one side writes) and the
+    // settings; no error, no abort, no display cache.
+    CPIPSession(const CPIPSession& other);
+    CPIPSession& operator=(const CPIPSession&) = delete;
+
+    CImgImage& Image() { return m_image; }
+    const CImgImage& Image() const { return m_image; }
+    bool HasImage() const { return !m_image.IsNull(); }
+    void SetImage(CImgImage image);
+    void Unload() { SetImage(CImgImage()); }
+
+    bool AutoRotate() const { return m_autoRotate; }
+    void SetAutoRotate(bool on) { m_autoRotate = on; }
+    SImgLimits& Limits() { return m_limits; }
+    const SImgLimits& Limits() const { return m_limits; }
+
+    std::atomic<bool>& AbortFlag() { return m_abort; }
+
+    // Records a failure; returns 0, the failing result of the calls. Ok clears it.
+    int32_t Fail(EImgStatus status);
+    const QString& LastError() const { return m_lastError; }
+
+    // The display forms, rebuilt when the image changed since they were made.
+    const uint8_t* DisplayBits();
+    const uint8_t* DisplayBits16();
+    const uint8_t* DisplayInfo();
+    void DeleteDisplayInfo();
+
+private:
+    void RefreshDisplayCache();
+
+    CImgImage m_image;
+    bool m_autoRotate = false;
+    SImgLimits m_limits;
+    std::atomic<bool> m_abort{false};
+    QString m_lastError;
+    qint64 m_displayKey = 0;
+    QImage m_displayPixels;  // only when the image has no 8/24/32-bit buffer of its own
+    QByteArray m_displayBits16;
+    QByteArray m_displayInfo;
+};
