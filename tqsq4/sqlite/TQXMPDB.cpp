@@ -499,10 +499,9 @@ int CTQXMPDB::Set(SXMPRecord& record, bool withData) {
             ResetAll();
             CTQSQLite::CStatement& update = *m_statements[withData ? StUpdateData : StUpdateNoData];
             int rc = InnerSet(update, record, withData);
-            if (rc != SQLITE_OK) {
-                LogLastError(__LINE__);
-            }
-            if (rc != SQLITE_OK || sqlite3_changes(m_db->GetInstance()) == 0) {
+            // Only a row that is not there yet is inserted: an update that failed (a full
+            // disk, say) reports its own error rather than the insert's clash with the row.
+            if (rc == SQLITE_OK && sqlite3_changes(m_db->GetInstance()) == 0) {
                 update.Reset();
                 rc = InnerSet(*m_statements[withData ? StInsertData : StInsertNoData], record,
                               withData);
