@@ -7,6 +7,7 @@
 #include "StatementReset.h"
 #include "TQCompressor.h"
 #include "TQException.h"
+#include "TQXMPDBSearch.h"
 
 #include <algorithm>
 #include <sqlite3.h>
@@ -263,6 +264,12 @@ int CTQXMPDB::Attach(bool create, CTQSQLite* connection) {
     return Guarded(
         [&] {
             int rc = create ? CreateStore() : UpgradeStore();
+            // Stores made before the value index gain it at their first writable attach;
+            // searches work without it, only slower.
+            if (rc == SQLITE_OK && !m_db->IsReadOnly() &&
+                Execute(CTQXMPDBSearch::ValueIndexSql) != SQLITE_OK) {
+                CSQLLog::Warning(m_db->Logfile(), m_db->GetLastErrorMsg(), 1, __LINE__, Source);
+            }
             if (rc == SQLITE_OK) {
                 Init();
             }
