@@ -14,6 +14,7 @@
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <memory>
 #include <sqlite3.h>
 #include <string>
@@ -41,11 +42,15 @@ public:
         m_db.Close();
     }
     uint32_t Files() const { return m_files; }
-    bool HasValueIndex() const { return m_valueIndex; }
-    // A writable attach adds the value index.
+    bool HasValueIndex() const { return m_indexBuildSeconds > 0; }
+    double IndexBuildSeconds() const { return m_indexBuildSeconds; }
+    // A writable attach adds the value index: the first one after an upgrade builds it
+    // over every value.
     void AddValueIndex() {
+        const auto start = std::chrono::steady_clock::now();
         m_xmp.Attach(false, nullptr);
-        m_valueIndex = true;
+        m_indexBuildSeconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     sqlite3* Raw() { return m_db.GetInstance(); }
     CTQXMPDB& Store() { return m_xmp; }
@@ -92,7 +97,7 @@ private:
     }
 
     uint32_t m_files;
-    bool m_valueIndex = false;
+    double m_indexBuildSeconds = 0;
     QTemporaryDir m_dir;
     CTQSQLite m_db;
     CTQXMPDB m_xmp{&m_db};
@@ -153,6 +158,9 @@ void Store(benchmark::State& state, uint32_t files, const QString& value, bool v
         db.Store().FTIQuery(TagPattern, value, false, oids, 0, 0, 0);
     }
     state.counters["files"] = static_cast<double>(oids.size());
+    if (valueIndex) {
+        state.counters["index_build_s"] = db.IndexBuildSeconds();
+    }
 }
 
 // "Search_<form>_<variant>/<files>"; appended piece by piece, as g++ 12 warns wrongly

@@ -3,8 +3,9 @@
 #include <algorithm>
 
 const QString CTQXMPDBSearch::ValueIndexName = u"tqidx_txdata_value"_qs;
+// With the tag and the file in the index a match is answered without reading the row.
 const QString CTQXMPDBSearch::ValueIndexSql =
-    u"CREATE INDEX IF NOT EXISTS tqidx_txdata_value ON txdata (IFNULL(frmval,value))"_qs;
+    u"CREATE INDEX IF NOT EXISTS tqidx_txdata_value ON txdata (IFNULL(frmval,value),tagid,oid)"_qs;
 
 namespace {
 
