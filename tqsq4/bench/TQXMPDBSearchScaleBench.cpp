@@ -58,7 +58,8 @@ public:
 private:
     // Values go in before the indexes are built, as a bulk load would.
     void Fill() {
-        for (const char16_t* index : {u"DROP INDEX idx_txdata_oid", u"DROP INDEX idx_txdata_tagid"}) {
+        for (const char16_t* index :
+             {u"DROP INDEX idx_txdata_oid", u"DROP INDEX idx_txdata_tagid"}) {
             m_db.Execute(QString::fromUtf16(index));
         }
         sqlite3* db = Raw();

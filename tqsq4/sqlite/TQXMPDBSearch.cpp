@@ -64,8 +64,8 @@ CTQXMPDBSearch::CTQXMPDBSearch(const QString& value, bool regularExpression)
         if (w.isEmpty()) {
             return;
         }
-        if (expectOperator && (w.compare(And, Qt::CaseInsensitive) == 0 ||
-                               w.compare(Or, Qt::CaseInsensitive) == 0)) {
+        if (expectOperator &&
+            (w.compare(And, Qt::CaseInsensitive) == 0 || w.compare(Or, Qt::CaseInsensitive) == 0)) {
             nextByAnd = w.compare(And, Qt::CaseInsensitive) == 0;
             expectOperator = false;
         } else {
@@ -104,11 +104,11 @@ QString CTQXMPDBSearch::Sql(const QString& tag, const QString& expression,
     }
     const QString terms = u"json_each(?"_qs + QString::number(tag.isEmpty() ? 1 : 2) + u')';
     const bool anyPattern =
-        m_regularExpression ||
-        std::any_of(m_terms.begin(), m_terms.end(), [](const QString& t) { return t.contains(u'%'); });
+        m_regularExpression || std::any_of(m_terms.begin(), m_terms.end(),
+                                           [](const QString& t) { return t.contains(u'%'); });
     const bool anyEqual =
-        !m_regularExpression &&
-        std::any_of(m_terms.begin(), m_terms.end(), [](const QString& t) { return !t.contains(u'%'); });
+        !m_regularExpression && std::any_of(m_terms.begin(), m_terms.end(),
+                                            [](const QString& t) { return !t.contains(u'%'); });
     QStringList tables;
     QStringList branches;
     // Terms compared with '=': looked up in the value index term by term, or matched
@@ -129,8 +129,8 @@ QString CTQXMPDBSearch::Sql(const QString& tag, const QString& expression,
                         (m_regularExpression ? u" WHERE REGEXP(p.v,"_qs + expression + u')'
                                              : u" WHERE "_qs + expression + u" LIKE p.v"_qs);
     }
-    return u"WITH "_qs + tables.join(u',') + (m_hasAnd ? u" SELECT oid,k FROM ("_qs
-                                                         : u" SELECT oid FROM ("_qs) +
+    return u"WITH "_qs + tables.join(u',') +
+           (m_hasAnd ? u" SELECT oid,k FROM ("_qs : u" SELECT oid FROM ("_qs) +
            branches.join(u" UNION ALL "_qs) + (m_hasAnd ? u") ORDER BY oid,k"_qs : u")"_qs);
 }
 

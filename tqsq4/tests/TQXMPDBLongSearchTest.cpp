@@ -16,11 +16,11 @@ protected:
         CSQLiteTransaction transaction(&m_db, false);
         ASSERT_TRUE(transaction.BeginTrans());
         for (uint32_t oid = 1; oid <= Files; ++oid) {
-            ASSERT_EQ(m_xmp.FTISetU(oid, {Value(ColorTag, Word(oid % 700)),
-                                          Value(ColorTag, Word(oid * 7 % 900)),
-                                          Value("http://purl.org/dc/elements/1.1/dc:title",
-                                                Word(oid))}),
-                      SQLITE_OK);
+            ASSERT_EQ(
+                m_xmp.FTISetU(oid, {Value(ColorTag, Word(oid % 700)),
+                                    Value(ColorTag, Word(oid * 7 % 900)),
+                                    Value("http://purl.org/dc/elements/1.1/dc:title", Word(oid))}),
+                SQLITE_OK);
         }
         // Texts that JSON or SQL would have to escape, and a formatted value.
         ASSERT_EQ(m_xmp.FTISetU(Files + 1, {Value(ColorTag, "a\"b\\c'd")}), SQLITE_OK);

@@ -107,15 +107,14 @@ protected:
     void SetUp() override {
         XMPFixture::SetUp();
         const std::vector<std::pair<std::string, std::string>> pool = {
-            {"red", ""},           {"blue", ""},          {"green", ""},
-            {"Red", ""},           {"dark blue", ""},     {"c1", "Crimson"},
-            {"say \"hi\"", ""},    {"x' OR '1'='1", ""}, {"50%", ""},
-            {"", ""},              {"red", "Rot"},        {"\xC3\xA9t\xC3\xA9", ""},
-            {"1/4", ""},           {"2.50", ""},          {"a\\b", ""},
+            {"red", ""},       {"blue", ""},      {"green", ""},      {"Red", ""},
+            {"dark blue", ""}, {"c1", "Crimson"}, {"say \"hi\"", ""}, {"x' OR '1'='1", ""},
+            {"50%", ""},       {"", ""},          {"red", "Rot"},     {"\xC3\xA9t\xC3\xA9", ""},
+            {"1/4", ""},       {"2.50", ""},      {"a\\b", ""},
         };
-        const std::vector<std::string> tags = {
-            DC + "dc:color", DC + "dc:title", DC + "dc:subject[1]", DC + "dc:subject[2]",
-            "http://ns.example.com/x/1.0/x:it's"};
+        const std::vector<std::string> tags = {DC + "dc:color", DC + "dc:title",
+                                               DC + "dc:subject[1]", DC + "dc:subject[2]",
+                                               "http://ns.example.com/x/1.0/x:it's"};
         std::mt19937 random(11);
         CSQLiteTransaction transaction(&m_db, false);
         ASSERT_TRUE(transaction.BeginTrans());
