@@ -247,10 +247,6 @@ private:
     int Deflate(CTQMemFile& data, uint32_t& length);
     bool EnsureCapacity(uint64_t n);
 
-    // FetchResult with the texts bound as ?1, ?2 ...
-    int FetchBound(const QString& sql, const QStringList& params, CBitVector& oids);
-    int FetchBound(const QString& sql, const QStringList& params, std::vector<uint32_t>& oids);
-
     // One run of CopyTables: the target, the progress procedure and the rows so far.
     struct SCopy {
         CTQSQLite* target;

@@ -7,6 +7,7 @@
 #include "StatementReset.h"
 #include "TQCompressor.h"
 #include "TQException.h"
+#include "TQXMPDBSearch.h"
 
 #include <algorithm>
 #include <sqlite3.h>
@@ -263,6 +264,12 @@ int CTQXMPDB::Attach(bool create, CTQSQLite* connection) {
     return Guarded(
         [&] {
             int rc = create ? CreateStore() : UpgradeStore();
+            // Stores made before the value index gain it at their first writable attach;
+            // searches work without it, only slower.
+            if (rc == SQLITE_OK && !m_db->IsReadOnly() &&
+                Execute(CTQXMPDBSearch::ValueIndexSql) != SQLITE_OK) {
+                CSQLLog::Warning(m_db->Logfile(), m_db->GetLastErrorMsg(), 1, __LINE__, Source);
+            }
             if (rc == SQLITE_OK) {
                 Init();
             }
@@ -499,10 +506,9 @@ int CTQXMPDB::Set(SXMPRecord& record, bool withData) {
             ResetAll();
             CTQSQLite::CStatement& update = *m_statements[withData ? StUpdateData : StUpdateNoData];
             int rc = InnerSet(update, record, withData);
-            if (rc != SQLITE_OK) {
-                LogLastError(__LINE__);
-            }
-            if (rc != SQLITE_OK || sqlite3_changes(m_db->GetInstance()) == 0) {
+            // Only a row that is not there yet is inserted: an update that failed (a full
+            // disk, say) reports its own error rather than the insert's clash with the row.
+            if (rc == SQLITE_OK && sqlite3_changes(m_db->GetInstance()) == 0) {
                 update.Reset();
                 rc = InnerSet(*m_statements[withData ? StInsertData : StInsertNoData], record,
                               withData);

@@ -1,6 +1,7 @@
 #include "TQXMPDB.h"
 
 #include "BitVector.h"
+#include "TQXMPDBSearch.h"
 
 #include <sqlite3.h>
 
@@ -8,9 +9,6 @@
 // parameter; only fixed texts and numbers are part of the SQL.
 
 namespace {
-
-const QString And = u"AND"_qs;
-const QString Or = u"OR"_qs;
 
 // The value expression: an optional substring of base, passed through
 // xmp_convert_number when flags bit 0 asks for a numeric comparison.
@@ -23,68 +21,6 @@ QString ValueExpression(const QString& base, int substringStart, int substringLe
     return (flags & 1) != 0 ? u"xmp_convert_number("_qs + inner + u')' : inner;
 }
 
-// Splits a search text into terms and operators, alternating term, operator, term...
-// Words are separated by blanks and TABs outside double quotes; "" stands for one
-// double quote. A word where an operator is expected that is neither AND nor OR is
-// another term joined with OR, and an operator left at the end is dropped.
-class CQueryTokens {
-public:
-    explicit CQueryTokens(const QString& value) {
-        QString word;
-        bool quoted = false;
-        for (qsizetype i = 0; i < value.size(); ++i) {
-            const QChar c = value[i];
-            if (c == u'"' && i + 1 < value.size() && value[i + 1] == u'"') {
-                word += u'"';
-                ++i;
-            } else if (c == u'"') {
-                quoted = !quoted;
-            } else if ((c == u' ' || c == u'\t') && !quoted) {
-                EndWord(word);
-            } else {
-                word += c;
-            }
-        }
-        if (!word.isEmpty()) {
-            AddTerm(word.trimmed());
-        }
-        if (!m_tokens.isEmpty() && !m_expectOperator) {
-            m_tokens.removeLast();
-        }
-    }
-
-    const QStringList& Tokens() const { return m_tokens; }
-    bool HasAnd() const { return m_tokens.contains(And); }
-
-private:
-    void EndWord(QString& word) {
-        const QString w = word.trimmed();
-        word.clear();
-        if (w.isEmpty()) {
-            return;
-        }
-        if (m_expectOperator && w.compare(And, Qt::CaseInsensitive) == 0) {
-            m_tokens << And;
-            m_expectOperator = false;
-        } else if (m_expectOperator && w.compare(Or, Qt::CaseInsensitive) == 0) {
-            m_tokens << Or;
-            m_expectOperator = false;
-        } else {
-            AddTerm(w);
-        }
-    }
-    void AddTerm(const QString& term) {
-        if (m_expectOperator) {
-            m_tokens << Or;
-        }
-        m_tokens << term;
-        m_expectOperator = true;
-    }
-
-    QStringList m_tokens;
-    bool m_expectOperator = false;
-};
-
 // Binds the texts as ?1, ?2 ...
 int BindTexts(CTQSQLite::CStatement& statement, const QStringList& texts) {
     int rc = SQLITE_OK;
@@ -96,27 +32,18 @@ int BindTexts(CTQSQLite::CStatement& statement, const QStringList& texts) {
 
 } // namespace
 
-int CTQXMPDB::FetchBound(const QString& sql, const QStringList& params, CBitVector& oids) {
-    oids.Clear();
-    return Query(
-        sql, [&](CTQSQLite::CStatement& s) { return BindTexts(s, params); },
-        [&](CTQSQLite::CStatement& row) { oids.Set(static_cast<uint32_t>(row.GetInt(0)), 32); });
-}
-
-int CTQXMPDB::FetchBound(const QString& sql, const QStringList& params,
-                         std::vector<uint32_t>& oids) {
-    oids.clear();
-    return Query(
-        sql, [&](CTQSQLite::CStatement& s) { return BindTexts(s, params); },
-        [&](CTQSQLite::CStatement& row) { oids.push_back(static_cast<uint32_t>(row.GetInt(0))); });
-}
-
 int CTQXMPDB::FetchResult(const QString& sql, CBitVector& oids) {
-    return FetchBound(sql, {}, oids);
+    oids.Clear();
+    return Query(sql, nullptr, [&](CTQSQLite::CStatement& row) {
+        oids.Set(static_cast<uint32_t>(row.GetInt(0)), 32);
+    });
 }
 
 int CTQXMPDB::FetchResult(const QString& sql, std::vector<uint32_t>& oids) {
-    return FetchBound(sql, {}, oids);
+    oids.clear();
+    return Query(sql, nullptr, [&](CTQSQLite::CStatement& row) {
+        oids.push_back(static_cast<uint32_t>(row.GetInt(0)));
+    });
 }
 
 int CTQXMPDB::FTIQuery(const QString& tag, const QString& value, bool regularExpression,
@@ -128,62 +55,29 @@ int CTQXMPDB::FTIQuery(const QString& tag, const QString& value, bool regularExp
             oids.clear();
             const QString expression = ValueExpression(u"IFNULL(d.frmval,d.value)"_qs,
                                                        substringStart, substringLength, flags);
-            const CQueryTokens tokens(value);
-            QString sql = u"SELECT DISTINCT oid FROM txdata d "_qs;
-            QStringList params;
-            if (!tag.isEmpty()) {
-                sql += tag.contains(u'%') ? u"INNER JOIN txtag t ON (d.tagid = t.id) AND (t.schema "
-                                            u"= 1) AND t.tag LIKE ?1 "_qs
-                                          : u"INNER JOIN txtag t ON (d.tagid = t.id) AND (t.schema "
-                                            u"= 1) AND t.tag = ?1 "_qs;
-                params << tag;
+            // Only the plain value text can be looked up in the value index.
+            bool valueIndexed = false;
+            if (expression == u"IFNULL(d.frmval,d.value)"_qs) {
+                const int rc = Query(
+                    u"SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?1"_qs,
+                    [](CTQSQLite::CStatement& s) {
+                        return s.BindString(1, CTQXMPDBSearch::ValueIndexName);
+                    },
+                    [&](CTQSQLite::CStatement&) { valueIndexed = true; });
+                if (rc != SQLITE_OK) {
+                    return Logged(rc, __LINE__);
+                }
             }
-            // The clause of one term, its text bound as the next parameter.
-            const auto clause = [&](const QString& term, QStringList& bound) {
-                bound << term;
-                const QString p = u'?' + QString::number(bound.size());
-                if (regularExpression) {
-                    return u" REGEXP(%1,%2) "_qs.arg(p, expression);
-                }
-                return term.contains(u'%') ? u" %1 LIKE %2 "_qs.arg(expression, p)
-                                           : u" %1 = %2 "_qs.arg(expression, p);
-            };
-            int rc = SQLITE_OK;
-            const QStringList& list = tokens.Tokens();
-            if (list.isEmpty()) {
-                rc = FetchBound(sql + u" WHERE IFNULL(IFNULL(d.frmval,d.value),'') <> ''"_qs,
-                                params, oids);
-            } else if (list.size() > 1 && tokens.HasAnd()) {
-                // Terms combined strictly from left to right, one statement each.
-                CBitVector result;
-                CBitVector found;
-                bool intersect = false;
-                for (qsizetype i = 0; rc == SQLITE_OK && i < list.size(); i += 2) {
-                    QStringList bound = params;
-                    const QString termSql = sql + u"WHERE "_qs + clause(list[i], bound);
-                    rc = FetchBound(termSql, bound, found);
-                    if (rc == SQLITE_OK && intersect) {
-                        result &= found;
-                    } else if (rc == SQLITE_OK) {
-                        result |= found;
-                    }
-                    intersect = i + 1 < list.size() && list[i + 1] == And;
-                }
-                if (rc == SQLITE_OK) {
-                    result.Convert(oids);
-                }
-            } else {
-                sql += u"WHERE "_qs;
-                for (qsizetype i = 0; i < list.size(); ++i) {
-                    sql += i % 2 == 0 ? clause(list[i], params) : u" %1 "_qs.arg(list[i]);
-                }
-                rc = FetchBound(sql, params, oids);
+            CTQXMPDBSearch search(value, regularExpression);
+            const QStringList params = search.Parameters(tag);
+            const int rc = Query(
+                search.Sql(tag, expression, valueIndexed),
+                [&](CTQSQLite::CStatement& s) { return BindTexts(s, params); },
+                [&](CTQSQLite::CStatement& row) { search.AddRow(row); });
+            if (rc == SQLITE_OK) {
+                search.Result(oids);
             }
-            if (rc != SQLITE_OK) {
-                oids.clear();
-                LogLastError(__LINE__);
-            }
-            return rc;
+            return Logged(rc, __LINE__);
         },
         __LINE__);
 }

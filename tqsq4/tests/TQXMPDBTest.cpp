@@ -145,6 +145,24 @@ TEST_F(CTQXMPDBTest, SetWithoutDataUpdatesInPlaceAndKeepsThePacket) {
               u"nn"_qs);
 }
 
+// A full disk (the database may not grow) is reported as such, for a row that exists and
+// for a new one, and the row keeps what it held.
+TEST_F(CTQXMPDBTest, SetOnAFullDiskReportsTheFullDisk) {
+    SXMPRecord record = Record(5);
+    Fill(record.data, Packet(300, false));
+    ASSERT_EQ(m_xmp.Set(record, true), SQLITE_OK);
+    const QByteArray blob = StoredBlob(5);
+    Run(u"PRAGMA max_page_count = "_qs + Scalar(u"PRAGMA page_count"_qs));
+
+    Fill(record.data, Packet(200000, true));
+    EXPECT_EQ(m_xmp.Set(record, true), SQLITE_FULL);
+    EXPECT_EQ(StoredBlob(5), blob);
+    SXMPRecord other = Record(6);
+    Fill(other.data, Packet(200000, true));
+    EXPECT_EQ(m_xmp.Set(other, true), SQLITE_FULL);
+    EXPECT_EQ(Count(u"tblob"_qs), 1);
+}
+
 TEST_F(CTQXMPDBTest, PacketsLargerThanTheBufferRoundTrip) {
     for (const uint32_t size : {0x40000u + 1, 3u * 0x40000u}) {
         for (const bool random : {false, true}) {
