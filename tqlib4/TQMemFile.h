@@ -11,6 +11,10 @@
 // of the buffer's capacity instead of throwing.
 class CTQMemFile : public CTQFile {
 public:
+    // The growth steps a stream takes: a step read from storage is held within them.
+    static constexpr uint32_t MinGrowthStep = 1024;
+    static constexpr uint32_t MaxGrowthStep = 16u << 20;
+
     CTQMemFile();
     CTQMemFile(bool scramble, uint32_t initialSize, uint32_t growthStep);
     // Copies the whole buffer (its capacity), the offsets, flags and checksum state. A

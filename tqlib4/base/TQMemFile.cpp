@@ -14,7 +14,6 @@ namespace {
 
 constexpr uint64_t kMaxSize = std::numeric_limits<uint32_t>::max();
 constexpr uint32_t kMinCapacity = 4096;
-constexpr uint32_t kMinGrowthStep = 1024;
 
 // Copies n bytes; the short copies of single values stay inline instead of calling the
 // library's memcpy.
@@ -104,7 +103,7 @@ void CTQMemFile::Create(const QString&, bool scramble, uint32_t initialSize, uin
     m_readOnly = false;
     m_deleteOnClose = false;
     m_scramble = scramble;
-    m_growthStep = std::max(growthStep, kMinGrowthStep);
+    m_growthStep = std::max(growthStep, MinGrowthStep);
 }
 
 void CTQMemFile::Close() {
