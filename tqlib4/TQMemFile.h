@@ -59,6 +59,9 @@ public:
     const unsigned char* GetBufferCurPos() const { return m_buffer.get() + m_position; }
     unsigned char* GetBufferCurPos() { return m_buffer.get() + m_position; }
     uint32_t GetGrowthStep() const { return m_growthStep; }
+    // Makes room for a capacity of n bytes in one allocation, so that growing the
+    // stream up to n later moves nothing; the capacity and the data stay as they are.
+    void Reserve(uint32_t n);
 
     friend CTQFile& operator<<(CTQFile& file, const CTQMemFile& mem);
     friend CTQFile& operator>>(CTQFile& file, CTQMemFile& mem);
@@ -75,6 +78,9 @@ private:
     };
     using Buffer = std::unique_ptr<unsigned char[], FreeDeleter>;
     static Buffer Allocate(size_t n);
+    // Moves the buffer into an allocation of n bytes (n above the current one), the new
+    // bytes zero.
+    void Reallocate(size_t n);
     void CopyFrom(const CTQMemFile& other);
 
     // Bytes of the allocation beyond the capacity are kept zero, so growing within the

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TQBase.h"
+#include "TQMemFile.h"
 #include "TQSQLite.h"
 
 #include <QString>
@@ -10,7 +11,6 @@
 #include <set>
 #include <vector>
 
-class CTQMemFile;
 class KSBlob;
 
 // Binary records keyed by a 32-bit OID in one table of the database:
@@ -92,15 +92,14 @@ private:
     template <class Bind> int ExecuteBound(CTQSQLite::CStatement& statement, const Bind& bind);
     // The local time as an OLE date, worked out once per second.
     double Now();
-    void EnsureWork(uint32_t size);
     QString Sql(const char16_t* text) const;
     void LogError(const QString& text, int line) const;
     void LogException(int line) const;
 
     CTQSQLite* m_db;
     QString m_table;
-    std::unique_ptr<unsigned char[]> m_work;
-    uint32_t m_workCapacity = 0;
+    // Compressed bytes of a write, the inflated record of a read; kept between calls.
+    CTQMemFile m_work;
     uint32_t m_workLength = 0;
     CTQSQLite::CStatement m_insert;
     CTQSQLite::CStatement m_replace;

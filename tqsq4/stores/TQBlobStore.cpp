@@ -18,7 +18,7 @@ namespace {
 
 constexpr char16_t Source[] = u"TQBlobStore";
 constexpr uint32_t InitialWork = 65536;
-constexpr uint32_t WorkMargin = 32768;
+constexpr uint32_t WorkGrowth = 32768;
 constexpr int SchemaRetries = 10;
 
 // Columns of the read and iteration statements.
@@ -28,9 +28,7 @@ constexpr int TimeColumn = 3;
 
 } // namespace
 
-CTQBlobStore::CTQBlobStore(CTQSQLite* db) : m_db(db) {
-    EnsureWork(InitialWork);
-}
+CTQBlobStore::CTQBlobStore(CTQSQLite* db) : m_db(db), m_work(false, InitialWork, WorkGrowth) {}
 
 CTQBlobStore::~CTQBlobStore() {
     Close();
@@ -54,13 +52,6 @@ void CTQBlobStore::LogException(int line) const {
         LogError(QString::fromLocal8Bit(e.what()), line);
     } catch (...) {
         LogError(u"..."_qs, line);
-    }
-}
-
-void CTQBlobStore::EnsureWork(uint32_t size) {
-    if (m_workCapacity < size) {
-        m_work = std::make_unique_for_overwrite<unsigned char[]>(size);
-        m_workCapacity = size;
     }
 }
 
@@ -193,11 +184,10 @@ int CTQBlobStore::Write(CTQSQLite::CStatement& statement, const uint32_t* oid, c
     uint32_t length = size;
     int flags = 0;
     if (compress && size >= MinCompressSize) {
-        EnsureWork(static_cast<uint32_t>(compressBound(size)));
-        m_workLength = m_workCapacity;
-        if (CTQCompressor::CompressBuffer(data, size, m_work.get(), m_workLength, 0) ==
-            CTQCompressor::Ok) {
-            bytes = m_work.get();
+        m_workLength = static_cast<uint32_t>(compressBound(size));
+        unsigned char* work = m_work.GetBuffer(m_workLength);
+        if (CTQCompressor::CompressBuffer(data, size, work, m_workLength, 0) == CTQCompressor::Ok) {
+            bytes = work;
             length = m_workLength;
             flags = 1;
         }
@@ -282,25 +272,18 @@ int CTQBlobStore::Set(uint32_t oid, const KSBlob& blob, bool compress) {
     return Set(oid, blob.Buffer(), blob.Size(), compress);
 }
 
-// Decompresses into the work buffer, doubling it while too small up to the record
-// limit. A record that needs more, or that does not decompress, is damaged.
+// Inflates into the work buffer in one pass, growing it as the output streams. A
+// record larger than the limit, or one that does not inflate, is damaged.
 int CTQBlobStore::Decompress(const void* data, uint32_t size) {
-    if (m_workCapacity < size) {
-        EnsureWork(std::min<uint64_t>(uint64_t(size) + WorkMargin, MaxRecordSize));
+    m_work.Rewind();
+    m_work.SetEndOfFile();
+    const auto result =
+        CTQCompressor::UnCompressStream(data, size, m_work, MaxRecordSize, m_workLength);
+    if (result == CTQCompressor::Ok) {
+        return SQLITE_OK;
     }
-    for (;;) {
-        m_workLength = m_workCapacity;
-        const auto result = CTQCompressor::UnCompressBuffer(data, size, m_work.get(), m_workLength);
-        if (result == CTQCompressor::Ok) {
-            return SQLITE_OK;
-        }
-        m_workLength = 0;
-        if (result != CTQCompressor::BufferTooSmall || m_workCapacity >= MaxRecordSize) {
-            return SQLITE_CORRUPT;
-        }
-        EnsureWork(
-            static_cast<uint32_t>(std::min<uint64_t>(uint64_t(m_workCapacity) * 2, MaxRecordSize)));
-    }
+    m_workLength = 0;
+    return SQLITE_CORRUPT;
 }
 
 // Hands the record of the current row to the sink.
@@ -317,7 +300,7 @@ int CTQBlobStore::Deliver(CTQSQLite::CStatement& statement, const Sink& sink) {
     }
     const int rc = Decompress(bytes, size);
     if (rc == SQLITE_OK) {
-        sink(m_work.get(), m_workLength);
+        sink(m_work.GetBuffer(), m_workLength);
     }
     return rc;
 }
