@@ -69,8 +69,8 @@ CTQCompressor::EResult CTQCompressor::UnCompressStream(const void* src, uint32_t
         dst.GetFilePosition(start);
         // The room grows by doubling, but never past what the limit can fill, so output
         // at the limit costs no more memory than itself.
-        const uint64_t ceiling = std::min<uint64_t>(
-            uint64_t(start) + maxLength + dst.GetGrowthStep(), UINT32_MAX);
+        const uint64_t ceiling =
+            std::min<uint64_t>(uint64_t(start) + maxLength + dst.GetGrowthStep(), UINT32_MAX);
         uint64_t room = dst.GetBufferSize();
         for (;;) {
             z.next_out = piece;

@@ -31,8 +31,8 @@ inline std::vector<QByteArray> ByteMutations(const QByteArray& valid,
     for (qsizetype n = 0; n < valid.size(); n += step)
         out.push_back(valid.left(n));
     const auto size = uint32_t(valid.size());
-    const uint32_t wild[] = {0,          1,          size - 1,   size,       size + 1,
-                             1u << 30,   0x7FFFFFFF, 0x80000000, 0xFFFFFFF0, 0xFFFFFFFF};
+    const uint32_t wild[] = {0,        1,          size - 1,   size,       size + 1,
+                             1u << 30, 0x7FFFFFFF, 0x80000000, 0xFFFFFFF0, 0xFFFFFFFF};
     for (const qsizetype field : lengthFields) {
         if (field + 4 > valid.size())
             continue;

@@ -28,9 +28,12 @@ TEST(KSCharConvert, InputEndsAtTheFirstZero) {
 TEST(KSCharConvert, ALeadingByteOrderMarkIsTextAndKept) {
     // U+FEFF at the start of a value is a character of that value; only text files
     // carry a mark, and their reader strips it.
-    EXPECT_EQ(KSCharConvert::UTF8ToUnicode("\xEF\xBB\xBF" "a"), u"\uFEFFa"_qs);
+    EXPECT_EQ(KSCharConvert::UTF8ToUnicode("\xEF\xBB\xBF"
+                                           "a"),
+              u"\uFEFFa"_qs);
     EXPECT_EQ(KSCharConvert::UTF8ToUnicode("\xEF\xBB\xBF"s), u"\uFEFF"_qs);
-    EXPECT_EQ(KSCharConvert::ToUTF8(u"\uFEFFa"_qs), "\xEF\xBB\xBF" "a"s);
+    EXPECT_EQ(KSCharConvert::ToUTF8(u"\uFEFFa"_qs), "\xEF\xBB\xBF"
+                                                    "a"s);
     QString out;
     KSCharConvert::UTF8ToUnicode("\xEF\xBB\xBF\xEF\xBB\xBF"s, out);
     EXPECT_EQ(out, u"\uFEFF\uFEFF"_qs);

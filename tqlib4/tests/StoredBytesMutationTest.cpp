@@ -71,9 +71,9 @@ TEST(StoredBytesMutation, TextReadersEndWithAResult) {
     const QString text = u"\uFEFFCaf\u00e9 \U0001F600 \u20AC line\r\nnext"_qs;
     TempFolder dir;
     const QString path = dir.Path(u"text.txt");
-    for (const auto enc : {CTQFile::eEncodingAnsi, CTQFile::eEncodingUTF8, CTQFile::eEncodingUTF16LE,
-                           CTQFile::eEncodingUTF16BE, CTQFile::eEncodingUTF32LE,
-                           CTQFile::eEncodingUTF32BE}) {
+    for (const auto enc :
+         {CTQFile::eEncodingAnsi, CTQFile::eEncodingUTF8, CTQFile::eEncodingUTF16LE,
+          CTQFile::eEncodingUTF16BE, CTQFile::eEncodingUTF32LE, CTQFile::eEncodingUTF32BE}) {
         SCOPED_TRACE(int(enc));
         ASSERT_TRUE(CTQFile::WriteTextFile(path, text, enc));
         const QByteArray valid = ReadFile(path);

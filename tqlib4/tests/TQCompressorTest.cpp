@@ -115,7 +115,8 @@ TEST(CTQCompressor, StreamInflateHoldsToItsLimitAndReportsDamage) {
         EXPECT_LE(length, c.limit);
         EXPECT_EQ(out.GetFileSize(), length);
         if (c.result == CTQCompressor::Ok) {
-            EXPECT_EQ(StoredBytes(out), QByteArray(reinterpret_cast<const char*>(src.data()), size));
+            EXPECT_EQ(StoredBytes(out),
+                      QByteArray(reinterpret_cast<const char*>(src.data()), size));
         }
     }
 }
