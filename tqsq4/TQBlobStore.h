@@ -2,13 +2,13 @@
 
 #include "TQBase.h"
 #include "TQMemFile.h"
+#include "TQOidSet.h"
 #include "TQSQLite.h"
 
 #include <QString>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <set>
 #include <vector>
 
 class KSBlob;
@@ -88,6 +88,7 @@ private:
     int Deliver(CTQSQLite::CStatement& statement, const Sink& sink);
     int Decompress(const void* data, uint32_t size);
     int CopyRow(uint32_t source, uint32_t destination, bool deleteFirst);
+    int LoadOids(std::vector<uint32_t>* oids);
     bool IterateInto(bool restart, uint32_t& oid, const Sink& sink);
     template <class Bind> int ExecuteBound(CTQSQLite::CStatement& statement, const Bind& bind);
     // The local time as an OLE date, worked out once per second.
@@ -109,7 +110,7 @@ private:
     CTQSQLite::CStatement m_iterate;
     CTQSQLite::CStatement m_timeStamp;
     CTQSQLite::CStatement m_count;
-    std::set<uint32_t> m_oids;
+    CTQOidSet m_oids;
     bool m_preloaded = false;
     int64_t m_nowSecond = -1;
     double m_now = 0;

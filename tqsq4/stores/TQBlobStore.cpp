@@ -150,7 +150,7 @@ int CTQBlobStore::Attach(const QString& table, bool recreate, CTQSQLite* db) {
             m_db = db;
         }
         ResetAll();
-        m_oids.clear();
+        m_oids.Clear();
         m_preloaded = false;
         m_table = table;
         CreateTable(recreate);
@@ -162,7 +162,7 @@ int CTQBlobStore::Attach(const QString& table, bool recreate, CTQSQLite* db) {
 }
 
 int CTQBlobStore::Close() {
-    m_oids.clear();
+    m_oids.Clear();
     m_preloaded = false;
     Finalize();
     return SQLITE_OK;
@@ -212,7 +212,7 @@ int CTQBlobStore::Add(const void* data, uint32_t size, uint32_t& newOid, bool co
         if (rc == SQLITE_OK) {
             newOid = static_cast<uint32_t>(m_db->GetLastInsertedRowID());
             if (m_preloaded) {
-                m_oids.insert(newOid);
+                m_oids.Insert(newOid);
             }
         }
     } catch (...) {
@@ -232,7 +232,7 @@ int CTQBlobStore::Set(uint32_t oid, const void* data, uint32_t size, bool compre
         ResetAll();
         rc = Write(m_replace, &oid, data, size, compress);
         if (rc == SQLITE_OK && m_preloaded) {
-            m_oids.insert(oid);
+            m_oids.Insert(oid);
         }
     } catch (...) {
         LogException(__LINE__);
@@ -380,7 +380,7 @@ int CTQBlobStore::Delete(uint32_t oid) {
         ResetAll();
         rc = ExecuteBound(m_delete, [&] { m_delete.BindInt(1, oid); });
         if (rc == SQLITE_OK && m_preloaded) {
-            m_oids.erase(oid);
+            m_oids.Erase(oid);
         }
     } catch (...) {
         rc = SQLITE_ERROR;
@@ -451,18 +451,28 @@ int CTQBlobStore::GetCount(int64_t& count) {
 }
 
 int CTQBlobStore::GetOids(std::vector<uint32_t>& oids) {
-    m_preloaded = false;
     oids.clear();
-    m_oids.clear();
+    return LoadOids(&oids);
+}
+
+// Scans the table's OIDs into the OID set, and into oids when given.
+int CTQBlobStore::LoadOids(std::vector<uint32_t>* oids) {
+    m_preloaded = false;
+    m_oids.Clear();
     int rc = SQLITE_ERROR;
     try {
         ResetAll();
         rc = ExecuteBound(m_oidList, [] {});
+        // One row per OID of the table: stepped on the raw statement, as plain as a scan
+        // can be.
+        sqlite3_stmt* stmt = m_oidList.Stmt();
         while (rc == SQLITE_ROW) {
-            const auto oid = static_cast<uint32_t>(m_oidList.GetInt(0));
-            oids.push_back(oid);
-            m_oids.insert(m_oids.end(), oid);
-            rc = m_oidList.Step();
+            const auto oid = static_cast<uint32_t>(sqlite3_column_int64(stmt, 0));
+            if (oids) {
+                oids->push_back(oid);
+            }
+            m_oids.Insert(oid);
+            rc = sqlite3_step(stmt);
         }
         if (rc == SQLITE_DONE) {
             rc = SQLITE_OK;
@@ -481,14 +491,13 @@ int CTQBlobStore::GetOids(std::vector<uint32_t>& oids) {
 
 void CTQBlobStore::PreloadOids() {
     if (!m_preloaded) {
-        std::vector<uint32_t> oids;
-        GetOids(oids);
+        LoadOids(nullptr);
     }
 }
 
 bool CTQBlobStore::HasOid(uint32_t oid) {
     PreloadOids();
-    return m_oids.contains(oid);
+    return m_oids.Contains(oid);
 }
 
 bool CTQBlobStore::IterateInto(bool restart, uint32_t& oid, const Sink& sink) {

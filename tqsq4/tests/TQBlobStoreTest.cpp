@@ -253,6 +253,14 @@ TEST_F(CTQBlobStoreTest, OidSetFollowsTheStoresOwnWrites) {
     int64_t count = 0;
     ASSERT_EQ(m_store.GetCount(count), SQLITE_OK);
     EXPECT_EQ(count, 3);
+    // OIDs far apart, up to the top of the range, are held as well.
+    for (const uint32_t far : {0x80000000u, 0xFFFFFFFFu}) {
+        ASSERT_EQ(m_store.Set(far, "d", 1, false), SQLITE_OK);
+        EXPECT_TRUE(m_store.HasOid(far));
+    }
+    ASSERT_EQ(m_store.Delete(0xFFFFFFFFu), SQLITE_OK);
+    EXPECT_FALSE(m_store.HasOid(0xFFFFFFFFu));
+    EXPECT_TRUE(m_store.HasOid(0x80000000u));
 }
 
 TEST_F(CTQBlobStoreTest, IterationYieldsEveryRowAndRestarts) {
