@@ -11,6 +11,10 @@
 // of the buffer's capacity instead of throwing.
 class CTQMemFile : public CTQFile {
 public:
+    // The growth steps a stream takes: a step read from storage is held within them.
+    static constexpr uint32_t MinGrowthStep = 1024;
+    static constexpr uint32_t MaxGrowthStep = 16u << 20;
+
     CTQMemFile();
     CTQMemFile(bool scramble, uint32_t initialSize, uint32_t growthStep);
     // Copies the whole buffer (its capacity), the offsets, flags and checksum state. A
@@ -55,6 +59,9 @@ public:
     const unsigned char* GetBufferCurPos() const { return m_buffer.get() + m_position; }
     unsigned char* GetBufferCurPos() { return m_buffer.get() + m_position; }
     uint32_t GetGrowthStep() const { return m_growthStep; }
+    // Makes room for a capacity of n bytes in one allocation, so that growing the
+    // stream up to n later moves nothing; the capacity and the data stay as they are.
+    void Reserve(uint32_t n);
 
     friend CTQFile& operator<<(CTQFile& file, const CTQMemFile& mem);
     friend CTQFile& operator>>(CTQFile& file, CTQMemFile& mem);
@@ -71,6 +78,9 @@ private:
     };
     using Buffer = std::unique_ptr<unsigned char[], FreeDeleter>;
     static Buffer Allocate(size_t n);
+    // Moves the buffer into an allocation of n bytes (n above the current one), the new
+    // bytes zero.
+    void Reallocate(size_t n);
     void CopyFrom(const CTQMemFile& other);
 
     // Bytes of the allocation beyond the capacity are kept zero, so growing within the

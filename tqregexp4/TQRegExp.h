@@ -18,7 +18,8 @@ public:
         LimitExceeded = 4, // Match: the work limit ended the search
     };
 
-    // Backtracking steps one Match may take.
+    // Backtracking steps one Match may take at one start position. The work of a whole
+    // call, across all its start positions, is bounded as well (near 100 ms at worst).
     static constexpr uint32_t DefaultMatchLimit = 1'000'000;
 
     // Case is ignored unless asked for: the callers test lower-case patterns against

@@ -1,16 +1,16 @@
 #pragma once
 
 #include "TQBase.h"
+#include "TQMemFile.h"
+#include "TQOidSet.h"
 #include "TQSQLite.h"
 
 #include <QString>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <set>
 #include <vector>
 
-class CTQMemFile;
 class KSBlob;
 
 // Binary records keyed by a 32-bit OID in one table of the database:
@@ -88,19 +88,19 @@ private:
     int Deliver(CTQSQLite::CStatement& statement, const Sink& sink);
     int Decompress(const void* data, uint32_t size);
     int CopyRow(uint32_t source, uint32_t destination, bool deleteFirst);
+    int LoadOids(std::vector<uint32_t>* oids);
     bool IterateInto(bool restart, uint32_t& oid, const Sink& sink);
     template <class Bind> int ExecuteBound(CTQSQLite::CStatement& statement, const Bind& bind);
     // The local time as an OLE date, worked out once per second.
     double Now();
-    void EnsureWork(uint32_t size);
     QString Sql(const char16_t* text) const;
     void LogError(const QString& text, int line) const;
     void LogException(int line) const;
 
     CTQSQLite* m_db;
     QString m_table;
-    std::unique_ptr<unsigned char[]> m_work;
-    uint32_t m_workCapacity = 0;
+    // Compressed bytes of a write, the inflated record of a read; kept between calls.
+    CTQMemFile m_work;
     uint32_t m_workLength = 0;
     CTQSQLite::CStatement m_insert;
     CTQSQLite::CStatement m_replace;
@@ -110,7 +110,7 @@ private:
     CTQSQLite::CStatement m_iterate;
     CTQSQLite::CStatement m_timeStamp;
     CTQSQLite::CStatement m_count;
-    std::set<uint32_t> m_oids;
+    CTQOidSet m_oids;
     bool m_preloaded = false;
     int64_t m_nowSecond = -1;
     double m_now = 0;

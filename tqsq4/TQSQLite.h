@@ -36,7 +36,8 @@ public:
         int32_t instructions = 100;
     };
 
-    // The synchronous pragma of every connection; other values count as SyncFull.
+    // The synchronous pragma of every connection; other values count as SyncFull, which
+    // sets EXTRA (FULL with the folder synced after the journal is deleted).
     enum ESyncMode : int32_t { SyncFull = 0, SyncNormal = 1, SyncOff = 2 };
 
     enum ETransResult : int32_t { TransBegun = 0, TransJoined = 1, TransFailed = 2 };

@@ -1,5 +1,11 @@
 #include "TQCompressor.h"
 
+#include "TQMemFile.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <new>
 #include <zlib.h>
 
 namespace {
@@ -19,6 +25,13 @@ CTQCompressor::EResult MapResult(int z) {
     }
 }
 
+struct SInflateEnd {
+    void operator()(z_stream* z) const { inflateEnd(z); }
+};
+
+// Output is inflated in pieces of this size and appended to the destination.
+constexpr uint32_t InflatePiece = 32768;
+
 } // namespace
 
 CTQCompressor::EResult CTQCompressor::CompressBuffer(const void* src, uint32_t srcLen, void* dst,
@@ -37,4 +50,54 @@ CTQCompressor::EResult CTQCompressor::UnCompressBuffer(const void* src, uint32_t
         uncompress(static_cast<Bytef*>(dst), &len, static_cast<const Bytef*>(src), srcLen);
     dstLen = static_cast<uint32_t>(len);
     return MapResult(z);
+}
+
+CTQCompressor::EResult CTQCompressor::UnCompressStream(const void* src, uint32_t srcLen,
+                                                       CTQMemFile& dst, uint32_t maxLength,
+                                                       uint32_t& length) {
+    length = 0;
+    z_stream z{};
+    z.next_in = const_cast<Bytef*>(static_cast<const Bytef*>(src));
+    z.avail_in = srcLen;
+    if (inflateInit(&z) != Z_OK) {
+        return NoMemory;
+    }
+    const std::unique_ptr<z_stream, SInflateEnd> end(&z);
+    unsigned char piece[InflatePiece];
+    try {
+        int64_t start = 0;
+        dst.GetFilePosition(start);
+        // The room grows by doubling, but never past what the limit can fill, so output
+        // at the limit costs no more memory than itself.
+        const uint64_t ceiling =
+            std::min<uint64_t>(uint64_t(start) + maxLength + dst.GetGrowthStep(), UINT32_MAX);
+        uint64_t room = dst.GetBufferSize();
+        for (;;) {
+            z.next_out = piece;
+            z.avail_out = InflatePiece;
+            const int rc = inflate(&z, Z_NO_FLUSH);
+            const uint32_t produced = InflatePiece - z.avail_out;
+            if (produced > maxLength - length) {
+                return BufferTooSmall;
+            }
+            const uint64_t needed = uint64_t(start) + length + produced + dst.GetGrowthStep();
+            if (needed > room) {
+                room = std::min(std::max(2 * room, needed), ceiling);
+                dst.Reserve(static_cast<uint32_t>(room));
+            }
+            dst.Write(piece, produced);
+            length += produced;
+            if (rc == Z_STREAM_END) {
+                return Ok;
+            }
+            // With fresh output room, no progress means the input ended early.
+            if (rc != Z_OK) {
+                return rc == Z_MEM_ERROR ? NoMemory : DataError;
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        return NoMemory;
+    } catch (...) {
+        return OtherError; // dst is not open
+    }
 }

@@ -9,6 +9,7 @@
 #include "TQResultCodes.h"
 #include "TQSystemError.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <limits>
@@ -275,7 +276,8 @@ CTQFile& operator>>(CTQFile& file, CTQMemFile& mem) {
     file.CheckLength(n);
     mem.m_checkSum = 0;
     mem.SetSize(n);
-    mem.m_growthStep = growthStep;
+    // A damaged step would make the first write at the end allocate gigabytes.
+    mem.m_growthStep = std::clamp(growthStep, CTQMemFile::MinGrowthStep, CTQMemFile::MaxGrowthStep);
     mem.m_scramble = scramble;
     file.ReadChecked(mem.m_buffer.get(), n);
     return file;

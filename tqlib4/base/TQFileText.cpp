@@ -33,6 +33,9 @@ template <class Unit, bool BigEndian> std::vector<Unit> Units(QByteArrayView byt
 }
 
 template <class Unit, bool BigEndian> QByteArray Bytes(const Unit* units, qsizetype count) {
+    // A null text has no units to copy (and no pointer to copy them from).
+    if (count == 0)
+        return {};
     QByteArray bytes(count * qsizetype(sizeof(Unit)), Qt::Uninitialized);
     if constexpr (BigEndian)
         qToBigEndian<Unit>(units, count, bytes.data());

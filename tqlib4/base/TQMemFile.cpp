@@ -14,7 +14,6 @@ namespace {
 
 constexpr uint64_t kMaxSize = std::numeric_limits<uint32_t>::max();
 constexpr uint32_t kMinCapacity = 4096;
-constexpr uint32_t kMinGrowthStep = 1024;
 
 // Copies n bytes; the short copies of single values stay inline instead of calling the
 // library's memcpy.
@@ -104,7 +103,7 @@ void CTQMemFile::Create(const QString&, bool scramble, uint32_t initialSize, uin
     m_readOnly = false;
     m_deleteOnClose = false;
     m_scramble = scramble;
-    m_growthStep = std::max(growthStep, kMinGrowthStep);
+    m_growthStep = std::max(growthStep, MinGrowthStep);
 }
 
 void CTQMemFile::Close() {
@@ -131,16 +130,24 @@ void CTQMemFile::Resize(uint64_t n) {
     } else if (n > m_allocated) {
         // The allocation doubles so that long runs of small writes move the buffer a
         // logarithmic number of times; the capacity itself grows as asked.
-        const size_t allocated = std::max<size_t>(n, std::min<size_t>(2 * m_allocated, kMaxSize));
-        auto* grown = static_cast<unsigned char*>(std::realloc(m_buffer.get(), allocated));
-        if (!grown)
-            throw std::bad_alloc();
-        (void)m_buffer.release();
-        m_buffer.reset(grown);
-        std::memset(grown + m_allocated, 0, allocated - m_allocated);
-        m_allocated = allocated;
+        Reallocate(std::max<size_t>(n, std::min<size_t>(2 * m_allocated, kMaxSize)));
     }
     m_capacity = static_cast<uint32_t>(n);
+}
+
+void CTQMemFile::Reallocate(size_t n) {
+    auto* grown = static_cast<unsigned char*>(std::realloc(m_buffer.get(), n));
+    if (!grown)
+        throw std::bad_alloc();
+    (void)m_buffer.release();
+    m_buffer.reset(grown);
+    std::memset(grown + m_allocated, 0, n - m_allocated);
+    m_allocated = n;
+}
+
+void CTQMemFile::Reserve(uint32_t n) {
+    if (m_buffer && n > m_allocated)
+        Reallocate(n);
 }
 
 uint32_t CTQMemFile::Write(const void* data, uint32_t n) {

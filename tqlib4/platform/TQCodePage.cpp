@@ -1,5 +1,7 @@
 #include "TQCodePage.h"
 
+#include <QStringDecoder>
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -298,7 +300,15 @@ QByteArray TQCodePage::FromUtf16(int codePage, QStringView text, bool* usedDefau
 }
 
 QString TQCodePage::Utf8ToUtf16(const char* data, qsizetype length) {
-    return QString::fromUtf8(data, EffectiveLength(data, length));
+    const QByteArrayView bytes(data, EffectiveLength(data, length));
+    if (!bytes.startsWith("\xEF\xBB\xBF")) {
+        return QString::fromUtf8(bytes);
+    }
+    // Qt drops a leading byte-order mark; in a value it is a character like any other
+    // (only the text-file reader strips the mark of a file).
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
+                                                       QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(bytes);
 }
 
 QByteArray TQCodePage::Utf16ToUtf8(QStringView text) {

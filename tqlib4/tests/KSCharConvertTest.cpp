@@ -25,6 +25,20 @@ TEST(KSCharConvert, InputEndsAtTheFirstZero) {
     EXPECT_EQ(KSCharConvert::ToUTF8(static_cast<const char*>(nullptr)), ""s);
 }
 
+TEST(KSCharConvert, ALeadingByteOrderMarkIsTextAndKept) {
+    // U+FEFF at the start of a value is a character of that value; only text files
+    // carry a mark, and their reader strips it.
+    EXPECT_EQ(KSCharConvert::UTF8ToUnicode("\xEF\xBB\xBF"
+                                           "a"),
+              u"\uFEFFa"_qs);
+    EXPECT_EQ(KSCharConvert::UTF8ToUnicode("\xEF\xBB\xBF"s), u"\uFEFF"_qs);
+    EXPECT_EQ(KSCharConvert::ToUTF8(u"\uFEFFa"_qs), "\xEF\xBB\xBF"
+                                                    "a"s);
+    QString out;
+    KSCharConvert::UTF8ToUnicode("\xEF\xBB\xBF\xEF\xBB\xBF"s, out);
+    EXPECT_EQ(out, u"\uFEFF\uFEFF"_qs);
+}
+
 TEST(KSCharConvert, AnsiIsWindows1252BothWays) {
     EXPECT_EQ(KSCharConvert::ToUTF8("\x80"), "\xE2\x82\xAC"s);
     EXPECT_EQ(KSCharConvert::ToAnsi(u"\u20ac"), "\x80"s);

@@ -1,5 +1,7 @@
 #include "TQCompressor.h"
 
+#include "StreamTestUtil.h"
+
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -77,4 +79,71 @@ TEST(CTQCompressor, FailuresAreMapped) {
     len = uint32_t(out.size());
     EXPECT_EQ(CTQCompressor::UnCompressBuffer(garbage, sizeof garbage, out.data(), len),
               CTQCompressor::DataError);
+}
+
+TEST(CTQCompressor, StreamInflateHoldsToItsLimitAndReportsDamage) {
+    const auto src = SampleData();
+    const auto packed = Compress(src, 0);
+    const auto size = uint32_t(src.size());
+    auto damaged = packed;
+    damaged[damaged.size() / 2] ^= 0xFF;
+    damaged[damaged.size() / 2 + 1] ^= 0x55;
+    const auto cut = std::vector<unsigned char>(packed.begin(), packed.begin() + 40);
+    const unsigned char garbage[] = {1, 2, 3, 4, 5, 6, 7, 8};
+    const struct {
+        const char* what;
+        const unsigned char* data;
+        size_t length;
+        uint32_t limit;
+        CTQCompressor::EResult result;
+    } cases[] = {
+        {"whole", packed.data(), packed.size(), 1u << 30, CTQCompressor::Ok},
+        {"exactly at the limit", packed.data(), packed.size(), size, CTQCompressor::Ok},
+        {"one byte past the limit", packed.data(), packed.size(), size - 1,
+         CTQCompressor::BufferTooSmall},
+        {"damaged", damaged.data(), damaged.size(), 1u << 30, CTQCompressor::DataError},
+        {"cut short", cut.data(), cut.size(), 1u << 30, CTQCompressor::DataError},
+        {"not zlib", garbage, sizeof garbage, 1u << 30, CTQCompressor::DataError},
+        {"empty", packed.data(), 0, 1u << 30, CTQCompressor::DataError},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CTQMemFile out(false, 0, 0);
+        uint32_t length = 0;
+        EXPECT_EQ(CTQCompressor::UnCompressStream(c.data, uint32_t(c.length), out, c.limit, length),
+                  c.result);
+        EXPECT_LE(length, c.limit);
+        EXPECT_EQ(out.GetFileSize(), length);
+        if (c.result == CTQCompressor::Ok) {
+            EXPECT_EQ(StoredBytes(out),
+                      QByteArray(reinterpret_cast<const char*>(src.data()), size));
+        }
+    }
+}
+
+TEST(CTQCompressor, StreamInflateWritesAtThePositionThroughTheStream) {
+    const auto src = SampleData();
+    const auto packed = Compress(src, 0);
+    CTQMemFile out(true, 0, 0);
+    out.Write("head", 4);
+    out.BeginCheckSum();
+    uint32_t length = 0;
+    ASSERT_EQ(CTQCompressor::UnCompressStream(packed.data(), uint32_t(packed.size()), out, 1u << 30,
+                                              length),
+              CTQCompressor::Ok);
+    EXPECT_EQ(length, src.size());
+    // The checksum and the scramble of the stream apply as to any other write.
+    CTQMemFile plain(false, 0, 0);
+    plain.BeginCheckSum();
+    plain.Write(src.data(), uint32_t(src.size()));
+    EXPECT_EQ(out.EndCheckSum(), plain.EndCheckSum());
+    out.Seek(4, CTQFile::SeekBegin);
+    std::vector<unsigned char> back(src.size());
+    out.Read(back.data(), uint32_t(back.size()));
+    EXPECT_EQ(back, src);
+
+    CTQMemFile closed;
+    EXPECT_EQ(CTQCompressor::UnCompressStream(packed.data(), uint32_t(packed.size()), closed,
+                                              1u << 30, length),
+              CTQCompressor::OtherError);
 }

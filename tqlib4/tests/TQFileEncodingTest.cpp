@@ -313,6 +313,35 @@ TEST(CTQFile, EmbeddedMemoryStreamKeepsItsBytesAndSettings) {
     EXPECT_EQ(value, 0x4241);
 }
 
+TEST(CTQFile, EmbeddedMemoryStreamTakesAGrowthStepWithinItsOwnRange) {
+    // A damaged step must not make the first write at the end allocate gigabytes.
+    const struct {
+        uint32_t stored;
+        uint32_t loaded;
+    } cases[] = {
+        {0, 1024},
+        {1023, 1024},
+        {4096, 4096},
+        {CTQMemFile::MaxGrowthStep, CTQMemFile::MaxGrowthStep},
+        {CTQMemFile::MaxGrowthStep + 1, CTQMemFile::MaxGrowthStep},
+        {0xFFFFFFFF, CTQMemFile::MaxGrowthStep},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        CTQMemFile outer(false, 0, 0);
+        outer << uint16_t(1) << c.stored << false << uint32_t(3);
+        outer.Write("abc", 3);
+        outer.Rewind();
+        CTQMemFile inner;
+        outer >> inner;
+        ASSERT_EQ(inner.GetGrowthStep(), c.loaded);
+        inner.Seek(0, CTQFile::SeekEnd);
+        inner.Write("d", 1);
+        EXPECT_LE(inner.GetBufferSize(), 4u + c.loaded);
+        EXPECT_EQ(StoredBytes(inner).left(3), QByteArray("abc"));
+    }
+}
+
 TEST(CTQFile, ChecksumCoversPlainBytesOfEveryOperator) {
     const auto record = [](CTQFile& f) {
         CTQMemFile inner(false, 0, 0);

@@ -149,6 +149,17 @@ TEST(CTQFile, ReadTextFileDecodesWhatTheMarkAnnounces) {
                     5),
          QStringLiteral("h")},
         {QByteArray(), QString()},
+        // Only the file's own mark is stripped; a U+FEFF after it is text.
+        {QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF"
+                    "a"),
+         u"\uFEFFa"_qs},
+        {QByteArray("\xEF\xBB\xBF"
+                    "a\xEF\xBB\xBF"),
+         u"a\uFEFF"_qs},
+        {QByteArray("\xFF\xFE\xFF\xFE"
+                    "a\0",
+                    6),
+         u"\uFEFFa"_qs},
     };
     TempFolder dir;
     const QString path = dir.Path(u"in.txt");
@@ -157,6 +168,43 @@ TEST(CTQFile, ReadTextFileDecodesWhatTheMarkAnnounces) {
         WriteFile(path, c.bytes);
         EXPECT_EQ(ReadText(path), c.text);
     }
+}
+
+TEST(CTQFile, ATextBeginningWithAByteOrderMarkCharacterRoundTrips) {
+    TempFolder dir;
+    const QString path = dir.Path(u"in.txt");
+    // A text that begins with U+FEFF survives a round trip in every encoding with a mark.
+    for (const auto enc : {CTQFile::eEncodingUTF8, CTQFile::eEncodingUTF16LE}) {
+        ASSERT_TRUE(CTQFile::WriteTextFile(path, u"\uFEFFx"_qs, enc));
+        EXPECT_EQ(ReadText(path), u"\uFEFFx"_qs);
+    }
+}
+
+TEST(CTQFile, EmptyAndNullTextsWriteTheMarkAlone) {
+    TempFolder dir;
+    const QString path = dir.Path(u"empty.txt");
+    const struct {
+        CTQFile::EFileEncoding enc;
+        QByteArray bytes;
+    } cases[] = {
+        {CTQFile::eEncodingAnsi, QByteArray()},
+        {CTQFile::eEncodingUTF8, QByteArray("\xEF\xBB\xBF")},
+        {CTQFile::eEncodingUTF16LE, QByteArray("\xFF\xFE")},
+        {CTQFile::eEncodingUTF16BE, QByteArray("\xFE\xFF")},
+        {CTQFile::eEncodingUTF32BE, QByteArray("\0\0\xFE\xFF", 4)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.enc));
+        for (const QString& text : {QString(), QString(u""_qs)}) {
+            ASSERT_TRUE(CTQFile::WriteTextFile(path, text, c.enc));
+            EXPECT_EQ(ReadFile(path), c.bytes);
+        }
+    }
+    CTQFile file;
+    file.Create(path, false, 0);
+    file.WriteString(QStringView());
+    file.Close();
+    EXPECT_EQ(ReadFile(path), QByteArray());
 }
 
 TEST(CTQFile, ReadTextFileOfAMissingFileGivesFalseAndEmptyText) {

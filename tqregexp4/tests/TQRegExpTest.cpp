@@ -1,5 +1,7 @@
 #include "TQRegExp.h"
 
+#include "HostileTexts.h"
+
 #include <gtest/gtest.h>
 
 TEST(CTQRegExp, SearchesAnywhereAndIgnoresCaseByDefault) {
@@ -65,4 +67,44 @@ TEST(CTQRegExp, LowerLimitStopsEarlier) {
     re.SetMatchLimit(10);
     EXPECT_EQ(re.GetMatchLimit(), 10u);
     EXPECT_EQ(re.Match(text, nullptr), CTQRegExp::LimitExceeded);
+}
+
+TEST(CTQRegExp, TheWorkOfAWholeCallIsBoundedAcrossItsStartPositions) {
+    // Each start position stays under the per-start limit, but together they would take
+    // seconds: the call ends with the limit instead.
+    CTQRegExp re;
+    ASSERT_EQ(re.SetPattern(u"(a+)+$"_qs, nullptr), CTQRegExp::Accepted);
+    QString error;
+    EXPECT_EQ(re.Match(HostileRuns(65536, 17), &error), CTQRegExp::LimitExceeded);
+    EXPECT_FALSE(error.isEmpty());
+    // Short texts of the same shape are answered, and the object stays usable.
+    EXPECT_EQ(re.Match(HostileRuns(200, 5), nullptr), CTQRegExp::NoMatch);
+    EXPECT_EQ(re.Match(HostileRuns(200, 5) + u"aaa"_qs, nullptr), CTQRegExp::Matched);
+}
+
+TEST(CTQRegExp, LongGenuineMatchesUnderTheLimitStillMatch) {
+    // A match that takes work in proportion to a long text, at one start position or
+    // after many cheap ones.
+    QString alternating;
+    for (int i = 0; i < 32767; ++i) {
+        alternating += u"ab"_qs;
+    }
+    const struct {
+        const char16_t* pattern;
+        QString text;
+        int result;
+    } cases[] = {
+        {u"x(a|b)*c", u"x"_qs + alternating + u"c"_qs, CTQRegExp::Matched},
+        {u"x(a|b)*c", u"x"_qs + alternating + u"d"_qs, CTQRegExp::NoMatch},
+        {u"^(a|b)*c$", alternating + u"c"_qs, CTQRegExp::Matched},
+        {u"(ab)+c", alternating + u"c"_qs, CTQRegExp::Matched},
+        {u"b[a-z]*z", alternating + u"z"_qs, CTQRegExp::Matched},
+        {u"b[a-z]*z", alternating, CTQRegExp::NoMatch},
+    };
+    for (const auto& c : cases) {
+        CTQRegExp re;
+        ASSERT_EQ(re.SetPattern(QString::fromUtf16(c.pattern), nullptr), CTQRegExp::Accepted);
+        EXPECT_EQ(re.Match(c.text, nullptr), c.result)
+            << QString::fromUtf16(c.pattern).toStdString();
+    }
 }

@@ -27,6 +27,8 @@ QString ErrorMessage(sqlite3* db) {
     return text.replace(u"SQLite"_qs, u"SDB"_qs);
 }
 
+// The full mode is EXTRA: FULL does not sync the folder after the rollback journal is
+// deleted, so a power cut could bring the journal back and undo a committed transaction.
 const char* SyncName(CTQSQLite::ESyncMode mode) {
     switch (mode) {
     case CTQSQLite::SyncNormal:
@@ -34,7 +36,7 @@ const char* SyncName(CTQSQLite::ESyncMode mode) {
     case CTQSQLite::SyncOff:
         return "OFF";
     default:
-        return "FULL";
+        return "EXTRA";
     }
 }
 

@@ -369,27 +369,15 @@ bool CTQXMPDB::EnsureCapacity(uint64_t n) {
 }
 
 int CTQXMPDB::Inflate(const void* bytes, uint32_t size, CTQMemFile& data) {
-    if (!EnsureCapacity(size > m_bufferSize ? uint64_t(size) + BufferMargin : size)) {
-        return SQLITE_CORRUPT;
+    uint32_t length = 0;
+    const auto result = CTQCompressor::UnCompressStream(bytes, size, data, MaxPacketSize, length);
+    if (result == CTQCompressor::Ok) {
+        return SQLITE_OK;
     }
-    for (;;) {
-        uint32_t length = m_bufferSize;
-        const auto result = CTQCompressor::UnCompressBuffer(bytes, size, m_buffer.get(), length);
-        if (result == CTQCompressor::Ok) {
-            m_lastLength = length;
-            data.Write(m_buffer.get(), length);
-            return SQLITE_OK;
-        }
-        if (result == CTQCompressor::NoMemory) {
-            return SQLITE_NOMEM;
-        }
-        // Damaged data, or a packet beyond any real XMP: unreadable, and the buffer
-        // never grows past the bound.
-        if (result != CTQCompressor::BufferTooSmall || m_bufferSize >= MaxPacketSize) {
-            return SQLITE_CORRUPT;
-        }
-        EnsureCapacity(std::min<uint64_t>(uint64_t(m_bufferSize) * 2, MaxPacketSize));
-    }
+    // A packet that does not inflate whole leaves no part of it behind.
+    data.SetSize(0);
+    // Damaged data, or a packet beyond any real XMP: unreadable.
+    return result == CTQCompressor::NoMemory ? SQLITE_NOMEM : SQLITE_CORRUPT;
 }
 
 int CTQXMPDB::Deflate(CTQMemFile& data, uint32_t& length) {

@@ -18,7 +18,7 @@ namespace {
 
 constexpr char16_t Source[] = u"TQBlobStore";
 constexpr uint32_t InitialWork = 65536;
-constexpr uint32_t WorkMargin = 32768;
+constexpr uint32_t WorkGrowth = 32768;
 constexpr int SchemaRetries = 10;
 
 // Columns of the read and iteration statements.
@@ -28,9 +28,7 @@ constexpr int TimeColumn = 3;
 
 } // namespace
 
-CTQBlobStore::CTQBlobStore(CTQSQLite* db) : m_db(db) {
-    EnsureWork(InitialWork);
-}
+CTQBlobStore::CTQBlobStore(CTQSQLite* db) : m_db(db), m_work(false, InitialWork, WorkGrowth) {}
 
 CTQBlobStore::~CTQBlobStore() {
     Close();
@@ -54,13 +52,6 @@ void CTQBlobStore::LogException(int line) const {
         LogError(QString::fromLocal8Bit(e.what()), line);
     } catch (...) {
         LogError(u"..."_qs, line);
-    }
-}
-
-void CTQBlobStore::EnsureWork(uint32_t size) {
-    if (m_workCapacity < size) {
-        m_work = std::make_unique_for_overwrite<unsigned char[]>(size);
-        m_workCapacity = size;
     }
 }
 
@@ -159,7 +150,7 @@ int CTQBlobStore::Attach(const QString& table, bool recreate, CTQSQLite* db) {
             m_db = db;
         }
         ResetAll();
-        m_oids.clear();
+        m_oids.Clear();
         m_preloaded = false;
         m_table = table;
         CreateTable(recreate);
@@ -171,7 +162,7 @@ int CTQBlobStore::Attach(const QString& table, bool recreate, CTQSQLite* db) {
 }
 
 int CTQBlobStore::Close() {
-    m_oids.clear();
+    m_oids.Clear();
     m_preloaded = false;
     Finalize();
     return SQLITE_OK;
@@ -193,11 +184,10 @@ int CTQBlobStore::Write(CTQSQLite::CStatement& statement, const uint32_t* oid, c
     uint32_t length = size;
     int flags = 0;
     if (compress && size >= MinCompressSize) {
-        EnsureWork(static_cast<uint32_t>(compressBound(size)));
-        m_workLength = m_workCapacity;
-        if (CTQCompressor::CompressBuffer(data, size, m_work.get(), m_workLength, 0) ==
-            CTQCompressor::Ok) {
-            bytes = m_work.get();
+        m_workLength = static_cast<uint32_t>(compressBound(size));
+        unsigned char* work = m_work.GetBuffer(m_workLength);
+        if (CTQCompressor::CompressBuffer(data, size, work, m_workLength, 0) == CTQCompressor::Ok) {
+            bytes = work;
             length = m_workLength;
             flags = 1;
         }
@@ -222,7 +212,7 @@ int CTQBlobStore::Add(const void* data, uint32_t size, uint32_t& newOid, bool co
         if (rc == SQLITE_OK) {
             newOid = static_cast<uint32_t>(m_db->GetLastInsertedRowID());
             if (m_preloaded) {
-                m_oids.insert(newOid);
+                m_oids.Insert(newOid);
             }
         }
     } catch (...) {
@@ -242,7 +232,7 @@ int CTQBlobStore::Set(uint32_t oid, const void* data, uint32_t size, bool compre
         ResetAll();
         rc = Write(m_replace, &oid, data, size, compress);
         if (rc == SQLITE_OK && m_preloaded) {
-            m_oids.insert(oid);
+            m_oids.Insert(oid);
         }
     } catch (...) {
         LogException(__LINE__);
@@ -282,25 +272,18 @@ int CTQBlobStore::Set(uint32_t oid, const KSBlob& blob, bool compress) {
     return Set(oid, blob.Buffer(), blob.Size(), compress);
 }
 
-// Decompresses into the work buffer, doubling it while too small up to the record
-// limit. A record that needs more, or that does not decompress, is damaged.
+// Inflates into the work buffer in one pass, growing it as the output streams. A
+// record larger than the limit, or one that does not inflate, is damaged.
 int CTQBlobStore::Decompress(const void* data, uint32_t size) {
-    if (m_workCapacity < size) {
-        EnsureWork(std::min<uint64_t>(uint64_t(size) + WorkMargin, MaxRecordSize));
+    m_work.Rewind();
+    m_work.SetEndOfFile();
+    const auto result =
+        CTQCompressor::UnCompressStream(data, size, m_work, MaxRecordSize, m_workLength);
+    if (result == CTQCompressor::Ok) {
+        return SQLITE_OK;
     }
-    for (;;) {
-        m_workLength = m_workCapacity;
-        const auto result = CTQCompressor::UnCompressBuffer(data, size, m_work.get(), m_workLength);
-        if (result == CTQCompressor::Ok) {
-            return SQLITE_OK;
-        }
-        m_workLength = 0;
-        if (result != CTQCompressor::BufferTooSmall || m_workCapacity >= MaxRecordSize) {
-            return SQLITE_CORRUPT;
-        }
-        EnsureWork(
-            static_cast<uint32_t>(std::min<uint64_t>(uint64_t(m_workCapacity) * 2, MaxRecordSize)));
-    }
+    m_workLength = 0;
+    return SQLITE_CORRUPT;
 }
 
 // Hands the record of the current row to the sink.
@@ -317,7 +300,7 @@ int CTQBlobStore::Deliver(CTQSQLite::CStatement& statement, const Sink& sink) {
     }
     const int rc = Decompress(bytes, size);
     if (rc == SQLITE_OK) {
-        sink(m_work.get(), m_workLength);
+        sink(m_work.GetBuffer(), m_workLength);
     }
     return rc;
 }
@@ -397,7 +380,7 @@ int CTQBlobStore::Delete(uint32_t oid) {
         ResetAll();
         rc = ExecuteBound(m_delete, [&] { m_delete.BindInt(1, oid); });
         if (rc == SQLITE_OK && m_preloaded) {
-            m_oids.erase(oid);
+            m_oids.Erase(oid);
         }
     } catch (...) {
         rc = SQLITE_ERROR;
@@ -468,18 +451,28 @@ int CTQBlobStore::GetCount(int64_t& count) {
 }
 
 int CTQBlobStore::GetOids(std::vector<uint32_t>& oids) {
-    m_preloaded = false;
     oids.clear();
-    m_oids.clear();
+    return LoadOids(&oids);
+}
+
+// Scans the table's OIDs into the OID set, and into oids when given.
+int CTQBlobStore::LoadOids(std::vector<uint32_t>* oids) {
+    m_preloaded = false;
+    m_oids.Clear();
     int rc = SQLITE_ERROR;
     try {
         ResetAll();
         rc = ExecuteBound(m_oidList, [] {});
+        // One row per OID of the table: stepped on the raw statement, as plain as a scan
+        // can be.
+        sqlite3_stmt* stmt = m_oidList.Stmt();
         while (rc == SQLITE_ROW) {
-            const auto oid = static_cast<uint32_t>(m_oidList.GetInt(0));
-            oids.push_back(oid);
-            m_oids.insert(m_oids.end(), oid);
-            rc = m_oidList.Step();
+            const auto oid = static_cast<uint32_t>(sqlite3_column_int64(stmt, 0));
+            if (oids) {
+                oids->push_back(oid);
+            }
+            m_oids.Insert(oid);
+            rc = sqlite3_step(stmt);
         }
         if (rc == SQLITE_DONE) {
             rc = SQLITE_OK;
@@ -498,14 +491,13 @@ int CTQBlobStore::GetOids(std::vector<uint32_t>& oids) {
 
 void CTQBlobStore::PreloadOids() {
     if (!m_preloaded) {
-        std::vector<uint32_t> oids;
-        GetOids(oids);
+        LoadOids(nullptr);
     }
 }
 
 bool CTQBlobStore::HasOid(uint32_t oid) {
     PreloadOids();
-    return m_oids.contains(oid);
+    return m_oids.Contains(oid);
 }
 
 bool CTQBlobStore::IterateInto(bool restart, uint32_t& oid, const Sink& sink) {

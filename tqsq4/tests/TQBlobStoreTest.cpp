@@ -1,4 +1,5 @@
 #include "TQBlobStore.h"
+#include "ByteMutations.h"
 #include "KSBlob.h"
 #include "OleDateTime.h"
 #include "SQLTestSupport.h"
@@ -155,6 +156,41 @@ TEST_F(CTQBlobStoreTest, DamagedCompressedRecordIsReportedAsCorrupt) {
     EXPECT_FALSE(m_store.Iterate(true, oid, blob));
 }
 
+TEST_F(CTQBlobStoreTest, DamagedCompressedBytesEndWithACode) {
+    // Compressed rows made by the store, then flipped and cut; every read ends with the
+    // record or 11, and the store keeps serving sound rows.
+    const std::vector<unsigned char> records[] = {Bytes(256, true), Bytes(5000, true),
+                                                  Bytes(300000, true, 3), Bytes(2000, false)};
+    const auto sound = Bytes(700, true, 9);
+    ASSERT_EQ(m_store.Set(2, sound.data(), uint32_t(sound.size()), true), SQLITE_OK);
+    uint32_t seed = 1;
+    for (const auto& record : records) {
+        ASSERT_EQ(m_store.Set(1, record.data(), uint32_t(record.size()), true), SQLITE_OK);
+        CTQSQLite::CStatement read(&m_db);
+        ASSERT_EQ(read.Prepare(u"SELECT bdata FROM tqblobs WHERE oid=1"_qs), SQLITE_OK);
+        ASSERT_EQ(read.Execute(), SQLITE_ROW);
+        uint32_t size = 0;
+        const auto* bytes = static_cast<const char*>(read.GetBytes(0, size));
+        const QByteArray valid(bytes, qsizetype(size));
+        read.Finalize();
+        CTQSQLite::CStatement write(&m_db);
+        ASSERT_EQ(write.Prepare(u"UPDATE tqblobs SET bdata=?1, flags=1 WHERE oid=1"_qs), SQLITE_OK);
+        for (const QByteArray& damaged : ByteMutations(valid, {}, seed++, 100)) {
+            write.Reset();
+            write.BindBytes(1, damaged.constData(), uint32_t(damaged.size()));
+            ASSERT_EQ(m_db.Execute(write), SQLITE_OK);
+            CTQMemFile file;
+            const int rc = m_store.Get(1, file);
+            EXPECT_TRUE(rc == SQLITE_OK || rc == SQLITE_CORRUPT) << rc;
+            EXPECT_TRUE(rc == SQLITE_OK || !file.IsOpen()) << "a damaged record stays unread";
+        }
+        write.Finalize();
+        KSBlob blob;
+        ASSERT_EQ(m_store.Get(2, blob), SQLITE_OK);
+        EXPECT_EQ(Content(blob), sound);
+    }
+}
+
 TEST_F(CTQBlobStoreTest, CopyAndMoveKeepTheSource) {
     const auto bytes = Bytes(300, false);
     ASSERT_EQ(m_store.Set(1, bytes.data(), 300, false), SQLITE_OK);
@@ -217,6 +253,14 @@ TEST_F(CTQBlobStoreTest, OidSetFollowsTheStoresOwnWrites) {
     int64_t count = 0;
     ASSERT_EQ(m_store.GetCount(count), SQLITE_OK);
     EXPECT_EQ(count, 3);
+    // OIDs far apart, up to the top of the range, are held as well.
+    for (const uint32_t far : {0x80000000u, 0xFFFFFFFFu}) {
+        ASSERT_EQ(m_store.Set(far, "d", 1, false), SQLITE_OK);
+        EXPECT_TRUE(m_store.HasOid(far));
+    }
+    ASSERT_EQ(m_store.Delete(0xFFFFFFFFu), SQLITE_OK);
+    EXPECT_FALSE(m_store.HasOid(0xFFFFFFFFu));
+    EXPECT_TRUE(m_store.HasOid(0x80000000u));
 }
 
 TEST_F(CTQBlobStoreTest, IterationYieldsEveryRowAndRestarts) {

@@ -35,15 +35,21 @@ TEST_F(CConnectionTest, NewFileHasTheStoragePragmas) {
 }
 
 TEST_F(CConnectionTest, SyncModesMapToThePragma) {
+    // The full mode also syncs the folder after the journal is deleted (EXTRA, 3), so a
+    // power cut cannot roll back a committed transaction.
     const std::pair<CTQSQLite::ESyncMode, const char16_t*> cases[] = {
-        {CTQSQLite::SyncFull, u"2"},
+        {CTQSQLite::SyncFull, u"3"},
         {CTQSQLite::SyncNormal, u"1"},
         {CTQSQLite::SyncOff, u"0"},
-        {static_cast<CTQSQLite::ESyncMode>(7), u"2"},
+        {static_cast<CTQSQLite::ESyncMode>(7), u"3"},
     };
     for (const auto& [mode, expected] : cases) {
         ASSERT_EQ(m_db.Open(Path(), mode, false), SQLITE_OK);
         EXPECT_EQ(Scalar(u"PRAGMA synchronous"_qs), QString::fromUtf16(expected)) << int(mode);
+        // A connection opened later on another thread gets the same mode.
+        QString other;
+        std::thread([&] { other = Scalar(u"PRAGMA synchronous"_qs); }).join();
+        EXPECT_EQ(other, QString::fromUtf16(expected)) << int(mode);
     }
 }
 
