@@ -2,12 +2,14 @@
 
 #include "BitVector.h"
 #include "TQDBObject.h"
+#include "TQGroupParser.h"
 
 #include <QString>
 #include <QStringView>
 #include <cstdint>
 #include <vector>
 
+class CTQCatalog;
 class CTQFile;
 
 // The OID of the built-in category "@All", whose set is every file of the database.
@@ -141,6 +143,11 @@ public:
     // Removes the first occurrence: 10001; 10020 when absent. Both set ChildListDirty.
     uint32_t RemoveChild(uint32_t oid);
     bool IsChildGroup(uint32_t oid) const;
+
+    // Sets the formula from its text; the empty text removes it. Clears InError here and
+    // in the catalog's record. Only the empty text is understood so far: any other text
+    // gives 10008 and leaves the formula as it was.
+    CTQGroupParser::SError SetExpression(CTQCatalog* catalog, const QString& text);
 
     // Whether the formula's postfix list refers to the id with an element of the kind.
     bool HasReference(uint32_t oid, ERefType type) const;

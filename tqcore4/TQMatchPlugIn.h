@@ -1,0 +1,24 @@
+#pragma once
+
+#include "TQBase.h"
+
+#include <QString>
+#include <cstdint>
+
+// What the engine asks of a loaded match plug-in: its identity and the blob file it keeps
+// beside the database. The plug-in host implements it.
+class CTQMatchPlugIn : public CTQBase {
+public:
+    ~CTQMatchPlugIn() override = default;
+
+    // The selector feature key of the plug-in, under which the engine also records its file.
+    virtual QString GetUnqiueID() const = 0;
+    // The Type field of the plug-in's information header.
+    virtual int32_t InfoType() const = 0;
+    // The header's two version bytes: minor version low, major version high.
+    virtual uint16_t InfoVersion() const = 0;
+    virtual bool CreateDB(const QString& path) = 0;
+    virtual bool OpenDB(const QString& path, bool readOnly) = 0;
+    virtual bool HasDB() const = 0;
+    virtual int32_t Shutdown() = 0;
+};

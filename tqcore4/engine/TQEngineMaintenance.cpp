@@ -1,0 +1,125 @@
+// Statistics, free-space check, cache release, the database's path and the match plug-in
+// list.
+#include "TQEngine.h"
+
+#include "QDLLogfile.h"
+#include "TQCoreResultCodes.h"
+#include "TQFileSystem.h"
+#include "TQPropDB.h"
+#include "TQResultCodes.h"
+#include "TQSQLite.h"
+#include "TQTable.h"
+
+namespace {
+constexpr char16_t Source[] = u"TQEngine";
+}
+
+bool CTQEngine::DiskSpaceCheck(uint64_t bytes) const {
+    try {
+        if (!m_db->IsOpen())
+            return true;
+        QString drive;
+        CTQFileSystem::SplitPath(m_db->GetFileName(), &drive, nullptr, nullptr, nullptr);
+        uint64_t free = 0;
+        if (!CTQFileSystem::GetFreeDiskSpace(drive, free)) {
+            if (m_log)
+                m_log->AddError(u"Unable to get disk free space", __LINE__, Source);
+            return false;
+        }
+        if (free >= bytes)
+            return true;
+        if (m_log)
+            m_log->AddWarning(u"Insufficient disk space", 1, __LINE__, Source);
+        return false;
+    } catch (const std::exception&) {
+        return false;
+    } catch (...) {
+        if (m_log)
+            m_log->AddError(u"...", __LINE__, Source);
+        return false;
+    }
+}
+
+uint32_t CTQEngine::GetStats(STQStats& stats) {
+    Lock lock(m_lock);
+    uint32_t result = TQErr::Ok;
+    try {
+        if (!IsOpen())
+            return FinalLog(TQCoreErr::NotOpen, __LINE__);
+        stats.Version = 0x0400;
+        stats.Images = m_catalog.NumberOfFiles();
+        stats.Folders = m_catalog.NumberOfFolders();
+        stats.Categories = m_catalog.NumberOfGroups();
+        stats.Properties = 0;
+        std::vector<uint32_t> sets;
+        m_props->GetTables(sets);
+        for (uint32_t oid : sets) {
+            CTQTable set(oid);
+            if (m_props->GetTable(set) == TQErr::Ok)
+                stats.Properties += uint32_t(set.Columns().size());
+        }
+        stats.LastUpdate = m_header.LastUpdate;
+        stats.TotalImageSize = 0;
+        for (auto [oid, file] : m_catalog.Files())
+            stats.TotalImageSize += file.Properties().FileSize;
+        stats.DatabaseSize = m_db->GetFileSize();
+    } catch (...) {
+        result = CaughtCode(__LINE__);
+    }
+    return FinalLog(result, __LINE__);
+}
+
+uint32_t CTQEngine::ReleaseCaches() {
+    Lock lock(m_lock);
+    const uint32_t result = Flush();
+    m_thumbSizes.clear();
+    Info(u"- Done");
+    if (result != TQErr::Ok)
+        Error(result, u"TQEngine::ReleaseCaches", __LINE__);
+    return result;
+}
+
+uint32_t CTQEngine::GetPathAndName(QString& path) {
+    Lock lock(m_lock);
+    if (!IsOpen()) {
+        path.clear();
+        return TQCoreErr::NotOpen;
+    }
+    path = m_db->GetFileName();
+    return TQErr::Ok;
+}
+
+// Match plug-in modules are never loaded by this system: the list keeps what it holds.
+uint32_t CTQEngine::LoadPlugIns(const QString&, bool) {
+    Lock lock(m_lock);
+    Info(u"+ TQEngine::Loading Plug-Ins disabled");
+    return TQErr::Ok;
+}
+
+uint32_t CTQEngine::FreePlugIns() {
+    Lock lock(m_lock);
+    Info(u"+ TQEngine::Unloading Plug-Ins");
+    uint32_t result = TQErr::Ok;
+    try {
+        for (const std::unique_ptr<CTQMatchPlugIn>& plugIn : m_plugIns)
+            plugIn->Shutdown();
+    } catch (...) {
+        result = CaughtCode(__LINE__);
+    }
+    m_plugIns.clear();
+    Info(u"- Done");
+    return FinalLog(result, __LINE__);
+}
+
+void CTQEngine::SetThumbInfo(const STQThumbInfoNew& info) {
+    Lock lock(m_lock);
+    m_thumbInfo = info;
+    if (Mutable())
+        m_stores[StoreThumbInfo].Set(1, &m_thumbInfo, sizeof m_thumbInfo, true);
+}
+
+void CTQEngine::EnableCaching(bool enable, uint32_t) {
+    Lock lock(m_lock);
+    if (!enable)
+        ReleaseCaches();
+}
