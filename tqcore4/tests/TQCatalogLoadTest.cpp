@@ -36,8 +36,9 @@ protected:
             ASSERT_EQ(store.Set(oid, bytes.constData(), uint32_t(bytes.size()), false), 0);
             store.Close();
         }
-        if (compressedFlag)
+        if (compressedFlag) {
             ASSERT_EQ(db.Execute(QString("UPDATE %1 SET flags=1 WHERE oid=%2").arg(QString::fromUtf16(table)).arg(oid)), 0);
+        }
         db.Close();
     }
     uint32_t Open() { return m_engine.Open(m_info, nullptr, 0); }
