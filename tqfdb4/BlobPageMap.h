@@ -2,10 +2,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <utility>
+#include <vector>
 
 class CBlobFreeSlots;
 
@@ -36,7 +37,7 @@ public:
     const SPageInfo* Find(uint32_t page) const;
     void Put(uint32_t page, const SPageInfo& info);
     void Erase(uint32_t page);
-    size_t Count() const { return m_pages.size(); }
+    size_t Count() const { return m_count; }
     // Forgets every summary and every page's free slots. Named like the container that
     // the page map once was, since the undo paths empty it under that name.
     void clear();
@@ -63,9 +64,11 @@ private:
     void Unindex(uint32_t page, const SPageInfo& info);
     bool FirstNearFit(uint32_t need, uint32_t& page) const;
 
-    std::map<uint32_t, SPageInfo> m_pages;
+    // By page number: the pages of a file are numbered densely from 0.
+    std::vector<std::optional<SPageInfo>> m_pages;
+    size_t m_count = 0;
     CByValue m_byMinFree;
     CByValue m_byMaxFree;
     std::set<uint32_t> m_withEmpty;
-    std::map<uint32_t, std::unique_ptr<CBlobFreeSlots>> m_freeSlots;
+    std::vector<std::unique_ptr<CBlobFreeSlots>> m_freeSlots;
 };

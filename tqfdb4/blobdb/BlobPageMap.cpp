@@ -42,8 +42,7 @@ CBlobPageMap::CBlobPageMap() = default;
 CBlobPageMap::~CBlobPageMap() = default;
 
 const CBlobPageMap::SPageInfo* CBlobPageMap::Find(uint32_t page) const {
-    const auto it = m_pages.find(page);
-    return it == m_pages.end() ? nullptr : &it->second;
+    return page < m_pages.size() && m_pages[page] ? &*m_pages[page] : nullptr;
 }
 
 // Only pages with a free slot take part in the choice, and a value of 999,999,999 or
@@ -66,24 +65,28 @@ void CBlobPageMap::Unindex(uint32_t page, const SPageInfo& info) {
 }
 
 void CBlobPageMap::Put(uint32_t page, const SPageInfo& info) {
-    const auto [it, added] = m_pages.try_emplace(page, info);
-    if (!added) {
-        Unindex(page, it->second);
-        it->second = info;
-    }
+    if (page >= m_pages.size())
+        m_pages.resize(size_t(page) + 1);
+    std::optional<SPageInfo>& known = m_pages[page];
+    if (known)
+        Unindex(page, *known);
+    else
+        ++m_count;
+    known = info;
     Index(page, info);
 }
 
 void CBlobPageMap::Erase(uint32_t page) {
-    const auto it = m_pages.find(page);
-    if (it == m_pages.end())
+    if (page >= m_pages.size() || !m_pages[page])
         return;
-    Unindex(page, it->second);
-    m_pages.erase(it);
+    Unindex(page, *m_pages[page]);
+    m_pages[page].reset();
+    --m_count;
 }
 
 void CBlobPageMap::clear() {
     m_pages.clear();
+    m_count = 0;
     m_byMinFree.clear();
     m_byMaxFree.clear();
     m_withEmpty.clear();
@@ -112,7 +115,7 @@ uint32_t CBlobPageMap::CandidatePage(uint32_t need) const {
     SPick a, b, e;
     uint32_t stop = 0;
     if (FirstNearFit(need, stop)) {
-        b = {true, stop, m_pages.at(stop).MinFree};
+        b = {true, stop, Find(stop)->MinFree};
         // An A of that stretch matters only when its allocation lies below B's.
         a = SmallestBelow(m_byMaxFree, need, b.Value, stop);
         if (!m_withEmpty.empty() && *m_withEmpty.begin() <= stop)
@@ -132,21 +135,22 @@ uint32_t CBlobPageMap::CandidatePage(uint32_t need) const {
 }
 
 const CBlobFreeSlots* CBlobPageMap::FreeSlots(uint32_t page) const {
-    const auto it = m_freeSlots.find(page);
-    return it == m_freeSlots.end() ? nullptr : it->second.get();
+    return page < m_freeSlots.size() ? m_freeSlots[page].get() : nullptr;
 }
 
 const CBlobFreeSlots& CBlobPageMap::AddFreeSlots(uint32_t page, const uint8_t* pageBytes) {
-    auto& known = m_freeSlots[page];
-    known = std::make_unique<CBlobFreeSlots>(pageBytes);
-    return *known;
+    if (page >= m_freeSlots.size())
+        m_freeSlots.resize(size_t(page) + 1);
+    m_freeSlots[page] = std::make_unique<CBlobFreeSlots>(pageBytes);
+    return *m_freeSlots[page];
 }
 
 void CBlobPageMap::SlotWritten(uint32_t page, uint32_t slot, const uint8_t* bytes) {
-    if (const auto it = m_freeSlots.find(page); it != m_freeSlots.end())
-        it->second->Note(slot, bytes);
+    if (page < m_freeSlots.size() && m_freeSlots[page])
+        m_freeSlots[page]->Note(slot, bytes);
 }
 
 void CBlobPageMap::PagesWritten(uint32_t first, uint32_t last) {
-    m_freeSlots.erase(m_freeSlots.lower_bound(first), m_freeSlots.upper_bound(last));
+    for (size_t page = first; page <= last && page < m_freeSlots.size(); ++page)
+        m_freeSlots[page].reset();
 }
