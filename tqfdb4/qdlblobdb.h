@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BitVector.h"
+#include "BlobPageMap.h"
 #include "TQBase.h"
 #include "TQCompressor.h"
 #include "TQFile.h"
@@ -15,6 +16,7 @@
 
 class CQDLLogfile;
 class CJournalFile;
+class CBlobFreeSlots;
 
 // Result codes of the blob database.
 namespace TQErrDB {
@@ -213,12 +215,7 @@ public:
 
 protected:
     // Free-slot summary of one index page.
-    struct SPageInfo {
-        uint32_t MinFree = 0;
-        uint32_t MaxFree = 0;
-        bool HasFree = false;
-        bool HasEmpty = false;
-    };
+    using SPageInfo = CBlobPageMap::SPageInfo;
 
     void Notify(ECBMessage message, uint32_t unused, uint32_t value, uint32_t value2,
                 const char16_t* text) const;
@@ -303,10 +300,9 @@ private:
     }
     SDBIndex PageSlot(uint32_t slot) const;
     void LoadPageIntoIndex(uint32_t page, uint64_t fileLength);
-    uint32_t BestSlot(uint32_t need) const;
+    const CBlobFreeSlots& FreeSlotsOf(uint32_t page);
+    void IndexWritten(uint64_t offset, const void* data, uint32_t n);
     bool AcceptSlot(uint32_t slot, uint32_t need) const;
-    uint32_t FirstFitSlot(uint32_t need) const;
-    uint32_t CandidatePage(uint32_t need) const;
     uint32_t PassOverPages(uint32_t need, bool loose, SDBIAddress& address);
     uint32_t ChooseSlot(uint32_t need, SDBIAddress& address);
 
@@ -324,7 +320,7 @@ private:
     static void SyncHook();
 
     // File access; every write that may reach an index page goes through WriteAt, which
-    // keeps the page buffer equal to the file.
+    // keeps the page buffer and the free slots known to the page map equal to the file.
     void ReadAt(uint64_t offset, void* buffer, uint32_t n);
     void WriteAt(uint64_t offset, const void* data, uint32_t n);
     void WriteHeader(const SDBHeader& header);
@@ -352,7 +348,7 @@ private:
     // File offset of the page held in the page buffer, kNoPage when it holds none.
     static constexpr uint64_t kNoPage = UINT64_MAX;
     uint64_t m_pageOffset = kNoPage;
-    std::map<uint32_t, SPageInfo> m_pageMap;
+    CBlobPageMap m_pageMap;
     std::map<SSelector, SIndex> m_index;
     SDBHeader m_header;
     std::map<uint16_t, uint32_t> m_selectorCounts;

@@ -144,6 +144,7 @@ void CQDLBlobDB::WriteAt(uint64_t offset, const void* data, uint32_t n) {
     DropPage();
     m_file.Write(data, n);
     m_pageOffset = held;
+    IndexWritten(offset, data, n);
     if (held == kNoPage || offset >= held + m_pageSize || offset + n <= held)
         return;
     const uint64_t from = std::max(offset, held);

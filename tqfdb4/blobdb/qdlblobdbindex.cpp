@@ -1,6 +1,7 @@
 #include "qdlblobdb.h"
 
 #include "BlobDBInternal.h"
+#include "BlobFreeSlots.h"
 #include "JournalFile.h"
 #include "LittleEndian.h"
 #include "QDLLogfile.h"
@@ -17,9 +18,6 @@ using namespace BlobDB;
 // of a slot for a record, and the two journalled changes of the file's structure.
 
 namespace {
-bool SlotIsFree(const uint8_t* slot) {
-    return TQLE::Get16(slot) == 0 && TQLE::Get32(slot + 4) == 0;
-}
 uint32_t SlotAlloc(const uint8_t* slot) {
     return TQLE::Get32(slot + 16);
 }
@@ -54,32 +52,44 @@ void CQDLBlobDB::LoadPage(uint32_t page) {
 }
 
 void CQDLBlobDB::AddToPageMap(uint32_t page, bool reload) {
-    if (const auto it = m_pageMap.find(page); it != m_pageMap.end()) {
+    if (m_pageMap.Find(page)) {
         if (!reload)
             return;
-        m_pageMap.erase(it);
+        m_pageMap.Erase(page);
     }
     LoadPage(page);
-    SPageInfo info;
-    uint32_t minFree = kNoMinFree;
-    for (uint32_t slot = 1; slot <= kSlotsPerPage; ++slot) {
-        const uint8_t* bytes = SlotBytes(slot);
-        if (!SlotIsFree(bytes))
-            continue;
-        info.HasFree = true;
-        const uint32_t alloc = SlotAlloc(bytes);
-        if (alloc == 0)
-            info.HasEmpty = true;
-        else
-            minFree = std::min(minFree, alloc);
-        info.MaxFree = std::max(info.MaxFree, alloc);
-    }
-    info.MinFree = info.HasFree ? minFree : 0;
-    m_pageMap[page] = info;
+    m_pageMap.Put(page, FreeSlotsOf(page).Summary());
 }
 
 void CQDLBlobDB::ClearPageMap(uint32_t page) {
-    m_pageMap.erase(page);
+    m_pageMap.Erase(page);
+}
+
+// The free slots of a page are read from the page once; from then on every write of
+// one of its slots keeps them (IndexWritten).
+const CBlobFreeSlots& CQDLBlobDB::FreeSlotsOf(uint32_t page) {
+    if (const CBlobFreeSlots* known = m_pageMap.FreeSlots(page))
+        return *known;
+    LoadPage(page);
+    return m_pageMap.AddFreeSlots(page, m_pageBuffer.get());
+}
+
+void CQDLBlobDB::IndexWritten(uint64_t offset, const void* data, uint32_t n) {
+    const uint64_t base = m_header.IndexOfs + 4;
+    if (n == 0 || offset + n <= base)
+        return;
+    const uint64_t from = offset > base ? offset - base : 0;
+    const uint64_t first = from / m_pageSize;
+    const uint64_t within = from % m_pageSize;
+    if (offset >= base && n == SDBIndex::kSize && within != 0 && within % SDBIndex::kSize == 0 &&
+        first <= UINT32_MAX) {
+        m_pageMap.SlotWritten(uint32_t(first), uint32_t(within / SDBIndex::kSize),
+                              static_cast<const uint8_t*>(data));
+        return;
+    }
+    const uint64_t last = (offset + n - 1 - base) / m_pageSize;
+    m_pageMap.PagesWritten(uint32_t(std::min<uint64_t>(first, UINT32_MAX)),
+                           uint32_t(std::min<uint64_t>(last, UINT32_MAX)));
 }
 
 uint32_t CQDLBlobDB::FindIndexEntry(uint32_t page, const SSelector& key) {
@@ -127,6 +137,8 @@ void CQDLBlobDB::LoadPageIntoIndex(uint32_t page, uint64_t fileLength) {
 
 void CQDLBlobDB::LoadIndex() {
     LogInfo(u"+ Loading index from disk", 2);
+    // Free slots known from an earlier file must not stand for the pages of this one.
+    m_pageMap.clear();
     m_selectorCounts.clear();
     ClearIndex();
     const auto fileLength = uint64_t(m_file.GetFileSize());
@@ -144,72 +156,9 @@ void CQDLBlobDB::LoadIndex() {
 
 // ---- choice of a slot ----
 
-uint32_t CQDLBlobDB::BestSlot(uint32_t need) const {
-    uint32_t best = 0;
-    uint32_t bestAlloc = UINT32_MAX;
-    uint32_t empty = 0;
-    for (uint32_t slot = 1; slot <= kSlotsPerPage; ++slot) {
-        const uint8_t* bytes = SlotBytes(slot);
-        if (!SlotIsFree(bytes))
-            continue;
-        const uint32_t alloc = SlotAlloc(bytes);
-        if (alloc == 0) {
-            if (empty == 0)
-                empty = slot;
-        } else if (alloc >= need && alloc < bestAlloc) {
-            best = slot;
-            bestAlloc = alloc;
-        }
-    }
-    return best != 0 ? best : empty;
-}
-
 bool CQDLBlobDB::AcceptSlot(uint32_t slot, uint32_t need) const {
     const uint32_t alloc = SlotAlloc(SlotBytes(slot));
     return alloc == 0 || double(alloc) <= 1.3 * double(need);
-}
-
-uint32_t CQDLBlobDB::FirstFitSlot(uint32_t need) const {
-    for (uint32_t slot = 1; slot <= kSlotsPerPage; ++slot) {
-        const uint8_t* bytes = SlotBytes(slot);
-        if (SlotIsFree(bytes) && (SlotAlloc(bytes) == 0 || SlotAlloc(bytes) >= need))
-            return slot;
-    }
-    return 0;
-}
-
-uint32_t CQDLBlobDB::CandidatePage(uint32_t need) const {
-    bool hasA = false, hasB = false, hasE = false;
-    uint32_t pageA = 0, pageB = 0, pageE = 0;
-    uint32_t bestMin = kNoMinFree, bestMax = kNoMinFree;
-    for (const auto& [page, info] : m_pageMap) {
-        if (!info.HasFree)
-            continue;
-        if (!hasE && info.HasEmpty) {
-            pageE = page;
-            hasE = true;
-        }
-        if (need <= info.MinFree && info.MinFree < bestMin) {
-            pageB = page;
-            bestMin = info.MinFree;
-            hasB = true;
-        }
-        if (need <= info.MaxFree && info.MaxFree < bestMax) {
-            pageA = page;
-            bestMax = info.MaxFree;
-            hasA = true;
-        }
-        if (hasB && uint64_t(bestMin) <= uint64_t(need) + 200)
-            break;
-    }
-    if (bestMax < bestMin) {
-        std::swap(pageA, pageB);
-        std::swap(bestMax, bestMin);
-        std::swap(hasA, hasB);
-    }
-    if (hasB && (hasA || bestMin - need <= 500))
-        return pageB;
-    return hasE ? pageE : 0;
 }
 
 // One pass over all pages: the best slot of each page under the 1.3 rule, or (loose)
@@ -218,15 +167,15 @@ uint32_t CQDLBlobDB::PassOverPages(uint32_t need, bool loose, SDBIAddress& addre
     for (uint32_t page = 0; page < m_header.Pages; ++page) {
         // A page known to be full is skipped without being read: once every page is full,
         // reading them all for each new page would make filling the file quadratic.
-        if (const auto known = m_pageMap.find(page);
-            known != m_pageMap.end() && !known->second.HasFree)
+        if (const SPageInfo* known = m_pageMap.Find(page); known && !known->HasFree)
             continue;
         LoadPage(page);
         AddToPageMap(page, false);
-        const SPageInfo& info = m_pageMap[page];
+        const SPageInfo& info = *m_pageMap.Find(page);
         if (!info.HasEmpty && !info.HasFree)
             continue;
-        const uint32_t slot = loose ? FirstFitSlot(need) : BestSlot(need);
+        const CBlobFreeSlots& freeSlots = FreeSlotsOf(page);
+        const uint32_t slot = loose ? freeSlots.FirstFitSlot(need) : freeSlots.BestSlot(need);
         if (slot != 0 && (loose || AcceptSlot(slot, need))) {
             address = {page, slot};
             return slot;
@@ -236,18 +185,18 @@ uint32_t CQDLBlobDB::PassOverPages(uint32_t need, bool loose, SDBIAddress& addre
 }
 
 uint32_t CQDLBlobDB::ChooseSlot(uint32_t need, SDBIAddress& address) {
-    if (m_pageMap.size() < m_header.Pages) {
+    if (m_pageMap.Count() < m_header.Pages) {
         for (uint32_t page = 0; page < m_header.Pages; ++page) {
             LoadPage(page);
             AddToPageMap(page, true);
         }
     }
-    const uint32_t candidate = CandidatePage(need);
+    const uint32_t candidate = m_pageMap.CandidatePage(need);
     if (candidate < m_header.Pages) {
         address.Page = candidate;
         LoadPage(candidate);
         AddToPageMap(candidate, false);
-        const uint32_t slot = BestSlot(need);
+        const uint32_t slot = FreeSlotsOf(candidate).BestSlot(need);
         if (slot != 0 && AcceptSlot(slot, need)) {
             address.Slot = slot;
             return slot;
@@ -380,7 +329,7 @@ uint32_t CQDLBlobDB::AllocIndexPage() {
         ++next.Pages;
         WriteJournalledHeader(journal, next, headerWritten);
         m_header = next;
-        m_pageMap[next.Pages - 1] = SPageInfo{0, 0, true, true};
+        m_pageMap.Put(next.Pages - 1, SPageInfo{0, 0, true, true});
         FinishJournal(journal, true);
     } catch (...) {
         const uint32_t code = LogCaught();
