@@ -2,6 +2,7 @@
 
 #include "TQWinDefs.h"
 
+#include <QByteArray>
 #include <QString>
 #include <cstddef>
 #include <cstdint>
@@ -92,6 +93,8 @@ private:
     };
 
     // 0 when the freshly opened fd may be kept, else the system code that refuses it.
+    int OpenHeld(const QByteArray& path, uint32_t share, uint32_t creation, uint32_t flags,
+                 bool truncate, bool& created) const;
     uint32_t CheckOpened(int fd, uint32_t share, bool created, bool truncate) const;
     static std::pair<int64_t, int64_t> LockExtent(uint64_t offset, uint64_t bytes);
 

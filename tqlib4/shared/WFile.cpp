@@ -134,6 +134,14 @@ int OpenFile(const QByteArray& path, bool read, bool write, uint32_t creation, u
     return OpenByDisposition(path, O_WRONLY | extra, creation, mode, created);
 }
 
+// True when the path still names the file open at fd.
+bool NamesFile(const QByteArray& path, int fd) {
+    struct stat held {};
+    struct stat named {};
+    return ::fstat(fd, &held) == 0 && ::stat(path.constData(), &named) == 0 &&
+           held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
+
 bool Fail(uint32_t code) {
     TQSystemError::SetLast(code);
     return false;
@@ -166,15 +174,9 @@ bool CWFile::Open(const QString& name, uint32_t access, uint32_t share, uint32_t
         return Fail(TQSystemError::InvalidParameter);
     const bool truncate = creation == CREATE_ALWAYS || creation == TRUNCATE_EXISTING;
     bool created = false;
-    const int fd = OpenFile(QFile::encodeName(name), m_readAccess, m_writeAccess || truncate,
-                            creation, flags, created);
+    const int fd = OpenHeld(QFile::encodeName(name), share, creation, flags, truncate, created);
     if (fd == -1)
         return false;
-    const uint32_t refusal = CheckOpened(fd, share, created, truncate);
-    if (refusal != 0) {
-        ::close(fd);
-        return Fail(refusal);
-    }
     // Reads and writes block again, as on every file.
     if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0 ||
         (truncate && !created && ::ftruncate(fd, 0) != 0)) {
@@ -190,6 +192,32 @@ bool CWFile::Open(const QString& name, uint32_t access, uint32_t share, uint32_t
     m_fd = fd;
     m_name = name;
     return true;
+}
+
+// Opens the file and takes its share marks. On Windows a file cannot be renamed over or
+// deleted while a handle without delete sharing holds it; here another program can replace
+// the path between our open and our marks (an optimisation renaming its new file over the
+// database, say). A handle that then holds the replaced file would write into a file that
+// nobody reads again, so the open starts over until the path names the file it holds.
+int CWFile::OpenHeld(const QByteArray& path, uint32_t share, uint32_t creation, uint32_t flags,
+                     bool truncate, bool& created) const {
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const int fd = OpenFile(path, m_readAccess, m_writeAccess || truncate, creation, flags,
+                                created);
+        if (fd == -1)
+            return -1;
+        const uint32_t refusal = CheckOpened(fd, share, created, truncate);
+        if (refusal != 0) {
+            ::close(fd);
+            Fail(refusal);
+            return -1;
+        }
+        if (NamesFile(path, fd))
+            return fd;
+        ::close(fd);
+    }
+    Fail(TQSystemError::SharingViolation);
+    return -1;
 }
 
 uint32_t CWFile::CheckOpened(int fd, uint32_t share, bool created, bool truncate) const {
