@@ -11,7 +11,8 @@ uint32_t CTQCatalog::GetFullGroupName(uint32_t oid, QString& name) const {
     QString full;
     // Stored records or a caller's UpdateGroup can make the parents run in a circle.
     std::unordered_set<uint32_t> visited;
-    for (uint32_t at = oid; at != 0;) {
+    // A parent "@All" stands for none, as the stored record has it.
+    for (uint32_t at = oid; at != 0 && (at == oid || at != AllGroupOid);) {
         if (!visited.insert(at).second)
             return TQFormulaErr::Circular;
         const auto it = m_groups.find(at);

@@ -27,10 +27,11 @@ void LogCode(const CTQCatalog* catalog, uint32_t code, int line) {
         log->AddError(code, line, Source);
 }
 
-// The ids of the category's ancestors, from its parent up to the root.
+// The ids of the category's ancestors, from its parent up to the root. A parent "@All"
+// stands for none, as the stored record has it.
 SError CollectAncestors(const CTQCatalog& catalog, uint32_t parent,
                         std::unordered_set<uint32_t>& ancestors) {
-    for (uint32_t oid = parent; oid != 0;) {
+    for (uint32_t oid = parent; oid != 0 && oid != AllGroupOid;) {
         if (!ancestors.insert(oid).second)
             return {TQFormulaErr::Circular, -1};
         const auto it = catalog.Groups().find(oid);

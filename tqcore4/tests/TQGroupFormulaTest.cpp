@@ -104,6 +104,19 @@ TEST_F(GroupFormulaTest, FullNamesJoinTheLevelsAndFindTheCategory) {
     EXPECT_EQ(Catalog().GetFullGroupName(m_work, name), TQErr::NotFound);
 }
 
+// The catalog keeps a parent "@All" in memory until the database is opened again, and
+// stores it as none.
+TEST_F(GroupFormulaTest, ParentAllIsARoot) {
+    CTQGroup work = Group(m_work);
+    work.Parent() = AllGroupOid;
+    ASSERT_EQ(Catalog().UpdateGroup(work), TQErr::Ok);
+    QString name;
+    ASSERT_EQ(Catalog().GetFullGroupName(m_work, name), TQErr::Ok);
+    EXPECT_EQ(name, u"Work"_qs);
+    EXPECT_EQ(Catalog().LookupGroup(u"Work"_qs), m_work);
+    EXPECT_EQ(work.SetExpression(&Catalog(), u"\"@All\" NOT \"Trips\""_qs).Code, TQErr::Ok);
+}
+
 TEST_F(GroupFormulaTest, ParentLoopGivesCircularAndEveryWalkEnds) {
     CTQGroup trips = Group(m_trips);
     trips.Parent() = m_north; // Trips -> North -> Sea -> Trips

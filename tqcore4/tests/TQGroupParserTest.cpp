@@ -157,7 +157,7 @@ TEST(CTQGroupParser, SplittingKeepsLayoutAndFoldsLineBreaks) {
 }
 
 TEST(CTQGroupParser, DeepNestingEndsInACode) {
-    const QString text = QString(5000, u'(') + u"\"A\""_qs + QString(5000, u')');
+    const QString text = QString(100000, u'(') + u"\"A\""_qs + QString(100000, u')');
     EXPECT_EQ(ParseAndConvert(text).Code, 15000u);
     const QString fine = QString(100, u'(') + u"\"A\""_qs + QString(100, u')');
     EXPECT_EQ(ParseAndConvert(fine).Code, 10001u);
