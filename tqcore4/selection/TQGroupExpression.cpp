@@ -1,15 +1,15 @@
 // Setting a category's formula from its text and writing the text back.
+#include "TQGroup.h"
+
+#include "KSCharConvert.h"
 #include "QDLLogfile.h"
 #include "TQCatalog.h"
 #include "TQEngine.h"
 #include "TQFormat.h"
-#include "TQGroup.h"
 #include "TQPersistantSelection.h"
 #include "TQResultCodes.h"
 #include "TQURI.h"
 #include "XString.h"
-
-#include "KSCharConvert.h"
 
 #include <unordered_set>
 
@@ -207,14 +207,14 @@ QString CTQGroup::Expression(CTQCatalog* catalog) const {
         }
         case TokFolder:
         case TokFolderRecursive: {
-            CTQFolder folder;
-            if (!catalog || catalog->LookupFolder(e.Oid, folder) != TQErr::Ok)
+            const CTQFolder* folder = catalog ? catalog->GetFolder(e.Oid) : nullptr;
+            if (!folder)
                 return text;
             const char16_t* prefix = e.Type == TokFolder ? u"Folder@" : u"RFolder@";
             if (e.MediaSerial.isEmpty())
-                text += TQFormat(u"\"%s%s\"", prefix, folder.URI().AsString());
+                text += TQFormat(u"\"%s%s\"", prefix, folder->URI().AsString());
             else
-                text += TQFormat(u"\"%s%s<%s.%s>\"", prefix, folder.URI().AsString(), e.MediaID,
+                text += TQFormat(u"\"%s%s<%s.%s>\"", prefix, folder->URI().AsString(), e.MediaID,
                                  e.MediaSerial);
             break;
         }
