@@ -1,3 +1,4 @@
+#include "QDLLogfile.h"
 #include "QStringPrinter.h"
 #include "TQBlobStore.h"
 #include "TQCatalog.h"
@@ -245,6 +246,25 @@ TEST_F(GroupFormulaTest, WritingBackStopsAtAVanishedObject) {
     renamed.Name() = "Journeys";
     ASSERT_EQ(Catalog().UpdateGroup(renamed), TQErr::Ok);
     EXPECT_EQ(m_last.Expression(&Catalog()), u"\"Journeys\" OR "_qs);
+}
+
+TEST_F(GroupFormulaTest, FailuresAreLoggedWithTheirCodes) {
+    CQDLLogfile log;
+    ASSERT_TRUE(log.Open(m_dir.Path(u"f.log"), 4));
+    m_engine.SetLogFile(&log);
+    EXPECT_EQ(Set(u"\"Work\""_qs).Code, TQErr::Ok);
+    EXPECT_FALSE(log.HadErrors());
+    EXPECT_EQ(Set(u"x"_qs).Code, 15002u);
+    EXPECT_EQ(Set(u"\"Formula\""_qs).Code, 15014u);
+    EXPECT_EQ(Set(u"\"PersSel@none\""_qs).Code, 15012u);
+    m_engine.SetLogFile(nullptr);
+    log.Close();
+    const QByteArray bytes = ReadFile(m_dir.Path(u"f.log")); // UTF-16 with its mark
+    const QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()),
+                                            bytes.size() / 2);
+    for (const char16_t* code : {u"TQERR 15002", u"TQERR 15014", u"TQERR 15012"})
+        EXPECT_TRUE(text.contains(QStringView(code))) << QString::fromUtf16(code).toStdString();
+    EXPECT_TRUE(log.HadErrors());
 }
 
 // Random and mutated formulas against a catalog: every run ends with a result code.
