@@ -130,6 +130,12 @@ public:
     uint32_t UpdateGroup(const CTQGroup& group);
     uint32_t RemoveGroup(uint32_t oid);
     void SetGroupError(uint32_t oid, bool error);
+    // The first category (ascending OID) whose full name is the text, case-sensitively;
+    // 0 when none.
+    uint32_t LookupGroup(const QString& fullName) const;
+    // The names from the root down to the category, joined by ".". 10020 when the
+    // category or an ancestor is unknown, 15014 when the parents run in a circle.
+    uint32_t GetFullGroupName(uint32_t oid, QString& name) const;
 
     // Persistent selections ("b4ttqc10").
     uint32_t AddPersSel(CTQPersistantSelection& selection);

@@ -145,9 +145,13 @@ public:
     bool IsChildGroup(uint32_t oid) const;
 
     // Sets the formula from its text; the empty text removes it. Clears InError here and
-    // in the catalog's record. Only the empty text is understood so far: any other text
-    // gives 10008 and leaves the formula as it was.
+    // in the catalog's record, then parses, checks and resolves every name. A formula that
+    // names this category or one of its ancestors gives 15014 and sets InError; on every
+    // failure before the names are resolved the formula stays as it was.
     CTQGroupParser::SError SetExpression(CTQCatalog* catalog, const QString& text);
+    // The formula text rebuilt from the source-order list: operators upper case, names as
+    // they are now. Ends early where a referenced object no longer exists.
+    QString Expression(CTQCatalog* catalog) const;
 
     // Whether the formula's postfix list refers to the id with an element of the kind.
     bool HasReference(uint32_t oid, ERefType type) const;
@@ -163,6 +167,17 @@ public:
 
 private:
     bool IsAllGroup() const { return Oid() == AllGroupOid; }
+    CTQGroupParser::SError CheckReferences(CTQCatalog& catalog,
+                                           const std::vector<CTQGroupParser::SToken>& stack);
+    static CTQGroupParser::SError ConvertTokenStream(CTQCatalog& catalog,
+                                                     const std::vector<CTQGroupParser::SToken>& tokens,
+                                                     SExprList& out);
+    // "uri<ID.SERIAL>": the address and the medium, upper case; no medium without ">".
+    static void ParseFolderToken(const QString& text, QString& uri, QString& mediaId,
+                                 QString& mediaSerial);
+    // The text between the first "[" and the next "]", without white space at its ends.
+    static void ParseIndex(const QString& text, QString& index);
+    static void ParseIndex(const QString& text, int32_t& index);
 
     QString m_name;
     QString m_description;
