@@ -6,6 +6,7 @@
 #include "TQFolder.h"
 #include "TQFolderIndex.h"
 #include "TQGroup.h"
+#include "TQOidMultiIndex.h"
 #include "TQOidTable.h"
 
 #include <QString>
@@ -14,9 +15,15 @@
 #include <bit>
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <mutex>
+#include <unordered_set>
 #include <vector>
 
+class CBitVector;
 class CQDLLogfile;
+class CTQCatFileTransform;
+class CSQLiteTransaction;
 class CTQEngine;
 class CTQPersistantSelection;
 class CTQURI;
@@ -150,6 +157,86 @@ public:
 
     CTQBlobStore& Store(EStore store) { return m_stores[store]; }
 
+    // Files. Every change that writes several records runs in one write scope (below).
+    uint32_t AddFile(uint32_t folderOid, const CTQCatFile& file);
+    void InternalAddFile(uint32_t oid, uint32_t folderOid, CTQCatFile& file);
+    uint32_t UpdateFile(const CTQCatFile& file);
+    uint32_t RemoveFile(uint32_t oid);
+    void InternalRemoveFile(uint32_t oid);
+    uint32_t RenameFile(uint32_t oid, const QString& name);
+    uint32_t MoveFile(uint32_t oid, uint32_t folderOid, const QString& name);
+    uint32_t CopyFile(uint32_t oid, uint32_t folderOid, uint32_t& newOid, const QString& name);
+    uint32_t LookupFile(uint32_t oid, CTQCatFile& file) const;
+    // Names compare exactly in a folder with a POSIX address and without regard to case
+    // in any other; the first match in list order answers.
+    uint32_t LookupFile(const QString& name, uint32_t folderOid) const;
+    uint32_t LookupFile(uint32_t crc, const QString& mediaId, const QString& mediaSerial,
+                        std::vector<uint32_t>& oids) const;
+    uint32_t FolderLookupFile(const CTQFolder& folder, const QString& name) const;
+    uint32_t GetFileURI(uint32_t oid, CTQURI& uri) const;
+    uint32_t GetFiles(CBitVector& files) const;
+    uint32_t GetFilesForFormat(const CBitVector& formats, CBitVector& files) const;
+    uint32_t GetFilesForCRC(uint32_t crc, uint32_t size, CBitVector& files) const;
+    uint32_t GetFilesForOrientation(bool portrait, CBitVector& files, bool restrict, bool useTransform);
+    uint32_t GetRank(int32_t rank, CBitVector& files) const;
+    uint32_t GetLabel(const QString* label, CBitVector& files) const;
+
+    // Folder changes.
+    uint32_t AddFolder(const CTQFolder& folder);
+    void InternalAddFolder(uint32_t oid, const CTQFolder& folder);
+    uint32_t UpdateFolder(const CTQFolder& folder);
+    uint32_t RemoveFolder(uint32_t oid, bool recursive);
+    void InternalRemoveFolder(uint32_t oid);
+    uint32_t RenameFolder(uint32_t oid, const CTQURI& uri, const QString& mediaId,
+                          const QString& mediaSerial);
+    uint32_t MoveFolderReferences(uint32_t fromOid, uint32_t toOid);
+    uint32_t GetFolderChildren(uint32_t oid, std::vector<uint32_t>& oids, bool recursive) const;
+    uint32_t GetFolderFiles(uint32_t oid, CBitVector& files, bool recursive) const;
+    uint32_t GetFolderFiles(uint32_t oid, std::vector<uint32_t>& oids, bool recursive) const;
+
+    // File transforms ("b4ttqc11", keyed by the file's OID).
+    uint32_t GetFileTransform(uint32_t fileOid, CTQCatFileTransform& transform);
+    uint32_t SetFileTransform(uint32_t fileOid, const CTQCatFileTransform& transform);
+    uint32_t RemoveFileTransform(uint32_t fileOid);
+
+    // Files in categories.
+    uint32_t GetFileGroups(uint32_t file, std::vector<uint32_t>& groups, bool tree) const;
+    uint32_t SetFileGroups(uint32_t file, const std::vector<uint32_t>& groups, bool add);
+    uint32_t RemoveImageFromGroups(uint32_t file, uint32_t root);
+    uint32_t RemoveImageFromGroups(const std::vector<uint32_t>& files, uint32_t root);
+    uint32_t GetGroupChildrenRecursive(uint32_t oid, std::vector<uint32_t>& oids) const;
+    // Adds every descendant to the set; 10020 at an unknown id, 15014 when a stored loop
+    // of children meets a category again.
+    uint32_t _RecurseGroup(uint32_t oid, CBitVector& set) const;
+    uint32_t GetFileFolder(uint32_t file, uint32_t& folder) const;
+    uint32_t GetFolderThumb(uint32_t folder) const;
+
+    // Called before every write of a catalog table; crash tests kill the process there.
+    using WriteHook = void (*)();
+    static void SetWriteHook(WriteHook hook);
+    // Heap bytes of the name and CRC indexes.
+    size_t IndexMemoryBytes() const;
+
+    // One changing operation's writes as one SQLite transaction (joined when the caller
+    // has one), under the engine lock, so a crash leaves the state before or after it.
+    // Nested scopes join the outermost. End commits on every path: a failing commit gives
+    // 17201, and the records written are read back so that memory matches the tables.
+    class CWriteScope {
+    public:
+        explicit CWriteScope(CTQCatalog& catalog);
+        CWriteScope(const CWriteScope&) = delete;
+        CWriteScope& operator=(const CWriteScope&) = delete;
+        ~CWriteScope();
+        uint32_t End(uint32_t code);
+
+    private:
+        CTQCatalog& m_catalog;
+        std::unique_lock<std::recursive_mutex> m_lock;
+        std::unique_ptr<CSQLiteTransaction> m_transaction;
+        bool m_outermost;
+        bool m_ended = false;
+    };
+
 protected:
     CQDLLogfile* Log() const;
     void Info(QStringView text, int level) const;
@@ -182,6 +269,78 @@ private:
     uint32_t ReadPersSel(uint32_t oid, CTQPersistantSelection& selection);
     uint32_t WritePersSel(const CTQPersistantSelection& selection);
 
+    // Runs a changing operation in a write scope between its entry and exit lines
+    // (level 3); exceptions become codes (10003 for every framework exception, ours
+    // included, when ownAsFramework) and a failing code is logged.
+    template <class Op> uint32_t Run(const char16_t* name, Op op, bool ownAsFramework = false);
+
+    uint32_t ChildrenRecursive(uint32_t oid, std::vector<uint32_t>& oids,
+                               std::unordered_set<uint32_t>& listed) const;
+    // The categories RemoveImageFromGroups works on.
+    std::vector<uint32_t> GroupScope(uint32_t root) const;
+
+    // Store writes and deletes go through here: the write hook, and the journal of the
+    // write scope.
+    void BeforeWrite(EStore store, uint32_t oid);
+    uint32_t DeleteRecord(EStore store, uint32_t oid);
+    void ResyncJournal();
+
+    // The file operations' steps.
+    uint32_t AddFileChecked(uint32_t folderOid, const CTQCatFile& file);
+    uint32_t UpdateFileChecked(const CTQCatFile& file);
+    uint32_t RemoveFileChecked(uint32_t oid);
+    uint32_t RemoveFromGroupsStored(uint32_t oid);
+    uint32_t RenameFileChecked(uint32_t oid, const QString& name);
+    uint32_t MoveFileChecked(uint32_t oid, uint32_t folderOid, const QString& name);
+    uint32_t CopyFileChecked(uint32_t oid, uint32_t folderOid, uint32_t& newOid, const QString& name);
+    // Puts a file back into a folder's list where it stood, with the thumbnail it had.
+    void RelistFile(CTQFolder& folder, uint32_t fileOid, size_t position, uint32_t thumbnail);
+    void UndoMove(uint32_t oid, uint32_t oldFolder, size_t position, uint32_t thumbnail,
+                  const QString& oldName, uint32_t destination, bool storeDestination);
+    uint32_t WalkFolderLookup(const CTQFolder& folder, const QString& name) const;
+
+    // The folder operations' steps.
+    uint32_t RemoveFolderChecked(uint32_t oid, bool recursive);
+    void RestoreFolderCopy(const CTQFolder& kept);
+    uint32_t RenameFolderChecked(uint32_t oid, const CTQURI& uri, const QString& mediaId,
+                                 const QString& mediaSerial);
+    uint32_t MergeFolder(CTQFolder& folder, const CTQFolder& kept, uint32_t targetOid);
+    uint32_t MoveFolder(CTQFolder& folder, const CTQFolder& kept, const CTQURI& uri,
+                        const QString& mediaId, const QString& mediaSerial);
+    void RenameChildren(const QString& text, std::vector<uint32_t> children, const QString& mediaId,
+                        const QString& mediaSerial, bool stopAtFailure, uint32_t& result);
+    uint32_t FolderFilesRecursive(uint32_t oid, CBitVector& files) const;
+
+    // Map changes that keep the indexes in step.
+    CTQCatFile& PutFile(uint32_t oid, const CTQCatFile& file);
+    void DropFile(uint32_t oid);
+    void ListFile(CTQFolder& folder, uint32_t fileOid);
+    void UnlistFile(CTQFolder& folder, uint32_t fileOid);
+    void SetFileName(CTQCatFile& file, const QString& name);
+    void SetFolderFiles(CTQFolder& folder, const std::vector<uint32_t>& files);
+    CTQFolder& PutFolder(uint32_t oid, const CTQFolder& folder);
+    void DropFolder(uint32_t oid);
+    void ReplaceFolder(CTQFolder& folder, const CTQFolder& record);
+    void IndexName(const CTQFolder& folder, uint32_t fileOid);
+    void UnindexName(uint32_t fileOid);
+    void IndexFolderNames(const CTQFolder& folder);
+    void UnindexFolderNames(const CTQFolder& folder);
+    void RebuildFileIndexes();
+    uint64_t NameKey(uint32_t folderOid, const QString& name, bool fold) const;
+
+    // The stored selections as far as the file triggers need them.
+    struct SSelCache {
+        bool Readable = false;
+        bool Dirty = false;
+        std::vector<uint32_t> Files; // every file the result names, ascending
+    };
+    void LoadSelCache();
+    void CacheSelection(const CTQPersistantSelection& selection);
+    void ForgetSelection(uint32_t oid);
+    void DropSelCache();
+    uint32_t DirtyAllSelections();
+    uint32_t RemoveFromSelections(uint32_t fileOid);
+
     CTQEngine* m_engine = nullptr;
     std::map<uint32_t, CTQGroup> m_groups;
     FileTable m_files;
@@ -196,4 +355,18 @@ private:
     std::array<CTQBlobStore, StoreCount> m_stores;
     // The largest key met in each table while loading, readable record or not.
     std::array<uint32_t, StoreCount> m_largestKey{};
+
+    // File names per folder: (folder, name key) -> OIDs of that folder's list with that
+    // name; the folder each file is indexed under; folders whose lists the index does not
+    // answer for (a file listed by two folders), walked instead; listed OIDs without record.
+    CTQOidMultiIndex m_names;
+    CTQOidTable<uint32_t> m_nameFolder;
+    std::unordered_set<uint32_t> m_walkFolders;
+    std::unordered_set<uint32_t> m_danglingListed;
+    CTQOidMultiIndex m_crcs;
+    bool m_selCacheLoaded = false;
+    std::map<uint32_t, SSelCache> m_selCache;
+    // The write scope's nesting, and what its writes touched, for a failed commit.
+    int m_scopeDepth = 0;
+    std::vector<std::pair<EStore, uint32_t>> m_journal;
 };

@@ -116,6 +116,11 @@ public:
     operator CTQCatalog*() { return &Catalog(); }
     operator const CTQCatalog*() const { return &Catalog(); }
 
+    // The engine lock, for a caller (such as the document engine) that wraps engine calls
+    // in a transaction of its own: take it before beginning the transaction and keep it
+    // until the transaction ends, so that the lock order stays engine lock first, the
+    // database's write lock second.
+    std::unique_lock<std::recursive_mutex> LockGuard() const { return std::unique_lock(m_lock); }
     CQDLLogfile* LogFile() const;
     uint32_t SetLogFile(CQDLLogfile* log);
     CTQSQLite* DB() const { return m_db.get(); }

@@ -133,6 +133,16 @@ public:
     // A child made from one value of a data-driven category.
     bool IsFTIChild() const { return !m_ftiTag.isEmpty() && !m_ftiPattern.isEmpty(); }
 
+    // Assigns a file; an exclusive category first has the catalog take the file out of
+    // every category (GroupExclusive) or of the parent's subtree (GroupExclusiveInParent).
+    // 10001 added; 10120 already assigned. Both set ImageListDirty. "@All": 10001.
+    uint32_t AddImage(CTQCatalog* catalog, uint32_t file);
+    // 10001 when at least one file was newly added, else 10120.
+    uint32_t AddImage(CTQCatalog* catalog, const std::vector<uint32_t>& files);
+    // Points the folder elements of both formula lists that name the old folder at the
+    // new one with its medium; whether anything changed.
+    bool UpdateFolderReference(CTQCatalog* catalog, uint32_t oldFolder, uint32_t newFolder);
+
     // 10001 removed; 10020 not assigned. Both set ImageListDirty. "@All": 10001, unchanged.
     uint32_t RemoveImage(uint32_t file);
     // Removes each; files not assigned are no failure. 10001.

@@ -60,6 +60,8 @@ public:
     QString ExtPart() const;
     // Whether the address names something that exists on this machine.
     bool IsLocal() const;
+    // A local POSIX path, whose names compare exactly.
+    bool IsPosixAddress() const { return IsPosix(); }
 
     bool operator==(const CTQURI& other) const;
     bool operator!=(const CTQURI& other) const { return !(*this == other); }

@@ -60,6 +60,8 @@ void CTQCatalog::Reset() {
     m_files.Clear();
     m_folders.Clear();
     m_folderIndex.Clear();
+    RebuildFileIndexes();
+    DropSelCache();
     m_header = STQCatalogHeader();
     Info(u"- CTQCatalog::Reset", 2);
 }
@@ -92,6 +94,7 @@ void CTQCatalog::Create() {
     // The tables are made anew, so a category remembered from an earlier open is gone.
     m_interactiveGroup = 0;
     Close();
+    DropSelCache();
     AttachStores(true);
     if (const uint32_t code = StoreHeader(); code != TQErr::Ok)
         TQ_THROW(code, 0);
@@ -110,6 +113,7 @@ void CTQCatalog::Create() {
 void CTQCatalog::Open() {
     Info(u"+ CTQCatalog::Open", 2);
     Close();
+    DropSelCache();
     AttachStores(false);
     m_persSelValid = true;
     m_dirty = false;
@@ -171,6 +175,7 @@ void STQCatalogHeader::FromBytes(const unsigned char* in, uint32_t size) {
 uint32_t CTQCatalog::StoreHeader() {
     unsigned char bytes[STQCatalogHeader::StoredSize];
     m_header.ToBytes(bytes);
+    BeforeWrite(StoreHeader_, HeaderKey);
     const uint32_t code =
         CTQSQLite::MapTQERR(m_stores[StoreHeader_].Set(HeaderKey, bytes, sizeof bytes, true));
     if (code != TQErr::Ok)

@@ -80,9 +80,16 @@ void CTQCatalog::EnumFolders(const CTQURI& uri, std::vector<CTQFolder>& folders)
 }
 
 void CTQCatalog::SetFolderURI(CTQFolder& folder, const CTQURI& uri) {
-    if (m_folders.Find(folder.Oid()) == &folder)
+    const bool own = m_folders.Find(folder.Oid()) == &folder;
+    // Names compare by the address's kind: a change of kind keys them anew.
+    const bool rekey = own && folder.URI().IsPosixAddress() != uri.IsPosixAddress();
+    if (own)
         m_folderIndex.Remove(folder.Oid(), folder.URI().AsString());
+    if (rekey)
+        UnindexFolderNames(folder);
     folder.URI() = uri;
-    if (m_folders.Find(folder.Oid()) == &folder)
+    if (own)
         IndexFolder(folder.Oid(), folder);
+    if (rekey)
+        IndexFolderNames(folder);
 }

@@ -148,6 +148,7 @@ uint32_t CTQCatalog::LoadFolders() {
         IndexFolder(oid, folder);
     Reparent();
     ConnectChildren();
+    RebuildFileIndexes();
     Notify(CTQEngine::CBLoadProgress, 100);
     Notify(CTQEngine::CBLoadPhaseEnd);
     if (code != TQErr::Ok)
@@ -237,6 +238,7 @@ uint32_t CTQCatalog::StoreRecord(EStore store, uint32_t oid, const Record& recor
                                  uint32_t initialSize) {
     CTQMemFile mem(false, initialSize, StreamGrowth);
     mem << record;
+    BeforeWrite(store, oid);
     const uint32_t code = CTQSQLite::MapTQERR(m_stores[store].Set(oid, mem, true));
     if (code != TQErr::Ok)
         Error(code, u"", __LINE__);

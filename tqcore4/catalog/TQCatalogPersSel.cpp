@@ -62,7 +62,10 @@ uint32_t CTQCatalog::ReadPersSel(uint32_t oid, CTQPersistantSelection& selection
 uint32_t CTQCatalog::WritePersSel(const CTQPersistantSelection& selection) {
     CTQMemFile mem(false, 16384, 4096);
     mem << selection;
+    BeforeWrite(StorePersSel, selection.Oid());
     const uint32_t code = CTQSQLite::MapTQERR(m_stores[StorePersSel].Set(selection.Oid(), mem, true));
+    if (code == TQErr::Ok)
+        CacheSelection(selection);
     m_persSelValid = true;
     return code;
 }
@@ -141,7 +144,10 @@ uint32_t CTQCatalog::RemovePersSel(uint32_t oid) {
                                 __LINE__, Source);
             return op.End(TQErr::Error);
         }
-        return op.End(CTQSQLite::MapTQERR(m_stores[StorePersSel].Delete(oid)));
+        const uint32_t code = DeleteRecord(StorePersSel, oid);
+        if (code == TQErr::Ok)
+            ForgetSelection(oid);
+        return op.End(code);
     } catch (...) {
         return op.End(CaughtStoreCode(Log(), __LINE__));
     }

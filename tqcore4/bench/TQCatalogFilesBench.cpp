@@ -1,0 +1,209 @@
+// Adding files through the catalog against raw blob writes of the same rows, and the
+// name and CRC lookups over 1,000,000 files against plain hash-map look-ups of the keys.
+
+#include "SQLiteTransaction.h"
+#include "TQBlobStore.h"
+#include "TQCatalog.h"
+#include "TQEngine.h"
+#include "TQMemFile.h"
+#include "TQSQLite.h"
+#include "TQURI.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <unordered_map>
+
+namespace {
+
+QString FileName(uint32_t i) {
+    return QStringLiteral("IMG_%1.JPG").arg(i, 7, 10, QChar(u'0'));
+}
+
+struct SFreshEngine {
+    QTemporaryDir dir;
+    CTQEngine engine;
+    SFreshEngine() {
+        CTQEngine::STQCreateInfo info;
+        info.Path = dir.filePath("bench.tqd4");
+        engine.Create(info);
+    }
+};
+
+// folders × files per folder, all in one enclosing transaction.
+void CatalogAddFile(benchmark::State& state) {
+    const uint32_t folders = uint32_t(state.range(0));
+    const uint32_t perFolder = uint32_t(state.range(1));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto fresh = std::make_unique<SFreshEngine>();
+        CTQCatalog& catalog = fresh->engine.Catalog();
+        state.ResumeTiming();
+        auto lock = fresh->engine.LockGuard();
+        CSQLiteTransaction transaction(fresh->engine.DB(), true);
+        transaction.BeginTrans();
+        for (uint32_t f = 0; f < folders; ++f) {
+            CTQFolder folder(CTQURI(QStringLiteral("/photos/%1").arg(f), true), catalog.GenerateFolderOID(), 0);
+            catalog.AddFolder(folder);
+            for (uint32_t i = 0; i < perFolder; ++i)
+                catalog.AddFile(folder.Oid(), CTQCatFile(catalog.GenerateFileOID(), FileName(i), folder.Oid()));
+        }
+        transaction.Commit();
+        state.PauseTiming();
+        fresh.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * folders * perFolder);
+}
+BENCHMARK(CatalogAddFile)->Args({1, 10'000})->Args({100, 1'000})->Unit(benchmark::kMillisecond);
+
+// The same rows written straight into the tables: each file record and its folder's
+// record rewritten with the grown list.
+void RawBlobSet(benchmark::State& state) {
+    const uint32_t folders = uint32_t(state.range(0));
+    const uint32_t perFolder = uint32_t(state.range(1));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto fresh = std::make_unique<SFreshEngine>();
+        CTQSQLite* db = fresh->engine.DB();
+        CTQBlobStore& files = fresh->engine.Catalog().Store(CTQCatalog::StoreFiles);
+        CTQBlobStore& folderStore = fresh->engine.Catalog().Store(CTQCatalog::StoreFolders);
+        state.ResumeTiming();
+        CSQLiteTransaction transaction(db, true);
+        transaction.BeginTrans();
+        uint32_t oid = 0;
+        for (uint32_t f = 1; f <= folders; ++f) {
+            CTQFolder folder(CTQURI(QStringLiteral("/photos/%1").arg(f), true), f, 0);
+            for (uint32_t i = 0; i < perFolder; ++i) {
+                CTQMemFile file(false, 4096, 4096);
+                file << CTQCatFile(++oid, FileName(i), f);
+                files.Set(oid, file, true);
+                folder.AddFile(oid);
+                CTQMemFile record(false, 131072, 4096);
+                record << folder;
+                folderStore.Set(f, record, true);
+            }
+        }
+        transaction.Commit();
+        state.PauseTiming();
+        fresh.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * folders * perFolder);
+}
+BENCHMARK(RawBlobSet)->Args({1, 10'000})->Args({100, 1'000})->Unit(benchmark::kMillisecond);
+
+constexpr uint32_t kFolders = 1000;
+constexpr uint32_t kPerFolder = 1000;
+
+// A catalog of 1,000,000 files in 1,000 folders, written straight into the tables and
+// loaded by Open.
+struct SBigCatalog {
+    QTemporaryDir dir;
+    CTQEngine engine;
+    size_t indexBytes = 0;
+    SBigCatalog() {
+        CTQEngine::STQCreateInfo info;
+        info.Path = dir.filePath("big.tqd4");
+        engine.Create(info);
+        {
+            CSQLiteTransaction transaction(engine.DB(), true);
+            transaction.BeginTrans();
+            CTQBlobStore& files = engine.Catalog().Store(CTQCatalog::StoreFiles);
+            CTQBlobStore& folders = engine.Catalog().Store(CTQCatalog::StoreFolders);
+            uint32_t oid = 0;
+            for (uint32_t f = 1; f <= kFolders; ++f) {
+                CTQFolder folder(CTQURI(QStringLiteral("/photos/%1").arg(f), true), f, 0);
+                for (uint32_t i = 0; i < kPerFolder; ++i) {
+                    CTQCatFile file(++oid, FileName(i), f);
+                    file.Properties().CRC = oid * 2654435761u;
+                    CTQMemFile mem(false, 4096, 4096);
+                    mem << file;
+                    files.Set(oid, mem, true);
+                    folder.Files().push_back(oid);
+                }
+                CTQMemFile record(false, 131072, 4096);
+                record << folder;
+                folders.Set(f, record, true);
+            }
+            transaction.Commit();
+        }
+        engine.Close();
+        engine.Open(info, nullptr, 0);
+        indexBytes = engine.Catalog().IndexMemoryBytes();
+    }
+};
+
+SBigCatalog& Big() {
+    static SBigCatalog big;
+    return big;
+}
+
+void CatalogLookupName(benchmark::State& state) {
+    CTQCatalog& catalog = Big().engine.Catalog();
+    uint32_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(catalog.LookupFile(FileName(i % kPerFolder), i % kFolders + 1));
+        i += 7919;
+    }
+    state.counters["index bytes/file"] = double(Big().indexBytes) / (kFolders * kPerFolder);
+}
+BENCHMARK(CatalogLookupName);
+
+void CatalogLookupCrc(benchmark::State& state) {
+    CTQCatalog& catalog = Big().engine.Catalog();
+    std::vector<uint32_t> oids;
+    uint32_t i = 1;
+    for (auto _ : state) {
+        catalog.LookupFile(i * 2654435761u, QString(), QString(), oids);
+        benchmark::DoNotOptimize(oids.data());
+        i = i % 999'983 + 1;
+    }
+}
+BENCHMARK(CatalogLookupCrc);
+
+void CatalogFilesForCrc(benchmark::State& state) {
+    CTQCatalog& catalog = Big().engine.Catalog();
+    CBitVector set;
+    uint32_t i = 1;
+    for (auto _ : state) {
+        catalog.GetFilesForCRC(i * 2654435761u, 0, set);
+        i = i % 999'983 + 1;
+    }
+}
+BENCHMARK(CatalogFilesForCrc);
+
+// The same keys in plain hash maps.
+void HashMapLookupName(benchmark::State& state) {
+    static const auto map = [] {
+        std::unordered_map<QString, uint32_t> m;
+        uint32_t oid = 0;
+        for (uint32_t f = 1; f <= kFolders; ++f)
+            for (uint32_t i = 0; i < kPerFolder; ++i)
+                m.emplace(QString::number(f) + u'/' + FileName(i), ++oid);
+        return m;
+    }();
+    uint32_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(map.find(QString::number(i % kFolders + 1) + u'/' + FileName(i % kPerFolder)));
+        i += 7919;
+    }
+}
+BENCHMARK(HashMapLookupName);
+
+void HashMapLookupCrc(benchmark::State& state) {
+    static const auto map = [] {
+        std::unordered_map<uint32_t, uint32_t> m;
+        for (uint32_t oid = 1; oid <= kFolders * kPerFolder; ++oid)
+            m.emplace(oid * 2654435761u, oid);
+        return m;
+    }();
+    uint32_t i = 1;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(map.find(i * 2654435761u));
+        i = i % 999'983 + 1;
+    }
+}
+BENCHMARK(HashMapLookupCrc);
+
+} // namespace

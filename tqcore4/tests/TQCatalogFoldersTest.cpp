@@ -1,0 +1,213 @@
+#include "CatalogFixture.h"
+
+#include "BitVector.h"
+#include "SQLiteTransaction.h"
+#include "TQCoreResultCodes.h"
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+class CatalogFoldersTest : public CatalogFixture {};
+
+TEST_F(CatalogFoldersTest, FoldersFindTheirPlaceInTheTree) {
+    const uint32_t inner = AddFolder("/a/b");
+    const uint32_t other = AddFolder("/a/b/c", "usb");
+    const uint32_t top = AddFolder("/a");
+    EXPECT_EQ(Folder(inner).ParentFolder(), top);
+    EXPECT_EQ(Folder(top).Children(), (std::vector<uint32_t>{inner}));
+    EXPECT_EQ(Folder(other).ParentFolder(), 0u);
+    std::vector<uint32_t> oids;
+    ASSERT_EQ(Catalog().GetFolderChildren(top, oids, true), TQErr::Ok);
+    EXPECT_EQ(oids, (std::vector<uint32_t>{top, inner}));
+    const uint32_t file = AddFile(inner, "x.jpg");
+    CBitVector files;
+    ASSERT_EQ(Catalog().GetFolderFiles(top, files, true), TQErr::Ok);
+    EXPECT_TRUE(files.Test(file));
+    ASSERT_EQ(Catalog().GetFolderFiles(top, oids, false), TQErr::Ok);
+    EXPECT_TRUE(oids.empty());
+}
+
+TEST_F(CatalogFoldersTest, ACaseOnlyRenameIsCaseAForWindowsAddressesAndANewAddressForPosix) {
+    const uint32_t windows = AddFolder("C:\\A");
+    const uint32_t file = AddFile(windows, "x.jpg");
+    ASSERT_EQ(Catalog().RenameFolder(windows, CTQURI("C:\\a", true), "disk", ""), TQErr::Ok);
+    EXPECT_EQ(Folder(windows).URI().AsString(), "file://C:/a/");
+    EXPECT_EQ(Folder(windows).Files(), (std::vector<uint32_t>{file}));
+    const uint32_t posix = AddFolder("/a/Photos");
+    const uint32_t lower = AddFolder("/a/photos");
+    ASSERT_EQ(Catalog().RenameFolder(posix, CTQURI("/a/PHOTOS", true), "disk", ""), TQErr::Ok);
+    EXPECT_EQ(Folder(posix).URI().AsString(), "file:///a/PHOTOS/");
+    EXPECT_NE(Catalog().GetFolder(lower), nullptr);
+    ASSERT_EQ(Reopen(), TQErr::Ok);
+    EXPECT_EQ(Folder(posix).URI().AsString(), "file:///a/PHOTOS/");
+    EXPECT_EQ(Folder(windows).URI().AsString(), "file://C:/a/");
+}
+
+TEST_F(CatalogFoldersTest, AnAddressInsideAnotherFolderMovesTheSubtree) {
+    const uint32_t target = AddFolder("/t");
+    const uint32_t moving = AddFolder("/m");
+    const uint32_t child = AddFolder("/m/c");
+    ASSERT_EQ(Catalog().RenameFolder(moving, CTQURI("/t/m", true), "disk", ""), TQErr::Ok);
+    EXPECT_EQ(Folder(moving).ParentFolder(), target);
+    EXPECT_EQ(Folder(child).URI().AsString(), "file:///t/m/c/");
+    ASSERT_EQ(Reopen(), TQErr::Ok);
+    EXPECT_EQ(Folder(target).Children(), (std::vector<uint32_t>{moving}));
+    EXPECT_EQ(Folder(child).URI().AsString(), "file:///t/m/c/");
+}
+
+TEST_F(CatalogFoldersTest, TheAddressOfAnotherFolderMergesIntoIt) {
+    const uint32_t target = AddFolder("/t");
+    const uint32_t merging = AddFolder("/m");
+    const uint32_t child = AddFolder("/m/c");
+    const uint32_t a = AddFile(merging, "a.jpg");
+    ASSERT_EQ(Catalog().RenameFolder(merging, CTQURI("/t", true), "disk", ""), TQErr::Ok);
+    EXPECT_EQ(Catalog().GetFolder(merging), nullptr);
+    EXPECT_EQ(Catalog().LookupFile("a.jpg", target), a);
+    EXPECT_EQ(Folder(child).ParentFolder(), target);
+    ASSERT_EQ(Reopen(), TQErr::Ok);
+    ExpectConsistent();
+}
+
+TEST_F(CatalogFoldersTest, AFailedMergeLeavesBothFoldersAsTheyWere) {
+    const uint32_t target = AddFolder("/t");
+    const uint32_t merging = AddFolder("/m");
+    const uint32_t a = AddFile(merging, "a.jpg");
+    const uint32_t b = AddFile(merging, "b.jpg");
+    FailWrites("b4ttqc3", b);
+    EXPECT_EQ(Catalog().RenameFolder(merging, CTQURI("/t", true), "disk", ""), CTQSQLite::SqlError);
+    Heal("b4ttqc3", b);
+    EXPECT_EQ(Folder(merging).Files(), (std::vector<uint32_t>{a, b}));
+    EXPECT_TRUE(Folder(target).Files().empty());
+    EXPECT_EQ(Catalog().LookupFile("a.jpg", merging), a);
+    ASSERT_EQ(Reopen(), TQErr::Ok);
+    ExpectConsistent();
+}
+
+TEST_F(CatalogFoldersTest, FailedStoresLeaveMemoryAsTheTables) {
+    // A new address whose parent cannot be stored: the old address and medium stay.
+    const uint32_t parent = AddFolder("/p");
+    const uint32_t moving = AddFolder("/m", "usb");
+    FailWrites("b4ttqc2", parent);
+    CTQFolder changed = Folder(moving);
+    changed.Comment() = "new";
+    EXPECT_EQ(Catalog().RenameFolder(moving, CTQURI("/p/m", true), "disk", ""), CTQSQLite::SqlError);
+    EXPECT_EQ(Folder(moving).URI().AsString(), "file:///m/");
+    EXPECT_EQ(Folder(moving).MediaID(), "usb");
+    // A folder whose parent cannot be stored is not added.
+    CTQFolder child(CTQURI("/p/c", true), Catalog().GenerateFolderOID(), parent);
+    child.MediaID() = "disk";
+    EXPECT_EQ(Catalog().AddFolder(child), CTQSQLite::SqlError);
+    EXPECT_EQ(Catalog().GetFolder(child.Oid()), nullptr);
+    EXPECT_EQ(Catalog().LookupFolder(CTQURI("/p/c", true), "disk", ""), 0u);
+    Heal("b4ttqc2", parent);
+    FailWrites("b4ttqc2", moving);
+    EXPECT_EQ(Catalog().UpdateFolder(changed), CTQSQLite::SqlError);
+    EXPECT_EQ(Folder(moving).Comment(), "");
+    Heal("b4ttqc2", moving);
+    ASSERT_EQ(Reopen(), TQErr::Ok);
+    EXPECT_FALSE(Catalog().Store(CTQCatalog::StoreFolders).HasOid(child.Oid()));
+    EXPECT_EQ(Folder(moving).URI().AsString(), "file:///m/");
+}
+
+TEST_F(CatalogFoldersTest, RemovingRecursivelyTakesFilesAndChildFolders) {
+    const uint32_t top = AddFolder("/a");
+    const uint32_t inner = AddFolder("/a/b");
+    const uint32_t file = AddFile(inner, "x.jpg");
+    AddFile(top, "y.jpg");
+    ASSERT_EQ(Catalog().RemoveFolder(top, true), TQErr::Ok);
+    EXPECT_EQ(Catalog().NumberOfFolders(), 0u);
+    EXPECT_EQ(Catalog().GetFile(file), nullptr);
+    ASSERT_EQ(Reopen(), TQErr::Ok);
+    EXPECT_EQ(Catalog().NumberOfFiles(), 0u);
+}
+
+TEST_F(CatalogFoldersTest, AFailedRemovalKeepsOnlyWhatIsStillThere) {
+    const uint32_t folder = AddFolder("/a");
+    const uint32_t gone = AddFile(folder, "a.jpg");
+    const uint32_t stays = AddFile(folder, "b.jpg");
+    FailWrites("b4ttqc3", stays);
+    EXPECT_EQ(Catalog().RemoveFolder(folder, true), CTQSQLite::SqlError);
+    Heal("b4ttqc3", stays);
+    EXPECT_EQ(Catalog().GetFile(gone), nullptr);
+    EXPECT_EQ(Folder(folder).Files(), (std::vector<uint32_t>{stays}));
+    ASSERT_EQ(Reopen(), TQErr::Ok);
+    ExpectConsistent();
+}
+
+TEST_F(CatalogFoldersTest, ExclusiveCategoriesAndFailedAssignments) {
+    const uint32_t folder = AddFolder("/a");
+    const uint32_t file = AddFile(folder, "a.jpg");
+    auto group = [&](uint32_t flags) {
+        CTQGroup g(Catalog().GenerateGroupOID());
+        g.Name() = QString::number(g.Oid());
+        g.Flags() = flags;
+        EXPECT_EQ(Catalog().AddGroup(g), TQErr::Ok);
+        return g.Oid();
+    };
+    const uint32_t before = group(0);
+    const uint32_t exclusive = group(CTQGroup::GroupExclusive);
+    const uint32_t after = group(0);
+    const uint32_t old = group(0);
+    ASSERT_EQ(Catalog().SetFileGroups(file, {old}, true), TQErr::Ok);
+    ASSERT_EQ(Catalog().SetFileGroups(file, {before, exclusive, after}, false), TQErr::Ok);
+    std::vector<uint32_t> groups;
+    Catalog().GetFileGroups(file, groups, false);
+    EXPECT_EQ(groups, (std::vector<uint32_t>{exclusive, after}));
+    FailWrites("b4ttqc4", before);
+    EXPECT_EQ(Catalog().SetFileGroups(file, {before}, true), TQErr::Ok);
+    Heal("b4ttqc4", before);
+    Catalog().GetFileGroups(file, groups, false);
+    EXPECT_EQ(groups, (std::vector<uint32_t>{exclusive, after}));
+}
+
+TEST_F(CatalogFoldersTest, AStoredChildLoopEndsTheWalksWith15014) {
+    CTQGroup a(Catalog().GenerateGroupOID());
+    a.Name() = "a";
+    ASSERT_EQ(Catalog().AddGroup(a), TQErr::Ok);
+    CTQGroup b(Catalog().GenerateGroupOID());
+    b.Name() = "b";
+    b.Parent() = a.Oid();
+    ASSERT_EQ(Catalog().AddGroup(b), TQErr::Ok);
+    ASSERT_EQ(Catalog().LookupGroup(b.Oid(), b), TQErr::Ok);
+    b.Children().push_back(a.Oid());
+    ASSERT_EQ(Catalog().UpdateGroup(b), TQErr::Ok);
+    ASSERT_EQ(Reopen(), TQErr::Ok);
+    std::vector<uint32_t> oids;
+    EXPECT_EQ(Catalog().GetGroupChildrenRecursive(a.Oid(), oids), 15014u);
+    CBitVector set;
+    EXPECT_EQ(Catalog()._RecurseGroup(a.Oid(), set), 15014u);
+}
+
+// A caller holding an outer transaction takes the engine lock first, so a second thread's
+// catalog writes wait for the lock instead of for the database's write lock.
+TEST_F(CatalogFoldersTest, AnOuterTransactionAndAnotherWriterBothFinish) {
+    const uint32_t folderA = AddFolder("/a");
+    const uint32_t folderB = AddFolder("/b");
+    std::atomic<bool> failed = false;
+    std::thread other([&] {
+        for (int i = 0; i < 20; ++i) {
+            CTQCatFile file(0, QString("b%1.jpg").arg(i), folderB);
+            auto lock = m_engine.LockGuard();
+            file.Oid() = Catalog().GenerateFileOID();
+            if (Catalog().AddFile(folderB, file) != TQErr::Ok)
+                failed = true;
+        }
+    });
+    {
+        auto lock = m_engine.LockGuard();
+        CSQLiteTransaction outer(m_engine.DB(), true);
+        ASSERT_TRUE(outer.BeginTrans());
+        for (int i = 0; i < 20; ++i)
+            AddFile(folderA, QString("a%1.jpg").arg(i));
+        EXPECT_TRUE(outer.Commit());
+    }
+    other.join();
+    EXPECT_FALSE(failed);
+    ASSERT_EQ(Reopen(), TQErr::Ok);
+    EXPECT_EQ(Catalog().NumberOfFiles(), 40u);
+    ExpectConsistent();
+}
+
+} // namespace
