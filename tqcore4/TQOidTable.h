@@ -56,6 +56,10 @@ public:
         return true;
     }
 
+    // Room for this many records at OIDs 1 upwards, so that loading them in OID order
+    // never moves the table.
+    void Reserve(size_t records) { m_dense.reserve(records + 1); }
+
     void Clear() {
         m_dense.clear();
         m_dense.shrink_to_fit();

@@ -48,6 +48,12 @@ template <class T> void Put(std::map<uint32_t, T>& table, uint32_t oid, T&& reco
     table.insert_or_assign(oid, std::move(record));
 }
 
+template <class T> void Reserve(CTQOidTable<T>& table, int64_t count) {
+    table.Reserve(size_t(std::max<int64_t>(count, 0)));
+}
+
+template <class T> void Reserve(std::map<uint32_t, T>&, int64_t) {}
+
 template <class Record, class Table>
 static bool ReadRecord(CQDLLogfile* log, uint32_t oid, CTQMemFile& mem, Table& table) {
     try {
@@ -83,6 +89,7 @@ uint32_t CTQCatalog::LoadStore(EStore store, Table& table, std::vector<uint32_t>
     if (const uint32_t code = CTQSQLite::MapTQERR(blobs.GetCount(count)); code != TQErr::Ok)
         return code;
     CProgress progress(*this, count);
+    Reserve(table, count);
     CTQMemFile mem(false, store == StoreFolders ? FolderStreamSize : FileStreamSize, StreamGrowth);
     std::vector<uint32_t> met;
     uint32_t oid = 0;

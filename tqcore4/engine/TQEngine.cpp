@@ -258,6 +258,8 @@ void CTQEngine::OpenDatabases() {
     m_catalog.Open();
     Info(u"  Done.");
     AttachStores(false, StoreHeader, StoreOCC);
+    // A short stored header is read over a zeroed one, never over the last database's.
+    m_header = STQEngineHeader();
     Check(CTQSQLite::MapTQERR(m_stores[StoreHeader].Get(RecordKey, &m_header, sizeof m_header)), u"",
           __LINE__);
     LoadThumbInfo();
