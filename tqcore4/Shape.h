@@ -8,6 +8,7 @@
 #include <memory>
 
 class CTQBitmap;
+class CTavoraSettings;
 
 // The similarity calculator: computes a file's signature from its signature bitmap and
 // keeps a reference signature and a colour grid to compare against. One object computes
@@ -40,7 +41,22 @@ public:
     void SetColorInfo(const ColorGrid& grid);
     const ColorGrid& ColorInfo() const { return m_colorInfo; }
 
+    // The distance of a candidate from the reference signature (0 = identical) by the
+    // settings' method: 1 duplicates, 2 quick shape and colour, 3 shape and colour; 0 for
+    // other methods. 10000 once the running distance passes the settings' limit.
+    double Compare(const STQMatchInfo& candidate, const CTavoraSettings& settings) const;
+    // The distance 0-100 of a candidate from the colour grid: method 6 the layout, 7 the
+    // list colours; 100 for other methods.
+    double CompareColor(const STQMatchInfo& candidate, const CTavoraSettings& settings) const;
+
 private:
+    double MatchDuplicates(const STQMatchInfo& candidate, const CTavoraSettings& settings) const;
+    double MatchShapeColorQuick(const STQMatchInfo& candidate, const CTavoraSettings& settings) const;
+    double MatchShapeColor(const STQMatchInfo& candidate, const CTavoraSettings& settings) const;
+    double CompareColorList(const STQMatchInfo& candidate, int tolerance) const;
+    double CompareColorLayout(const STQMatchInfo& candidate, int tolerance) const;
+    const SColPercMatchInfo& GridCell(int index) const { return (&m_colorInfo[0][0])[index]; }
+
     // The work buffer with room for n luminance bytes.
     unsigned char* WorkBuffer(size_t n);
 

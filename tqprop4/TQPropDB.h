@@ -9,6 +9,7 @@
 #include <QStringView>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <map>
 #include <vector>
 
@@ -105,9 +106,10 @@ public:
     uint32_t GetRecordCount(uint32_t set, uint32_t& count);
     uint32_t GetRecordOids(uint32_t set, std::vector<uint32_t>& records,
                            const std::vector<SSortItem>* sort);
-    // The image set's records, read like a map from record number to cells. Fills the
-    // cache first when it is empty. Valid until the next write or Close.
-    const RecordMap& GetBulkRecords();
+    // The image set's records, read like a map from record number to cells, filled once
+    // and served until a write, a rollback on the connection or Close drops it. A holder
+    // keeps its records valid while other threads write: a write never changes them.
+    std::shared_ptr<const RecordMap> GetBulkRecords();
 
 protected:
     bool DoNotify(EPropDBMessage message, uint32_t first, uint32_t second);
@@ -152,5 +154,7 @@ private:
     uint32_t m_notifyUser = 0;
     TableMap m_tables;
     CTQSQLite* m_db = nullptr;
-    RecordMap m_bulk;
+    std::shared_ptr<const RecordMap> m_bulk;
+    // The connection's rollback count when the cache was filled.
+    uint64_t m_bulkRollbacks = 0;
 };

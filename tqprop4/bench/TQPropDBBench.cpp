@@ -137,7 +137,7 @@ void BM_FillBulkCache(benchmark::State& state) {
     PlainSelect(db.sql); // the page cache as warm as for the SELECT below
     for (auto _ : state) {
         db.props->Fill();
-        benchmark::DoNotOptimize(db.props->GetBulkRecords().size());
+        benchmark::DoNotOptimize(db.props->GetBulkRecords()->size());
     }
     db.props->Clear();
     const size_t before = HeapCounter::InUse();
@@ -145,7 +145,7 @@ void BM_FillBulkCache(benchmark::State& state) {
     db.props->Fill();
     const size_t filled = HeapCounter::InUse();
     const size_t peak = HeapCounter::Peak();
-    const double held = double(db.props->GetBulkRecords().size());
+    const double held = double(db.props->GetBulkRecords()->size());
     state.counters["records"] = held;
     state.counters["bytes_per_record"] = double(filled - before) / held;
     state.counters["peak_per_record"] = double(peak - before) / held;

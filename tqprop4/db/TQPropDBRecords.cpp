@@ -328,17 +328,18 @@ uint32_t CTQPropDB::SortRecords(const CTQTable& set, std::vector<uint32_t>& reco
     return TQErr::Ok;
 }
 
-const CTQPropDB::RecordMap& CTQPropDB::GetBulkRecords() {
-    if (m_bulk.empty())
+std::shared_ptr<const CTQPropDB::RecordMap> CTQPropDB::GetBulkRecords() {
+    if (!m_bulk || (m_db && m_db->GetRollbackCount() != m_bulkRollbacks))
         FillBulkCache();
     return m_bulk;
 }
 
 void CTQPropDB::ClearBulkCache() {
-    if (m_bulk.empty())
+    if (!m_bulk)
         return;
     CQDLogfileMethodTracker track(m_log, 10, u"CTQPropDB::ClearBulkCache", __LINE__, Source);
-    m_bulk.clear();
+    // Readers holding the records keep them; the next call reads a new set.
+    m_bulk.reset();
 }
 
 uint32_t CTQPropDB::FillBulkCache() {
@@ -349,6 +350,8 @@ uint32_t CTQPropDB::FillBulkCache() {
     const CTQTable* images = ReadableSet(ImageSet, code);
     if (!images)
         return code;
+    m_bulkRollbacks = m_db ? m_db->GetRollbackCount() : 0;
+    auto bulk = std::make_shared<RecordMap>();
     uint64_t bytes = 0;
     try {
         const auto positions = ColumnPositions(*images);
@@ -358,7 +361,7 @@ uint32_t CTQPropDB::FillBulkCache() {
             oids.push_back(column.columnOid);
             types.push_back(column.valueType);
         }
-        m_bulk.Begin(std::move(oids), std::move(types));
+        bulk->Begin(std::move(oids), std::move(types));
         CStatement select(m_db);
         select.Prepare(Sql(SelectBulk));
         select.BindInt(1, ImageSet);
@@ -371,7 +374,7 @@ uint32_t CTQPropDB::FillBulkCache() {
             if (current == 0) {
                 current = foid;
             } else if (foid != current) {
-                m_bulk.EndRecord(current);
+                bulk->EndRecord(current);
                 current = foid;
                 stored = true;
             }
@@ -384,25 +387,26 @@ uint32_t CTQPropDB::FillBulkCache() {
             // A damaged cell must not cost the other records, nor leave the cache empty
             // so that every later call reads the whole set again: it reads as null.
             try {
-                bytes += m_bulk.SetCell(position->second, data, size);
+                bytes += bulk->SetCell(position->second, data, size);
             } catch (const CTQException& e) {
                 LogException(__LINE__);
                 code = e.GetCode();
             }
         }
         if (!stored)
-            m_bulk.EndRecord(current);
-        m_bulk.Finish();
+            bulk->EndRecord(current);
+        bulk->Finish();
+        m_bulk = std::move(bulk);
     } catch (...) {
         LogException(__LINE__);
         code = TQCurrentExceptionCode();
-        // A partial cache would be served until the next write: leave it empty instead.
-        m_bulk.clear();
+        // A partial cache would be served until the next write: leave none instead.
+        m_bulk.reset();
     }
     if (code != TQErr::Ok && code != TQErr::NotFound)
         LogError(code, __LINE__);
     LogInformal(TQFormat(u"  FillBulkCache completed, %lu records fetched (%lu KB)",
-                         uint32_t(m_bulk.size()), uint32_t(bytes / 1024)),
+                         uint32_t(m_bulk ? m_bulk->size() : 0), uint32_t(bytes / 1024)),
                 4, __LINE__);
     return code;
 }

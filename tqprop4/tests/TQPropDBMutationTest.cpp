@@ -153,7 +153,7 @@ protected:
             columns.push_back(c);
         }
         AddSet(u"Images"_qs, columns, CTQPropDB::ImageSet);
-        CTQPropDB::Record cells = m_props->GetBulkRecords().at(0);
+        CTQPropDB::Record cells = m_props->GetBulkRecords()->at(0);
         for (int i = 0; i < 5; ++i)
             cells[size_t(i)].value = Sample(i);
         for (uint32_t record : {10u, 11u}) {
@@ -238,7 +238,7 @@ TEST_F(CTQPropDBMutation, DamagedCellsEndWithACode) {
         EXPECT_TRUE(code == 10001u || code == 10203u) << run << ": " << code;
         code = reader.FillBulkCache();
         EXPECT_TRUE(code == 10001u || code == 10203u) << run << ": " << code;
-        EXPECT_EQ(reader.GetBulkRecords().size(), 2u);
+        EXPECT_EQ(reader.GetBulkRecords()->size(), 2u);
         Write(u"UPDATE tqtpd SET data = ?1"_qs + where + column, valid);
     }
 }

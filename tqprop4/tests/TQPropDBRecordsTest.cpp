@@ -174,7 +174,8 @@ protected:
 };
 
 TEST_F(CTQPropDBBulk, AnEmptyImageSetGivesOneEntryUnderZero) {
-    const auto& bulk = m_props->GetBulkRecords();
+    const auto held = m_props->GetBulkRecords();
+    const auto& bulk = *held;
     ASSERT_EQ(bulk.size(), 1u);
     ASSERT_EQ(bulk.count(0), 1u);
     EXPECT_EQ(bulk.at(0).size(), 2u);
@@ -193,7 +194,8 @@ TEST_F(CTQPropDBBulk, CacheHoldsEveryRecordUntilTheNextWrite) {
     }
     uint32_t only = 40;
     ASSERT_EQ(m_props->AddRecord(N::ImageSet, only, {cells[0]}, true), 10001u);
-    const auto& bulk = m_props->GetBulkRecords();
+    const auto held = m_props->GetBulkRecords();
+    const auto& bulk = *held;
     ASSERT_EQ(bulk.size(), 4u);
     EXPECT_EQ(bulk.begin()->first, 10u);
     EXPECT_EQ(bulk.at(20)[0].value.Double(), 4.0);
@@ -206,11 +208,11 @@ TEST_F(CTQPropDBBulk, CacheHoldsEveryRecordUntilTheNextWrite) {
     EXPECT_TRUE(out[1].value.IsNull());
 
     // Readers leave the cache; a write empties it and the next call refills it.
-    EXPECT_EQ(&m_props->GetBulkRecords(), &bulk);
+    EXPECT_EQ(m_props->GetBulkRecords().get(), &bulk);
     ASSERT_EQ(m_sql.Execute(u"DELETE FROM tqtpd WHERE foid = 30"_qs), 0);
-    EXPECT_EQ(m_props->GetBulkRecords().size(), 4u);
+    EXPECT_EQ(m_props->GetBulkRecords()->size(), 4u);
     ASSERT_EQ(m_props->RemoveRecord(N::ImageSet, 40), 10001u);
-    EXPECT_EQ(m_props->GetBulkRecords().size(), 2u);
+    EXPECT_EQ(m_props->GetBulkRecords()->size(), 2u);
 }
 
 TEST_F(CTQPropDBBulk, NullOrEmptyCellsReadAsNull) {
@@ -222,7 +224,8 @@ TEST_F(CTQPropDBBulk, NullOrEmptyCellsReadAsNull) {
     ASSERT_EQ(m_props->GetRecord(N::ImageSet, 7, out), 10001u);
     EXPECT_TRUE(out[0].value.IsNull());
     EXPECT_TRUE(out[1].value.IsNull());
-    const auto& bulk = m_props->GetBulkRecords();
+    const auto held = m_props->GetBulkRecords();
+    const auto& bulk = *held;
     ASSERT_EQ(bulk.count(7), 1u);
     EXPECT_EQ(bulk.at(7)[0].value.GetType(), CTQProperty::eInt);
 }
@@ -242,7 +245,8 @@ TEST_F(CTQPropDBBulk, ADamagedCellCostsOnlyItself) {
                             u"WHERE foid = 20 AND coid = "_qs +
                             QString::number(m_client)),
               0);
-    const auto& bulk = m_props->GetBulkRecords();
+    const auto held = m_props->GetBulkRecords();
+    const auto& bulk = *held;
     ASSERT_EQ(bulk.size(), 3u);
     EXPECT_EQ(bulk.at(30)[1].value.Text(), u"Lyon"_qs);
     EXPECT_EQ(bulk.at(20)[0].value.Double(), 3.0);
@@ -250,7 +254,7 @@ TEST_F(CTQPropDBBulk, ADamagedCellCostsOnlyItself) {
     EXPECT_EQ(bulk.at(20)[1].value.Text(), QString());
     // Filled once: the same contents are served until the next write.
     ASSERT_EQ(m_sql.Execute(u"DELETE FROM tqtpd WHERE foid = 10"_qs), 0);
-    EXPECT_EQ(m_props->GetBulkRecords().size(), 3u);
+    EXPECT_EQ(m_props->GetBulkRecords()->size(), 3u);
 }
 
 namespace {
@@ -317,7 +321,8 @@ TEST_F(CTQPropDBBulk, CompactCellsGiveBackEveryValueExactly) {
             insert.Reset();
         }
     }
-    const auto& bulk = m_props->GetBulkRecords();
+    const auto held = m_props->GetBulkRecords();
+    const auto& bulk = *held;
     ASSERT_EQ(bulk.size(), rows.size());
     const CTQProperty::EType types[] = {CTQProperty::eString, CTQProperty::eInt};
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -345,4 +350,21 @@ TEST_F(CTQPropDBBulk, CompactCellsGiveBackEveryValueExactly) {
     ExpectSameValue(copy.Value(copy.FindRow(1), 1), bulk.Value(0, 1), "copy");
     EXPECT_EQ(bulk.count(99), 0u);
     EXPECT_THROW(bulk.at(99), std::out_of_range);
+}
+
+// A run reads the records without the engine lock while another thread writes: what it
+// holds must stay as it was, and the next caller gets the new records.
+TEST_F(CTQPropDBBulk, AHeldSnapshotOutlivesAWrite) {
+    const auto empty = m_props->GetBulkRecords();
+    EXPECT_EQ(m_props->GetBulkRecords(), empty); // an empty set counts as filled
+    CTQPropDB::Record cells(1);
+    cells[0].coid = m_rating;
+    cells[0].value.SetInt(int32_t(5));
+    uint32_t record = 12;
+    ASSERT_EQ(m_props->AddRecord(N::ImageSet, record, cells, true), 10001u);
+    const auto held = m_props->GetBulkRecords();
+    ASSERT_NE(held, empty);
+    ASSERT_EQ(m_props->RemoveRecord(N::ImageSet, 12), 10001u);
+    EXPECT_EQ(held->at(12)[0].value.Double(), 5.0);
+    EXPECT_EQ(m_props->GetBulkRecords()->count(12), 0u);
 }

@@ -234,8 +234,8 @@ TEST_F(CTQPropDBSchema, EveryWriteOnAReadOnlyConnectionIsRefused) {
             return 0;
         },
         &fills);
-    EXPECT_EQ(props.GetBulkRecords().size(), 1u);
-    EXPECT_EQ(props.GetBulkRecords().size(), 1u);
+    EXPECT_EQ(props.GetBulkRecords()->size(), 1u);
+    EXPECT_EQ(props.GetBulkRecords()->size(), 1u);
     EXPECT_EQ(fills, 1);
 
     CTQTable newSet;
@@ -256,7 +256,7 @@ TEST_F(CTQPropDBSchema, EveryWriteOnAReadOnlyConnectionIsRefused) {
     };
     for (size_t i = 0; i < writers.size(); ++i) {
         EXPECT_EQ(writers[i](), N::ErrReadOnly) << i;
-        EXPECT_EQ(props.GetBulkRecords().at(5).at(0).value.Double(), 9.0);
+        EXPECT_EQ(props.GetBulkRecords()->at(5).at(0).value.Double(), 9.0);
         EXPECT_EQ(fills, int(i) + 2) << "the refused write emptied the bulk cache";
     }
     sqlite3_trace_v2(readOnly.GetInstance(), 0, nullptr, nullptr);

@@ -1,0 +1,121 @@
+#pragma once
+
+#include "Hist.h"
+#include "SelFileFormat.h"
+#include "SelLimits.h"
+#include "SelMatch.h"
+#include "TQBase.h"
+#include "TQCatFile.h"
+#include "TQDBRec_3.h"
+#include "TQFileDescriptor.h"
+#include "TQResultSetEntry.h"
+#include "TQSelector.h"
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+class CTQEngine;
+class CTQSelection;
+class CTQSelQueries;
+
+// What the checks read about the pair being compared: the candidate, the reference
+// file (the original) and their similarity records and histograms. Each thread that
+// runs checks works on a state of its own; records not given read as zeroed ones.
+struct STQSelState {
+    uint32_t CurrentOid = 0;
+    CTQCatFile CurrentFile;
+    const CTQCatFile* CurrentOriginal = nullptr;
+    // The result entry of the original; its Number keys the original's histogram.
+    const STQResultSetEntry* CurrentEntry = nullptr;
+    const STQDBRec_3* CurrentShape = nullptr;
+    const STQDBRec_3* OriginalShapeInfo = nullptr;
+    CHist CurrentHist;
+
+    struct SOriginalHist {
+        CHist Hist;
+        double SelfValue = 0.0;
+    };
+    std::unordered_map<uint32_t, SOriginalHist> HistCache;
+};
+
+// Runs one selection: its checks judge every candidate against every original. The
+// checks read the pair through the accessors, which serve the state bound to the
+// calling thread, or the engine's own state when none is bound.
+class CTQSelEngine : public CTQBase {
+public:
+    enum EState : uint32_t {
+        StateStart = 0,
+        StatePreSelect = 1,
+        StateMain = 2,
+        StateProgress = 3,
+        StateFinished = 4,
+        StateSorting = 5,
+        StateSorted = 6,
+        StateFailed = 7,
+        StateAborted = 8,
+    };
+
+    // Binds a state to the calling thread for this engine while the binding lives.
+    class CStateBinding {
+    public:
+        CStateBinding(const CTQSelEngine& engine, STQSelState& state);
+        CStateBinding(const CStateBinding&) = delete;
+        CStateBinding& operator=(const CStateBinding&) = delete;
+        ~CStateBinding();
+
+    private:
+        const CTQSelEngine* m_previousEngine;
+        STQSelState* m_previousState;
+    };
+
+    // queries: where the checks ask the database; none serves them from the engine.
+    explicit CTQSelEngine(CTQEngine* engine, std::shared_ptr<CTQSelQueries> queries = nullptr);
+    CTQSelEngine(const CTQSelEngine&) = delete;
+    CTQSelEngine& operator=(const CTQSelEngine&) = delete;
+    ~CTQSelEngine() override;
+
+    // false cancels the run (progress reports only).
+    virtual bool Feedback(EState state, uint32_t value) const;
+    virtual bool Aborted() const { return m_abortedFlag; }
+
+    const CTQCatFile& GetCurrentFile() const { return State().CurrentFile; }
+    // The original being compared; a zeroed record when there is none.
+    const CTQCatFile* GetCurrentOriginal() const;
+    const std::vector<STQFileDescriptor>& GetOriginalImages() const { return m_originalImages; }
+    std::vector<STQFileDescriptor>& GetOriginalImages() { return m_originalImages; }
+    const CTQEngine* Engine() const { return m_engine; }
+    CTQEngine* Engine() { return m_engine; }
+    bool IsExternalMatch() const { return m_externalMatch; }
+    const CTQSelector& GetSelector() const { return m_selector; }
+    CTQSelQueries& Queries() const { return *m_queries; }
+    // The similarity records of the pair; the zeroed EmptyShape where one is missing.
+    const STQDBRec_3& GetCurrentShapeInfo() const;
+    const STQDBRec_3& GetOriginalShapeInfo() const;
+    // The candidate's histogram, built on first use.
+    const CHist& GetCurrentHist() const;
+    // The original's histogram with its intersection with itself, once per original.
+    const CHist& GetOriginalHist(double& selfValue) const;
+
+    STQSelState& State() const;
+    const SSelMatch& Match() const { return m_match; }
+    SSelMatch& Match() { return m_match; }
+    const std::vector<std::unique_ptr<CTQSelection>>& Checks() const { return m_checks; }
+
+protected:
+    CTQEngine* m_engine;
+    std::shared_ptr<CTQSelQueries> m_queries;
+    bool m_abortedFlag = false;
+    uint32_t m_resultCode;
+    CTQSelector m_selector;
+    std::vector<STQFileDescriptor> m_originalImages;
+    bool m_externalMatch = false;
+    std::vector<std::unique_ptr<CTQSelection>> m_checks;
+    SSelLimits m_limits;
+    SSelMatch m_match;
+    SSelFileFormat m_format;
+    std::vector<STQDBRec_3> m_originalShapes;
+    STQDBRec_3 m_emptyShape{};
+    mutable STQSelState m_ownState;
+};
