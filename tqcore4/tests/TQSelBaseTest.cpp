@@ -151,8 +151,9 @@ TEST_F(CTQSelBaseTest, RelativeDimensions) {
         double score = -1;
         EXPECT_EQ(Run(score), c.passes) << c.w << "x" << c.h;
         EXPECT_TRUE(std::isfinite(score));
-        if (c.passes)
+        if (c.passes) {
             EXPECT_NEAR(score, c.score, 1e-9);
+        }
     }
 }
 
