@@ -1,0 +1,5 @@
+#include "TQWinEngine.h"
+
+CTQWinEngine::CTQWinEngine() = default;
+
+CTQWinEngine::~CTQWinEngine() = default;
