@@ -1,5 +1,9 @@
 #include "TQWinEngine.h"
 
-CTQWinEngine::CTQWinEngine() = default;
+#include "TQWinEngineRegistry.h"
 
-CTQWinEngine::~CTQWinEngine() = default;
+CTQWinEngine::CTQWinEngine() : m_registryNumber(TQWinEngineRegistry::Add(this)) {}
+
+CTQWinEngine::~CTQWinEngine() {
+    TQWinEngineRegistry::Remove(m_registryNumber);
+}
