@@ -2,6 +2,7 @@
 
 #include "TQBase.h"
 #include "TQEngine.h"
+#include "TQGuid.h"
 #include "TQPropDB.h"
 
 #include <QObject>
@@ -9,8 +10,11 @@
 #include <QString>
 #include <QStringView>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
+
+class CQDLLogfile;
 
 // The engine of one open database as the windows see it: it owns the catalog engine and
 // wraps it, keeps its own application data inside the catalog engine's header, tells the
@@ -105,6 +109,38 @@ public:
         CBLoadPhaseEnd = 93,
     };
 
+    // Kept for the windows: three values, by default 0, 0 and white.
+    struct SThumbOptions {
+        uint32_t Value1 = 0;
+        uint32_t Value2 = 0;
+        uint32_t Color = 16777215;
+    };
+
+#pragma pack(push, 1)
+    // The engine's own record in the catalog engine's application data: the first 328
+    // bytes, little-endian, copied byte by byte.
+    struct STQWinAppData {
+        static constexpr uint16_t CurrentVersion = 16;
+        uint16_t Version = CurrentVersion;
+        uint16_t Reserved1 = 0;
+        SThumbOptions ThumbOptions;
+        TQGuid UniqueId;
+        // Password: 0 none, 1 and 2 the MD5 forms of earlier versions, 3 Argon2id.
+        uint8_t PasswordMode = 0;
+        // Modes 1 and 2: 32 hexadecimal digits, no terminator. Mode 3: the 32-byte hash.
+        uint8_t PasswordDigest[32] = {};
+        uint8_t Caching = 0;
+        uint8_t Reserved2[2] = {};
+        uint32_t CacheSize = 0;
+        // Mode 3 only: the salt and the work the hash was made with.
+        uint8_t PasswordSalt[16] = {};
+        uint32_t PasswordOpsLimit = 0;
+        uint32_t PasswordMemLimitKiB = 0;
+        uint8_t Reserved3[12] = {};
+        uint8_t Reserved4[220] = {};
+    };
+#pragma pack(pop)
+
     // The number of the notification message "TQWinEngine_1_NotifyMessage".
     static const uint32_t TQWinEngineNotifyMessage;
 
@@ -117,6 +153,26 @@ public:
     // (18000 to 19999) get the general imaging text and the code in brackets first; a code
     // without a text gets the text that says so, with the code.
     static QString GetErrorMessage(uint32_t code);
+
+    // Keeps the log (not owned) and hands it to the catalog engine.
+    uint32_t SetLogFile(CQDLLogfile* log);
+    CQDLLogfile* LogFile() const { return m_log; }
+
+    // The application data.
+    TQGuid GetUniqueId() const;
+    STQWinAppData GetAppData() const;
+    SThumbOptions GetThumbOptions() const;
+    void GetCachingInfo(bool& on, uint32_t& size) const;
+    // Keeps both in the application data, applies them and stores the record.
+    void EnableCaching(bool on, uint32_t size);
+
+    // True when the password opens the database; the empty one opens only a database
+    // without a password.
+    bool CheckPassword(const QString& password) const;
+    // Replaces the password when the old one opens the database; an empty new password
+    // removes it, one of 256 characters or more is refused. Any failure leaves the
+    // previous password in force.
+    bool ChangePassword(const QString& oldPassword, const QString& newPassword);
 
     // Notifications. A send never fails: no target, a destroyed one or the switch off
     // answer 1 (go on); otherwise 1 for a non-zero reply of the target and 0 for zero
@@ -148,8 +204,16 @@ public:
     operator CTQEngine*() { return &m_engine; }
     operator const CTQEngine*() const { return &m_engine; }
 
+protected:
+    // Copies the record from the catalog engine's application data, or stores it there.
+    void ReadAppData();
+    void WriteAppData();
+
 private:
+
+    CQDLLogfile* m_log = nullptr;
     CTQEngine m_engine;
+    STQWinAppData m_appData;
     // Notifications: the switch, and the target with its identifier, which another thread
     // may replace while a send reads them.
     std::atomic<bool> m_notificationsOn = true;
@@ -160,3 +224,15 @@ private:
     std::atomic<uint32_t> m_passKind = 0;
     uint32_t m_registryNumber = 0;
 };
+
+static_assert(sizeof(CTQWinEngine::STQWinAppData) == 328);
+static_assert(offsetof(CTQWinEngine::STQWinAppData, ThumbOptions) == 4);
+static_assert(offsetof(CTQWinEngine::STQWinAppData, UniqueId) == 16);
+static_assert(offsetof(CTQWinEngine::STQWinAppData, PasswordMode) == 32);
+static_assert(offsetof(CTQWinEngine::STQWinAppData, PasswordDigest) == 33);
+static_assert(offsetof(CTQWinEngine::STQWinAppData, Caching) == 65);
+static_assert(offsetof(CTQWinEngine::STQWinAppData, CacheSize) == 68);
+static_assert(offsetof(CTQWinEngine::STQWinAppData, PasswordSalt) == 72);
+static_assert(offsetof(CTQWinEngine::STQWinAppData, PasswordOpsLimit) == 88);
+static_assert(offsetof(CTQWinEngine::STQWinAppData, PasswordMemLimitKiB) == 92);
+static_assert(offsetof(CTQWinEngine::STQWinAppData, Reserved4) == 108);
