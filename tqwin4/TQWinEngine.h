@@ -1,0 +1,238 @@
+#pragma once
+
+#include "TQBase.h"
+#include "TQEngine.h"
+#include "TQGuid.h"
+#include "TQPropDB.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringView>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+
+class CQDLLogfile;
+
+// The engine of one open database as the windows see it: it owns the catalog engine and
+// wraps it, keeps its own application data inside the catalog engine's header, tells the
+// windows about every change and holds the system-wide error-message table.
+class CTQWinEngine : public CTQBase {
+public:
+    // The notification codes (the record's first field). Codes 14 to 45 are also the
+    // kinds of code 13 (value 1), codes 75 to 80 the kinds of code 72.
+    enum ECBMessage : uint32_t {
+        // To the progress window of a folder scan only.
+        CBScanCounted = 0,
+        CBScanCounting = 1,
+        CBScanStart = 2, // also to the engine's target
+        CBScanFolder = 3,
+        CBScanRemoveDeleted = 4,
+        CBScanFile = 5,
+        CBScanFileNotAdded = 6,
+        CBScanEnd = 7,
+        // A database object changed; value 1 is one of the kinds below.
+        CBObjectChanged = 13,
+        CBFolderAdded = 14,
+        CBFolderRemoving = 15,
+        CBFolderRemoved = 16,
+        CBFolderChanged = 17,
+        CBFolderURIChanged = 18,
+        CBFolderThumbChanged = 19,
+        CBFileAdded = 20,
+        CBFileRemoving = 21,
+        CBFileRemoved = 22,
+        CBFileChanged = 23,
+        CBFileRenamed = 24,
+        CBFileMoved = 25,
+        CBFileTransformChanged = 26,
+        CBGroupAdded = 27,
+        CBGroupRemoving = 28,
+        CBGroupRemoved = 29,
+        CBGroupChanged = 30,
+        CBThumbAdded = 31,
+        CBThumbRemoved = 32,
+        CBThumbChanged = 33,
+        CBTemplateAdded = 34,
+        CBTemplateRemoved = 35,
+        CBTemplateChanged = 36,
+        CBBookmarksChanged = 37,
+        CBSortDefinitionsChanged = 38,
+        CBSplashersChanged = 39,
+        CBPersSelAdded = 40,
+        CBPersSelChanged = 41,
+        CBPersSelRemoved = 42,
+        CBXMPChanged = 43,
+        CBFTIChanged = 44,
+        CBFiltersChanged = 45,
+        // The steps of opening a database.
+        CBOpenStart = 48,
+        CBOpenPathSplit = 49,
+        CBOpenEngine = 50,
+        CBOpenEngineDone = 52,
+        CBOpenPersData = 53,
+        CBOpenReady = 55,
+        CBOpenEnd = 56,
+        CBDiskSpaceLow = 57,
+        // The states of a selection run.
+        CBSelectionStart = 63,
+        CBSelectionState1 = 64,
+        CBSelectionState2 = 65,
+        CBSelectionState5 = 66,
+        CBSelectionState6 = 67,
+        CBSelectionState4 = 68,
+        CBSelectionAborted = 69,
+        CBSelectionState7 = 70,
+        CBSelectionProgress = 71,
+        // A property-database change; value 1 is one of the kinds below.
+        CBPropDBChanged = 72,
+        CBPropSetAdded = 75,
+        CBPropSetChanged = 76,
+        CBPropSetRemoved = 77,
+        CBPropRowAdded = 78,
+        CBPropRowChanged = 79,
+        CBPropRowRemoved = 80,
+        // The catalog engine's maintenance passes and loading.
+        CBOptimizeStart = 81,
+        CBMaintenanceProgress = 82,
+        CBOptimizeEnd = 83,
+        CBMaintenanceStep = 84,
+        CBSelfTestStart = 85,
+        CBSelfTestEnd = 87,
+        CBMaintenanceDone = 88,
+        CBLoadFiles = 89,
+        CBLoadFolders = 90,
+        CBLoadGroups = 91,
+        CBLoadProgress = 92,
+        CBLoadPhaseEnd = 93,
+    };
+
+    // Kept for the windows: three values, by default 0, 0 and white.
+    struct SThumbOptions {
+        uint32_t Value1 = 0;
+        uint32_t Value2 = 0;
+        uint32_t Color = 16777215;
+    };
+
+#pragma pack(push, 1)
+    // The engine's own record in the catalog engine's application data: the first 328
+    // bytes, little-endian, copied byte by byte.
+    struct STQWinAppData {
+        static constexpr uint16_t CurrentVersion = 16;
+        uint16_t Version = CurrentVersion;
+        uint16_t Reserved1 = 0;
+        SThumbOptions ThumbOptions;
+        TQGuid UniqueId;
+        // Password: 0 none, 1 and 2 the MD5 forms of earlier versions, 3 Argon2id.
+        uint8_t PasswordMode = 0;
+        // Modes 1 and 2: 32 hexadecimal digits, no terminator. Mode 3: the 32-byte hash.
+        uint8_t PasswordDigest[32] = {};
+        uint8_t Caching = 0;
+        uint8_t Reserved2[2] = {};
+        uint32_t CacheSize = 0;
+        // Mode 3 only: the salt and the work the hash was made with.
+        uint8_t PasswordSalt[16] = {};
+        uint32_t PasswordOpsLimit = 0;
+        uint32_t PasswordMemLimitKiB = 0;
+        uint8_t Reserved3[12] = {};
+        uint8_t Reserved4[220] = {};
+    };
+#pragma pack(pop)
+
+    // The number of the notification message "TQWinEngine_1_NotifyMessage".
+    static const uint32_t TQWinEngineNotifyMessage;
+
+    CTQWinEngine();
+    CTQWinEngine(const CTQWinEngine&) = delete;
+    CTQWinEngine& operator=(const CTQWinEngine&) = delete;
+    ~CTQWinEngine() override;
+
+    // The text a window shows for a result code; never fails. Codes of the imaging block
+    // (18000 to 19999) get the general imaging text and the code in brackets first; a code
+    // without a text gets the text that says so, with the code.
+    static QString GetErrorMessage(uint32_t code);
+
+    // Keeps the log (not owned) and hands it to the catalog engine.
+    uint32_t SetLogFile(CQDLLogfile* log);
+    CQDLLogfile* LogFile() const { return m_log; }
+
+    // The application data.
+    TQGuid GetUniqueId() const;
+    STQWinAppData GetAppData() const;
+    SThumbOptions GetThumbOptions() const;
+    void GetCachingInfo(bool& on, uint32_t& size) const;
+    // Keeps both in the application data, applies them and stores the record.
+    void EnableCaching(bool on, uint32_t size);
+
+    // True when the password opens the database; the empty one opens only a database
+    // without a password.
+    bool CheckPassword(const QString& password) const;
+    // Replaces the password when the old one opens the database; an empty new password
+    // removes it, one of 256 characters or more is refused. Any failure leaves the
+    // previous password in force.
+    bool ChangePassword(const QString& oldPassword, const QString& newPassword);
+
+    // Notifications. A send never fails: no target, a destroyed one or the switch off
+    // answer 1 (go on); otherwise 1 for a non-zero reply of the target and 0 for zero
+    // (stop, where the sender asks). The target receives a KSWindowMessageEvent with the
+    // message number above and a pointer to an STQEngineNotification as lParam; a target
+    // on another thread handles it on its own thread while the sender waits.
+    int NotifyFunc(const QPointer<QObject>& target, uint32_t id, ECBMessage code,
+                   uint32_t value1 = 0, uint32_t value2 = 0, QStringView text = {},
+                   void* data = nullptr) const;
+    int Notify(ECBMessage code, uint32_t value1 = 0, uint32_t value2 = 0, QStringView text = {},
+               void* data = nullptr) const;
+    void SetNotifyCallbackWindow(QObject* window, uint32_t id);
+    void GetNotifyCallbackWindow(QPointer<QObject>& window, uint32_t& id) const;
+    // Sets the switch and returns its previous state.
+    bool EnableNotifications(bool on);
+    bool NotificationsEnabled() const;
+
+    // The relay of the catalog engine's progress (data: the CTQWinEngine).
+    static void TQEngineCallback_(CTQEngine::ECBMessage type, uintptr_t engine, uint32_t a,
+                                  uint32_t b, const QString* text);
+    // The relay of the property database's changes (user: PropDBCallbackData()).
+    static bool PropDBCallback(CTQPropDB::EPropDBMessage message, uint32_t a, uint32_t b,
+                               uint32_t engine);
+    // What PropDBCallback is registered with to find this engine again.
+    uint32_t PropDBCallbackData() const { return m_registryNumber; }
+
+    operator CTQEngine&() { return m_engine; }
+    operator const CTQEngine&() const { return m_engine; }
+    operator CTQEngine*() { return &m_engine; }
+    operator const CTQEngine*() const { return &m_engine; }
+
+protected:
+    // Copies the record from the catalog engine's application data, or stores it there.
+    void ReadAppData();
+    void WriteAppData();
+
+private:
+
+    CQDLLogfile* m_log = nullptr;
+    CTQEngine m_engine;
+    STQWinAppData m_appData;
+    // Notifications: the switch, and the target with its identifier, which another thread
+    // may replace while a send reads them.
+    std::atomic<bool> m_notificationsOn = true;
+    mutable std::mutex m_targetLock;
+    QPointer<QObject> m_target;
+    uint32_t m_targetId = 0;
+    // The kind of the catalog engine's running maintenance pass: 0 optimisation, 1 self test.
+    std::atomic<uint32_t> m_passKind = 0;
+    uint32_t m_registryNumber = 0;
+};
+
+static_assert(sizeof(CTQWinEngine::STQWinAppData) == 328);
+static_assert(offsetof(CTQWinEngine::STQWinAppData, ThumbOptions) == 4);
+static_assert(offsetof(CTQWinEngine::STQWinAppData, UniqueId) == 16);
+static_assert(offsetof(CTQWinEngine::STQWinAppData, PasswordMode) == 32);
+static_assert(offsetof(CTQWinEngine::STQWinAppData, PasswordDigest) == 33);
+static_assert(offsetof(CTQWinEngine::STQWinAppData, Caching) == 65);
+static_assert(offsetof(CTQWinEngine::STQWinAppData, CacheSize) == 68);
+static_assert(offsetof(CTQWinEngine::STQWinAppData, PasswordSalt) == 72);
+static_assert(offsetof(CTQWinEngine::STQWinAppData, PasswordOpsLimit) == 88);
+static_assert(offsetof(CTQWinEngine::STQWinAppData, PasswordMemLimitKiB) == 92);
+static_assert(offsetof(CTQWinEngine::STQWinAppData, Reserved4) == 108);
