@@ -1,10 +1,14 @@
 #include "ImgLoader.h"
 
+#include "ImgBmpDecoder.h"
 #include "ImgDecodeContext.h"
 #include "ImgExifReader.h"
 #include "ImgFileReader.h"
+#include "ImgIcoDecoder.h"
 #include "ImgJpegDecoder.h"
 #include "ImgPngDecoder.h"
+#include "ImgPsdDecoder.h"
+#include "ImgTgaDecoder.h"
 #include "ImgSniffer.h"
 
 #include <QFileInfo>
@@ -20,6 +24,14 @@ DecodeFn DecoderFor(EImgFormatId id) {
         return CImgJpegDecoder::Decode;
     case EImgFormatId::PNG:
         return CImgPngDecoder::Decode;
+    case EImgFormatId::BMP:
+        return CImgBmpDecoder::Decode;
+    case EImgFormatId::ICO:
+        return CImgIcoDecoder::Decode;
+    case EImgFormatId::TGA:
+        return CImgTgaDecoder::Decode;
+    case EImgFormatId::PSD:
+        return CImgPsdDecoder::Decode;
     default:
         return nullptr;
     }

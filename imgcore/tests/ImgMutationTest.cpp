@@ -1,5 +1,6 @@
 #include "ImgFixtures.h"
 #include "ImgMutation.h"
+#include "ImgOwnFixtures.h"
 #include "fuzz/ImgFuzzEntry.h"
 
 #include <gtest/gtest.h>
@@ -7,26 +8,42 @@
 
 namespace {
 
-std::vector<QByteArray> ValidFiles() {
+struct SValidFile {
+    const char* extension;  // the name the loader sees; the parser of our own, if any
+    QByteArray bytes;
+};
+
+std::vector<SValidFile> ValidFiles() {
     fixtures::SJpegOptions progressive;
     progressive.progressive = true;
     progressive.exif = fixtures::MakeExif(6, fixtures::MakeJpeg(fixtures::Pattern(8, 8)));
     return {
-        fixtures::MakeJpeg(fixtures::Pattern(24, 16)),
-        fixtures::MakeJpeg(fixtures::Pattern(24, 16), progressive),
-        fixtures::MakePng(9, 7, PNG_COLOR_TYPE_PALETTE, 4, false, false),
-        fixtures::MakePng(9, 7, PNG_COLOR_TYPE_RGB, 16, true),
+        {"jpg", fixtures::MakeJpeg(fixtures::Pattern(24, 16))},
+        {"jpg", fixtures::MakeJpeg(fixtures::Pattern(24, 16), progressive)},
+        {"png", fixtures::MakePng(9, 7, PNG_COLOR_TYPE_PALETTE, 4, false, false)},
+        {"png", fixtures::MakePng(9, 7, PNG_COLOR_TYPE_RGB, 16, true)},
+        {"bmp", fixtures::MakeBmp(9, 7, 4).bytes},
+        {"bmp", fixtures::MakeBmp(9, 7, 32, true).bytes},
+        {"ico", fixtures::MakeIco({{8, fixtures::MakeIconDib(8, 8).bytes},
+                                   {9, fixtures::MakePng(9, 7, PNG_COLOR_TYPE_RGB_ALPHA, 8)}})},
+        {"tga", fixtures::MakeTga(9, 7, 1, 8, true).bytes},
+        {"tga", fixtures::MakeTga(9, 7, 2, 32, true, true).bytes},
+        {"psd", fixtures::MakePsd(9, 7, 3, 8, true, true).bytes},
+        {"psd", fixtures::MakePsd(9, 7, 4, 16, false).bytes},
     };
 }
 
 } // namespace
 
-// Every decoder meets damaged copies of valid files; each run must end with a result.
+// Every decoder meets damaged copies of valid files, through the loader and, for the
+// parsers of our own, past the signature test; each run must end with a result.
 TEST(ImgMutation, DamagedFilesEndWithAResult) {
     ImgMutation mutation(20240611);
-    for (const QByteArray& valid : ValidFiles())
+    for (const SValidFile& valid : ValidFiles())
         for (int i = 0; i < 5000; ++i) {
-            const QByteArray bytes = mutation.Next(valid);
-            ImgFuzzOne(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()));
+            const QByteArray bytes = mutation.Next(valid.bytes);
+            const auto* data = reinterpret_cast<const uint8_t*>(bytes.constData());
+            ImgFuzzAs(valid.extension, data, size_t(bytes.size()));
+            ImgFuzzParser(valid.extension, data, size_t(bytes.size()));
         }
 }
