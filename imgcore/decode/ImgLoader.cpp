@@ -9,6 +9,7 @@
 #include "ImgPngDecoder.h"
 #include "ImgPsdDecoder.h"
 #include "ImgTgaDecoder.h"
+#include "ImgTiffDecoder.h"
 #include "ImgSniffer.h"
 
 #include <QFileInfo>
@@ -32,6 +33,8 @@ DecodeFn DecoderFor(EImgFormatId id) {
         return CImgTgaDecoder::Decode;
     case EImgFormatId::PSD:
         return CImgPsdDecoder::Decode;
+    case EImgFormatId::TIFF:
+        return CImgTiffDecoder::Decode;
     default:
         return nullptr;
     }

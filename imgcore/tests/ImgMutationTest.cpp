@@ -1,6 +1,7 @@
 #include "ImgFixtures.h"
 #include "ImgMutation.h"
 #include "ImgOwnFixtures.h"
+#include "ImgTiffFixtures.h"
 #include "fuzz/ImgFuzzEntry.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,13 @@ struct SValidFile {
     const char* extension;  // the name the loader sees; the parser of our own, if any
     QByteArray bytes;
 };
+
+QByteArray SmallTiff(int spp, int bps, int photometric, int compression, int tile, int pages = 1) {
+    fixtures::STiffOptions o;
+    o.width = 9, o.height = 7, o.spp = spp, o.bps = bps, o.photometric = photometric;
+    o.compression = compression, o.tile = tile, o.alpha = spp == 4 && photometric == PHOTOMETRIC_RGB;
+    return fixtures::MakeTiff(o, pages);
+}
 
 std::vector<SValidFile> ValidFiles() {
     fixtures::SJpegOptions progressive;
@@ -30,6 +38,9 @@ std::vector<SValidFile> ValidFiles() {
         {"tga", fixtures::MakeTga(9, 7, 2, 32, true, true).bytes},
         {"psd", fixtures::MakePsd(9, 7, 3, 8, true, true).bytes},
         {"psd", fixtures::MakePsd(9, 7, 4, 16, false).bytes},
+        {"tif", SmallTiff(1, 16, PHOTOMETRIC_MINISBLACK, COMPRESSION_LZW, 16)},
+        {"tif", SmallTiff(4, 8, PHOTOMETRIC_RGB, COMPRESSION_PACKBITS, 0, 2)},
+        {"tif", SmallTiff(4, 8, PHOTOMETRIC_SEPARATED, COMPRESSION_ADOBE_DEFLATE, 0)},
     };
 }
 
