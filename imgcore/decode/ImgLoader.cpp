@@ -4,6 +4,7 @@
 #include "ImgDecodeContext.h"
 #include "ImgExifReader.h"
 #include "ImgFileReader.h"
+#include "ImgGifDecoder.h"
 #include "ImgIcoDecoder.h"
 #include "ImgJpegDecoder.h"
 #include "ImgPngDecoder.h"
@@ -35,6 +36,8 @@ DecodeFn DecoderFor(EImgFormatId id) {
         return CImgPsdDecoder::Decode;
     case EImgFormatId::TIFF:
         return CImgTiffDecoder::Decode;
+    case EImgFormatId::GIF:
+        return CImgGifDecoder::Decode;
     default:
         return nullptr;
     }

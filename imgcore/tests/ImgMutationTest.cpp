@@ -1,4 +1,5 @@
 #include "ImgFixtures.h"
+#include "ImgGifFixtures.h"
 #include "ImgMutation.h"
 #include "ImgOwnFixtures.h"
 #include "ImgTiffFixtures.h"
@@ -41,6 +42,8 @@ std::vector<SValidFile> ValidFiles() {
         {"tif", SmallTiff(1, 16, PHOTOMETRIC_MINISBLACK, COMPRESSION_LZW, 16)},
         {"tif", SmallTiff(4, 8, PHOTOMETRIC_RGB, COMPRESSION_PACKBITS, 0, 2)},
         {"tif", SmallTiff(4, 8, PHOTOMETRIC_SEPARATED, COMPRESSION_ADOBE_DEFLATE, 0)},
+        {"gif", fixtures::MakeGif(9, 7, {{0, 0, 9, 7, true}, {2, 1, 5, 5, false, 3, DISPOSE_PREVIOUS, 4},
+                                         {1, 1, 4, 4, false, NO_TRANSPARENT_COLOR, DISPOSE_BACKGROUND, 9}})},
     };
 }
 
