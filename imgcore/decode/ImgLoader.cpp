@@ -11,6 +11,7 @@
 #include "ImgPsdDecoder.h"
 #include "ImgTgaDecoder.h"
 #include "ImgTiffDecoder.h"
+#include "ImgWebpDecoder.h"
 #include "ImgSniffer.h"
 
 #include <QFileInfo>
@@ -38,6 +39,8 @@ DecodeFn DecoderFor(EImgFormatId id) {
         return CImgTiffDecoder::Decode;
     case EImgFormatId::GIF:
         return CImgGifDecoder::Decode;
+    case EImgFormatId::WebP:
+        return CImgWebpDecoder::Decode;
     default:
         return nullptr;
     }

@@ -3,6 +3,7 @@
 #include "ImgMutation.h"
 #include "ImgOwnFixtures.h"
 #include "ImgTiffFixtures.h"
+#include "ImgWebpFixtures.h"
 #include "fuzz/ImgFuzzEntry.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,12 @@ QByteArray SmallTiff(int spp, int bps, int photometric, int compression, int til
     o.width = 9, o.height = 7, o.spp = spp, o.bps = bps, o.photometric = photometric;
     o.compression = compression, o.tile = tile, o.alpha = spp == 4 && photometric == PHOTOMETRIC_RGB;
     return fixtures::MakeTiff(o, pages);
+}
+
+QImage Solid(int width, int height, QRgb color) {
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(color);
+    return image;
 }
 
 std::vector<SValidFile> ValidFiles() {
@@ -44,20 +51,32 @@ std::vector<SValidFile> ValidFiles() {
         {"tif", SmallTiff(4, 8, PHOTOMETRIC_SEPARATED, COMPRESSION_ADOBE_DEFLATE, 0)},
         {"gif", fixtures::MakeGif(9, 7, {{0, 0, 9, 7, true}, {2, 1, 5, 5, false, 3, DISPOSE_PREVIOUS, 4},
                                          {1, 1, 4, 4, false, NO_TRANSPARENT_COLOR, DISPOSE_BACKGROUND, 9}})},
+        {"webp", fixtures::MakeWebp(fixtures::Pattern(9, 7), false, fixtures::MakeExif(3), 80)},
+        {"webp", fixtures::MakeWebp(fixtures::Pattern(9, 7), true)},
+        {"webp", fixtures::MakeAnimatedWebp({fixtures::Pattern(9, 7), Solid(9, 7, qRgba(1, 2, 3, 4))})},
     };
 }
 
 } // namespace
 
+class ImgDamagedFiles : public testing::TestWithParam<const char*> {};
+
 // Every decoder meets damaged copies of valid files, through the loader and, for the
 // parsers of our own, past the signature test; each run must end with a result.
-TEST(ImgMutation, DamagedFilesEndWithAResult) {
+TEST_P(ImgDamagedFiles, EndWithAResult) {
     ImgMutation mutation(20240611);
-    for (const SValidFile& valid : ValidFiles())
+    for (const SValidFile& valid : ValidFiles()) {
+        if (qstrcmp(valid.extension, GetParam()) != 0)
+            continue;
         for (int i = 0; i < 5000; ++i) {
             const QByteArray bytes = mutation.Next(valid.bytes);
             const auto* data = reinterpret_cast<const uint8_t*>(bytes.constData());
             ImgFuzzAs(valid.extension, data, size_t(bytes.size()));
             ImgFuzzParser(valid.extension, data, size_t(bytes.size()));
         }
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(EachDecoder, ImgDamagedFiles,
+                         testing::Values("jpg", "png", "bmp", "ico", "tga", "psd", "tif", "gif", "webp"),
+                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
