@@ -5,6 +5,7 @@
 #include "ImgExifReader.h"
 #include "ImgFileReader.h"
 #include "ImgGifDecoder.h"
+#include "ImgHeifDecoder.h"
 #include "ImgIcoDecoder.h"
 #include "ImgJpegDecoder.h"
 #include "ImgPngDecoder.h"
@@ -41,6 +42,9 @@ DecodeFn DecoderFor(EImgFormatId id) {
         return CImgGifDecoder::Decode;
     case EImgFormatId::WebP:
         return CImgWebpDecoder::Decode;
+    case EImgFormatId::HEIF:
+    case EImgFormatId::AVIF:
+        return CImgHeifDecoder::Decode;
     default:
         return nullptr;
     }

@@ -1,5 +1,6 @@
 #include "ImgFixtures.h"
 #include "ImgGifFixtures.h"
+#include "ImgHeifFixtures.h"
 #include "ImgMutation.h"
 #include "ImgOwnFixtures.h"
 #include "ImgTiffFixtures.h"
@@ -29,6 +30,15 @@ QImage Solid(int width, int height, QRgb color) {
     return image;
 }
 
+QByteArray SmallHeif(heif_compression_format compression, bool alpha, int thumbnail) {
+    fixtures::SHeifOptions options;
+    options.compression = compression;
+    options.alpha = alpha;
+    options.thumbnail = thumbnail;
+    options.exif = fixtures::MakeExif(1);
+    return fixtures::MakeHeif(fixtures::Pattern(16, 16), options);
+}
+
 std::vector<SValidFile> ValidFiles() {
     fixtures::SJpegOptions progressive;
     progressive.progressive = true;
@@ -53,22 +63,31 @@ std::vector<SValidFile> ValidFiles() {
                                          {1, 1, 4, 4, false, NO_TRANSPARENT_COLOR, DISPOSE_BACKGROUND, 9}})},
         {"webp", fixtures::MakeWebp(fixtures::Pattern(9, 7), false, fixtures::MakeExif(3), 80)},
         {"webp", fixtures::MakeWebp(fixtures::Pattern(9, 7), true)},
+        {"heic", SmallHeif(heif_compression_HEVC, false, 8)},
+        {"avif", SmallHeif(heif_compression_AV1, true, 0)},
         {"webp", fixtures::MakeAnimatedWebp({fixtures::Pattern(9, 7), Solid(9, 7, qRgba(1, 2, 3, 4))})},
     };
 }
 
 } // namespace
 
-class ImgDamagedFiles : public testing::TestWithParam<const char*> {};
+struct SDecoderRun {
+    const char* extension;
+    int mutations;
+};
+
+// Each HEIF or AVIF decode starts libheif's decoder plug-in with its threads (some
+// milliseconds each), so those two meet fewer mutations to stay within seconds.
+class ImgDamagedFiles : public testing::TestWithParam<SDecoderRun> {};
 
 // Every decoder meets damaged copies of valid files, through the loader and, for the
 // parsers of our own, past the signature test; each run must end with a result.
 TEST_P(ImgDamagedFiles, EndWithAResult) {
     ImgMutation mutation(20240611);
     for (const SValidFile& valid : ValidFiles()) {
-        if (qstrcmp(valid.extension, GetParam()) != 0)
+        if (qstrcmp(valid.extension, GetParam().extension) != 0)
             continue;
-        for (int i = 0; i < 5000; ++i) {
+        for (int i = 0; i < GetParam().mutations; ++i) {
             const QByteArray bytes = mutation.Next(valid.bytes);
             const auto* data = reinterpret_cast<const uint8_t*>(bytes.constData());
             ImgFuzzAs(valid.extension, data, size_t(bytes.size()));
@@ -78,5 +97,12 @@ TEST_P(ImgDamagedFiles, EndWithAResult) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachDecoder, ImgDamagedFiles,
-                         testing::Values("jpg", "png", "bmp", "ico", "tga", "psd", "tif", "gif", "webp"),
-                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+                         testing::Values(SDecoderRun{"jpg", 5000}, SDecoderRun{"png", 5000},
+                                         SDecoderRun{"bmp", 5000}, SDecoderRun{"ico", 5000},
+                                         SDecoderRun{"tga", 5000}, SDecoderRun{"psd", 5000},
+                                         SDecoderRun{"tif", 5000}, SDecoderRun{"gif", 5000},
+                                         SDecoderRun{"webp", 5000}, SDecoderRun{"heic", 2000},
+                                         SDecoderRun{"avif", 800}),
+                         [](const testing::TestParamInfo<SDecoderRun>& info) {
+                             return std::string(info.param.extension);
+                         });
