@@ -10,6 +10,7 @@
 #include "ImgJpegDecoder.h"
 #include "ImgPngDecoder.h"
 #include "ImgPsdDecoder.h"
+#include "ImgRawDecoder.h"
 #include "ImgTgaDecoder.h"
 #include "ImgTiffDecoder.h"
 #include "ImgWebpDecoder.h"
@@ -23,6 +24,8 @@ namespace {
 using DecodeFn = EImgStatus (*)(const QByteArray&, CImgDecodeContext&, CImgImage&);
 
 DecodeFn DecoderFor(EImgFormatId id) {
+    if (CImgFormatTable::IsRaw(id))
+        return CImgRawDecoder::Decode;
     switch (id) {
     case EImgFormatId::JPEG:
         return CImgJpegDecoder::Decode;

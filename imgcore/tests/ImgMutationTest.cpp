@@ -1,3 +1,4 @@
+#include "ImgDngFixtures.h"
 #include "ImgFixtures.h"
 #include "ImgGifFixtures.h"
 #include "ImgHeifFixtures.h"
@@ -63,6 +64,7 @@ std::vector<SValidFile> ValidFiles() {
                                          {1, 1, 4, 4, false, NO_TRANSPARENT_COLOR, DISPOSE_BACKGROUND, 9}})},
         {"webp", fixtures::MakeWebp(fixtures::Pattern(9, 7), false, fixtures::MakeExif(3), 80)},
         {"webp", fixtures::MakeWebp(fixtures::Pattern(9, 7), true)},
+        {"dng", fixtures::MakeDng(32, 24, 16, 12)},
         {"heic", SmallHeif(heif_compression_HEVC, false, 8)},
         {"avif", SmallHeif(heif_compression_AV1, true, 0)},
         {"webp", fixtures::MakeAnimatedWebp({fixtures::Pattern(9, 7), Solid(9, 7, qRgba(1, 2, 3, 4))})},
@@ -76,8 +78,11 @@ struct SDecoderRun {
     int mutations;
 };
 
-// Each HEIF or AVIF decode starts libheif's decoder plug-in with its threads (some
-// milliseconds each), so those two meet fewer mutations to stay within seconds.
+void PrintTo(const SDecoderRun& run, std::ostream* os) { *os << run.extension << " x " << run.mutations; }
+
+// A HEIF or AVIF decode starts libheif's decoder plug-in with its threads, a raw file
+// sets up LibRaw's whole state (each some milliseconds in the sanitizer build), so
+// those meet fewer mutations to stay within seconds.
 class ImgDamagedFiles : public testing::TestWithParam<SDecoderRun> {};
 
 // Every decoder meets damaged copies of valid files, through the loader and, for the
@@ -101,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(EachDecoder, ImgDamagedFiles,
                                          SDecoderRun{"bmp", 5000}, SDecoderRun{"ico", 5000},
                                          SDecoderRun{"tga", 5000}, SDecoderRun{"psd", 5000},
                                          SDecoderRun{"tif", 5000}, SDecoderRun{"gif", 5000},
-                                         SDecoderRun{"webp", 5000}, SDecoderRun{"heic", 2000},
+                                         SDecoderRun{"webp", 5000}, SDecoderRun{"dng", 1000}, SDecoderRun{"heic", 2000},
                                          SDecoderRun{"avif", 800}),
                          [](const testing::TestParamInfo<SDecoderRun>& info) {
                              return std::string(info.param.extension);

@@ -26,7 +26,19 @@ QByteArray Wrap(const uint8_t* data, size_t size) {
 
 void ImgFuzzAs(const char* extension, const uint8_t* data, size_t size) {
     CImgImage image;
-    CImgLoader::LoadBytes(Wrap(data, size), extension, SmallRequest(), image);
+    if (CImgFormatTable::RawIdForExtension(extension) == EImgFormatId::Unknown) {
+        CImgLoader::LoadBytes(Wrap(data, size), extension, SmallRequest(), image);
+        return;
+    }
+    // Raw files as thumbnails: the embedded preview, then a half-size development. A
+    // full development adds only demosaicing of sizes checked by then, at some 30 ms a
+    // run in the sanitizer build.
+    for (bool preview : {true, false}) {
+        SImgDecodeRequest request = SmallRequest();
+        request.minWidth = 1;
+        request.allowEmbedded = preview;
+        CImgLoader::LoadBytes(Wrap(data, size), extension, request, image);
+    }
 }
 
 void ImgFuzzOne(const uint8_t* data, size_t size) {
