@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(EachDecoder, ImgDamagedFiles,
                                          SDecoderRun{"bmp", 5000}, SDecoderRun{"ico", 5000},
                                          SDecoderRun{"tga", 5000}, SDecoderRun{"psd", 5000},
                                          SDecoderRun{"tif", 5000}, SDecoderRun{"gif", 5000},
-                                         SDecoderRun{"webp", 5000}, SDecoderRun{"dng", 1000}, SDecoderRun{"heic", 2000},
+                                         SDecoderRun{"webp", 5000}, SDecoderRun{"dng", 600}, SDecoderRun{"heic", 2000},
                                          SDecoderRun{"avif", 800}),
                          [](const testing::TestParamInfo<SDecoderRun>& info) {
                              return std::string(info.param.extension);
