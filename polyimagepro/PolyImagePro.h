@@ -59,3 +59,16 @@ int32_t cGetBitsPtr(uint32_t session, const uint8_t** bits);
 int32_t cGetBits16Ptr(uint32_t session, const uint8_t** bits);
 int32_t cGetBITMAPINFOPtr(uint32_t session, const uint8_t** info);
 int32_t cDeleteDisplayInfo(uint32_t session);
+
+// EXIF blocks (a TIFF structure) and IPTC blocks (IPTC-IIM datasets). A new block is
+// empty; blocks taken from or put into an image are copies.
+uint32_t cNewEXIF();
+int32_t cDestroyEXIF(uint32_t block);
+uint32_t cNewIPTC();
+int32_t cDestroyIPTC(uint32_t block);
+// A new block with the loaded image's EXIF (IPTC) bytes; fails when the image has none.
+int32_t cGetImageEXIF_Info(uint32_t session, uint32_t* block);
+int32_t cGetImageIPTC_Info(uint32_t session, uint32_t* block);
+// Gives the loaded image a copy of the block's bytes.
+int32_t cPutImageEXIF_Info(uint32_t session, uint32_t block);
+int32_t cPutImageIPTC_Info(uint32_t session, uint32_t block);

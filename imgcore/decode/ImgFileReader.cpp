@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 
 EImgStatus CImgFileReader::ReadAll(const QString& path, int64_t maxBytes, QByteArray& bytes,
-                                   uint32_t& crc) {
+                                   uint32_t& crc, const std::function<void(int64_t)>& afterChunk) {
     bytes.clear();
     crc = 0;
     CTQUniqueFd fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
@@ -29,6 +29,8 @@ EImgStatus CImgFileReader::ReadAll(const QString& path, int64_t maxBytes, QByteA
         crc = CCCITT32::CalcBlockCRC(reinterpret_cast<const unsigned char*>(buffer.constData()) +
                                          offset, crc, uint32_t(got));
         offset += got;
+        if (afterChunk)
+            afterChunk(offset);
     }
     bytes = std::move(buffer);
     return EImgStatus::Ok;

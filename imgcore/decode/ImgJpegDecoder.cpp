@@ -2,6 +2,7 @@
 
 #include "ImgCmyk.h"
 #include "ImgExifReader.h"
+#include "ImgPhotoshopResources.h"
 
 #include <csetjmp>
 #include <cstdio>
@@ -15,6 +16,8 @@ namespace {
 // pass over the whole coefficient buffer.
 constexpr int kMaxScans = 500;
 constexpr int kBandRows = 16;
+// IPTC-IIM is this resource of the Photoshop block in APP13.
+constexpr int kIptcResource = 0x0404;
 
 struct SJpegError {
     jpeg_error_mgr mgr;
@@ -71,28 +74,6 @@ bool MarkerStartsWith(const jpeg_saved_marker_ptr marker, const char* tag, qsize
     return marker->data_length >= unsigned(n) && memcmp(marker->data, tag, size_t(n)) == 0;
 }
 
-// IPTC-IIM is resource 0x0404 of the Photoshop resource block of APP13.
-QByteArray IptcFromResources(const QByteArray& block) {
-    qsizetype at = 0;
-    while (at + 12 <= block.size() && block.mid(at, 4) == "8BIM") {
-        const auto* p = reinterpret_cast<const uchar*>(block.constData());
-        const int id = p[at + 4] << 8 | p[at + 5];
-        const int nameLength = p[at + 6];
-        qsizetype sizeAt = at + 6 + ((nameLength + 2) & ~1);
-        if (sizeAt + 4 > block.size())
-            return {};
-        const qsizetype size = qsizetype(uint32_t(p[sizeAt] << 24 | p[sizeAt + 1] << 16 |
-                                                  p[sizeAt + 2] << 8 | p[sizeAt + 3]));
-        const qsizetype dataAt = sizeAt + 4;
-        if (size > block.size() - dataAt)
-            return {};
-        if (id == 0x0404)
-            return block.mid(dataAt, size);
-        at = dataAt + ((size + 1) & ~qsizetype(1));
-    }
-    return {};
-}
-
 void ReadMetadata(j_decompress_ptr cinfo, SImgFileFacts& facts) {
     static const char kXmp[] = "http://ns.adobe.com/xap/1.0/";
     for (jpeg_saved_marker_ptr m = cinfo->marker_list; m; m = m->next) {
@@ -101,7 +82,7 @@ void ReadMetadata(j_decompress_ptr cinfo, SImgFileFacts& facts) {
         else if (m->marker == JPEG_APP0 + 1 && MarkerStartsWith(m, kXmp, sizeof kXmp))
             facts.xmp = MarkerBytes(m, sizeof kXmp);
         else if (m->marker == JPEG_APP0 + 13 && MarkerStartsWith(m, "Photoshop 3.0\0", 14))
-            facts.iptc = IptcFromResources(MarkerBytes(m, 14));
+            facts.iptc = CImgPhotoshopResources::Find(MarkerBytes(m, 14), kIptcResource);
     }
     JOCTET* icc = nullptr;
     unsigned iccLength = 0;

@@ -1,10 +1,19 @@
 #include "ImgLoader.h"
 
+#include "ImgBmpDecoder.h"
 #include "ImgDecodeContext.h"
 #include "ImgExifReader.h"
 #include "ImgFileReader.h"
+#include "ImgGifDecoder.h"
+#include "ImgHeifDecoder.h"
+#include "ImgIcoDecoder.h"
 #include "ImgJpegDecoder.h"
 #include "ImgPngDecoder.h"
+#include "ImgPsdDecoder.h"
+#include "ImgRawDecoder.h"
+#include "ImgTgaDecoder.h"
+#include "ImgTiffDecoder.h"
+#include "ImgWebpDecoder.h"
 #include "ImgSniffer.h"
 
 #include <QFileInfo>
@@ -15,11 +24,30 @@ namespace {
 using DecodeFn = EImgStatus (*)(const QByteArray&, CImgDecodeContext&, CImgImage&);
 
 DecodeFn DecoderFor(EImgFormatId id) {
+    if (CImgFormatTable::IsRaw(id))
+        return CImgRawDecoder::Decode;
     switch (id) {
     case EImgFormatId::JPEG:
         return CImgJpegDecoder::Decode;
     case EImgFormatId::PNG:
         return CImgPngDecoder::Decode;
+    case EImgFormatId::BMP:
+        return CImgBmpDecoder::Decode;
+    case EImgFormatId::ICO:
+        return CImgIcoDecoder::Decode;
+    case EImgFormatId::TGA:
+        return CImgTgaDecoder::Decode;
+    case EImgFormatId::PSD:
+        return CImgPsdDecoder::Decode;
+    case EImgFormatId::TIFF:
+        return CImgTiffDecoder::Decode;
+    case EImgFormatId::GIF:
+        return CImgGifDecoder::Decode;
+    case EImgFormatId::WebP:
+        return CImgWebpDecoder::Decode;
+    case EImgFormatId::HEIF:
+    case EImgFormatId::AVIF:
+        return CImgHeifDecoder::Decode;
     default:
         return nullptr;
     }

@@ -1,0 +1,162 @@
+#include "ImgFixtures.h"
+#include "ImgLoader.h"
+#include "ImgOwnFixtures.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+EImgStatus Decode(const QByteArray& bytes, const char* extension, CImgImage& image,
+                  const SImgDecodeRequest& request = {}) {
+    return CImgLoader::LoadBytes(bytes, extension, request, image);
+}
+
+// Compares the decoded image with the fixture's, both as ARGB32.
+void ExpectPixels(const CImgImage& image, const QImage& expected) {
+    ASSERT_EQ(image.Width(), expected.width());
+    ASSERT_EQ(image.Height(), expected.height());
+    const QImage got = image.Pixels().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < expected.height(); ++y)
+        for (int x = 0; x < expected.width(); ++x)
+            ASSERT_EQ(got.pixel(x, y), expected.pixel(x, y)) << x << "," << y;
+}
+
+} // namespace
+
+TEST(ImgOwnDecoders, BmpOfEachDepthAndRowOrder) {
+    struct Case { int bpp; int bitsOut; };
+    for (const Case c : {Case{1, 8}, Case{4, 8}, Case{8, 8}, Case{16, 24}, Case{24, 24}, Case{32, 32}})
+        for (bool topDown : {false, true}) {
+            const fixtures::SOwnFile file = fixtures::MakeBmp(13, 5, c.bpp, topDown);
+            CImgImage image;
+            ASSERT_EQ(Decode(file.bytes, "", image), EImgStatus::Ok) << c.bpp;
+            ExpectPixels(image, file.expected);
+            EXPECT_EQ(image.BitsPerPixel(), c.bitsOut);
+            EXPECT_EQ(image.Facts().libraryFormat, 2);
+            EXPECT_EQ(image.Facts().formatId, EImgFormatId::BMP);
+            EXPECT_EQ(image.Facts().dpiX, 72);
+        }
+}
+
+TEST(ImgOwnDecoders, BmpRunLengthWithDeltaAndShortRows) {
+    fixtures::CBytes b;
+    b.U16(0x4D42).U32(0).U32(0).U32(14 + 40 + 8).U32(40).U32(4).U32(3).U16(1).U16(8).U32(1);
+    b.U32(0).U32(0).U32(0).U32(2).U32(0);
+    b.U8(0).U8(0).U8(0).U8(0).U8(255).U8(255).U8(255).U8(0);  // palette: black, white
+    b.U8(3).U8(1).U8(0).U8(0);                                 // row 2 (bottom): 1 1 1, EOL
+    b.U8(0).U8(2).U8(2).U8(0);                                 // delta right 2
+    b.U8(0).U8(3).U8(1).U8(0).U8(1).U8(0);                     // literal 1 0 1 (padded)
+    b.U8(0).U8(1);                                             // end of bitmap
+    CImgImage image;
+    ASSERT_EQ(Decode(b.Bytes(), "", image), EImgStatus::Ok);
+    const QImage grey = image.Pixels().convertToFormat(QImage::Format_Grayscale8);
+    const QByteArray rows[] = {QByteArray(4, 0), QByteArray("\0\0\xFF\0", 4), QByteArray("\xFF\xFF\xFF\0", 4)};
+    for (int y = 0; y < 3; ++y)
+        EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(grey.constScanLine(y)), 4), rows[y]) << y;
+    // The literal's third pixel lies beyond the width and is dropped, not written.
+}
+
+TEST(ImgOwnDecoders, IcoEntriesArePagesAndTheMaskIsTransparency) {
+    const fixtures::SOwnFile small = fixtures::MakeIconDib(16, 32);
+    const fixtures::SOwnFile masked = fixtures::MakeIconDib(32, 8);
+    const QByteArray png = fixtures::MakePng(48, 48, PNG_COLOR_TYPE_RGB, 8);
+    const QByteArray ico = fixtures::MakeIco({{16, small.bytes}, {32, masked.bytes}, {48, png}});
+    for (int page : {0, 1, 2}) {
+        SImgDecodeRequest request;
+        request.page = page;
+        CImgImage image;
+        ASSERT_EQ(Decode(ico, "ico", image, request), EImgStatus::Ok) << page;
+        EXPECT_EQ(image.Facts().pageCount, 3);
+        EXPECT_EQ(image.Facts().page, page);
+        EXPECT_EQ(image.Facts().libraryFormat, 80);
+        if (page == 0) {
+            ExpectPixels(image, small.expected);
+        } else if (page == 1) {
+            ExpectPixels(image, masked.expected);
+        } else {
+            EXPECT_EQ(image.Width(), 48);
+        }
+    }
+    SImgDecodeRequest beyond;
+    beyond.page = 3;
+    CImgImage image;
+    EXPECT_EQ(Decode(ico, "ico", image, beyond), EImgStatus::Unsupported);
+    // A thumbnail takes the smallest entry that covers the box, else the largest.
+    struct Box { int w, h, width; };
+    for (const Box box : {Box{20, 20, 32}, Box{16, 0, 16}, Box{100, 100, 48}}) {
+        SImgDecodeRequest request;
+        request.allowEmbedded = true;
+        request.minWidth = box.w;
+        request.minHeight = box.h;
+        ASSERT_EQ(Decode(ico, "ico", image, request), EImgStatus::Ok);
+        EXPECT_EQ(image.Width(), box.width) << box.w;
+    }
+}
+
+TEST(ImgOwnDecoders, TgaOfEachKindOrderAndPacking) {
+    struct Case { int kind; int bpp; int bitsOut; };
+    for (const Case c : {Case{1, 8, 8}, Case{2, 16, 24}, Case{2, 24, 24}, Case{2, 32, 32}, Case{3, 8, 8}})
+        for (bool rle : {false, true})
+            for (int order = 0; order < 4; ++order) {
+                const fixtures::SOwnFile file =
+                    fixtures::MakeTga(150, 6, c.kind, c.bpp, rle, order & 1, order & 2);
+                CImgImage image;
+                ASSERT_EQ(Decode(file.bytes, "tga", image), EImgStatus::Ok) << c.kind << "/" << c.bpp;
+                ExpectPixels(image, file.expected);
+                EXPECT_EQ(image.BitsPerPixel(), c.bitsOut);
+                EXPECT_EQ(image.Facts().libraryFormat, rle ? 17 : 16);
+            }
+}
+
+TEST(ImgOwnDecoders, PsdCompositeOfEachModeAndDepth) {
+    struct Case { int mode; int depth; bool alpha; int bitsOut; };
+    for (const Case c : {Case{1, 8, false, 8}, Case{1, 16, false, 16}, Case{2, 8, false, 8},
+                         Case{3, 8, false, 24}, Case{3, 8, true, 32}, Case{3, 16, false, 48},
+                         Case{4, 8, false, 24}, Case{4, 16, false, 24}})
+        for (bool rle : {false, true}) {
+            const fixtures::SOwnFile file = fixtures::MakePsd(140, 5, c.mode, c.depth, rle, c.alpha);
+            CImgImage image;
+            ASSERT_EQ(Decode(file.bytes, "", image), EImgStatus::Ok) << c.mode << "/" << c.depth;
+            ExpectPixels(image, file.expected);
+            EXPECT_EQ(image.BitsPerPixel(), c.bitsOut);
+            EXPECT_EQ(image.Facts().libraryFormat, 31);
+            EXPECT_EQ(image.Facts().iptc, "iptc!");
+            EXPECT_EQ(image.Facts().dpiY, 300);
+        }
+}
+
+// Cut files are corrupt, wherever the cut after the signature; a header claiming a huge image is refused
+// before its pixels are allocated.
+TEST(ImgOwnDecoders, TruncatedAndHugeFiles) {
+    struct Case { const char* extension; QByteArray bytes; qsizetype widthAt; bool bigEndian; };
+    const Case cases[] = {
+        {"", fixtures::MakeBmp(40, 30, 24).bytes, 18, false},
+        {"tga", fixtures::MakeTga(40, 30, 2, 24, true).bytes, 12, false},
+        {"", fixtures::MakePsd(40, 30, 3, 8, true).bytes, 18, true},
+        {"", fixtures::MakePsd(40, 30, 3, 8, false).bytes, 18, true},
+        {"ico", fixtures::MakeIco({{16, fixtures::MakeIconDib(16, 8).bytes}}), 22 + 4, false},
+    };
+    for (const Case& c : cases) {
+        for (qsizetype cut : {qsizetype(8), qsizetype(20), c.bytes.size() / 2, c.bytes.size() - 1}) {
+            CImgImage image;
+            EXPECT_EQ(Decode(c.bytes.left(cut), c.extension, image), EImgStatus::Corrupt)
+                << c.extension << " cut at " << cut;
+        }
+        QByteArray huge = c.bytes;
+        const bool tga = qstrcmp(c.extension, "tga") == 0;
+        if (tga) {
+            qToLittleEndian<uint16_t>(65535, huge.data() + c.widthAt);
+            qToLittleEndian<uint16_t>(65535, huge.data() + c.widthAt + 2);
+        } else if (c.bigEndian) {
+            qToBigEndian<uint32_t>(30000, huge.data() + 14);
+            qToBigEndian<uint32_t>(30000, huge.data() + 18);
+        } else {
+            qToLittleEndian<uint32_t>(100000, huge.data() + c.widthAt);
+            qToLittleEndian<uint32_t>(c.widthAt == 18 ? 100000 : 200000, huge.data() + c.widthAt + 4);
+        }
+        CImgImage image;
+        SImgDecodeRequest request;
+        request.limits.maxPixels = 1 << 26;
+        EXPECT_EQ(Decode(huge, c.extension, image, request), EImgStatus::TooLarge) << c.extension;
+    }
+}
