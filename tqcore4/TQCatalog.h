@@ -214,6 +214,21 @@ public:
     // Called before every write of a catalog table; crash tests kill the process there.
     using WriteHook = void (*)();
     static void SetWriteHook(WriteHook hook);
+
+    // ---- Reload after a rollback ----
+    // Calls the write hook; the engine's own store writes that belong to a catalog change
+    // go through it too.
+    static void CallWriteHook();
+    // Whether the catalog is loaded from an open database (Create or Open done, no Close).
+    bool IsLoaded() const { return m_loaded; }
+    // Reads the header, files, folders and categories again from the tables as Open reads
+    // them, without notifications, repairs or clean-up; memory-only state stays (each
+    // category's InError, the dirty and stored-selection flags, the interactive category)
+    // and no OID counter goes down. Throws on failure; then ReloadFailed holds until the
+    // next Open or Create.
+    void ReloadAfterRollback();
+    bool ReloadFailed() const { return m_reloadFailed; }
+    // ---- end of reload after a rollback ----
     // Heap bytes of the name and CRC indexes.
     size_t IndexMemoryBytes() const;
 
@@ -369,4 +384,8 @@ private:
     // The write scope's nesting, and what its writes touched, for a failed commit.
     int m_scopeDepth = 0;
     std::vector<std::pair<EStore, uint32_t>> m_journal;
+    // Reload after a rollback.
+    bool m_loaded = false;
+    bool m_reloadFailed = false;
+    bool m_quiet = false;
 };

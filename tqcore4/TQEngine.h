@@ -10,6 +10,7 @@
 #include "TQDBRec_3.h"
 #include "TQEngineRecords.h"
 #include "TQMatchPlugIn.h"
+#include "qdlblobdb.h"
 
 #include <QString>
 #include <array>
@@ -28,6 +29,17 @@ class CTQSQLite;
 class CTQSelector;
 class CTQXMPDB;
 class KSBlob;
+class CTQBitmap;
+class CTQCatFileTransform;
+class CTQTable;
+class CTQThumb;
+class CTQURI;
+struct SFTIRecord;
+struct SFTITag;
+struct SGPSRecord;
+struct STQPropColumnData;
+struct SXMPGPSInfo;
+struct SXMPRecord;
 
 // The engine of one database file: creates, opens, flushes and closes it with everything
 // stored in it (the catalog, its own key/blob tables, the property and XMP databases, the
@@ -183,6 +195,111 @@ public:
     void SetThumbInfo(const STQThumbInfoNew& info);
     void EnableCaching(bool enable, uint32_t parameter);
 
+    // ---- Files, folders, thumbnails, stores and versions ----
+    // Smallest and largest width, smallest and largest height of a set of thumbnails.
+    struct SThumbSetInfo {
+        int32_t MinWidth = 0;
+        int32_t MaxWidth = 0;
+        int32_t MinHeight = 0;
+        int32_t MaxHeight = 0;
+    };
+    static constexpr uint64_t FileSpaceNeeded = 524288;
+    static constexpr uint64_t FolderSpaceNeeded = 2097152;
+
+    // Adds or updates (same name in the folder) a file record with its similarity record;
+    // the bitmap form computes the record, the other stores the given one and the thumbnail.
+    uint32_t AddFile(CTQCatFile& file, const CTQBitmap& bitmap, uint32_t crc);
+    uint32_t AddFile(CTQCatFile& file, CTQThumb& thumb, const STQDBRec_3& record);
+    uint32_t SetFile(CTQCatFile& file, const CTQBitmap* bitmap, uint32_t crc);
+    uint32_t SetFile(CTQCatFile& file);
+    uint32_t RenameFile(uint32_t oid, const QString& name);
+    uint32_t AddFolder(CTQFolder& folder);
+    uint32_t RemoveFile(uint32_t oid);
+    uint32_t RemoveFolder(uint32_t oid);
+    uint32_t MoveFileW(uint32_t oid, uint32_t folderOid, const QString& name, bool takeOver);
+    uint32_t CopyFileW(uint32_t oid, uint32_t folderOid, uint32_t& newOid, const QString& name,
+                       bool takeOver);
+    uint32_t AddThumb(uint32_t oid, CTQThumb& thumb);
+    uint32_t SetThumb(const CTQThumb& thumb);
+    uint32_t RemoveThumb(uint32_t oid);
+    uint32_t GetThumb(uint32_t oid, CTQThumb& thumb);
+    // Without the engine lock on a hit of the size cache; 0 x 0 without a thumbnail.
+    uint32_t GetThumbDimensions(uint32_t oid, uint32_t& width, uint32_t& height);
+    uint32_t GetThumbSetInfo(const std::vector<uint32_t>& oids, SThumbSetInfo& info);
+    uint32_t GetThumbSetInfo(const CBitVector& set, SThumbSetInfo& info);
+
+    uint32_t GetFileURI(uint32_t oid, CTQURI& uri) const;
+    uint32_t GetFileFolder(uint32_t oid, uint32_t& folderOid) const;
+    uint32_t LookupFile(const QString& name, uint32_t folderOid) const;
+    uint32_t LookupFile(uint32_t crc, const QString& mediaId, const QString& mediaSerial,
+                        std::vector<uint32_t>& oids) const;
+    uint32_t SelectFileFormats(const CBitVector& formats, CBitVector& out);
+    uint32_t SelectCRC(uint32_t crc, CBitVector& out);
+    uint32_t SelectByOrientation(bool portrait, CBitVector& set, bool restrict, bool rotations);
+    uint32_t SetFolder(const CTQFolder& folder);
+    uint32_t RenameFolder(uint32_t oid, const CTQURI& uri, const QString& mediaId,
+                          const QString& mediaSerial);
+    uint32_t GetFolderFiles(uint32_t oid, std::vector<uint32_t>& files, bool withSubFolders) const;
+    uint32_t GetFolderChildren(uint32_t oid, std::vector<uint32_t>& children, bool recursive) const;
+    uint32_t GetRootFolders(std::vector<uint32_t>& oids) const;
+    uint32_t GetFolders(std::vector<uint32_t>& oids) const;
+    uint32_t LookupFolder(const CTQURI& uri, const QString& mediaId, const QString& mediaSerial) const;
+    uint32_t FindParentFolder(const CTQURI& uri, const QString& mediaId,
+                              const QString& mediaSerial) const;
+    void EnumFolders(const CTQURI& uri, std::vector<CTQFolder>& folders) const;
+    uint32_t SelectFolders(const std::vector<uint32_t>& folders, ESelectOp op, bool withSubFolders,
+                           CBitVector& out);
+    uint32_t GetFileTransform(uint32_t oid, CTQCatFileTransform& transform);
+    uint32_t SetFileTransform(uint32_t oid, const CTQCatFileTransform& transform);
+    uint32_t RemoveFileTransform(uint32_t oid);
+
+    // Image properties (property set 1000, one row per file OID).
+    uint32_t AddImageProperties(uint32_t oid, const std::vector<STQPropColumnData>& values);
+    uint32_t RemoveImageProperties(uint32_t oid);
+    uint32_t GetImageProperties(uint32_t oid, std::vector<STQPropColumnData>& values) const;
+    uint32_t SetImageProperties(uint32_t oid, const std::vector<STQPropColumnData>& values);
+    uint32_t GetImagePropertiesTable(CTQTable& table);
+
+    // Sort arrays (stores 5 to 7), similarity records and their read order.
+    uint32_t UpdateSortArray(EBlobStoreID store, uint32_t key, const std::vector<uint32_t>& files);
+    uint32_t RemoveSortArray(EBlobStoreID store, uint32_t key);
+    uint32_t GetSortArray(EBlobStoreID store, uint32_t key, std::vector<uint32_t>& files);
+    // Reads the record of each key's OID into consecutive slots, zeroed first; stops at the
+    // first failure.
+    uint32_t GetShapeData(const std::vector<CQDLBlobDB::SSelector>& keys, STQDBRec_3* records);
+    uint32_t OptimizeForSequentialAccess(const CQDLBlobDB& db, uint16_t selector,
+                                         std::vector<uint32_t>& oids) const;
+    uint32_t OptimizeForSequentialAccess(const CQDLBlobDB& db, uint16_t selector, const CBitVector& set,
+                                         std::vector<uint32_t>& oids) const;
+    uint32_t OptimizeShapeDataAccess(std::vector<uint32_t>& oids) const;
+    uint32_t OptimizeShapeDataAccess(const CBitVector& set, std::vector<uint32_t>& oids) const;
+
+    // The XMP cache and its full-text index.
+    uint32_t GetXMP(SXMPRecord* record, bool withPacket);
+    uint32_t SetXMP(SXMPRecord* record, bool withPacket);
+    uint32_t DeleteXMP(uint32_t oid);
+    uint32_t GetXMPPendingUpdates(std::vector<uint32_t>& oids);
+    bool CheckForXMPPendingUpdates(const std::vector<uint32_t>& oids, std::vector<uint32_t>& pending);
+    uint32_t SetXMPFTI(uint32_t oid, const std::vector<SFTIRecord>& rows);
+    uint32_t GetXMPFTI(uint32_t oid, std::vector<SFTIRecord>& rows);
+    uint32_t DeleteXMPFTI(uint32_t oid);
+    uint32_t FindXMPFTI(const QString& tag, const QString& value, bool regExp, std::vector<uint32_t>& oids,
+                        int start, int length, uint32_t options);
+    uint32_t GetXMPFTITags(std::vector<SFTITag>& tags, bool patterns);
+    uint32_t GroupXMPFTITags(const QString& tag, std::vector<QString>& values, int start, int length,
+                             uint32_t options);
+    uint32_t GetXMPGPSCoordinates(uint32_t oid, SXMPGPSInfo& info);
+    uint32_t GetXMPGPSDataRecords(std::map<uint32_t, SGPSRecord>& records);
+
+    // File versions.
+    uint32_t VerGetTop(uint32_t oid);
+    uint32_t VerSetOriginal(uint32_t oid, uint32_t originalOid);
+    uint32_t VerSetOriginal(const std::vector<uint32_t>& oids, uint32_t originalOid);
+    uint32_t VerSetTag(uint32_t oid, uint8_t tag);
+    uint32_t VerSetTag(const std::vector<uint32_t>& oids, uint8_t tag);
+    uint32_t VerGetVersions(uint32_t oid, std::vector<uint32_t>& versions);
+    // ---- end of files, folders, thumbnails, stores and versions ----
+
 protected:
     bool Mutable() const;
     void SetUpdated();
@@ -190,6 +307,11 @@ protected:
     bool IsValidName(const QString& name) const;
     uint32_t LoadPlugIns(const QString& folder, bool opening);
     uint32_t FreePlugIns();
+
+    // ---- Files, folders, thumbnails, stores and versions ----
+    uint32_t ProcessFile(CTQCatFile& file, const CTQBitmap& bitmap, bool update, uint32_t crc);
+    uint32_t RemoveDependendItems(uint32_t oid);
+    uint32_t RemoveFolderDependends(uint32_t oid, bool recursive);
 
 private:
     friend class CSelTempStore;
@@ -238,4 +360,27 @@ private:
     // Store 9 serves the settings, which run without the engine lock, and the template
     // flush, which runs under it: a table serves one caller at a time.
     mutable std::mutex m_settingsLock;
+
+    // ---- Files, folders, thumbnails, stores and versions ----
+    // Installed into the connection by Create and Open: after a rollback the catalog is
+    // read again from its tables, since the maps still hold what the transaction changed.
+    static void RollbackProc_(void* engine);
+    void ReloadAfterRollback();
+    // The checks and steps the operations share.
+    uint32_t FileFolderStep(CTQCatFile& file, bool& update);
+    uint32_t WriteShape(uint32_t oid, const STQDBRec_3& record);
+    uint32_t StoreThumb(const CTQThumb& thumb);
+    uint32_t ReadThumb(uint32_t oid, CTQThumb& thumb);
+    bool CachedThumbSize(uint32_t oid, uint32_t& width, uint32_t& height) const;
+    void CacheThumbSize(uint32_t oid, uint32_t width, uint32_t height);
+    void ForgetThumbSize(uint32_t oid);
+    void ClearThumbSizes();
+    uint32_t DropReplaced(uint32_t replaced);
+    uint32_t CopyStoredItems(uint32_t source, uint32_t copy);
+    // The store form of the XMP operations: the lock, 0 as 10001 and any other store
+    // result as 10020, framework exceptions as 10002 and others as 10003.
+    template <class Op> uint32_t XMPRun(Op op);
+    // The size cache serves GetThumbDimensions without the engine lock: it has a lock
+    // of its own, taken after the engine lock where both are held.
+    mutable std::mutex m_thumbSizesLock;
 };

@@ -15,7 +15,8 @@ public:
     bool BeginTrans();
     // False when the guard was not active, or when it ended the outermost level and the
     // COMMIT failed: the transaction is then rolled back (the rollback procedure runs)
-    // rather than left open for later guards to join unseen.
+    // rather than left open for later guards to join unseen. Also false, with Result()
+    // SQLITE_ABORT, when the outermost end rolled back because an inner level did.
     bool Commit();
     // False only when the guard was not active.
     bool Rollback();

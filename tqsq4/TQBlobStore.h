@@ -112,6 +112,8 @@ private:
     CTQSQLite::CStatement m_count;
     CTQOidSet m_oids;
     bool m_preloaded = false;
+    // The connection's rollback count when the OID set was read.
+    uint64_t m_rollbacksSeen = 0;
     int64_t m_nowSecond = -1;
     double m_now = 0;
 };

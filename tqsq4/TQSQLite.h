@@ -106,7 +106,8 @@ public:
 protected:
     int InnerOpen(sqlite3*& db, ESyncMode mode, bool readOnly);
     ETransResult TranBegin();
-    // Both give SQLite's code of ending the outermost level (0 when only a level ended).
+    // Both give SQLite's code of ending the outermost level (0 when only a level ended);
+    // a commit whose end rolled back for an inner level gives SQLITE_ABORT.
     int TranCommit();
     int TranRollback();
     static int TraceFunc__(unsigned type, void* context, void* p, void* x);

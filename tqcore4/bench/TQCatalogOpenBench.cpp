@@ -201,6 +201,36 @@ void BM_Open(benchmark::State& state) {
     ReportMemory(state, files, resident, heap);
 }
 
+// The catalog read again after a rolled-back transaction, against Open above.
+void BM_ReloadAfterRollback(benchmark::State& state) {
+    const uint32_t files = uint32_t(state.range(0));
+    const CBenchDatabase& database = Database(files, ELayout(state.range(1)));
+    CTQEngine::STQCreateInfo info;
+    info.Path = database.Path();
+    CTQEngine engine;
+    if (engine.Open(info, nullptr, 0) != 10001)
+        state.SkipWithError("open failed");
+    int64_t resident = 0;
+    int64_t heap = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Settle();
+        const int64_t residentBefore = ResidentBytes();
+        const int64_t heapBefore = HeapInUse();
+        CSQLiteTransaction transaction(engine.DB(), false);
+        transaction.BeginTrans();
+        state.ResumeTiming();
+        transaction.Rollback();
+        state.PauseTiming();
+        if (engine.Catalog().NumberOfFiles() != files)
+            state.SkipWithError("reload failed");
+        resident = ResidentBytes() - residentBefore;
+        heap = HeapInUse() - heapBefore;
+        state.ResumeTiming();
+    }
+    ReportMemory(state, files, resident, heap);
+}
+
 // Reads every row of a table and inflates it where it was stored compressed.
 template <class Record>
 void ScanTable(sqlite3* db, const char* sql, std::vector<Record>& records) {
@@ -273,4 +303,5 @@ void Sizes(benchmark::internal::Benchmark* bench) {
 } // namespace
 
 BENCHMARK(BM_Open)->Apply(Sizes);
+BENCHMARK(BM_ReloadAfterRollback)->Apply(Sizes);
 BENCHMARK(BM_PlainScan)->Apply(Sizes);

@@ -49,7 +49,7 @@ bool CTQCatalog::EngineReadOnly() const {
 }
 
 void CTQCatalog::Notify(uint32_t message, uint32_t first, uint32_t second, const QString* text) {
-    if (m_engine)
+    if (m_engine && !m_quiet)
         m_engine->Notify(CTQEngine::ECBMessage(message), first, second, text);
 }
 
@@ -63,11 +63,13 @@ void CTQCatalog::Reset() {
     RebuildFileIndexes();
     DropSelCache();
     m_header = STQCatalogHeader();
+    m_reloadFailed = false;
     Info(u"- CTQCatalog::Reset", 2);
 }
 
 void CTQCatalog::Close() {
     Info(u"+ CTQCatalog::Close", 2);
+    m_loaded = false;
     Flush();
     for (int store = 0; store < StoreCount; ++store) {
         const uint32_t code = CTQSQLite::MapTQERR(m_stores[store].Close());
@@ -107,6 +109,7 @@ void CTQCatalog::Create() {
     }
     Info(u"  Super Category created", 2);
     CreateInteractiveGroup();
+    m_loaded = true;
     Info(u"- CTQCatalog::Create", 2);
 }
 
@@ -132,6 +135,7 @@ void CTQCatalog::Open() {
     if (!EngineReadOnly())
         CleanPersistentSelections();
     Notify(CTQEngine::CBLoadPhaseEnd);
+    m_loaded = true;
     Info(u"- CTQCatalog::Open", 2);
 }
 

@@ -127,6 +127,8 @@ void CTQCatalog::Skip(EStore store, uint32_t oid, std::vector<uint32_t>& skipped
 
 template uint32_t CTQCatalog::LoadStore<CTQGroup>(EStore, std::map<uint32_t, CTQGroup>&,
                                                   std::vector<uint32_t>&);
+template uint32_t CTQCatalog::LoadStore<CTQCatFile>(EStore, FileTable&, std::vector<uint32_t>&);
+template uint32_t CTQCatalog::LoadStore<CTQFolder>(EStore, FolderTable&, std::vector<uint32_t>&);
 
 uint32_t CTQCatalog::LoadFiles() {
     Info(u"+ CTQCatalog::LoadFiles", 2);

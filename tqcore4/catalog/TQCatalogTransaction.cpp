@@ -20,9 +20,13 @@ void CTQCatalog::SetWriteHook(WriteHook hook) {
     g_writeHook = hook;
 }
 
-void CTQCatalog::BeforeWrite(EStore store, uint32_t oid) {
+void CTQCatalog::CallWriteHook() {
     if (WriteHook hook = g_writeHook.load())
         hook();
+}
+
+void CTQCatalog::BeforeWrite(EStore store, uint32_t oid) {
+    CallWriteHook();
     if (m_scopeDepth > 0)
         m_journal.emplace_back(store, oid);
 }

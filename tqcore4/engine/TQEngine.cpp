@@ -147,6 +147,7 @@ uint32_t CTQEngine::Create(const STQCreateInfo& info) {
         }
         Check(CTQSQLite::MapTQERR(m_db->Create(info.Path, CTQSQLite::SyncFull)), m_db->GetLastErrorMsg(),
               __LINE__);
+        m_db->SetRollbackProc(&CTQEngine::RollbackProc_, this);
         CreateStores();
         result = CreateDatabases();
     } catch (...) {
@@ -253,6 +254,7 @@ uint32_t CTQEngine::Open(const STQCreateInfo& info, Callback callback, uintptr_t
 void CTQEngine::OpenDatabases() {
     Check(CTQSQLite::MapTQERR(m_db->Open(m_createInfo.Path, CTQSQLite::SyncFull, m_createInfo.ReadOnly)),
           m_db->GetLastErrorMsg(), __LINE__);
+    m_db->SetRollbackProc(&CTQEngine::RollbackProc_, this);
     Info(u"  Loading catalog");
     m_catalog.Reset();
     m_catalog.Open();
@@ -393,7 +395,7 @@ uint32_t CTQEngine::CloseAll() {
     if (result != TQErr::Ok)
         Error(result, m_db->GetLastErrorMsg(), __LINE__);
     Info(u"    Database closed");
-    m_thumbSizes.clear();
+    ClearThumbSizes();
     // A change that could not be written is reported, not lost silently.
     return result != TQErr::Ok ? result : flushed;
 }
@@ -440,7 +442,7 @@ bool CTQEngine::IsReadOnly() const {
 
 bool CTQEngine::Mutable() const {
     Lock lock(m_lock);
-    return IsOpen() && !IsReadOnly();
+    return IsOpen() && !IsReadOnly() && !m_catalog.ReloadFailed();
 }
 
 bool CTQEngine::IsModified() const {
@@ -522,6 +524,8 @@ void CTQEngine::BlobDBCallback_(uint32_t message, uint32_t first, uint32_t secon
 
 uint32_t CTQEngine::GetShapeData(uint32_t file, STQDBRec_3& record) {
     Lock lock(m_lock);
+    // A shorter stored record must not leave bytes of the record read before.
+    record = STQDBRec_3();
     try {
         return CTQSQLite::MapTQERR(m_stores[StoreShape].Get(file, &record, sizeof record));
     } catch (...) {

@@ -72,7 +72,7 @@ uint32_t CTQEngine::GetStats(STQStats& stats) {
 uint32_t CTQEngine::ReleaseCaches() {
     Lock lock(m_lock);
     const uint32_t result = Flush();
-    m_thumbSizes.clear();
+    ClearThumbSizes();
     Info(u"- Done");
     if (result != TQErr::Ok)
         Error(result, u"TQEngine::ReleaseCaches", __LINE__);

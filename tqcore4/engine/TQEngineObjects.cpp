@@ -2,6 +2,7 @@
 // database may be changed and has room, forwards to the catalog or the template store and
 // turns exceptions into result codes.
 #include "TQEngine.h"
+#include "TQEngineFrame.h"
 
 #include "QDLLogfile.h"
 #include "TQCoreResultCodes.h"
@@ -10,33 +11,7 @@
 
 namespace {
 constexpr char16_t Source[] = u"TQEngine";
-constexpr uint64_t SpaceNeeded = 524288;
 } // namespace
-
-template <class Op> uint32_t CTQEngine::Write(bool spaceCheck, bool logMutable, Op op) {
-    Lock lock(m_lock);
-    uint32_t result = TQErr::Ok;
-    try {
-        if (!Mutable()) {
-            if (logMutable && m_log)
-                m_log->AddError(u"Engine not mutable", __LINE__, Source);
-            return TQCoreErr::ReadOnly;
-        }
-        result = spaceCheck && !DiskSpaceCheck(SpaceNeeded) ? TQCoreErr::DiskSpace : op();
-    } catch (...) {
-        result = CaughtCode(__LINE__);
-    }
-    return result;
-}
-
-template <class Op> uint32_t CTQEngine::Read(Op op) const {
-    Lock lock(m_lock);
-    try {
-        return op();
-    } catch (...) {
-        return CaughtCode(__LINE__);
-    }
-}
 
 uint32_t CTQEngine::GetFile(uint32_t oid, CTQCatFile& file) const {
     const uint32_t result = Read([&] {

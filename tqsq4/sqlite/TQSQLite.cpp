@@ -496,7 +496,13 @@ int CTQSQLite::TranCommit() {
     }
     int rc = SQLITE_OK;
     if (--c->level == 0) {
-        rc = EndTransaction(*c, c->rollbackPending);
+        // An inner level rolled back: the end undoes the work this commit was asked to
+        // keep, which the caller must hear as a failure.
+        const bool undone = c->rollbackPending;
+        rc = EndTransaction(*c, undone);
+        if (undone && rc == SQLITE_OK) {
+            rc = SQLITE_ABORT;
+        }
     }
     if (c->level < 0) {
         c->level = 0;

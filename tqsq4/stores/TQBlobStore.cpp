@@ -459,6 +459,7 @@ int CTQBlobStore::GetOids(std::vector<uint32_t>& oids) {
 int CTQBlobStore::LoadOids(std::vector<uint32_t>* oids) {
     m_preloaded = false;
     m_oids.Clear();
+    m_rollbacksSeen = m_db ? m_db->GetRollbackCount() : 0;
     int rc = SQLITE_ERROR;
     try {
         ResetAll();
@@ -489,7 +490,11 @@ int CTQBlobStore::LoadOids(std::vector<uint32_t>* oids) {
     return rc;
 }
 
+// A rollback undoes writes the set has taken in: it is read again after one.
 void CTQBlobStore::PreloadOids() {
+    if (m_preloaded && m_db && m_db->GetRollbackCount() != m_rollbacksSeen) {
+        m_preloaded = false;
+    }
     if (!m_preloaded) {
         LoadOids(nullptr);
     }

@@ -185,7 +185,9 @@ TEST_F(CStatementTest, InnerRollbackMakesTheOuterEndRollBackOnce) {
         }
         EXPECT_EQ(rollbacks, 0);
         EXPECT_EQ(trace.CountStartingWith(u"ROLLBACK"_qs), 0);
-        EXPECT_TRUE(outer.Commit());
+        // The work this commit was asked to keep is undone: reported, not success.
+        EXPECT_FALSE(outer.Commit());
+        EXPECT_EQ(outer.Result(), SQLITE_ABORT);
     }
     EXPECT_EQ(trace.CountStartingWith(u"COMMIT"_qs), 0);
     EXPECT_EQ(trace.CountStartingWith(u"ROLLBACK"_qs), 1);
@@ -304,7 +306,8 @@ TEST_F(CStatementTest, TransactionsOfTwoThreadsStaySeparate) {
             ASSERT_TRUE(inner.BeginTrans());
             EXPECT_TRUE(inner.Rollback());
         }
-        EXPECT_TRUE(outer.Commit());
+        // A's work is undone by the inner rollback, and its commit says so.
+        EXPECT_FALSE(outer.Commit());
         b.join();
     }
     EXPECT_TRUE(bBegun);

@@ -3,6 +3,7 @@
 #include "KSBlob.h"
 #include "OleDateTime.h"
 #include "SQLTestSupport.h"
+#include "SQLiteTransaction.h"
 #include "TQMemFile.h"
 
 #include <cmath>
@@ -297,4 +298,23 @@ TEST_F(CTQBlobStoreTest, AttachWithRecreateEmptiesTheTableAndDropRemovesIt) {
     EXPECT_EQ(m_store.DBInstance(), &m_db);
     EXPECT_EQ(m_store.Drop(), SQLITE_OK);
     EXPECT_EQ(Scalar(u"SELECT COUNT(*) FROM sqlite_master WHERE name='tqblobs'"_qs), u"0"_qs);
+}
+
+// Rows written and then rolled back, or deleted and brought back by a rollback, are
+// answered as the table holds them, not as the set of keys remembered them.
+TEST_F(CTQBlobStoreTest, HasOidFollowsARollback) {
+    const char bytes[] = "row";
+    ASSERT_EQ(m_store.Set(1, bytes, sizeof bytes, false), SQLITE_OK);
+    ASSERT_TRUE(m_store.HasOid(1));
+    {
+        CSQLiteTransaction guard(&m_db, false);
+        ASSERT_TRUE(guard.BeginTrans());
+        ASSERT_EQ(m_store.Set(2, bytes, sizeof bytes, false), SQLITE_OK);
+        ASSERT_EQ(m_store.Delete(1), SQLITE_OK);
+        EXPECT_TRUE(m_store.HasOid(2));
+        EXPECT_FALSE(m_store.HasOid(1));
+        EXPECT_TRUE(guard.Rollback());
+    }
+    EXPECT_FALSE(m_store.HasOid(2));
+    EXPECT_TRUE(m_store.HasOid(1));
 }
