@@ -1,7 +1,7 @@
 // The engine's operations on catalog objects: each takes the engine lock, checks that the
 // database may be changed and has room, forwards to the catalog or the template store and
 // turns exceptions into result codes.
-#include "TQEngine.h"
+#include "TQEngineFrame.h"
 
 #include "QDLLogfile.h"
 #include "TQCoreResultCodes.h"
@@ -10,33 +10,7 @@
 
 namespace {
 constexpr char16_t Source[] = u"TQEngine";
-constexpr uint64_t SpaceNeeded = 524288;
 } // namespace
-
-template <class Op> uint32_t CTQEngine::Write(bool spaceCheck, bool logMutable, Op op) {
-    Lock lock(m_lock);
-    uint32_t result = TQErr::Ok;
-    try {
-        if (!Mutable()) {
-            if (logMutable && m_log)
-                m_log->AddError(u"Engine not mutable", __LINE__, Source);
-            return TQCoreErr::ReadOnly;
-        }
-        result = spaceCheck && !DiskSpaceCheck(SpaceNeeded) ? TQCoreErr::DiskSpace : op();
-    } catch (...) {
-        result = CaughtCode(__LINE__);
-    }
-    return result;
-}
-
-template <class Op> uint32_t CTQEngine::Read(Op op) const {
-    Lock lock(m_lock);
-    try {
-        return op();
-    } catch (...) {
-        return CaughtCode(__LINE__);
-    }
-}
 
 uint32_t CTQEngine::GetFile(uint32_t oid, CTQCatFile& file) const {
     const uint32_t result = Read([&] {
@@ -193,8 +167,16 @@ uint32_t CTQEngine::IsValidGroupName(const QString& name, uint32_t parentOid) co
         }
         return TQErr::Ok;
     }
-    for (const auto& [oid, group] : m_catalog.Groups())
-        if (group.Parent() == 0 && group.Name() == name)
+    std::vector<uint32_t> all;
+    if (GetGroups(all) != TQErr::Ok)
+        return TQErr::NotFound;
+    // Read in place: a copy of each record would copy its file set.
+    for (uint32_t oid : all) {
+        const auto it = m_catalog.Groups().find(oid);
+        if (it == m_catalog.Groups().end())
+            return TQErr::NotFound;
+        if (it->second.Parent() == 0 && it->second.Name() == name)
             return TQCoreErr::DuplicateName;
+    }
     return TQErr::Ok;
 }
