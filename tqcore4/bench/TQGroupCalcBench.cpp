@@ -2,12 +2,7 @@
 // vectors: the files in no category over 1,000 root categories, and a formula over ten
 // categories with AND, OR and NOT.
 
-#include "SQLiteTransaction.h"
-#include "TQBlobStore.h"
-#include "TQCatalog.h"
-#include "TQEngine.h"
-#include "TQMemFile.h"
-#include "TQURI.h"
+#include "BigCatalog.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -38,26 +33,7 @@ struct SBigCategories {
         CTQEngine::STQCreateInfo info;
         info.Path = dir.filePath("groups.tqd4");
         engine.Create(info);
-        {
-            CSQLiteTransaction transaction(engine.DB(), true);
-            transaction.BeginTrans();
-            CTQBlobStore& files = engine.Catalog().Store(CTQCatalog::StoreFiles);
-            CTQBlobStore& folders = engine.Catalog().Store(CTQCatalog::StoreFolders);
-            uint32_t oid = 0;
-            for (uint32_t f = 1; f <= kFolders; ++f) {
-                CTQFolder folder(CTQURI(QStringLiteral("/photos/%1").arg(f), true), f, 0);
-                for (uint32_t i = 0; i < kPerFolder; ++i) {
-                    CTQMemFile mem(false, 4096, 4096);
-                    mem << CTQCatFile(++oid, QStringLiteral("IMG_%1.JPG").arg(i), f);
-                    files.Set(oid, mem, true);
-                    folder.Files().push_back(oid);
-                }
-                CTQMemFile record(false, 131072, 4096);
-                record << folder;
-                folders.Set(f, record, true);
-            }
-            transaction.Commit();
-        }
+        StoreBigCatalog(engine, kFolders, kPerFolder);
         engine.Close();
         engine.Open(info, nullptr, 0);
         CTQCatalog& catalog = engine.Catalog();
