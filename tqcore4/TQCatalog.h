@@ -144,6 +144,34 @@ public:
     // category or an ancestor is unknown, 15014 when the parents run in a circle.
     uint32_t GetFullGroupName(uint32_t oid, QString& name) const;
 
+    // Category tree queries, order, file sets and data-driven categories. Every walk of
+    // the tree keeps a visited set, so stored loops of parents or children end.
+    uint32_t GetGroupSortInfo(uint32_t oid, int32_t& sequence, QString& name) const;
+    // Each root (ascending OID) followed by its descendants depth-first; each once.
+    uint32_t GetGroups(std::vector<uint32_t>& oids) const;
+    uint32_t GetDynamicGroups(std::vector<uint32_t>& oids) const;
+    uint32_t GetGroupReferrers(uint32_t oid, CTQGroup::ERefType type, std::vector<uint32_t>& oids) const;
+    uint32_t GroupDependsOn(uint32_t a, uint32_t b, bool& depends) const;
+    uint32_t ReorderGroup(uint32_t a, uint32_t b, bool before);
+    uint32_t GetFileGroups(const std::vector<uint32_t>& files, std::vector<uint32_t>& groups, bool tree) const;
+    uint32_t GetGroupImages(uint32_t oid, std::vector<uint32_t>& files);
+    uint32_t GetGroupImages(uint32_t oid, CBitVector& files);
+    uint32_t GetUnassignedImages(CBitVector& files);
+    // The data-driven operations run in one transaction each; one that cannot begin
+    // gives 10002 and changes nothing.
+    uint32_t InvalidateDynamicGroups(uint32_t oid, const QString* tag);
+    uint32_t UpdateDynamicGroups(uint32_t oid, bool recalc, bool recalcChildren);
+    uint32_t ClearDynamicGroup(uint32_t oid);
+    // The XMP full-text index as data-driven categories read it: the files whose value of
+    // the tag matches, and the distinct values of the tag. 10001, or 10020 when the store
+    // fails.
+    uint32_t FindXMPFiles(const QString& tag, const QString& value, int32_t start, int32_t length,
+                          uint32_t flags, std::vector<uint32_t>& oids) const;
+    uint32_t GroupXMPValues(const QString& tag, std::vector<QString>& values, int32_t start,
+                            int32_t length, uint32_t flags) const;
+    // Every file of the catalog, kept in step with the file table.
+    const CBitVector& FileSet() const { return m_fileSet; }
+
     // Persistent selections ("b4ttqc10").
     uint32_t AddPersSel(CTQPersistantSelection& selection);
     uint32_t UpdatePersSel(const CTQPersistantSelection& selection);
@@ -243,8 +271,14 @@ public:
         CWriteScope& operator=(const CWriteScope&) = delete;
         ~CWriteScope();
         uint32_t End(uint32_t code);
+        // Whether the writes run in a transaction (this scope's or an outer one).
+        bool Began() const { return !m_outermost || m_transaction != nullptr; }
+        // Rolls the transaction back and reads the records it wrote back into memory.
+        uint32_t Abort(uint32_t code);
 
     private:
+        // Ends the scope; the transaction when this scope is the one to end it.
+        std::unique_ptr<CSQLiteTransaction> Finish();
         CTQCatalog& m_catalog;
         std::unique_lock<std::recursive_mutex> m_lock;
         std::unique_ptr<CSQLiteTransaction> m_transaction;
@@ -291,6 +325,18 @@ private:
 
     uint32_t ChildrenRecursive(uint32_t oid, std::vector<uint32_t>& oids,
                                std::unordered_set<uint32_t>& listed) const;
+    uint32_t RemoveGroupChecked(uint32_t oid, std::unordered_set<uint32_t>& removing);
+    uint32_t ReorderGroupChecked(uint32_t a, uint32_t b, bool before);
+    std::vector<uint32_t> SortedSiblings(const CTQGroup& a, uint32_t& code) const;
+    bool IsRootGroup(const CTQGroup& group) const;
+    void ListSubtree(uint32_t oid, std::vector<uint32_t>& oids, std::unordered_set<uint32_t>& listed) const;
+    bool DependsOn(uint32_t a, uint32_t b, uint32_t& code) const;
+    // Runs a data-driven operation in its own transaction: 10002 when it cannot begin,
+    // rolled back when the operation fails.
+    template <class Op> uint32_t RunDynamic(Op op);
+    // Marks data-driven categories stale and stores them.
+    void MarkStale(const std::vector<uint32_t>& oids);
+    uint32_t UpdateDynamicChecked(uint32_t oid, bool recalc, bool recalcChildren, uint32_t& failedRoot);
     // The categories RemoveImageFromGroups works on.
     std::vector<uint32_t> GroupScope(uint32_t root) const;
 
@@ -366,6 +412,7 @@ private:
     bool m_persSelValid = true;
     bool m_dirty = false;
     bool m_unassignedGuard = false;
+    CBitVector m_fileSet;
     uint32_t m_interactiveGroup = 0;
     std::array<CTQBlobStore, StoreCount> m_stores;
     // The largest key met in each table while loading, readable record or not.

@@ -190,6 +190,27 @@ public:
     uint32_t IsValidGroupName(const QString& name, uint32_t parentOid) const;
     uint32_t GetGroup(uint32_t oid, CTQGroup& group) const;
 
+    // Categories: the tree, its order, file sets and data-driven categories.
+    uint32_t AddGroup(CTQGroup& group);
+    uint32_t RemoveGroup(uint32_t oid);
+    uint32_t SetGroup(const CTQGroup& group);
+    uint32_t ReorderGroup(uint32_t oid, uint32_t otherOid, bool before);
+    uint32_t GetFileGroups(uint32_t file, std::vector<uint32_t>& groups, bool tree) const;
+    uint32_t GetFileGroups(const std::vector<uint32_t>& files, std::vector<uint32_t>& groups, bool tree) const;
+    uint32_t GetGroupImages(uint32_t oid, std::vector<uint32_t>& files);
+    uint32_t GetGroups(std::vector<uint32_t>& oids) const;
+    uint32_t GetGroupChildrenRecursive(uint32_t oid, std::vector<uint32_t>& oids) const;
+    uint32_t GetFullGroupName(uint32_t oid, QString& name) const;
+    uint32_t GetGroupReferrers(uint32_t oid, CTQGroup::ERefType type, std::vector<uint32_t>& oids) const;
+    uint32_t GetGroupSortInfo(uint32_t oid, int32_t& sequence, QString& name) const;
+    // Whether the category depends on one of the candidates.
+    uint32_t GroupDependsOn(uint32_t oid, const std::vector<uint32_t>& candidates, bool& depends) const;
+    // A read-only database answers 10001 and nothing is done.
+    uint32_t UpdateDynamicGroups(uint32_t oid, bool recalc, bool recalcChildren);
+    uint32_t ClearDynamicGroup(uint32_t oid);
+    // The categories' files combined: intersection for SelectIntersection, else union.
+    uint32_t SelectCategories(const std::vector<uint32_t>& groups, ESelectOp op, CBitVector& out);
+
     // Thumbnail settings.
     const STQThumbInfoNew& GetThumbInfo() const { return m_thumbInfo; }
     void SetThumbInfo(const STQThumbInfoNew& info);
@@ -339,6 +360,9 @@ private:
     // writability and space checks, and the exceptions turned into codes.
     template <class Op> uint32_t Write(bool spaceCheck, bool logMutable, Op op);
     template <class Op> uint32_t Read(Op op) const;
+    // The frame of the data-driven category operations: every framework exception gives
+    // 10002, anything else 10003.
+    template <class Op> uint32_t StoreForm(Op op);
 
     mutable std::recursive_mutex m_lock;
     STQCreateInfo m_createInfo;

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringView>
 #include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 class CTQCatalog;
@@ -170,12 +171,58 @@ public:
     // operands use become "_", and the name is cut to 64 characters.
     static QString CleanName(QStringView value);
 
+    // File sets of categories. A category holds its own files, its formula's result and
+    // the sets of its descendants; "@All" every file; a data-driven category the files
+    // whose XMP value matches. Cycles answer 15014 and mark the record InError, after
+    // which every calculation of it answers 15014 at once until its formula is set again.
+    uint32_t Calculate(CTQCatalog* catalog, std::vector<uint32_t>& files) const;
+    uint32_t Calculate(CTQCatalog* catalog, CBitVector& files) const;
+    // Whether the file is in the calculated set, whatever the calculation answered.
+    bool HasImage(CTQCatalog* catalog, uint32_t file);
+    // Whether the category depends on the other through its tree or formulas.
+    bool HasGroupReference(const CTQCatalog* catalog, uint32_t oid) const;
+    // Refreshes the data-driven category root: its set, and one child per distinct value
+    // of its tag (at most ChildCategoryLimit, else 15101). This record only lends
+    // CleanName.
+    uint32_t BuildDynamicChildren(uint32_t root, CTQCatalog* catalog, bool recalc,
+                                  bool recalcChildren) const;
+    static constexpr uint32_t ChildCategoryLimit = 1000;
+
+protected:
+    // One entry of the evaluation list: an operand, an operator, or a computed set.
+    struct SStackEntry {
+        int32_t Type = 0;
+        int32_t Flags = 0;
+        uint32_t Oid = 0;
+        QString Label;
+        CBitVector Set;
+    };
+    // The visited set holds the categories whose calculation is in progress.
+    uint32_t Calc(CTQCatalog* catalog, CBitVector& visited, std::vector<uint32_t>& files) const;
+    uint32_t Calc(CTQCatalog* catalog, CBitVector& visited, CBitVector& files) const;
+    uint32_t Evaluate(CTQCatalog* catalog, CBitVector& visited, CBitVector& out) const;
+    uint32_t Fill(CTQCatalog* catalog, SStackEntry& entry, CBitVector& visited) const;
+
     // The record of version 17. Reading accepts every older version; a count that the
     // stream cannot hold throws 10203 before anything is allocated.
     friend CTQFile& operator<<(CTQFile& file, const CTQGroup& group);
     friend CTQFile& operator>>(CTQFile& file, CTQGroup& group);
 
 private:
+    // Runs on the category whose set was asked for (this record) over g, itself or a
+    // category below it; out is replaced.
+    uint32_t InnerCalculate_(const CTQGroup& g, CBitVector& visited, CTQCatalog* catalog,
+                             CBitVector& out) const;
+    // The same, adding g's set to out.
+    uint32_t AddCalculated(const CTQGroup& g, CBitVector& visited, CTQCatalog* catalog,
+                           CBitVector& out) const;
+    uint32_t AddDataDriven(const CTQGroup& g, CTQCatalog* catalog, CBitVector& out) const;
+    static uint32_t GetFolderFilesRecursive(const CTQCatalog* catalog, uint32_t folder, CBitVector& out);
+    // Sets InError here and in the catalog's record.
+    void MarkError(CTQCatalog* catalog) const;
+    // The categories already looked at end the walk over formula references.
+    bool HasGroupReference(const CTQCatalog& catalog, uint32_t oid,
+                           std::unordered_set<uint32_t>& seen) const;
     bool IsAllGroup() const { return Oid() == AllGroupOid; }
     CTQGroupParser::SError CheckReferences(CTQCatalog& catalog,
                                            const std::vector<CTQGroupParser::SToken>& stack);
@@ -209,5 +256,6 @@ private:
     uint32_t m_lastActiveOid = 0;
     bool m_imageListDirty = false;
     bool m_childListDirty = false;
-    bool m_inError = false;
+    // Set by const calculations, which mark the record they run on.
+    mutable bool m_inError = false;
 };

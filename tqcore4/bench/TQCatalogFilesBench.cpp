@@ -1,6 +1,7 @@
 // Adding files through the catalog against raw blob writes of the same rows, and the
 // name and CRC lookups over 1,000,000 files against plain hash-map look-ups of the keys.
 
+#include "BigCatalog.h"
 #include "SQLiteTransaction.h"
 #include "TQBlobStore.h"
 #include "TQCatalog.h"
@@ -106,28 +107,7 @@ struct SBigCatalog {
         CTQEngine::STQCreateInfo info;
         info.Path = dir.filePath("big.tqd4");
         engine.Create(info);
-        {
-            CSQLiteTransaction transaction(engine.DB(), true);
-            transaction.BeginTrans();
-            CTQBlobStore& files = engine.Catalog().Store(CTQCatalog::StoreFiles);
-            CTQBlobStore& folders = engine.Catalog().Store(CTQCatalog::StoreFolders);
-            uint32_t oid = 0;
-            for (uint32_t f = 1; f <= kFolders; ++f) {
-                CTQFolder folder(CTQURI(QStringLiteral("/photos/%1").arg(f), true), f, 0);
-                for (uint32_t i = 0; i < kPerFolder; ++i) {
-                    CTQCatFile file(++oid, FileName(i), f);
-                    file.Properties().CRC = oid * 2654435761u;
-                    CTQMemFile mem(false, 4096, 4096);
-                    mem << file;
-                    files.Set(oid, mem, true);
-                    folder.Files().push_back(oid);
-                }
-                CTQMemFile record(false, 131072, 4096);
-                record << folder;
-                folders.Set(f, record, true);
-            }
-            transaction.Commit();
-        }
+        StoreBigCatalog(engine, kFolders, kPerFolder);
         engine.Close();
         engine.Open(info, nullptr, 0);
         indexBytes = engine.Catalog().IndexMemoryBytes();

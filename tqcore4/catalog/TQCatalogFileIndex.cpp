@@ -95,8 +95,14 @@ void CTQCatalog::RebuildFileIndexes() {
     m_walkFolders.clear();
     m_danglingListed.clear();
     m_crcs.Clear();
-    for (auto [oid, file] : m_files)
+    m_fileSet.Reset();
+    if (const uint32_t last = m_files.LastOid(); last != 0)
+        m_fileSet.Set(last, 0);
+    m_fileSet.Clear();
+    for (auto [oid, file] : m_files) {
         m_crcs.Add(CrcKey(file.Properties().CRC), oid);
+        m_fileSet.Set(oid);
+    }
     for (auto [oid, folder] : m_folders)
         IndexFolderNames(folder);
 }
@@ -112,6 +118,8 @@ CTQCatFile& CTQCatalog::PutFile(uint32_t oid, const CTQCatFile& file) {
         m_crcs.Remove(CrcKey(old->Properties().CRC), oid);
     }
     CTQCatFile& stored = m_files.Set(oid, file);
+    // Grown in steps, so adding a million files does not copy the set each time.
+    m_fileSet.Set(oid, m_fileSet.Size() / 2);
     m_crcs.Add(CrcKey(stored.Properties().CRC), oid);
     if (const CTQFolder* folder = m_folders.Find(indexedUnder))
         IndexName(*folder, oid);
@@ -132,6 +140,7 @@ void CTQCatalog::DropFile(uint32_t oid) {
         m_danglingListed.insert(oid);
     }
     m_files.Erase(oid);
+    m_fileSet.Clear(oid);
 }
 
 void CTQCatalog::ListFile(CTQFolder& folder, uint32_t fileOid) {

@@ -104,9 +104,7 @@ uint32_t CTQCatalog::GetFileURI(uint32_t oid, CTQURI& uri) const {
 }
 
 uint32_t CTQCatalog::GetFiles(CBitVector& files) const {
-    Prepare(files, m_files.LastOid());
-    for (auto [oid, file] : m_files)
-        files.Set(oid);
+    files = m_fileSet;
     return TQErr::Ok;
 }
 

@@ -119,7 +119,9 @@ uint32_t CTQCatalog::AddGroup(const CTQGroup& group) {
     uint32_t result = TQErr::Ok;
     Info(u"+ CTQCatalog::AddGroup", 3);
     try {
-        result = AddGroupChecked(group);
+        // The record and its parent's child list are stored together or not at all.
+        CWriteScope scope(*this);
+        result = scope.End(AddGroupChecked(group));
     } catch (...) {
         result = TQCurrentExceptionCode();
         Error(result, u"", __LINE__);
@@ -152,8 +154,10 @@ uint32_t CTQCatalog::AddGroupChecked(const CTQGroup& group) {
         code = parent.AddChild(oid);
     if (code == TQErr::Ok)
         code = UpdateGroup(parent);
-    if (code != TQErr::Ok)
-        RemoveGroup(oid);
+    if (code != TQErr::Ok) {
+        std::unordered_set<uint32_t> removing;
+        RemoveGroupChecked(oid, removing);
+    }
     return code;
 }
 
@@ -180,15 +184,26 @@ uint32_t CTQCatalog::UpdateGroup(const CTQGroup& group) {
 }
 
 uint32_t CTQCatalog::RemoveGroup(uint32_t oid) {
+    CWriteScope scope(*this);
+    std::unordered_set<uint32_t> removing;
+    return scope.End(RemoveGroupChecked(oid, removing));
+}
+
+// A category met again below itself (a stored loop of children) is passed over: it is
+// being removed already.
+uint32_t CTQCatalog::RemoveGroupChecked(uint32_t oid, std::unordered_set<uint32_t>& removing) {
     Info(u"+ CTQCatalog::RemoveGroup", 3);
     auto it = m_groups.find(oid);
     if (it == m_groups.end()) {
         Error(TQErr::NotFound, u"", __LINE__);
         return TQErr::NotFound;
     }
+    removing.insert(oid);
     const std::vector<uint32_t> children = it->second.Children();
     for (uint32_t child : children) {
-        if (const uint32_t code = RemoveGroup(child); code != TQErr::Ok) {
+        if (removing.contains(child))
+            continue;
+        if (const uint32_t code = RemoveGroupChecked(child, removing); code != TQErr::Ok) {
             Error(code, u"", __LINE__);
             StoreGroup(oid);
             return code;
@@ -204,7 +219,7 @@ uint32_t CTQCatalog::RemoveGroup(uint32_t oid) {
         parent->second.RemoveChild(oid);
         StoreGroup(parent->first);
     }
-    if (const uint32_t code = CTQSQLite::MapTQERR(m_stores[StoreGroups].Delete(oid)); code != TQErr::Ok) {
+    if (const uint32_t code = DeleteRecord(StoreGroups, oid); code != TQErr::Ok) {
         Error(code, u"", __LINE__);
         TQ_THROW(code, 0);
     }

@@ -7,20 +7,8 @@
 
 namespace {
 constexpr char16_t Source[] = u"tqcatalog";
-constexpr uint32_t Unsupported = 10008;
 constexpr uint32_t Cycle = 15014;
 } // namespace
-
-uint32_t CTQCatalog::GetFileGroups(uint32_t file, std::vector<uint32_t>& groups, bool tree) const {
-    groups.clear();
-    // Calculating each category's set belongs to formula evaluation, which is not here yet.
-    if (tree)
-        return Unsupported;
-    for (const auto& [oid, group] : m_groups)
-        if (group.Images().Test(file))
-            groups.push_back(oid);
-    return TQErr::Ok;
-}
 
 uint32_t CTQCatalog::SetFileGroups(uint32_t file, const std::vector<uint32_t>& groups, bool add) {
     auto warn = [this](uint32_t code) {

@@ -57,22 +57,33 @@ CTQCatalog::CWriteScope::~CWriteScope() {
         End(TQErr::Ok);
 }
 
-uint32_t CTQCatalog::CWriteScope::End(uint32_t code) {
+std::unique_ptr<CSQLiteTransaction> CTQCatalog::CWriteScope::Finish() {
     if (m_ended)
-        return code;
+        return nullptr;
     m_ended = true;
     --m_catalog.m_scopeDepth;
-    if (!m_outermost || !m_transaction)
+    return m_outermost ? std::move(m_transaction) : nullptr;
+}
+
+uint32_t CTQCatalog::CWriteScope::End(uint32_t code) {
+    const std::unique_ptr<CSQLiteTransaction> transaction = Finish();
+    if (!transaction)
         return code;
-    const bool committed = m_transaction->Commit();
-    m_transaction.reset();
-    if (committed) {
+    if (transaction->Commit()) {
         m_catalog.m_journal.clear();
         return code;
     }
     m_catalog.Error(TQCoreErr::Sql, u"Commit failed; reading the changed records back", __LINE__);
     m_catalog.ResyncJournal();
     return TQCoreErr::Sql;
+}
+
+uint32_t CTQCatalog::CWriteScope::Abort(uint32_t code) {
+    if (const std::unique_ptr<CSQLiteTransaction> transaction = Finish()) {
+        transaction->Rollback();
+        m_catalog.ResyncJournal();
+    }
+    return code;
 }
 
 namespace {

@@ -168,8 +168,16 @@ uint32_t CTQEngine::IsValidGroupName(const QString& name, uint32_t parentOid) co
         }
         return TQErr::Ok;
     }
-    for (const auto& [oid, group] : m_catalog.Groups())
-        if (group.Parent() == 0 && group.Name() == name)
+    std::vector<uint32_t> all;
+    if (GetGroups(all) != TQErr::Ok)
+        return TQErr::NotFound;
+    // Read in place: a copy of each record would copy its file set.
+    for (uint32_t oid : all) {
+        const auto it = m_catalog.Groups().find(oid);
+        if (it == m_catalog.Groups().end())
+            return TQErr::NotFound;
+        if (it->second.Parent() == 0 && it->second.Name() == name)
             return TQCoreErr::DuplicateName;
+    }
     return TQErr::Ok;
 }

@@ -87,8 +87,9 @@ CTQGroupParser::SError CTQGroup::SetExpression(CTQCatalog* catalog, const QStrin
     return result;
 }
 
-// A formula may not reach its own category: neither the category itself nor one of its
-// ancestors, whose sets contain this one's, may be an operand.
+// A formula may not reach its own category: neither the category itself, nor one of its
+// ancestors, whose sets contain this one's, nor a category that depends on it may be an
+// operand.
 CTQGroupParser::SError CTQGroup::CheckReferences(CTQCatalog& catalog,
                                                  const std::vector<SToken>& stack) {
     std::unordered_set<uint32_t> ancestors;
@@ -101,6 +102,12 @@ CTQGroupParser::SError CTQGroup::CheckReferences(CTQCatalog& catalog,
         if (operand == 0)
             return {TQFormulaErr::UnknownCategory, token.Position};
         if (operand == Oid() || ancestors.contains(operand))
+            return {TQFormulaErr::Circular, token.Position};
+        // An operand whose set would need this category's.
+        bool depends = false;
+        if (catalog.GroupDependsOn(operand, Oid(), depends) != TQErr::Ok)
+            return {TQFormulaErr::UnknownCategory, token.Position};
+        if (depends)
             return {TQFormulaErr::Circular, token.Position};
     }
     return {};
