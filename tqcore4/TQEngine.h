@@ -336,6 +336,8 @@ protected:
 
 private:
     friend class CSelTempStore;
+    // The sorter reads the stored manual orders of stores 5 to 7.
+    friend class CTQSortSource;
     using Lock = CTQLock<std::recursive_mutex>;
 
     void Info(QStringView text, int level = 2) const;

@@ -1,0 +1,399 @@
+#include "TQSorter.h"
+
+#include "BitVector.h"
+#include "CodeUnitOrder.h"
+#include "QDLLogfile.h"
+#include "TQCatalog.h"
+#include "TQCoreResultCodes.h"
+#include "TQEngine.h"
+#include "TQResultCodes.h"
+#include "TQSortKeys.h"
+#include "TQSortSource.h"
+
+#include <QStringList>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <map>
+#include <numeric>
+#include <stdexcept>
+#include <tuple>
+#include <unordered_map>
+
+namespace {
+
+using Item = STQSortItemDefinition;
+using namespace TQSortKeys;
+
+// Files read from the catalog under one hold of the engine lock.
+constexpr size_t LockChunk = 4096;
+
+// A date or score that is not a number sorts as the smallest value, so the order of
+// doubles stays a strict weak ordering.
+double Orderable(double value) {
+    return std::isnan(value) ? -std::numeric_limits<double>::infinity() : value;
+}
+
+// Present values after absent ones; values that neither order nor equal each other
+// (different types) by their type, so that no two values are each after the other.
+int CompareProperties(const CTQProperty& a, const CTQProperty& b) {
+    if (a.IsNull() != b.IsNull())
+        return a.IsNull() ? -1 : 1;
+    if (a.IsNull() || a == b)
+        return 0;
+    if (a < b)
+        return -1;
+    if (b < a)
+        return 1;
+    return Sign(int(a.GetType()), int(b.GetType()));
+}
+
+// The folder's text key: its friendly name when a criterion asks for it, else medium
+// serial, medium id and address joined.
+QString FolderText(const CTQFolder& folder, bool friendly) {
+    if (friendly)
+        return folder.FriendlyName();
+    return folder.MediaSerial() + folder.MediaID() + folder.URI().AsString();
+}
+
+uint32_t ReferenceOf(const CTQProperty& value) {
+    uint32_t oid = 0;
+    std::memcpy(&oid, value.Data().value.data(), sizeof oid);
+    return oid;
+}
+
+} // namespace
+
+void CTQSorter::PlanCriteria() {
+    m_criteria.clear();
+    m_slots = 0;
+    uint32_t properties = 0;
+    for (const Item& item : m_definition.Items()) {
+        if (item.Attribute < Item::Similarity || item.Attribute > Item::NumericFileName)
+            continue;
+        SCriterion criterion;
+        criterion.Attribute =
+            item.Attribute == Item::LightTable ? int32_t(Item::FileName) : item.Attribute;
+        criterion.Descending = item.Order == Item::Descending;
+        criterion.Slot = m_slots;
+        criterion.Item = uint32_t(&item - m_definition.Items().data());
+        if (item.Attribute == Item::Property)
+            criterion.Index = properties++;
+        m_slots += item.Attribute == Item::NumericFileName ? 2 : 1;
+        m_criteria.push_back(criterion);
+    }
+}
+
+size_t CTQSorter::CacheBytes() const {
+    return m_cache.capacity() * sizeof(SSortCacheItem) + m_keys.capacity() * sizeof(SKey) +
+           m_texts.capacity() * sizeof(char16_t) + m_properties.capacity() * sizeof(CTQProperty);
+}
+
+CTQSorter::SKey CTQSorter::Text(QStringView text) {
+    if (m_texts.size() + size_t(text.size()) > std::numeric_limits<uint32_t>::max())
+        throw std::length_error("sort keys beyond 4 G units");
+    SKey key;
+    key.Offset = uint32_t(m_texts.size());
+    key.Length = uint32_t(text.size());
+    m_texts.insert(m_texts.end(), text.utf16(), text.utf16() + text.size());
+    return key;
+}
+
+QStringView CTQSorter::TextOf(const SKey& key) const {
+    return QStringView(m_texts.data() + key.Offset, qsizetype(key.Length));
+}
+
+uint32_t CTQSorter::SortCache(std::vector<uint32_t>& positions) {
+    CTQSortSource source(*m_engine);
+    if (m_hasProperty) {
+        m_propertyTable = CTQTable();
+        if (const uint32_t code = source.GetImagePropertiesTable(m_propertyTable);
+            code != TQErr::Ok) {
+            Error(code, u"GetImagePropertiesTable", __LINE__);
+            return code;
+        }
+        m_propertyColumns.clear();
+        for (const Item& item : m_definition.Items())
+            m_propertyColumns.push_back(item.Attribute == Item::Property ? item.PropertyId : 0);
+    }
+    m_texts.clear();
+    m_keys.assign(m_cache.size() * m_slots, SKey());
+    for (const SCriterion& c : m_criteria)
+        if (c.Attribute == Item::Similarity)
+            for (size_t i = 0; i < m_cache.size(); ++i)
+                KeyAt(i, c.Slot).Real = Orderable(m_cache[i].Score);
+    uint32_t code = TQErr::Ok;
+    if (m_needsFile || m_hasFolder || m_hasFriendlyFolder)
+        code = LoadCatalogKeys(source);
+    if (code == TQErr::Ok && m_hasCategories)
+        code = LoadCategoryKeys(source);
+    if (code == TQErr::Ok && m_hasProperty)
+        code = LoadPropertyKeys(source);
+    if (code == TQErr::Ok && m_xmpCount > 0)
+        code = LoadXMPKeys(source);
+    if (code != TQErr::Ok)
+        return code;
+    positions.resize(m_cache.size());
+    std::iota(positions.begin(), positions.end(), 0u);
+    std::stable_sort(positions.begin(), positions.end(),
+                     [this](uint32_t a, uint32_t b) { return Compare(a, b) < 0; });
+    return TQErr::Ok;
+}
+
+uint32_t CTQSorter::LoadCatalogKeys(CTQSortSource& source) {
+    const bool folders = m_hasFolder || m_hasFriendlyFolder;
+    // Many files share a folder: its text is stored once.
+    std::unordered_map<uint32_t, SKey> folderTexts;
+    auto load = [&](const CTQCatalog& catalog, size_t i) {
+        const CTQCatFile* file = catalog.GetFile(m_cache[i].Oid);
+        if (!file)
+            return TQErr::NotFound;
+        const CTQCatFile::SData& data = file->Properties();
+        if (folders && !folderTexts.contains(data.FolderOid)) {
+            const CTQFolder* folder = catalog.GetFolder(data.FolderOid);
+            if (!folder)
+                return TQErr::NotFound;
+            folderTexts.emplace(data.FolderOid, Text(FolderText(*folder, m_hasFriendlyFolder)));
+        }
+        for (const SCriterion& c : m_criteria) {
+            SKey& key = KeyAt(i, c.Slot);
+            switch (c.Attribute) {
+            case Item::FileName:
+            case Item::LightTable:
+                key = Text(Folded(data.Name));
+                break;
+            case Item::SmartFileName:
+                key = Text(Upper(data.Name));
+                break;
+            case Item::Folder:
+            case Item::FriendlyFolderName:
+                key = folderTexts.at(data.FolderOid);
+                break;
+            case Item::FileSize:
+                key.Number = data.FileSize;
+                break;
+            case Item::ImageWidth:
+                key.Number = data.Width;
+                break;
+            case Item::ImageHeight:
+                key.Number = data.Height;
+                break;
+            case Item::FileDateTime:
+                key.Number = data.Modified;
+                break;
+            case Item::FileFormat:
+                key.Number = data.FormatId;
+                break;
+            case Item::ImageDateTime:
+                key.Real = Orderable(CTQCatFile::SData(data).EffectiveDate());
+                break;
+            case Item::NumericFileName:
+                key = Text(AllDigits(data.Name));
+                key.Number = LeadingNumber(data.Name);
+                KeyAt(i, c.Slot + 1) = Text(Folded(data.Name));
+                break;
+            default:
+                break;
+            }
+        }
+        return TQErr::Ok;
+    };
+    for (size_t first = 0; first < m_cache.size(); first += LockChunk) {
+        const size_t end = std::min(m_cache.size(), first + LockChunk);
+        const auto [code, at] = source.WithCatalog([&](const CTQCatalog& catalog) {
+            for (size_t i = first; i < end; ++i)
+                if (const uint32_t c = load(catalog, i); c != TQErr::Ok)
+                    return std::pair{c, i};
+            return std::pair{TQErr::Ok, end};
+        });
+        if (code != TQErr::Ok) {
+            Error(code, QStringLiteral("LoadItem, OID %1").arg(m_cache[at].Oid), __LINE__);
+            return code;
+        }
+    }
+    return TQErr::Ok;
+}
+
+uint32_t CTQSorter::LoadCategoryKeys(CTQSortSource& source) {
+    // One list of categories per distinct listed file, filled in one pass over every
+    // category's files, in ascending category order as the flat file-groups list is.
+    std::unordered_map<uint32_t, uint32_t> dense;
+    dense.reserve(m_cache.size());
+    for (const SSortCacheItem& item : m_cache)
+        dense.emplace(item.Oid, uint32_t(dense.size()));
+    std::vector<std::vector<uint32_t>> groupsOf(dense.size());
+    std::unordered_map<uint32_t, QString> names;
+    source.WithCatalog([&](const CTQCatalog& catalog) {
+        for (const auto& [oid, group] : catalog.Groups()) {
+            bool member = false;
+            group.Images().ForEachSet([&](uint32_t file) {
+                if (const auto found = dense.find(file); found != dense.end()) {
+                    groupsOf[found->second].push_back(oid);
+                    member = true;
+                }
+            });
+            QString name;
+            if (member && catalog.GetFullGroupName(oid, name) == TQErr::Ok)
+                names.emplace(oid, std::move(name));
+        }
+        return 0;
+    });
+    // Files with the same categories share one key.
+    std::map<std::vector<uint32_t>, SKey> keys;
+    std::vector<SKey> keyOf(groupsOf.size());
+    for (size_t d = 0; d < groupsOf.size(); ++d) {
+        auto [at, added] = keys.try_emplace(std::move(groupsOf[d]));
+        if (added) {
+            QStringList list;
+            for (uint32_t group : at->first)
+                if (const auto found = names.find(group); found != names.end())
+                    list.push_back(found->second);
+            std::sort(list.begin(), list.end(), CodeUnitLess);
+            at->second = Text(Folded(list.join(u'.')));
+        }
+        keyOf[d] = at->second;
+    }
+    for (size_t i = 0; i < m_cache.size(); ++i)
+        for (const SCriterion& c : m_criteria)
+            if (c.Attribute == Item::Categories)
+                KeyAt(i, c.Slot) = keyOf[dense.at(m_cache[i].Oid)];
+    return TQErr::Ok;
+}
+
+uint32_t CTQSorter::LoadPropertyKeys(CTQSortSource& source) {
+    const size_t count =
+        size_t(std::count_if(m_criteria.begin(), m_criteria.end(),
+                             [](const SCriterion& c) { return c.Attribute == Item::Property; }));
+    m_properties.assign(m_cache.size() * count, CTQProperty());
+    for (const SCriterion& c : m_criteria)
+        if (c.Attribute == Item::Property)
+            for (size_t i = 0; i < m_cache.size(); ++i)
+                KeyAt(i, c.Slot).Number = int64_t(i * count + c.Index);
+    return source.WithProperties([&](CTQPropDB* props) {
+        if (!props)
+            return TQCoreErr::NotOpen;
+        const CTQPropDB::RecordMap& rows = props->GetBulkRecords();
+        // Per property criterion: its column among the held cells (none: every value
+        // stays empty) and the record set and column a reference points into.
+        struct SColumn {
+            size_t Held = std::numeric_limits<size_t>::max();
+            uint32_t ReferencedSet = 0;
+            uint32_t ReferencedColumn = 0;
+        };
+        std::vector<SColumn> columns(count);
+        for (const SCriterion& c : m_criteria) {
+            const uint32_t id = c.Attribute == Item::Property ? m_propertyColumns[c.Item] : 0;
+            CTQTable::STQColumn defined;
+            if (id == 0 || !m_propertyTable.GetColumn(id, defined))
+                continue;
+            SColumn& column = columns[c.Index];
+            column.ReferencedSet = defined.referencedSet;
+            column.ReferencedColumn = defined.referencedColumn;
+            for (size_t k = 0; k < rows.ColumnCount(); ++k)
+                if (rows.ColumnOid(k) == id && column.Held == std::numeric_limits<size_t>::max())
+                    column.Held = k;
+        }
+        // Referenced values, read once per referenced record and column.
+        std::map<std::tuple<uint32_t, uint32_t, uint32_t>, CTQProperty> referenced;
+        auto follow = [&](const SColumn& column, const CTQProperty& value) -> const CTQProperty& {
+            const auto key =
+                std::tuple{column.ReferencedSet, column.ReferencedColumn, ReferenceOf(value)};
+            auto [at, added] = referenced.try_emplace(key);
+            CTQPropDB::Record cells;
+            CTQTable::Cells::const_iterator cell;
+            if (added &&
+                props->GetRecord(column.ReferencedSet, std::get<2>(key), cells) == TQErr::Ok &&
+                CTQTable::GetColumnData(column.ReferencedColumn, cells, cell))
+                at->second = cell->value;
+            return at->second;
+        };
+        for (size_t i = 0; i < m_cache.size(); ++i) {
+            const size_t row = rows.FindRow(m_cache[i].Oid);
+            if (row >= rows.size())
+                continue; // no row: every value stays empty
+            for (size_t p = 0; p < count; ++p) {
+                const SColumn& column = columns[p];
+                if (column.Held >= rows.ColumnCount())
+                    continue;
+                CTQProperty value = rows.Value(row, column.Held);
+                const bool reference = column.ReferencedSet != 0 && column.ReferencedColumn != 0;
+                m_properties[i * count + p] =
+                    reference && !value.IsNull() ? follow(column, value) : std::move(value);
+            }
+        }
+        return TQErr::Ok;
+    });
+}
+
+uint32_t CTQSorter::LoadXMPKeys(CTQSortSource& source) {
+    // The first cache entry of each OID receives the OID's values.
+    std::unordered_map<uint32_t, uint32_t> first;
+    first.reserve(m_cache.size());
+    CBitVector files;
+    for (size_t i = 0; i < m_cache.size(); ++i) {
+        first.emplace(m_cache[i].Oid, uint32_t(i));
+        files.Set(m_cache[i].Oid);
+    }
+    for (const SCriterion& c : m_criteria) {
+        if (c.Attribute != Item::XMPValue)
+            continue;
+        const Item& item = m_definition.Items()[c.Item];
+        std::vector<SFTISortItem> pairs;
+        const uint32_t code =
+            source.FTIGetSorted(item.XMPTag, pairs, item.Order == Item::Ascending, files);
+        if (code != TQErr::Ok) {
+            Error(code, u"FTIGetSorted", __LINE__);
+            return code;
+        }
+        for (const SFTISortItem& pair : pairs) {
+            const auto found = first.find(pair.oid);
+            if (found == first.end())
+                continue;
+            const qsizetype zero = pair.value.indexOf(QChar(u'\0'));
+            SKey key =
+                Text(zero < 0 ? QStringView(pair.value) : QStringView(pair.value).left(zero));
+            key.Number = 1;
+            KeyAt(found->second, c.Slot) = key;
+        }
+    }
+    return TQErr::Ok;
+}
+
+int CTQSorter::Compare(size_t a, size_t b) const {
+    const SKey* x = m_keys.data() + a * m_slots;
+    const SKey* y = m_keys.data() + b * m_slots;
+    for (const SCriterion& c : m_criteria)
+        if (const int r = CompareBy(c, x + c.Slot, y + c.Slot))
+            return c.Descending ? -r : r;
+    return 0;
+}
+
+int CTQSorter::CompareBy(const SCriterion& criterion, const SKey* a, const SKey* b) const {
+    switch (criterion.Attribute) {
+    case Item::Similarity:
+        return Sign(b->Real, a->Real);
+    case Item::FileName:
+    case Item::Folder:
+    case Item::Categories:
+    case Item::FriendlyFolderName:
+        return CompareUnits(TextOf(*a), TextOf(*b));
+    case Item::SmartFileName:
+        return CompareNatural(TextOf(*a), TextOf(*b));
+    case Item::ImageDateTime:
+        return Sign(a->Real, b->Real);
+    case Item::Property:
+        return CompareProperties(m_properties[size_t(a->Number)], m_properties[size_t(b->Number)]);
+    case Item::XMPValue:
+        if (a->Number != b->Number)
+            return a->Number ? 1 : -1;
+        return a->Number ? CompareUnits(TextOf(*a), TextOf(*b)) : 0;
+    case Item::NumericFileName:
+        if (const int c = Sign(a->Number, b->Number))
+            return c;
+        if (const int c = CompareDigitRuns(TextOf(*a), TextOf(*b)))
+            return c;
+        return CompareUnits(TextOf(a[1]), TextOf(b[1]));
+    default: // the plain numbers: size, width, height, file time, format
+        return Sign(a->Number, b->Number);
+    }
+}

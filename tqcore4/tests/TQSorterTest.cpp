@@ -1,0 +1,359 @@
+#include "TQSorter.h"
+#include "CatalogFixture.h"
+#include "QDLLogfile.h"
+#include "TQBlobStore.h"
+#include "TQMemFile.h"
+#include "TQPropDB.h"
+#include "TQXMPDB.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+#include <numeric>
+
+namespace {
+
+using Item = STQSortItemDefinition;
+using Oids = std::vector<uint32_t>;
+
+CTQSortDefinition Definition(std::initializer_list<Item> items) {
+    CTQSortDefinition definition;
+    definition.Items() = items;
+    return definition;
+}
+
+Item Criterion(int32_t attribute, Item::ESortOrder order = Item::Ascending) {
+    Item item;
+    item.Attribute = attribute;
+    item.Order = order;
+    return item;
+}
+
+class SorterTest : public CatalogFixture {
+protected:
+    void SetUp() override {
+        CatalogFixture::SetUp();
+        ASSERT_TRUE(m_log.Open(m_dir.Path(u"sort.log"), 9));
+        m_engine.SetLogFile(&m_log);
+        m_folder = AddFolder("/photos");
+    }
+    void TearDown() override { m_engine.SetLogFile(nullptr); }
+    bool LogContains(QStringView text) {
+        m_log.Flush();
+        QFile file(m_log.GetFilename());
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray bytes = file.readAll().mid(2);
+        return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()),
+                                  bytes.size() / 2)
+            .contains(text);
+    }
+    // Sorts the files by the definition; the list as the sorter left it.
+    Oids Sorted(const CTQSortDefinition& definition, Oids oids, bool reverse = false,
+                uint32_t expected = TQErr::Ok, CQDLBlobDB::SSelector key = {}) {
+        CTQSorter sorter;
+        EXPECT_TRUE(sorter.Create(&m_engine, definition));
+        EXPECT_EQ(sorter.Sort(oids, key, reverse), expected);
+        return oids;
+    }
+    Oids Files(std::initializer_list<const char*> names) {
+        Oids oids;
+        for (const char* name : names)
+            oids.push_back(AddFile(m_folder, name));
+        return oids;
+    }
+    // Stores a manual order the way the windows store it, with the database closed.
+    void StoreOrder(const char* table, uint32_t key, const QByteArray& bytes) {
+        m_engine.Close();
+        {
+            CTQSQLite db;
+            ASSERT_EQ(db.Open(m_info.Path, CTQSQLite::SyncFull, false), 0);
+            CTQBlobStore store;
+            ASSERT_EQ(store.Attach(table, false, &db), 0);
+            EXPECT_EQ(store.Set(key, bytes.constData(), uint32_t(bytes.size()), false), 0);
+            store.Close();
+            db.Close();
+        }
+        ASSERT_EQ(Reopen(), TQErr::Ok);
+    }
+    static QByteArray OrderBytes(const Oids& order) {
+        CTQMemFile file(false, 256, 256);
+        file << order;
+        return QByteArray(reinterpret_cast<const char*>(file.GetBuffer()), int(file.GetFileSize()));
+    }
+    uint32_t AddGroup(const QString& name, int32_t sequence = 0, uint32_t parent = 0) {
+        CTQGroup group(Catalog().GenerateGroupOID());
+        group.Name() = name;
+        group.SortSequence() = sequence;
+        group.Parent() = parent;
+        EXPECT_EQ(Catalog().AddGroup(group), TQErr::Ok);
+        return group.Oid();
+    }
+
+    CQDLLogfile m_log;
+    uint32_t m_folder = 0;
+};
+
+} // namespace
+
+TEST_F(SorterTest, EmptyListsAndDefinitionsWithoutCriteria) {
+    EXPECT_TRUE(Sorted(Definition({Criterion(Item::FileName)}), {}).empty());
+    const Oids files = Files({"c", "a", "b"});
+    EXPECT_EQ(Sorted(CTQSortDefinition(), files), files);
+    EXPECT_EQ(Sorted(CTQSortDefinition(), files, true), Oids(files.rbegin(), files.rend()));
+}
+
+TEST_F(SorterTest, NameCriteria) {
+    const Oids f = Files({"PIC10", "pic9", "2a", "10a", "x12y3", "X1y23", "A_", "AA"});
+    EXPECT_EQ(Sorted(Definition({Criterion(Item::SmartFileName)}), {f[0], f[1]}),
+              (Oids{f[1], f[0]}));
+    EXPECT_EQ(Sorted(Definition({Criterion(Item::FileName)}), {f[1], f[0]}), (Oids{f[0], f[1]}));
+    EXPECT_EQ(Sorted(Definition({Criterion(Item::FileName)}), {f[7], f[6]}), (Oids{f[6], f[7]}));
+    const CTQSortDefinition numeric = Definition({Criterion(Item::NumericFileName)});
+    EXPECT_EQ(Sorted(numeric, {f[3], f[2]}), (Oids{f[2], f[3]}));
+    // Both begin with no number and hold the digits 123: the name decides.
+    EXPECT_EQ(Sorted(numeric, {f[5], f[4]}), (Oids{f[4], f[5]}));
+    EXPECT_EQ(Sorted(Definition({Criterion(Item::FileName, Item::Descending)}), {f[6], f[7]}),
+              (Oids{f[7], f[6]}));
+}
+
+TEST_F(SorterTest, FortyDigitRunsCompareByValueInBothNameComparisons) {
+    const QString big = QString(40, u'9');
+    const uint32_t nines = AddFile(m_folder, "a" + big);
+    const uint32_t power = AddFile(m_folder, "a1" + QString(40, u'0'));
+    EXPECT_EQ(Sorted(Definition({Criterion(Item::SmartFileName)}), {power, nines}),
+              (Oids{nines, power}));
+    const uint32_t x = AddFile(m_folder, big + "x");
+    const uint32_t y = AddFile(m_folder, "1" + QString(40, u'0') + "x");
+    EXPECT_EQ(Sorted(Definition({Criterion(Item::NumericFileName)}), {y, x}), (Oids{x, y}));
+}
+
+TEST_F(SorterTest, NumbersAndTiesKeepListOrder) {
+    Oids f = Files({"a", "b", "c", "d"});
+    const uint32_t sizes[] = {30, 10, 30, 20};
+    for (size_t i = 0; i < f.size(); ++i) {
+        CTQCatFile file = File(f[i]);
+        file.Properties().FileSize = sizes[i];
+        file.Properties().Width = int32_t(i) - 2;
+        ASSERT_EQ(Catalog().UpdateFile(file), TQErr::Ok);
+    }
+    EXPECT_EQ(Sorted(Definition({Criterion(Item::FileSize)}), f), (Oids{f[1], f[3], f[0], f[2]}));
+    EXPECT_EQ(Sorted(Definition({Criterion(Item::FileSize, Item::Descending)}), f),
+              (Oids{f[0], f[2], f[3], f[1]}));
+    // Reverse turns the ties round too.
+    EXPECT_EQ(Sorted(Definition({Criterion(Item::FileSize)}), f, true),
+              (Oids{f[2], f[0], f[3], f[1]}));
+    EXPECT_EQ(Sorted(Definition({Criterion(Item::ImageWidth, Item::Descending)}), f),
+              (Oids{f[3], f[2], f[1], f[0]}));
+}
+
+TEST_F(SorterTest, UnreadableFileFailsTheWholeSort) {
+    const Oids f = Files({"b", "a"});
+    const Oids listed = {f[0], 9999, f[1]};
+    EXPECT_EQ(Sorted(Definition({Criterion(Item::FileName)}), listed, false, TQErr::NotFound),
+              listed);
+    // Criteria that need no catalog record do not read it.
+    EXPECT_EQ(Sorted(Definition({Criterion(Item::XMPValue)}), listed), listed);
+}
+
+TEST_F(SorterTest, ResultEntriesMoveWholeAndSimilarityPutsTheBestFirst) {
+    const Oids f = Files({"b", "a", "c"});
+    std::vector<STQRSEntry> entries = {{f[0], 11, 50.0}, {f[1], 12, 90.0}, {f[2], 13, 70.0}};
+    CTQSorter sorter;
+    sorter.Create(&m_engine, Definition({Criterion(Item::Similarity)}));
+    ASSERT_EQ(sorter.Sort(entries, false), TQErr::Ok);
+    EXPECT_EQ(entries[0].Oid, f[1]);
+    EXPECT_EQ(entries[0].FolderOid, 12u);
+    EXPECT_EQ(entries[1].Oid, f[2]);
+    EXPECT_EQ(entries[2].Score, 50.0);
+    // A light-table criterion orders result entries like the name.
+    sorter.Create(&m_engine, Definition({Criterion(Item::LightTable)}));
+    ASSERT_EQ(sorter.Sort(entries, false), TQErr::Ok);
+    EXPECT_EQ(entries[0].Oid, f[1]);
+    EXPECT_EQ(entries[1].Oid, f[0]);
+    EXPECT_EQ(entries[2].Oid, f[2]);
+}
+
+TEST_F(SorterTest, LightTableOrder) {
+    Oids ids = Files({"n3", "n5", "n7", "n8", "n9", "a"});
+    const uint32_t three = ids[0], five = ids[1], seven = ids[2], eight = ids[3], nine = ids[4];
+    const CTQSortDefinition light = Definition({Criterion(Item::LightTable)});
+    // No stored order: by name, whatever reverse says.
+    EXPECT_EQ(Sorted(light, {nine, ids[5], three}, true, TQErr::Ok, {1, 42}),
+              (Oids{ids[5], three, nine}));
+    StoreOrder("b4ttqlt2", 42, OrderBytes({seven, three, nine}));
+    for (bool reverse : {false, true})
+        EXPECT_EQ(Sorted(light, {nine, five, three, eight}, reverse, TQErr::Ok, {2, 42}),
+                  (Oids{three, nine, five, eight}));
+    // Another store, or key 0, has no order.
+    EXPECT_EQ(Sorted(light, {nine, three}, false, TQErr::Ok, {1, 42}), (Oids{three, nine}));
+    EXPECT_EQ(Sorted(light, {nine, three}, false, TQErr::Ok, {2, 0}), (Oids{three, nine}));
+    // A file named twice by the stored order still comes out once.
+    StoreOrder("b4ttqlt3", 1, OrderBytes({nine, three, nine}));
+    EXPECT_EQ(Sorted(light, {three, nine}, false, TQErr::Ok, {3, 1}), (Oids{nine, three}));
+    // A damaged stored order fails the sort and leaves the list.
+    StoreOrder("b4ttqlt1", 5, QByteArray::fromHex("FFFFFF7F01000000"));
+    EXPECT_EQ(Sorted(light, {nine, three}, false, TQErr::FileRead, {1, 5}), (Oids{nine, three}));
+}
+
+TEST_F(SorterTest, FolderCriteria) {
+    const uint32_t other = AddFolder("/archive", "cd");
+    const uint32_t a = AddFile(m_folder, "a");
+    const uint32_t b = AddFile(other, "b");
+    const uint32_t c = AddFile(m_folder, "c");
+    // "cd/archive/" before "disk/photos/": the medium comes first.
+    EXPECT_EQ(Sorted(Definition({Criterion(Item::Folder), Criterion(Item::FileName)}), {c, a, b}),
+              (Oids{b, a, c}));
+    CTQSorter sorter;
+    Oids list = {c, a, b};
+    ASSERT_EQ(sorter.SortByDriveMediaFolder(&m_engine, list, true), TQErr::Ok);
+    EXPECT_EQ(list, (Oids{a, c, b}));
+    // The friendly name wins for both criteria when both are asked for.
+    CTQFolder named = Folder(other);
+    named.SetFriendlyName(u"zz"_qs);
+    ASSERT_EQ(Catalog().UpdateFolder(named), TQErr::Ok);
+    EXPECT_EQ(Sorted(Definition({Criterion(Item::FriendlyFolderName)}), {b, a}), (Oids{a, b}));
+    EXPECT_EQ(
+        Sorted(Definition({Criterion(Item::Folder), Criterion(Item::FriendlyFolderName)}), {b, a}),
+        (Oids{a, b}));
+}
+
+TEST_F(SorterTest, CategoriesCriterion) {
+    const uint32_t root = AddGroup(u"People"_qs);
+    const uint32_t anna = AddGroup(u"anna"_qs, 0, root);
+    const uint32_t places = AddGroup(u"Places"_qs);
+    const Oids f = Files({"a", "b", "c", "d"});
+    ASSERT_EQ(Catalog().SetFileGroups(f[0], {places}, true), TQErr::Ok);
+    ASSERT_EQ(Catalog().SetFileGroups(f[1], {anna, places}, true), TQErr::Ok);
+    ASSERT_EQ(Catalog().SetFileGroups(f[2], {anna}, true), TQErr::Ok);
+    // Keys: "Places", "People.anna.Places", "People.anna", "" (no category).
+    EXPECT_EQ(Sorted(Definition({Criterion(Item::Categories)}), f), (Oids{f[3], f[2], f[1], f[0]}));
+}
+
+TEST_F(SorterTest, PropertyCriterion) {
+    CTQPropDB* props = m_engine.GetPropertyDatabase();
+    CTQTable set(CTQPropDB::ImageSet);
+    set.Properties().name = u"Images"_qs;
+    CTQTable::STQColumn rating;
+    rating.name = u"Rating"_qs;
+    rating.valueType = CTQProperty::eInt;
+    set.Properties().columns = {rating};
+    ASSERT_EQ(props->AddTable(set), TQErr::Ok);
+    CTQTable stored(CTQPropDB::ImageSet);
+    ASSERT_EQ(props->GetTable(stored), TQErr::Ok);
+    const uint32_t column = stored.Columns().at(0).columnOid;
+    const Oids f = Files({"a", "b", "c"});
+    for (auto [file, value] : {std::pair{f[0], 5}, std::pair{f[1], 2}}) {
+        CTQPropDB::Record cells(1);
+        cells[0].coid = column;
+        cells[0].value.SetInt(int32_t(value));
+        uint32_t record = file;
+        ASSERT_EQ(props->AddRecord(CTQPropDB::ImageSet, record, cells, true), TQErr::Ok);
+    }
+    Item item = Criterion(Item::Property);
+    item.PropertyName = u"Rating"_qs;
+    item.PropertyId = 777;
+    CTQSorter sorter;
+    sorter.Create(&m_engine, Definition({item}));
+    EXPECT_EQ(sorter.GetSortDef().Items()[0].PropertyId, column);
+    EXPECT_EQ(Sorted(Definition({item}), f), (Oids{f[2], f[1], f[0]}));
+    // An unknown column leaves every value empty: the list keeps its order.
+    item.PropertyName = u"rating"_qs;
+    EXPECT_EQ(Sorted(Definition({item}), f), f);
+    EXPECT_TRUE(LogContains(u"Referenced property not found for sort"));
+}
+
+TEST_F(SorterTest, XMPCriterionTakesTheLastListedValue) {
+    const Oids f = Files({"a", "b", "c"});
+    auto value = [](const char* text) {
+        SFTIRecord record;
+        record.tag = "dc:title";
+        record.value = text;
+        record.schema = 1;
+        return record;
+    };
+    ASSERT_EQ(m_engine.XMPDB()->FTISetU(f[0], {value("b"), value("z")}), 0);
+    ASSERT_EQ(m_engine.XMPDB()->FTISetU(f[1], {value("m")}), 0);
+    Item item = Criterion(Item::XMPValue);
+    item.XMPTag = u"dc:title"_qs;
+    EXPECT_EQ(Sorted(Definition({item}), f), (Oids{f[2], f[1], f[0]}));
+    // Descending lists "z" before "b": "b" wins, and the order turns.
+    item.Order = Item::Descending;
+    EXPECT_EQ(Sorted(Definition({item}), f), (Oids{f[1], f[0], f[2]}));
+    // Only the first entry of an OID listed twice gets its value.
+    item.Order = Item::Ascending;
+    EXPECT_EQ(Sorted(Definition({item}), {f[1], f[2], f[1]}), (Oids{f[2], f[1], f[1]}));
+}
+
+TEST_F(SorterTest, GroupsSortBySequenceAndNameFromTheRoot) {
+    const uint32_t b = AddGroup(u"b"_qs, -5);
+    const uint32_t a = AddGroup(u"A"_qs, 0);
+    const uint32_t first = AddGroup(u"z"_qs, 1);
+    const uint32_t child = AddGroup(u"a"_qs, 0, b);
+    CTQSorter sorter;
+    sorter.Create(&m_engine, CTQSortDefinition());
+    Oids list = {first, child, b, a};
+    // "000A", "000b", "000b000a", "001z": a negative sequence counts as 0.
+    ASSERT_EQ(sorter.SortGroups(list, Item::Ascending, false), TQErr::Ok);
+    EXPECT_EQ(list, (Oids{a, b, child, first}));
+    ASSERT_EQ(sorter.SortGroups(list, Item::Descending, false), TQErr::Ok);
+    EXPECT_EQ(list, (Oids{first, child, b, a}));
+    ASSERT_EQ(sorter.SortGroups(list, Item::Descending, true), TQErr::Ok);
+    EXPECT_EQ(list, (Oids{a, b, child, first}));
+    list = {a, 4242};
+    EXPECT_EQ(sorter.SortGroups(list, Item::Ascending, false), TQErr::NotFound);
+    EXPECT_EQ(list, (Oids{a, 4242}));
+}
+
+TEST_F(SorterTest, FoldersSortByAddressWithoutRegardToCase) {
+    const uint32_t upper = AddFolder("/B");
+    const uint32_t under = AddFolder("/A_");
+    const uint32_t lower = AddFolder("/aa");
+    CTQSorter sorter;
+    sorter.Create(&m_engine, CTQSortDefinition());
+    Oids list = {lower, upper, under};
+    ASSERT_EQ(sorter.SortFolders(list, Item::Ascending, false), TQErr::Ok);
+    EXPECT_EQ(list, (Oids{under, lower, upper}));
+    ASSERT_EQ(sorter.SortFolders(list, Item::Descending, true), TQErr::Ok);
+    EXPECT_EQ(list, (Oids{under, lower, upper}));
+    list = {lower, 777};
+    EXPECT_EQ(sorter.SortFolders(list, Item::Ascending, false), TQErr::NotFound);
+}
+
+TEST_F(SorterTest, EqualKeysSortSafelyInBothOrders) {
+    const uint32_t group = AddGroup(u"same"_qs);
+    CTQSorter sorter;
+    sorter.Create(&m_engine, CTQSortDefinition());
+    for (auto order : {Item::Ascending, Item::Descending}) {
+        Oids folders(10000, m_folder);
+        ASSERT_EQ(sorter.SortFolders(folders, order, false), TQErr::Ok);
+        EXPECT_EQ(folders, Oids(10000, m_folder));
+        Oids groups(10000, group);
+        ASSERT_EQ(sorter.SortGroups(groups, order, true), TQErr::Ok);
+        EXPECT_EQ(groups, Oids(10000, group));
+    }
+}
+
+TEST_F(SorterTest, CopiesKeepTheDefinitionAndWithoutEngineNothingSorts) {
+    CTQSorter sorter;
+    Oids list = {2, 1};
+    EXPECT_EQ(sorter.Sort(list, {}, false), 10502u);
+    EXPECT_EQ(list, (Oids{2, 1}));
+    sorter.Create(&m_engine, Definition({Criterion(Item::FileName)}));
+    const CTQSorter copy = sorter;
+    EXPECT_EQ(copy.GetSortDef().Items().size(), 1u);
+}
+
+TEST_F(SorterTest, GroupParentLoopEndsWithItsCode) {
+    const uint32_t a = AddGroup(u"a"_qs);
+    const uint32_t b = AddGroup(u"b"_qs, 0, a);
+    CTQGroup looped;
+    ASSERT_EQ(Catalog().LookupGroup(a, looped), TQErr::Ok);
+    looped.Parent() = b;
+    if (Catalog().UpdateGroup(looped) != TQErr::Ok)
+        GTEST_SKIP() << "the catalog refuses the loop";
+    CTQSorter sorter;
+    sorter.Create(&m_engine, CTQSortDefinition());
+    Oids list = {b, a};
+    EXPECT_EQ(sorter.SortGroups(list, Item::Ascending, false), 15014u);
+    EXPECT_EQ(list, (Oids{b, a}));
+}
