@@ -272,7 +272,8 @@ uint32_t CTQSorter::LoadPropertyKeys(CTQSortSource& source) {
     return source.WithProperties([&](CTQPropDB* props) {
         if (!props)
             return TQCoreErr::NotOpen;
-        const CTQPropDB::RecordMap& rows = props->GetBulkRecords();
+        const std::shared_ptr<const CTQPropDB::RecordMap> held = props->GetBulkRecords();
+        const CTQPropDB::RecordMap& rows = *held;
         // Per property criterion: its column among the held cells (none: every value
         // stays empty) and the record set and column a reference points into.
         struct SColumn {
