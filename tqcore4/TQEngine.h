@@ -26,6 +26,7 @@ class CTQPersistantSelection;
 class CTQPropDB;
 class CTQSQLite;
 class CTQSelector;
+class CTQSelReaders;
 class CTQXMPDB;
 class KSBlob;
 
@@ -183,6 +184,9 @@ public:
     void SetThumbInfo(const STQThumbInfoNew& info);
     void EnableCaching(bool enable, uint32_t parameter);
 
+    // The reader threads of selection runs on this database; they end when it closes.
+    CTQSelReaders& SelReaders();
+
 protected:
     bool Mutable() const;
     void SetUpdated();
@@ -238,4 +242,6 @@ private:
     // Store 9 serves the settings, which run without the engine lock, and the template
     // flush, which runs under it: a table serves one caller at a time.
     mutable std::mutex m_settingsLock;
+    // Selection readers: made on first use, ended before the connection closes.
+    std::unique_ptr<CTQSelReaders> m_selReaders;
 };
