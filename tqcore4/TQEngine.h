@@ -27,6 +27,7 @@ class CTQPersistantSelection;
 class CTQPropDB;
 class CTQSQLite;
 class CTQSelector;
+class CTQSelReaders;
 class CTQXMPDB;
 class KSBlob;
 class CTQBitmap;
@@ -320,6 +321,8 @@ public:
     uint32_t VerSetTag(const std::vector<uint32_t>& oids, uint8_t tag);
     uint32_t VerGetVersions(uint32_t oid, std::vector<uint32_t>& versions);
     // ---- end of files, folders, thumbnails, stores and versions ----
+    // The reader threads of selection runs on this database; they end when it closes.
+    CTQSelReaders& SelReaders();
 
 protected:
     bool Mutable() const;
@@ -409,4 +412,6 @@ private:
     // The size cache serves GetThumbDimensions without the engine lock: it has a lock
     // of its own, taken after the engine lock where both are held.
     mutable std::mutex m_thumbSizesLock;
+    // Selection readers: made on first use, ended before the connection closes.
+    std::unique_ptr<CTQSelReaders> m_selReaders;
 };

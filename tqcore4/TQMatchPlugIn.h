@@ -32,4 +32,6 @@ public:
     virtual int32_t MatchPrepare(const CTQMPISettings& settings, const std::vector<uint32_t>& references) = 0;
     // Scores a candidate: 200 with value set, 201 when the plug-in has no opinion.
     virtual int32_t Match(uint32_t reference, uint32_t candidate, float& value) = 0;
+    // Ends a run's matching; 1 when done.
+    virtual int32_t MatchFinish() { return 1; }
 };

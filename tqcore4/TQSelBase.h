@@ -45,6 +45,10 @@ public:
     // Narrows the candidates with set operations; throws CTQException when a query fails.
     void PreSelect(CBitVector& candidates) override;
     bool Check(double& score, double threshold) override;
+    // Prepares a check of the same run for another thread: the primary's features and
+    // read-only sets, with patterns and buffers of its own. No plug-in takes part.
+    void InitWorker(const CTQSelBase& primary);
+    bool PlugInsActive() const { return !m_plugIns.empty(); }
 
     const STQSelWeights& Weights() const { return m_weights; }
     const CTQSelMatcher& Matcher() const { return m_matcher; }

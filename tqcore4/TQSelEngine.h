@@ -16,7 +16,10 @@
 #include <unordered_map>
 #include <vector>
 
+class CTQBitmap;
 class CTQEngine;
+class CTQResultSet;
+class CTQSelRun;
 class CTQSelection;
 class CTQSelQueries;
 
@@ -103,7 +106,29 @@ public:
     SSelMatch& Match() { return m_match; }
     const std::vector<std::unique_ptr<CTQSelection>>& Checks() const { return m_checks; }
 
+    // Running a selection: InitSelection (10001 needed), then Run.
+    virtual int32_t GetTQBitmap(const QString& path, CTQBitmap& bitmap, bool flag, int width, int height,
+                                bool flag2);
+    virtual uint32_t InitSelection(const CTQSelector& selector, const std::vector<STQFileDescriptor>& originals);
+    virtual uint32_t Run(CTQResultSet& resultSet);
+    // Trims the entry's matches to the limits; the new cut-off score.
+    virtual double ResultCutOff(STQResultSetEntry& entry);
+    virtual void PrepareResult(STQResultSetEntry& entry);
+    // Threads that check candidates (0: one per hardware thread). Any number gives the
+    // same result; a run with a match plug-in checks on one.
+    void SetWorkers(uint32_t workers) { m_workers = workers; }
+    uint32_t Workers() const;
+    uint32_t ResultCode() const { return m_resultCode; }
+
 protected:
+    friend class CTQSelRun;
+    // The catalog record of an original; the base engine refuses one outside the database.
+    virtual uint32_t CreateTQFile(const STQFileDescriptor& descriptor, CTQCatFile& file, STQDBRec_3* shape);
+    uint32_t LoadOrgShapes(CTQResultSet& resultSet);
+    void LogInfo(const QString& text) const;
+    void LogError(uint32_t code, const QString& text, int line) const;
+    uint32_t m_workers = 0;
+
     CTQEngine* m_engine;
     std::shared_ptr<CTQSelQueries> m_queries;
     bool m_abortedFlag = false;

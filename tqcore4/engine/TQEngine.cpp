@@ -11,6 +11,7 @@
 #include "TQPropDB.h"
 #include "TQResultCodes.h"
 #include "TQSQLite.h"
+#include "TQSelReaders.h"
 #include "TQXMPDB.h"
 
 #include <QFileInfo>
@@ -370,6 +371,7 @@ uint32_t CTQEngine::Close() {
 // to close under one.
 uint32_t CTQEngine::CloseAll() {
     const uint32_t flushed = Flush();
+    m_selReaders.reset();
     for (CTQBlobStore& store : m_stores)
         store.Close();
     Info(u"    Main Database closed");

@@ -1,6 +1,7 @@
 #include "KSDelegate.h"
 
 #include "KSEventQueue.h"
+#include "ThreadPriority.h"
 
 #include <QLoggingCategory>
 #include <algorithm>
@@ -12,36 +13,8 @@
 // Thread start lines are developer output: off unless "tavora.delegate.debug" is enabled.
 Q_LOGGING_CATEGORY(lcDelegate, "tavora.delegate", QtInfoMsg)
 
-namespace {
-
-// Linux has no per-thread priorities for ordinary threads; the nearest is the thread's
-// nice value. Lower priorities raise it (always allowed); higher ones lower it, which
-// only a process with CAP_SYS_NICE or a raised RLIMIT_NICE may do, so elsewhere the
-// worker keeps the nice value it inherited.
-int NiceOffset(int priority) {
-    if (priority <= KSDelegate::PriorityIdle)
-        return 19;
-    if (priority <= KSDelegate::PriorityLowest)
-        return 10;
-    if (priority < KSDelegate::PriorityNormal)
-        return 5;
-    if (priority == KSDelegate::PriorityNormal)
-        return 0;
-    if (priority == KSDelegate::PriorityAboveNormal)
-        return -5;
-    if (priority < KSDelegate::PriorityTimeCritical)
-        return -10;
-    return -20;
-}
-
-// Best effort: a refused change leaves the thread as it was.
-void SetThreadNice(pid_t tid, int nice) {
-    const int savedErrno = errno;
-    setpriority(PRIO_PROCESS, static_cast<id_t>(tid), std::clamp(nice, -20, 19));
-    errno = savedErrno;
-}
-
-} // namespace
+using TQThreadPriority::NiceOffset;
+using TQThreadPriority::SetThreadNice;
 
 KSDelegate::KSDelegate(const QString& name) : m_name(name) {
     m_result.m_delegate = this;
@@ -77,8 +50,7 @@ void KSDelegate::ThreadProc(int priority) {
     {
         std::lock_guard lock(m_threadLock);
         m_workerTid = tid;
-        errno = 0;
-        m_workerNice = getpriority(PRIO_PROCESS, static_cast<id_t>(tid));
+        m_workerNice = TQThreadPriority::ThreadNice(tid);
         SetThreadNice(tid, m_workerNice + NiceOffset(priority));
     }
     qCDebug(lcDelegate, "Starting thread %08X (%s)", static_cast<unsigned>(tid),
