@@ -82,9 +82,12 @@ bool CTQWinEngine::IsDiskSpaceLow() {
 }
 
 void CTQWinEngine::RemoveLeftoverPools(const QString& folder) {
-    const QStringList names = QDir(folder).entryList(
-        {u"tqt*.tmp"_qs}, QDir::Files | QDir::Hidden | QDir::CaseSensitive);
+    // Compared by hand: the directory filter's wildcards ignore letter case, and the
+    // base library's "TQT" copy temporaries must not match.
+    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden);
     for (const QString& name : names) {
+        if (!name.startsWith(u"tqt"_qs) || !name.endsWith(u".tmp"_qs))
+            continue;
         // Only a reserve nobody holds is deleted: another engine's live one stays.
         CWFile file;
         if (file.Open(folder + name, GENERIC_READ | GENERIC_WRITE, 0, OPEN_EXISTING))
