@@ -1,9 +1,12 @@
 #pragma once
 
+#include "BitVector.h"
 #include "TQBase.h"
 #include "TQEngine.h"
 #include "TQGuid.h"
 #include "TQPropDB.h"
+#include "TQSortDefinition.h"
+#include "WFile.h"
 
 #include <QObject>
 #include <QPointer>
@@ -12,9 +15,12 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <mutex>
+#include <vector>
 
 class CQDLLogfile;
+class CTQFilterStore;
 
 // The engine of one open database as the windows see it: it owns the catalog engine and
 // wraps it, keeps its own application data inside the catalog engine's header, tells the
@@ -141,6 +147,26 @@ public:
     };
 #pragma pack(pop)
 
+    // A named set of categories with a short code, for the category assignment windows;
+    // the two numbers and the 32 bytes belong to those windows and are stored unchanged.
+    struct SGroupSplasher {
+        QString Name;
+        CBitVector Groups;
+        uint32_t Value1 = 0;
+        uint32_t Value2 = 0;
+        QString Code;
+        uint8_t Extra[32] = {};
+    };
+
+    // The persistent data setting and its version when written.
+    static constexpr uint32_t PersDataSetting = 105;
+    static constexpr uint16_t PersDataVersion = 18;
+    // Free space every growing operation asks for, and the size of the reserve file.
+    static constexpr uint64_t DiskSpaceNeed = 10485760;
+    static constexpr uint32_t SafePoolSize = 4194304;
+    // The log level of the persistent data's lines.
+    static constexpr int LogLevelPersData = 2;
+
     // The number of the notification message "TQWinEngine_1_NotifyMessage".
     static const uint32_t TQWinEngineNotifyMessage;
 
@@ -157,6 +183,83 @@ public:
     // Keeps the log (not owned) and hands it to the catalog engine.
     uint32_t SetLogFile(CQDLLogfile* log);
     CQDLLogfile* LogFile() const { return m_log; }
+
+    // Life cycle. Create makes a new database (version 16, the password in its current
+    // form); Open opens one and sends 48 to 56 around its steps; ReOpen opens the last
+    // database again. A database of a newer version is refused with 10504 but stays open
+    // as refused (nothing of it is written) until Close.
+    uint32_t Create(const CTQEngine::STQCreateInfo& info, const SThumbOptions& options,
+                    const QString& password);
+    uint32_t Open(const CTQEngine::STQCreateInfo& info);
+    uint32_t ReOpen();
+    uint32_t Close();
+    uint32_t Flush();
+    bool IsOpen() const;
+    bool IsMutable() const;
+    virtual bool IsModified() const;
+    virtual bool IsDiskSpaceLow();
+    int64_t LastUpdate() const;
+    QString GetNameAndPath();
+    STQThumbInfoNew GetThumbInfo() const;
+    void SetThumbInfo(const STQThumbInfoNew& info);
+    uint32_t GetStats(CTQEngine::STQStats& stats);
+    uint32_t FreeDiskSpaceNeededForOptimize(uint64_t& bytes);
+
+    // The catalog engine's numbered settings.
+    bool SetSetting(uint32_t id, const CTQMemFile& file, bool compress);
+    bool SetSetting(uint32_t id, const KSBlob& blob, bool compress);
+    bool SetSetting(uint32_t id, const void* data, uint32_t length, bool compress);
+    bool GetSetting(uint32_t id, CTQMemFile& file);
+    bool GetSetting(uint32_t id, KSBlob& blob);
+    bool GetSetting(uint32_t id, void* buffer, uint32_t length);
+    bool HasSetting(uint32_t id);
+    bool DeleteSetting(uint32_t id);
+
+    // Forwarders to the catalog engine.
+    CTQCatalog& Catalog() { return m_engine.Catalog(); }
+    const CTQCatalog& Catalog() const { return m_engine.Catalog(); }
+    CTQPropDB* GetPropertyDatabase() const { return m_engine.GetPropertyDatabase(); }
+    std::vector<std::unique_ptr<CTQMatchPlugIn>>& GetMatchPlugIns() {
+        return m_engine.GetMatchPlugIns();
+    }
+    CTQXMPDB* XMPDB() const { return m_engine.XMPDB(); }
+    CTQSQLite* DB() const { return m_engine.DB(); }
+    CTQBlobStore* GetOCC() { return &m_engine.GetOCC(); }
+    uint32_t GetFile(uint32_t id, CTQCatFile& file) const { return m_engine.GetFile(id, file); }
+    uint32_t GetFiles(CBitVector& set) const { return m_engine.GetFiles(set); }
+    uint32_t GetFolder(uint32_t id, CTQFolder& folder) const {
+        return m_engine.GetFolder(id, folder);
+    }
+    uint32_t GetSelectionTemplate(uint32_t id, CTQSelector& selector) const {
+        return m_engine.GetSelectionTemplate(id, selector);
+    }
+    uint32_t IsValidGroupName(const QString& name, uint32_t parent) const {
+        return m_engine.IsValidGroupName(name, parent);
+    }
+    // The folder's address text (without its protocol when asked) and the file's name.
+    uint32_t GetFullName(uint32_t file, QString& name, bool noProtocol);
+
+    // Members of this engine.
+    CTQFilterStore* Filters() { return m_filters.get(); }
+    uint32_t StoreFilters();
+    const CBitVector& Bookmarks() const { return m_bookmarks; }
+    const std::vector<SGroupSplasher>& GroupSplashers() const { return m_splashers; }
+    const std::vector<CTQSortDefinition>& SortDefinitions() const { return m_sortDefinitions; }
+    const QString& DefaulSortDefinition() const { return m_defaultSort; }
+    uint32_t GetActiveOCC() const { return m_activeOCC; }
+    uint64_t ScanFolderBytesProcessed() const { return m_scanBytes; }
+
+    // Persistent data: sort definitions, splashers, bookmarks, the active colour cache.
+    void SetSortDefinitions(const std::vector<CTQSortDefinition>& definitions);
+    void GetStandardSortDefinition(CTQSortDefinition& definition) const;
+    void SetDefaulSortDefinition(const QString& name);
+    void SetGroupSplashers(const std::vector<SGroupSplasher>& splashers);
+    void SetBookmarks(const CBitVector& files);
+    void SetActiveOCC(uint32_t id);
+    bool GetSortDefinition(const QString& name, CTQSortDefinition& definition) const;
+
+    // Closes and deletes the reserve file; true when it was deleted.
+    bool ReleaseSafePool();
 
     // The application data.
     TQGuid GetUniqueId() const;
@@ -208,8 +311,39 @@ protected:
     // Copies the record from the catalog engine's application data, or stores it there.
     void ReadAppData();
     void WriteAppData();
+    void SetUpdated();
+    uint32_t LoadPersData(bool create);
+    uint32_t StorePersData();
+    // Drops bookmarks of files the database no longer holds.
+    void UpdateBoomarks();
+    // True when the drive of the database has at least `need` bytes free; with release
+    // the reserve file may be given up for it.
+    bool CheckDiskSpace(uint64_t need, bool release);
+    // Empty folder: the folder of the last allocation.
+    bool AllocSafePool(const QString& folder, uint32_t size);
 
 private:
+    void Info(QStringView text, int level = 2) const;
+    void Error(uint32_t code, QStringView text, int line) const;
+    // Logs the exception being handled and gives its code: CTQException its own, a
+    // framework exception `framework`, anything else the other of 10002 and 10003.
+    uint32_t Caught(int line, uint32_t framework = 10003) const;
+    uint32_t OpenSteps(const CTQEngine::STQCreateInfo& info, bool& announceEnd);
+    uint32_t CreateSteps(const CTQEngine::STQCreateInfo& info, const SThumbOptions& options,
+                         const QString& password);
+    void AddDefaultFilters();
+    void ReadPersData(CTQMemFile& file);
+    void WritePersData(CTQFile& file) const;
+    void AddMissingSortDefinitions();
+    // Locks the database file at the path against other writers; false only when another
+    // holds it (a lock that cannot be made is logged and counts as taken).
+    bool LockDatabase(const QString& path);
+    bool FreeBytes(const QString& path, uint64_t& bytes) const;
+    QString GuardedPath();
+    static void RemoveLeftoverPools(const QString& folder);
+    // Fills the password fields of the record: none for an empty text, else the current
+    // form. False when the hash cannot be made.
+    static bool PutPassword(STQWinAppData& data, const QString& password);
 
     CQDLLogfile* m_log = nullptr;
     CTQEngine m_engine;
@@ -223,6 +357,22 @@ private:
     // The kind of the catalog engine's running maintenance pass: 0 optimisation, 1 self test.
     std::atomic<uint32_t> m_passKind = 0;
     uint32_t m_registryNumber = 0;
+    int64_t m_updated = 0;
+    // A database of a newer version stays open until Close but is never written.
+    bool m_refused = false;
+    // The reserve file: open while it exists, with the folder of its last allocation.
+    CWFile m_safePool;
+    uint32_t m_safePoolSize = 0;
+    QString m_safePoolFolder;
+    // Held while a database is open for writing: keeps other writers of this user out.
+    CWFile m_databaseLock;
+    CBitVector m_bookmarks;
+    std::vector<SGroupSplasher> m_splashers;
+    std::vector<CTQSortDefinition> m_sortDefinitions;
+    QString m_defaultSort;
+    uint64_t m_scanBytes = 0;
+    std::unique_ptr<CTQFilterStore> m_filters;
+    uint32_t m_activeOCC = 0;
 };
 
 static_assert(sizeof(CTQWinEngine::STQWinAppData) == 328);

@@ -1,14 +1,26 @@
 #include "TQWinEngine.h"
 
 #include "QDLLogfile.h"
+#include "TQFilterStore.h"
 #include "TQResultCodes.h"
 #include "TQWinEngineRegistry.h"
 
 #include <cstring>
+#include <ctime>
 
-CTQWinEngine::CTQWinEngine() : m_registryNumber(TQWinEngineRegistry::Add(this)) {}
+CTQWinEngine::CTQWinEngine()
+    : m_registryNumber(TQWinEngineRegistry::Add(this)), m_updated(std::time(nullptr)),
+      m_filters(std::make_unique<CTQFilterStore>(this)) {}
 
 CTQWinEngine::~CTQWinEngine() {
+    Close();
+    try {
+        m_filters.reset();
+    } catch (...) {
+        // A destructor lets nothing out.
+    }
+    Info(u"Image Loader deleted");
+    ReleaseSafePool();
     TQWinEngineRegistry::Remove(m_registryNumber);
 }
 

@@ -67,6 +67,23 @@ bool CTQWinEngine::CheckPassword(const QString& password) const {
     }
 }
 
+bool CTQWinEngine::PutPassword(STQWinAppData& data, const QString& password) {
+    data.PasswordMode = NoPassword;
+    std::memset(data.PasswordDigest, 0, sizeof data.PasswordDigest);
+    std::memset(data.PasswordSalt, 0, sizeof data.PasswordSalt);
+    data.PasswordOpsLimit = 0;
+    data.PasswordMemLimitKiB = 0;
+    std::memset(data.Reserved3, 0, sizeof data.Reserved3);
+    if (password.isEmpty())
+        return true;
+    if (!TQPasswordHash::Make(password, data.PasswordSalt, data.PasswordDigest))
+        return false;
+    data.PasswordMode = Argon2id;
+    data.PasswordOpsLimit = TQPasswordHash::OpsLimit;
+    data.PasswordMemLimitKiB = TQPasswordHash::MemLimitKiB;
+    return true;
+}
+
 bool CTQWinEngine::ChangePassword(const QString& oldPassword, const QString& newPassword) {
     if (!CheckPassword(oldPassword))
         return false;
@@ -74,19 +91,8 @@ bool CTQWinEngine::ChangePassword(const QString& oldPassword, const QString& new
         return false;
     try {
         STQWinAppData data = m_appData;
-        data.PasswordMode = NoPassword;
-        std::memset(data.PasswordDigest, 0, sizeof data.PasswordDigest);
-        std::memset(data.PasswordSalt, 0, sizeof data.PasswordSalt);
-        data.PasswordOpsLimit = 0;
-        data.PasswordMemLimitKiB = 0;
-        std::memset(data.Reserved3, 0, sizeof data.Reserved3);
-        if (!newPassword.isEmpty()) {
-            if (!TQPasswordHash::Make(newPassword, data.PasswordSalt, data.PasswordDigest))
-                return false;
-            data.PasswordMode = Argon2id;
-            data.PasswordOpsLimit = TQPasswordHash::OpsLimit;
-            data.PasswordMemLimitKiB = TQPasswordHash::MemLimitKiB;
-        }
+        if (!PutPassword(data, newPassword))
+            return false;
         m_engine.SetAppData(&data, sizeof data);
         m_appData = data;
         return true;

@@ -1,0 +1,50 @@
+// The bookmarked files, the active object-colour cache and the look-up of sort definitions.
+#include "TQWinEngine.h"
+
+#include "TQResultCodes.h"
+
+#include <algorithm>
+
+void CTQWinEngine::SetBookmarks(const CBitVector& files) {
+    if (!IsMutable())
+        return;
+    try {
+        SetUpdated();
+        CBitVector previous = m_bookmarks;
+        m_bookmarks = files;
+        if (StorePersData() == TQErr::Ok)
+            Notify(CBObjectChanged, CBBookmarksChanged, 0);
+        else
+            m_bookmarks = std::move(previous);
+    } catch (...) {
+        Caught(__LINE__);
+    }
+}
+
+void CTQWinEngine::UpdateBoomarks() {
+    CBitVector files;
+    if (m_engine.GetFiles(files) != TQErr::Ok)
+        return;
+    const uint32_t before = m_bookmarks.Count();
+    m_bookmarks &= files;
+    if (m_bookmarks.Count() != before) {
+        SetUpdated();
+        Notify(CBObjectChanged, CBBookmarksChanged, 0);
+    }
+}
+
+void CTQWinEngine::SetActiveOCC(uint32_t id) {
+    m_activeOCC = id;
+    if (IsOpen())
+        StorePersData();
+}
+
+bool CTQWinEngine::GetSortDefinition(const QString& name, CTQSortDefinition& definition) const {
+    const auto found =
+        std::find_if(m_sortDefinitions.begin(), m_sortDefinitions.end(),
+                     [&](const CTQSortDefinition& d) { return d.Name() == name; });
+    if (found == m_sortDefinitions.end())
+        return false;
+    definition = *found;
+    return true;
+}

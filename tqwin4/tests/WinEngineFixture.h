@@ -1,0 +1,60 @@
+#pragma once
+
+#include "NotificationTarget.h"
+#include "QDLLogfile.h"
+#include "TQMemFile.h"
+#include "TQResultCodes.h"
+#include "TQWinEngine.h"
+#include "TempFolder.h"
+#include "TestApplication.h"
+
+#include <QByteArray>
+#include <gtest/gtest.h>
+
+// A database made by a document engine and closed again; tests open it with engines of
+// their own, each with a notification target, and read its settings through the catalog
+// engine.
+class WinEngineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TestApplication();
+        m_info.Path = m_dir.Path(u"db.tqd4");
+        ASSERT_TRUE(m_log.Open(m_dir.Path(u"engine.log"), 9));
+        CTQWinEngine engine;
+        engine.SetLogFile(&m_log);
+        ASSERT_EQ(engine.Create(m_info, {}, QString()), TQErr::Ok);
+        ASSERT_EQ(engine.Close(), TQErr::Ok);
+    }
+
+    // An engine with its log and the target.
+    void Attach(CTQWinEngine& engine) {
+        engine.SetLogFile(&m_log);
+        engine.SetNotifyCallbackWindow(&m_target, 7);
+    }
+    CTQEngine::STQCreateInfo Info(bool readOnly = false) const {
+        CTQEngine::STQCreateInfo info = m_info;
+        info.ReadOnly = readOnly;
+        return info;
+    }
+    static QByteArray Setting(CTQWinEngine& engine, uint32_t id) {
+        CTQMemFile file;
+        if (!engine.GetSetting(id, file))
+            return "<none>";
+        return QByteArray(reinterpret_cast<const char*>(file.GetBuffer()), int(file.GetFileSize()));
+    }
+    // The codes received so far, with the kind of each code 13 after it.
+    std::vector<uint32_t> Codes() const {
+        std::vector<uint32_t> codes;
+        for (const auto& received : m_target.Received()) {
+            codes.push_back(received.record.Code);
+            if (received.record.Code == CTQWinEngine::CBObjectChanged)
+                codes.push_back(received.record.Value1);
+        }
+        return codes;
+    }
+
+    TempFolder m_dir;
+    CQDLLogfile m_log;
+    CTQEngine::STQCreateInfo m_info;
+    CNotificationTarget m_target;
+};
