@@ -211,6 +211,12 @@ public:
     uint32_t GetFileFolder(uint32_t file, uint32_t& folder) const;
     uint32_t GetFolderThumb(uint32_t folder) const;
 
+    // A caller's own outer transaction (the self test's) journals every write like a write
+    // scope; EndJournal after a rollback reads the journaled records back, so memory
+    // matches the tables again.
+    void BeginJournal();
+    void EndJournal(bool rolledBack);
+
     // Called before every write of a catalog table; crash tests kill the process there.
     using WriteHook = void (*)();
     static void SetWriteHook(WriteHook hook);
