@@ -168,6 +168,7 @@ bool CFolder::ReadTree(const QStringList* include, const QStringList* exclude, b
 void CFolder::AddMatchingFiles(const std::vector<SEntry>& entries, const QStringList* include) {
     if (!include || include->isEmpty())
         return;
+    m_files.reserve(m_files.size() + entries.size());
     for (const SEntry& entry : entries)
         if (!S_ISDIR(entry.Stat.stx_mode) && MatchesAny(entry.Name, *include))
             m_files.emplace_back(CFileInfo::FindDataOf(entry.Name, entry.Stat));
