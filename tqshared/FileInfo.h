@@ -74,9 +74,10 @@ public:
     // Fills the find record from a stat of the full path; false (record unchanged) when
     // nothing is found there.
     bool Get(const QString& path);
-    // The find record of a file named name whose statx (with the birth time asked for)
-    // is st; without a birth time the creation time is the modification time.
-    static STQFindData FindDataOf(QStringView name, const struct statx& st);
+    // Fills data, zeroed before, as the find record of a file named name whose statx
+    // (with the birth time asked for) is st; without a birth time the creation time is the
+    // modification time. Listings fill their records in place, 592 bytes each.
+    static void FillFindData(QStringView name, const struct statx& st, STQFindData& data);
 
     const STQFindData& FindData() const { return m_findData; }
     STQFindData& FindData() { return m_findData; }

@@ -72,12 +72,11 @@ public:
     uint32_t& Flags() { return m_flags; }
 
 private:
-    struct SEntry;
     struct SFolderId;
 
     bool ReadTree(const QStringList* include, const QStringList* exclude, bool recurse,
                   ReadCallback callback, void* user, std::vector<SFolderId>& ancestors);
-    void AddMatchingFiles(const std::vector<SEntry>& entries, const QStringList* include);
+    void AddIfMatching(QString&& name, const struct statx& st, const QStringList* include);
     void Serialize(CArchive& archive, int depth);
 
     QString m_path;

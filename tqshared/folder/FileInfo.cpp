@@ -34,8 +34,7 @@ void STQFindData::SetFileName(QStringView name) {
     std::fill(Name + n, Name + NameUnits, u'\0');
 }
 
-STQFindData CFileInfo::FindDataOf(QStringView name, const struct statx& st) {
-    STQFindData data;
+void CFileInfo::FillFindData(QStringView name, const struct statx& st, STQFindData& data) {
     if (S_ISDIR(st.stx_mode))
         data.Attributes |= STQFindData::AttrFolder;
     if (!(st.stx_mode & S_IWUSR))
@@ -52,7 +51,6 @@ STQFindData CFileInfo::FindDataOf(QStringView name, const struct statx& st) {
         data.SizeLow = uint32_t(st.stx_size);
     }
     data.SetFileName(name);
-    return data;
 }
 
 bool CFileInfo::Get(const QString& path) {
@@ -64,7 +62,8 @@ bool CFileInfo::Get(const QString& path) {
     QStringView name(full);
     while (name.size() > 1 && name.endsWith(u'/'))
         name.chop(1);
-    m_findData = FindDataOf(name.mid(name.lastIndexOf(u'/') + 1), st);
+    m_findData = STQFindData();
+    FillFindData(name.mid(name.lastIndexOf(u'/') + 1), st, m_findData);
     return true;
 }
 

@@ -45,12 +45,6 @@ bool MatchesAny(QStringView name, const QStringList& masks) {
 
 } // namespace
 
-// One directory entry, with the stat of what it names (links followed).
-struct CFolder::SEntry {
-    QString Name;
-    struct statx Stat;
-};
-
 // The device and inode of a folder being read, for telling a link back up the tree.
 struct CFolder::SFolderId {
     uint32_t DevMajor;
@@ -65,25 +59,22 @@ struct CFolder::SFolderId {
 
 namespace {
 
-// Every entry of the folder except "." and "..", in the file system's order; entries
-// that cannot be stat'ed (a dangling link, one removed meanwhile) are left out. False
-// when the folder cannot be opened.
-template <class Entry> bool ListFolder(const QString& path, std::vector<Entry>& entries) {
+// Calls visit(name, stat) for every entry of the folder except "." and "..", in the file
+// system's order, with links followed; entries that cannot be stat'ed (a dangling link,
+// one removed meanwhile) are left out. Nothing happens when the folder cannot be opened.
+template <class Visit> void ForEachEntry(const QString& path, Visit visit) {
     DirHandle dir(::opendir(LocalPath(path).constData()));
     if (!dir)
-        return false;
+        return;
     const int fd = ::dirfd(dir.get());
+    struct statx st;
     while (const dirent* e = ::readdir(dir.get())) {
         const char* n = e->d_name;
         if (n[0] == '.' && (n[1] == '\0' || (n[1] == '.' && n[2] == '\0')))
             continue;
-        Entry entry;
-        if (::statx(fd, n, 0, kStatMask, &entry.Stat) != 0)
-            continue;
-        entry.Name = QFile::decodeName(n);
-        entries.push_back(std::move(entry));
+        if (::statx(fd, n, 0, kStatMask, &st) == 0)
+            visit(QFile::decodeName(n), st);
     }
-    return true;
 }
 
 } // namespace
@@ -139,48 +130,45 @@ bool CFolder::ReadTree(const QStringList* include, const QStringList* exclude, b
     m_files.clear();
     if (callback && !callback(m_path, user))
         return false;
-    std::vector<SEntry> entries;
-    ListFolder(m_path, entries);
-    if (recurse) {
-        QString prefix = m_path;
-        AddTrailingSlash(prefix);
-        for (const SEntry& entry : entries) {
-            if (!S_ISDIR(entry.Stat.stx_mode))
-                continue;
-            const SFolderId id = SFolderId::Of(entry.Stat);
-            if (std::find(ancestors.begin(), ancestors.end(), id) != ancestors.end())
-                continue;
-            CFolder sub(prefix + entry.Name);
-            ancestors.push_back(id);
-            const bool read = sub.ReadTree(include, exclude, recurse, callback, user, ancestors);
-            ancestors.pop_back();
-            if (read) {
-                sub.m_name = entry.Name;
-                m_subFolders.push_back(std::move(sub));
-            }
+    // One pass over the entries lists the files and notes the sub-folders to descend.
+    std::vector<std::pair<QString, SFolderId>> subs;
+    ForEachEntry(m_path, [&](QString&& name, const struct statx& st) {
+        if (!S_ISDIR(st.stx_mode))
+            AddIfMatching(std::move(name), st, include);
+        else if (recurse)
+            subs.emplace_back(std::move(name), SFolderId::Of(st));
+    });
+    FilterFiles(exclude);
+    QString prefix = m_path;
+    AddTrailingSlash(prefix);
+    for (auto& [name, id] : subs) {
+        if (std::find(ancestors.begin(), ancestors.end(), id) != ancestors.end())
+            continue;
+        CFolder sub(prefix + name);
+        ancestors.push_back(id);
+        const bool read = sub.ReadTree(include, exclude, recurse, callback, user, ancestors);
+        ancestors.pop_back();
+        if (read) {
+            sub.m_name = std::move(name);
+            m_subFolders.push_back(std::move(sub));
         }
     }
-    AddMatchingFiles(entries, include);
-    FilterFiles(exclude);
     return true;
 }
 
-void CFolder::AddMatchingFiles(const std::vector<SEntry>& entries, const QStringList* include) {
-    if (!include || include->isEmpty())
-        return;
-    m_files.reserve(m_files.size() + entries.size());
-    for (const SEntry& entry : entries)
-        if (!S_ISDIR(entry.Stat.stx_mode) && MatchesAny(entry.Name, *include))
-            m_files.emplace_back(CFileInfo::FindDataOf(entry.Name, entry.Stat));
+void CFolder::AddIfMatching(QString&& name, const struct statx& st, const QStringList* include) {
+    if (include && MatchesAny(name, *include))
+        CFileInfo::FillFindData(name, st, m_files.emplace_back().FindData());
 }
 
 void CFolder::ReadFiles(const QStringList* include) {
     m_files.clear();
     if (!include || include->isEmpty())
         return;
-    std::vector<SEntry> entries;
-    ListFolder(m_path, entries);
-    AddMatchingFiles(entries, include);
+    ForEachEntry(m_path, [&](QString&& name, const struct statx& st) {
+        if (!S_ISDIR(st.stx_mode))
+            AddIfMatching(std::move(name), st, include);
+    });
 }
 
 void CFolder::FilterFiles(const QStringList* exclude) {
