@@ -163,6 +163,8 @@ public:
     uint32_t Optimize(Callback callback, uintptr_t data);
     // The vacuum's progress handler: tells the callback that work goes on; never stops it.
     static int OptimizeProgressHandler(void* engine);
+    // The self test's run reads the engine's stores and catalog.
+    friend class CTQEngineSelfTest;
 
     // Files and folders.
     uint32_t GetFile(uint32_t oid, CTQCatFile& file) const;
@@ -204,7 +206,6 @@ protected:
 
 private:
     friend class CSelTempStore;
-    friend class CTQEngineSelfTest;
     using Lock = CTQLock<std::recursive_mutex>;
 
     void Info(QStringView text, int level = 2) const;
