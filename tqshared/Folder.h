@@ -32,9 +32,9 @@ public:
     ~CFolder() override = default;
 
     // Reads the folder at the full form of path: with recurse its sub-folders first, then
-    // the files matching an include mask (none without masks) and no exclude mask. False
-    // when the folder does not exist (the lists stay as they were) or the callback
-    // refuses it (the lists are empty). A symbolic link to a folder is read as that folder, unless it leads back to the
+    // the files matching an include mask (none without masks) and no exclude mask. Path
+    // and Name become the full path first. False when the folder does not exist (the lists
+    // stay as they were) or the callback refuses it (the lists are empty). A symbolic link to a folder is read as that folder, unless it leads back to the
     // folder being read or one of its ancestors: such a link is left out, so a tree with a
     // link to its own root ends.
     bool Read(const QString& path, const QStringList* include, const QStringList* exclude,

@@ -110,13 +110,12 @@ bool CFolder::MatchMask(QStringView name, QStringView mask) {
 bool CFolder::Read(const QString& path, const QStringList* include, const QStringList* exclude,
                    bool recurse, ReadCallback callback, void* user) {
     try {
-        const QString full = GetFullPath(path);
+        m_path = GetFullPath(path);
+        m_name = m_path;
         struct statx st {};
-        if (::statx(AT_FDCWD, LocalPath(full).constData(), 0, kStatMask, &st) != 0 ||
+        if (::statx(AT_FDCWD, LocalPath(m_path).constData(), 0, kStatMask, &st) != 0 ||
             !S_ISDIR(st.stx_mode))
             return false;
-        m_path = full;
-        m_name = full;
         std::vector<SFolderId> ancestors{SFolderId::Of(st)};
         return ReadTree(include, exclude, recurse, callback, user, ancestors);
     } catch (...) {

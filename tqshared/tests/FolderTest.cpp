@@ -55,7 +55,7 @@ TEST_F(FolderFixture, MissingFolderLeavesTheListsAsTheyWere) {
     EXPECT_FALSE(folder.Read(Root() + u"/none"_qs, &all, nullptr, true, nullptr, nullptr));
     EXPECT_FALSE(folder.Read(m_tmp.Path(u"a.txt"), &all, nullptr, true, nullptr, nullptr));
     EXPECT_EQ(folder.Files().size(), before);
-    EXPECT_EQ(folder.Path(), Root());
+    EXPECT_EQ(folder.Path(), m_tmp.Path(u"a.txt"));
 }
 
 TEST_F(FolderFixture, MasksIncludeAndExclude) {
