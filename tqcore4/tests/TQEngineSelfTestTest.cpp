@@ -280,12 +280,28 @@ int Earlier(void*) {
     return 0;
 }
 
+// Notes the connection's progress handler while the vacuum reports progress.
+CTQEngine* g_engine = nullptr;
+std::vector<int32_t> g_steps;
+void NoteHandler(CTQEngine::ECBMessage message, uintptr_t data, uint32_t first, uint32_t second,
+                 const QString* text) {
+    Record(message, data, first, second, text);
+    CTQSQLite::SPHData now;
+    g_engine->DB()->GetProgressHandler(now);
+    if (message == CTQEngine::CBProgress && first == 0 && now.callback == &CTQEngine::OptimizeProgressHandler)
+        g_steps.push_back(now.instructions);
+}
+
 TEST_F(SelfTestTest, OptimizeReportsProgressAndPutsTheEarlierHandlerBack) {
     const uint32_t folder = AddFolder(u"/photos"_qs);
     AddHealthyFiles(folder, 200);
     const CTQSQLite::SPHData earlier{Earlier, &g_earlierCalls, 5000};
     m_engine.DB()->SetProgressHandler(&earlier);
-    ASSERT_EQ(m_engine.Optimize(Record, uintptr_t(&m_notes)), TQErr::Ok);
+    g_engine = &m_engine;
+    g_steps.clear();
+    ASSERT_EQ(m_engine.Optimize(NoteHandler, uintptr_t(&m_notes)), TQErr::Ok);
+    ASSERT_FALSE(g_steps.empty());
+    EXPECT_EQ(g_steps.front(), 1000);
     const auto zeros = std::count(m_notes.begin(), m_notes.end(), Notification{CTQEngine::CBProgress, 0});
     EXPECT_GE(zeros, 2);
     EXPECT_EQ(m_notes.front(), (Notification{CTQEngine::CBOptimizeStart, 0}));
