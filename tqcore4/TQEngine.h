@@ -22,6 +22,8 @@
 #include <vector>
 
 class CQDLLogfile;
+class CTQEngineSelfTest;
+class CTQFile;
 class CTQMemFile;
 class CTQPersistantSelection;
 class CTQPropDB;
@@ -165,6 +167,17 @@ public:
     uint32_t GetStats(STQStats& stats);
     uint32_t ReleaseCaches();
     uint32_t GetPathAndName(QString& path);
+
+    // The self test checks and repairs the links between folder, file and category records
+    // and removes orphaned XMP rows, writing its report line by line (UTF-16); the repairs
+    // commit together or not at all. errors counts the problems found. Optimize compacts
+    // the database file. Both notify the callback while they run.
+    uint32_t SelfTest(CTQFile* report, uint32_t& errors, Callback callback, uintptr_t data);
+    uint32_t Optimize(Callback callback, uintptr_t data);
+    // The vacuum's progress handler: tells the callback that work goes on; never stops it.
+    static int OptimizeProgressHandler(void* engine);
+    // The self test's run reads the engine's stores and catalog.
+    friend class CTQEngineSelfTest;
 
     // Files and folders.
     uint32_t GetFile(uint32_t oid, CTQCatFile& file) const;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 // Which ends Trim cuts.
 enum XStringTrim : int { XStringTrimStart = 1, XStringTrimEnd = 2, XStringTrimBoth = 3 };
@@ -13,4 +14,4 @@ QString& Trim(QString& text, XStringTrim flags);
 // comparison: both texts folded to lower case, then compared unit by unit, so "A_" sorts
 // before "AA" ('_' is below 'a'). Letters beyond ASCII fold too ("Ä" equals "ä").
 // Below 0, 0 or above 0.
-int xstring_comparenocase(const QString& a, const QString& b);
+int xstring_comparenocase(QStringView a, QStringView b);

@@ -12,7 +12,7 @@ struct Folded {
     char16_t second; // 0 for a character of one unit
 };
 
-Folded FoldAt(const QString& s, qsizetype& i) {
+Folded FoldAt(QStringView s, qsizetype& i) {
     const char16_t u = s[i++].unicode();
     if (u < 0x80)
         return {char16_t(u >= u'A' && u <= u'Z' ? u + 0x20 : u), 0};
@@ -39,7 +39,7 @@ QString& Trim(QString& text, XStringTrim flags) {
     return text;
 }
 
-int xstring_comparenocase(const QString& a, const QString& b) {
+int xstring_comparenocase(QStringView a, QStringView b) {
     qsizetype i = 0;
     qsizetype j = 0;
     while (i < a.size() && j < b.size()) {
