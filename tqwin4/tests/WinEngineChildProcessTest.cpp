@@ -170,14 +170,18 @@ TEST_F(KilledWhileClosing, EverySettingIsOldOrNewWhole) {
     ASSERT_NE(new104, m_old104);
     ASSERT_NE(new105, m_old105);
     bool finished = false;
+    // Killed runs that left the filters written and the persistent data not yet.
+    int between = 0;
     for (int event = 0; !finished && event < 200; ++event) {
         finished = CloseKilledAt(event);
         QByteArray s104, s105;
         Stored(s104, s105);
         EXPECT_TRUE(s104 == m_old104 || s104 == new104) << event;
         EXPECT_TRUE(s105 == m_old105 || s105 == new105) << event;
+        between += !finished && s104 == new104 && s105 == m_old105;
     }
     EXPECT_TRUE(finished);
+    EXPECT_GT(between, 0);
 }
 
 } // namespace
