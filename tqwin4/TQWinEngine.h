@@ -15,6 +15,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -238,6 +239,97 @@ public:
     }
     // The folder's address text (without its protocol when asked) and the file's name.
     uint32_t GetFullName(uint32_t file, QString& name, bool noProtocol);
+    uint32_t GetFileURI(uint32_t id, CTQURI& uri) const { return m_engine.GetFileURI(id, uri); }
+    uint32_t GetFileFolder(uint32_t id, uint32_t& folder) const {
+        return m_engine.GetFileFolder(id, folder);
+    }
+    uint32_t LookupFile(const QString& name, uint32_t folder) const {
+        return m_engine.LookupFile(name, folder);
+    }
+    uint32_t LookupFile(uint32_t crc, const QString& mediaId, const QString& mediaSerial,
+                        std::vector<uint32_t>& files) const {
+        return m_engine.LookupFile(crc, mediaId, mediaSerial, files);
+    }
+    uint32_t LookupFolder(const CTQURI& uri, const QString& mediaId,
+                          const QString& mediaSerial) const {
+        return m_engine.LookupFolder(uri, mediaId, mediaSerial);
+    }
+    uint32_t FindParentFolder(const CTQURI& uri, const QString& mediaId,
+                              const QString& mediaSerial) const {
+        return m_engine.FindParentFolder(uri, mediaId, mediaSerial);
+    }
+    void EnumFolders(const CTQURI& uri, std::vector<CTQFolder>& folders) const {
+        m_engine.EnumFolders(uri, folders);
+    }
+    uint32_t GetThumb(uint32_t id, CTQThumb& thumb) { return m_engine.GetThumb(id, thumb); }
+
+    // Category look-ups.
+    uint32_t GetGroup(uint32_t id, CTQGroup& group) const { return m_engine.GetGroup(id, group); }
+    uint32_t GetFileGroups(uint32_t file, std::vector<uint32_t>& groups, bool tree) const {
+        return m_engine.GetFileGroups(file, groups, tree);
+    }
+    uint32_t GetFileGroups(const std::vector<uint32_t>& files, std::vector<uint32_t>& groups,
+                           bool tree) const {
+        return m_engine.GetFileGroups(files, groups, tree);
+    }
+    uint32_t GetGroupReferrers(uint32_t id, CTQGroup::ERefType type,
+                               std::vector<uint32_t>& groups) const {
+        return m_engine.GetGroupReferrers(id, type, groups);
+    }
+    uint32_t GetGroupChildrenRecursive(uint32_t id, std::vector<uint32_t>& groups) const {
+        return m_engine.GetGroupChildrenRecursive(id, groups);
+    }
+    uint32_t GroupDependsOn(uint32_t id, const std::vector<uint32_t>& candidates,
+                            bool& depends) const {
+        return m_engine.GroupDependsOn(id, candidates, depends);
+    }
+    uint32_t GetFullGroupName(uint32_t id, QString& name) const {
+        return m_engine.GetFullGroupName(id, name);
+    }
+    uint32_t GetGroupSortInfo(uint32_t id, int32_t& sequence, QString& name) const {
+        return m_engine.GetGroupSortInfo(id, sequence, name);
+    }
+
+    // The XMP cache and its full-text index, read through the catalog engine.
+    uint32_t GetXMP(SXMPRecord* record, bool withPacket) {
+        return m_engine.GetXMP(record, withPacket);
+    }
+    uint32_t GetXMPPendingUpdates(std::vector<uint32_t>& files) {
+        return m_engine.GetXMPPendingUpdates(files);
+    }
+    uint32_t GetXMPFTI(uint32_t id, std::vector<SFTIRecord>& rows) {
+        return m_engine.GetXMPFTI(id, rows);
+    }
+    // The whole result: no window, no options.
+    uint32_t FindXMPFTI(const QString& tag, const QString& value, bool regExp,
+                        std::vector<uint32_t>& files) {
+        return m_engine.FindXMPFTI(tag, value, regExp, files, 0, 0, 0);
+    }
+    uint32_t GetXMPFTITags(std::vector<SFTITag>& tags, bool patterns) {
+        return m_engine.GetXMPFTITags(tags, patterns);
+    }
+    uint32_t GroupXMPFTITags(const QString& tag, std::vector<QString>& values, int start,
+                             int length, uint32_t options) {
+        return m_engine.GroupXMPFTITags(tag, values, start, length, options);
+    }
+    uint32_t GetXMPGPSCoordinates(uint32_t id, SXMPGPSInfo& info) {
+        return m_engine.GetXMPGPSCoordinates(id, info);
+    }
+    uint32_t GetXMPGPSDataRecords(std::map<uint32_t, SGPSRecord>& records) {
+        return m_engine.GetXMPGPSDataRecords(records);
+    }
+
+    // Stored orders and transforms; an exception becomes a code the other way round from
+    // the life cycle's: a framework exception 10002, any other 10003.
+    uint32_t UpdateSortArray(CTQEngine::EBlobStoreID store, uint32_t key,
+                             const std::vector<uint32_t>& files);
+    uint32_t RemoveSortArray(CTQEngine::EBlobStoreID store, uint32_t key);
+    uint32_t GetFileTransform(uint32_t id, CTQCatFileTransform& transform);
+
+    // Remember the file last shown in a folder or category; a record that already names
+    // it is not written again.
+    uint32_t SetFolderLastActiveOid(uint32_t folder, uint32_t file);
+    uint32_t SetGroupLastActiveOid(uint32_t group, uint32_t file);
 
     // Members of this engine.
     CTQFilterStore* Filters() { return m_filters.get(); }
@@ -321,13 +413,22 @@ protected:
     bool CheckDiskSpace(uint64_t need, bool release);
     // Empty folder: the folder of the last allocation.
     bool AllocSafePool(const QString& folder, uint32_t size);
+    // Logs the exception being handled and gives its code: CTQException its own, a
+    // framework exception `framework`, anything else the other of 10002 and 10003.
+    uint32_t Caught(int line, uint32_t framework = 10003) const;
+    // Runs a catalog engine call; an exception becomes a code with a framework exception
+    // as 10002 and any other as 10003.
+    template <class Op> uint32_t Reversed(int line, Op op) {
+        try {
+            return op();
+        } catch (...) {
+            return Caught(line, 10002);
+        }
+    }
 
 private:
     void Info(QStringView text, int level = 2) const;
     void Error(uint32_t code, QStringView text, int line) const;
-    // Logs the exception being handled and gives its code: CTQException its own, a
-    // framework exception `framework`, anything else the other of 10002 and 10003.
-    uint32_t Caught(int line, uint32_t framework = 10003) const;
     uint32_t OpenSteps(const CTQEngine::STQCreateInfo& info, bool& announceEnd);
     uint32_t CreateSteps(const CTQEngine::STQCreateInfo& info, const SThumbOptions& options,
                          const QString& password);

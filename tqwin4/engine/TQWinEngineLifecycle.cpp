@@ -3,11 +3,11 @@
 
 #include "QDLLogfile.h"
 #include "TQCoreResultCodes.h"
-#include "TQException.h"
 #include "TQFilterStore.h"
 #include "TQPathFunctions.h"
 #include "TQResultCodes.h"
 #include "TQTable.h"
+#include "TQWinExceptionCode.h"
 #include "TQWinStrings.h"
 
 #include <QFileInfo>
@@ -53,21 +53,7 @@ void CTQWinEngine::Error(uint32_t code, QStringView text, int line) const {
 }
 
 uint32_t CTQWinEngine::Caught(int line, uint32_t framework) const {
-    try {
-        throw;
-    } catch (const CTQException& e) {
-        if (m_log)
-            m_log->AddError(e, line, u"TQWinEngine");
-        return e.GetCode();
-    } catch (const std::exception& e) {
-        if (m_log)
-            m_log->AddError(e, line, u"TQWinEngine");
-        return framework;
-    } catch (...) {
-        if (m_log)
-            m_log->AddError(u"...", line, u"TQWinEngine");
-        return framework == TQErr::Framework ? TQErr::Unknown : TQErr::Framework;
-    }
+    return TQWinExceptionCode(m_log, line, u"TQWinEngine", framework);
 }
 
 void CTQWinEngine::SetUpdated() {

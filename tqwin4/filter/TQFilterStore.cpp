@@ -1,8 +1,8 @@
 #include "TQFilterStore.h"
 
+#include "../engine/TQWinExceptionCode.h"
 #include "QDLLogfile.h"
 #include "TQCoreResultCodes.h"
-#include "TQException.h"
 #include "TQMemFile.h"
 #include "TQResultCodes.h"
 #include "TQWinEngine.h"
@@ -23,22 +23,8 @@ void CTQFilterStore::Log(QStringView text) const {
 }
 
 uint32_t CTQFilterStore::Caught(int line) const {
-    CQDLLogfile* log = m_engine ? m_engine->LogFile() : nullptr;
-    try {
-        throw;
-    } catch (const CTQException& e) {
-        if (log)
-            log->AddError(e, line, u"TQFilterStore");
-        return e.GetCode();
-    } catch (const std::exception& e) {
-        if (log)
-            log->AddError(e, line, u"TQFilterStore");
-        return TQErr::Framework;
-    } catch (...) {
-        if (log)
-            log->AddError(TQErr::Unknown, line, u"TQFilterStore");
-        return TQErr::Unknown;
-    }
+    return TQWinExceptionCode(m_engine ? m_engine->LogFile() : nullptr, line, u"TQFilterStore",
+                              TQErr::Framework);
 }
 
 void CTQFilterStore::Changed() const {
