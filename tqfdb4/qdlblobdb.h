@@ -284,6 +284,7 @@ private:
     void JournalSet(SSetUndo& undo);
     void WriteRecordAndSlot(const SSelector& key, const SDBIndex& slot, SSetUndo& undo);
     CJournalFile& OpJournal();
+    void DropOpJournal();
     void FinishOperation();
     void SyncFile();
     void SyncGroup();
@@ -364,7 +365,7 @@ private:
     std::unique_ptr<uint8_t[]> m_compressBuffer;
     uint32_t m_compressBufferSize = 65536;
     CTQCompressor m_compressor;
-    // The journal of the Set or Remove under way.
+    // The journal shared by the Sets and Removes of the open file.
     std::unique_ptr<CJournalFile> m_opJournal;
     uint8_t m_diskHeader[kHeaderBlock] = {};
     uint32_t m_unsynced = 0;

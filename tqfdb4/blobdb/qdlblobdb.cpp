@@ -404,6 +404,7 @@ uint32_t CQDLBlobDB::Close() {
             LogStatistics();
             ClearIndex();
             m_file.Close();
+            DropOpJournal();
         }
     } catch (...) {
         code = LogCaught();
@@ -942,7 +943,9 @@ void CQDLBlobDB::UndoRemove(const SSelector& key, SRemoveUndo& undo) {
 
 // ---- the journal of Set and Remove, and the syncs ----
 
-// The journal of one Set or Remove lives from before its first write to its end.
+// One journal serves every Set and Remove of an open database: created before the first
+// of them writes, invalidated in place after each, deleted when the database closes or
+// another journalled change needs the name.
 CJournalFile& CQDLBlobDB::OpJournal() {
     if (!m_opJournal) {
         auto journal = std::make_unique<CJournalFile>(m_log);
@@ -952,13 +955,18 @@ CJournalFile& CQDLBlobDB::OpJournal() {
     return *m_opJournal;
 }
 
-// The operation is complete in the file: its journal goes. Every so many operations
-// (or after a while) the file is synced, which bounds what a power cut can take back.
-void CQDLBlobDB::FinishOperation() {
+void CQDLBlobDB::DropOpJournal() {
     if (m_opJournal) {
         m_opJournal->Discard();
         m_opJournal.reset();
     }
+}
+
+// The operation is complete in the file: its journal says so. Every so many operations
+// (or after a while) the file is synced, which bounds what a power cut can take back.
+void CQDLBlobDB::FinishOperation() {
+    if (m_opJournal)
+        m_opJournal->Invalidate();
     if (m_unsynced++ == 0)
         m_groupStart = std::chrono::steady_clock::now();
     if (m_unsynced >= m_syncEvery ||
@@ -966,7 +974,12 @@ void CQDLBlobDB::FinishOperation() {
         SyncFile();
 }
 
+// Between operations the journal says "not valid"; that reaches the disk first, so that a
+// power cut after this sync never finds an older operation's images to put back over
+// what the sync made durable.
 void CQDLBlobDB::SyncFile() {
+    if (m_opJournal)
+        m_opJournal->Sync();
     m_file.Flush();
     m_unsynced = 0;
     SyncHook();

@@ -302,6 +302,8 @@ uint32_t CQDLBlobDB::AllocIndexPage() {
         return code;
     LogInfo(u"+ Alloc new index page", 2);
     SyncGroup();
+    // The journal of these changes takes the name the shared one of Set and Remove holds.
+    DropOpJournal();
     const auto length = uint64_t(m_file.GetFileSize());
     const SDBHeader copy = m_header;
     bool headerWritten = false;
@@ -454,6 +456,8 @@ uint32_t CQDLBlobDB::Resize() {
         return code;
     LogInfo(u"+ Resize", 2);
     SyncGroup();
+    // The journal of these changes takes the name the shared one of Set and Remove holds.
+    DropOpJournal();
     SResize r;
     r.copy = m_header;
     r.length = uint64_t(m_file.GetFileSize());
