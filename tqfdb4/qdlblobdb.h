@@ -280,7 +280,8 @@ private:
                    SSetUndo& undo);
     void KeepOldRecord(const SSelector& key, SIndex& record, SSetUndo& undo);
     void PlaceInNewSpace(SDBIndex& slot, uint32_t stored, uint32_t alloc, SSetUndo& undo);
-    void KeepNewPlace(const SDBIndex& slot, const SDBIAddress& address, SSetUndo& undo);
+    void KeepNewPlace(const SDBIndex& slot, const SDBIAddress& address, bool newSpace,
+                      SSetUndo& undo);
     void JournalSet(SSetUndo& undo);
     void WriteRecordAndSlot(const SSelector& key, const SDBIndex& slot, SSetUndo& undo);
     CJournalFile& OpJournal();

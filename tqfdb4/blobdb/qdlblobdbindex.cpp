@@ -46,8 +46,7 @@ void CQDLBlobDB::LoadPage(uint32_t page) {
         LogErrorText(u"INDEX CORRUPTED - WRONG PAGE HEADER!");
         QDL_THROW(TQErrDB::BadIndex);
     }
-    m_file.Seek(int64_t(uint64_t(page) * m_pageSize), CTQFile::SeekCurrent);
-    m_file.Read(m_pageBuffer.get(), m_pageSize);
+    ReadAt(offset, m_pageBuffer.get(), m_pageSize);
     m_pageOffset = offset;
 }
 
@@ -325,7 +324,7 @@ uint32_t CQDLBlobDB::AllocIndexPage() {
             SaveImage(journal, uint32_t(std::min<uint64_t>(kEraseChunk, length - from)));
         }
         WriteAt(at, page, m_pageSize);
-        m_file.SetEndOfFile();
+        SetEnd(at + m_pageSize);
         JournalStep();
         SDBHeader next = m_header;
         ++next.Pages;
