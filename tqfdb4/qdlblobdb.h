@@ -301,7 +301,7 @@ private:
         return m_pageBuffer.get() + size_t(slot) * SDBIndex::kSize;
     }
     SDBIndex PageSlot(uint32_t slot) const;
-    void LoadPageIntoIndex(uint32_t page, uint64_t fileLength);
+    void LoadPageIntoIndex(uint32_t page, uint64_t fileLength, uint64_t& dataEnd);
     const CBlobFreeSlots& FreeSlotsOf(uint32_t page);
     void IndexWritten(uint64_t offset, const void* data, uint32_t n);
     bool AcceptSlot(uint32_t slot, uint32_t need) const;

@@ -107,7 +107,8 @@ uint32_t CQDLBlobDB::FindIndexEntry(uint32_t page, const SSelector& key) {
     return 0;
 }
 
-void CQDLBlobDB::LoadPageIntoIndex(uint32_t page, uint64_t fileLength) {
+// dataEnd rises to the end of the allocation of every record in the page.
+void CQDLBlobDB::LoadPageIntoIndex(uint32_t page, uint64_t fileLength, uint64_t& dataEnd) {
     AddToPageMap(page, true);
     const uint8_t* buffer = m_pageBuffer.get();
     if (std::memcmp(buffer, kPageTag, 4) != 0)
@@ -129,7 +130,13 @@ void CQDLBlobDB::LoadPageIntoIndex(uint32_t page, uint64_t fileLength) {
             FailIndex(u"INDEX CORRUPTED - RECORD OUTSIDE FILE!");
         if (!SizeFitsStream(slot.Size, slot.CmprSize))
             FailIndex(u"INDEX CORRUPTED - RECORD SIZE BEYOND ITS STREAM!");
-        m_index.try_emplace(slot.Key, SIndex{slot.Offset, page, slot.Size, slot.CmprSize, nullptr});
+        dataEnd = std::max(dataEnd, slot.Offset + kRecordHeaderSize + slot.Alloc);
+        // A key in two slots is what a stopped write once left: which of the records is
+        // the acknowledged one cannot be told here.
+        if (!m_index.try_emplace(slot.Key, SIndex{slot.Offset, page, slot.Size, slot.CmprSize,
+                                                  nullptr})
+                 .second)
+            FailIndex(u"INDEX CORRUPTED - KEY IN TWO SLOTS!");
         ++m_selectorCounts[slot.Key.Selector];
     }
 }
@@ -141,14 +148,19 @@ void CQDLBlobDB::LoadIndex() {
     m_selectorCounts.clear();
     ClearIndex();
     const auto fileLength = uint64_t(m_file.GetFileSize());
+    uint64_t dataEnd = kDataStart;
     for (uint32_t page = 0; page < m_header.Pages; ++page) {
         try {
-            LoadPageIntoIndex(page, fileLength);
+            LoadPageIntoIndex(page, fileLength, dataEnd);
         } catch (...) {
             LogError(TQErr::Unknown);
             throw;
         }
     }
+    // New space begins at DataNext: a record reaching past it would be written over by
+    // the next record placed there.
+    if (dataEnd > m_header.DataNext)
+        FailIndex(u"INDEX CORRUPTED - RECORD BEYOND NEXT DATA OFFSET!");
     LogFormat(u"  %lu index entries loaded", 2, uint32_t(m_index.size()));
     LogInfo(u"- Loading index from disk", 2);
 }
