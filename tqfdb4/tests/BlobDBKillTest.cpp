@@ -127,9 +127,10 @@ protected:
     }
 };
 
+// 120 kills take about 20 s in the sanitizer build.
 int KillCount() {
     const char* given = std::getenv("TAVORA_BLOBDB_KILLS");
-    return given ? std::atoi(given) : 25;
+    return given ? std::atoi(given) : 120;
 }
 
 } // namespace
