@@ -12,7 +12,9 @@ class CQDLLogfile;
 // The rollback journal of a blob database: before every write of an operation that
 // changes the database in several dependent steps, the bytes about to be overwritten
 // are saved here. A committed journal is deleted; a journal left behind by a stopped
-// process is replayed into the database by the next read/write open.
+// process is replayed into the database by the next read/write open. The short
+// operations of an open database (Set, Remove) share one journal, rewritten from its
+// start for each and marked not valid in place when each ends.
 class CJournalFile : public CTQBase {
 public:
     static constexpr uint32_t kMagic = 0x00FEFEFF;

@@ -210,7 +210,8 @@ public:
     // Set and Remove are complete in the file when they return, and survive a stop of
     // the process. A power cut takes back at most the operations since the last sync:
     // the file is synced every given number of operations, after the given time, and
-    // by Flush, Close and growth. Default: 64 operations, 1000 ms.
+    // by Flush, Close and growth; each sync is a pair, the journal (then saying "not
+    // valid") and the file. Default: 64 operations, 1000 ms.
     void SetSyncPolicy(uint32_t operations, uint32_t milliseconds);
 
 protected:
