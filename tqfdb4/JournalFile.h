@@ -12,7 +12,9 @@ class CQDLLogfile;
 // The rollback journal of a blob database: before every write of an operation that
 // changes the database in several dependent steps, the bytes about to be overwritten
 // are saved here. A committed journal is deleted; a journal left behind by a stopped
-// process is replayed into the database by the next read/write open.
+// process is replayed into the database by the next read/write open. The short
+// operations of an open database (Set, Remove) share one journal, rewritten from its
+// start for each and marked not valid in place when each ends.
 class CJournalFile : public CTQBase {
 public:
     static constexpr uint32_t kMagic = 0x00FEFEFF;
@@ -43,14 +45,21 @@ public:
         uint32_t length = 0;
     };
     // The journal of one short operation: its header (valid) and every image, complete,
-    // go out in one write that fits in one page, so a stopped process leaves either all
-    // of them or none. Nothing is synced: this guards against a stop of the process,
-    // while a power cut finds the state of the last sync (see CQDLBlobDB::Flush).
+    // go out in one positioned write at the start that fits in one page, so a stopped
+    // process leaves either all of them or none. A record head marked incomplete ends
+    // them: whatever an earlier, longer operation left behind it is never replayed.
+    // Nothing is synced: this guards against a stop of the process, while a power cut
+    // finds the state of the last sync (see CQDLBlobDB::Flush).
     void WriteImages(const std::vector<SImage>& images);
-    // Creates the journal of one short operation, without syncing: it guards against a
-    // stop of the process, which loses nothing that was written.
+    // Creates the journal that the short operations of one open database share, without
+    // syncing: it guards against a stop of the process, which loses nothing written.
     void CreateForOperation(const QString& name);
-    // The operation is complete: its journal goes, without a sync.
+    // The operation is complete: its journal says so in place (one positioned write of
+    // the header's flag) and stays open for the next one.
+    void Invalidate();
+    // Makes what was written to the journal durable.
+    void Sync();
+    // The shared journal goes: closed and deleted, without a sync.
     void Discard();
     // With commit, or when nothing valid was saved, the journal is deleted; otherwise it
     // stays for replay.
@@ -64,7 +73,6 @@ public:
 private:
     void WriteHeader();
     void Abandon();
-    void Sync();
     struct SRecord {
         uint64_t offset = 0;
         uint32_t length = 0;

@@ -210,7 +210,8 @@ public:
     // Set and Remove are complete in the file when they return, and survive a stop of
     // the process. A power cut takes back at most the operations since the last sync:
     // the file is synced every given number of operations, after the given time, and
-    // by Flush, Close and growth. Default: 64 operations, 1000 ms.
+    // by Flush, Close and growth; each sync is a pair, the journal (then saying "not
+    // valid") and the file. Default: 64 operations, 1000 ms.
     void SetSyncPolicy(uint32_t operations, uint32_t milliseconds);
 
 protected:
@@ -280,10 +281,12 @@ private:
                    SSetUndo& undo);
     void KeepOldRecord(const SSelector& key, SIndex& record, SSetUndo& undo);
     void PlaceInNewSpace(SDBIndex& slot, uint32_t stored, uint32_t alloc, SSetUndo& undo);
-    void KeepNewPlace(const SDBIndex& slot, const SDBIAddress& address, SSetUndo& undo);
+    void KeepNewPlace(const SDBIndex& slot, const SDBIAddress& address, bool newSpace,
+                      SSetUndo& undo);
     void JournalSet(SSetUndo& undo);
     void WriteRecordAndSlot(const SSelector& key, const SDBIndex& slot, SSetUndo& undo);
     CJournalFile& OpJournal();
+    void DropOpJournal();
     void FinishOperation();
     void SyncFile();
     void SyncGroup();
@@ -299,7 +302,7 @@ private:
         return m_pageBuffer.get() + size_t(slot) * SDBIndex::kSize;
     }
     SDBIndex PageSlot(uint32_t slot) const;
-    void LoadPageIntoIndex(uint32_t page, uint64_t fileLength);
+    void LoadPageIntoIndex(uint32_t page, uint64_t fileLength, uint64_t& dataEnd);
     const CBlobFreeSlots& FreeSlotsOf(uint32_t page);
     void IndexWritten(uint64_t offset, const void* data, uint32_t n);
     bool AcceptSlot(uint32_t slot, uint32_t need) const;
@@ -364,7 +367,7 @@ private:
     std::unique_ptr<uint8_t[]> m_compressBuffer;
     uint32_t m_compressBufferSize = 65536;
     CTQCompressor m_compressor;
-    // The journal of the Set or Remove under way.
+    // The journal shared by the Sets and Removes of the open file.
     std::unique_ptr<CJournalFile> m_opJournal;
     uint8_t m_diskHeader[kHeaderBlock] = {};
     uint32_t m_unsynced = 0;

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -97,6 +98,10 @@ public:
     virtual bool IsOpen() const;
     virtual uint32_t Write(const void* data, uint32_t n);
     virtual uint32_t Read(void* buffer, uint32_t n);
+    // Write and Read at an offset, leaving the position where it was: one system call
+    // for a file on disk instead of a seek and a transfer.
+    virtual uint32_t WriteAt(int64_t offset, const void* data, uint32_t n);
+    virtual uint32_t ReadAt(int64_t offset, void* buffer, uint32_t n);
 
     bool IsReadOnly() const { return m_readOnly; }
     const QString& Name() const { return m_name; }
@@ -211,7 +216,11 @@ private:
                   uint32_t flags, uint32_t failCode);
     void ContinueCheckSum(const void* p, uint32_t n);
     void PrepareScratch();
-    void WriteToFile(const void* data, uint32_t n);
+    // offset < 0: at the position, which moves on.
+    uint32_t WriteBytes(const void* data, uint32_t n, int64_t offset);
+    uint32_t ReadBytes(void* buffer, uint32_t n, int64_t offset);
+    uint32_t AtOffset(int64_t offset, const std::function<uint32_t()>& transfer);
+    void WriteToFile(const void* data, uint32_t n, int64_t offset);
 
     std::unique_ptr<CWFile> m_file;
     std::unique_ptr<unsigned char[]> m_scratch;

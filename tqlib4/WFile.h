@@ -45,6 +45,10 @@ public:
     bool Read(void* buffer, uint32_t count, uint32_t* done);
     // Writes count bytes; done receives the count written (fewer on failure).
     bool Write(const void* buffer, uint32_t count, uint32_t* done);
+    // Read and Write at an offset, in one system call where the system allows; the
+    // position stays where it was.
+    bool ReadAt(void* buffer, uint32_t count, uint64_t offset, uint32_t* done);
+    bool WriteAt(const void* buffer, uint32_t count, uint64_t offset, uint32_t* done);
     // Makes the current position the end of the file.
     bool SetEndOfFile();
     // Writes the system's buffers of the file to the disk.
@@ -97,6 +101,9 @@ private:
                  bool truncate, bool& created) const;
     uint32_t CheckOpened(int fd, uint32_t share, bool created, bool truncate) const;
     static std::pair<int64_t, int64_t> LockExtent(uint64_t offset, uint64_t bytes);
+    // offset < 0: at the current position, which then moves on.
+    bool ReadFrom(void* buffer, uint32_t count, int64_t offset, uint32_t* done);
+    bool WriteTo(const void* buffer, uint32_t count, int64_t offset, uint32_t* done);
 
     int m_fd = -1;
     uint32_t m_mapProtect = 0; // 0: no mapping

@@ -6,7 +6,12 @@
 #include <vector>
 
 // Set and Remove as a burst of single operations, each complete in the file when it
-// returns: new keys, then replacements of the same keys, then removals.
+// returns: new keys, then replacements of the same keys, then removals. Each runs with
+// the default sync policy (a pair of syncs every 64 operations), and as "Plain" with the
+// grouping limit out of reach, which times the path of one operation without its share
+// of the syncs. System calls per operation are counted outside the program, e.g.
+//   strace -c -f tqfdb4_bench --benchmark_filter='BM_SetNew200/Plain'
+// and divided by the 40,000 Sets of its two iterations.
 
 namespace {
 
@@ -20,13 +25,21 @@ std::vector<uint8_t> Bytes(size_t n, uint32_t seed) {
     return b;
 }
 
-void SetBurst(benchmark::State& state, size_t size, bool replace) {
+enum class ESync { Default, Plain };
+
+void Prepare(CQDLBlobDB& db, const QTemporaryDir& dir, ESync sync) {
+    db.Create(dir.filePath(QStringLiteral("bench.fdb")), CQDLBlobDB::kFlagCompressed);
+    if (sync == ESync::Plain)
+        db.SetSyncPolicy(UINT32_MAX, UINT32_MAX);
+}
+
+void SetBurst(benchmark::State& state, size_t size, bool replace, ESync sync) {
     const auto data = Bytes(size, 1);
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir dir;
         CQDLBlobDB db;
-        db.Create(dir.filePath(QStringLiteral("bench.fdb")), CQDLBlobDB::kFlagCompressed);
+        Prepare(db, dir, sync);
         if (replace) {
             for (uint32_t oid = 1; oid <= kOps; ++oid)
                 db.Set({1, oid}, data.data(), uint32_t(size), 0);
@@ -39,26 +52,26 @@ void SetBurst(benchmark::State& state, size_t size, bool replace) {
     state.SetItemsProcessed(int64_t(state.iterations()) * kOps);
 }
 
-void BM_SetNew200(benchmark::State& state) {
-    SetBurst(state, 200, false);
+void BM_SetNew200(benchmark::State& state, ESync sync) {
+    SetBurst(state, 200, false, sync);
 }
-void BM_SetReplace200(benchmark::State& state) {
-    SetBurst(state, 200, true);
+void BM_SetReplace200(benchmark::State& state, ESync sync) {
+    SetBurst(state, 200, true, sync);
 }
-void BM_SetNew16K(benchmark::State& state) {
-    SetBurst(state, 16384, false);
+void BM_SetNew16K(benchmark::State& state, ESync sync) {
+    SetBurst(state, 16384, false, sync);
 }
-void BM_SetReplace16K(benchmark::State& state) {
-    SetBurst(state, 16384, true);
+void BM_SetReplace16K(benchmark::State& state, ESync sync) {
+    SetBurst(state, 16384, true, sync);
 }
 
-void BM_Remove(benchmark::State& state) {
+void BM_Remove(benchmark::State& state, ESync sync) {
     const auto data = Bytes(200, 1);
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir dir;
         CQDLBlobDB db;
-        db.Create(dir.filePath(QStringLiteral("bench.fdb")), CQDLBlobDB::kFlagCompressed);
+        Prepare(db, dir, sync);
         for (uint32_t oid = 1; oid <= kOps; ++oid)
             db.Set({1, oid}, data.data(), 200, 0);
         state.ResumeTiming();
@@ -71,8 +84,12 @@ void BM_Remove(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_SetNew200)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_SetReplace200)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_SetNew16K)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_SetReplace16K)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_Remove)->Unit(benchmark::kMillisecond)->Iterations(2);
+#define WRITE_BENCHMARK(name)                                                               \
+    BENCHMARK_CAPTURE(name, Default, ESync::Default)->Unit(benchmark::kMillisecond)->Iterations(2); \
+    BENCHMARK_CAPTURE(name, Plain, ESync::Plain)->Unit(benchmark::kMillisecond)->Iterations(2)
+
+WRITE_BENCHMARK(BM_SetNew200);
+WRITE_BENCHMARK(BM_SetReplace200);
+WRITE_BENCHMARK(BM_SetNew16K);
+WRITE_BENCHMARK(BM_SetReplace16K);
+WRITE_BENCHMARK(BM_Remove);

@@ -157,22 +157,35 @@ void CJournalFile::WriteImages(const std::vector<SImage>& images) {
     TQLE::Put32(out.data(), kMagic);
     TQLE::Put16(out.data() + 4, kVersion);
     out[kValidOffset] = 1;
+    uint8_t head[kRecordHeadSize] = {};
+    TQLE::Put32(head, kRecordMagic);
     for (const SImage& image : images) {
-        uint8_t head[kRecordHeadSize] = {};
-        TQLE::Put32(head, kRecordMagic);
         TQLE::Put64(head + 4, image.offset);
         TQLE::Put32(head + 12, image.length);
         head[kCompleteOffset] = 1;
         out.insert(out.end(), head, head + kRecordHeadSize);
         out.insert(out.end(), image.bytes, image.bytes + image.length);
     }
+    // The end: a last record still being written, which a replay leaves out, and which
+    // claims more than the file can hold, so nothing behind it is read as a record.
+    TQLE::Put64(head + 4, 0);
+    TQLE::Put32(head + 12, UINT32_MAX);
+    head[kCompleteOffset] = 0;
+    out.insert(out.end(), head, head + kRecordHeadSize);
     m_valid = true;
-    m_file.Seek(0, CTQFile::SeekBegin);
-    m_file.Write(out.data(), uint32_t(out.size()));
+    m_file.WriteAt(0, out.data(), uint32_t(out.size()));
 }
 
 void CJournalFile::CreateForOperation(const QString& name) {
     m_file.Create(name, false, FILE_SHARE_READ);
+    m_valid = false;
+}
+
+void CJournalFile::Invalidate() {
+    if (!m_valid)
+        return;
+    const uint8_t notValid = 0;
+    m_file.WriteAt(kValidOffset, &notValid, 1);
     m_valid = false;
 }
 

@@ -131,18 +131,18 @@ void CQDLBlobDB::Check(bool condition, std::source_location at) const {
 
 // ---- file access ----
 
+// Reads and writes name their offset: one system call each, and the stream's position,
+// which the journalled changes use, stays where they put it.
 void CQDLBlobDB::ReadAt(uint64_t offset, void* buffer, uint32_t n) {
-    m_file.Seek(int64_t(offset), CTQFile::SeekBegin);
-    m_file.Read(buffer, n);
+    m_file.ReadAt(int64_t(offset), buffer, n);
 }
 
 void CQDLBlobDB::WriteAt(uint64_t offset, const void* data, uint32_t n) {
-    m_file.Seek(int64_t(offset), CTQFile::SeekBegin);
     // The file is held exclusively, so the page buffer stays valid as long as every
     // write that reaches its page is copied into it. A failed write leaves it unknown.
     const uint64_t held = m_pageOffset;
     DropPage();
-    m_file.Write(data, n);
+    m_file.WriteAt(int64_t(offset), data, n);
     m_pageOffset = held;
     IndexWritten(offset, data, n);
     if (held == kNoPage || offset >= held + m_pageSize || offset + n <= held)
@@ -404,6 +404,7 @@ uint32_t CQDLBlobDB::Close() {
             LogStatistics();
             ClearIndex();
             m_file.Close();
+            DropOpJournal();
         }
     } catch (...) {
         code = LogCaught();
@@ -659,9 +660,16 @@ void CQDLBlobDB::PlaceInNewSpace(SDBIndex& slot, uint32_t stored, uint32_t alloc
     m_header.DataNext += kRecordHeaderSize + uint64_t(alloc);
 }
 
-// Reads what the new record and slot will overwrite: both must be free.
-void CQDLBlobDB::KeepNewPlace(const SDBIndex& slot, const SDBIAddress& address, SSetUndo& undo) {
-    if (ReadRecordHeader(slot.Offset, undo.newRecord.bytes).Used != 0)
+// Keeps what the new record and slot will overwrite: both must be free. A freed record
+// whose allocation is reused is read and checked. New space begins at DataNext, behind
+// every record of the file (Open refuses a DataNext short of the last record), so it
+// holds nothing to check or keep: its before-image is zeros, which a replay or an undo
+// leaves in space that no slot claims.
+void CQDLBlobDB::KeepNewPlace(const SDBIndex& slot, const SDBIAddress& address, bool newSpace,
+                              SSetUndo& undo) {
+    if (newSpace)
+        std::memset(undo.newRecord.bytes, 0, SDBRecordHeader::kSize);
+    else if (ReadRecordHeader(slot.Offset, undo.newRecord.bytes).Used != 0)
         FailIndex(u"Attempt to overwrite existing data record");
     undo.newRecordAt = slot.Offset;
     undo.newSlotAt = IndexEntryOfsOnDisk(address);
@@ -760,14 +768,15 @@ void CQDLBlobDB::SetRecord(const SSelector& key, const void* data, uint32_t size
     undo.header.Pages = m_header.Pages;
     slot.Size = size;
     slot.CmprSize = stored;
-    if (slot.Alloc != 0)
-        Check(slot.Alloc >= stored);
-    else
+    const bool newSpace = slot.Alloc == 0;
+    if (newSpace)
         PlaceInNewSpace(slot, stored, alloc, undo);
+    else
+        Check(slot.Alloc >= stored);
     if (!(slot.Key == key) || slot.Alloc < stored)
         FailIndex({});
 
-    KeepNewPlace(slot, address, undo);
+    KeepNewPlace(slot, address, newSpace, undo);
     JournalSet(undo);
     WriteRecordAndSlot(key, slot, undo);
     if (undo.replacement) {
@@ -942,7 +951,9 @@ void CQDLBlobDB::UndoRemove(const SSelector& key, SRemoveUndo& undo) {
 
 // ---- the journal of Set and Remove, and the syncs ----
 
-// The journal of one Set or Remove lives from before its first write to its end.
+// One journal serves every Set and Remove of an open database: created before the first
+// of them writes, invalidated in place after each, deleted when the database closes or
+// another journalled change needs the name.
 CJournalFile& CQDLBlobDB::OpJournal() {
     if (!m_opJournal) {
         auto journal = std::make_unique<CJournalFile>(m_log);
@@ -952,13 +963,18 @@ CJournalFile& CQDLBlobDB::OpJournal() {
     return *m_opJournal;
 }
 
-// The operation is complete in the file: its journal goes. Every so many operations
-// (or after a while) the file is synced, which bounds what a power cut can take back.
-void CQDLBlobDB::FinishOperation() {
+void CQDLBlobDB::DropOpJournal() {
     if (m_opJournal) {
         m_opJournal->Discard();
         m_opJournal.reset();
     }
+}
+
+// The operation is complete in the file: its journal says so. Every so many operations
+// (or after a while) the file is synced, which bounds what a power cut can take back.
+void CQDLBlobDB::FinishOperation() {
+    if (m_opJournal)
+        m_opJournal->Invalidate();
     if (m_unsynced++ == 0)
         m_groupStart = std::chrono::steady_clock::now();
     if (m_unsynced >= m_syncEvery ||
@@ -966,7 +982,12 @@ void CQDLBlobDB::FinishOperation() {
         SyncFile();
 }
 
+// Between operations the journal says "not valid"; that reaches the disk first, so that a
+// power cut after this sync never finds an older operation's images to put back over
+// what the sync made durable.
 void CQDLBlobDB::SyncFile() {
+    if (m_opJournal)
+        m_opJournal->Sync();
     m_file.Flush();
     m_unsynced = 0;
     SyncHook();

@@ -46,8 +46,7 @@ void CQDLBlobDB::LoadPage(uint32_t page) {
         LogErrorText(u"INDEX CORRUPTED - WRONG PAGE HEADER!");
         QDL_THROW(TQErrDB::BadIndex);
     }
-    m_file.Seek(int64_t(uint64_t(page) * m_pageSize), CTQFile::SeekCurrent);
-    m_file.Read(m_pageBuffer.get(), m_pageSize);
+    ReadAt(offset, m_pageBuffer.get(), m_pageSize);
     m_pageOffset = offset;
 }
 
@@ -108,7 +107,8 @@ uint32_t CQDLBlobDB::FindIndexEntry(uint32_t page, const SSelector& key) {
     return 0;
 }
 
-void CQDLBlobDB::LoadPageIntoIndex(uint32_t page, uint64_t fileLength) {
+// dataEnd rises to the end of the allocation of every record in the page.
+void CQDLBlobDB::LoadPageIntoIndex(uint32_t page, uint64_t fileLength, uint64_t& dataEnd) {
     AddToPageMap(page, true);
     const uint8_t* buffer = m_pageBuffer.get();
     if (std::memcmp(buffer, kPageTag, 4) != 0)
@@ -130,7 +130,13 @@ void CQDLBlobDB::LoadPageIntoIndex(uint32_t page, uint64_t fileLength) {
             FailIndex(u"INDEX CORRUPTED - RECORD OUTSIDE FILE!");
         if (!SizeFitsStream(slot.Size, slot.CmprSize))
             FailIndex(u"INDEX CORRUPTED - RECORD SIZE BEYOND ITS STREAM!");
-        m_index.try_emplace(slot.Key, SIndex{slot.Offset, page, slot.Size, slot.CmprSize, nullptr});
+        dataEnd = std::max(dataEnd, slot.Offset + kRecordHeaderSize + slot.Alloc);
+        // A key in two slots is what a stopped write once left: which of the records is
+        // the acknowledged one cannot be told here.
+        if (!m_index.try_emplace(slot.Key, SIndex{slot.Offset, page, slot.Size, slot.CmprSize,
+                                                  nullptr})
+                 .second)
+            FailIndex(u"INDEX CORRUPTED - KEY IN TWO SLOTS!");
         ++m_selectorCounts[slot.Key.Selector];
     }
 }
@@ -142,14 +148,19 @@ void CQDLBlobDB::LoadIndex() {
     m_selectorCounts.clear();
     ClearIndex();
     const auto fileLength = uint64_t(m_file.GetFileSize());
+    uint64_t dataEnd = kDataStart;
     for (uint32_t page = 0; page < m_header.Pages; ++page) {
         try {
-            LoadPageIntoIndex(page, fileLength);
+            LoadPageIntoIndex(page, fileLength, dataEnd);
         } catch (...) {
             LogError(TQErr::Unknown);
             throw;
         }
     }
+    // New space begins at DataNext: a record reaching past it would be written over by
+    // the next record placed there.
+    if (dataEnd > m_header.DataNext)
+        FailIndex(u"INDEX CORRUPTED - RECORD BEYOND NEXT DATA OFFSET!");
     LogFormat(u"  %lu index entries loaded", 2, uint32_t(m_index.size()));
     LogInfo(u"- Loading index from disk", 2);
 }
@@ -302,6 +313,8 @@ uint32_t CQDLBlobDB::AllocIndexPage() {
         return code;
     LogInfo(u"+ Alloc new index page", 2);
     SyncGroup();
+    // The journal of these changes takes the name the shared one of Set and Remove holds.
+    DropOpJournal();
     const auto length = uint64_t(m_file.GetFileSize());
     const SDBHeader copy = m_header;
     bool headerWritten = false;
@@ -323,7 +336,7 @@ uint32_t CQDLBlobDB::AllocIndexPage() {
             SaveImage(journal, uint32_t(std::min<uint64_t>(kEraseChunk, length - from)));
         }
         WriteAt(at, page, m_pageSize);
-        m_file.SetEndOfFile();
+        SetEnd(at + m_pageSize);
         JournalStep();
         SDBHeader next = m_header;
         ++next.Pages;
@@ -454,6 +467,8 @@ uint32_t CQDLBlobDB::Resize() {
         return code;
     LogInfo(u"+ Resize", 2);
     SyncGroup();
+    // The journal of these changes takes the name the shared one of Set and Remove holds.
+    DropOpJournal();
     SResize r;
     r.copy = m_header;
     r.length = uint64_t(m_file.GetFileSize());

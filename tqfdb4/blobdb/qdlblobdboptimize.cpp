@@ -169,6 +169,8 @@ void CQDLBlobDB::SOptimizeRun::Statistics() {
 void CQDLBlobDB::SOptimizeRun::OpenOld() {
     if (db.m_file.IsOpen()) {
         db.Flush();
+        // The file is about to be replaced: a journal beside it has nothing left to guard.
+        db.DropOpJournal();
         db.m_file.Seek(0, CTQFile::SeekBegin);
         db.ClearIndex();
         db.m_selectorCounts.clear();

@@ -138,9 +138,12 @@ protected:
             if (code == 10001)
                 break;
             EXPECT_EQ(code, 10210u);
-            // The journal of Set may stay open, but holds nothing to put back.
+            // The journal of Set stays open, but holds nothing to put back.
             const QString journal = CJournalFile::GetJournalName(Path());
-            EXPECT_TRUE(!QFile::exists(journal) || ReadFile(journal).size() == 263u);
+            if (QFile::exists(journal)) {
+                const Bytes held = ReadFile(journal);
+                EXPECT_TRUE(held.size() >= 263u && held[6] == 0);
+            }
             ExpectRecordsAsBefore(db, s);
             ASSERT_EQ(db.Close(), 10001u);
             ASSERT_EQ(db.Open(Path(), false), 10001u);

@@ -176,3 +176,63 @@ TEST_F(CBlobDBDamageTest, JournalNamingRangesOutsideTheDatabaseIsSetAside) {
         QFile::remove(journal + QStringLiteral(".bad"));
     }
 }
+
+// What a stopped write left under the old write order: a replacement whose old slot and
+// record were never freed (the key in two slots; a reopen served whichever came first),
+// and a header whose DataNext stayed short of the last record (the next record went over
+// it). Both are damage: the open repairs the file, which then keeps every record and
+// takes new ones without losing any.
+TEST_F(CBlobDBDamageTest, AKeyInTwoSlotsAndDataNextShortOfTheLastRecordAreRepaired) {
+    MakeFile(0, {{K(1, 1), Random(300, 1)}, {K(1, 2), Random(300, 2)}});
+    const Bytes before = ReadFile(Path());
+    const StoredSlot old = FindSlot(before, K(1, 1));
+    {
+        CQDLBlobDB db;
+        ASSERT_EQ(db.Open(Path(), false), 10001u);
+        ASSERT_EQ(db.Set(K(1, 1), Random(300, 3).data(), 300, 0), 10001u);
+    }
+    Bytes twoSlots = ReadFile(Path());
+    const size_t oldSlotAt = size_t(U64(before, 18) + 4 + old.page * 56028ull + old.slot * 28);
+    std::copy_n(before.begin() + ptrdiff_t(oldSlotAt), 28, twoSlots.begin() + ptrdiff_t(oldSlotAt));
+    std::copy_n(before.begin() + ptrdiff_t(old.offset), 23,
+                twoSlots.begin() + ptrdiff_t(old.offset));
+
+    Bytes shortDataNext = before;
+    Put64(shortDataNext, 10, FindSlot(before, K(1, 2)).offset);
+    Reseal(shortDataNext);
+
+    struct Case {
+        const char* what;
+        const Bytes* file;
+        std::vector<Bytes> firstRecord; // what K(1, 1) may hold afterwards
+    };
+    const Case cases[] = {
+        {"key in two slots", &twoSlots, {Random(300, 1), Random(300, 3)}},
+        {"DataNext short of the last record", &shortDataNext, {Random(300, 1)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(Path(), *c.file);
+        {
+            CQDLBlobDB db;
+            EXPECT_EQ(db.Open(Path(), false), 17002u);
+            ASSERT_TRUE(db.IsOpen());
+            const Bytes big = Random(3000, 9);
+            ASSERT_EQ(db.Set(K(1, 3), big.data(), uint32_t(big.size()), 0), 10001u);
+        }
+        CQDLBlobDB db;
+        ASSERT_EQ(db.Open(Path(), false), 10001u);
+        uint32_t count = 0;
+        db.GetNumberOfRecords(1, count);
+        EXPECT_EQ(count, 3u);
+        const Bytes first = GetRecord(db, K(1, 1));
+        EXPECT_NE(std::find(c.firstRecord.begin(), c.firstRecord.end(), first), c.firstRecord.end());
+        EXPECT_EQ(GetRecord(db, K(1, 2)), Random(300, 2));
+        EXPECT_EQ(GetRecord(db, K(1, 3)), Random(3000, 9));
+        CTQFile report;
+        report.Create(Path(QStringLiteral("report.txt")), false, 0);
+        uint32_t errors = 0;
+        EXPECT_EQ(db.SelfTest(&report, errors, nullptr, 0), 10001u);
+        EXPECT_EQ(errors, 0u);
+    }
+}

@@ -127,9 +127,10 @@ protected:
     }
 };
 
+// 120 kills take about 20 s in the sanitizer build.
 int KillCount() {
     const char* given = std::getenv("TAVORA_BLOBDB_KILLS");
-    return given ? std::atoi(given) : 25;
+    return given ? std::atoi(given) : 120;
 }
 
 } // namespace
@@ -254,13 +255,21 @@ TEST_F(CBlobDBKillTest, KillBeforeEachWriteOfSetAndRemove) {
 // had at a sync opens, passes the self test and holds every record acknowledged before
 // that sync.
 TEST_F(CBlobDBKillTest, StateAtEverySyncOpensWithEverythingAcknowledgedBeforeIt) {
+    // The journal beside the file is taken too: a power cut keeps it as its last sync
+    // left it, and it must never put older images back over what that sync made durable.
     struct Snapshots {
         QString path;
         std::vector<Bytes> files;
+        std::vector<std::optional<Bytes>> journals;
     };
     static Snapshots s_snap;
-    s_snap = {Path(), {}};
-    const auto atSync = [](uintptr_t) { s_snap.files.push_back(ReadFile(s_snap.path)); };
+    s_snap = {Path(), {}, {}};
+    const auto atSync = [](uintptr_t) {
+        s_snap.files.push_back(ReadFile(s_snap.path));
+        const QString journal = s_snap.path + QStringLiteral(".jou");
+        s_snap.journals.push_back(QFile::exists(journal) ? std::optional(ReadFile(journal))
+                                                         : std::nullopt);
+    };
     std::vector<Model> acknowledged;
     Model model;
     {
@@ -295,6 +304,9 @@ TEST_F(CBlobDBKillTest, StateAtEverySyncOpensWithEverythingAcknowledgedBeforeIt)
     for (size_t i = 0; i < s_snap.files.size(); ++i) {
         SCOPED_TRACE(i);
         WriteFile(Path(), s_snap.files[i]);
+        QFile::remove(Path() + QStringLiteral(".jou"));
+        if (s_snap.journals[i])
+            WriteFile(Path() + QStringLiteral(".jou"), *s_snap.journals[i]);
         CQDLBlobDB db;
         ASSERT_EQ(db.Open(Path(), false), 10001u);
         CTQFile report;

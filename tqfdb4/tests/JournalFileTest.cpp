@@ -165,3 +165,47 @@ TEST_F(CJournalFileTest, ADamagedRecordStopsTheReplayWith10503) {
     EXPECT_EQ(db.Open(Path(), false), 10001u);
     EXPECT_EQ(GetRecord(db, K(1, 1)), (Bytes{'X', 'b', 'c', 'd', 'e', 'f'}));
 }
+
+// The journal shared by short operations is written over from its start each time: a
+// shorter operation after a longer one must not bring back the longer one's images, and
+// an invalidated journal replays nothing.
+TEST_F(CJournalFileTest, ASharedJournalReplaysOnlyTheLastOperationsImages) {
+    const Bytes first(30, 0xAA);
+    const Bytes second(4, 0xBB);
+    const Bytes third(2, 0xCC);
+    {
+        CJournalFile journal(nullptr);
+        journal.CreateForOperation(Journal());
+        journal.WriteImages({{10, first.data(), 30}, {50, first.data(), 30}});
+        journal.Invalidate();
+        EXPECT_EQ(ReadFile(Journal())[6], 0);
+        journal.WriteImages({{0, second.data(), 4}});
+        journal.Close(false);
+    }
+    Bytes expected = m_original;
+    std::copy(second.begin(), second.end(), expected.begin());
+    {
+        CTQFile db;
+        db.Open(Path(), false, false);
+        CJournalFile restorer(nullptr);
+        restorer.Restore(Journal(), db);
+    }
+    EXPECT_EQ(ReadFile(Path()), expected);
+    EXPECT_FALSE(QFile::exists(Journal()));
+
+    Bytes left; // what a process stopped after the operation leaves
+    {
+        CJournalFile journal(nullptr);
+        journal.CreateForOperation(Journal());
+        journal.WriteImages({{20, third.data(), 2}});
+        journal.Invalidate();
+        left = ReadFile(Journal());
+    }
+    WriteFile(Journal(), left);
+    CTQFile db;
+    db.Open(Path(), false, false);
+    CJournalFile restorer(nullptr);
+    restorer.Restore(Journal(), db);
+    db.Close();
+    EXPECT_EQ(ReadFile(Path()), expected);
+}

@@ -8,6 +8,7 @@
 #include "WFile.h"
 
 #include <cstring>
+#include <functional>
 #include <ctime>
 #include <exception>
 
@@ -175,6 +176,28 @@ int64_t CTQFile::GetFileSize() const {
 }
 
 uint32_t CTQFile::Write(const void* data, uint32_t n) {
+    return WriteBytes(data, n, -1);
+}
+
+uint32_t CTQFile::WriteAt(int64_t offset, const void* data, uint32_t n) {
+    if (m_file && offset >= 0)
+        return WriteBytes(data, n, offset);
+    return AtOffset(offset, [&] { return Write(data, n); });
+}
+
+// A stream without a file of its own transfers through its position, and puts it back.
+uint32_t CTQFile::AtOffset(int64_t offset, const std::function<uint32_t()>& transfer) {
+    if (offset < 0)
+        TQ_THROW(TQErr::FileSeek, TQSystemError::InvalidParameter);
+    int64_t position = 0;
+    GetFilePosition(position);
+    Seek(offset, SeekBegin);
+    const uint32_t done = transfer();
+    Seek(position, SeekBegin);
+    return done;
+}
+
+uint32_t CTQFile::WriteBytes(const void* data, uint32_t n, int64_t offset) {
     StampLastWrite();
     if (!IsOpen())
         TQ_THROW(TQErr::FileNotOpen, TQSystemError::InvalidHandle);
@@ -190,17 +213,18 @@ uint32_t CTQFile::Write(const void* data, uint32_t n) {
         }
         std::memcpy(m_scratch.get(), data, n);
         Encode(m_scratch.get(), n);
-        WriteToFile(m_scratch.get(), n);
+        WriteToFile(m_scratch.get(), n, offset);
     } else {
-        WriteToFile(data, n);
+        WriteToFile(data, n, offset);
     }
     StampLastWrite();
     return n;
 }
 
-void CTQFile::WriteToFile(const void* data, uint32_t n) {
+void CTQFile::WriteToFile(const void* data, uint32_t n, int64_t offset) {
     uint32_t done = 0;
-    const bool ok = m_file->Write(data, n, &done);
+    const bool ok = offset < 0 ? m_file->Write(data, n, &done)
+                               : m_file->WriteAt(data, n, uint64_t(offset), &done);
     if (ok && done == n)
         return;
     const uint32_t err = TQSystemError::Last();
@@ -210,12 +234,24 @@ void CTQFile::WriteToFile(const void* data, uint32_t n) {
 }
 
 uint32_t CTQFile::Read(void* buffer, uint32_t n) {
+    return ReadBytes(buffer, n, -1);
+}
+
+uint32_t CTQFile::ReadAt(int64_t offset, void* buffer, uint32_t n) {
+    if (m_file && offset >= 0)
+        return ReadBytes(buffer, n, offset);
+    return AtOffset(offset, [&] { return Read(buffer, n); });
+}
+
+uint32_t CTQFile::ReadBytes(void* buffer, uint32_t n, int64_t offset) {
     if (!IsOpen())
         TQ_THROW(TQErr::FileNotOpen, TQSystemError::InvalidHandle);
     if (n == 0)
         return 0;
     uint32_t done = 0;
-    if (!m_file->Read(buffer, n, &done))
+    const bool ok = offset < 0 ? m_file->Read(buffer, n, &done)
+                               : m_file->ReadAt(buffer, n, uint64_t(offset), &done);
+    if (!ok)
         TQ_THROW(TQErr::FileRead, 0);
     if (done < n)
         TQ_THROW(TQErr::FileRead, TQSystemError::HandleEof);

@@ -251,6 +251,16 @@ bool CWFile::Close() {
 }
 
 bool CWFile::Read(void* buffer, uint32_t count, uint32_t* done) {
+    return ReadFrom(buffer, count, -1, done);
+}
+
+bool CWFile::ReadAt(void* buffer, uint32_t count, uint64_t offset, uint32_t* done) {
+    if (offset > uint64_t(INT64_MAX))
+        return Fail(TQSystemError::InvalidParameter);
+    return ReadFrom(buffer, count, int64_t(offset), done);
+}
+
+bool CWFile::ReadFrom(void* buffer, uint32_t count, int64_t offset, uint32_t* done) {
     if (done)
         *done = 0;
     if (m_fd == -1)
@@ -259,7 +269,9 @@ bool CWFile::Read(void* buffer, uint32_t count, uint32_t* done) {
         return Fail(TQSystemError::AccessDenied);
     uint32_t total = 0;
     while (total < count) {
-        const ssize_t n = ::read(m_fd, static_cast<char*>(buffer) + total, count - total);
+        char* at = static_cast<char*>(buffer) + total;
+        const ssize_t n = offset < 0 ? ::read(m_fd, at, count - total)
+                                     : ::pread(m_fd, at, count - total, offset + total);
         if (n == 0)
             break;
         if (n < 0) {
@@ -275,6 +287,16 @@ bool CWFile::Read(void* buffer, uint32_t count, uint32_t* done) {
 }
 
 bool CWFile::Write(const void* buffer, uint32_t count, uint32_t* done) {
+    return WriteTo(buffer, count, -1, done);
+}
+
+bool CWFile::WriteAt(const void* buffer, uint32_t count, uint64_t offset, uint32_t* done) {
+    if (offset > uint64_t(INT64_MAX))
+        return Fail(TQSystemError::InvalidParameter);
+    return WriteTo(buffer, count, int64_t(offset), done);
+}
+
+bool CWFile::WriteTo(const void* buffer, uint32_t count, int64_t offset, uint32_t* done) {
     if (done)
         *done = 0;
     if (m_fd == -1)
@@ -283,7 +305,9 @@ bool CWFile::Write(const void* buffer, uint32_t count, uint32_t* done) {
         return Fail(TQSystemError::AccessDenied);
     uint32_t total = 0;
     while (total < count) {
-        const ssize_t n = ::write(m_fd, static_cast<const char*>(buffer) + total, count - total);
+        const char* from = static_cast<const char*>(buffer) + total;
+        const ssize_t n = offset < 0 ? ::write(m_fd, from, count - total)
+                                     : ::pwrite(m_fd, from, count - total, offset + total);
         if (n <= 0) {
             if (n < 0 && errno == EINTR)
                 continue;

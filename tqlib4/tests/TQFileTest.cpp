@@ -1,6 +1,7 @@
 #include "TQFile.h"
 #include "CCITT32.h"
 #include "StreamTestUtil.h"
+#include "TQMemFile.h"
 #include "TQResultCodes.h"
 #include "TQSystemError.h"
 #include "TQWinDefs.h"
@@ -219,4 +220,35 @@ TEST(CTQFile, CreateReplacesAndCopiesNeverShareTheFile) {
     EXPECT_EQ(copy.GetCheckSum(), f.GetCheckSum());
     f.Close();
     EXPECT_EQ(Contents(s.Path("old")), QByteArray("\x01\0\0\0", 4));
+}
+
+// Positioned transfers leave the position alone, scramble like the stream, refuse reads
+// past the end, and work the same on a memory stream.
+TEST(CTQFile, PositionedReadsAndWritesKeepThePosition) {
+    const Scratch s;
+    CTQFile disk;
+    disk.Create(s.Path("at"), true, 0);
+    CTQMemFile memory(false, 0, 0);
+    for (CTQFile* f : {static_cast<CTQFile*>(&disk), static_cast<CTQFile*>(&memory)}) {
+        f->Write("0123456789", 10);
+        f->Seek(3, CTQFile::SeekBegin);
+        EXPECT_EQ(f->WriteAt(7, "xy", 2), 2u);
+        char got[4] = {};
+        EXPECT_EQ(f->ReadAt(6, got, 4), 4u);
+        EXPECT_EQ(QByteArray(got, 4), "6xy9");
+        int64_t pos = 0;
+        f->GetFilePosition(pos);
+        EXPECT_EQ(pos, 3);
+        EXPECT_EQ(ThrownCode([&] { f->WriteAt(-1, "x", 1); }), TQErr::FileSeek);
+    }
+    EXPECT_EQ(ThrownCode([&] {
+                  char buffer[4];
+                  disk.ReadAt(8, buffer, 4);
+              }),
+              TQErr::FileRead);
+    disk.Close();
+    QByteArray stored = Contents(s.Path("at"));
+    for (char& c : stored)
+        c = char(c ^ CTQFile::kScrambleKey);
+    EXPECT_EQ(stored, "0123456xy9");
 }

@@ -83,7 +83,11 @@ protected:
     void ExpectOneConsistentState() {
         CTQPropDB3X db;
         ASSERT_EQ(db.Open(Path(), false), 10001u);
-        EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList{u"props.tqp"_qs});
+        // No temporary of the column removal is left; the open database's own journal
+        // lives beside it until it closes.
+        QStringList files = QDir(m_dir.path()).entryList(QDir::Files);
+        files.removeOne(u"props.tqp.jou"_qs);
+        EXPECT_EQ(files, QStringList{u"props.tqp"_qs});
         CTQTable3X table(m_set);
         ASSERT_EQ(db.GetTable(table), 10001u);
         const size_t columns = table.Columns().size();
