@@ -17,6 +17,9 @@ struct SImgDecodeRequest {
     // An embedded picture (EXIF thumbnail, HEIF thumbnail, raw preview) may stand in
     // for the image when it covers minWidth x minHeight.
     bool allowEmbedded = false;
+    // Only the facts of the file (sizes, metadata) are wanted: a decoder that can stop
+    // before the pixels does, and the image comes back without them.
+    bool factsOnly = false;
     // Turn the image by its EXIF orientation.
     bool autoRotate = false;
     SImgLimits limits;

@@ -72,3 +72,123 @@ int32_t cGetImageIPTC_Info(uint32_t session, uint32_t* block);
 // Gives the loaded image a copy of the block's bytes.
 int32_t cPutImageEXIF_Info(uint32_t session, uint32_t block);
 int32_t cPutImageIPTC_Info(uint32_t session, uint32_t block);
+
+// The facts of a file's metadata without its pixels: new EXIF and IPTC blocks with the
+// file's bytes, 0 for a kind the file has none of. The two flags are reserved.
+int32_t cGetImageFileMetadataW(const QString& path, int32_t reservedA, int32_t reservedB,
+                               uint32_t* exif, uint32_t* iptc);
+
+// Fields of an EXIF block. A getter returns 1 and fills its outputs only when the block
+// has the field in a readable form; a setter returns 1 when the value was stored (numbers
+// of rational fields are unsigned). Texts are UTF-8 in the block.
+int32_t cEXIF_GetColorSpace(uint32_t block, int32_t* value);
+int32_t cEXIF_PutColorSpace(uint32_t block, int32_t value);
+int32_t cEXIF_GetInteropIndex(uint32_t block, QString* text);
+int32_t cEXIF_PutInteropIndex(uint32_t block, const QString& text);
+int32_t cEXIF_GetGamma(uint32_t block, double* value);
+int32_t cEXIF_PutGamma(uint32_t block, double value);
+int32_t cEXIF_GetWhitePoint(uint32_t block, double* x, double* y);
+int32_t cEXIF_PutWhitePoint(uint32_t block, double x, double y);
+int32_t cEXIF_GetPrimaryChromaticities(uint32_t block, double* redX, double* redY, double* greenX,
+                                       double* greenY, double* blueX, double* blueY);
+int32_t cEXIF_PutPrimaryChromaticities(uint32_t block, double redX, double redY, double greenX,
+                                       double greenY, double blueX, double blueY);
+int32_t cEXIF_GetOrientation(uint32_t block, int16_t* value);
+int32_t cEXIF_PutOrientation(uint32_t block, int16_t value);
+int32_t cEXIF_GetXResolution(uint32_t block, double* value);
+int32_t cEXIF_PutXResolution(uint32_t block, double value);
+int32_t cEXIF_GetYResolution(uint32_t block, double* value);
+int32_t cEXIF_PutYResolution(uint32_t block, double value);
+int32_t cEXIF_GetPixelXDimension(uint32_t block, int32_t* value);
+int32_t cEXIF_PutPixelXDimension(uint32_t block, int32_t value);
+int32_t cEXIF_GetPixelYDimension(uint32_t block, int32_t* value);
+int32_t cEXIF_PutPixelYDimension(uint32_t block, int32_t value);
+// An empty maker note removes the field.
+int32_t cEXIF_GetMakerNote(uint32_t block, QByteArray* bytes);
+int32_t cEXIF_PutMakerNote(uint32_t block, const uint8_t* data, uint32_t size);
+// The EXIF version, four digits such as "0231".
+int32_t cEXIF_GetVersion(uint32_t block, QString* text);
+int32_t cEXIF_PutVersion(uint32_t block, const QString& text);
+int32_t cEXIF_GetMake(uint32_t block, QString* text);
+int32_t cEXIF_PutMake(uint32_t block, const QString& text);
+int32_t cEXIF_GetModel(uint32_t block, QString* text);
+int32_t cEXIF_PutModel(uint32_t block, const QString& text);
+// Dates and times as "YYYY:MM:DD HH:MM:SS".
+int32_t cEXIF_GetDateTimeOriginal(uint32_t block, QString* text);
+int32_t cEXIF_PutDateTimeOriginal(uint32_t block, const QString& text);
+int32_t cEXIF_GetDateTimeDigitized(uint32_t block, QString* text);
+int32_t cEXIF_PutDateTimeDigitized(uint32_t block, const QString& text);
+int32_t cEXIF_GetDateTime(uint32_t block, QString* text);
+int32_t cEXIF_PutDateTime(uint32_t block, const QString& text);
+
+// GPS fields, named after their tags. The version is four numbers with points
+// ("2.2.0.0"); coordinates are degrees, minutes and seconds, their references texts
+// ("N", "S", "E", "W").
+int32_t cEXIF_GetGPSVersionID(uint32_t block, QString* text);
+int32_t cEXIF_PutGPSVersionID(uint32_t block, const QString& text);
+int32_t cEXIF_GetGPSLatitudeRef(uint32_t block, QString* text);
+int32_t cEXIF_PutGPSLatitudeRef(uint32_t block, const QString& text);
+int32_t cEXIF_GetGPSLatitude(uint32_t block, double* degrees, double* minutes, double* seconds);
+int32_t cEXIF_PutGPSLatitude(uint32_t block, double degrees, double minutes, double seconds);
+int32_t cEXIF_GetGPSLongitudeRef(uint32_t block, QString* text);
+int32_t cEXIF_PutGPSLongitudeRef(uint32_t block, const QString& text);
+int32_t cEXIF_GetGPSLongitude(uint32_t block, double* degrees, double* minutes, double* seconds);
+int32_t cEXIF_PutGPSLongitude(uint32_t block, double degrees, double minutes, double seconds);
+int32_t cEXIF_GetGPSAltitudeRef(uint32_t block, int16_t* value);
+int32_t cEXIF_PutGPSAltitudeRef(uint32_t block, int16_t value);
+int32_t cEXIF_GetGPSAltitude(uint32_t block, double* value);
+int32_t cEXIF_PutGPSAltitude(uint32_t block, double value);
+int32_t cEXIF_GetGPSTimeStamp(uint32_t block, double* hours, double* minutes, double* seconds);
+int32_t cEXIF_PutGPSTimeStamp(uint32_t block, double hours, double minutes, double seconds);
+int32_t cEXIF_GetGPSSatellites(uint32_t block, QString* text);
+int32_t cEXIF_PutGPSSatellites(uint32_t block, const QString& text);
+int32_t cEXIF_GetGPSStatus(uint32_t block, QString* text);
+int32_t cEXIF_PutGPSStatus(uint32_t block, const QString& text);
+int32_t cEXIF_GetGPSMeasureMode(uint32_t block, QString* text);
+int32_t cEXIF_PutGPSMeasureMode(uint32_t block, const QString& text);
+int32_t cEXIF_GetGPSDOP(uint32_t block, double* value);
+int32_t cEXIF_PutGPSDOP(uint32_t block, double value);
+int32_t cEXIF_GetGPSSpeedRef(uint32_t block, QString* text);
+int32_t cEXIF_PutGPSSpeedRef(uint32_t block, const QString& text);
+int32_t cEXIF_GetGPSSpeed(uint32_t block, double* value);
+int32_t cEXIF_PutGPSSpeed(uint32_t block, double value);
+int32_t cEXIF_GetGPSTrackRef(uint32_t block, QString* text);
+int32_t cEXIF_PutGPSTrackRef(uint32_t block, const QString& text);
+int32_t cEXIF_GetGPSTrack(uint32_t block, double* value);
+int32_t cEXIF_PutGPSTrack(uint32_t block, double value);
+int32_t cEXIF_GetGPSImgDirectionRef(uint32_t block, QString* text);
+int32_t cEXIF_PutGPSImgDirectionRef(uint32_t block, const QString& text);
+int32_t cEXIF_GetGPSImgDirection(uint32_t block, double* value);
+int32_t cEXIF_PutGPSImgDirection(uint32_t block, double value);
+int32_t cEXIF_GetGPSMapDatum(uint32_t block, QString* text);
+int32_t cEXIF_PutGPSMapDatum(uint32_t block, const QString& text);
+int32_t cEXIF_GetGPSDestLatitudeRef(uint32_t block, QString* text);
+int32_t cEXIF_PutGPSDestLatitudeRef(uint32_t block, const QString& text);
+int32_t cEXIF_GetGPSDestLatitude(uint32_t block, double* degrees, double* minutes, double* seconds);
+int32_t cEXIF_PutGPSDestLatitude(uint32_t block, double degrees, double minutes, double seconds);
+int32_t cEXIF_GetGPSDestLongitudeRef(uint32_t block, QString* text);
+int32_t cEXIF_PutGPSDestLongitudeRef(uint32_t block, const QString& text);
+int32_t cEXIF_GetGPSDestLongitude(uint32_t block, double* degrees, double* minutes, double* seconds);
+int32_t cEXIF_PutGPSDestLongitude(uint32_t block, double degrees, double minutes, double seconds);
+int32_t cEXIF_GetGPSDestBearingRef(uint32_t block, QString* text);
+int32_t cEXIF_PutGPSDestBearingRef(uint32_t block, const QString& text);
+int32_t cEXIF_GetGPSDestBearing(uint32_t block, double* value);
+int32_t cEXIF_PutGPSDestBearing(uint32_t block, double value);
+int32_t cEXIF_GetGPSDestDistanceRef(uint32_t block, QString* text);
+int32_t cEXIF_PutGPSDestDistanceRef(uint32_t block, const QString& text);
+int32_t cEXIF_GetGPSDestDistance(uint32_t block, double* value);
+int32_t cEXIF_PutGPSDestDistance(uint32_t block, double value);
+int32_t cEXIF_GetGPSProcessingMethod(uint32_t block, QByteArray* bytes);
+int32_t cEXIF_PutGPSProcessingMethod(uint32_t block, const uint8_t* data, uint32_t size);
+int32_t cEXIF_GetGPSAreaInformation(uint32_t block, QByteArray* bytes);
+int32_t cEXIF_PutGPSAreaInformation(uint32_t block, const uint8_t* data, uint32_t size);
+int32_t cEXIF_GetGPSDateStamp(uint32_t block, QString* text);
+int32_t cEXIF_PutGPSDateStamp(uint32_t block, const QString& text);
+int32_t cEXIF_GetGPSDifferential(uint32_t block, int16_t* value);
+int32_t cEXIF_PutGPSDifferential(uint32_t block, int16_t value);
+
+// A new session with the decoded JPEG thumbnail of the block; fails when it has none.
+int32_t cEXIF_GetThumbnail(uint32_t block, uint32_t* session);
+// The bytes the block takes in a JPEG file: the APP1 segment with its marker, length
+// and "Exif\0\0"; 0 for an empty block or a bad handle.
+uint32_t cEXIF_GetJPEGBlockSize(uint32_t block);

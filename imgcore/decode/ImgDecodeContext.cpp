@@ -1,5 +1,7 @@
 #include "ImgDecodeContext.h"
 
+#include "ImgPixelBuffer.h"
+
 EImgStatus CImgDecodeContext::CheckSize(int64_t width, int64_t height, int bytesPerPixel) const {
     if (width < 1 || height < 1)
         return EImgStatus::Corrupt;
@@ -16,7 +18,7 @@ EImgStatus CImgDecodeContext::Allocate(int width, int height, QImage::Format for
     const int bytesPerPixel = std::max(1, QImage::toPixelFormat(format).bitsPerPixel() / 8);
     if (EImgStatus status = CheckSize(width, height, bytesPerPixel); status != EImgStatus::Ok)
         return status;
-    out = QImage(width, height, format);
+    out = CImgPixelBuffer::Allocate(width, height, format);
     return out.isNull() ? EImgStatus::OutOfMemory : EImgStatus::Ok;
 }
 

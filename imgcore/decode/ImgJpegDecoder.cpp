@@ -1,7 +1,7 @@
 #include "ImgJpegDecoder.h"
 
 #include "ImgCmyk.h"
-#include "ImgExifReader.h"
+#include "ImgExifBlock.h"
 #include "ImgPhotoshopResources.h"
 
 #include <csetjmp>
@@ -136,12 +136,14 @@ EImgStatus Run(j_decompress_ptr cinfo, SJpegError& error, SJpegJob& job) {
     facts.fullHeight = int32_t(cinfo->image_height);
     facts.libraryFormat = cinfo->progressive_mode ? ImgLibraryCode::JpegProgressive
                                                   : ImgLibraryCode::JpegBaseline;
+    if (job.context.Request().factsOnly)
+        return EImgStatus::Ok;
     if (EImgStatus s = job.context.CheckSize(cinfo->image_width, cinfo->image_height, 3);
         s != EImgStatus::Ok)
         return s;
     const SImgDecodeRequest& request = job.context.Request();
     if (request.allowEmbedded) {
-        job.embedded = CImgExifReader(facts.exif).Thumbnail();
+        job.embedded = CImgExifBlock(facts.exif).Thumbnail();
         if (!job.embedded.isEmpty())
             return EImgStatus::Ok;
     }

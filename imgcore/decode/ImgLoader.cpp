@@ -2,7 +2,7 @@
 
 #include "ImgBmpDecoder.h"
 #include "ImgDecodeContext.h"
-#include "ImgExifReader.h"
+#include "ImgExifBlock.h"
 #include "ImgFileReader.h"
 #include "ImgGifDecoder.h"
 #include "ImgHeifDecoder.h"
@@ -100,7 +100,7 @@ EImgStatus CImgLoader::LoadBytes(const QByteArray& bytes, const QByteArray& exte
     if (EImgStatus status = decode(bytes, context, image); status != EImgStatus::Ok)
         return status;
     if (request.autoRotate && !TurnsItself(id) && !image.Facts().exif.isEmpty())
-        ApplyOrientation(image, CImgExifReader(image.Facts().exif).Orientation());
+        ApplyOrientation(image, CImgExifBlock(image.Facts().exif).Orientation());
     out = std::move(image);
     return EImgStatus::Ok;
 }
@@ -118,5 +118,19 @@ EImgStatus CImgLoader::LoadFile(const QString& path, const SImgDecodeRequest& re
         return s;
     image.Facts().fileCrc = crc;
     out = std::move(image);
+    return EImgStatus::Ok;
+}
+
+EImgStatus CImgLoader::ReadFacts(const QString& path, SImgDecodeRequest request,
+                                 SImgFileFacts& facts) {
+    request.factsOnly = true;
+    request.allowEmbedded = false;
+    request.autoRotate = false;
+    // Types that cannot stop before the pixels decode as small as they can.
+    request.minWidth = request.minHeight = 1;
+    CImgImage image;
+    if (EImgStatus s = LoadFile(path, request, image); s != EImgStatus::Ok)
+        return s;
+    facts = image.Facts();
     return EImgStatus::Ok;
 }

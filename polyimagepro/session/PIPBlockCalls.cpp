@@ -5,6 +5,8 @@
 #include "PIPBlock.h"
 #include "PIPSession.h"
 
+#include "ImgLoader.h"
+
 namespace {
 
 template <class Block>
@@ -67,4 +69,23 @@ int32_t cGetImageIPTC_Info(uint32_t session, uint32_t* block) {
 
 int32_t cPutImageIPTC_Info(uint32_t session, uint32_t block) {
     return PutImageBlock<CPIPIptcBlock>(session, block, &SImgFileFacts::iptc);
+}
+
+int32_t cGetImageFileMetadataW(const QString& path, int32_t, int32_t, uint32_t* exif,
+                               uint32_t* iptc) {
+    if (!exif || !iptc)
+        return 0;
+    *exif = *iptc = 0;
+    try {
+        SImgFileFacts facts;
+        if (CImgLoader::ReadFacts(path, SImgDecodeRequest(), facts) != EImgStatus::Ok)
+            return 0;
+        *exif = facts.exif.isEmpty() ? 0 : NewBlock<CPIPExifBlock>(facts.exif);
+        *iptc = facts.iptc.isEmpty() ? 0 : NewBlock<CPIPIptcBlock>(facts.iptc);
+    } catch (const std::bad_alloc&) {
+        cDestroyEXIF(*exif);
+        *exif = 0;
+        return 0;
+    }
+    return 1;
 }
