@@ -5,6 +5,8 @@
 #include "TQDBRec_3.h"
 #include "TQSelWeights.h"
 
+#include <array>
+
 // The similarity matchers of a selection run. Setup derives the run's constants once, so
 // a comparison of two signatures touches only their 1600 bytes. Every score is finite
 // and lies within 0 to 100.
@@ -34,6 +36,21 @@ public:
 
 private:
     struct SOrientations;
+    // The fuzzy match's pass test as byte limits: for each reference cell, on a grid padded
+    // by the two-cell neighbourhood, a candidate cell passes exactly when every channel's
+    // distance is at most its limit. Built by Setup where that form is exact.
+    struct SFuzzyLimits {
+        static constexpr int Pad = 2;
+        static constexpr int Wide = STQMatchInfo::GridSize + 2 * Pad;
+        static constexpr int Plane = Wide * Wide;
+        static constexpr unsigned char Open = 0xFF;   // compared, no candidate found yet
+        static constexpr unsigned char Closed = 0xFE; // padding, not weighed, or never passing
+        std::array<unsigned char, Plane> C1{}, C2{}, C3{};
+        std::array<unsigned char, Plane> Start{};
+        bool Exact = false;
+    };
+    void SetupFuzzyLimits();
+    double FuzzyByLimits(const STQMatchInfo& reference, const STQMatchInfo& candidate) const;
     double QuickPlain(const STQMatchInfo& reference, const STQMatchInfo& candidate) const;
     double QuickWeighted(const STQMatchInfo& reference, const STQMatchInfo& candidate) const;
     double FuzzyCell(const STQMatchInfo& reference, const STQMatchInfo& candidate, int row,
@@ -50,4 +67,5 @@ private:
     int m_step = 1;
     int m_taken = 20; // cells per row and column that are compared
     bool m_mirrored = false;
+    SFuzzyLimits m_fuzzy;
 };

@@ -28,6 +28,79 @@ inline const ShapeColorInfo& Oriented(const STQMatchInfo& info, int row, int col
     return At(info, r, c);
 }
 
+inline unsigned char Diff8(unsigned char a, unsigned char b) {
+    return static_cast<unsigned char>(std::max(a, b) - std::min(a, b));
+}
+
+// The distance of the fuzzy match between a reference cell and a passing candidate cell.
+inline double FuzzyDistance(const ShapeColorInfo& a, const ShapeColorInfo& b, double w, double color,
+                            double intensity) {
+    return Diff(a.B, b.B) + w * color * (Diff(a.C3, b.C3) + Diff(a.C2, b.C2) + intensity * Diff(a.C1, b.C1));
+}
+
+struct SChannelSums {
+    int S1 = 0;
+    int S23 = 0;
+    int SB = 0;
+};
+
+static_assert(sizeof(ShapeColorInfo) == 4 && sizeof(STQMatchInfo) == 4 * STQMatchInfo::CellCount);
+
+// Every cell against the cell at its own place: the byte differences summed in sixteen
+// lanes of four cells each, a form the compiler turns into vector code.
+SChannelSums PlainSums(const STQMatchInfo& a, const STQMatchInfo& b) {
+    const auto* x = reinterpret_cast<const unsigned char*>(&a.Cells);
+    const auto* y = reinterpret_cast<const unsigned char*>(&b.Cells);
+    std::array<int, 16> lanes{};
+    for (size_t i = 0; i < sizeof a.Cells; i += 16)
+        for (size_t k = 0; k < 16; ++k)
+            lanes[k] += Diff8(x[i + k], y[i + k]);
+    SChannelSums s;
+    for (size_t k = 0; k < 16; k += 4) {
+        s.S1 += lanes[k];
+        s.S23 += lanes[k + 1] + lanes[k + 2];
+        s.SB += lanes[k + 3];
+    }
+    return s;
+}
+
+SChannelSums OrientedSums(const STQMatchInfo& reference, const STQMatchInfo& candidate, int o, int step) {
+    SChannelSums s;
+    for (int column = 0; column < kGrid; column += step) {
+        for (int row = 0; row < kGrid; row += step) {
+            const ShapeColorInfo& a = Oriented(reference, row, column, o);
+            const ShapeColorInfo& b = At(candidate, row, column);
+            s.S1 += Diff(a.C1, b.C1);
+            s.S23 += Diff(a.C2, b.C2) + Diff(a.C3, b.C3);
+            s.SB += Diff(a.B, b.B);
+        }
+    }
+    return s;
+}
+
+// The fuzzy match's search on the padded grid: the cell's own place first, then its
+// neighbourhood rows before columns, each step with its offset and distance factor.
+struct SSearchStep {
+    int Row = 0;
+    int Column = 0;
+    int Factor = 1;
+    int Offset = 0;
+};
+constexpr int kWide = STQMatchInfo::GridSize + 4;
+constexpr int kSearchSteps = 26;
+constexpr std::array<SSearchStep, kSearchSteps> kSearch = [] {
+    std::array<SSearchStep, kSearchSteps> steps{};
+    int k = 1;
+    for (int r = -2; r <= 2; ++r)
+        for (int c = -2; c <= 2; ++c)
+            steps[size_t(k++)] = {r, c, (r < 0 ? -r : r) + (c < 0 ? -c : c) + 1, r + kWide * c};
+    return steps;
+}();
+
+inline int Padded(int row, int column) {
+    return row + 2 + kWide * (column + 2);
+}
+
 } // namespace
 
 double CTQSelMatcher::Score(double full, double distance) {
@@ -49,6 +122,54 @@ void CTQSelMatcher::Setup(const SSelMatch& match, const STQSelWeights& weights) 
     for (int column = 0; column < kGrid; column += m_step)
         for (int row = 0; row < kGrid; row += m_step)
             m_weightedFull += m_largest * m_weights[STQMatchInfo::CellIndex(row, column)];
+    SetupFuzzyLimits();
+}
+
+// A channel's test passes the distances 0 up to a limit where it holds for a prefix of
+// 0 ... 255, as a product with a fixed factor of 0 or more does; any other outcome leaves
+// the fuzzy match to the cell-by-cell search.
+void CTQSelMatcher::SetupFuzzyLimits() {
+    static_assert(SFuzzyLimits::Wide == kWide);
+    m_fuzzy.Start.fill(SFuzzyLimits::Closed);
+    m_fuzzy.Exact = m_step == 1 && !m_mirrored;
+    // The largest passing distance; -1 for none, -2 where the passing ones are no prefix.
+    const auto limit = [this](double factor) {
+        int last = -1;
+        for (int d = 0; d < 256; ++d) {
+            if (!(factor * d <= m_tolerance))
+                continue;
+            if (last != d - 1)
+                return -2;
+            last = d;
+        }
+        return last;
+    };
+    double lastWeight = std::nan("");
+    int limit1 = -1;
+    int limit23 = -1;
+    for (int column = 0; column < kGrid && m_fuzzy.Exact; ++column) {
+        for (int row = 0; row < kGrid; ++row) {
+            const double w = m_weights.Type == 0 ? 1.0 : m_weights[STQMatchInfo::CellIndex(row, column)];
+            if (w <= kMinWeight)
+                continue;
+            if (!(w == lastWeight)) {
+                limit1 = limit(m_intensity * w);
+                limit23 = limit(w);
+                lastWeight = w;
+            }
+            if (limit1 == -2 || limit23 == -2) {
+                m_fuzzy.Exact = false;
+                break;
+            }
+            if (limit1 < 0 || limit23 < 0)
+                continue;
+            const size_t p = size_t(Padded(row, column));
+            m_fuzzy.C1[p] = static_cast<unsigned char>(limit1);
+            m_fuzzy.C2[p] = static_cast<unsigned char>(limit23);
+            m_fuzzy.C3[p] = static_cast<unsigned char>(limit23);
+            m_fuzzy.Start[p] = SFuzzyLimits::Open;
+        }
+    }
 }
 
 double CTQSelMatcher::Duplicates(const STQMatchInfo& reference, const STQMatchInfo& candidate) const {
@@ -78,19 +199,9 @@ double CTQSelMatcher::QuickPlain(const STQMatchInfo& reference, const STQMatchIn
     const int orientations = m_mirrored ? 4 : 1;
     double best = 0.0;
     for (int o = 0; o < orientations; ++o) {
-        int s1 = 0;
-        int s23 = 0;
-        int sB = 0;
-        for (int column = 0; column < kGrid; column += m_step) {
-            for (int row = 0; row < kGrid; row += m_step) {
-                const ShapeColorInfo& a = Oriented(reference, row, column, o);
-                const ShapeColorInfo& b = At(candidate, row, column);
-                s1 += Diff(a.C1, b.C1);
-                s23 += Diff(a.C2, b.C2) + Diff(a.C3, b.C3);
-                sB += Diff(a.B, b.B);
-            }
-        }
-        const double g = m_color * (m_intensity * s1 + s23) + sB;
+        const SChannelSums s = o == 0 && m_step == 1 ? PlainSums(reference, candidate)
+                                                     : OrientedSums(reference, candidate, o, m_step);
+        const double g = m_color * (m_intensity * s.S1 + s.S23) + s.SB;
         best = o == 0 ? g : std::min(best, g);
     }
     return Score(double(m_taken * m_taken) * m_largest, best);
@@ -119,6 +230,8 @@ double CTQSelMatcher::QuickWeighted(const STQMatchInfo& reference, const STQMatc
 }
 
 double CTQSelMatcher::Fuzzy(const STQMatchInfo& reference, const STQMatchInfo& candidate) const {
+    if (m_fuzzy.Exact)
+        return FuzzyByLimits(reference, candidate);
     double g = 0.0;
     for (int column = 0; column < kGrid; column += m_step) {
         for (int row = 0; row < kGrid; row += m_step) {
@@ -139,10 +252,7 @@ double CTQSelMatcher::FuzzyCell(const STQMatchInfo& reference, const STQMatchInf
         return m_intensity * w * Diff(a.C1, b.C1) <= m_tolerance && w * Diff(a.C2, b.C2) <= m_tolerance &&
                w * Diff(a.C3, b.C3) <= m_tolerance;
     };
-    const auto distance = [&](const ShapeColorInfo& b) {
-        return Diff(a.B, b.B) +
-               w * m_color * (Diff(a.C3, b.C3) + Diff(a.C2, b.C2) + m_intensity * Diff(a.C1, b.C1));
-    };
+    const auto distance = [&](const ShapeColorInfo& b) { return FuzzyDistance(a, b, w, m_color, m_intensity); };
     const ShapeColorInfo& same = At(candidate, row, column);
     if (passes(same))
         return distance(same);
@@ -156,6 +266,69 @@ double CTQSelMatcher::FuzzyCell(const STQMatchInfo& reference, const STQMatchInf
         }
     }
     return m_largest;
+}
+
+// The search of every cell at once, step by step: a step's tests over the whole padded
+// grid are byte operations the compiler turns into vector code; a cell keeps the first
+// step that passes. The distances are then summed in the cell-by-cell order.
+double CTQSelMatcher::FuzzyByLimits(const STQMatchInfo& reference, const STQMatchInfo& candidate) const {
+    using L = SFuzzyLimits;
+    constexpr int margin = 2 * kWide + 2;
+    struct SPlanes {
+        std::array<unsigned char, L::Plane + 2 * margin> C1{}, C2{}, C3{}, Inside{};
+    } b;
+    std::array<unsigned char, L::Plane> a1{}, a2{}, a3{};
+    for (int column = 0; column < kGrid; ++column) {
+        for (int row = 0; row < kGrid; ++row) {
+            const size_t p = size_t(Padded(row, column));
+            const ShapeColorInfo& x = At(reference, row, column);
+            const ShapeColorInfo& y = At(candidate, row, column);
+            a1[p] = x.C1;
+            a2[p] = x.C2;
+            a3[p] = x.C3;
+            b.C1[margin + p] = y.C1;
+            b.C2[margin + p] = y.C2;
+            b.C3[margin + p] = y.C3;
+            b.Inside[margin + p] = 1;
+        }
+    }
+    std::array<unsigned char, L::Plane> first = m_fuzzy.Start;
+    for (int k = 0; k < kSearchSteps; ++k) {
+        const size_t at = size_t(margin + kSearch[size_t(k)].Offset);
+        const unsigned char* b1 = b.C1.data() + at;
+        const unsigned char* b2 = b.C2.data() + at;
+        const unsigned char* b3 = b.C3.data() + at;
+        const unsigned char* inside = b.Inside.data() + at;
+        unsigned char open = 0;
+        for (size_t i = 0; i < size_t(L::Plane); ++i) {
+            const bool pass = (Diff8(a1[i], b1[i]) <= m_fuzzy.C1[i]) & (Diff8(a2[i], b2[i]) <= m_fuzzy.C2[i]) &
+                              (Diff8(a3[i], b3[i]) <= m_fuzzy.C3[i]) & (inside[i] != 0);
+            const unsigned char f = first[i];
+            first[i] = (f == L::Open) & pass ? static_cast<unsigned char>(k) : f;
+            open |= static_cast<unsigned char>(first[i] == L::Open);
+        }
+        if (!open)
+            break;
+    }
+    double g = 0.0;
+    for (int column = 0; column < kGrid; ++column) {
+        for (int row = 0; row < kGrid; ++row) {
+            const double w = m_weights.Type == 0 ? 1.0 : m_weights[STQMatchInfo::CellIndex(row, column)];
+            if (w <= kMinWeight)
+                continue;
+            const unsigned char k = first[size_t(Padded(row, column))];
+            if (k >= kSearchSteps) {
+                g += m_largest;
+                continue;
+            }
+            const SSearchStep& step = kSearch[k];
+            const double d = FuzzyDistance(At(reference, row, column),
+                                           At(candidate, row + step.Row, column + step.Column), w, m_color,
+                                           m_intensity);
+            g += k == 0 ? d : step.Factor * d;
+        }
+    }
+    return Score(double(m_taken * m_taken) * m_largest, g);
 }
 
 // Per channel the smallest distance of the four orientations of the reference cell.
