@@ -4,6 +4,7 @@
 #include "SelLimits.h"
 #include "SelPlugIn.h"
 #include "TQCatalog.h"
+#include "TQEngineSelQueries.h"
 #include "TQMatchPlugIn.h"
 #include "TQResultSet.h"
 #include "TQSelEngine.h"
@@ -196,4 +197,32 @@ TEST_F(EnginePlugInTest, NotANumberFailsThePlugInCheck) {
     m_module->Score = std::nanf("");
     EXPECT_TRUE(RunSelection(PlugInSelector(*host, false), {oids[0]}).empty());
     EXPECT_EQ(m_module->Match, 4);
+}
+
+namespace {
+
+// Counts how often the checks ask for the engine's plug-in list.
+class CCountingQueries : public CTQEngineSelQueries {
+public:
+    using CTQEngineSelQueries::CTQEngineSelQueries;
+    std::vector<CTQMatchPlugIn*> GetMatchPlugIns() override {
+        ++Calls;
+        return CTQEngineSelQueries::GetMatchPlugIns();
+    }
+    int Calls = 0;
+};
+
+} // namespace
+
+// Once to prepare and once to finish, however many pairs are checked.
+TEST_F(EnginePlugInTest, RunTakesThePlugInListOncePerStep) {
+    CTQMatchPlugIn* host = CreateWithPlugIn();
+    const auto oids = AddFiles(30);
+    auto queries = std::make_shared<CCountingQueries>(&m_engine);
+    CTQSelEngine engine(&m_engine, queries);
+    ASSERT_EQ(engine.InitSelection(PlugInSelector(*host, false), {{oids[0], 0, CTQURI()}}), TQErr::Ok);
+    CTQResultSet results;
+    ASSERT_EQ(engine.Run(results), TQErr::Ok);
+    EXPECT_EQ(m_module->Match, 29);
+    EXPECT_EQ(queries->Calls, 2);
 }
