@@ -6,9 +6,11 @@
 // read-only and write nothing. Counters: time and memory growth per file.
 #include "BigCatalog.h"
 #include "SelMatch.h"
+#include "TQResultCodes.h"
 #include "TQResultSet.h"
 #include "TQSelEngine.h"
 #include "TQSelMatcher.h"
+#include "TQSelReaders.h"
 #include "TQSelWeights.h"
 #include "TQSelector.h"
 
@@ -25,14 +27,6 @@ constexpr uint32_t kFolders = 1000;
 constexpr uint32_t kPerFolder = 1000;
 constexpr uint32_t kFiles = kFolders * kPerFolder;
 constexpr uint32_t kOriginal = 4711;
-
-int64_t ResidentBytes() {
-    std::ifstream statm("/proc/self/statm");
-    int64_t pages = 0;
-    int64_t resident = 0;
-    statm >> pages >> resident;
-    return resident * sysconf(_SC_PAGESIZE);
-}
 
 STQDBRec_3 RandomShape(std::mt19937& random) {
     STQDBRec_3 shape{};
