@@ -17,7 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <benchmark/benchmark.h>
-#include <fstream>
+#include <future>
 #include <random>
 #include <unistd.h>
 
@@ -139,11 +139,17 @@ void BM_PlainQuickLoop(benchmark::State& state) {
     std::vector<uint32_t> oids(kFiles);
     for (uint32_t i = 0; i < kFiles; ++i)
         oids[i] = i + 1;
-    for (uint32_t first = 0; first < kFiles; first += 2000) {
-        if (engine.SelReaders().GetShapeData(&oids[first], 2000, &shapes[first]) != TQErr::Ok) {
-            state.SkipWithError("the records could not be read");
-            return;
-        }
+    // The readers serve their batch reads on one of their own threads.
+    std::promise<uint32_t> read;
+    engine.SelReaders().Post([&] {
+        uint32_t code = TQErr::Ok;
+        for (uint32_t first = 0; first < kFiles && code == TQErr::Ok; first += 2000)
+            code = engine.SelReaders().GetShapeData(&oids[first], 2000, &shapes[first]);
+        read.set_value(code);
+    });
+    if (read.get_future().get() != TQErr::Ok) {
+        state.SkipWithError("the records could not be read");
+        return;
     }
     const int64_t grown = ResidentBytes() - before;
     SSelMatch match;
