@@ -132,7 +132,8 @@ private:
     STQSelWeights m_weights;
     CTQSelMatcher m_matcher;
     double m_threshold = 0.0;
-    std::vector<QString> m_plugIns;
+    // The plug-ins prepared for the run, taken once from the engine's list.
+    std::vector<CTQMatchPlugIn*> m_plugIns;
     CTQTable m_imageTable;
     std::map<QString, uint32_t> m_columns;
     Cells m_defaultCells;

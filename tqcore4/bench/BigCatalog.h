@@ -1,7 +1,6 @@
 #pragma once
 
-// Writes folders × files-per-folder records straight into the catalog tables of a new
-// database, in one transaction; opening the database then loads them.
+// Helpers of the benchmarks that work on million-file databases.
 #include "SQLiteTransaction.h"
 #include "TQBlobStore.h"
 #include "TQCatalog.h"
@@ -9,6 +8,21 @@
 #include "TQMemFile.h"
 #include "TQURI.h"
 
+#include <cstdint>
+#include <fstream>
+#include <unistd.h>
+
+// The resident memory of the process in bytes.
+inline int64_t ResidentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    int64_t pages = 0;
+    int64_t resident = 0;
+    statm >> pages >> resident;
+    return resident * sysconf(_SC_PAGESIZE);
+}
+
+// Writes folders × files-per-folder records straight into the catalog tables of a new
+// database, in one transaction; opening the database then loads them.
 inline void StoreBigCatalog(CTQEngine& engine, uint32_t folders, uint32_t perFolder) {
     CSQLiteTransaction transaction(engine.DB(), true);
     transaction.BeginTrans();

@@ -3,6 +3,7 @@
 // must open close to the speed of a plain SQLite scan that decodes the same rows, and
 // grow linearly: each size runs once with the folder tree stored connected and once
 // with every folder a root, at 1,000, 100,000 and 1,000,000 files.
+#include "BigCatalog.h"
 #include "SQLiteTransaction.h"
 #include "TQBlobStore.h"
 #include "TQCatalog.h"
@@ -30,14 +31,6 @@ constexpr uint32_t FilesPerCategory = 1000;
 constexpr uint32_t FirstCategory = 2; // 1 is "@Interactive"
 
 enum ELayout { Connected = 0, Roots = 1 };
-
-int64_t ResidentBytes() {
-    std::ifstream statm("/proc/self/statm");
-    int64_t pages = 0;
-    int64_t resident = 0;
-    statm >> pages >> resident;
-    return resident * sysconf(_SC_PAGESIZE);
-}
 
 int64_t HeapInUse() {
     return int64_t(mallinfo2().uordblks + mallinfo2().hblkhd);

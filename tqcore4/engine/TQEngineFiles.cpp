@@ -181,12 +181,13 @@ uint32_t CTQEngine::AddFolder(CTQFolder& folder) {
     return FinalLog(result, __LINE__);
 }
 
-// Each step goes on after a failure; the thumbnail's removal gives the result. Match
-// plug-ins are never loaded, so none keeps a record to remove.
+// Each step goes on after a failure; the thumbnail's removal gives the result.
 uint32_t CTQEngine::RemoveDependendItems(uint32_t oid) {
     CTQCatalog::CallWriteHook();
     if (const uint32_t code = CTQSQLite::MapTQERR(m_stores[StoreShape].Delete(oid)); code != TQErr::Ok)
         Error(code, u"TQEngine::DB::Remove", __LINE__);
+    for (const std::unique_ptr<CTQMatchPlugIn>& plugIn : m_plugIns)
+        plugIn->RemoveImage(oid);
     const uint32_t result = RemoveThumb(oid);
     if (result != TQErr::Ok)
         Error(result, u"TQEngine::ThumbDB::Remove", __LINE__);

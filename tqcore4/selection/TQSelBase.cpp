@@ -112,6 +112,8 @@ bool CTQSelBase::InitPlugIns(const CTQSelector& selector, const std::vector<STQF
     oids.reserve(originals.size());
     for (const STQFileDescriptor& original : originals)
         oids.push_back(original.Oid);
+    // The list is taken once per run: the checks use what was prepared here.
+    m_plugIns.clear();
     for (CTQMatchPlugIn* plugIn : m_engine->Queries().GetMatchPlugIns()) {
         const QString id = plugIn->GetUnqiueID();
         SSelPlugIn feature;
@@ -122,7 +124,7 @@ bool CTQSelBase::InitPlugIns(const CTQSelector& selector, const std::vector<STQF
             LogError(kPlugInFailed, QStringLiteral("Plug-in function call failed"), __LINE__);
             return false;
         }
-        m_plugIns.push_back(id);
+        m_plugIns.push_back(plugIn);
     }
     return true;
 }

@@ -111,8 +111,7 @@ bool CTQSelBase::CheckNegatedFileName(double& score) {
 }
 
 bool CTQSelBase::PlugInsTakePart() const {
-    return !m_plugIns.empty() && !m_engine->IsExternalMatch() &&
-           !m_engine->Queries().GetMatchPlugIns().empty();
+    return !m_plugIns.empty() && !m_engine->IsExternalMatch();
 }
 
 bool CTQSelBase::CheckLimits(double& score) {
@@ -244,9 +243,7 @@ bool CTQSelBase::CheckPlugIns(double& score) {
     int n = 0;
     const uint32_t candidate = m_engine->GetCurrentFile().Oid();
     const uint32_t reference = m_engine->GetCurrentOriginal()->Oid();
-    for (CTQMatchPlugIn* plugIn : m_engine->Queries().GetMatchPlugIns()) {
-        if (std::find(m_plugIns.begin(), m_plugIns.end(), plugIn->GetUnqiueID()) == m_plugIns.end())
-            continue;
+    for (CTQMatchPlugIn* plugIn : m_plugIns) {
         float value = 0.0f;
         const int32_t result = plugIn->Match((plugIn->InfoFlags() & 1) ? 0 : reference, candidate, value);
         if (result == 201)

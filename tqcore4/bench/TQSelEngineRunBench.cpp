@@ -1,0 +1,175 @@
+// A quick-match selection (colour and shape, quick mode, one original, default limits)
+// over 1,000,000 files with random signatures: the run on 16 workers against one worker
+// with one read-ahead thread, and against the quick matcher in a plain loop over the
+// same records held in memory. The database is built once and kept in
+// $TAVORA_BENCH_DIR (else the temporary folder), about 1.7 GB; the runs open it
+// read-only and write nothing. Counters: time and memory growth per file.
+#include "BigCatalog.h"
+#include "SelMatch.h"
+#include "TQResultCodes.h"
+#include "TQResultSet.h"
+#include "TQSelEngine.h"
+#include "TQSelMatcher.h"
+#include "TQSelReaders.h"
+#include "TQSelWeights.h"
+#include "TQSelector.h"
+
+#include <QDir>
+#include <QFile>
+#include <benchmark/benchmark.h>
+#include <future>
+#include <random>
+#include <unistd.h>
+
+namespace {
+
+constexpr uint32_t kFolders = 1000;
+constexpr uint32_t kPerFolder = 1000;
+constexpr uint32_t kFiles = kFolders * kPerFolder;
+constexpr uint32_t kOriginal = 4711;
+
+STQDBRec_3 RandomShape(std::mt19937& random) {
+    STQDBRec_3 shape{};
+    auto* bytes = reinterpret_cast<unsigned char*>(&shape.MatchInfo);
+    for (size_t b = 0; b < sizeof shape.MatchInfo; ++b)
+        bytes[b] = static_cast<unsigned char>(random());
+    return shape;
+}
+
+QString DatabasePath() {
+    const QByteArray dir = qgetenv("TAVORA_BENCH_DIR");
+    return (dir.isEmpty() ? QDir::tempPath() : QString::fromLocal8Bit(dir)) + "/selrun-1m.tqd4";
+}
+
+// Builds the database when it is not there yet; the signatures are stored uncompressed
+// (random bytes do not compress).
+void BuildOnce(const QString& path) {
+    if (QFile::exists(path))
+        return;
+    CTQEngine engine;
+    CTQEngine::STQCreateInfo info;
+    info.Path = path + ".part.tqd4";
+    if (engine.Create(info) != TQErr::Ok)
+        return;
+    StoreBigCatalog(engine, kFolders, kPerFolder);
+    {
+        CSQLiteTransaction transaction(engine.DB(), true);
+        transaction.BeginTrans();
+        CTQBlobStore store;
+        store.Attach(QStringLiteral("b4ttqd2"), false, engine.DB());
+        std::mt19937 random(29);
+        for (uint32_t oid = 1; oid <= kFiles; ++oid) {
+            const STQDBRec_3 shape = RandomShape(random);
+            store.Set(oid, &shape, sizeof shape, false);
+        }
+        store.Close();
+        transaction.Commit();
+    }
+    engine.Close();
+    QFile::rename(info.Path, path);
+}
+
+CTQEngine& Database() {
+    static CTQEngine engine;
+    static const bool opened = [] {
+        const QString path = DatabasePath();
+        BuildOnce(path);
+        CTQEngine::STQCreateInfo info;
+        info.Path = path;
+        info.ReadOnly = true;
+        return engine.Open(info, nullptr, 0) == TQErr::Ok;
+    }();
+    (void)opened;
+    return engine;
+}
+
+CTQSelector QuickMatch() {
+    CTQSelector selector;
+    SSelMatch match;
+    match.Reset();
+    match.Active = true;
+    match.Algorithm = 2;
+    match.ShapeMode = 0;
+    CTQMemFile stream(false, 4096, 4096);
+    match.Store(&stream, true);
+    selector.SetFeature(QString::fromUtf16(SSelMatch::Key), stream);
+    selector.Properties().NeedsOriginals = true;
+    return selector;
+}
+
+void SetCounters(benchmark::State& state, int64_t grown) {
+    state.SetItemsProcessed(int64_t(state.iterations()) * kFiles);
+    state.counters["s_per_file"] =
+        benchmark::Counter(double(kFiles) * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["bytes_per_file"] = double(grown) / kFiles;
+}
+
+void BM_QuickMatchRun(benchmark::State& state) {
+    CTQEngine& engine = Database();
+    if (!engine.IsOpen()) {
+        state.SkipWithError("the database could not be built or opened");
+        return;
+    }
+    const CTQSelector selector = QuickMatch();
+    const std::vector<STQFileDescriptor> originals{{kOriginal, 0, CTQURI()}};
+    const int64_t before = ResidentBytes();
+    int64_t grown = 0;
+    for (auto _ : state) {
+        CTQSelEngine run(&engine);
+        run.SetWorkers(uint32_t(state.range(0)));
+        run.InitSelection(selector, originals);
+        CTQResultSet results;
+        if (run.Run(results) != TQErr::Ok)
+            state.SkipWithError("the run failed");
+        grown = std::max(grown, ResidentBytes() - before);
+        benchmark::DoNotOptimize(results);
+    }
+    SetCounters(state, grown);
+}
+
+// The same records in memory, scored by the quick matcher in a loop.
+void BM_PlainQuickLoop(benchmark::State& state) {
+    CTQEngine& engine = Database();
+    if (!engine.IsOpen()) {
+        state.SkipWithError("the database could not be built or opened");
+        return;
+    }
+    const int64_t before = ResidentBytes();
+    std::vector<STQDBRec_3> shapes(kFiles);
+    std::vector<uint32_t> oids(kFiles);
+    for (uint32_t i = 0; i < kFiles; ++i)
+        oids[i] = i + 1;
+    // The readers serve their batch reads on one of their own threads.
+    std::promise<uint32_t> read;
+    engine.SelReaders().Post([&] {
+        uint32_t code = TQErr::Ok;
+        for (uint32_t first = 0; first < kFiles && code == TQErr::Ok; first += 2000)
+            code = engine.SelReaders().GetShapeData(&oids[first], 2000, &shapes[first]);
+        read.set_value(code);
+    });
+    if (read.get_future().get() != TQErr::Ok) {
+        state.SkipWithError("the records could not be read");
+        return;
+    }
+    const int64_t grown = ResidentBytes() - before;
+    SSelMatch match;
+    match.Reset();
+    match.Algorithm = 2;
+    STQSelWeights weights;
+    weights.Fill(0, nullptr);
+    CTQSelMatcher matcher;
+    matcher.Setup(match, weights);
+    const STQMatchInfo& reference = shapes[kOriginal - 1].MatchInfo;
+    for (auto _ : state) {
+        double sum = 0.0;
+        for (const STQDBRec_3& shape : shapes)
+            sum += matcher.Quick(reference, shape.MatchInfo);
+        benchmark::DoNotOptimize(sum);
+    }
+    SetCounters(state, grown);
+}
+
+} // namespace
+
+BENCHMARK(BM_QuickMatchRun)->Arg(16)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_PlainQuickLoop)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -1,0 +1,144 @@
+#include "SelEngineRunFixture.h"
+
+#include "TQEngine.h"
+
+#include <filesystem>
+
+namespace {
+
+class SelEngineEdgeTest : public SelEngineRunTest {
+protected:
+    // Files by (CRC-32, size), without signatures.
+    std::vector<uint32_t> AddChecksummed(std::initializer_list<std::pair<uint32_t, uint32_t>> files) {
+        const uint32_t folder = AddFolder("file:///sums/", "disk");
+        std::vector<uint32_t> oids;
+        for (const auto& [crc, size] : files)
+            oids.push_back(AddFile(folder, QString("s%1.jpg").arg(oids.size()), crc, size));
+        return oids;
+    }
+    static CTQSelector Identical(bool onlyWithMatches) {
+        CTQSelector selector;
+        SSelLimits limits;
+        limits.Reset();
+        limits.IdenticalOnly = 1;
+        limits.OnlyWithMatches = onlyWithMatches ? 1 : 0;
+        PutFeature(selector, limits);
+        selector.Properties().NeedsOriginals = true;
+        return selector;
+    }
+    CTQResultSet Run(const CTQSelector& selector, const std::vector<STQFileDescriptor>& originals,
+                     uint32_t expected = TQErr::Ok) {
+        CRecordingEngine engine(&m_engine);
+        EXPECT_EQ(engine.InitSelection(selector, originals), TQErr::Ok);
+        CTQResultSet results;
+        EXPECT_EQ(engine.Run(results), expected);
+        return results;
+    }
+    static std::vector<STQFileDescriptor> Descriptors(std::initializer_list<uint32_t> oids) {
+        std::vector<STQFileDescriptor> descriptors;
+        for (uint32_t oid : oids)
+            descriptors.push_back({oid, 0, CTQURI()});
+        return descriptors;
+    }
+    static std::vector<uint32_t> MatchOids(const STQResultSetEntry& entry) {
+        std::vector<uint32_t> oids;
+        for (const auto& match : entry.Matches)
+            oids.push_back(match.Oid);
+        std::sort(oids.begin(), oids.end());
+        return oids;
+    }
+};
+
+// Threads of the process, and open descriptors of the database file (one per connection).
+std::pair<int, int> ThreadsAndConnections(const QString& database) {
+    namespace fs = std::filesystem;
+    const auto count = [](const fs::path& folder, const auto& take) {
+        int n = 0;
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(folder, error))
+            n += take(entry) ? 1 : 0;
+        return n;
+    };
+    const fs::path file = fs::canonical(database.toStdString());
+    return {count("/proc/self/task", [](const auto&) { return true; }),
+            count("/proc/self/fd", [&](const fs::directory_entry& fd) {
+                std::error_code error;
+                return fs::read_symlink(fd.path(), error) == file;
+            })};
+}
+
+} // namespace
+
+// Only the same CRC-32 and size as an original match, each with 100.
+TEST_F(SelEngineEdgeTest, IdenticalOnlyMatchesSameChecksumAndSize) {
+    const auto oids = AddChecksummed({{7, 1000}, {7, 1000}, {7, 999}, {8, 1000}, {7, 1000}});
+    const CTQResultSet results = Run(Identical(false), Descriptors({oids[0]}));
+    const auto& entries = results.Properties().Entries;
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(MatchOids(entries[0]), (std::vector<uint32_t>{oids[1], oids[4]}));
+    for (const auto& match : entries[0].Matches)
+        EXPECT_DOUBLE_EQ(match.Score, 100.0);
+}
+
+TEST_F(SelEngineEdgeTest, OriginalsWithoutMatchesAreDroppedAndTheRestRenumbered) {
+    const auto oids = AddChecksummed({{7, 10}, {7, 10}, {9, 10}, {5, 10}, {5, 10}});
+    const CTQResultSet results = Run(Identical(true), Descriptors({oids[0], oids[2], oids[3]}));
+    const auto& entries = results.Properties().Entries;
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].Number, 1u);
+    EXPECT_EQ(entries[0].Original.Oid, oids[0]);
+    EXPECT_EQ(entries[1].Number, 2u);
+    EXPECT_EQ(entries[1].Original.Oid, oids[3]);
+    EXPECT_EQ(MatchOids(entries[1]), std::vector<uint32_t>{oids[4]});
+}
+
+// The base engine makes no record of a file outside the database.
+TEST_F(SelEngineEdgeTest, ExternalOriginalFailsWithUnsupported) {
+    AddFiles(20, 2);
+    const std::vector<STQFileDescriptor> external{{0, 0, CTQURI("file:///elsewhere/a.jpg", true)}};
+    CRecordingEngine engine(&m_engine);
+    ASSERT_EQ(engine.InitSelection(QuickMatch(100), external), TQErr::Ok);
+    EXPECT_TRUE(engine.IsExternalMatch());
+    CTQResultSet results;
+    EXPECT_EQ(engine.Run(results), 10008u);
+    EXPECT_TRUE(results.IsEmpty());
+    EXPECT_EQ(engine.States.back(), CTQSelEngine::StateFinished);
+}
+
+// Quick matching keeps the limits' defaults: minimum score 75 with limit mode 1.
+TEST_F(SelEngineEdgeTest, NoMatchBelowTheMinimumScoreSurvives) {
+    AddFiles(400, 13);
+    const CTQResultSet results = Run(QuickMatch(5000), Originals({0, 1}));
+    size_t matches = 0;
+    for (const auto& entry : results.Properties().Entries)
+        for (const auto& match : entry.Matches) {
+            EXPECT_GE(match.Score, 75.0);
+            ++matches;
+        }
+    EXPECT_GT(matches, 0u);
+}
+
+TEST_F(SelEngineEdgeTest, CutOffWithMinimumScoreNeverReturnsLess) {
+    CTQSelEngine engine(&m_engine);
+    ASSERT_EQ(engine.InitSelection(QuickMatch(500), {}), TQErr::Ok);
+    STQResultSetEntry entry;
+    entry.Matches = {{1, 0, 90.0}, {2, 0, 70.0}, {3, 0, 80.0}, {4, 0, 60.0}};
+    EXPECT_DOUBLE_EQ(engine.ResultCutOff(entry), 80.0);
+    EXPECT_EQ(MatchOids(entry), (std::vector<uint32_t>{1, 3}));
+    // Rescaled from 150: the last kept 80 stands for 53.3, raised to the minimum.
+    entry.Matches = {{1, 0, 150.0}, {2, 0, 120.0}};
+    EXPECT_DOUBLE_EQ(engine.ResultCutOff(entry), 75.0);
+    EXPECT_EQ(entry.Matches.size(), 2u);
+}
+
+// The readers and their connections belong to the engine: runs reuse them.
+TEST_F(SelEngineEdgeTest, TenRunsLeaveThreadsAndConnectionsAsTheyWere) {
+    AddFiles(3000, 17);
+    const CTQSelector selector = QuickMatch(50);
+    RunStream(4, selector, Originals({1}));
+    const auto before = ThreadsAndConnections(m_info.Path);
+    EXPECT_GT(before.second, 1);
+    for (int run = 0; run < 10; ++run)
+        RunStream(4, selector, Originals({size_t(run) * 100}));
+    EXPECT_EQ(ThreadsAndConnections(m_info.Path), before);
+}
