@@ -1,4 +1,5 @@
 #include "CatalogFixture.h"
+#include "EngineFileSupport.h"
 
 #include "OleDateTime.h"
 #include "SQLiteTransaction.h"
@@ -14,19 +15,6 @@
 #include <unistd.h>
 
 namespace {
-
-CTQThumb Thumb(uint32_t width, uint32_t height) {
-    CTQThumb thumb;
-    const unsigned char bytes[] = {1, 2, 3, 4};
-    thumb.Create(width, height, 1, sizeof bytes, bytes);
-    return thumb;
-}
-
-STQDBRec_3 Shape(unsigned char fill) {
-    STQDBRec_3 record;
-    std::memset(static_cast<void*>(&record), fill, sizeof record);
-    return record;
-}
 
 class EngineFilesTest : public CatalogFixture {
 protected:
@@ -386,12 +374,6 @@ TEST_F(EngineFilesTest, ThumbnailSizesAreSafeAcrossThreads) {
     reader.join();
 }
 
-int g_writesLeft = 0;
-void KillAtWrite() {
-    if (--g_writesLeft < 0)
-        raise(SIGKILL);
-}
-
 // Killed at each write of the thumbnail form, the file's record, thumbnail and
 // similarity record are all there or none is.
 TEST_F(EngineFilesTest, AKilledAddFileLeavesAllOrNothing) {
@@ -402,24 +384,11 @@ TEST_F(EngineFilesTest, AKilledAddFileLeavesAllOrNothing) {
     ASSERT_TRUE(QFile::copy(m_info.Path, pristine));
     bool finished = false;
     for (int at = 0; !finished && at < 50; ++at) {
-        QFile::remove(m_info.Path);
-        ASSERT_TRUE(QFile::copy(pristine, m_info.Path));
-        const pid_t child = fork();
-        if (child == 0) {
-            CTQEngine engine;
-            if (engine.Open(m_info, nullptr, 0) != TQErr::Ok)
-                _exit(3);
-            g_writesLeft = at;
-            CTQCatalog::SetWriteHook(&KillAtWrite);
+        finished = RunKilledAt(m_info, pristine, at, [&](CTQEngine& engine) {
             CTQCatFile file(0, "second.jpg", folder);
             CTQThumb thumb = Thumb(10, 10);
-            const uint32_t code = engine.AddFile(file, thumb, Shape(3));
-            _exit(code == TQErr::Ok ? 0 : 4);
-        }
-        int status = 0;
-        waitpid(child, &status, 0);
-        finished = WIFEXITED(status);
-        EXPECT_TRUE(finished ? WEXITSTATUS(status) == 0 : WTERMSIG(status) == SIGKILL);
+            return engine.AddFile(file, thumb, Shape(3));
+        });
         ASSERT_EQ(Reopen(), TQErr::Ok);
         const uint32_t oid = m_engine.LookupFile("second.jpg", folder);
         const int64_t expected = oid ? 1 : 0;
