@@ -55,6 +55,9 @@ public:
 
     // Heap bytes of the key cache of the last file sort.
     size_t CacheBytes() const;
+    // Bytes per file a file sort holds only while it runs: its entries, the stable sort's
+    // buffer of them, and the sorted positions.
+    static size_t SortBytesPerFile();
 
 protected:
     // The manual order: the stored order restricted to the listed files, then the listed
@@ -62,6 +65,8 @@ protected:
     // name. Reverse turns the stored-order argument round, never the list.
     uint32_t SortLightTable(std::vector<uint32_t>& oids, std::vector<uint32_t>& order,
                             bool& changed, bool reverse);
+    // A seam for tests: runs once the keys of a file sort are built, before they compare.
+    virtual void KeysLoaded() {}
 
 private:
     // One comparable value of a file: a number or a text in the text pool.
@@ -82,6 +87,16 @@ private:
         uint32_t Item = 0;  // its place in the definition
     };
 
+    // A file as the sort moves it: the head of its first criterion's key, ordered as the
+    // criterion orders wherever two heads differ, so that most comparisons read no key
+    // table; equal heads fall back to the full comparison of the positions.
+    struct SSortEntry {
+        uint64_t High = 0;
+        uint64_t Low = 0;
+        uint32_t Middle = 0;
+        uint32_t Position = 0;
+    };
+
     template <class Body> uint32_t Guarded(Body body, int line);
     // Folders and categories: each OID's key text, folded, then sorted.
     template <class KeyOf>
@@ -98,6 +113,7 @@ private:
     SKey& KeyAt(size_t item, uint32_t slot) { return m_keys[item * m_slots + slot]; }
     SKey Text(QStringView text);
     QStringView TextOf(const SKey& key) const;
+    SSortEntry EntryOf(uint32_t position) const;
     int Compare(size_t a, size_t b) const;
     int CompareBy(const SCriterion& criterion, const SKey* a, const SKey* b) const;
     void Error(uint32_t code, QStringView text, int line) const;

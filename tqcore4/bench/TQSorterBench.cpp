@@ -110,9 +110,9 @@ void SorterSort(benchmark::State& state, const CTQSortDefinition& definition, si
         if (sorter.Sort(oids, CQDLBlobDB::SSelector{}, false) != 10001)
             state.SkipWithError("sort failed");
     }
-    // The cache, and the positions the sort orders with its buffer.
+    // The cache, and what the sort holds while it runs.
     state.counters["bytes/file"] =
-        double(sorter.CacheBytes()) / double(count) + 2 * sizeof(uint32_t);
+        double(sorter.CacheBytes()) / double(count) + double(CTQSorter::SortBytesPerFile());
     state.SetItemsProcessed(state.iterations() * int64_t(count));
 }
 

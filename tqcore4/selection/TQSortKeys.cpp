@@ -102,6 +102,37 @@ int CompareNatural(QStringView a, QStringView b) {
     return Sign(a.size(), b.size());
 }
 
+Head UnitsHead(QStringView key) {
+    Head head{};
+    std::copy_n(key.utf16(), std::min(size_t(key.size()), HeadUnits), head.begin());
+    return head;
+}
+
+Head NaturalHead(QStringView key) {
+    constexpr qsizetype LongRun = 9;
+    Head head{};
+    size_t n = 0;
+    for (qsizetype i = 0; n < HeadUnits && i < key.size();) {
+        const char16_t unit = key[i].unicode();
+        if (!IsDigit(unit)) {
+            head[n++] = unit;
+            ++i;
+            continue;
+        }
+        const qsizetype end = RunEnd(key, i);
+        const QStringView digits = WithoutLeadingZeros(key.sliced(i, end - i));
+        if (digits.size() >= LongRun) {
+            head[n] = char16_t(u'0' + LongRun);
+            break;
+        }
+        head[n++] = char16_t(u'0' + digits.size());
+        for (qsizetype d = 0; d < digits.size() && n < HeadUnits; ++d)
+            head[n++] = digits[d].unicode();
+        i = end;
+    }
+    return head;
+}
+
 int64_t LeadingNumber(QStringView name) {
     qsizetype i = 0;
     // The C library's white space: blank, tab, line feed, vertical tab, form feed, return.

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <array>
 #include <cstdint>
 
 // The keys the sorter computes once per file and the comparisons over them. Every
@@ -35,6 +36,20 @@ int64_t LeadingNumber(QStringView name);
 
 // Every digit of the name in order, with leading zeros dropped, for CompareDigitRuns.
 QString AllDigits(QStringView name);
+
+// The first units of a key, laid out so that wherever two heads differ, their code-unit
+// order is the order of the full keys; equal heads say nothing, and the full keys decide.
+constexpr size_t HeadUnits = 10;
+using Head = std::array<char16_t, HeadUnits>;
+
+// For code-unit order: the key's first units, the missing ones as 0.
+Head UnitsHead(QStringView key);
+
+// For the natural order of an upper-cased name: each unit that is no digit as it is, each
+// digit run as one unit '0' + its significant digit count followed by those digits. A digit
+// compares with other units by its code, and every such unit lies between '0' and '9'. A
+// run of 9 or more significant digits ends the head at '9'.
+Head NaturalHead(QStringView key);
 
 inline bool IsDigit(char16_t u) {
     return u >= u'0' && u <= u'9';

@@ -11,6 +11,8 @@
 #include "TQSortSource.h"
 
 #include <QStringList>
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -56,6 +58,13 @@ QString FolderText(const CTQFolder& folder, bool friendly) {
     return folder.MediaSerial() + folder.MediaID() + folder.URI().AsString();
 }
 
+// A double's bits as an unsigned number in the double's order (-0 as 0).
+uint64_t OrderedBits(double value) {
+    constexpr uint64_t SignBit = uint64_t(1) << 63;
+    const auto bits = std::bit_cast<uint64_t>(value == 0.0 ? 0.0 : value);
+    return bits & SignBit ? ~bits : bits | SignBit;
+}
+
 uint32_t ReferenceOf(const CTQProperty& value) {
     uint32_t oid = 0;
     std::memcpy(&oid, value.Data().value.data(), sizeof oid);
@@ -82,6 +91,10 @@ void CTQSorter::PlanCriteria() {
         m_slots += item.Attribute == Item::NumericFileName ? 2 : 1;
         m_criteria.push_back(criterion);
     }
+}
+
+size_t CTQSorter::SortBytesPerFile() {
+    return 2 * sizeof(SSortEntry) + sizeof(uint32_t);
 }
 
 size_t CTQSorter::CacheBytes() const {
@@ -133,10 +146,22 @@ uint32_t CTQSorter::SortCache(std::vector<uint32_t>& positions) {
         code = LoadXMPKeys(source);
     if (code != TQErr::Ok)
         return code;
-    positions.resize(m_cache.size());
-    std::iota(positions.begin(), positions.end(), 0u);
-    std::stable_sort(positions.begin(), positions.end(),
-                     [this](uint32_t a, uint32_t b) { return Compare(a, b) < 0; });
+    KeysLoaded();
+    std::vector<SSortEntry> entries(m_cache.size());
+    for (size_t i = 0; i < entries.size(); ++i)
+        entries[i] = EntryOf(uint32_t(i));
+    std::stable_sort(entries.begin(), entries.end(), [this](const SSortEntry& a, const SSortEntry& b) {
+        if (a.High != b.High)
+            return a.High < b.High;
+        if (a.Low != b.Low)
+            return a.Low < b.Low;
+        if (a.Middle != b.Middle)
+            return a.Middle < b.Middle;
+        return Compare(a.Position, b.Position) < 0;
+    });
+    positions.resize(entries.size());
+    std::transform(entries.begin(), entries.end(), positions.begin(),
+                   [](const SSortEntry& e) { return e.Position; });
     return TQErr::Ok;
 }
 
@@ -358,6 +383,54 @@ uint32_t CTQSorter::LoadXMPKeys(CTQSortSource& source) {
         }
     }
     return TQErr::Ok;
+}
+
+CTQSorter::SSortEntry CTQSorter::EntryOf(uint32_t position) const {
+    SSortEntry entry;
+    entry.Position = position;
+    if (m_criteria.empty())
+        return entry;
+    const SCriterion& c = m_criteria.front();
+    const SKey& key = m_keys[size_t(position) * m_slots + c.Slot];
+    auto pack = [&entry](const Head& head) {
+        for (size_t u = 0; u < 4; ++u) {
+            entry.High = entry.High << 16 | head[u];
+            entry.Low = entry.Low << 16 | head[4 + u];
+        }
+        entry.Middle = uint32_t(head[8]) << 16 | head[9];
+    };
+    switch (c.Attribute) {
+    case Item::FileName:
+    case Item::Folder:
+    case Item::Categories:
+    case Item::FriendlyFolderName:
+        pack(UnitsHead(TextOf(key)));
+        break;
+    case Item::SmartFileName:
+        pack(NaturalHead(TextOf(key)));
+        break;
+    case Item::Similarity: // the best score first
+        entry.High = ~OrderedBits(key.Real);
+        break;
+    case Item::ImageDateTime:
+        entry.High = OrderedBits(key.Real);
+        break;
+    case Item::FileSize:
+    case Item::ImageWidth:
+    case Item::ImageHeight:
+    case Item::FileDateTime:
+    case Item::FileFormat:
+        entry.High = uint64_t(key.Number) ^ (uint64_t(1) << 63);
+        break;
+    default: // no head: the full comparison decides
+        return entry;
+    }
+    if (c.Descending) {
+        entry.High = ~entry.High;
+        entry.Low = ~entry.Low;
+        entry.Middle = ~entry.Middle;
+    }
+    return entry;
 }
 
 int CTQSorter::Compare(size_t a, size_t b) const {

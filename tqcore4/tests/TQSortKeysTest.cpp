@@ -133,3 +133,32 @@ TEST(TQSortKeys, NumericNameKeys) {
     EXPECT_LT(CompareDigitRuns(QString(40, u'9'), u"1"_qs + QString(40, u'0')), 0);
     EXPECT_EQ(CompareDigitRuns(u"000"_qs, u""_qs), 0);
 }
+
+// Wherever two heads differ they must order as the full keys do; long runs, leading zeros,
+// digits against the units on either side of them, and names ending early included.
+TEST(TQSortKeys, HeadsThatDifferOrderAsTheFullKeys) {
+    std::vector<QString> names = RandomNames(600);
+    for (const char* extra : {"", "A", "A ", "A~", "A0", "A00", "A1", "A10", "A1B", "A\u00e9",
+                              "A123456789012", "A123456789013", "A0123456789", "A12345678"})
+        names.push_back(QString::fromUtf8(extra));
+    names.push_back(QString::fromUtf16(u"A\0B", 3));
+    names.push_back(QString::fromUtf16(u"A\0", 2));
+    auto sign = [](int c) { return (c > 0) - (c < 0); };
+    for (const QString& a : names)
+        for (const QString& b : names) {
+            const QString ua = TQSortKeys::Upper(a);
+            const QString ub = TQSortKeys::Upper(b);
+            const auto na = TQSortKeys::NaturalHead(ua);
+            const auto nb = TQSortKeys::NaturalHead(ub);
+            if (na != nb) {
+                ASSERT_EQ(na < nb ? -1 : 1, sign(TQSortKeys::CompareNatural(ua, ub)))
+                    << a.toStdString() << " " << b.toStdString();
+            }
+            const auto ha = TQSortKeys::UnitsHead(a);
+            const auto hb = TQSortKeys::UnitsHead(b);
+            if (ha != hb) {
+                ASSERT_EQ(ha < hb ? -1 : 1, sign(TQSortKeys::CompareUnits(a, b)))
+                    << a.toStdString() << " " << b.toStdString();
+            }
+        }
+}

@@ -5,10 +5,15 @@
 #include "TQMemFile.h"
 #include "TQPropDB.h"
 #include "TQXMPDB.h"
+#include "TQException.h"
+#include "../selection/TQSortKeys.h"
 
 #include <QFile>
+#include <functional>
 #include <gtest/gtest.h>
 #include <numeric>
+#include <random>
+#include <stdexcept>
 
 namespace {
 
@@ -144,6 +149,107 @@ TEST_F(SorterTest, NumbersAndTiesKeepListOrder) {
               (Oids{f[2], f[0], f[3], f[1]}));
     EXPECT_EQ(Sorted(Definition({Criterion(Item::ImageWidth, Item::Descending)}), f),
               (Oids{f[3], f[2], f[1], f[0]}));
+}
+
+// Names that share long heads, differ in case, digit runs with leading zeros, punctuation
+// below and above the digits, and a unit beyond the basic plane.
+QString SeededName(std::mt19937& rng) {
+    static const QString heads[] = {u""_qs,     u"IMG_"_qs, u"img_"_qs,     u"IMG_0"_qs,
+                                    u"Photo "_qs, u"p-"_qs,  u"DSC"_qs,      u"\u00e9t\u00e9 "_qs,
+                                    u"a"_qs,    u"A_"_qs,   u"\U0001F600x"_qs};
+    static const QString units = u"aAbB09_- .~xYz5"_qs;
+    QString name = heads[rng() % std::size(heads)];
+    const int parts = int(rng() % 4);
+    for (int p = 0; p < parts; ++p) {
+        if (rng() % 2)
+            name += QString(int(rng() % 3), u'0') + QString::number(rng() % (rng() % 2 ? 100 : 100'000));
+        else
+            name += units[rng() % units.size()];
+    }
+    return name;
+}
+
+// The order the sorter gave before it kept keys inline: a stable sort of the list by the
+// full key comparison, the file size breaking ties.
+Oids ReferenceOrder(const std::vector<std::pair<QString, uint32_t>>& files, int32_t attribute,
+                    bool descending) {
+    std::vector<std::pair<QString, uint32_t>> keyed;
+    for (const auto& [name, size] : files)
+        keyed.emplace_back(attribute == Item::SmartFileName ? TQSortKeys::Upper(name)
+                                                             : TQSortKeys::Folded(name),
+                           size);
+    std::vector<uint32_t> positions(files.size());
+    std::iota(positions.begin(), positions.end(), 0u);
+    std::stable_sort(positions.begin(), positions.end(), [&](uint32_t a, uint32_t b) {
+        int c = attribute == Item::SmartFileName
+                    ? TQSortKeys::CompareNatural(keyed[a].first, keyed[b].first)
+                    : TQSortKeys::CompareUnits(keyed[a].first, keyed[b].first);
+        if (descending)
+            c = -c;
+        return c != 0 ? c < 0 : keyed[a].second < keyed[b].second;
+    });
+    return positions;
+}
+
+TEST_F(SorterTest, SeededNamesKeepTheFullComparisonOrder) {
+    std::mt19937 rng(2604);
+    std::vector<std::pair<QString, uint32_t>> files;
+    Oids oids;
+    for (int i = 0; i < 400; ++i) {
+        files.emplace_back(SeededName(rng), uint32_t(rng() % 4));
+        oids.push_back(AddFile(m_folder, files.back().first, 0, files.back().second));
+    }
+    for (const int32_t attribute : {int32_t(Item::SmartFileName), int32_t(Item::FileName)})
+        for (const Item::ESortOrder order : {Item::Ascending, Item::Descending}) {
+            SCOPED_TRACE(testing::Message() << "attribute " << attribute << " order " << order);
+            Oids expected;
+            for (uint32_t at : ReferenceOrder(files, attribute, order == Item::Descending))
+                expected.push_back(oids[at]);
+            EXPECT_EQ(Sorted(Definition({Criterion(attribute, order), Criterion(Item::FileSize)}),
+                             oids),
+                      expected);
+        }
+}
+
+// Makes building the keys throw what the test gives.
+class ThrowingSorter : public CTQSorter {
+public:
+    explicit ThrowingSorter(std::function<void()> toThrow) : m_throw(std::move(toThrow)) {}
+
+protected:
+    void KeysLoaded() override { m_throw(); }
+
+private:
+    std::function<void()> m_throw;
+};
+
+TEST_F(SorterTest, ExceptionsEndTheSortWithTheirCodeAndAreLogged) {
+    const Oids f = Files({"b", "a"});
+    const struct {
+        const char* name;
+        std::function<void()> toThrow;
+        uint32_t code;
+    } cases[] = {
+        {"own exception", [] { throw CTQException(10203, 1, u"x"_qs, 1); }, TQErr::Framework},
+        {"framework exception", [] { throw std::bad_alloc(); }, TQErr::Framework},
+        {"runtime error", [] { throw std::runtime_error("broken"); }, TQErr::Framework},
+        {"anything else", [] { throw 7; }, TQErr::Unknown},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ThrowingSorter sorter(c.toThrow);
+        ASSERT_TRUE(sorter.Create(&m_engine, Definition({Criterion(Item::FileName)})));
+        Oids oids = f;
+        EXPECT_EQ(sorter.Sort(oids, CQDLBlobDB::SSelector{}, false), c.code);
+        EXPECT_EQ(oids, f);
+        std::vector<STQRSEntry> entries(2);
+        entries[0].Oid = f[0];
+        entries[1].Oid = f[1];
+        EXPECT_EQ(sorter.Sort(entries, false), c.code);
+        EXPECT_EQ(entries[0].Oid, f[0]);
+    }
+    EXPECT_TRUE(LogContains(u"sorting"));
+    EXPECT_TRUE(LogContains(u"CTQSorter::Sort"));
 }
 
 TEST_F(SorterTest, UnreadableFileFailsTheWholeSort) {
