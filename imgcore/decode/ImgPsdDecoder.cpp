@@ -296,11 +296,13 @@ EImgStatus CImgPsdDecoder::Decode(const QByteArray& bytes, CImgDecodeContext& co
     facts.libraryFormat = ImgLibraryCode::Psd;
     if (!Valid(h))
         return h.depth == 32 || h.mode == 9 ? EImgStatus::Unsupported : EImgStatus::Corrupt;
-    if (EImgStatus s = context.CheckSize(h.width, h.height, 8); s != EImgStatus::Ok)
-        return s;
     QList<QRgb> colors;
     QByteArray thumbnail;
     if (EImgStatus s = ReadSections(in, h, colors, facts, thumbnail); s != EImgStatus::Ok)
+        return s;
+    if (context.Request().factsOnly)
+        return EImgStatus::Ok;
+    if (EImgStatus s = context.CheckSize(h.width, h.height, 8); s != EImgStatus::Ok)
         return s;
     if (context.Request().allowEmbedded && !thumbnail.isEmpty() &&
         CImgJpegDecoder::DecodeEmbedded(thumbnail, context, out))

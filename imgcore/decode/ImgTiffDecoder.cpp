@@ -351,9 +351,11 @@ EImgStatus ReadRgba(TIFF* tif, const STiffLayout& l, CImgDecodeContext& context,
 
 EImgStatus ReadDirectory(TIFF* tif, CImgDecodeContext& context, SImgFileFacts& facts, QImage& pixels) {
     const STiffLayout l = LayoutOf(tif);
+    ReadFacts(tif, facts);
+    if (context.Request().factsOnly)
+        return EImgStatus::Ok;
     if (EImgStatus s = context.CheckSize(l.width, l.height, 8); s != EImgStatus::Ok)
         return s;
-    ReadFacts(tif, facts);
     if (l.format == QImage::Format_Invalid)
         return ReadRgba(tif, l, context, pixels);
     const SImgDecodeRequest& request = context.Request();
@@ -387,7 +389,9 @@ EImgStatus CImgTiffDecoder::Decode(const QByteArray& bytes, CImgDecodeContext& c
     facts.fullWidth = int32_t(std::min<uint32_t>(page.width, INT32_MAX));
     facts.fullHeight = int32_t(std::min<uint32_t>(page.height, INT32_MAX));
     facts.pageCount = int32_t(pages.size());
-    const tdir_t chosen = ChooseForBox(page, reduced, request.minWidth, request.minHeight);
+    // Facts come from the page itself: reduced copies seldom carry its metadata.
+    const tdir_t chosen = request.factsOnly ? page.index
+                                            : ChooseForBox(page, reduced, request.minWidth, request.minHeight);
     if (!TIFFSetDirectory(tif.get(), chosen))
         return EImgStatus::Corrupt;
     QImage pixels;
