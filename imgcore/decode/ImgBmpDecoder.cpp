@@ -284,6 +284,8 @@ EImgStatus CImgBmpDecoder::Decode(const QByteArray& bytes, CImgDecodeContext& co
     facts.libraryFormat = ImgLibraryCode::Bmp;
     if (!ValidDepth(h))
         return EImgStatus::Corrupt;
+    if (context.Request().factsOnly)
+        return EImgStatus::Ok;
     if (EImgStatus s = context.CheckSize(h.width, h.height, 4); s != EImgStatus::Ok)
         return s;
     const QList<QRgb> colors = ReadPalette(in, h);

@@ -215,21 +215,6 @@ EImgStatus DecodeJpeg(const QByteArray& bytes, CImgDecodeContext& context, CImgI
     return status;
 }
 
-// The EXIF thumbnail's pixels, decoded with the main image's limits and abort.
-bool DecodeEmbedded(const QByteArray& embedded, const CImgDecodeContext& context, CImgImage& out) {
-    SImgDecodeRequest request = context.Request();
-    request.allowEmbedded = false;
-    request.minWidth = request.minHeight = 0;
-    request.progress = nullptr;
-    CImgDecodeContext inner(request);
-    CImgImage thumb;
-    QByteArray none;
-    if (DecodeJpeg(embedded, inner, thumb, none) != EImgStatus::Ok)
-        return false;
-    out.SetPixels(thumb.Pixels());
-    return true;
-}
-
 } // namespace
 
 EImgStatus CImgJpegDecoder::Decode(const QByteArray& bytes, CImgDecodeContext& context,
@@ -242,4 +227,19 @@ EImgStatus CImgJpegDecoder::Decode(const QByteArray& bytes, CImgDecodeContext& c
     request.allowEmbedded = false;
     CImgDecodeContext full(request);
     return DecodeJpeg(bytes, full, out, embedded);
+}
+
+bool CImgJpegDecoder::DecodeEmbedded(const QByteArray& embedded, const CImgDecodeContext& context,
+                                     CImgImage& out) {
+    SImgDecodeRequest request = context.Request();
+    request.allowEmbedded = false;
+    request.minWidth = request.minHeight = 0;
+    request.progress = nullptr;
+    CImgDecodeContext inner(request);
+    CImgImage thumb;
+    QByteArray none;
+    if (DecodeJpeg(embedded, inner, thumb, none) != EImgStatus::Ok)
+        return false;
+    out.SetPixels(thumb.Pixels());
+    return true;
 }

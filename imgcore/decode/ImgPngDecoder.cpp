@@ -118,9 +118,11 @@ EImgStatus Run(png_structp png, png_infop info, SPngJob& job) {
     facts.fullWidth = int32_t(png_get_image_width(png, info));
     facts.fullHeight = int32_t(png_get_image_height(png, info));
     facts.libraryFormat = ImgLibraryCode::Png;
+    ReadMetadata(png, info, facts);
+    if (job.context.Request().factsOnly)
+        return EImgStatus::Ok;
     if (EImgStatus s = job.context.CheckSize(facts.fullWidth, facts.fullHeight, 4); s != EImgStatus::Ok)
         return s;
-    ReadMetadata(png, info, facts);
     const QImage::Format format = ChooseLayout(png, info, job.colors);
     if (EImgStatus s = job.context.Allocate(facts.fullWidth, facts.fullHeight, format, job.pixels);
         s != EImgStatus::Ok)

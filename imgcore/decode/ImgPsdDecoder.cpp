@@ -2,6 +2,7 @@
 
 #include "ImgByteReader.h"
 #include "ImgCmyk.h"
+#include "ImgJpegDecoder.h"
 #include "ImgPhotoshopResources.h"
 
 #include <vector>
@@ -50,8 +51,21 @@ uint16_t DpiOf(uint32_t fixed, int unit) {
     return uint16_t(std::clamp(perInch + 0.5, 0.0, 65535.0));
 }
 
-void ReadResources(const QByteArray& block, SImgFileFacts& facts) {
-    CImgPhotoshopResources::ForEach(block, [&facts](int id, const QByteArray& data) {
+// The JFIF stream of a thumbnail resource: format 1 (JPEG), sizes, then the stream of
+// the told length. Empty for the raw format and for lengths beyond the resource.
+QByteArray ThumbnailStream(const QByteArray& data) {
+    constexpr int kHeaderBytes = 28;
+    CImgByteReader in(data, true);
+    const uint32_t format = in.U32();
+    in.Skip(16);
+    const uint32_t length = in.U32();
+    if (!in.Ok() || format != 1 || length > uint64_t(data.size() - kHeaderBytes))
+        return {};
+    return data.mid(kHeaderBytes, qsizetype(length));
+}
+
+void ReadResources(const QByteArray& block, SImgFileFacts& facts, QByteArray& thumbnail) {
+    CImgPhotoshopResources::ForEach(block, [&facts, &thumbnail](int id, const QByteArray& data) {
         const QByteArray copy(data.constData(), data.size());
         switch (id) {
         case 0x03ED: {
@@ -71,6 +85,7 @@ void ReadResources(const QByteArray& block, SImgFileFacts& facts) {
         case 0x040F: facts.icc = copy; break;
         case 0x0422: facts.exif = copy; break;
         case 0x0424: facts.xmp = copy; break;
+        case 0x040C: thumbnail = ThumbnailStream(copy); break;
         default: break;
         }
     });
@@ -237,7 +252,7 @@ EImgStatus ReadComposite(const SPsdHeader& h, const CPsdChannelRows& rows, const
 
 // The section lengths in front of the composite: colour mode data, resources, layers.
 EImgStatus ReadSections(CImgByteReader& in, const SPsdHeader& h, QList<QRgb>& colors,
-                        SImgFileFacts& facts) {
+                        SImgFileFacts& facts, QByteArray& thumbnail) {
     const uint32_t modeLength = in.U32();
     const uchar* modeData = in.Take(modeLength);
     if (!modeData)
@@ -253,7 +268,7 @@ EImgStatus ReadSections(CImgByteReader& in, const SPsdHeader& h, QList<QRgb>& co
     if (!resources)
         return EImgStatus::Corrupt;
     ReadResources(QByteArray::fromRawData(reinterpret_cast<const char*>(resources),
-                                          qsizetype(resourcesLength)), facts);
+                                          qsizetype(resourcesLength)), facts, thumbnail);
     const uint64_t layersLength = h.big ? in.U64() : in.U32();
     return in.Skip(layersLength) ? EImgStatus::Ok : EImgStatus::Corrupt;
 }
@@ -281,11 +296,17 @@ EImgStatus CImgPsdDecoder::Decode(const QByteArray& bytes, CImgDecodeContext& co
     facts.libraryFormat = ImgLibraryCode::Psd;
     if (!Valid(h))
         return h.depth == 32 || h.mode == 9 ? EImgStatus::Unsupported : EImgStatus::Corrupt;
+    QList<QRgb> colors;
+    QByteArray thumbnail;
+    if (EImgStatus s = ReadSections(in, h, colors, facts, thumbnail); s != EImgStatus::Ok)
+        return s;
+    if (context.Request().factsOnly)
+        return EImgStatus::Ok;
     if (EImgStatus s = context.CheckSize(h.width, h.height, 8); s != EImgStatus::Ok)
         return s;
-    QList<QRgb> colors;
-    if (EImgStatus s = ReadSections(in, h, colors, facts); s != EImgStatus::Ok)
-        return s;
+    if (context.Request().allowEmbedded && !thumbnail.isEmpty() &&
+        CImgJpegDecoder::DecodeEmbedded(thumbnail, context, out))
+        return EImgStatus::Ok;
     CPsdChannelRows rows(h, in);
     if (EImgStatus s = rows.Init(); s != EImgStatus::Ok)
         return s;

@@ -176,6 +176,8 @@ EImgStatus CImgTgaDecoder::Decode(const QByteArray& bytes, CImgDecodeContext& co
     facts.fullWidth = h.width;
     facts.fullHeight = h.height;
     facts.libraryFormat = h.Rle() ? ImgLibraryCode::TgaRle : ImgLibraryCode::Tga;
+    if (context.Request().factsOnly)
+        return EImgStatus::Ok;
     const QList<QRgb> colors = ReadColorMap(in, h);
     if (!in.Ok())
         return EImgStatus::Corrupt;

@@ -1,8 +1,10 @@
 #include "ImgTiffDecoder.h"
 
+#include "ImgBoxReducer.h"
 #include "ImgCmyk.h"
 
 #include <memory>
+#include <optional>
 #include <tiffio.h>
 #include <vector>
 
@@ -249,8 +251,9 @@ private:
     bool m_ready = true;
 };
 
-// Strips or rows of tiles as bands of whole rows.
-EImgStatus ReadDirect(TIFF* tif, const STiffLayout& l, const QByteArray& icc,
+// Strips or rows of tiles as bands of whole rows; with a factor above 1 each row goes
+// through the box reducer instead of into the image.
+EImgStatus ReadDirect(TIFF* tif, const STiffLayout& l, const QByteArray& icc, int factor,
                       CImgDecodeContext& context, QImage& pixels) {
     CTiffRowConverter converter(l, icc);
     if (!converter.Ready())
@@ -267,6 +270,9 @@ EImgStatus ReadDirect(TIFF* tif, const STiffLayout& l, const QByteArray& icc,
         return EImgStatus::Corrupt;
     std::vector<uchar> band(size_t(rowBytes) * bandRows);
     std::vector<uchar> block(tiled ? size_t(blockBytes) : 0);
+    std::optional<CImgBoxReducer> reducer;
+    if (factor > 1)
+        reducer.emplace(int(l.width), int(l.height), factor, pixels);
     for (uint32_t y = 0; y < l.height; y += bandRows) {
         const uint32_t rows = std::min(bandRows, l.height - y);
         if (!tiled && TIFFReadEncodedStrip(tif, TIFFComputeStrip(tif, y, 0), band.data(), tmsize_t(band.size())) < 0)
@@ -279,8 +285,12 @@ EImgStatus ReadDirect(TIFF* tif, const STiffLayout& l, const QByteArray& icc,
                 memcpy(band.data() + size_t(r) * size_t(rowBytes) + size_t(x * pixelBytes),
                        block.data() + size_t(r) * size_t(tileWidth * pixelBytes), span);
         }
-        for (uint32_t r = 0; r < rows; ++r)
-            converter.Convert(band.data() + size_t(r) * size_t(rowBytes), pixels.scanLine(int(y + r)));
+        for (uint32_t r = 0; r < rows; ++r) {
+            converter.Convert(band.data() + size_t(r) * size_t(rowBytes),
+                              reducer ? reducer->Input() : pixels.scanLine(int(y + r)));
+            if (reducer)
+                reducer->Push();
+        }
         if (!context.Band(y + rows, l.height))
             return EImgStatus::Aborted;
     }
@@ -341,16 +351,24 @@ EImgStatus ReadRgba(TIFF* tif, const STiffLayout& l, CImgDecodeContext& context,
 
 EImgStatus ReadDirectory(TIFF* tif, CImgDecodeContext& context, SImgFileFacts& facts, QImage& pixels) {
     const STiffLayout l = LayoutOf(tif);
+    ReadFacts(tif, facts);
+    if (context.Request().factsOnly)
+        return EImgStatus::Ok;
     if (EImgStatus s = context.CheckSize(l.width, l.height, 8); s != EImgStatus::Ok)
         return s;
-    ReadFacts(tif, facts);
     if (l.format == QImage::Format_Invalid)
         return ReadRgba(tif, l, context, pixels);
-    if (EImgStatus s = context.Allocate(int(l.width), int(l.height), l.format, pixels); s != EImgStatus::Ok)
+    const SImgDecodeRequest& request = context.Request();
+    const int factor = CImgBoxReducer::CanReduce(l.format)
+                           ? CImgBoxReducer::FactorFor(int(l.width), int(l.height), request.minWidth, request.minHeight)
+                           : 1;
+    if (EImgStatus s = context.Allocate(CImgBoxReducer::Reduced(int(l.width), factor),
+                                        CImgBoxReducer::Reduced(int(l.height), factor), l.format, pixels);
+        s != EImgStatus::Ok)
         return s;
     if (l.format == QImage::Format_Indexed8)
         pixels.setColorTable(ColorMap(tif, l.bps));
-    return ReadDirect(tif, l, facts.icc, context, pixels);
+    return ReadDirect(tif, l, facts.icc, factor, context, pixels);
 }
 
 } // namespace
@@ -371,7 +389,9 @@ EImgStatus CImgTiffDecoder::Decode(const QByteArray& bytes, CImgDecodeContext& c
     facts.fullWidth = int32_t(std::min<uint32_t>(page.width, INT32_MAX));
     facts.fullHeight = int32_t(std::min<uint32_t>(page.height, INT32_MAX));
     facts.pageCount = int32_t(pages.size());
-    const tdir_t chosen = ChooseForBox(page, reduced, request.minWidth, request.minHeight);
+    // Facts come from the page itself: reduced copies seldom carry its metadata.
+    const tdir_t chosen = request.factsOnly ? page.index
+                                            : ChooseForBox(page, reduced, request.minWidth, request.minHeight);
     if (!TIFFSetDirectory(tif.get(), chosen))
         return EImgStatus::Corrupt;
     QImage pixels;

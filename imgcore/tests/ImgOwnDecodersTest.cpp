@@ -1,6 +1,7 @@
 #include "ImgFixtures.h"
 #include "ImgLoader.h"
 #include "ImgOwnFixtures.h"
+#include "ImgThumbnailer.h"
 
 #include <gtest/gtest.h>
 
@@ -123,6 +124,41 @@ TEST(ImgOwnDecoders, PsdCompositeOfEachModeAndDepth) {
             EXPECT_EQ(image.Facts().iptc, "iptc!");
             EXPECT_EQ(image.Facts().dpiY, 300);
         }
+}
+
+// The embedded JFIF thumbnail stands in for thumbnail loads; a damaged one falls back to
+// the composite, and plain loads never look at it.
+TEST(ImgOwnDecoders, PsdThumbnailResourceForThumbnailLoads) {
+    QImage thumbPixels(48, 32, QImage::Format_RGB888);
+    thumbPixels.fill(qRgb(200, 30, 60));
+    const QByteArray jpeg = fixtures::MakeJpeg(thumbPixels);
+    const QByteArray withThumb = fixtures::MakePsd(300, 200, 3, 8, true, false, jpeg, 48, 32).bytes;
+    auto isThumbColour = [](QRgb c) {
+        return std::abs(qRed(c) - 200) <= 4 && std::abs(qGreen(c) - 30) <= 4 && std::abs(qBlue(c) - 60) <= 4;
+    };
+
+    CImgImage image;
+    ASSERT_EQ(CImgThumbnailer::LoadBytes(withThumb, "", 48, 48, 3, true, {}, image), EImgStatus::Ok);
+    EXPECT_EQ(image.Width(), 48);
+    EXPECT_EQ(image.Height(), 32);
+    EXPECT_TRUE(isThumbColour(image.Pixels().pixel(20, 20)));
+    EXPECT_EQ(image.Facts().fullWidth, 300);
+    EXPECT_EQ(image.Facts().iptc, "iptc!");
+
+    ASSERT_EQ(CImgThumbnailer::LoadBytes(withThumb, "", 48, 48, 3, false, {}, image), EImgStatus::Ok);
+    EXPECT_EQ(image.Width(), 48);
+    EXPECT_FALSE(isThumbColour(image.Pixels().pixel(20, 20)));
+    ASSERT_EQ(Decode(withThumb, "", image), EImgStatus::Ok);
+    EXPECT_EQ(image.Width(), 300);
+
+    QByteArray broken = jpeg;
+    broken.truncate(broken.size() / 3);
+    for (const QByteArray& damaged : {fixtures::MakePsd(300, 200, 3, 8, true, false, broken, 48, 32).bytes,
+                                      fixtures::MakePsd(300, 200, 3, 8, true, false, "not a jpeg", 48, 32).bytes}) {
+        ASSERT_EQ(CImgThumbnailer::LoadBytes(damaged, "", 48, 48, 3, true, {}, image), EImgStatus::Ok);
+        EXPECT_EQ(image.Width(), 48);
+        EXPECT_FALSE(isThumbColour(image.Pixels().pixel(20, 20)));
+    }
 }
 
 // Cut files are corrupt, wherever the cut after the signature; a header claiming a huge image is refused

@@ -207,8 +207,10 @@ inline SOwnFile MakeTga(int width, int height, int kind, int bpp, bool rle, bool
 }
 
 // A PSD composite: mode 1 grey, 2 indexed, 3 RGB (alpha adds a fourth channel), 4 CMYK
-// (inks stored so that the plain formula gives the pattern back); 8 or 16 bits.
-inline SOwnFile MakePsd(int width, int height, int mode, int depth, bool rle, bool alpha = false) {
+// (inks stored so that the plain formula gives the pattern back); 8 or 16 bits. A
+// thumbnail (JFIF bytes of thumbWidth x thumbHeight) goes into resource 0x040C.
+inline SOwnFile MakePsd(int width, int height, int mode, int depth, bool rle, bool alpha = false,
+                        const QByteArray& thumbnail = {}, int thumbWidth = 0, int thumbHeight = 0) {
     const int channels = mode == 3 ? (alpha ? 4 : 3) : mode == 4 ? 4 : 1;
     CBytes b(true);
     b.Raw("8BPS").U16(1).Zeros(6).U16(channels).U32(uint32_t(height)).U32(uint32_t(width));
@@ -225,6 +227,13 @@ inline SOwnFile MakePsd(int width, int height, int mode, int depth, bool rle, bo
     resources.Raw("8BIM").U16(0x03ED).U16(0).U32(16).U32(300u << 16).U16(1).U16(1).U32(300u << 16)
         .U16(1).U16(1);
     resources.Raw("8BIM").U16(0x0404).U8(3).Raw("abc").U32(5).Raw("iptc!").U8(0);
+    if (!thumbnail.isEmpty()) {
+        const uint32_t rowBytes = uint32_t(thumbWidth * 3 + 3) & ~3u;
+        resources.Raw("8BIM").U16(0x040C).U16(0).U32(28 + uint32_t(thumbnail.size()));
+        resources.U32(1).U32(uint32_t(thumbWidth)).U32(uint32_t(thumbHeight)).U32(rowBytes)
+            .U32(rowBytes * uint32_t(thumbHeight)).U32(uint32_t(thumbnail.size())).U16(24).U16(1);
+        resources.Raw(thumbnail).Zeros(int(thumbnail.size() % 2));
+    }
     b.U32(uint32_t(resources.Size())).Raw(resources.Bytes()).U32(0);
     QImage expected(width, height, QImage::Format_ARGB32);
     QList<QByteArray> rows;

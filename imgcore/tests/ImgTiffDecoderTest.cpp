@@ -1,4 +1,6 @@
 #include "ImgLoader.h"
+#include "ImgResampler.h"
+#include "ImgThumbnailer.h"
 #include "ImgTiffFixtures.h"
 
 #include <gtest/gtest.h>
@@ -107,7 +109,8 @@ TEST(ImgTiffDecoder, PagesAndReducedCopies) {
     CImgImage image;
     EXPECT_EQ(Decode(three, image, beyond), EImgStatus::Unsupported);
 
-    // A page of 400 x 300 with a reduced copy of 100 x 75: a box of 80 takes the copy.
+    // A page of 400 x 300 with a reduced copy of 100 x 75: a box of 80 takes the copy; a
+    // box of 120 is larger than the copy, so the page is reduced by 3 as it is read.
     const QByteArray withCopy = fixtures::WriteTiff(2, [](TIFF* tif, int d) {
         fixtures::STiffOptions page;
         page.width = d ? 100 : 400;
@@ -116,7 +119,7 @@ TEST(ImgTiffDecoder, PagesAndReducedCopies) {
         fixtures::WriteTiffDirectory(tif, page);
     });
     struct Box { int w; int width; };
-    for (const Box box : {Box{80, 100}, Box{0, 400}, Box{120, 400}}) {
+    for (const Box box : {Box{80, 100}, Box{0, 400}, Box{120, 134}}) {
         SImgDecodeRequest request;
         request.minWidth = box.w;
         ASSERT_EQ(Decode(withCopy, image, request), EImgStatus::Ok);
@@ -145,4 +148,95 @@ TEST(ImgTiffDecoder, TruncatedAndHugeFiles) {
         TIFFWriteScanline(tif, row.data(), 0, 0);
     });
     EXPECT_EQ(Decode(hugeBytes, image), EImgStatus::TooLarge);
+}
+
+TEST(ImgTiffDecoder, ReducedReadsMatchDecodeThenResample) {
+    // Smooth ramps, so the box average and the resampler's filters agree up to rounding;
+    // the edge blocks that average fewer pixels shift the last columns by a level or so.
+    constexpr int kWidth = 600, kHeight = 400;
+    auto ramp = [](int x, int y, int c) {
+        return c == 0 ? x * 255 / (kWidth - 1) : c == 1 ? y * 255 / (kHeight - 1) : (x + y) * 255 / (kWidth + kHeight - 2);
+    };
+    struct Case { int spp; int bps; int photometric; int tile; };
+    for (const Case c : {Case{3, 8, PHOTOMETRIC_RGB, 0}, Case{3, 8, PHOTOMETRIC_RGB, 32},
+                         Case{1, 16, PHOTOMETRIC_MINISBLACK, 0}, Case{3, 16, PHOTOMETRIC_RGB, 64}}) {
+        const QByteArray bytes = fixtures::WriteTiff(1, [&](TIFF* tif, int) {
+            TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, kWidth);
+            TIFFSetField(tif, TIFFTAG_IMAGELENGTH, kHeight);
+            TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, c.spp);
+            TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, c.bps);
+            TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, c.photometric);
+            TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+            TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
+            const int bytesPer = c.bps / 8;
+            std::vector<uchar> row(size_t(kWidth * c.spp * bytesPer));
+            for (int x = 0; x < kWidth; ++x)
+                for (int s = 0; s < c.spp; ++s) {
+                    const int v = ramp(x, 0, s);
+                    if (bytesPer == 2)
+                        reinterpret_cast<uint16_t*>(row.data())[x * c.spp + s] = uint16_t(v * 257);
+                    else
+                        row[size_t(x * c.spp + s)] = uchar(v);
+                }
+            auto fill = [&](std::vector<uchar>& buffer, int x0, int y0, int width, int rows) {
+                for (int y = 0; y < rows; ++y)
+                    for (int x = 0; x < width; ++x)
+                        for (int s = 0; s < c.spp; ++s) {
+                            const int v = x0 + x < kWidth && y0 + y < kHeight ? ramp(x0 + x, y0 + y, s) : 0;
+                            const size_t i = size_t((y * width + x) * c.spp + s);
+                            if (bytesPer == 2)
+                                reinterpret_cast<uint16_t*>(buffer.data())[i] = uint16_t(v * 257);
+                            else
+                                buffer[i] = uchar(v);
+                        }
+            };
+            if (c.tile) {
+                TIFFSetField(tif, TIFFTAG_TILEWIDTH, c.tile);
+                TIFFSetField(tif, TIFFTAG_TILELENGTH, c.tile);
+                std::vector<uchar> tile(size_t(TIFFTileSize(tif)));
+                for (int ty = 0; ty < kHeight; ty += c.tile)
+                    for (int tx = 0; tx < kWidth; tx += c.tile) {
+                        fill(tile, tx, ty, c.tile, c.tile);
+                        TIFFWriteTile(tif, tile.data(), uint32_t(tx), uint32_t(ty), 0, 0);
+                    }
+                return;
+            }
+            TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 7);
+            for (int y = 0; y < kHeight; ++y) {
+                fill(row, 0, y, kWidth, 1);
+                TIFFWriteScanline(tif, row.data(), uint32_t(y), 0);
+            }
+        });
+        for (const QSize box : {QSize(100, 100), QSize(64, 0), QSize(0, 90)}) {
+            SImgDecodeRequest reduced;
+            reduced.minWidth = box.width(), reduced.minHeight = box.height();
+            CImgImage small;
+            ASSERT_EQ(Decode(bytes, small, reduced), EImgStatus::Ok);
+            const QSize fitted = CImgResampler::FitInto(kWidth, kHeight, box.width(), box.height());
+            EXPECT_LT(small.Width(), kWidth / 2) << box.width();
+            EXPECT_GE(small.Width(), fitted.width());
+            EXPECT_GE(small.Height(), fitted.height());
+            EXPECT_EQ(small.Facts().fullWidth, kWidth);
+
+            for (int filter : {CImgResampler::Bilinear, CImgResampler::Lanczos3}) {
+                CImgImage thumb, full, expected;
+                ASSERT_EQ(CImgThumbnailer::LoadBytes(bytes, "tif", box.width(), box.height(), filter, false, {}, thumb),
+                          EImgStatus::Ok);
+                ASSERT_EQ(Decode(bytes, full), EImgStatus::Ok);
+                ASSERT_EQ(CImgResampler::Resize(full, fitted.width(), fitted.height(), filter, expected), EImgStatus::Ok);
+                ASSERT_EQ(thumb.Pixels().size(), expected.Pixels().size());
+                ASSERT_EQ(thumb.Pixels().format(), expected.Pixels().format());
+                int worst = 0;
+                for (int y = 0; y < thumb.Height(); ++y)
+                    for (int x = 0; x < thumb.Width(); ++x) {
+                        const QRgba64 a = thumb.Pixels().pixelColor(x, y).rgba64();
+                        const QRgba64 b = expected.Pixels().pixelColor(x, y).rgba64();
+                        for (const auto& [p, q] : {std::pair{a.red8(), b.red8()}, std::pair{a.green8(), b.green8()},
+                                                   std::pair{a.blue8(), b.blue8()}})
+                            worst = std::max(worst, std::abs(int(p) - int(q)));
+                    }
+                EXPECT_LE(worst, 3) << c.tile << "/" << c.bps << " box " << box.width() << "x" << box.height();
+            }
+        }
+    }
 }

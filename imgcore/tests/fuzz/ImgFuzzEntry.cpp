@@ -27,7 +27,12 @@ QByteArray Wrap(const uint8_t* data, size_t size) {
 void ImgFuzzAs(const char* extension, const uint8_t* data, size_t size) {
     CImgImage image;
     if (CImgFormatTable::RawIdForExtension(extension) == EImgFormatId::Unknown) {
-        CImgLoader::LoadBytes(Wrap(data, size), extension, SmallRequest(), image);
+        // A full load, then a thumbnail load: embedded pictures and reduced reads.
+        SImgDecodeRequest thumbnail = SmallRequest();
+        thumbnail.minWidth = thumbnail.minHeight = 4;
+        thumbnail.allowEmbedded = true;
+        for (const SImgDecodeRequest& request : {SmallRequest(), thumbnail})
+            CImgLoader::LoadBytes(Wrap(data, size), extension, request, image);
         return;
     }
     // Raw files as thumbnails: the embedded preview, then a half-size development. A
