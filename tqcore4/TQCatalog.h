@@ -112,11 +112,6 @@ public:
     uint32_t GetInteractiveGroup() const { return m_interactiveGroup; }
     uint32_t SelfTest();
     uint32_t Optimize();
-    // A caller's own outer transaction (the self test's) journals every write like a write
-    // scope; EndJournal after a rollback reads the journaled records back, so memory
-    // matches the tables again.
-    void BeginJournal();
-    void EndJournal(bool rolledBack);
 
     // Folders.
     uint32_t LookupFolder(uint32_t oid, CTQFolder& folder) const;

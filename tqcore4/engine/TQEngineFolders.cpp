@@ -36,8 +36,7 @@ uint32_t CTQEngine::LookupFile(const QString& name, uint32_t folderOid) const {
 
 uint32_t CTQEngine::LookupFile(uint32_t crc, const QString& mediaId, const QString& mediaSerial,
                                std::vector<uint32_t>& oids) const {
-    Lock lock(m_lock);
-    return m_catalog.LookupFile(crc, mediaId, mediaSerial, oids);
+    return Read([&] { return m_catalog.LookupFile(crc, mediaId, mediaSerial, oids); });
 }
 
 uint32_t CTQEngine::SelectFileFormats(const CBitVector& formats, CBitVector& out) {

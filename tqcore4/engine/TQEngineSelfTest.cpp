@@ -7,6 +7,7 @@
 #include "TQCoreResultCodes.h"
 #include "TQFile.h"
 #include "TQFormat.h"
+#include "TQGroup.h"
 #include "TQResultCodes.h"
 #include "TQSQLite.h"
 
@@ -44,28 +45,20 @@ public:
             m_report->WriteString(TQFormat(format, args...));
     }
 
-    // Steps through the checks inside the outer transaction and commits it; on any
-    // failure the transaction is rolled back and memory reads the tables back.
+    // Steps through the checks inside the outer transaction and commits it. When the
+    // transaction rolls back, or a nested level's rollback makes its commit fail, the
+    // connection's rollback procedure reads the catalog back from the tables.
     uint32_t RunInside(CSQLiteTransaction& outer) {
         const auto start = std::chrono::steady_clock::now();
         Write(u"Analyzing database %s\r\n", m_engine.m_db->GetFileName());
-        m_catalog.BeginJournal();
-        bool committed = false;
-        uint32_t result = TQErr::Ok;
         try {
             Run(start);
-            // A nested level that rolled back makes the outer end roll back too, which
-            // the guard still reports as ended: the rollback count tells the two apart.
-            const uint64_t rollbacks = m_engine.m_db->GetRollbackCount();
-            committed = outer.Commit() && m_engine.m_db->GetRollbackCount() == rollbacks;
-            if (!committed)
-                result = TQCoreErr::Sql;
+            return outer.Commit() ? uint32_t(TQErr::Ok) : uint32_t(TQCoreErr::Sql);
         } catch (...) {
-            result = m_engine.CaughtCode(__LINE__);
+            const uint32_t result = m_engine.CaughtCode(__LINE__);
             outer.Rollback();
+            return result;
         }
-        m_catalog.EndJournal(!committed);
-        return result;
     }
 
 private:
@@ -228,16 +221,10 @@ private:
         Write(u"  Removing %lu failed file records\r\n", uint32_t(failed.size()));
         for (uint32_t oid : failed) {
             Write(u"    %s\r\n", FilePath(oid));
-            RemoveFile(oid);
+            // The engine's removal takes the thumbnail, similarity record, image
+            // properties and XMP data with the record.
+            m_engine.RemoveFile(oid);
         }
-    }
-
-    // The file leaves the catalog with what hangs on it: thumbnail and similarity record.
-    void RemoveFile(uint32_t oid) {
-        m_catalog.RemoveFile(oid);
-        m_engine.m_stores[CTQEngine::StoreThumbs].Delete(oid);
-        m_engine.m_stores[CTQEngine::StoreShape].Delete(oid);
-        m_engine.m_thumbSizes.erase(oid);
     }
 
     void CheckGroups() {
@@ -260,6 +247,7 @@ private:
             } else {
                 CheckGroupChildren(group);
                 CheckGroupImages(group);
+                CheckGroupCalculates(group);
             }
             Step(100 / 3);
         }
@@ -308,6 +296,16 @@ private:
         group.RemoveImage(dropped);
         m_catalog.UpdateGroup(group);
         Write(u"    Category updated, links to %lu images removed.\r\n", uint32_t(dropped.size()));
+    }
+
+    // A formula that names a removed category or reaches itself cannot be calculated; the
+    // failed calculation marks the category in error, which the report counts.
+    void CheckGroupCalculates(const CTQGroup& group) {
+        CBitVector files;
+        if (const uint32_t code = group.Calculate(&m_catalog, files); code != TQErr::Ok) {
+            ++m_errors;
+            Write(u"    Failed to calculate categroy: %lu\r\n", code);
+        }
     }
 
     int64_t Count(const char16_t* sql) {

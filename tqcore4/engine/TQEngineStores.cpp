@@ -69,46 +69,54 @@ uint32_t CTQEngine::GetImagePropertiesTable(CTQTable& table) {
 }
 
 uint32_t CTQEngine::UpdateSortArray(EBlobStoreID store, uint32_t key, const std::vector<uint32_t>& files) {
-    Lock lock(m_lock);
-    if (!IsSortStore(store))
-        return TQErr::NotFound;
-    CTQMemFile mem(false, SortStreamSize, StreamGrowth);
-    mem << files;
-    const uint32_t code = CTQSQLite::MapTQERR(m_stores[store].Set(key, mem, true));
-    return FinalLog(code, __LINE__);
+    return FinalLog(Read([&] {
+                        if (!IsSortStore(store))
+                            return uint32_t(TQErr::NotFound);
+                        CTQMemFile mem(false, SortStreamSize, StreamGrowth);
+                        mem << files;
+                        return CTQSQLite::MapTQERR(m_stores[store].Set(key, mem, true));
+                    }),
+                    __LINE__);
 }
 
 uint32_t CTQEngine::RemoveSortArray(EBlobStoreID store, uint32_t key) {
-    Lock lock(m_lock);
-    if (!IsSortStore(store))
-        return TQErr::NotFound;
-    return FinalLog(CTQSQLite::MapTQERR(m_stores[store].Delete(key)), __LINE__);
+    return FinalLog(Read([&] {
+                        if (!IsSortStore(store))
+                            return uint32_t(TQErr::NotFound);
+                        return CTQSQLite::MapTQERR(m_stores[store].Delete(key));
+                    }),
+                    __LINE__);
 }
 
+// A stored list that cannot be read gives the stream's code and an empty list.
 uint32_t CTQEngine::GetSortArray(EBlobStoreID store, uint32_t key, std::vector<uint32_t>& files) {
-    Lock lock(m_lock);
     files.clear();
-    if (!IsSortStore(store) || !m_stores[store].HasOid(key))
-        return TQErr::NotFound;
-    CTQMemFile mem(false, SortStreamSize, StreamGrowth);
-    const uint32_t code = CTQSQLite::MapTQERR(m_stores[store].Get(key, mem));
-    if (code == TQErr::Ok)
-        mem >> files;
-    return code;
+    const uint32_t result = Read([&] {
+        if (!IsSortStore(store) || !m_stores[store].HasOid(key))
+            return uint32_t(TQErr::NotFound);
+        CTQMemFile mem(false, SortStreamSize, StreamGrowth);
+        const uint32_t code = CTQSQLite::MapTQERR(m_stores[store].Get(key, mem));
+        if (code == TQErr::Ok)
+            mem >> files;
+        return code;
+    });
+    if (result != TQErr::Ok)
+        files.clear();
+    return result;
 }
 
 uint32_t CTQEngine::GetShapeData(const std::vector<CQDLBlobDB::SSelector>& keys, STQDBRec_3* records) {
-    Lock lock(m_lock);
-    for (size_t i = 0; i < keys.size(); ++i)
-        if (const uint32_t code = GetShapeData(keys[i].Oid, records[i]); code != TQErr::Ok)
-            return code;
-    return TQErr::Ok;
+    return Read([&] {
+        for (size_t i = 0; i < keys.size(); ++i)
+            if (const uint32_t code = GetShapeData(keys[i].Oid, records[i]); code != TQErr::Ok)
+                return code;
+        return uint32_t(TQErr::Ok);
+    });
 }
 
 uint32_t CTQEngine::OptimizeForSequentialAccess(const CQDLBlobDB& db, uint16_t selector,
                                                 std::vector<uint32_t>& oids) const {
-    Lock lock(m_lock);
-    return db.OptimizeOidsForSequentialAccess(selector, oids);
+    return Read([&] { return db.OptimizeOidsForSequentialAccess(selector, oids); });
 }
 
 uint32_t CTQEngine::OptimizeForSequentialAccess(const CQDLBlobDB& db, uint16_t selector, const CBitVector& set,
@@ -126,9 +134,10 @@ uint32_t CTQEngine::OptimizeShapeDataAccess(std::vector<uint32_t>&) const {
 }
 
 uint32_t CTQEngine::OptimizeShapeDataAccess(const CBitVector& set, std::vector<uint32_t>& oids) const {
-    Lock lock(m_lock);
-    set.Convert(oids);
-    return TQErr::Ok;
+    return Read([&] {
+        set.Convert(oids);
+        return uint32_t(TQErr::Ok);
+    });
 }
 
 template <class Op> uint32_t CTQEngine::XMPRun(Op op) {

@@ -73,10 +73,11 @@ uint32_t CTQEngine::VerSetTag(const std::vector<uint32_t>& oids, uint8_t tag) {
 }
 
 uint32_t CTQEngine::VerGetVersions(uint32_t oid, std::vector<uint32_t>& versions) {
-    Lock lock(m_lock);
     versions.clear();
-    for (auto [file, record] : m_catalog.Files())
-        if (record.Properties().VersionOriginal == oid)
-            versions.push_back(file);
-    return TQErr::Ok;
+    return Read([&] {
+        for (auto [file, record] : m_catalog.Files())
+            if (record.Properties().VersionOriginal == oid)
+                versions.push_back(file);
+        return uint32_t(TQErr::Ok);
+    });
 }

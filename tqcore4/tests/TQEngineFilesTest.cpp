@@ -4,6 +4,7 @@
 #include "OleDateTime.h"
 #include "SQLiteTransaction.h"
 #include "TQBitmap.h"
+#include "TQBlobStore.h"
 #include "TQCoreResultCodes.h"
 #include "TQThumb.h"
 #include "TQXMPDB.h"
@@ -298,6 +299,21 @@ TEST_F(EngineFilesTest, SortArraysLiveInStoresFiveToSevenAndFollowARollback) {
         EXPECT_EQ(m_engine.GetSortArray(CTQEngine::StoreSort2, 2, files), TQErr::Ok);
     }
     EXPECT_EQ(m_engine.GetSortArray(CTQEngine::StoreSort2, 2, files), TQErr::NotFound);
+    EXPECT_TRUE(files.empty());
+}
+
+// A stored order that claims more entries than it holds is answered with a code and an
+// empty list; the exception of the short stream never leaves the engine.
+TEST_F(EngineFilesTest, DamagedSortArrayReadsAsAResultCode) {
+    ASSERT_EQ(m_engine.UpdateSortArray(CTQEngine::StoreSort1, 4, {1, 2}), TQErr::Ok);
+    CTQBlobStore raw;
+    ASSERT_EQ(raw.Attach(u"b4ttqlt1"_qs, false, m_engine.DB()), 0);
+    const uint32_t damaged[] = {1000, 7};
+    ASSERT_EQ(raw.Set(4, damaged, sizeof damaged, true), 0);
+    std::vector<uint32_t> files{9};
+    const uint32_t code = m_engine.GetSortArray(CTQEngine::StoreSort1, 4, files);
+    EXPECT_NE(code, TQErr::Ok);
+    EXPECT_NE(code, TQErr::NotFound);
     EXPECT_TRUE(files.empty());
 }
 

@@ -161,7 +161,7 @@ TEST_F(SelfTestTest, FolderLinksAreRepaired) {
     EXPECT_EQ(m_errors, 0u);
 }
 
-TEST_F(SelfTestTest, FileWithoutFolderIsRemovedWithItsThumbnailAndSignature) {
+TEST_F(SelfTestTest, FileWithoutFolderIsRemovedWithItsThumbnailSignatureAndXmp) {
     const uint32_t folder = AddFolder(u"/photos"_qs);
     const uint32_t kept = AddHealthyFile(folder, u"kept.jpg"_qs);
     const uint32_t lost = AddHealthyFile(folder, u"lost.jpg"_qs);
@@ -179,7 +179,8 @@ TEST_F(SelfTestTest, FileWithoutFolderIsRemovedWithItsThumbnailAndSignature) {
     EXPECT_TRUE(report.contains(QString(u"  GetFolder failed for file %1, folder 555\r\n"_qs).arg(lost)));
     EXPECT_TRUE(report.contains(QString(u"  No thumbnail for file '/photos/bare.jpg' (%1). Rescan the containing folder.\r\n"_qs).arg(bare)));
     EXPECT_TRUE(report.contains(u"  Removing 1 failed file records\r\n    "_qs));
-    EXPECT_TRUE(report.contains(u"    2 unassigned records found in tb\r\n    problem corrected\r\n"_qs));
+    // The removal takes the file's XMP row with it; only the row of no file is left over.
+    EXPECT_TRUE(report.contains(u"    1 unassigned records found in tb\r\n    problem corrected\r\n"_qs));
     EXPECT_EQ(Catalog().GetFile(lost), nullptr);
     EXPECT_NE(Catalog().GetFile(bare), nullptr);
     EXPECT_EQ(Rows(QString("SELECT COUNT(*) FROM b4ttqt3 WHERE oid = %1").arg(lost)), 0);
@@ -224,6 +225,59 @@ TEST_F(SelfTestTest, ZeroChildLinkIsDroppedWithoutAnError) {
     ASSERT_EQ(Run(&report), TQErr::Ok);
     EXPECT_EQ(m_errors, 0u);
     EXPECT_TRUE(report.contains(u"links to 1 child categories removed"_qs));
+}
+
+// A stored formula that names a removed category, and one that names itself through
+// another category, cannot be calculated: each is reported and counted; a formula over a
+// category that still exists passes.
+TEST_F(SelfTestTest, CategoriesWhoseFormulaCannotBeCalculatedAreCounted) {
+    const auto add = [this](const QString& name) {
+        CTQGroup group(Catalog().GenerateGroupOID());
+        group.Name() = name;
+        EXPECT_EQ(Catalog().AddGroup(group), TQErr::Ok);
+        return group.Oid();
+    };
+    const auto formula = [this](uint32_t oid, const QString& text) {
+        CTQGroup group;
+        ASSERT_EQ(Catalog().LookupGroup(oid, group), TQErr::Ok);
+        ASSERT_EQ(group.SetExpression(&Catalog(), text).Code, TQErr::Ok);
+        ASSERT_EQ(Catalog().UpdateGroup(group), TQErr::Ok);
+    };
+    const uint32_t removed = add(u"Removed"_qs);
+    add(u"Kept"_qs);
+    const uint32_t dangling = add(u"Dangling"_qs);
+    const uint32_t healthy = add(u"Healthy"_qs);
+    const uint32_t first = add(u"First"_qs);
+    const uint32_t second = add(u"Second"_qs);
+    formula(dangling, u"\"Removed\""_qs);
+    formula(healthy, u"\"Kept\""_qs);
+    formula(first, u"\"Second\""_qs);
+    // The parser refuses a loop; a stored one arises from records written elsewhere.
+    CTQGroup loop;
+    ASSERT_EQ(Catalog().LookupGroup(second, loop), TQErr::Ok);
+    CTQGroup model;
+    ASSERT_EQ(Catalog().LookupGroup(first, model), TQErr::Ok);
+    loop.FormulaStack() = model.FormulaStack();
+    loop.FormulaStack()[0].Oid = first;
+    loop.FormulaTokens() = loop.FormulaStack();
+    ASSERT_EQ(Catalog().UpdateGroup(loop), TQErr::Ok);
+    ASSERT_EQ(Catalog().RemoveGroup(removed), TQErr::Ok);
+    ASSERT_EQ(Reopen(), TQErr::Ok);
+
+    QString report;
+    ASSERT_EQ(Run(&report), TQErr::Ok);
+    EXPECT_EQ(m_errors, 3u) << report.toStdString();
+    // Each failing category's line is followed by the failure; no other category has one.
+    for (uint32_t oid : {dangling, first, second}) {
+        QString name;
+        Catalog().GetFullGroupName(oid, name);
+        EXPECT_TRUE(report.contains(QString(u"  [%1] %2\r\n    Failed to calculate categroy: 15014\r\n"_qs)
+                                        .arg(oid, 6, 10, QChar(u'0'))
+                                        .arg(name)))
+            << report.toStdString();
+    }
+    EXPECT_EQ(report.count(u"Failed to calculate"_qs), 3);
+    EXPECT_TRUE(report.contains(u"  Database had 3 errors which have been corrected.\r\n"_qs));
 }
 
 TEST_F(SelfTestTest, ExceptionRollsBackMemoryAndTables) {
