@@ -378,8 +378,8 @@ private:
     // writability and space checks, and the exceptions turned into codes.
     template <class Op> uint32_t Write(bool spaceCheck, bool logMutable, Op op);
     template <class Op> uint32_t Read(Op op) const;
-    // The frame of the data-driven category operations: every framework exception gives
-    // 10002, anything else 10003.
+    // The store form of the data-driven category and XMP operations: the lock, every
+    // framework exception as 10002 and anything else as 10003.
     template <class Op> uint32_t StoreForm(Op op);
 
     mutable std::recursive_mutex m_lock;
@@ -419,9 +419,6 @@ private:
     void ClearThumbSizes();
     uint32_t DropReplaced(uint32_t replaced);
     uint32_t CopyStoredItems(uint32_t source, uint32_t copy);
-    // The store form of the XMP operations: the lock, 0 as 10001 and any other store
-    // result as 10020, framework exceptions as 10002 and others as 10003.
-    template <class Op> uint32_t XMPRun(Op op);
     // The size cache serves GetThumbDimensions without the engine lock: it has a lock
     // of its own, taken after the engine lock where both are held.
     mutable std::mutex m_thumbSizesLock;

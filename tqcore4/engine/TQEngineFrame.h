@@ -31,3 +31,18 @@ template <class Op> uint32_t CTQEngine::Read(Op op) const {
         return CaughtCode(__LINE__);
     }
 }
+
+template <class Op> uint32_t CTQEngine::StoreForm(Op op) {
+    Lock lock(m_lock);
+    try {
+        return op();
+    } catch (const std::exception& e) {
+        if (m_log)
+            m_log->AddError(e, __LINE__, u"TQEngine");
+        return TQErr::Unknown;
+    } catch (...) {
+        if (m_log)
+            m_log->AddError(u"...", __LINE__, u"TQEngine");
+        return TQErr::Framework;
+    }
+}

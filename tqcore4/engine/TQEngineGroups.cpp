@@ -4,25 +4,6 @@
 
 #include "QDLLogfile.h"
 
-namespace {
-constexpr char16_t Source[] = u"TQEngine";
-} // namespace
-
-template <class Op> uint32_t CTQEngine::StoreForm(Op op) {
-    Lock lock(m_lock);
-    try {
-        return op();
-    } catch (const std::exception& e) {
-        if (m_log)
-            m_log->AddError(e, __LINE__, Source);
-        return TQErr::Unknown;
-    } catch (...) {
-        if (m_log)
-            m_log->AddError(u"...", __LINE__, Source);
-        return TQErr::Framework;
-    }
-}
-
 uint32_t CTQEngine::AddGroup(CTQGroup& group) {
     return FinalLog(Write(true, false, [&] {
                         group.Oid() = m_catalog.GenerateGroupOID();

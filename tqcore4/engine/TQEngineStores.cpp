@@ -140,21 +140,6 @@ uint32_t CTQEngine::OptimizeShapeDataAccess(const CBitVector& set, std::vector<u
     });
 }
 
-template <class Op> uint32_t CTQEngine::XMPRun(Op op) {
-    Lock lock(m_lock);
-    try {
-        return op();
-    } catch (const std::exception& e) {
-        if (m_log)
-            m_log->AddError(e, __LINE__, Source);
-        return TQErr::Unknown;
-    } catch (...) {
-        if (m_log)
-            m_log->AddError(u"...", __LINE__, Source);
-        return TQErr::Framework;
-    }
-}
-
 namespace {
 uint32_t StoreCode(int code) {
     return code == 0 ? TQErr::Ok : TQErr::NotFound;
@@ -162,12 +147,12 @@ uint32_t StoreCode(int code) {
 } // namespace
 
 uint32_t CTQEngine::GetXMP(SXMPRecord* record, bool withPacket) {
-    return XMPRun([&] { return StoreCode(m_xmp->Get(*record, withPacket)); });
+    return StoreForm([&] { return StoreCode(m_xmp->Get(*record, withPacket)); });
 }
 
 // The record's time stamp is raised to the file's modification time when that is later.
 uint32_t CTQEngine::SetXMP(SXMPRecord* record, bool withPacket) {
-    return XMPRun([&] {
+    return StoreForm([&] {
         CTQCatFile file;
         if (GetFile(record->oid, file) == TQErr::Ok) {
             const COleDateTime modified = COleDateTime::FromTimeT(file.Properties().Modified);
@@ -180,7 +165,7 @@ uint32_t CTQEngine::SetXMP(SXMPRecord* record, bool withPacket) {
 }
 
 uint32_t CTQEngine::DeleteXMP(uint32_t oid) {
-    return XMPRun([&] {
+    return StoreForm([&] {
         CSQLiteTransaction transaction(m_db.get(), false);
         if (!transaction.BeginTrans())
             return TQErr::Unknown;
@@ -194,12 +179,12 @@ uint32_t CTQEngine::DeleteXMP(uint32_t oid) {
 }
 
 uint32_t CTQEngine::GetXMPPendingUpdates(std::vector<uint32_t>& oids) {
-    return XMPRun([&] { return StoreCode(m_xmp->GetPendingUpdates(oids)); });
+    return StoreForm([&] { return StoreCode(m_xmp->GetPendingUpdates(oids)); });
 }
 
 bool CTQEngine::CheckForXMPPendingUpdates(const std::vector<uint32_t>& oids, std::vector<uint32_t>& pending) {
     pending.clear();
-    XMPRun([&] {
+    StoreForm([&] {
         std::vector<uint32_t> all;
         GetXMPPendingUpdates(all);
         std::sort(all.begin(), all.end());
@@ -212,29 +197,29 @@ bool CTQEngine::CheckForXMPPendingUpdates(const std::vector<uint32_t>& oids, std
 }
 
 uint32_t CTQEngine::SetXMPFTI(uint32_t oid, const std::vector<SFTIRecord>& rows) {
-    return XMPRun([&] { return StoreCode(m_xmp->FTISetU(oid, rows)); });
+    return StoreForm([&] { return StoreCode(m_xmp->FTISetU(oid, rows)); });
 }
 
 uint32_t CTQEngine::GetXMPFTI(uint32_t oid, std::vector<SFTIRecord>& rows) {
-    return XMPRun([&] { return StoreCode(m_xmp->FTIGet(oid, rows)); });
+    return StoreForm([&] { return StoreCode(m_xmp->FTIGet(oid, rows)); });
 }
 
 uint32_t CTQEngine::DeleteXMPFTI(uint32_t oid) {
-    return XMPRun([&] { return StoreCode(m_xmp->FTIDelete(oid)); });
+    return StoreForm([&] { return StoreCode(m_xmp->FTIDelete(oid)); });
 }
 
 uint32_t CTQEngine::FindXMPFTI(const QString& tag, const QString& value, bool regExp, std::vector<uint32_t>& oids,
                                int start, int length, uint32_t options) {
-    return XMPRun([&] { return StoreCode(m_xmp->FTIQuery(tag, value, regExp, oids, start, length, options)); });
+    return StoreForm([&] { return StoreCode(m_xmp->FTIQuery(tag, value, regExp, oids, start, length, options)); });
 }
 
 uint32_t CTQEngine::GetXMPFTITags(std::vector<SFTITag>& tags, bool patterns) {
-    return XMPRun([&] { return StoreCode(m_xmp->FTIGetTags(tags, patterns)); });
+    return StoreForm([&] { return StoreCode(m_xmp->FTIGetTags(tags, patterns)); });
 }
 
 uint32_t CTQEngine::GroupXMPFTITags(const QString& tag, std::vector<QString>& values, int start, int length,
                                     uint32_t options) {
-    return XMPRun([&] {
+    return StoreForm([&] {
         Info(u"+ TQEngine::GroupXMPFTITags", 4);
         const uint32_t code = StoreCode(m_xmp->FTIGroupTags(tag, values, start, length, options));
         Info(u"- TQEngine::GroupXMPFTITags", 4);
@@ -244,7 +229,7 @@ uint32_t CTQEngine::GroupXMPFTITags(const QString& tag, std::vector<QString>& va
 
 // A position needs both coordinates.
 uint32_t CTQEngine::GetXMPGPSCoordinates(uint32_t oid, SXMPGPSInfo& info) {
-    return XMPRun([&] {
+    return StoreForm([&] {
         const bool found = m_xmp->GetXMPGPSData(oid, info) == 0 && !info.LatitudeText.isEmpty() &&
                            !info.LongitudeText.isEmpty();
         return found ? TQErr::Ok : TQErr::NotFound;
@@ -252,5 +237,5 @@ uint32_t CTQEngine::GetXMPGPSCoordinates(uint32_t oid, SXMPGPSInfo& info) {
 }
 
 uint32_t CTQEngine::GetXMPGPSDataRecords(std::map<uint32_t, SGPSRecord>& records) {
-    return XMPRun([&] { return StoreCode(m_xmp->GetXMPGPSDataRecords(records)); });
+    return StoreForm([&] { return StoreCode(m_xmp->GetXMPGPSDataRecords(records)); });
 }
