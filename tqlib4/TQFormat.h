@@ -23,8 +23,8 @@ public:
 
     template <class T>
     requires(std::is_integral_v<T> || std::is_enum_v<T>) TQFormatArg(T value) {
-        using U = std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>,
-                                     std::type_identity<T>>::type;
+        using U = typename std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>,
+                                              std::type_identity<T>>::type;
         const auto v = static_cast<U>(value);
         if constexpr (std::is_signed_v<U>) {
             m_kind = Kind::Signed;
