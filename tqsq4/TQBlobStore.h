@@ -6,6 +6,7 @@
 #include "TQSQLite.h"
 
 #include <QString>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -47,6 +48,11 @@ public:
     int Get(uint32_t oid, KSBlob& blob, double* timeStamp = nullptr);
     // Copies at most size bytes of the record; the rest of the buffer is left as it is.
     int Get(uint32_t oid, void* buffer, uint32_t size, double* timeStamp = nullptr);
+    // Reads the records of the OIDs into consecutive slots of slotSize bytes, with one
+    // range statement per run of close ascending keys. Each slot is zeroed, then takes at
+    // most slotSize bytes of its record. Stops at the first key without a row (12) or
+    // with a damaged record (11): that code, its index in failedAt, later slots untouched.
+    int GetRange(const uint32_t* oids, size_t count, void* cells, uint32_t slotSize, size_t& failedAt);
 
     int Delete(uint32_t oid);
     // Both write the destination compressed with a new time stamp, in one transaction;
@@ -85,6 +91,8 @@ private:
     int Write(CTQSQLite::CStatement& statement, const uint32_t* oid, const void* data,
               uint32_t size, bool compress);
     int Read(uint32_t oid, const Sink& sink, double* timeStamp);
+    int ReadRun(const uint32_t* oids, size_t count, unsigned char* cells, uint32_t slotSize, size_t& done);
+    void LogReadError(int rc, uint32_t oid) const;
     int Deliver(CTQSQLite::CStatement& statement, const Sink& sink);
     int Decompress(const void* data, uint32_t size);
     int CopyRow(uint32_t source, uint32_t destination, bool deleteFirst);
@@ -105,6 +113,7 @@ private:
     CTQSQLite::CStatement m_insert;
     CTQSQLite::CStatement m_replace;
     CTQSQLite::CStatement m_read;
+    CTQSQLite::CStatement m_range;
     CTQSQLite::CStatement m_delete;
     CTQSQLite::CStatement m_oidList;
     CTQSQLite::CStatement m_iterate;

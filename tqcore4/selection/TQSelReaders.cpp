@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstring>
 #include <memory>
+#include <type_traits>
 
 namespace {
 
@@ -71,16 +72,10 @@ CTQBlobStore& CTQSelReaders::ThreadStore() {
 
 uint32_t CTQSelReaders::ReadShapes(CTQBlobStore& store, const uint32_t* oids, size_t count, STQDBRec_3* records,
                                    size_t& failedAt) {
-    for (size_t i = 0; i < count; ++i) {
-        // A short record must not leave bytes of the batch read before in its slot.
-        records[i] = STQDBRec_3();
-        const uint32_t code = CTQSQLite::MapTQERR(store.Get(oids[i], &records[i], sizeof(STQDBRec_3)));
-        if (code != TQErr::Ok) {
-            failedAt = i;
-            return code;
-        }
-    }
-    return TQErr::Ok;
+    static_assert(std::is_trivially_copyable_v<STQDBRec_3>);
+    // The store zeroes each slot before it is read, so a short record does not keep bytes
+    // of the batch read before.
+    return CTQSQLite::MapTQERR(store.GetRange(oids, count, records, sizeof(STQDBRec_3), failedAt));
 }
 
 uint32_t CTQSelReaders::GetShapeData(const uint32_t* oids, size_t count, STQDBRec_3* records) {

@@ -20,6 +20,9 @@ constexpr char16_t Source[] = u"TQBlobStore";
 constexpr uint32_t InitialWork = 65536;
 constexpr uint32_t WorkGrowth = 32768;
 constexpr int SchemaRetries = 10;
+// Keys further apart than this start a new range statement: stepping over the rows
+// between them would cost more than seeking anew.
+constexpr uint32_t MaxRangeGap = 32;
 
 // Columns of the read and iteration statements.
 constexpr int DataColumn = 1;
@@ -56,14 +59,14 @@ void CTQBlobStore::LogException(int line) const {
 }
 
 void CTQBlobStore::ResetAll() {
-    for (CTQSQLite::CStatement* s : {&m_insert, &m_replace, &m_read, &m_delete, &m_oidList,
+    for (CTQSQLite::CStatement* s : {&m_insert, &m_replace, &m_read, &m_range, &m_delete, &m_oidList,
                                      &m_iterate, &m_timeStamp, &m_count}) {
         s->Reset();
     }
 }
 
 void CTQBlobStore::Finalize() {
-    for (CTQSQLite::CStatement* s : {&m_insert, &m_replace, &m_read, &m_delete, &m_oidList,
+    for (CTQSQLite::CStatement* s : {&m_insert, &m_replace, &m_read, &m_range, &m_delete, &m_oidList,
                                      &m_iterate, &m_timeStamp, &m_count}) {
         s->Finalize();
     }
@@ -75,6 +78,7 @@ void CTQBlobStore::Prepare() {
         {&m_insert, u"INSERT INTO %s (bdata,flags,ts) VALUES (?2,?3,?4)"},
         {&m_replace, u"INSERT OR REPLACE INTO %s (oid,bdata,flags,ts) VALUES(?1,?2,?3,?4)"},
         {&m_read, u"SELECT oid,bdata,flags,ts FROM %s WHERE oid=?1"},
+        {&m_range, u"SELECT oid,bdata,flags,ts FROM %s WHERE oid BETWEEN ?1 AND ?2 ORDER BY oid"},
         {&m_delete, u"DELETE FROM %s WHERE oid=?1"},
         {&m_oidList, u"SELECT oid FROM %s"},
         {&m_iterate, u"SELECT oid,bdata,flags,ts FROM %s"},
@@ -322,11 +326,72 @@ int CTQBlobStore::Read(uint32_t oid, const Sink& sink, double* timeStamp) {
         rc = SQLITE_ERROR;
     }
     ResetAll();
+    LogReadError(rc, oid);
+    return rc;
+}
+
+void CTQBlobStore::LogReadError(int rc, uint32_t oid) const {
     if (rc == SQLITE_CORRUPT) {
         LogError(u"Record %1 of %2 cannot be decompressed"_qs.arg(oid).arg(m_table), __LINE__);
     } else if (rc != SQLITE_OK && rc != SQLITE_NOTFOUND) {
         LogError(m_db ? m_db->GetLastErrorMsg() : QString(), __LINE__);
     }
+}
+
+// Walks one range statement over ascending keys, merging its rows with them: rows
+// between the keys are stepped over, a key without its row is missing. done counts the
+// slots filled; on a failure it is the failing key's index.
+int CTQBlobStore::ReadRun(const uint32_t* oids, size_t count, unsigned char* cells, uint32_t slotSize,
+                          size_t& done) {
+    int rc = ExecuteBound(m_range, [&] {
+        m_range.BindInt(1, oids[0]);
+        m_range.BindInt(2, oids[count - 1]);
+    });
+    for (done = 0; done < count; ++done) {
+        while (rc == SQLITE_ROW && m_range.GetInt(0) < int64_t(oids[done]))
+            rc = m_range.Step();
+        unsigned char* slot = cells + done * size_t(slotSize);
+        std::memset(slot, 0, slotSize);
+        if (rc != SQLITE_ROW)
+            return rc == SQLITE_OK || rc == SQLITE_DONE ? SQLITE_NOTFOUND : rc;
+        if (m_range.GetInt(0) != int64_t(oids[done]))
+            return SQLITE_NOTFOUND;
+        // The row stays current: an equal key that follows reads it again.
+        rc = Deliver(m_range, [&](const unsigned char* data, uint32_t size) {
+            if (size > 0)
+                std::memcpy(slot, data, std::min(size, slotSize));
+        });
+        if (rc != SQLITE_OK)
+            return rc;
+        rc = SQLITE_ROW;
+    }
+    return SQLITE_OK;
+}
+
+int CTQBlobStore::GetRange(const uint32_t* oids, size_t count, void* cells, uint32_t slotSize,
+                           size_t& failedAt) {
+    auto* out = static_cast<unsigned char*>(cells);
+    int rc = SQLITE_OK;
+    size_t first = 0;
+    // Slots filled of the current run; where it stopped when the run throws.
+    size_t done = 0;
+    try {
+        ResetAll();
+        while (first < count && rc == SQLITE_OK) {
+            size_t end = first + 1;
+            while (end < count && oids[end] >= oids[end - 1] && oids[end] - oids[end - 1] <= MaxRangeGap)
+                ++end;
+            rc = ReadRun(oids + first, end - first, out + first * size_t(slotSize), slotSize, done);
+            first += done;
+            done = 0;
+        }
+    } catch (...) {
+        first += done;
+        rc = SQLITE_ERROR;
+    }
+    ResetAll();
+    failedAt = first;
+    LogReadError(rc, first < count ? oids[first] : 0);
     return rc;
 }
 

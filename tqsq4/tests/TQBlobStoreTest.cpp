@@ -6,7 +6,9 @@
 #include "SQLiteTransaction.h"
 #include "TQMemFile.h"
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <random>
 
 namespace {
@@ -317,4 +319,48 @@ TEST_F(CTQBlobStoreTest, HasOidFollowsARollback) {
     }
     EXPECT_FALSE(m_store.HasOid(2));
     EXPECT_TRUE(m_store.HasOid(1));
+}
+
+TEST_F(CTQBlobStoreTest, RangeReadFillsSlotsInKeyOrderAndStopsAtTheFirstFailure) {
+    // Compressed and plain rows, one shorter than a slot, a gap no range statement spans
+    // and keys out of order; 7 has no row and 9 is damaged.
+    constexpr uint32_t SlotSize = 600;
+    std::map<uint32_t, std::vector<unsigned char>> rows;
+    for (const uint32_t oid : {1u, 2u, 3u, 4u, 6u, 8u, 9u, 500u}) {
+        rows[oid] = Bytes(oid == 3 ? 40 : 700, oid % 2 == 0, oid);
+        ASSERT_EQ(m_store.Set(oid, rows[oid].data(), uint32_t(rows[oid].size()), oid != 4), SQLITE_OK);
+    }
+    ASSERT_EQ(m_db.Execute(u"UPDATE tqblobs SET bdata=substr(bdata,1,20) WHERE oid=9"_qs), 0);
+    struct {
+        std::vector<uint32_t> keys;
+        int code;
+        size_t failedAt;
+    } const cases[] = {
+        {{1, 2, 3, 4, 6, 8}, SQLITE_OK, 6},
+        {{1, 3, 500, 2, 2, 6}, SQLITE_OK, 6},
+        {{2, 4, 7, 8}, SQLITE_NOTFOUND, 2},
+        {{6, 8, 10}, SQLITE_NOTFOUND, 2},
+        {{1, 9, 2}, SQLITE_CORRUPT, 1},
+        {{8, 1000, 1}, SQLITE_NOTFOUND, 1},
+    };
+    for (const auto& c : cases) {
+        const size_t count = c.keys.size();
+        std::vector<unsigned char> cells(count * SlotSize, 0xAB);
+        size_t failedAt = SIZE_MAX;
+        EXPECT_EQ(m_store.GetRange(c.keys.data(), count, cells.data(), SlotSize, failedAt), c.code);
+        EXPECT_EQ(failedAt, c.failedAt);
+        for (size_t i = 0; i < count; ++i) {
+            std::vector<unsigned char> expected(SlotSize, i == c.failedAt ? 0 : 0xAB);
+            if (i < c.failedAt) {
+                std::fill(expected.begin(), expected.end(), 0);
+                const auto& row = rows[c.keys[i]];
+                std::copy_n(row.begin(), std::min<size_t>(row.size(), SlotSize), expected.begin());
+            }
+            EXPECT_TRUE(std::equal(expected.begin(), expected.end(), cells.begin() + i * SlotSize))
+                << "slot " << i << " of keys starting " << c.keys[0];
+        }
+    }
+    KSBlob blob;
+    ASSERT_EQ(m_store.Get(8, blob), SQLITE_OK);
+    EXPECT_EQ(Content(blob), rows[8]) << "the store serves single reads after a range read";
 }
