@@ -8,6 +8,7 @@
 #include "TQMemFile.h"
 #include "TQURI.h"
 
+#include <QTemporaryDir>
 #include <cstdint>
 #include <fstream>
 #include <unistd.h>
@@ -21,9 +22,27 @@ inline int64_t ResidentBytes() {
     return resident * sysconf(_SC_PAGESIZE);
 }
 
+// The name of the i-th file of a benchmark folder: "IMG_0000042.JPG".
+inline QString BenchFileName(uint32_t i) {
+    return QStringLiteral("IMG_%1.JPG").arg(i, 7, 10, QChar(u'0'));
+}
+
+// A new, empty database in a folder of its own, removed with the object.
+struct SFreshEngine {
+    QTemporaryDir dir;
+    CTQEngine engine;
+    SFreshEngine() {
+        CTQEngine::STQCreateInfo info;
+        info.Path = dir.filePath("bench.tqd4");
+        engine.Create(info);
+    }
+};
+
 // Writes folders × files-per-folder records straight into the catalog tables of a new
-// database, in one transaction; opening the database then loads them.
-inline void StoreBigCatalog(CTQEngine& engine, uint32_t folders, uint32_t perFolder) {
+// database, in one transaction; opening the database then loads them. nameOf(oid, i)
+// names the i-th file of its folder.
+template <class NameOf>
+void StoreBigCatalog(CTQEngine& engine, uint32_t folders, uint32_t perFolder, NameOf nameOf) {
     CSQLiteTransaction transaction(engine.DB(), true);
     transaction.BeginTrans();
     CTQBlobStore& files = engine.Catalog().Store(CTQCatalog::StoreFiles);
@@ -32,7 +51,8 @@ inline void StoreBigCatalog(CTQEngine& engine, uint32_t folders, uint32_t perFol
     for (uint32_t f = 1; f <= folders; ++f) {
         CTQFolder folder(CTQURI(QStringLiteral("/photos/%1").arg(f), true), f, 0);
         for (uint32_t i = 0; i < perFolder; ++i) {
-            CTQCatFile file(++oid, QStringLiteral("IMG_%1.JPG").arg(i, 7, 10, QChar(u'0')), f);
+            ++oid;
+            CTQCatFile file(oid, nameOf(oid, i), f);
             file.Properties().CRC = oid * 2654435761u;
             CTQMemFile mem(false, 4096, 4096);
             mem << file;
@@ -44,4 +64,8 @@ inline void StoreBigCatalog(CTQEngine& engine, uint32_t folders, uint32_t perFol
         folderStore.Set(f, record, true);
     }
     transaction.Commit();
+}
+
+inline void StoreBigCatalog(CTQEngine& engine, uint32_t folders, uint32_t perFolder) {
+    StoreBigCatalog(engine, folders, perFolder, [](uint32_t, uint32_t i) { return BenchFileName(i); });
 }

@@ -17,20 +17,6 @@
 
 namespace {
 
-QString FileName(uint32_t i) {
-    return QStringLiteral("IMG_%1.JPG").arg(i, 7, 10, QChar(u'0'));
-}
-
-struct SFreshEngine {
-    QTemporaryDir dir;
-    CTQEngine engine;
-    SFreshEngine() {
-        CTQEngine::STQCreateInfo info;
-        info.Path = dir.filePath("bench.tqd4");
-        engine.Create(info);
-    }
-};
-
 // folders × files per folder, all in one enclosing transaction.
 void CatalogAddFile(benchmark::State& state) {
     const uint32_t folders = uint32_t(state.range(0));
@@ -47,7 +33,7 @@ void CatalogAddFile(benchmark::State& state) {
             CTQFolder folder(CTQURI(QStringLiteral("/photos/%1").arg(f), true), catalog.GenerateFolderOID(), 0);
             catalog.AddFolder(folder);
             for (uint32_t i = 0; i < perFolder; ++i)
-                catalog.AddFile(folder.Oid(), CTQCatFile(catalog.GenerateFileOID(), FileName(i), folder.Oid()));
+                catalog.AddFile(folder.Oid(), CTQCatFile(catalog.GenerateFileOID(), BenchFileName(i), folder.Oid()));
         }
         transaction.Commit();
         state.PauseTiming();
@@ -77,7 +63,7 @@ void RawBlobSet(benchmark::State& state) {
             CTQFolder folder(CTQURI(QStringLiteral("/photos/%1").arg(f), true), f, 0);
             for (uint32_t i = 0; i < perFolder; ++i) {
                 CTQMemFile file(false, 4096, 4096);
-                file << CTQCatFile(++oid, FileName(i), f);
+                file << CTQCatFile(++oid, BenchFileName(i), f);
                 files.Set(oid, file, true);
                 folder.AddFile(oid);
                 CTQMemFile record(false, 131072, 4096);
@@ -123,7 +109,7 @@ void CatalogLookupName(benchmark::State& state) {
     CTQCatalog& catalog = Big().engine.Catalog();
     uint32_t i = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(catalog.LookupFile(FileName(i % kPerFolder), i % kFolders + 1));
+        benchmark::DoNotOptimize(catalog.LookupFile(BenchFileName(i % kPerFolder), i % kFolders + 1));
         i += 7919;
     }
     state.counters["index bytes/file"] = double(Big().indexBytes) / (kFolders * kPerFolder);
@@ -160,12 +146,12 @@ void HashMapLookupName(benchmark::State& state) {
         uint32_t oid = 0;
         for (uint32_t f = 1; f <= kFolders; ++f)
             for (uint32_t i = 0; i < kPerFolder; ++i)
-                m.emplace(QString::number(f) + u'/' + FileName(i), ++oid);
+                m.emplace(QString::number(f) + u'/' + BenchFileName(i), ++oid);
         return m;
     }();
     uint32_t i = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(map.find(QString::number(i % kFolders + 1) + u'/' + FileName(i % kPerFolder)));
+        benchmark::DoNotOptimize(map.find(QString::number(i % kFolders + 1) + u'/' + BenchFileName(i % kPerFolder)));
         i += 7919;
     }
 }

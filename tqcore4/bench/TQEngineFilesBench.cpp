@@ -2,6 +2,7 @@
 // file record, the folder record rewritten with the grown list, the thumbnail and the
 // similarity record.
 
+#include "BigCatalog.h"
 #include "SQLiteTransaction.h"
 #include "TQBlobStore.h"
 #include "TQCatalog.h"
@@ -16,26 +17,12 @@
 
 namespace {
 
-QString FileName(uint32_t i) {
-    return QStringLiteral("IMG_%1.JPG").arg(i, 7, 10, QChar(u'0'));
-}
-
 CTQThumb SmallThumb() {
     static const std::vector<unsigned char> bytes(6000, 0x5A);
     CTQThumb thumb;
     thumb.Create(160, 120, 1, uint32_t(bytes.size()), bytes.data());
     return thumb;
 }
-
-struct SFreshEngine {
-    QTemporaryDir dir;
-    CTQEngine engine;
-    SFreshEngine() {
-        CTQEngine::STQCreateInfo info;
-        info.Path = dir.filePath("bench.tqd4");
-        engine.Create(info);
-    }
-};
 
 void EngineAddFile(benchmark::State& state) {
     const uint32_t folders = uint32_t(state.range(0));
@@ -53,7 +40,7 @@ void EngineAddFile(benchmark::State& state) {
             CTQFolder folder(CTQURI(QStringLiteral("/photos/%1").arg(f), true), 0, 0);
             engine.AddFolder(folder);
             for (uint32_t i = 0; i < perFolder; ++i) {
-                CTQCatFile file(0, FileName(i), folder.Oid());
+                CTQCatFile file(0, BenchFileName(i), folder.Oid());
                 CTQThumb thumb = SmallThumb();
                 if (engine.AddFile(file, thumb, shape) != 10001)
                     state.SkipWithError("AddFile failed");
@@ -90,7 +77,7 @@ void RawEngineRows(benchmark::State& state) {
             CTQFolder folder(CTQURI(QStringLiteral("/photos/%1").arg(f), true), f, 0);
             for (uint32_t i = 0; i < perFolder; ++i) {
                 CTQMemFile file(false, 4096, 4096);
-                file << CTQCatFile(++oid, FileName(i), f);
+                file << CTQCatFile(++oid, BenchFileName(i), f);
                 files.Set(oid, file, true);
                 folder.AddFile(oid);
                 CTQMemFile record(false, 131072, 4096);

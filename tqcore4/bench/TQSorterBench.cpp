@@ -2,6 +2,7 @@
 // std::stable_sort of the same names by keys computed beforehand, and an XMP sort of
 // 100,000 files against the sorted index listing it is built on.
 
+#include "BigCatalog.h"
 #include "../selection/TQSortKeys.h"
 #include "BitVector.h"
 #include "SQLiteTransaction.h"
@@ -51,25 +52,10 @@ struct SBigCatalog {
         info.Path = dir.filePath("big.tqd4");
         engine.Create(info);
         std::mt19937 rng(26);
+        StoreBigCatalog(engine, kFolders, kPerFolder, [&](uint32_t, uint32_t) { return FileName(rng); });
         {
             CSQLiteTransaction transaction(engine.DB(), true);
             transaction.BeginTrans();
-            CTQBlobStore& files = engine.Catalog().Store(CTQCatalog::StoreFiles);
-            CTQBlobStore& folders = engine.Catalog().Store(CTQCatalog::StoreFolders);
-            uint32_t oid = 0;
-            for (uint32_t f = 1; f <= kFolders; ++f) {
-                CTQFolder folder(CTQURI(QStringLiteral("/photos/%1").arg(f), true), f, 0);
-                for (uint32_t i = 0; i < kPerFolder; ++i) {
-                    CTQCatFile file(++oid, FileName(rng), f);
-                    CTQMemFile mem(false, 4096, 4096);
-                    mem << file;
-                    files.Set(oid, mem, true);
-                    folder.Files().push_back(oid);
-                }
-                CTQMemFile record(false, 131072, 4096);
-                record << folder;
-                folders.Set(f, record, true);
-            }
             for (uint32_t file = 1; file <= kXMPFiles; ++file) {
                 SFTIRecord value;
                 value.tag = kTag;
