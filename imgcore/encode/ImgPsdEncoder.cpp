@@ -51,6 +51,39 @@ QByteArray Header(const QImage& pixels, uint32_t mode) {
     return out.Data();
 }
 
+// One plane of a row: grey and indexed rows as they are; BGR888 holds blue first and the
+// planes go red, green, blue.
+const uchar* PlaneRow(const QImage& pixels, int plane, int y, std::vector<uchar>& buffer) {
+    const uchar* row = pixels.constScanLine(y);
+    if (pixels.format() != QImage::Format_BGR888)
+        return row;
+    for (size_t x = 0; x < buffer.size(); ++x)
+        buffer[x] = row[x * 3 + 2 - size_t(plane)];
+    return buffer.data();
+}
+
+// PackBits: three or more equal bytes as one repeat packet, the rest literally; at
+// most 128 bytes a packet.
+void PackBits(const uchar* in, int n, QByteArray& out) {
+    for (int i = 0; i < n;) {
+        int run = 1;
+        while (i + run < n && run < 128 && in[i + run] == in[i])
+            ++run;
+        if (run >= 3) {
+            out.append(char(1 - run)).append(char(in[i]));
+            i += run;
+            continue;
+        }
+        int literal = 0;
+        while (i + literal < n && literal < 128 &&
+               !(i + literal + 2 < n && in[i + literal] == in[i + literal + 1] &&
+                 in[i + literal] == in[i + literal + 2]))
+            ++literal;
+        out.append(char(literal - 1)).append(reinterpret_cast<const char*>(in + i), literal);
+        i += literal;
+    }
+}
+
 } // namespace
 
 bool CImgPsdEncoder::Takes(const CImgImage& image) {
@@ -67,27 +100,32 @@ EImgStatus CImgPsdEncoder::Encode(const CImgImage& image, CImgEncodeContext& con
                                                                       : Grey;
     const QByteArray resources = Resources(image, context);
     CImgByteWriter sections(true);
-    sections.U32(uint32_t(resources.size())).Bytes(resources).U32(0).U16(0);  // no layers, raw planes
+    sections.U32(uint32_t(resources.size())).Bytes(resources).U32(0).U16(1);  // no layers, PackBits
     if (!context.Write(Header(pixels, mode)) || !context.Write(sections.Data()))
         return EImgStatus::WriteFailed;
-    const int width = pixels.width();
+    // The packed size of every plane's rows comes first, so each row is packed twice:
+    // once to count, once to write.
     const int height = pixels.height();
     const int planes = mode == Rgb ? 3 : 1;
-    std::vector<uchar> plane(static_cast<size_t>(width));
-    for (int p = 0; p < planes; ++p)
-        for (int y = 0; y < height; ++y) {
-            const uchar* row = pixels.constScanLine(y);
-            if (planes == 1) {
-                context.Write(row, size_t(width));
-            } else {
-                // BGR888 holds blue first; the planes go red, green, blue.
-                for (int x = 0; x < width; ++x)
-                    plane[size_t(x)] = row[x * 3 + 2 - p];
-                context.Write(plane.data(), plane.size());
+    const int64_t total = int64_t(2) * planes * height;
+    std::vector<uchar> buffer(static_cast<size_t>(pixels.width()));
+    QByteArray packed;
+    CImgByteWriter counts(true);
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int p = 0; p < planes; ++p)
+            for (int y = 0; y < height; ++y) {
+                packed.resize(0);
+                PackBits(PlaneRow(pixels, p, y, buffer), pixels.width(), packed);
+                if (pass == 0)
+                    counts.U16(uint32_t(packed.size()));
+                else
+                    context.Write(packed);
+                const int64_t done = (int64_t(pass) * planes + p) * height + y + 1;
+                if ((y + 1) % kImgEncodeBandRows == 0 && !context.Band(done, total))
+                    return context.StopStatus();
             }
-            const int64_t done = int64_t(p) * height + y + 1;
-            if ((y + 1) % kImgEncodeBandRows == 0 && !context.Band(done, int64_t(planes) * height))
-                return context.StopStatus();
-        }
+        if (pass == 0)
+            context.Write(counts.Data());
+    }
     return context.WriteFailed() ? EImgStatus::WriteFailed : EImgStatus::Ok;
 }

@@ -3,7 +3,7 @@
 #include "ImgEncoder.h"
 
 // Photoshop (code 31), version 1, one composite image without layers: 8-bit grey or
-// indexed, 24-bit RGB. Planes are stored uncompressed; EXIF, IPTC, XMP, ICC and the
+// indexed, 24-bit RGB. Planes are packed with PackBits; EXIF, IPTC, XMP, ICC and the
 // resolution go into the image resources.
 class CImgPsdEncoder {
 public:

@@ -219,7 +219,7 @@ TEST(ImgSaver, RunLengthRowsOfEqualAndChangingPixels) {
         image.setPixel(x, 1, qRgb(x, 255 - x, 0));
     }
     const CImgImage source(image);
-    for (int32_t code : {Code::TgaRle, Code::TiffRle})
+    for (int32_t code : {Code::TgaRle, Code::TiffRle, Code::Psd})
         ExpectSamePixels(Decode(Encode(source, code), code), source, "runs");
 }
 
@@ -289,11 +289,18 @@ TEST(ImgSaver, MetadataBlocksAreWrittenBack) {
             request.writeIcc = icc;
             QByteArray bytes;
             ASSERT_EQ(CImgSaver::EncodeToBytes(image, request, bytes), EImgStatus::Ok);
-            const SImgFileFacts back = Decode(bytes).Facts();
-            EXPECT_EQ(back.xmp, facts.xmp) << c.code;
-            EXPECT_EQ(back.iptc, c.iptc ? facts.iptc : QByteArray()) << c.code;
-            EXPECT_EQ(back.exif, c.exif ? facts.exif : QByteArray()) << c.code;
-            EXPECT_EQ(back.icc, icc ? facts.icc : QByteArray()) << c.code;
+            // Full decodes and the header-only reads of file queries find them alike.
+            SImgDecodeRequest factsOnly;
+            factsOnly.factsOnly = true;
+            CImgImage header;
+            ASSERT_EQ(CImgLoader::LoadBytes(bytes, "", factsOnly, header), EImgStatus::Ok);
+            for (const SImgFileFacts& back : {Decode(bytes).Facts(), header.Facts()}) {
+                EXPECT_EQ(back.xmp, facts.xmp) << c.code;
+                EXPECT_EQ(back.iptc, c.iptc ? facts.iptc : QByteArray()) << c.code;
+                EXPECT_EQ(back.exif, c.exif ? facts.exif : QByteArray()) << c.code;
+                EXPECT_EQ(back.icc, icc ? facts.icc : QByteArray()) << c.code;
+            }
+            const SImgFileFacts back = header.Facts();
             if (c.code != Code::WebP && c.code != Code::JpegBaseline) {
                 EXPECT_EQ(back.dpiX, 300) << c.code;
                 EXPECT_EQ(back.dpiY, 150) << c.code;

@@ -209,3 +209,21 @@ TEST_F(PIPSaveTest, AFailingWriteLeavesTheOldFileAndItsPermissions) {
     EXPECT_EQ(st.st_mode & 07777, 0640u);
     EXPECT_EQ(LoadFile(target).image.Facts().libraryFormat, 18);
 }
+
+TEST_F(PIPSaveTest, AConvertedImageKeepsItsMetadata) {
+    fixtures::SJpegOptions options;
+    options.exif = fixtures::MakeExif(1);
+    options.xmp = "<x:xmpmeta xmlns:x='adobe:ns:meta/'/>";
+    options.iptc = QByteArray("\x1C\x02\x05\x00\x02" "Hi", 7);
+    Load(Write(u"a.jpg", fixtures::MakeJpeg(fixtures::Pattern(40, 30), options)));
+    // What a save at another depth does: convert a copy, then write it.
+    const uint32_t copy = cDupSession(m_session);
+    ASSERT_EQ(cOpIncreaseBitsPerPixel(copy, 8), 1);
+    const QString target = m_folder.Path(u"small.tif");
+    ASSERT_EQ(cSaveW(copy, target, 24, 0, nullptr, 0), 1);
+    cDestroySession(copy);
+    const SFile back = LoadFile(target);
+    EXPECT_EQ(back.image.BitsPerPixel(), 8);
+    EXPECT_EQ(back.image.Facts().xmp, options.xmp);
+    EXPECT_EQ(back.image.Facts().iptc, options.iptc);
+}
