@@ -91,8 +91,8 @@ void Configure(j_compress_ptr cinfo, const CImgImage& image, const CImgEncodeCon
     cinfo->comp_info[0].h_samp_factor = cinfo->comp_info[0].v_samp_factor = luma;
     if (context.FormatCode() == ImgLibraryCode::JpegProgressive)
         jpeg_simple_progression(cinfo);
-    // EXIF files carry their resolution in the EXIF block; JFIF stands alone.
-    cinfo->write_JFIF_header = context.Exif().isEmpty() ? TRUE : FALSE;
+    // JFIF goes in front of EXIF too: it holds the resolution the image was read with,
+    // which the EXIF block may lack.
     const SImgFileFacts& facts = image.Facts();
     if (facts.dpiX > 0 && facts.dpiY > 0) {
         cinfo->density_unit = 1;

@@ -301,7 +301,7 @@ TEST(ImgSaver, MetadataBlocksAreWrittenBack) {
                 EXPECT_EQ(back.icc, icc ? facts.icc : QByteArray()) << c.code;
             }
             const SImgFileFacts back = header.Facts();
-            if (c.code != Code::WebP && c.code != Code::JpegBaseline) {
+            if (c.code != Code::WebP) {
                 EXPECT_EQ(back.dpiX, 300) << c.code;
                 EXPECT_EQ(back.dpiY, 150) << c.code;
             }
