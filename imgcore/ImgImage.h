@@ -21,6 +21,9 @@ struct SImgFileFacts {
     QByteArray iptc;         // IPTC-IIM datasets
     QByteArray xmp;          // the XMP packet
     QByteArray icc;          // the ICC profile
+    // The pixels stand as the EXIF orientation asks (turned at load, or by a decoder
+    // that always turns), so a save writes orientation 1.
+    bool orientationApplied = false;
 };
 
 // One image of the imaging core: a QImage in one of six layouts plus an optional
