@@ -38,8 +38,10 @@ public:
     // 8 bits a channel become 32-bit blue first, the rest 24-bit blue first.
     int SetImage(const QImage& pixels);
 
-    // The largest pixel count the kit allocates.
+    // The largest pixel count the kit allocates, for every thread: the imaging core's
+    // decode limit unless set lower (0 or less goes back to it).
     static int64_t MaxPixels();
+    static void SetMaxPixels(int64_t pixels);
 
 protected:
     static QImage::Format FormatOf(int bitsPerPixel, int colorOrder);

@@ -6,6 +6,9 @@
 
 namespace {
 
+// Below this many source pixels one thread resamples faster than starting several.
+constexpr int64_t kThreadedPixels = int64_t(1) << 20;
+
 int FilterOf(int mode) {
     switch (mode) {
     case LBitmap::SizeNearest:
@@ -48,7 +51,9 @@ int LBitmap::Size(int width, int height, int mode) {
     if (width == GetWidth() && height == GetHeight())
         return Success;
     CImgImage out;
-    const EImgStatus status = CImgResampler::Resize(CImgImage(m_pixels), width, height, filter, out);
+    const int threads = int64_t(GetWidth()) * GetHeight() < kThreadedPixels ? 1 : 0;
+    const EImgStatus status =
+        CImgResampler::Resize(CImgImage(m_pixels), width, height, filter, out, threads);
     if (status != EImgStatus::Ok)
         return Report(LKitStatus::CodeOf(status));
     // The resampler keeps 8 and 24 bits as they are; 32-bit pixels come back with alpha.

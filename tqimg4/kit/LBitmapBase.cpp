@@ -3,9 +3,20 @@
 #include "ImgLimits.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
-int64_t LBitmapBase::MaxPixels() { return SImgLimits().maxPixels; }
+namespace {
+
+std::atomic<int64_t> g_maxPixels{SImgLimits().maxPixels};
+
+} // namespace
+
+int64_t LBitmapBase::MaxPixels() { return g_maxPixels.load(std::memory_order_relaxed); }
+
+void LBitmapBase::SetMaxPixels(int64_t pixels) {
+    g_maxPixels.store(pixels > 0 ? pixels : SImgLimits().maxPixels, std::memory_order_relaxed);
+}
 
 QImage::Format LBitmapBase::FormatOf(int bitsPerPixel, int colorOrder) {
     switch (bitsPerPixel) {

@@ -4,9 +4,13 @@
 
 #include <QPainter>
 #include <QTransform>
+#include <algorithm>
 #include <cmath>
 
 namespace {
+
+// The painter's coordinates hold sides up to this; larger images are not turned freely.
+constexpr int kMaxPaintSide = 32767;
 
 // The canvas that holds the whole image turned by `degrees`, rounded so that the
 // floating error of exact angles does not add a pixel.
@@ -38,6 +42,8 @@ int LBitmap::Rotate(int hundredths, int flags, uint32_t fill) {
     }
     const double degrees = angle / 100.0;
     const QSize canvas = grow ? TurnedSize(width, height, degrees) : QSize(width, height);
+    if (std::max({width, height, canvas.width(), canvas.height()}) > kMaxPaintSide)
+        return Report(ErrorImageTooLarge);
     QImage target;
     if (int code = Allocate(canvas.width(), canvas.height(), QImage::Format_RGB32, target);
         code != Success)

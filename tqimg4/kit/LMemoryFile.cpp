@@ -6,13 +6,19 @@
 #include "LBuffer.h"
 #include "LKitStatus.h"
 
+#include <algorithm>
+
 namespace {
 
-// Bytes in memory are stored thumbnails, a few hundred pixels a side: a header that
-// claims more than 8192 x 8192 pixels is damage, refused before any pixel is decoded.
+// Bytes in memory are stored thumbnails, a few hundred pixels a side. A header that
+// claims more than 4096 x 4096 pixels is damage, refused before any pixel is decoded;
+// so is a side beyond 8192, which would make every later turn of it huge.
+constexpr int64_t kMaxPixels = int64_t(1) << 24;
+constexpr int kMaxSide = 8192;
+
 SImgDecodeRequest MemoryRequest() {
     SImgDecodeRequest request;
-    request.limits.maxPixels = int64_t(1) << 26;
+    request.limits.maxPixels = kMaxPixels;
     return request;
 }
 
@@ -26,6 +32,8 @@ int LMemoryFile::LoadBitmap(const LBuffer& buffer, int bitsPerPixel, int colorOr
     if (EImgStatus s = CImgLoader::LoadBytes(bytes, "jpg", MemoryRequest(), image);
         s != EImgStatus::Ok)
         return Report(LKitStatus::CodeOf(s));
+    if (std::max(image.Width(), image.Height()) > kMaxSide)
+        return Report(ErrorImageTooLarge);
     LBitmap decoded;
     if (int code = decoded.SetImage(image.Pixels()); code != Success)
         return code;

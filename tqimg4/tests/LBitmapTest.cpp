@@ -123,6 +123,22 @@ TEST(LBitmap, FreeTurnGrowsTheCanvasWithFillInTheCorners) {
     EXPECT_EQ(kept.Image().pixel(0, 0), qRgb(255, 0, 0)); // COLORREF: red in the low byte
 }
 
+TEST(LBitmap, TurnsBeyondTheLimitsFailAndLeaveTheBitmap) {
+    LBitmap line = FromImage(Solid(40000, 1, qRgb(9, 9, 9)));
+    EXPECT_EQ(line.Rotate(4500, LBitmap::RotateResize, 0), LBase::ErrorImageTooLarge);
+    EXPECT_EQ(line.GetWidth(), 40000);
+    ASSERT_EQ(line.Rotate(9000, LBitmap::RotateResize, 0), LBase::Success);
+    EXPECT_EQ(line.GetHeight(), 40000);
+
+    LBitmap square = FromImage(Solid(100, 100, qRgb(9, 9, 9)));
+    LBitmapBase::SetMaxPixels(100 * 100);
+    EXPECT_EQ(square.Rotate(1000, LBitmap::RotateResize, 0), LBase::ErrorImageTooLarge);
+    EXPECT_EQ(square.Rotate(1000, 0, 0), LBase::Success);
+    EXPECT_EQ(square.Size(101, 100, LBitmap::SizeResample), LBase::ErrorImageTooLarge);
+    LBitmapBase::SetMaxPixels(0);
+    EXPECT_EQ(square.Size(101, 100, LBitmap::SizeResample), LBase::Success);
+}
+
 TEST(LBitmap, ToneOperations) {
     const QImage pattern = fixtures::Pattern(16, 16);
     LBitmap same = FromImage(pattern);
@@ -172,6 +188,13 @@ TEST(LMemoryFile, SavesTheThumbnailFormAndLoadsOnlyJpeg) {
     EXPECT_EQ(loaded.GetWidth(), 40);
     EXPECT_EQ(loaded.GetBitsPerPixel(), 24);
     EXPECT_EQ(loaded.GetColorOrder(), LBitmap::OrderBGR);
+
+    // A stored thumbnail is never this long: refused, not decoded into a huge canvas later.
+    LBitmap line;
+    LMemoryFile lineFile(line);
+    EXPECT_EQ(lineFile.LoadBitmap(LBuffer(fixtures::MakeJpeg(Solid(9000, 2, qRgb(1, 1, 1)))), 24,
+                                  LBitmap::OrderBGR),
+              LBase::ErrorImageTooLarge);
 
     const QByteArray png = fixtures::MakePng(4, 4, PNG_COLOR_TYPE_RGB, 8);
     for (const QByteArray& foreign : {png, QByteArray("\xFF\xD8"), QByteArray()}) {
