@@ -11,7 +11,7 @@
 #include "TQThumb.h"
 #include "TQURI.h"
 
-#include <QFileInfo>
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -24,6 +24,14 @@ constexpr std::array<const char16_t*, 10> kRawExtensions{
 // The raw types whose colours are cut when shown (not the two older kinds).
 constexpr std::array<const char16_t*, 8> kColorCutExtensions{
     u".CRW", u".CR2", u".NEF", u".RAF", u".DCR", u".KDC", u".DCS", u".DNG"};
+
+// The extension with its dot, upper-cased: after the last dot of the last part of the
+// path, whether parts are parted by slashes or, in stored Windows paths, backslashes.
+QString ExtensionOf(const QString& path) {
+    const qsizetype name = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\')) + 1;
+    const qsizetype dot = path.lastIndexOf(u'.');
+    return dot >= name ? path.mid(dot).toUpper() : QString();
+}
 
 template <size_t N>
 bool IsOneOf(const QString& extension, const std::array<const char16_t*, N>& list) {
@@ -80,7 +88,7 @@ uint32_t CTQWinEngine::LoadTQBitmap(const QString& path, CTQBitmap& bitmap, bool
                                     int width, int height, bool grey) {
     if (!m_imageLoader)
         return TQErr::Error;
-    const bool embedded = (GetThumbInfo().Flags & STQThumbInfoNew::FlagUseEmbeddedPreview) != 0;
+    const bool embedded = GetThumbInfo().Flags != 0;
     uint32_t result =
         m_imageLoader->LoadImageForProcessing(path, nullptr, std::max(width, height), embedded);
     if (result == TQErr::Ok)
@@ -92,8 +100,7 @@ uint32_t CTQWinEngine::LoadTQBitmap(const QString& path, CTQBitmap& bitmap, bool
 }
 
 uint32_t CTQWinEngine::GetFileFormatInfo(const QString& path, SFileFormatInfo& info) {
-    const QString suffix = QFileInfo(path).suffix();
-    const QString extension = suffix.isEmpty() ? QString() : u'.' + suffix.toUpper();
+    const QString extension = ExtensionOf(path);
     uint32_t flags = IsOneOf(extension, kRawExtensions) ? 0x8001 : 0x800C;
     if (extension == u".PSP")
         flags = (flags & ~0x000Cu) | 0x0001;

@@ -192,6 +192,7 @@ TEST_F(ImageLoaderTest, ThumbnailFitsWithoutEnlargingAndRecordsTheBox) {
         {100, 50, 200, 200, 100, 50}, {1000, 800, 200, 200, 200, 160},
         {800, 1000, 200, 200, 160, 200}, {400, 100, 160, 120, 160, 40},
         {300, 300, 0, 0, 200, 200}, // an unset box is the default 200 x 200
+        {4000, 2700, 200, 200, 200, 135}, // above 30 MB: through ten times the box first
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
@@ -364,7 +365,8 @@ TEST(ImageFileFormats, FlagsByExtension) {
     const std::pair<const char16_t*, uint32_t> cases[] = {
         {u"x.cam", 0x8001},   {u"x.NEF", 0x8021},   {u"x.psp", 0x8001}, {u"x.jpg", 0x800C},
         {u"x.pmp", 0x8001},   {u"/a/b.dng", 0x8021}, {u"x.Cr2", 0x8021}, {u"noextension", 0x800C},
-        {u"x.nef.jpg", 0x800C},
+        {u"x.nef.jpg", 0x800C}, {u"C:\\Raw.d\\x.nef", 0x8021}, {u"C:\\Raw.nef\\x", 0x800C},
+        {u"/a.cam/x", 0x800C},
     };
     for (const auto& [path, flags] : cases) {
         CTQWinEngine::SFileFormatInfo info;
