@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <random>
+#include <sys/resource.h>
 
 namespace {
 
@@ -66,7 +67,16 @@ void BM_LoadConvertThumbnail(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadConvertThumbnail)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// CPU seconds of the finished child processes, for comparing on a loaded machine.
+double ChildCpuSeconds() {
+    rusage usage {};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
 void RunTool(benchmark::State& state, const QString& program, const QStringList& arguments) {
+    const double before = ChildCpuSeconds();
     for (auto _ : state) {
         QProcess process;
         process.setStandardOutputFile(QProcess::nullDevice());
@@ -76,6 +86,8 @@ void RunTool(benchmark::State& state, const QString& program, const QStringList&
             return;
         }
     }
+    state.counters["tool_cpu_ms"] = benchmark::Counter(
+        (ChildCpuSeconds() - before) * 1000 / double(state.iterations()));
 }
 
 void BM_DjpegScaleEighth(benchmark::State& state) {

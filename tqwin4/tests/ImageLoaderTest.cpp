@@ -315,7 +315,8 @@ TEST_F(ImageLoaderTest, ExtractScales) {
 TEST_F(ImageLoaderTest, GammaAndSharpening) {
     const CTQThumb thumb = MakeThumb(fixtures::Pattern(40, 20));
     QImage plain;
-    ASSERT_EQ(Extract(thumb, plain), 10001u);
+    ASSERT_EQ(Extract(thumb, plain), 10001u); // gamma 100
+    EXPECT_EQ(plain, Decoded(thumb).convertToFormat(QImage::Format_RGB888));
     QImage brighter;
     ASSERT_EQ(Extract(thumb, brighter, {}, nullptr, 180), 10001u);
     EXPECT_NE(brighter, plain);
