@@ -1,5 +1,6 @@
 #include "TQFile.h"
 #include "TQImgEngine.h"
+#include "ImgOwnFixtures.h"
 #include "TQImgTestFiles.h"
 
 #include <QFile>
@@ -269,4 +270,27 @@ TEST_F(TQImgEngineTest, ThreadsLoadThroughOneEngine) {
     first.join();
     second.join();
     EXPECT_EQ(failures, 0);
+}
+
+// Pictures the decoders find (here a PSD file's thumbnail resource) follow the same rule.
+TEST_F(TQImgEngineTest, DecoderPreviewsFollowTheSizeRule) {
+    const QByteArray thumbnail = fixtures::MakeJpeg(Solid(160, 120, qRgb(0, 0, 255)));
+    WriteFile(m_folder.Path(u"layered.psd"),
+              fixtures::MakePsd(400, 300, 3, 8, true, false, thumbnail, 160, 120).bytes);
+    struct SCase {
+        bool flag;
+        int hint;
+        int allowSmaller;
+        int width;
+    };
+    const SCase cases[] = {{true, 100, 1, 160}, {true, 200, 1, 160}, {true, 200, 0, 400}, {false, 100, 1, 400}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.flag << " " << c.hint << " " << c.allowSmaller);
+        CTQProfile::WriteInt(QStringLiteral("FileFormats"), QStringLiteral("AllowSmallerThumbnails"), c.allowSmaller);
+        const SLoad load = Load(m_folder.Path(u"layered.psd"), c.hint, c.flag);
+        ASSERT_EQ(load.code, 10001u);
+        EXPECT_EQ(load.image.GetWidth(), c.width);
+        EXPECT_EQ(load.info.Width, 400);
+        EXPECT_EQ(load.info.Flags, c.width == 160 ? 0x10u : 0u);
+    }
 }
