@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BitVector.h"
+#include "LBitmap.h"
 #include "TQBase.h"
 #include "TQEngine.h"
 #include "TQGuid.h"
@@ -23,8 +24,11 @@
 
 class CQDLLogfile;
 class CTQFilterStore;
+class CTQImageLoader;
+class CTQImgEngine;
 class CTQScriptDef;
 class CTQThumb;
+class QImage;
 
 // The engine of one open database as the windows see it: it owns the catalog engine and
 // wraps it, keeps its own application data inside the catalog engine's header, tells the
@@ -178,6 +182,36 @@ public:
         uint8_t Extra[32] = {};
     };
 
+    // How a stored thumbnail is scaled when it is decoded: into a box of |BoxSize| (the
+    // larger side becomes it with Enlarge, else the thumbnail is fitted without growing),
+    // or, with a box below 1, by |Factor|.
+    struct SScaleInfo {
+        int32_t BoxSize = 0;
+        double Factor = 1.0;
+        bool Enlarge = false;
+    };
+
+    // The sharpening applied to a decoded thumbnail.
+    struct SThumbUSMParams {
+        int32_t Radius = 0;
+        int32_t Amount = 0;
+        int32_t Threshold = 0;
+    };
+
+    // What the windows may do with a file of a type.
+    struct SFileFormatInfo {
+        uint32_t Flags = 0;
+
+        void Reset() { Flags = 0; }
+        bool IsSpecial() const { return (Flags & 0x0001) != 0; }
+        bool IsWriteable() const { return (Flags & 0x000C) != 0; }
+        bool IsVova() const { return (Flags & 0x0008) != 0; }
+        bool IsColorCut() const { return (Flags & 0x0020) != 0; }
+        bool IsMultiMedia() const { return (Flags & 0x0040) != 0; }
+        bool IsOtherFile() const { return (Flags & 0x0100) != 0; }
+        bool AllowEdit() const { return (Flags & 0x8000) != 0; }
+    };
+
     // The persistent data setting and its version when written.
     static constexpr uint32_t PersDataSetting = 105;
     static constexpr uint16_t PersDataVersion = 18;
@@ -203,6 +237,28 @@ public:
     // Keeps the log (not owned) and hands it to the catalog engine.
     uint32_t SetLogFile(CQDLLogfile* log);
     CQDLLogfile* LogFile() const { return m_log; }
+
+    // Keeps the image engine (not owned) and makes the image loader over it.
+    uint32_t SetImageEngine(CTQImgEngine* engine);
+    CTQImgEngine* ImageEngine() const { return m_imageEngine; }
+    CTQImageLoader* ImageLoader() const { return m_imageLoader.get(); }
+
+    // Decodes a stored thumbnail for a window, with the file's transform when asked;
+    // 10020 for a thumbnail without bytes. The QImage form hands the caller a new
+    // RGB32 image (10006 when it cannot be had).
+    uint32_t ExtractThumb(const CTQThumb& thumb, CTQImgBitmap& bitmap, unsigned gamma,
+                          const SScaleInfo& scale, const SThumbUSMParams* usm, bool transform);
+    uint32_t ExtractThumb(const CTQThumb& thumb, std::unique_ptr<QImage>& bitmap, unsigned gamma,
+                          const SScaleInfo& scale, const SThumbUSMParams* usm, bool transform);
+    // Loads a file into a similarity bitmap: width x height (or the side the other
+    // follows) when `sized`, else 200 x 200 when `square`, else the image's own size.
+    uint32_t LoadTQBitmap(const QString& path, CTQBitmap& bitmap, bool square, bool sized,
+                          int width, int height, bool grey);
+    // The flags of a file's type by its extension; always 10001.
+    static uint32_t GetFileFormatInfo(const QString& path, SFileFormatInfo& info);
+    // The same by the file's address, with 0x20 for a record above 32 bits per pixel;
+    // the code of reading the record.
+    uint32_t GetFileFormatInfo(uint32_t file, SFileFormatInfo& info);
 
     // Life cycle. Create makes a new database (version 16, the password in its current
     // form); Open opens one and sends 48 to 56 around its steps; ReOpen opens the last
@@ -492,6 +548,10 @@ protected:
 
 private:
     void Info(QStringView text, int level = 2) const;
+    // Reads the thumbnail's file transform and runs one of the loader's ExtractThumb
+    // forms with it (or without, as asked), logging a failure.
+    uint32_t ExtractWith(const CTQThumb& thumb, bool transform,
+                         const std::function<uint32_t(const CTQCatFileTransform*)>& extract);
     void Error(uint32_t code, QStringView text, int line) const;
     uint32_t OpenSteps(const CTQEngine::STQCreateInfo& info, bool& announceEnd);
     uint32_t CreateSteps(const CTQEngine::STQCreateInfo& info, const SThumbOptions& options,
@@ -543,6 +603,9 @@ private:
     uint64_t m_scanBytes = 0;
     std::unique_ptr<CTQFilterStore> m_filters;
     uint32_t m_activeOCC = 0;
+    // The image engine (not owned) and the loader made over it.
+    CTQImgEngine* m_imageEngine = nullptr;
+    std::unique_ptr<CTQImageLoader> m_imageLoader;
 };
 
 static_assert(sizeof(CTQWinEngine::STQWinAppData) == 328);
