@@ -19,7 +19,10 @@ int LKitStatus::CodeOf(EImgStatus status) {
     case EImgStatus::OutOfMemory:
         return LBase::ErrorNoMemory;
     case EImgStatus::Unsupported:
+    case EImgStatus::DepthNotWritable:
         return LBase::ErrorNotSupported;
+    case EImgStatus::WriteFailed:
+        return LBase::ErrorFileOpen;
     }
     return LBase::ErrorDecoder;
 }
