@@ -175,6 +175,12 @@ public:
                       uint32_t bitsSize, bool a, bool b);
     void AbortImageLoad();
 
+    // Saving.
+    bool Save(const QString& path, EFormat format, bool flag = false, int quality = 80,
+              double value = 0.1, bool b = false);
+    bool Save(const QString& path, int formatCode, uint8_t bitsPerPixel, bool flag = false,
+              int quality = 80, double value = 0.1, bool b = false);
+
     // File queries.
     bool GetImageFileInfo(const QString& path, int16_t page, int32_t& format, uint32_t& width,
                           uint32_t& height, uint8_t& bitsPerPixel, uint32_t& pageCount,

@@ -134,20 +134,13 @@ namespace {
 // Runs an operation that makes a new image from the session's and takes its result.
 template <typename Fn>
 int32_t ReplaceImage(uint32_t session, Fn operation) {
-    const auto s = CPIPSession::FromHandle(session);
-    if (!s)
-        return 0;
-    if (!s->HasImage())
-        return s->Fail(EImgStatus::Unsupported);
-    try {
+    return CPIPSession::WithImage(session, [&](CPIPSession& s) -> int32_t {
         CImgImage image;
-        if (const EImgStatus status = operation(s->Image(), image); status != EImgStatus::Ok)
-            return s->Fail(status);
-        s->SetImage(std::move(image));
+        if (const EImgStatus status = operation(s.Image(), image); status != EImgStatus::Ok)
+            return s.Fail(status);
+        s.SetImage(std::move(image));
         return 1;
-    } catch (const std::bad_alloc&) {
-        return s->Fail(EImgStatus::OutOfMemory);
-    }
+    });
 }
 
 } // namespace
