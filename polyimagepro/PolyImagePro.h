@@ -287,3 +287,10 @@ QStringList cGetSupportedFileExtensions();
 // image plug-ins, process-wide; the session's memory limit bounds each decode. A type no
 // plug-in reads is still added and fails at decode, as a missing system codec does.
 int32_t cAddWicFileType(uint32_t session, const QByteArray& extension);
+
+// The image as ARGB32 (opaque below 32 bits per pixel), for drawing on it.
+int32_t cGetBitmap(uint32_t session, QImage* argb);
+// Replaces the pixels with a drawing of the same size, keeping what the image knows of
+// its file (format, metadata); the drawing's depth becomes the image's, and an alpha
+// plane beside the pixels is dropped.
+int32_t cPutBitmap(uint32_t session, const QImage& pixels);
