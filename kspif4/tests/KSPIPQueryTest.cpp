@@ -27,9 +27,11 @@ SFacts FactsOf(KSPIP& pip, const QString& path) {
 } // namespace
 
 TEST_F(KSPIPQueryTest, FileFactsWithoutLoading) {
-    // A JPEG whose profile segments push its frame header beyond the head read first.
+    // A JPEG whose profile segments push its frame header beyond both heads.
     fixtures::SJpegOptions late;
-    late.icc = QByteArray(300 * 1024, 'x');
+    late.icc = QByteArray(1100 * 1024, 'x');
+    fixtures::SJpegOptions middle;
+    middle.icc = QByteArray(200 * 1024, 'x');
     fixtures::SJpegOptions greyProgressive;
     greyProgressive.progressive = greyProgressive.grey = true;
     struct SCase {
@@ -49,6 +51,7 @@ TEST_F(KSPIPQueryTest, FileFactsWithoutLoading) {
         {u"d.png", fixtures::MakePng(5, 6, PNG_COLOR_TYPE_RGB_ALPHA, 8), 11, 5, 6, 32, u"Deflate", u"RGBA"},
         {u"e.bmp", fixtures::MakeBmp(7, 3, 24).bytes, 2, 7, 3, 24, u"None", u"RGB"},
         {u"f.jpg", fixtures::MakeJpeg(fixtures::Pattern(40, 30), late), 4, 40, 30, 24, u"JPEG baseline", u"RGB"},
+        {u"g.jpg", fixtures::MakeJpeg(fixtures::Pattern(41, 31), middle), 4, 41, 31, 24, u"JPEG baseline", u"RGB"},
     };
     KSPIP pip(&m_log);
     for (const SCase& c : cases) {
