@@ -209,8 +209,9 @@ protected:
     void Init(const KSPIP* other);
     // Keeps the code and the text, or the library's message when text is null.
     void SetLastError(EError code, const QString* text = nullptr) const;
-    // Writes "<operation> failed with <library message>" as a warning of level 1, records
-    // the failure and gives false.
+    // Records a failed library call, writes "<operation> failed with <library message>"
+    // as a warning of level 1 unless format is null, lets the description follow a
+    // session left without image, and gives false.
     bool LibraryFailed(const char16_t* format, int line);
     // Runs an operation that must not throw: an exception becomes an error line, last
     // error 3 and false.

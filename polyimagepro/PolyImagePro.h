@@ -58,6 +58,8 @@ int32_t cSaveW(uint32_t session, const QString& path, int32_t formatCode, int32_
                PIPProgressCallback callback, uintptr_t user);
 
 // Facts of the loaded image
+// 1 when the session holds an image; records no error.
+int32_t cHasImage(uint32_t session);
 int32_t cGetImageInfo(uint32_t session, int32_t* width, int32_t* height, uint8_t* bitsPerPixel,
                       int32_t* fullWidth, int32_t* fullHeight, int32_t* format, int32_t* pages,
                       int32_t* grey, double* gamma);

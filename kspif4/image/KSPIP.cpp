@@ -269,7 +269,11 @@ QString KSPIP::GetLastErrorMessage() const {
 
 bool KSPIP::LibraryFailed(const char16_t* format, int line) {
     SetLastError(eErrFailed);
-    KSPIPLog::Warning(m_log, 1, line, format, m_lastErrorText);
+    if (format)
+        KSPIPLog::Warning(m_log, 1, line, format, m_lastErrorText);
+    // A failed load may have left the session without an image; the description follows.
+    if (cHasImage(m_session) != 1)
+        m_info.Reset();
     return false;
 }
 
