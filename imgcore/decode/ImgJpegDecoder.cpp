@@ -126,9 +126,11 @@ EImgStatus Run(j_decompress_ptr cinfo, SJpegError& error, SJpegJob& job) {
         return error.status;
     jpeg_mem_src(cinfo, reinterpret_cast<const unsigned char*>(job.bytes.constData()),
                  static_cast<unsigned long>(job.bytes.size()));
-    jpeg_save_markers(cinfo, JPEG_APP0 + 1, 0xFFFF);
-    jpeg_save_markers(cinfo, JPEG_APP0 + 13, 0xFFFF);
-    jpeg_save_markers(cinfo, JPEG_APP0 + 2, 0xFFFF);
+    if (job.context.Request().metadata) {
+        jpeg_save_markers(cinfo, JPEG_APP0 + 1, 0xFFFF);
+        jpeg_save_markers(cinfo, JPEG_APP0 + 13, 0xFFFF);
+        jpeg_save_markers(cinfo, JPEG_APP0 + 2, 0xFFFF);
+    }
     jpeg_read_header(cinfo, TRUE);
     SImgFileFacts& facts = job.out.Facts();
     ReadMetadata(cinfo, facts);
@@ -136,8 +138,11 @@ EImgStatus Run(j_decompress_ptr cinfo, SJpegError& error, SJpegJob& job) {
     facts.fullHeight = int32_t(cinfo->image_height);
     facts.libraryFormat = cinfo->progressive_mode ? ImgLibraryCode::JpegProgressive
                                                   : ImgLibraryCode::JpegBaseline;
-    if (job.context.Request().factsOnly)
+    if (job.context.Request().factsOnly) {
+        // CMYK is turned into 24-bit colour on load, as every other colour model.
+        facts.headerBitsPerPixel = cinfo->jpeg_color_space == JCS_GRAYSCALE ? 8 : 24;
         return EImgStatus::Ok;
+    }
     if (EImgStatus s = job.context.CheckSize(cinfo->image_width, cinfo->image_height, 3);
         s != EImgStatus::Ok)
         return s;
