@@ -144,7 +144,8 @@ void BM_PlainQuickLoop(benchmark::State& state) {
     engine.SelReaders().Post([&] {
         uint32_t code = TQErr::Ok;
         for (uint32_t first = 0; first < kFiles && code == TQErr::Ok; first += 2000)
-            code = engine.SelReaders().GetShapeData(&oids[first], 2000, &shapes[first]);
+            code = engine.SelReaders().GetShapeData(&oids[first], 2000, &shapes[first],
+                                                             engine.SelReaders().ThreadCount());
         read.set_value(code);
     });
     if (read.get_future().get() != TQErr::Ok) {
@@ -171,5 +172,5 @@ void BM_PlainQuickLoop(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_QuickMatchRun)->Arg(16)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_QuickMatchRun)->Arg(16)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime()->Iterations(3);
 BENCHMARK(BM_PlainQuickLoop)->Unit(benchmark::kMillisecond)->Iterations(3);
