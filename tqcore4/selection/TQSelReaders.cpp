@@ -5,6 +5,7 @@
 #include "TQResultCodes.h"
 #include "TQSQLite.h"
 #include "TQSelSpreadRead.h"
+#include "TQVolumeFunctions.h"
 
 #include <algorithm>
 #include <exception>
@@ -22,6 +23,17 @@ thread_local CTQBlobStore* t_store = nullptr;
 // to the largest size it was built for. The readers only read, and a mapped page costs
 // neither a system call nor a copy into the page cache.
 const QString MapPragma = QStringLiteral("PRAGMA mmap_size=2147418112");
+
+// A mapped page that cannot be read ends the process (SIGBUS) where a read gives an error
+// code, so only databases on fixed and RAM disks are mapped: a memory card or a network
+// share may go away during a run.
+bool MayMap(CTQEngine& engine) {
+    QString path;
+    if (engine.GetPathAndName(path) != TQErr::Ok)
+        return false;
+    const uint32_t type = GetDriveTypeOfPath(path);
+    return type == TQDriveType::Fixed || type == TQDriveType::RamDisk;
+}
 
 } // namespace
 
@@ -56,7 +68,8 @@ void CTQSelReaders::ThreadMain(std::latch& opened) {
     CTQBlobStore store;
     t_store = &store;
     if (m_engine->DB()) {
-        m_engine->DB()->Execute(MapPragma);
+        if (MayMap(*m_engine))
+            m_engine->DB()->Execute(MapPragma);
         ThreadStore();
     }
     opened.count_down();
