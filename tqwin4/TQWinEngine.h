@@ -3,6 +3,7 @@
 #include "BitVector.h"
 #include "TQBase.h"
 #include "TQEngine.h"
+#include "TQFileSystemAccessor.h"
 #include "TQGuid.h"
 #include "TQPropDB.h"
 #include "TQSortDefinition.h"
@@ -326,12 +327,19 @@ public:
     uint32_t RemoveSortArray(CTQEngine::EBlobStoreID store, uint32_t key);
     uint32_t GetFileTransform(uint32_t id, CTQCatFileTransform& transform);
 
+    // A folder record for the path as it is on disk, without touching the database: its
+    // address, volume label and serial, whether its drive may go off line, its parent
+    // folder in the catalog and its date. True also when the volume cannot be read.
+    bool GetFolderProperties(const QString& path, CTQFolder& folder) const;
+
     // Remember the file last shown in a folder or category; a record that already names
     // it is not written again.
     uint32_t SetFolderLastActiveOid(uint32_t folder, uint32_t file);
     uint32_t SetGroupLastActiveOid(uint32_t group, uint32_t file);
 
     // Members of this engine.
+    CTQFileSystemAccessor& FileSys() { return m_fileSys; }
+    const CTQFileSystemAccessor& FileSys() const { return m_fileSys; }
     CTQFilterStore* Filters() { return m_filters.get(); }
     uint32_t StoreFilters();
     const CBitVector& Bookmarks() const { return m_bookmarks; }
@@ -406,6 +414,9 @@ protected:
     void SetUpdated();
     uint32_t LoadPersData(bool create);
     uint32_t StorePersData();
+    // Whether the path's drive may go off line, and its volume label and serial; false
+    // (label and serial unchanged) when the volume cannot be read.
+    bool FolderProps(const QString& path, CTQFolder& folder) const;
     // Drops bookmarks of files the database no longer holds.
     void UpdateBoomarks();
     // True when the drive of the database has at least `need` bytes free; with release
@@ -474,6 +485,8 @@ private:
     uint64_t m_scanBytes = 0;
     std::unique_ptr<CTQFilterStore> m_filters;
     uint32_t m_activeOCC = 0;
+    // Last: it asks the engine's other members while it lives.
+    CTQFileSystemAccessor m_fileSys;
 };
 
 static_assert(sizeof(CTQWinEngine::STQWinAppData) == 328);

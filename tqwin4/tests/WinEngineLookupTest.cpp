@@ -1,3 +1,4 @@
+#include "CatalogFile.h"
 #include "TQCatFileTransform.h"
 #include "TQDBRec_3.h"
 #include "TQException.h"
@@ -43,13 +44,7 @@ protected:
     uint32_t AddFile(const QString& name, uint32_t crc) {
         CTQCatFile file(0, name, m_folder);
         file.Properties().CRC = crc;
-        CTQThumb thumb;
-        const unsigned char pixels[] = {1, 2, 3, 4};
-        thumb.Create(160, 120, 1, sizeof pixels, pixels);
-        STQDBRec_3 shape;
-        std::memset(static_cast<void*>(&shape), 7, sizeof shape);
-        EXPECT_EQ(Core().AddFile(file, thumb, shape), TQErr::Ok);
-        return file.Oid();
+        return AddCatalogFile(Core(), file);
     }
     // Writes of the catalog table fail until the trigger is dropped again.
     void RefuseWrites(const char* table) {
