@@ -154,6 +154,7 @@ private:
     void StoreState(uint32_t folder, uint32_t online, uint32_t mutableCode) const;
     uint32_t ComputeFolderOnline(uint32_t folder) const;
     uint32_t ComputeFolderMutable(uint32_t folder) const;
+    uint32_t MutableCode(const QString& path, const FSAFileInfo& data) const;
     uint32_t CheckMedia(const CTQURI& file, const QString& path) const;
     uint32_t CheckFolders(std::vector<uint32_t>& oids, FolderTest test, QStringView operation);
     bool ListFolder(const CTQURI& folder, const std::vector<QString>* masks, bool recursive,

@@ -244,6 +244,10 @@ public:
     uint32_t GetFileFolder(uint32_t id, uint32_t& folder) const {
         return m_engine.GetFileFolder(id, folder);
     }
+    uint32_t GetFileFolders(const std::vector<uint32_t>& ids,
+                            std::vector<uint32_t>& folders) const {
+        return m_engine.GetFileFolders(ids, folders);
+    }
     uint32_t LookupFile(const QString& name, uint32_t folder) const {
         return m_engine.LookupFile(name, folder);
     }

@@ -18,10 +18,6 @@ namespace {
 
 constexpr QStringView kSource = u"TQFileSystemAccessor";
 
-bool IsReadOnly(const STQFindData& data) {
-    return data.Attributes & STQFindData::AttrReadOnly;
-}
-
 } // namespace
 
 uint32_t CTQFileSystemAccessor::Caught(int line) const {
@@ -43,6 +39,14 @@ void CTQFileSystemAccessor::StoreState(uint32_t folder, uint32_t online,
     const auto now = m_clock();
     const std::lock_guard lock(m_cacheLock);
     m_folderStates[folder] = {online, mutableCode, now};
+}
+
+// A read-only folder stays writeable on a fixed drive, where only the owner write bit is
+// missing; elsewhere the medium itself may be locked. The drive is asked only then.
+uint32_t CTQFileSystemAccessor::MutableCode(const QString& path, const FSAFileInfo& data) const {
+    const bool locked = (data.Attributes & STQFindData::AttrReadOnly) &&
+                        GetDriveTypeW(path) != TQDriveType::Fixed;
+    return locked ? ReadOnly : TQErr::Ok;
 }
 
 uint32_t CTQFileSystemAccessor::IsFolderOnline(uint32_t folder) const {
@@ -68,11 +72,8 @@ uint32_t CTQFileSystemAccessor::ComputeFolderOnline(uint32_t oid) const {
     }
     const QString path = FileSysPaths::Local(folder.URI());
     FSAFileInfo data;
-    uint32_t mutableCode = NotFound;
-    if (!path.isEmpty() && ReadFindData(path, data))
-        mutableCode = GetDriveTypeW(path) == TQDriveType::Fixed || !IsReadOnly(data)
-                          ? TQErr::Ok
-                          : ReadOnly;
+    const bool found = !path.isEmpty() && ReadFindData(path, data);
+    const uint32_t mutableCode = found ? MutableCode(path, data) : NotFound;
     uint32_t online = Offline;
     QString label, serial;
     if (VolumeIds(FileSysPaths::Stripped(folder.URI()), label, serial)) {
@@ -84,7 +85,8 @@ uint32_t CTQFileSystemAccessor::ComputeFolderOnline(uint32_t oid) const {
             online = WrongMedia;
         }
     }
-    if (online == TQErr::Ok && !FolderExists(folder.URI())) {
+    // The find record read above tells whether the folder is there.
+    if (online == TQErr::Ok && !(found && (data.Attributes & STQFindData::AttrFolder))) {
         LogInfo(u"  Directory does not exist", 4);
         online = NotFound;
     }
@@ -116,9 +118,7 @@ uint32_t CTQFileSystemAccessor::ComputeFolderMutable(uint32_t oid) const {
     }
     const QString path = FileSysPaths::Local(folder.URI());
     FSAFileInfo data;
-    const bool readOnly = ReadFindData(path, data) && IsReadOnly(data);
-    const uint32_t code =
-        readOnly && GetDriveTypeW(path) != TQDriveType::Fixed ? ReadOnly : TQErr::Ok;
+    const uint32_t code = ReadFindData(path, data) ? MutableCode(path, data) : TQErr::Ok;
     StoreState(oid, TQErr::Ok, code);
     return code;
 }
@@ -145,17 +145,18 @@ uint32_t CTQFileSystemAccessor::IsFileOnline(const CTQURI& file) const {
         LogError(NotAFileAddress, u"IsFileOnline", file.AsString(), __LINE__);
         return NotAFileAddress;
     }
-    const QString path = FileSysPaths::Stripped(file);
-    uint32_t code = TQErr::Ok;
+    // An exception is logged and ends the check with the answer reached so far.
     try {
-        if (GetDriveTypeW(path) != TQDriveType::Fixed)
-            code = CheckMedia(file, path);
+        const QString path = FileSysPaths::Stripped(file);
+        if (GetDriveTypeW(path) != TQDriveType::Fixed) {
+            if (const uint32_t code = CheckMedia(file, path); code != TQErr::Ok)
+                return code;
+        }
+        return FileExists(file) ? TQErr::Ok : NotFound;
     } catch (...) {
         Caught(__LINE__);
+        return TQErr::Ok;
     }
-    if (code != TQErr::Ok)
-        return code;
-    return FileExists(file) ? TQErr::Ok : NotFound;
 }
 
 // The volume of a file on a drive that may change its medium, against the volumes the
@@ -196,19 +197,19 @@ uint32_t CTQFileSystemAccessor::CheckMutable(std::vector<uint32_t>& oids) {
 // Each distinct folder is tested once, in ascending order; the list keeps its order.
 uint32_t CTQFileSystemAccessor::CheckFolders(std::vector<uint32_t>& oids, FolderTest test,
                                              QStringView operation) {
-    std::vector<uint32_t> folderOf(oids.size());
-    std::unordered_set<uint32_t> distinct;
-    for (size_t i = 0; i < oids.size(); ++i) {
-        if (const uint32_t code = m_engine->GetFileFolder(oids[i], folderOf[i]);
-            code != TQErr::Ok) {
-            LogError(code, operation, QStringLiteral("no folder for file %1").arg(oids[i]), __LINE__);
-            return code;
-        }
-        if (i == 0 || folderOf[i] != folderOf[i - 1])
-            distinct.insert(folderOf[i]);
+    std::vector<uint32_t> folderOf;
+    if (const uint32_t code = m_engine->GetFileFolders(oids, folderOf); code != TQErr::Ok) {
+        LogError(code, operation,
+                 QStringLiteral("no folder for file %1").arg(oids[folderOf.size()]), __LINE__);
+        return code;
     }
     if (oids.size() == 1)
         return (this->*test)(folderOf.front());
+    // Files of one folder mostly come together: a run asks the set once.
+    std::unordered_set<uint32_t> distinct;
+    for (size_t i = 0; i < folderOf.size(); ++i)
+        if (i == 0 || folderOf[i] != folderOf[i - 1])
+            distinct.insert(folderOf[i]);
     std::vector<uint32_t> folders(distinct.begin(), distinct.end());
     std::sort(folders.begin(), folders.end());
     std::unordered_set<uint32_t> unreachable;
