@@ -133,6 +133,7 @@ TEST_F(AccessorDiskTest, AddressesThatNameNoLocalFile) {
 TEST_F(AccessorDiskTest, FailingCallsKeepTheCodeAndLogTheSystemText) {
     EXPECT_FALSE(Fsa().IsFileMutable(CTQURI(Path(u"fixed/none.jpg"), false)));
     EXPECT_EQ(Fsa().GetLastError(), 2u);
+    ASSERT_FALSE(GetSystemErrorText(2).isEmpty());
     EXPECT_TRUE(LogText().contains(u"TQFILESYS "_qs + GetSystemErrorText(2)));
     EXPECT_TRUE(Fsa().FolderExists(CTQURI(Path(u"fixed"), true)));
     EXPECT_EQ(Fsa().GetLastError(), 0u);
