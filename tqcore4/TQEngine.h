@@ -265,6 +265,10 @@ public:
 
     uint32_t GetFileURI(uint32_t oid, CTQURI& uri) const;
     uint32_t GetFileFolder(uint32_t oid, uint32_t& folderOid) const;
+    // The folder of each file, under one lock for the whole list. A file without a record
+    // ends the list with its code: folderOids then holds the folders of the files before it.
+    uint32_t GetFileFolders(const std::vector<uint32_t>& oids,
+                            std::vector<uint32_t>& folderOids) const;
     uint32_t LookupFile(const QString& name, uint32_t folderOid) const;
     uint32_t LookupFile(uint32_t crc, const QString& mediaId, const QString& mediaSerial,
                         std::vector<uint32_t>& oids) const;

@@ -4,6 +4,7 @@
 #include "LBitmap.h"
 #include "TQBase.h"
 #include "TQEngine.h"
+#include "TQFileSystemAccessor.h"
 #include "TQGuid.h"
 #include "TQPropDB.h"
 #include "TQSortDefinition.h"
@@ -318,6 +319,10 @@ public:
     uint32_t GetFileFolder(uint32_t id, uint32_t& folder) const {
         return m_engine.GetFileFolder(id, folder);
     }
+    uint32_t GetFileFolders(const std::vector<uint32_t>& ids,
+                            std::vector<uint32_t>& folders) const {
+        return m_engine.GetFileFolders(ids, folders);
+    }
     uint32_t LookupFile(const QString& name, uint32_t folder) const {
         return m_engine.LookupFile(name, folder);
     }
@@ -443,12 +448,19 @@ public:
     uint32_t RemoveSortArray(CTQEngine::EBlobStoreID store, uint32_t key);
     uint32_t GetFileTransform(uint32_t id, CTQCatFileTransform& transform);
 
+    // A folder record for the path as it is on disk, without touching the database: its
+    // address, volume label and serial, whether its drive may go off line, its parent
+    // folder in the catalog and its date. True also when the volume cannot be read.
+    bool GetFolderProperties(const QString& path, CTQFolder& folder) const;
+
     // Remember the file last shown in a folder or category; a record that already names
     // it is not written again.
     uint32_t SetFolderLastActiveOid(uint32_t folder, uint32_t file);
     uint32_t SetGroupLastActiveOid(uint32_t group, uint32_t file);
 
     // Members of this engine.
+    CTQFileSystemAccessor& FileSys() { return m_fileSys; }
+    const CTQFileSystemAccessor& FileSys() const { return m_fileSys; }
     CTQFilterStore* Filters() { return m_filters.get(); }
     uint32_t StoreFilters();
     const CBitVector& Bookmarks() const { return m_bookmarks; }
@@ -523,6 +535,9 @@ protected:
     void SetUpdated();
     uint32_t LoadPersData(bool create);
     uint32_t StorePersData();
+    // Whether the path's drive may go off line, and its volume label and serial; false
+    // (label and serial unchanged) when the volume cannot be read.
+    bool FolderProps(const QString& path, CTQFolder& folder) const;
     // Drops bookmarks of files the database no longer holds.
     void UpdateBoomarks();
     // True when the drive of the database has at least `need` bytes free; with release
@@ -606,6 +621,8 @@ private:
     // The image engine (not owned) and the loader made over it.
     CTQImgEngine* m_imageEngine = nullptr;
     std::unique_ptr<CTQImageLoader> m_imageLoader;
+    // Last: it asks the engine's other members while it lives.
+    CTQFileSystemAccessor m_fileSys;
 };
 
 static_assert(sizeof(CTQWinEngine::STQWinAppData) == 328);

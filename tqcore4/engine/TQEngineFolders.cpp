@@ -29,6 +29,24 @@ uint32_t CTQEngine::GetFileFolder(uint32_t oid, uint32_t& folderOid) const {
                     __LINE__);
 }
 
+uint32_t CTQEngine::GetFileFolders(const std::vector<uint32_t>& oids,
+                                   std::vector<uint32_t>& folderOids) const {
+    folderOids.clear();
+    return FinalLog(Read([&] {
+                        if (!IsOpen())
+                            return uint32_t(TQCoreErr::NotOpen);
+                        folderOids.reserve(oids.size());
+                        for (const uint32_t oid : oids) {
+                            const CTQCatFile* file = m_catalog.GetFile(oid);
+                            if (!file)
+                                return uint32_t(TQErr::NotFound);
+                            folderOids.push_back(file->Properties().FolderOid);
+                        }
+                        return uint32_t(TQErr::Ok);
+                    }),
+                    __LINE__);
+}
+
 uint32_t CTQEngine::LookupFile(const QString& name, uint32_t folderOid) const {
     Lock lock(m_lock);
     return m_catalog.LookupFile(name, folderOid);

@@ -351,6 +351,23 @@ TEST_F(EngineFilesTest, SelectFoldersCombinesByTheOperation) {
     EXPECT_TRUE(out.Test(f1) && out.Test(f2) && !out.Test(f3));
 }
 
+// One look-up for a list: the folders in the list's order, and a file without a record
+// ends it with the folders found before it.
+TEST_F(EngineFilesTest, FoldersOfAListOfFiles) {
+    const uint32_t a = AddFolder("/a");
+    const uint32_t b = AddFolder("/b");
+    const uint32_t f1 = AddFile(a, "1.jpg");
+    const uint32_t f2 = AddFile(b, "2.jpg");
+    const uint32_t f3 = AddFile(a, "3.jpg");
+    std::vector<uint32_t> folders{42};
+    EXPECT_EQ(m_engine.GetFileFolders({f2, f1, f3, f2}, folders), TQErr::Ok);
+    EXPECT_EQ(folders, (std::vector<uint32_t>{b, a, a, b}));
+    EXPECT_EQ(m_engine.GetFileFolders({}, folders), TQErr::Ok);
+    EXPECT_TRUE(folders.empty());
+    EXPECT_EQ(m_engine.GetFileFolders({f1, 999, f2}, folders), TQErr::NotFound);
+    EXPECT_EQ(folders, (std::vector<uint32_t>{a}));
+}
+
 TEST_F(EngineFilesTest, MoveAndCopyCarryThumbnailsShapesAndCategories) {
     const uint32_t a = AddFolder("/a");
     const uint32_t b = AddFolder("/b");

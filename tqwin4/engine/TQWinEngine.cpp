@@ -11,7 +11,9 @@
 
 CTQWinEngine::CTQWinEngine()
     : m_registryNumber(TQWinEngineRegistry::Add(this)), m_updated(std::time(nullptr)),
-      m_filters(std::make_unique<CTQFilterStore>(this)) {}
+      m_filters(std::make_unique<CTQFilterStore>(this)) {
+    m_fileSys.Init(this);
+}
 
 CTQWinEngine::~CTQWinEngine() {
     Close();

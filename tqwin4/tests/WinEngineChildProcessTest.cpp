@@ -1,7 +1,6 @@
-#include "TQDBRec_3.h"
+#include "CatalogFile.h"
 #include "TQFilterStore.h"
 #include "TQSQLite.h"
-#include "TQThumb.h"
 #include "TQURI.h"
 #include "WinEngineFixture.h"
 
@@ -107,13 +106,7 @@ protected:
             CTQFolder folder(CTQURI(u"/photos/"_qs, true), 0, 0);
             ASSERT_EQ(core.AddFolder(folder), TQErr::Ok);
             CTQCatFile record(0, u"a.jpg"_qs, folder.Oid());
-            CTQThumb thumb;
-            const unsigned char pixels[] = {1, 2, 3, 4};
-            thumb.Create(4, 4, 1, sizeof pixels, pixels);
-            STQDBRec_3 shape;
-            std::memset(static_cast<void*>(&shape), 0, sizeof shape);
-            ASSERT_EQ(core.AddFile(record, thumb, shape), TQErr::Ok);
-            file = record.Oid();
+            file = AddCatalogFile(core, record);
             CBitVector marked;
             marked.Set(file);
             engine.SetBookmarks(marked);

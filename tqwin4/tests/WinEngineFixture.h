@@ -1,18 +1,16 @@
 #pragma once
 
+#include "CatalogFile.h"
 #include "NotificationTarget.h"
 #include "QDLLogfile.h"
 #include "TQMemFile.h"
-#include "TQDBRec_3.h"
 #include "TQResultCodes.h"
-#include "TQThumb.h"
 #include "TQURI.h"
 #include "TQWinEngine.h"
 #include "TempFolder.h"
 #include "TestApplication.h"
 
 #include <QByteArray>
-#include <cstring>
 #include <gtest/gtest.h>
 
 // A database made by a document engine and closed again; tests open it with engines of
@@ -79,13 +77,7 @@ protected:
     uint32_t AddFile(const QString& name, uint32_t crc = 0) {
         CTQCatFile file(0, name, m_folder);
         file.Properties().CRC = crc;
-        CTQThumb thumb;
-        const unsigned char pixels[] = {1, 2, 3, 4};
-        thumb.Create(160, 120, 1, sizeof pixels, pixels);
-        STQDBRec_3 shape;
-        std::memset(static_cast<void*>(&shape), 7, sizeof shape);
-        EXPECT_EQ(Core().AddFile(file, thumb, shape), TQErr::Ok);
-        return file.Oid();
+        return AddCatalogFile(Core(), file);
     }
 
     CTQWinEngine m_engine;

@@ -1,3 +1,4 @@
+#include "CatalogFile.h"
 #include "TQCatFileTransform.h"
 #include "TQDBRec_3.h"
 #include "TQException.h"

@@ -1,0 +1,170 @@
+#pragma once
+
+#include "FileInfo.h"
+#include "TQBase.h"
+#include "TQURI.h"
+
+#include <QIcon>
+#include <QString>
+#include <QStringView>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+class CFolder;
+class CQDLLogfile;
+class CTQWinEngine;
+class QObject;
+
+// The document engine's window on the disk: whether a file or folder exists, may be
+// written, is hidden, its find data, date and volume, and above all whether a folder the
+// catalog recorded is on line: reachable now, on the very volume it was recorded on.
+//
+// The windows ask for every thumbnail they draw, so a folder's answers are kept for 60
+// seconds and a drive's type until the next device change. The GUI thread and the
+// file-update worker share the caches: one mutex guards them, taken for each look-up and
+// store and never held while the disk is asked. Two threads may then look at one folder
+// at once; the later store wins, which is harmless.
+class CTQFileSystemAccessor : public CTQBase {
+public:
+    // The answers of the on-line checks besides 10001 (on line).
+    enum EOnlineCode : uint32_t {
+        NotAFileAddress = 10008, // another protocol than the file system's
+        Offline = 12000,         // the volume of the path cannot be read
+        NotFound = 12001,        // not found or not accessible
+        WrongMedia = 12002,      // another volume than the recorded one
+        ReadOnly = 12004,        // not writeable (mutability tests only)
+    };
+
+    // The find record of one directory entry.
+    using FSAFileInfo = STQFindData;
+
+    // One node of a scanned folder tree: the folder's address and its sub-folders, sorted
+    // by name (case-folded, then exact). It carries no file list.
+    struct FSAFolder {
+        CTQURI URI;
+        std::vector<std::unique_ptr<FSAFolder>> SubFolders;
+    };
+
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+    // How long a folder's answers stay fresh.
+    static constexpr std::chrono::milliseconds FreshFor{60000};
+
+    CTQFileSystemAccessor();
+    CTQFileSystemAccessor(const CTQFileSystemAccessor&) = delete;
+    CTQFileSystemAccessor& operator=(const CTQFileSystemAccessor&) = delete;
+    ~CTQFileSystemAccessor() override;
+
+    void Init(CTQWinEngine* engine);
+    CTQWinEngine* Engine() const { return m_engine; }
+    // The Windows code of the last failing system call of the last operation; 0 for none.
+    uint32_t GetLastError() const { return m_lastError; }
+    // The clock the caches age by; set before the accessor is shared between threads.
+    void SetClock(Clock clock);
+
+    // Existence and attribute tests. Each answers false for an address of another
+    // protocol, of the wrong kind (a folder address for a file test and the other way
+    // round) or a stored Windows path, which names nothing on this machine.
+    bool FolderExists(const CTQURI& folder) const;
+    bool FileExists(const CTQURI& file) const;
+    bool FileExists(uint32_t oid) const;
+    // The file exists and has its owner write bit.
+    bool IsFileMutable(const CTQURI& file) const;
+    bool IsFileMutable(uint32_t oid) const;
+    // The folder lacks its owner write bit.
+    bool IsFolderReadOnly(const CTQURI& folder) const;
+    // Always false: Linux has no off-line attribute.
+    bool IsFolderOffline(const CTQURI& folder) const;
+    // The name begins with "."; on a FAT volume the hidden and system bits count too.
+    bool IsFolderHiddenOrSystem(const CTQURI& folder) const;
+    // The folder's modification time in seconds since 1970.
+    bool GetFolderDateTime(const CTQURI& folder, int64_t& time) const;
+    bool GetFileInformation(const CTQURI& file, FSAFileInfo& info) const;
+    bool GetFileInformation(uint32_t oid, FSAFileInfo& info) const;
+    // The volume label in upper case and the serial as decimal text; both unchanged on
+    // false.
+    bool GetFolderMediaInfo(const CTQURI& address, QString& label, QString& serial) const;
+    // The drive type of the volume holding the path (the mount point is the drive).
+    uint32_t GetDriveTypeW(const QString& path) const;
+    uint32_t GetDriveTypeW(const CTQURI& address) const;
+
+    // On-line checks of catalog folders and files.
+    uint32_t IsFolderOnline(uint32_t folder) const;
+    uint32_t IsFolderMutable(uint32_t folder) const;
+    uint32_t IsFileOnline(uint32_t oid) const;
+    // Checks the file against the catalog's folders of its path, without the cache.
+    uint32_t IsFileOnline(const CTQURI& file) const;
+    // One file: the list stays and the folder's code is returned. More: 10001, and the
+    // files of unreachable (respectively unwritable) folders are dropped, in order.
+    uint32_t CheckOnline(std::vector<uint32_t>& oids);
+    uint32_t CheckMutable(std::vector<uint32_t>& oids);
+
+    // Forgets folder states and drive types; icons stay.
+    void ClearCache();
+    // Called by the main program when a mount comes or goes.
+    void OnDeviceChangeEvent();
+    // The icon of the file name's type, cached by upper-case extension.
+    bool GetIcon(const QString& fileName, QIcon& icon);
+
+    // The sub-folder tree below the folder (one level unless recursive). The window is
+    // the caller's progress window, which the listing does not report to.
+    bool ScanFolder(const CTQURI& folder, FSAFolder& tree, bool recursive,
+                    QObject* window) const;
+    // The files matching one of the masks, of the folder and, when recursive, of the
+    // folders below it; no mask lists no file.
+    bool GetFolderFiles(const CTQURI& folder, const std::vector<QString>& masks,
+                        std::vector<FSAFileInfo>& files, bool recursive) const;
+
+private:
+    struct SFolderState {
+        uint32_t Online = 0;
+        uint32_t Mutable = 0;
+        std::chrono::steady_clock::time_point Stamp;
+    };
+    using FolderTest = uint32_t (CTQFileSystemAccessor::*)(uint32_t) const;
+
+    QIcon GetAssociatedIcon(const QString& fileName) const;
+    // Records the Windows code and logs its text at level 4.
+    void SetLastError(uint32_t code) const;
+    // Records the thread's last system error as the failure of a system call.
+    void SystemCallFailed() const;
+    CQDLLogfile* Log() const;
+    void LogInfo(QStringView text, int level) const;
+    // An error entry naming the operation and the address or the object.
+    void LogError(uint32_t code, QStringView operation, QStringView what, int line) const;
+    // Logs the exception being handled and gives its code.
+    uint32_t Caught(int line) const;
+
+    bool Exists(const CTQURI& address, bool folder) const;
+    // The find record of the path; false (the failure recorded) when it cannot be read.
+    bool ReadFindData(const QString& path, FSAFileInfo& data) const;
+    // The same for an address of the file type, of the kind asked for, on this machine.
+    bool FindDataOf(const CTQURI& address, bool folder, FSAFileInfo& data) const;
+    bool FatHiddenOrSystem(const QString& path) const;
+    bool VolumeIds(const QString& path, QString& label, QString& serial) const;
+    bool FileURI(uint32_t oid, CTQURI& uri) const;
+
+    // The folder-state cache.
+    bool FreshState(uint32_t folder, SFolderState& state) const;
+    void StoreState(uint32_t folder, uint32_t online, uint32_t mutableCode) const;
+    uint32_t ComputeFolderOnline(uint32_t folder) const;
+    uint32_t ComputeFolderMutable(uint32_t folder) const;
+    uint32_t MutableCode(const QString& path, const FSAFileInfo& data) const;
+    uint32_t CheckMedia(const CTQURI& file, const QString& path) const;
+    uint32_t CheckFolders(std::vector<uint32_t>& oids, FolderTest test, QStringView operation);
+    bool ListFolder(const CTQURI& folder, const std::vector<QString>* masks, bool recursive,
+                    CFolder& listing) const;
+
+    mutable std::atomic<uint32_t> m_lastError = 0;
+    CTQWinEngine* m_engine = nullptr;
+    Clock m_clock;
+    mutable std::mutex m_cacheLock;
+    mutable std::unordered_map<uint32_t, SFolderState> m_folderStates;
+    mutable std::unordered_map<QString, uint32_t> m_driveTypes;
+    std::unordered_map<QString, QIcon> m_icons;
+};
