@@ -27,11 +27,10 @@ const QString MapPragma = QStringLiteral("PRAGMA mmap_size=2147418112");
 // A mapped page that cannot be read ends the process (SIGBUS) where a read gives an error
 // code, so only databases on fixed and RAM disks are mapped: a memory card or a network
 // share may go away during a run.
-bool MayMap(CTQEngine& engine) {
-    QString path;
-    if (engine.GetPathAndName(path) != TQErr::Ok)
-        return false;
-    const uint32_t type = GetDriveTypeOfPath(path);
+// The readers start while their caller holds the engine's lock: the database's name is
+// taken from the storage layer, not through the engine.
+bool MayMap(const CTQSQLite& db) {
+    const uint32_t type = GetDriveTypeOfPath(db.GetFileName());
     return type == TQDriveType::Fixed || type == TQDriveType::RamDisk;
 }
 
@@ -68,7 +67,7 @@ void CTQSelReaders::ThreadMain(std::latch& opened) {
     CTQBlobStore store;
     t_store = &store;
     if (m_engine->DB()) {
-        if (MayMap(*m_engine))
+        if (MayMap(*m_engine->DB()))
             m_engine->DB()->Execute(MapPragma);
         ThreadStore();
     }
