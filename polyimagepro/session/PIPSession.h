@@ -6,6 +6,8 @@
 #include "ImgLimits.h"
 #include "ImgStatus.h"
 
+#include <QColor>
+#include <QRect>
 #include <QString>
 #include <atomic>
 #include <memory>
@@ -39,6 +41,13 @@ public:
 
     std::atomic<bool>& AbortFlag() { return m_abort; }
 
+    // Where the pixel operations act; empty = the whole image.
+    const QRect& OpRect() const { return m_opRect; }
+    void SetOpRect(const QRect& rect, int mode) { m_opRect = rect; m_opMode = mode; }
+    // The colour of areas that rotations uncover.
+    QColor Background() const { return m_background; }
+    void SetBackground(QColor colour) { m_background = colour; }
+
     // Records a failure; returns 0, the failing result of the calls. Ok clears it.
     int32_t Fail(EImgStatus status);
     const QString& LastError() const { return m_lastError; }
@@ -55,6 +64,9 @@ private:
     CImgImage m_image;
     bool m_autoRotate = false;
     SImgLimits m_limits;
+    QRect m_opRect;
+    int m_opMode = 0;
+    QColor m_background = Qt::black;
     std::atomic<bool> m_abort{false};
     QString m_lastError;
     qint64 m_displayKey = 0;
