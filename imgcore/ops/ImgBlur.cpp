@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -32,6 +33,26 @@ T Rounded(int64_t acc, int64_t max) {
     return T(std::clamp<int64_t>((acc + kOne / 2) >> kWeightBits, 0, max));
 }
 
+// acc[i] = the sum over k of w[k] x the sample i of line k, for the lines before(k) and
+// after(k) at distance k of the centre line (before(0)); the kernel is symmetric, so the
+// two lines at one distance share a multiply.
+template <typename Before, typename After>
+void AccumulateSymmetric(int32_t* __restrict acc, int count, const std::vector<int32_t>& w,
+                         Before before, After after) {
+    const int reach = int(w.size() / 2);
+    using T = std::remove_cv_t<std::remove_pointer_t<decltype(before(0))>>;
+    const T* __restrict centre = before(0);
+    for (int i = 0; i < count; ++i)
+        acc[i] = w[size_t(reach)] * int32_t(centre[i]);
+    for (int k = 1; k <= reach; ++k) {
+        const int32_t weight = w[size_t(reach + k)];
+        const T* __restrict a = before(k);
+        const T* __restrict b = after(k);
+        for (int i = 0; i < count; ++i)
+            acc[i] += weight * (int32_t(a[i]) + int32_t(b[i]));
+    }
+}
+
 // One row along x: each colour channel padded with its edge samples, then the kernel
 // applied across the row; other samples are copied.
 template <typename T>
@@ -46,56 +67,78 @@ void BlurRow(const T* in, T* out, int width, const SImgLayout& l, const std::vec
         }
         for (int i = 0; i < width + 2 * reach; ++i)
             pad[size_t(i)] = in[std::clamp(i - reach, 0, width - 1) * l.step + c];
-        std::fill(acc.begin(), acc.begin() + width, 0);
-        for (size_t k = 0; k < w.size(); ++k) {
-            const int32_t weight = w[k];
-            const T* from = pad.data() + k;
-            for (int x = 0; x < width; ++x)
-                acc[size_t(x)] += weight * int32_t(from[x]);
-        }
+        // The kernel is symmetric: samples at equal distances share one multiply.
+        const T* centre = pad.data() + reach;
+        AccumulateSymmetric(acc.data(), width, w, [centre](int k) { return centre - k; },
+                            [centre](int k) { return centre + k; });
         for (int x = 0; x < width; ++x)
             out[x * l.step + c] = Rounded<T>(acc[size_t(x)], l.Max());
     }
 }
 
+// The image's rows as the bands read them while they write in place: rows that another
+// band also reads (those within reach of a band's bounds) are copied first, the others
+// are read where they are, before their own band writes them.
 template <typename T>
-bool Gaussian2D(QImage& pixels, const SImgLayout& l, const std::vector<int32_t>& w, int threads) {
+std::vector<T> RowsNearBounds(QImage& pixels, int reach, int threads, std::vector<const T*>& rows) {
+    const int height = pixels.height();
+    const qsizetype rowSamples = pixels.bytesPerLine() / qsizetype(sizeof(T));
+    std::vector<bool> shared(size_t(height), false);
+    const std::vector<int> bounds = CImgRows::Bounds(height, threads);
+    for (size_t b = 1; b + 1 < bounds.size(); ++b)
+        for (int r = std::max(0, bounds[b] - reach); r < std::min(height, bounds[b] + reach); ++r)
+            shared[size_t(r)] = true;
+    std::vector<T> saved(size_t(std::count(shared.begin(), shared.end(), true)) * size_t(rowSamples));
+    rows.resize(size_t(height));
+    T* next = saved.data();
+    for (int r = 0; r < height; ++r) {
+        const T* row = reinterpret_cast<const T*>(pixels.constScanLine(r));
+        if (shared[size_t(r)]) {
+            std::copy(row, row + rowSamples, next);
+            row = next;
+            next += rowSamples;
+        }
+        rows[size_t(r)] = row;
+    }
+    return saved;
+}
+
+// Each thread blurs a band of rows: the rows across, kept in a ring of 2 x reach + 1
+// rows that stays in the cache, then down from the ring into the image.
+template <typename T>
+void Gaussian2D(QImage& pixels, const SImgLayout& l, const std::vector<int32_t>& w, int threads) {
     const int width = pixels.width(), height = pixels.height();
-    const int reach = int(w.size() / 2);
-    QImage middle(pixels.size(), pixels.format());
-    if (middle.isNull())
-        return false;
-    const qsizetype stride = pixels.bytesPerLine();
-    uchar* const bits = pixels.bits();
-    uchar* const middleBits = middle.bits();
-    CImgRows::ForBands(height, threads, [&](int first, int end) {
-        std::vector<T> pad(size_t(width + 2 * reach));
-        std::vector<int32_t> acc(static_cast<size_t>(width));
-        for (int y = first; y < end; ++y)
-            BlurRow(reinterpret_cast<const T*>(bits + stride * y),
-                    reinterpret_cast<T*>(middleBits + middle.bytesPerLine() * y), width, l, w, pad, acc);
-    });
+    const int reach = int(w.size() / 2), ringRows = 2 * reach + 1;
     const int samples = width * l.step;
+    std::vector<const T*> sourceRows;
+    uchar* const bits = pixels.bits();
+    const qsizetype stride = pixels.bytesPerLine();
+    const std::vector<T> saved = RowsNearBounds<T>(pixels, reach, threads, sourceRows);
     CImgRows::ForBands(height, threads, [&](int first, int end) {
-        std::vector<int32_t> acc(static_cast<size_t>(samples));
+        std::vector<T> ring(size_t(ringRows) * size_t(samples));
+        std::vector<T> pad(size_t(width + 2 * reach));
+        std::vector<int32_t> acc(static_cast<size_t>(std::max(width, samples)));
+        auto ringRow = [&](int row) { return ring.data() + size_t(row % ringRows) * size_t(samples); };
+        int next = std::max(0, first - reach);
         for (int y = first; y < end; ++y) {
-            std::fill(acc.begin(), acc.end(), 0);
-            for (int k = -reach; k <= reach; ++k) {
-                const int32_t weight = w[size_t(k + reach)];
-                const T* row = reinterpret_cast<const T*>(
-                    middleBits + middle.bytesPerLine() * std::clamp(y + k, 0, height - 1));
-                for (int i = 0; i < samples; ++i)
-                    acc[size_t(i)] += weight * int32_t(row[i]);
-            }
+            for (; next <= std::min(height - 1, y + reach); ++next)
+                BlurRow(sourceRows[size_t(next)], ringRow(next), width, l, w,
+                        pad, acc);
+            auto rowAt = [&](int k) -> const T* { return ringRow(std::clamp(y + k, 0, height - 1)); };
+            AccumulateSymmetric(acc.data(), samples, w, [&](int k) { return rowAt(-k); },
+                                [&](int k) { return rowAt(k); });
             T* out = reinterpret_cast<T*>(bits + stride * y);
+            if (l.step == l.colours) {
+                for (int i = 0; i < samples; ++i)
+                    out[i] = T(std::min((acc[size_t(i)] + kOne / 2) >> kWeightBits, l.Max()));
+                continue;
+            }
             for (int x = 0; x < width; ++x)
                 for (int c = 0; c < l.colours; ++c)
                     out[x * l.step + c] = Rounded<T>(acc[size_t(x * l.step + c)], l.Max());
         }
     });
-    return true;
 }
-
 
 // Calls fn(v, sum9) for every colour sample, sum9 the sum of its clamped 3 x 3
 // neighbourhood in the pixels before the change; fn returns the new value.
@@ -151,11 +194,9 @@ EImgStatus CImgBlur::Gaussian(QImage& pixels, double sigma, int threads) {
         return CImgLayout::Check(pixels);
     sigma = std::min(sigma, kMaxSigma);
     const std::vector<int32_t> weights = GaussianWeights(sigma, Reach(sigma));
-    bool allocated = true;
-    const EImgStatus status = CImgLayout::Dispatch(pixels, [&](auto sample, const SImgLayout& l) {
-        allocated = Gaussian2D<decltype(sample)>(pixels, l, weights, threads);
+    return CImgLayout::Dispatch(pixels, [&](auto sample, const SImgLayout& l) {
+        Gaussian2D<decltype(sample)>(pixels, l, weights, threads);
     });
-    return allocated ? status : EImgStatus::OutOfMemory;
 }
 
 EImgStatus CImgBlur::UnsharpMask(QImage& pixels, double sigma, int amount, int threshold,
