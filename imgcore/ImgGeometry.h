@@ -7,15 +7,12 @@
 #include <QPoint>
 #include <QRect>
 
-// The geometry of images: blank images, mirroring, flipping, rotation, canvas changes
+// The geometry of images: mirroring, flipping, rotation, canvas changes
 // and copies of rectangles between images. Every operation keeps the image's depth and
 // moves its alpha plane with its pixels; new areas take an opaque colour. Rows spread
 // over threads (0 = as many as the machine has) with the same bytes for any count.
 class CImgGeometry {
 public:
-    // A 24-bit image filled with the colour; 0 x 0 gives the null image. Sizes below 0
-    // or beyond the limits are refused.
-    static EImgStatus Blank(int width, int height, QColor colour, CImgImage& out);
     // Left to right and top to bottom.
     static EImgStatus Mirror(CImgImage& image);
     static EImgStatus Flip(CImgImage& image);

@@ -153,21 +153,6 @@ bool CImgGeometry::FitsLimits(int64_t width, int64_t height, int bitsPerPixel) {
            width * height * std::max(1, bitsPerPixel / 8) <= limits.maxPixelBytes;
 }
 
-EImgStatus CImgGeometry::Blank(int width, int height, QColor colour, CImgImage& out) {
-    if (!FitsLimits(width, height, 24))
-        return EImgStatus::TooLarge;
-    if (width == 0 || height == 0) {
-        out = CImgImage();
-        return EImgStatus::Ok;
-    }
-    QImage pixels(width, height, QImage::Format_BGR888);
-    if (pixels.isNull())
-        return EImgStatus::OutOfMemory;
-    pixels.fill(colour);
-    out = CImgImage(std::move(pixels));
-    return EImgStatus::Ok;
-}
-
 namespace {
 
 EImgStatus Mirrored(CImgImage& image, bool horizontal, bool vertical) {

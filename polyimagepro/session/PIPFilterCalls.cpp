@@ -68,8 +68,8 @@ int32_t cOpAdjustLevels(uint32_t session, uint16_t redBlack, uint16_t redMid, ui
 
 int32_t cOpGrayScale(uint32_t session) {
     return CPIPOperations::Change(session, [](CPIPSession& s, CImgImage& image) {
-        if (!s.OpRect().isEmpty())
-            return CImgArea::Apply(image, s.OpRect(), 0, [](QImage& pixels) { return CImgTone::GreyInPlace(pixels); });
+        if (const QRect area = CPIPOperations::OpRect(s); !area.isEmpty())
+            return CImgArea::Apply(image, area, 0, [](QImage& pixels) { return CImgTone::GreyInPlace(pixels); });
         const QImage mask = CImgMask::Of(image);
         QImage grey = CImgTone::Grey(CImgLayout::Workable(image.Pixels()));
         if (grey.isNull())

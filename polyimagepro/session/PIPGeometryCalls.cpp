@@ -7,39 +7,6 @@
 #include "ImgCompose.h"
 #include "ImgGeometry.h"
 
-int32_t cSetBackgroundColor(uint32_t session, uint32_t colour) {
-    const auto s = CPIPSession::FromHandle(session);
-    if (!s)
-        return 0;
-    s->SetBackground(CPIPOperations::Colour(colour));
-    return 1;
-}
-
-int32_t cSetOpRectangle(uint32_t session, int32_t left, int32_t top, int32_t right, int32_t bottom,
-                        int32_t mode) {
-    const auto s = CPIPSession::FromHandle(session);
-    if (!s)
-        return 0;
-    if (left == -1 || right <= left || bottom <= top)
-        s->SetOpRect(QRect(), 0);
-    else
-        s->SetOpRect(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)), mode);
-    return 1;
-}
-
-int32_t cNewImage(uint32_t session, int32_t width, int32_t height, uint32_t colour) {
-    const auto s = CPIPSession::FromHandle(session);
-    if (!s)
-        return 0;
-    CImgImage image;
-    if (const EImgStatus status = CImgGeometry::Blank(width, height, CPIPOperations::Colour(colour), image);
-        status != EImgStatus::Ok)
-        return s->Fail(status);
-    s->SetImage(std::move(image));
-    s->Fail(EImgStatus::Ok);
-    return 1;
-}
-
 int32_t cOpMirror(uint32_t session) {
     return CPIPOperations::Change(session, [](CPIPSession&, CImgImage& image) {
         return CImgGeometry::Mirror(image);
@@ -54,7 +21,7 @@ int32_t cOpFlip(uint32_t session) {
 
 int32_t cOpRotateFine(uint32_t session, double degrees) {
     return CPIPOperations::Change(session, [=](CPIPSession& s, CImgImage& image) {
-        return CImgGeometry::Rotate(image, degrees, s.Background(), image);
+        return CImgGeometry::Rotate(image, degrees, CPIPOperations::Colour(s.Settings().backgroundColour), image);
     });
 }
 

@@ -4,8 +4,15 @@ QColor CPIPOperations::Colour(uint32_t colorRef) {
     return QColor(int(colorRef & 0xFF), int((colorRef >> 8) & 0xFF), int((colorRef >> 16) & 0xFF));
 }
 
+QRect CPIPOperations::OpRect(CPIPSession& session) {
+    const SPIPSettings& s = session.Settings();
+    if (s.opLeft < 0 || s.opRight <= s.opLeft || s.opBottom <= s.opTop)
+        return {};
+    return QRect(QPoint(s.opLeft, s.opTop), QPoint(s.opRight - 1, s.opBottom - 1));
+}
+
 int32_t CPIPOperations::InArea(uint32_t session, int margin, const CImgArea::Operation& op) {
     return Change(session, [&](CPIPSession& s, CImgImage& image) {
-        return CImgArea::Apply(image, s.OpRect(), margin, op);
+        return CImgArea::Apply(image, OpRect(s), margin, op);
     });
 }

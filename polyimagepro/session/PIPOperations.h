@@ -14,6 +14,8 @@ class CPIPOperations {
 public:
     // COLORREF (red in the low byte) to a colour.
     static QColor Colour(uint32_t colorRef);
+    // The session's operation rectangle; empty = the whole image.
+    static QRect OpRect(CPIPSession& session);
     // Runs fn(session, image) -> EImgStatus on the session's image.
     template <typename Fn>
     static int32_t Change(uint32_t session, Fn fn) {

@@ -6,11 +6,29 @@
 #include "ImgLimits.h"
 #include "ImgStatus.h"
 
-#include <QColor>
-#include <QRect>
 #include <QString>
+#include <array>
 #include <atomic>
 #include <memory>
+
+// What the settings calls keep with a session; copies of the session take them along.
+struct SPIPSettings {
+    bool autodetectFormat = true;
+    bool psdComposite = true;
+    uint32_t backgroundColour = 0;  // COLORREF
+    std::array<int32_t, 2> sixteenBit{};
+    double gamma = 2.2;
+    std::array<int32_t, 2> raw{};
+    std::array<int32_t, 8> canonCrw{};
+    bool nefThumbnails = false;
+    QString kodakFolder;
+    std::array<double, 5> kodak{};
+    int32_t rawColourTemperature = 0;
+    bool autoUndoRedo = false;
+    // The operation rectangle; left -1 = none.
+    int32_t opLeft = -1, opTop = 0, opRight = 0, opBottom = 0;
+    int16_t opMode = 0;
+};
 
 // One session of the library: an image, the settings of its loads, its last error and
 // the cached display forms of the image.
@@ -36,17 +54,11 @@ public:
 
     bool AutoRotate() const { return m_autoRotate; }
     void SetAutoRotate(bool on) { m_autoRotate = on; }
+    SPIPSettings& Settings() { return m_settings; }
     SImgLimits& Limits() { return m_limits; }
     const SImgLimits& Limits() const { return m_limits; }
 
     std::atomic<bool>& AbortFlag() { return m_abort; }
-
-    // Where the pixel operations act; empty = the whole image.
-    const QRect& OpRect() const { return m_opRect; }
-    void SetOpRect(const QRect& rect, int mode) { m_opRect = rect; m_opMode = mode; }
-    // The colour of areas that rotations uncover.
-    QColor Background() const { return m_background; }
-    void SetBackground(QColor colour) { m_background = colour; }
 
     // Records a failure; returns 0, the failing result of the calls. Ok clears it.
     int32_t Fail(EImgStatus status);
@@ -64,9 +76,7 @@ private:
     CImgImage m_image;
     bool m_autoRotate = false;
     SImgLimits m_limits;
-    QRect m_opRect;
-    int m_opMode = 0;
-    QColor m_background = Qt::black;
+    SPIPSettings m_settings;
     std::atomic<bool> m_abort{false};
     QString m_lastError;
     qint64 m_displayKey = 0;

@@ -226,8 +226,6 @@ TEST(PIPOperations, CanvasGrowsAroundTheImageAndNeverShrinks) {
     EXPECT_EQ(PixelOf(session, 0, 0), (std::array<int, 3>{0, 0, 255}));
     EXPECT_EQ(cEnlargeImage(session, 9, 6, 0, 0), 0);
     EXPECT_EQ(cEnlargeImage(session, 100000, 100000, 0, 0), 0);
-    EXPECT_EQ(cNewImage(session, -1, 5, 0), 0);
-    EXPECT_EQ(cNewImage(session, 1 << 20, 1 << 20, 0), 0);
     EXPECT_EQ(InfoOf(session).width, 10);
 }
 
