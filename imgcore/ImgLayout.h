@@ -9,10 +9,10 @@
 // sample) or colour (three samples, with alpha or padding after them in 32- and 48-bit
 // rows), 8- or 16-bit samples.
 struct SImgLayout {
-    int sampleBytes = 1;  // 1 or 2
-    int step = 1;         // samples per pixel
-    int colours = 1;      // 1 grey, 3 colour
-    int red = 0;          // sample index of each colour within a pixel
+    int sampleBytes = 1; // 1 or 2
+    int step = 1;        // samples per pixel
+    int colours = 1;     // 1 grey, 3 colour
+    int red = 0;         // sample index of each colour within a pixel
     int green = 0;
     int blue = 0;
     bool valid = false;
@@ -32,8 +32,7 @@ public:
     static EImgStatus Check(const QImage& pixels);
     // Calls fn(sample, layout) with a value of the pixels' sample type (uint8_t or
     // uint16_t) when they are in one of the layouts and not empty.
-    template <typename Fn>
-    static EImgStatus Dispatch(const QImage& pixels, Fn fn) {
+    template <typename Fn> static EImgStatus Dispatch(const QImage& pixels, Fn fn) {
         const SImgLayout l = Of(pixels.format());
         if (!l.valid)
             return EImgStatus::Unsupported;

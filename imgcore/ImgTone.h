@@ -13,7 +13,8 @@
 class CImgTone {
 public:
     // Hue in degrees (±180), saturation and value in percent (±100).
-    static EImgStatus AdjustHsv(QImage& pixels, int hue, int saturation, int value, int threads = 0);
+    static EImgStatus AdjustHsv(QImage& pixels, int hue, int saturation, int value,
+                                int threads = 0);
     // Added to each channel (±255).
     static EImgStatus AdjustRgb(QImage& pixels, int red, int green, int blue, int threads = 0);
     // Each sample on 0..1 raised to the exponent (above 0).

@@ -64,8 +64,8 @@ BENCHMARK(BM_Rotate)->Arg(90)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTi
 
 void BM_QtTransformed(benchmark::State& state) {
     const QImage& image = BigImage();
-    const Qt::TransformationMode mode = state.range(0) == 90 ? Qt::FastTransformation
-                                                             : Qt::SmoothTransformation;
+    const Qt::TransformationMode mode =
+        state.range(0) == 90 ? Qt::FastTransformation : Qt::SmoothTransformation;
     for (auto _ : state) {
         const QImage out = image.transformed(QTransform().rotate(double(state.range(0))), mode);
         benchmark::DoNotOptimize(out.constBits());

@@ -28,8 +28,7 @@ std::vector<int32_t> GaussianWeights(double sigma, int reach) {
     return weights;
 }
 
-template <typename T>
-T Rounded(int64_t acc, int64_t max) {
+template <typename T> T Rounded(int64_t acc, int64_t max) {
     return T(std::clamp<int64_t>((acc + kOne / 2) >> kWeightBits, 0, max));
 }
 
@@ -69,8 +68,9 @@ void BlurRow(const T* in, T* out, int width, const SImgLayout& l, const std::vec
             pad[size_t(i)] = in[std::clamp(i - reach, 0, width - 1) * l.step + c];
         // The kernel is symmetric: samples at equal distances share one multiply.
         const T* centre = pad.data() + reach;
-        AccumulateSymmetric(acc.data(), width, w, [centre](int k) { return centre - k; },
-                            [centre](int k) { return centre + k; });
+        AccumulateSymmetric(
+            acc.data(), width, w, [centre](int k) { return centre - k; },
+            [centre](int k) { return centre + k; });
         for (int x = 0; x < width; ++x)
             out[x * l.step + c] = Rounded<T>(acc[size_t(x)], l.Max());
     }
@@ -88,7 +88,8 @@ std::vector<T> RowsNearBounds(QImage& pixels, int reach, int threads, std::vecto
     for (size_t b = 1; b + 1 < bounds.size(); ++b)
         for (int r = std::max(0, bounds[b] - reach); r < std::min(height, bounds[b] + reach); ++r)
             shared[size_t(r)] = true;
-    std::vector<T> saved(size_t(std::count(shared.begin(), shared.end(), true)) * size_t(rowSamples));
+    std::vector<T> saved(size_t(std::count(shared.begin(), shared.end(), true)) *
+                         size_t(rowSamples));
     rows.resize(size_t(height));
     T* next = saved.data();
     for (int r = 0; r < height; ++r) {
@@ -118,15 +119,19 @@ void Gaussian2D(QImage& pixels, const SImgLayout& l, const std::vector<int32_t>&
         std::vector<T> ring(size_t(ringRows) * size_t(samples));
         std::vector<T> pad(size_t(width + 2 * reach));
         std::vector<int32_t> acc(static_cast<size_t>(std::max(width, samples)));
-        auto ringRow = [&](int row) { return ring.data() + size_t(row % ringRows) * size_t(samples); };
+        auto ringRow = [&](int row) {
+            return ring.data() + size_t(row % ringRows) * size_t(samples);
+        };
         int next = std::max(0, first - reach);
         for (int y = first; y < end; ++y) {
             for (; next <= std::min(height - 1, y + reach); ++next)
-                BlurRow(sourceRows[size_t(next)], ringRow(next), width, l, w,
-                        pad, acc);
-            auto rowAt = [&](int k) -> const T* { return ringRow(std::clamp(y + k, 0, height - 1)); };
-            AccumulateSymmetric(acc.data(), samples, w, [&](int k) { return rowAt(-k); },
-                                [&](int k) { return rowAt(k); });
+                BlurRow(sourceRows[size_t(next)], ringRow(next), width, l, w, pad, acc);
+            auto rowAt = [&](int k) -> const T* {
+                return ringRow(std::clamp(y + k, 0, height - 1));
+            };
+            AccumulateSymmetric(
+                acc.data(), samples, w, [&](int k) { return rowAt(-k); },
+                [&](int k) { return rowAt(k); });
             T* out = reinterpret_cast<T*>(bits + stride * y);
             if (l.step == l.colours) {
                 for (int i = 0; i < samples; ++i)
@@ -152,10 +157,12 @@ void Stencil3x3(QImage& pixels, const SImgLayout& l, int threads, Fn fn) {
         for (int y = first; y < end; ++y) {
             const T* rows[3];
             for (int j = 0; j < 3; ++j)
-                rows[j] = reinterpret_cast<const T*>(source.constScanLine(std::clamp(y + j - 1, 0, height - 1)));
+                rows[j] = reinterpret_cast<const T*>(
+                    source.constScanLine(std::clamp(y + j - 1, 0, height - 1)));
             T* out = reinterpret_cast<T*>(bits + stride * y);
             for (int x = 0; x < width; ++x) {
-                const int xs[3] = {std::max(0, x - 1) * l.step, x * l.step, std::min(width - 1, x + 1) * l.step};
+                const int xs[3] = {std::max(0, x - 1) * l.step, x * l.step,
+                                   std::min(width - 1, x + 1) * l.step};
                 for (int c = 0; c < l.colours; ++c) {
                     int64_t sum = 0;
                     for (const T* row : rows)
@@ -169,7 +176,9 @@ void Stencil3x3(QImage& pixels, const SImgLayout& l, int threads, Fn fn) {
 }
 
 // Integer division rounding halves away from zero, the same on every machine.
-int64_t DivRound(int64_t n, int64_t d) { return n >= 0 ? (n + d / 2) / d : -((-n + d / 2) / d); }
+int64_t DivRound(int64_t n, int64_t d) {
+    return n >= 0 ? (n + d / 2) / d : -((-n + d / 2) / d);
+}
 
 // Each sample moves away from its 3 x 3 mean by percent of its distance to it (toward
 // the mean for a negative percent).
@@ -221,7 +230,8 @@ EImgStatus CImgBlur::UnsharpMask(QImage& pixels, double sigma, int amount, int t
                         const int i = x * l.step + c;
                         const int64_t diff = int64_t(row[i]) - soft[i];
                         if (diff != 0 && std::abs(diff) >= limit)
-                            row[i] = T(std::clamp<int64_t>(row[i] + DivRound(diff * amount, 100), 0, l.Max()));
+                            row[i] = T(std::clamp<int64_t>(row[i] + DivRound(diff * amount, 100), 0,
+                                                           l.Max()));
                     }
             }
         });

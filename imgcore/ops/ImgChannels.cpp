@@ -10,11 +10,12 @@
 
 namespace {
 
-int To8(int v, const SImgLayout& l) { return l.sampleBytes == 1 ? v : (v + 128) / 257; }
+int To8(int v, const SImgLayout& l) {
+    return l.sampleBytes == 1 ? v : (v + 128) / 257;
+}
 
 // Calls fn(x, y, pixel samples) for every pixel of workable pixels.
-template <typename Fn>
-void ForPixels(const QImage& pixels, Fn fn) {
+template <typename Fn> void ForPixels(const QImage& pixels, Fn fn) {
     CImgLayout::Dispatch(pixels, [&](auto sample, const SImgLayout& l) {
         using T = decltype(sample);
         for (int y = 0; y < pixels.height(); ++y) {
@@ -37,7 +38,9 @@ int Take(const uchar* in, qsizetype index, int bytes) {
     return bytes == 2 ? qFromLittleEndian<uint16_t>(in + index * 2) : in[index];
 }
 
-bool Holds(const QByteArray* plane, qsizetype size) { return !plane || plane->size() >= size; }
+bool Holds(const QByteArray* plane, qsizetype size) {
+    return !plane || plane->size() >= size;
+}
 
 } // namespace
 
@@ -46,7 +49,8 @@ QByteArray CImgChannels::Samples(const CImgImage& image) {
     const SImgLayout l = CImgLayout::Of(pixels.format());
     if (!l.valid)
         return {};
-    QByteArray bytes(qsizetype(pixels.width()) * pixels.height() * l.colours * l.sampleBytes, Qt::Uninitialized);
+    QByteArray bytes(qsizetype(pixels.width()) * pixels.height() * l.colours * l.sampleBytes,
+                     Qt::Uninitialized);
     auto* out = reinterpret_cast<uchar*>(bytes.data());
     ForPixels(pixels, [&](int, int, const auto* px, const SImgLayout& layout) {
         if (layout.colours == 1)
@@ -67,8 +71,9 @@ EImgStatus CImgChannels::FromSamples(const uint8_t* data, qsizetype size, int wi
         return EImgStatus::TooLarge;
     if (size < qsizetype(width) * height * channels * bytes)
         return EImgStatus::Corrupt;
-    const QImage::Format format = grey ? (sixteen ? QImage::Format_Grayscale16 : QImage::Format_Grayscale8)
-                                       : (sixteen ? QImage::Format_RGBX64 : QImage::Format_BGR888);
+    const QImage::Format format =
+        grey ? (sixteen ? QImage::Format_Grayscale16 : QImage::Format_Grayscale8)
+             : (sixteen ? QImage::Format_RGBX64 : QImage::Format_BGR888);
     QImage pixels(width, height, format);
     if (pixels.isNull())
         return EImgStatus::OutOfMemory;
@@ -113,13 +118,15 @@ EImgStatus CImgChannels::Planes(const CImgImage& image, QByteArray* red, QByteAr
         const QImage mask = CImgMask::Of(image);
         alpha->fill(char(255), count);
         for (int y = 0; !mask.isNull() && y < mask.height(); ++y)
-            std::memcpy(alpha->data() + qsizetype(y) * mask.width(), mask.constScanLine(y), size_t(mask.width()));
+            std::memcpy(alpha->data() + qsizetype(y) * mask.width(), mask.constScanLine(y),
+                        size_t(mask.width()));
     }
     return EImgStatus::Ok;
 }
 
-EImgStatus CImgChannels::LoadPlanes(CImgImage& image, const QByteArray* red, const QByteArray* green,
-                                    const QByteArray* blue, const QByteArray* alpha, bool sixteen) {
+EImgStatus CImgChannels::LoadPlanes(CImgImage& image, const QByteArray* red,
+                                    const QByteArray* green, const QByteArray* blue,
+                                    const QByteArray* alpha, bool sixteen) {
     if (image.IsNull())
         return EImgStatus::Unsupported;
     const qsizetype count = qsizetype(image.Width()) * image.Height();
@@ -128,7 +135,8 @@ EImgStatus CImgChannels::LoadPlanes(CImgImage& image, const QByteArray* red, con
         !Holds(alpha, count))
         return EImgStatus::Corrupt;
     CImgImage result;
-    if (const EImgStatus status = CImgDepth::Convert(image, sixteen ? 48 : 24, result); status != EImgStatus::Ok)
+    if (const EImgStatus status = CImgDepth::Convert(image, sixteen ? 48 : 24, result);
+        status != EImgStatus::Ok)
         return status;
     QImage pixels = result.Pixels();
     const SImgLayout l = CImgLayout::Of(pixels.format());
@@ -143,7 +151,8 @@ EImgStatus CImgChannels::LoadPlanes(CImgImage& image, const QByteArray* red, con
             for (int y = 0; y < pixels.height(); ++y) {
                 T* row = reinterpret_cast<T*>(pixels.scanLine(y));
                 for (int x = 0; x < pixels.width(); ++x)
-                    row[x * l.step + index[c]] = T(Take(in, qsizetype(y) * pixels.width() + x, bytes));
+                    row[x * l.step + index[c]] =
+                        T(Take(in, qsizetype(y) * pixels.width() + x, bytes));
             }
         }
     });
@@ -151,7 +160,8 @@ EImgStatus CImgChannels::LoadPlanes(CImgImage& image, const QByteArray* red, con
     if (alpha) {
         QImage plane(result.Width(), result.Height(), QImage::Format_Grayscale8);
         for (int y = 0; y < plane.height(); ++y)
-            std::memcpy(plane.scanLine(y), alpha->constData() + qsizetype(y) * plane.width(), size_t(plane.width()));
+            std::memcpy(plane.scanLine(y), alpha->constData() + qsizetype(y) * plane.width(),
+                        size_t(plane.width()));
         CImgMask::Set(result, plane);
     }
     image = std::move(result);
@@ -171,16 +181,20 @@ EImgStatus CImgChannels::Histogram(const CImgImage& image, Counts* luminance, Co
         if (!mask.isNull() && mask.constScanLine(y)[x] == 0)
             return;
         const int r = To8(px[l.red], l), g = To8(px[l.green], l), b = To8(px[l.blue], l);
-        if (red) ++(*red)[size_t(r)];
-        if (green) ++(*green)[size_t(g)];
-        if (blue) ++(*blue)[size_t(b)];
+        if (red)
+            ++(*red)[size_t(r)];
+        if (green)
+            ++(*green)[size_t(g)];
+        if (blue)
+            ++(*blue)[size_t(b)];
         if (luminance)
             ++(*luminance)[size_t(std::min(255, (19595 * r + 38470 * g + 7471 * b) >> 16))];
     });
     return EImgStatus::Ok;
 }
 
-EImgStatus CImgChannels::Pixel(const CImgImage& image, int x, int y, int& red, int& green, int& blue) {
+EImgStatus CImgChannels::Pixel(const CImgImage& image, int x, int y, int& red, int& green,
+                               int& blue) {
     if (image.IsNull() || x < 0 || y < 0 || x >= image.Width() || y >= image.Height())
         return EImgStatus::Unsupported;
     const QImage pixels = CImgLayout::Workable(image.Pixels().copy(x, y, 1, 1));

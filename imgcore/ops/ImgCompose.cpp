@@ -46,7 +46,8 @@ EImgStatus CImgCompose::Merge(CImgImage& target, const CImgImage& source, QPoint
             const uchar* m = mask.isNull() ? nullptr : mask.constScanLine(y - at.y());
             for (int x = area.left(); x <= area.right(); ++x) {
                 const int sx = x - at.x();
-                Blend(out + x * l.step, in + sx * l.step, alpha * (m ? m[sx] : 255), l, alphaSample);
+                Blend(out + x * l.step, in + sx * l.step, alpha * (m ? m[sx] : 255), l,
+                      alphaSample);
             }
         }
     });

@@ -15,15 +15,11 @@ namespace {
 constexpr int kTile = 64;
 
 // A pixel of bytes bytes moved as one value.
-template <int bytes>
-struct SPixel {
-    uchar b[bytes];
-};
+template <int bytes> struct SPixel { uchar b[bytes]; };
 
 // out(x', y') = in(x, y): a quarter turn clockwise (x = y', y = h - 1 - x') or
 // counter-clockwise (x = w - 1 - y', y = x'), in tiles that stay in the cache.
-template <int bytes>
-void TurnPixels(const QImage& in, QImage& out, bool clockwise, int threads) {
+template <int bytes> void TurnPixels(const QImage& in, QImage& out, bool clockwise, int threads) {
     using P = SPixel<bytes>;
     const int w = in.width(), h = in.height();
     uchar* const outBits = out.bits();
@@ -50,11 +46,21 @@ QImage Turned(const QImage& in, bool clockwise, int threads) {
     if (in.format() == QImage::Format_Indexed8)
         out.setColorTable(in.colorTable());
     switch (in.depth()) {
-    case 8: TurnPixels<1>(in, out, clockwise, threads); break;
-    case 16: TurnPixels<2>(in, out, clockwise, threads); break;
-    case 24: TurnPixels<3>(in, out, clockwise, threads); break;
-    case 32: TurnPixels<4>(in, out, clockwise, threads); break;
-    default: TurnPixels<8>(in, out, clockwise, threads); break;
+    case 8:
+        TurnPixels<1>(in, out, clockwise, threads);
+        break;
+    case 16:
+        TurnPixels<2>(in, out, clockwise, threads);
+        break;
+    case 24:
+        TurnPixels<3>(in, out, clockwise, threads);
+        break;
+    case 32:
+        TurnPixels<4>(in, out, clockwise, threads);
+        break;
+    default:
+        TurnPixels<8>(in, out, clockwise, threads);
+        break;
     }
     return out;
 }
@@ -69,10 +75,14 @@ int QuarterTurns(double degrees) {
 
 QImage TurnedBy(const QImage& in, int quarters, int threads) {
     switch (quarters) {
-    case 1: return Turned(in, true, threads);
-    case 2: return in.mirrored(true, true);
-    case 3: return Turned(in, false, threads);
-    default: return in;
+    case 1:
+        return Turned(in, true, threads);
+    case 2:
+        return in.mirrored(true, true);
+    case 3:
+        return Turned(in, false, threads);
+    default:
+        return in;
     }
 }
 
@@ -88,17 +98,20 @@ std::vector<T> BackgroundPixel(QImage::Format format, QColor colour, const SImgL
 // Bilinear sampling with 8-bit fractions of source positions kept in 16.16 fixed point;
 // every row starts from its own exact position, so rows do not depend on each other.
 template <typename T>
-void RotateSamples(const QImage& in, QImage& out, const SImgLayout& l, const std::vector<T>& background,
-                   double cosine, double sine, int threads) {
+void RotateSamples(const QImage& in, QImage& out, const SImgLayout& l,
+                   const std::vector<T>& background, double cosine, double sine, int threads) {
     const int w = in.width(), h = in.height();
     const double cx = out.width() / 2.0, cy = out.height() / 2.0;
-    const auto dx = int64_t(std::llround(cosine * 65536)), dy = int64_t(std::llround(-sine * 65536));
+    const auto dx = int64_t(std::llround(cosine * 65536)),
+               dy = int64_t(std::llround(-sine * 65536));
     uchar* const outBits = out.bits();
     CImgRows::ForBands(out.height(), threads, [&](int first, int end) {
         for (int y = first; y < end; ++y) {
             const double oy = y + 0.5 - cy, ox = 0.5 - cx;
-            const auto sx0 = int64_t(std::llround((ox * cosine + oy * sine + w / 2.0 - 0.5) * 65536));
-            const auto sy0 = int64_t(std::llround((-ox * sine + oy * cosine + h / 2.0 - 0.5) * 65536));
+            const auto sx0 =
+                int64_t(std::llround((ox * cosine + oy * sine + w / 2.0 - 0.5) * 65536));
+            const auto sy0 =
+                int64_t(std::llround((-ox * sine + oy * cosine + h / 2.0 - 0.5) * 65536));
             T* row = reinterpret_cast<T*>(outBits + out.bytesPerLine() * y);
             for (int x = 0; x < out.width(); ++x) {
                 const int64_t sx = sx0 + dx * x, sy = sy0 + dy * x;
@@ -109,13 +122,15 @@ void RotateSamples(const QImage& in, QImage& out, const SImgLayout& l, const std
                     continue;
                 }
                 const int64_t fx = (sx >> 8) & 255, fy = (sy >> 8) & 255;
-                const int64_t weights[4] = {(256 - fx) * (256 - fy), fx * (256 - fy), (256 - fx) * fy, fx * fy};
+                const int64_t weights[4] = {(256 - fx) * (256 - fy), fx * (256 - fy),
+                                            (256 - fx) * fy, fx * fy};
                 const T* corners[4];
                 for (int k = 0; k < 4; ++k) {
                     const int64_t cxk = ix + (k & 1), cyk = iy + (k >> 1);
-                    corners[k] = cxk < 0 || cyk < 0 || cxk >= w || cyk >= h
-                        ? background.data()
-                        : reinterpret_cast<const T*>(in.constScanLine(int(cyk))) + cxk * l.step;
+                    corners[k] =
+                        cxk < 0 || cyk < 0 || cxk >= w || cyk >= h
+                            ? background.data()
+                            : reinterpret_cast<const T*>(in.constScanLine(int(cyk))) + cxk * l.step;
                 }
                 for (int c = 0; c < l.step; ++c) {
                     int64_t acc = 32768;
@@ -131,8 +146,10 @@ void RotateSamples(const QImage& in, QImage& out, const SImgLayout& l, const std
 QImage RotatedFine(const QImage& in, double degrees, QColor background, int threads) {
     const double radians = qDegreesToRadians(degrees);
     const double cosine = std::cos(radians), sine = std::sin(radians);
-    const int width = std::max(1, int(std::lround(std::fabs(in.width() * cosine) + std::fabs(in.height() * sine))));
-    const int height = std::max(1, int(std::lround(std::fabs(in.width() * sine) + std::fabs(in.height() * cosine))));
+    const int width = std::max(
+        1, int(std::lround(std::fabs(in.width() * cosine) + std::fabs(in.height() * sine))));
+    const int height = std::max(
+        1, int(std::lround(std::fabs(in.width() * sine) + std::fabs(in.height() * cosine))));
     if (!CImgGeometry::FitsLimits(width, height, in.depth()))
         return {};
     QImage out(width, height, in.format());
@@ -140,7 +157,8 @@ QImage RotatedFine(const QImage& in, double degrees, QColor background, int thre
         return out;
     CImgLayout::Dispatch(in, [&](auto sample, const SImgLayout& l) {
         using T = decltype(sample);
-        RotateSamples<T>(in, out, l, BackgroundPixel<T>(in.format(), background, l), cosine, sine, threads);
+        RotateSamples<T>(in, out, l, BackgroundPixel<T>(in.format(), background, l), cosine, sine,
+                         threads);
     });
     return out;
 }
@@ -166,9 +184,13 @@ EImgStatus Mirrored(CImgImage& image, bool horizontal, bool vertical) {
 
 } // namespace
 
-EImgStatus CImgGeometry::Mirror(CImgImage& image) { return Mirrored(image, true, false); }
+EImgStatus CImgGeometry::Mirror(CImgImage& image) {
+    return Mirrored(image, true, false);
+}
 
-EImgStatus CImgGeometry::Flip(CImgImage& image) { return Mirrored(image, false, true); }
+EImgStatus CImgGeometry::Flip(CImgImage& image) {
+    return Mirrored(image, false, true);
+}
 
 EImgStatus CImgGeometry::Rotate(const CImgImage& image, double degrees, QColor background,
                                 CImgImage& out, int threads) {
@@ -179,7 +201,8 @@ EImgStatus CImgGeometry::Rotate(const CImgImage& image, double degrees, QColor b
         result.SetPixels(TurnedBy(image.Pixels(), quarters, threads));
         result.SetAlphaPlane(TurnedBy(image.AlphaPlane(), quarters, threads));
     } else {
-        result.SetPixels(RotatedFine(CImgLayout::Workable(image.Pixels()), degrees, background, threads));
+        result.SetPixels(
+            RotatedFine(CImgLayout::Workable(image.Pixels()), degrees, background, threads));
         if (!image.AlphaPlane().isNull())
             result.SetAlphaPlane(RotatedFine(image.AlphaPlane(), degrees, Qt::black, threads));
     }
@@ -189,7 +212,8 @@ EImgStatus CImgGeometry::Rotate(const CImgImage& image, double degrees, QColor b
     return EImgStatus::Ok;
 }
 
-EImgStatus CImgGeometry::Enlarge(CImgImage& image, int width, int height, int anchor, QColor colour) {
+EImgStatus CImgGeometry::Enlarge(CImgImage& image, int width, int height, int anchor,
+                                 QColor colour) {
     if (image.IsNull())
         return EImgStatus::Unsupported;
     if (width < image.Width() || height < image.Height())
@@ -201,11 +225,13 @@ EImgStatus CImgGeometry::Enlarge(CImgImage& image, int width, int height, int an
     if (canvas.isNull())
         return EImgStatus::OutOfMemory;
     canvas.fill(colour);
-    const QPoint at = anchor == 1 ? QPoint((width - pixels.width()) / 2, (height - pixels.height()) / 2)
-                                  : QPoint(0, 0);
+    const QPoint at = anchor == 1
+                          ? QPoint((width - pixels.width()) / 2, (height - pixels.height()) / 2)
+                          : QPoint(0, 0);
     CImgImage result(std::move(canvas));
     result.Facts() = image.Facts();
-    if (const EImgStatus status = CopyRect(result, at, image, image.Pixels().rect()); status != EImgStatus::Ok)
+    if (const EImgStatus status = CopyRect(result, at, image, image.Pixels().rect());
+        status != EImgStatus::Ok)
         return status;
     image = std::move(result);
     return EImgStatus::Ok;
@@ -237,8 +263,9 @@ EImgStatus CImgGeometry::CopyRect(CImgImage& target, QPoint at, const CImgImage&
         target.SetPixels(CImgLayout::Workable(target.Pixels()));
     // A source point p lands on p + shift; the rectangle is clipped to both images.
     const QPoint shift = at - rect.topLeft();
-    const QRect to = rect.intersected(source.Pixels().rect()).translated(shift).intersected(
-        target.Pixels().rect());
+    const QRect to = rect.intersected(source.Pixels().rect())
+                         .translated(shift)
+                         .intersected(target.Pixels().rect());
     if (to.isEmpty())
         return EImgStatus::Ok;
     const QRect from = to.translated(-shift);

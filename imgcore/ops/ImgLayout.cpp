@@ -12,7 +12,7 @@ SImgLayout CImgLayout::Of(QImage::Format format) {
         return {2, 1, 1, 0, 0, 0, true};
     case QImage::Format_BGR888:
         return {1, 3, 3, 2, 1, 0, true};
-    case QImage::Format_ARGB32:  // B, G, R, A in memory on the little-endian machines we build for
+    case QImage::Format_ARGB32: // B, G, R, A in memory on the little-endian machines we build for
         return {1, 4, 3, 2, 1, 0, true};
     case QImage::Format_RGBX64:
         return {2, 4, 3, 0, 1, 2, true};

@@ -1,7 +1,8 @@
 #include "ImgMask.h"
 
 QImage CImgMask::Of(const CImgImage& image) {
-    return image.Pixels().format() == QImage::Format_ARGB32 ? OfPixels(image.Pixels()) : image.AlphaPlane();
+    return image.Pixels().format() == QImage::Format_ARGB32 ? OfPixels(image.Pixels())
+                                                            : image.AlphaPlane();
 }
 
 QImage CImgMask::OfPixels(const QImage& argb) {

@@ -45,8 +45,10 @@ void Median3Row(const std::vector<const T*>& rows, T* out, int width, const SImg
     for (int x = 0; x < width; ++x)
         for (int c = 0; c < l.colours; ++c) {
             const size_t p = size_t((x + 1) * s + c);
-            const T low = std::max({sorted[0][p - size_t(s)], sorted[0][p], sorted[0][p + size_t(s)]});
-            const T high = std::min({sorted[2][p - size_t(s)], sorted[2][p], sorted[2][p + size_t(s)]});
+            const T low =
+                std::max({sorted[0][p - size_t(s)], sorted[0][p], sorted[0][p + size_t(s)]});
+            const T high =
+                std::min({sorted[2][p - size_t(s)], sorted[2][p], sorted[2][p + size_t(s)]});
             const T m1 = sorted[1][p - size_t(s)], m2 = sorted[1][p], m3 = sorted[1][p + size_t(s)];
             const T mid = std::max(std::min(m1, m2), std::min(std::max(m1, m2), m3));
             out[x * s + c] = std::max(std::min(low, mid), std::min(std::max(low, mid), high));

@@ -13,11 +13,12 @@ namespace {
 // One table per channel (red, green, blue) from a sample to its new value.
 using Tables = std::array<std::vector<uint16_t>, 3>;
 
-int64_t DivRound(int64_t n, int64_t d) { return n >= 0 ? (n + d / 2) / d : -((-n + d / 2) / d); }
+int64_t DivRound(int64_t n, int64_t d) {
+    return n >= 0 ? (n + d / 2) / d : -((-n + d / 2) / d);
+}
 
 // Tables of fn(channel, value) for every value of the layout's samples.
-template <typename Fn>
-Tables MakeTables(const SImgLayout& l, Fn fn) {
+template <typename Fn> Tables MakeTables(const SImgLayout& l, Fn fn) {
     Tables tables;
     for (int c = 0; c < 3; ++c) {
         tables[size_t(c)].resize(size_t(l.Max()) + 1);
@@ -54,9 +55,9 @@ void ApplyTables(QImage& pixels, const SImgLayout& l, const Tables& tables, int 
     });
 }
 
-template <typename Fn>
-EImgStatus WithTables(QImage& pixels, int threads, Fn fn) {
-    if (const EImgStatus status = CImgLayout::Check(pixels); status != EImgStatus::Ok || pixels.isNull())
+template <typename Fn> EImgStatus WithTables(QImage& pixels, int threads, Fn fn) {
+    if (const EImgStatus status = CImgLayout::Check(pixels);
+        status != EImgStatus::Ok || pixels.isNull())
         return status;
     const Tables tables = MakeTables(CImgLayout::Of(pixels.format()), fn);
     ColourForTables(pixels, tables);
@@ -132,7 +133,8 @@ void FromHsv(double h, double s, double v, double& r, double& g, double& b) {
 }
 
 template <typename T>
-void HsvImage(QImage& pixels, const SImgLayout& l, int hue, int saturation, int value, int threads) {
+void HsvImage(QImage& pixels, const SImgLayout& l, int hue, int saturation, int value,
+              int threads) {
     const double max = l.Max();
     const double sFactor = (100.0 + saturation) / 100, vFactor = (100.0 + value) / 100;
     uchar* const bits = pixels.bits();
@@ -163,7 +165,8 @@ void GreyRows(const QImage& pixels, const SImgLayout& l, uchar* outBits, qsizety
             for (int x = 0; x < pixels.width(); ++x) {
                 const T* px = row + x * l.step;
                 const T grey = T((19595 * int64_t(px[l.red]) + 38470 * int64_t(px[l.green]) +
-                                  7471 * int64_t(px[l.blue]) + 32768) >> 16);
+                                  7471 * int64_t(px[l.blue]) + 32768) >>
+                                 16);
                 for (int c = 0; c < (outStep == 1 ? 1 : 3); ++c)
                     out[x * outStep + c] = grey;
             }
@@ -180,10 +183,12 @@ EImgStatus CImgTone::AdjustHsv(QImage& pixels, int hue, int saturation, int valu
     saturation = std::clamp(saturation, -100, 100);
     value = std::clamp(value, -100, 100);
     return CImgLayout::Dispatch(pixels, [&](auto sample, const SImgLayout& l) {
-        if (l.colours == 1)  // a grey has no hue and keeps no saturation: only its value moves
-            ApplyTables<decltype(sample)>(pixels, l, MakeTables(l, [&](int, int v) {
-                return DivRound(int64_t(v) * (100 + value), 100);
-            }), threads);
+        if (l.colours == 1) // a grey has no hue and keeps no saturation: only its value moves
+            ApplyTables<decltype(sample)>(
+                pixels, l,
+                MakeTables(l,
+                           [&](int, int v) { return DivRound(int64_t(v) * (100 + value), 100); }),
+                threads);
         else
             HsvImage<decltype(sample)>(pixels, l, hue, saturation, value, threads);
     });
@@ -216,7 +221,8 @@ EImgStatus CImgTone::Contrast(QImage& pixels, int amount, int threads) {
 EImgStatus CImgTone::Brightness(QImage& pixels, int amount, int threads) {
     amount = std::clamp(amount, -100, 100);
     const int max = CImgLayout::Of(pixels.format()).Max();
-    return WithTables(pixels, threads, [&](int, int v) { return v + DivRound(int64_t(amount) * max, 100); });
+    return WithTables(pixels, threads,
+                      [&](int, int v) { return v + DivRound(int64_t(amount) * max, 100); });
 }
 
 EImgStatus CImgTone::AutoContrast(QImage& pixels, double clipPercent, int threads) {
@@ -252,7 +258,8 @@ EImgStatus CImgTone::Levels(QImage& pixels, const std::array<int, 9>& levels, in
         gamma[c] = std::log(128.0 / 255) / std::log(double(mid - black) / (white - black));
     }
     return WithTables(pixels, threads, [&](int c, int v) -> int64_t {
-        const int black = l.Scale(levels[size_t(3 * c)]), white = l.Scale(levels[size_t(3 * c + 2)]);
+        const int black = l.Scale(levels[size_t(3 * c)]),
+                  white = l.Scale(levels[size_t(3 * c + 2)]);
         const double t = std::clamp(double(v - black) / (white - black), 0.0, 1.0);
         return std::lround(l.Max() * (gamma[c] == 1 ? t : std::pow(t, gamma[c])));
     });
@@ -261,7 +268,8 @@ EImgStatus CImgTone::Levels(QImage& pixels, const std::array<int, 9>& levels, in
 EImgStatus CImgTone::GreyInPlace(QImage& pixels, int threads) {
     return CImgLayout::Dispatch(pixels, [&](auto sample, const SImgLayout& l) {
         if (l.colours == 3)
-            GreyRows<decltype(sample)>(pixels, l, pixels.bits(), pixels.bytesPerLine(), l.step, threads);
+            GreyRows<decltype(sample)>(pixels, l, pixels.bits(), pixels.bytesPerLine(), l.step,
+                                       threads);
     });
 }
 
@@ -269,7 +277,8 @@ QImage CImgTone::Grey(const QImage& pixels) {
     const SImgLayout l = CImgLayout::Of(pixels.format());
     if (!l.valid || l.colours == 1)
         return pixels;
-    QImage grey(pixels.size(), l.sampleBytes == 1 ? QImage::Format_Grayscale8 : QImage::Format_Grayscale16);
+    QImage grey(pixels.size(),
+                l.sampleBytes == 1 ? QImage::Format_Grayscale8 : QImage::Format_Grayscale16);
     if (grey.isNull())
         return grey;
     CImgLayout::Dispatch(pixels, [&](auto sample, const SImgLayout&) {

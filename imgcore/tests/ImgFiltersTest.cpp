@@ -42,10 +42,12 @@ QImage Noisy(int width, int height, QImage::Format format, uint32_t seed = 7) {
     std::mt19937 random(seed);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            image.setPixel(x, y, qRgba(int(random() % 256), (x * 9 + y * 3) % 256, int(random() % 256),
-                                       int(random() % 256)));
+            image.setPixel(x, y,
+                           qRgba(int(random() % 256), (x * 9 + y * 3) % 256, int(random() % 256),
+                                 int(random() % 256)));
     QImage out = image.convertToFormat(format);
-    if (format == QImage::Format_Grayscale16 || format == QImage::Format_RGBX64)  // use the low bits too
+    if (format == QImage::Format_Grayscale16 ||
+        format == QImage::Format_RGBX64) // use the low bits too
         for (int y = 0; y < height; ++y) {
             auto* row = reinterpret_cast<uint16_t*>(out.scanLine(y));
             for (int i = 0; i < out.bytesPerLine() / 2; ++i)
@@ -60,9 +62,9 @@ std::vector<int> NonColourSamples(const QImage& pixels) {
     const SImgLayout l = CImgLayout::Of(pixels.format());
     for (int y = 0; y < pixels.height() && l.step == 4; ++y)
         for (int x = 0; x < pixels.width(); ++x)
-            samples.push_back(l.sampleBytes == 1
-                                  ? pixels.constScanLine(y)[x * 4 + 3]
-                                  : reinterpret_cast<const uint16_t*>(pixels.constScanLine(y))[x * 4 + 3]);
+            samples.push_back(l.sampleBytes == 1 ? pixels.constScanLine(y)[x * 4 + 3]
+                                                 : reinterpret_cast<const uint16_t*>(
+                                                       pixels.constScanLine(y))[x * 4 + 3]);
     return samples;
 }
 
@@ -88,7 +90,8 @@ TEST(ImgFilters, ThreadCountNeverChangesTheBytesAndAlphaStays) {
             ASSERT_EQ(filter.run(many, 16), EImgStatus::Ok);
             EXPECT_EQ(one, many) << filter.name << " format " << format;
             EXPECT_NE(one, source) << filter.name << " format " << format;
-            EXPECT_EQ(NonColourSamples(one), NonColourSamples(source)) << filter.name << " format " << format;
+            EXPECT_EQ(NonColourSamples(one), NonColourSamples(source))
+                << filter.name << " format " << format;
         }
 }
 
@@ -101,7 +104,8 @@ TEST(ImgFilters, TinyImagesWithHugeWindowsStayInTheirBuffers) {
         {"blur max", [](QImage& p, int t) { return CImgBlur::Gaussian(p, 1e12, t); }},
     };
     for (QSize size : {QSize(1, 1), QSize(1, 7), QSize(7, 1)})
-        for (QImage::Format format : {QImage::Format_BGR888, QImage::Format_RGBX64, QImage::Format_Grayscale16})
+        for (QImage::Format format :
+             {QImage::Format_BGR888, QImage::Format_RGBX64, QImage::Format_Grayscale16})
             for (const SFilter& filter : wide) {
                 QImage pixels = Noisy(size.width(), size.height(), format);
                 QImage constant(size, format);
@@ -114,7 +118,8 @@ TEST(ImgFilters, TinyImagesWithHugeWindowsStayInTheirBuffers) {
 }
 
 TEST(ImgFilters, MedianMatchesASortedWindowClampedAtTheEdges) {
-    for (QImage::Format format : {QImage::Format_Grayscale8, QImage::Format_BGR888, QImage::Format_Grayscale16})
+    for (QImage::Format format :
+         {QImage::Format_Grayscale8, QImage::Format_BGR888, QImage::Format_Grayscale16})
         for (int side : {3, 5, 9}) {
             const QImage source = Noisy(19, 13, format, uint32_t(side));
             QImage pixels = source.copy();
@@ -124,7 +129,8 @@ TEST(ImgFilters, MedianMatchesASortedWindowClampedAtTheEdges) {
                 x = std::clamp(x, 0, image.width() - 1);
                 y = std::clamp(y, 0, image.height() - 1);
                 return l.sampleBytes == 1 ? image.constScanLine(y)[x * l.step + c]
-                                          : reinterpret_cast<const uint16_t*>(image.constScanLine(y))[x * l.step + c];
+                                          : reinterpret_cast<const uint16_t*>(
+                                                image.constScanLine(y))[x * l.step + c];
             };
             for (int y = 0; y < source.height(); ++y)
                 for (int x = 0; x < source.width(); ++x)
@@ -133,7 +139,9 @@ TEST(ImgFilters, MedianMatchesASortedWindowClampedAtTheEdges) {
                         for (int j = -side / 2; j <= side / 2; ++j)
                             for (int i = -side / 2; i <= side / 2; ++i)
                                 window.push_back(at(source, x + i, y + j, c));
-                        std::nth_element(window.begin(), window.begin() + ptrdiff_t(window.size() / 2), window.end());
+                        std::nth_element(window.begin(),
+                                         window.begin() + ptrdiff_t(window.size() / 2),
+                                         window.end());
                         ASSERT_EQ(at(pixels, x, y, c), window[window.size() / 2])
                             << "side " << side << " format " << format << " at " << x << "," << y;
                     }
@@ -145,13 +153,15 @@ TEST(ImgFilters, BlurSpreadsAnImpulseSymmetricallyAndKeepsItsWeight) {
     pixels.fill(0);
     reinterpret_cast<uint16_t*>(pixels.scanLine(20))[20] = 60000;
     ASSERT_EQ(CImgBlur::Gaussian(pixels, 3, 4), EImgStatus::Ok);
-    auto v = [&](int x, int y) { return reinterpret_cast<const uint16_t*>(pixels.constScanLine(y))[x]; };
+    auto v = [&](int x, int y) {
+        return reinterpret_cast<const uint16_t*>(pixels.constScanLine(y))[x];
+    };
     int64_t sum = 0;
     for (int y = 0; y < 41; ++y)
         for (int x = 0; x < 41; ++x) {
             sum += v(x, y);
             EXPECT_EQ(v(x, y), v(40 - x, y));
-            EXPECT_LE(std::abs(v(x, y) - v(y, x)), 1);  // the two passes round apart
+            EXPECT_LE(std::abs(v(x, y) - v(y, x)), 1); // the two passes round apart
         }
     EXPECT_NEAR(double(sum), 60000, 60000 * 0.01);
     EXPECT_GT(v(20, 20), v(21, 20));
@@ -176,8 +186,9 @@ TEST(ImgFilters, SharpenAndUnsharpRaiseAnEdgeSoftenAndBlurLowerIt) {
     // A threshold above the edge's contrast leaves it.
     EXPECT_EQ(edge(step, [](QImage& p) { return CImgBlur::UnsharpMask(p, 1, 100, 60); }),
               std::make_pair(100, 150));
-    for (auto op : {std::function<EImgStatus(QImage&)>([](QImage& p) { return CImgBlur::Soften(p, 100); }),
-                    std::function<EImgStatus(QImage&)>([](QImage& p) { return CImgBlur::Gaussian(p, 1); })}) {
+    for (auto op :
+         {std::function<EImgStatus(QImage&)>([](QImage& p) { return CImgBlur::Soften(p, 100); }),
+          std::function<EImgStatus(QImage&)>([](QImage& p) { return CImgBlur::Gaussian(p, 1); })}) {
         const auto soft = edge(step, op);
         EXPECT_GT(soft.first, 100);
         EXPECT_LT(soft.second, 150);
@@ -189,7 +200,7 @@ TEST(ImgFilters, NoiseReductionRemovesSpecksAndKeepsEdges) {
     for (int y = 0; y < 10; ++y)
         for (int x = 0; x < 10; ++x)
             pixels.scanLine(y)[x] = x < 5 ? 50 : 200;
-    pixels.scanLine(2)[2] = 60;  // a speck within the strength
+    pixels.scanLine(2)[2] = 60; // a speck within the strength
     ASSERT_EQ(CImgRank::ReduceNoise(pixels, 20), EImgStatus::Ok);
     EXPECT_LT(std::abs(pixels.constScanLine(2)[2] - 50), 3);
     EXPECT_EQ(pixels.constScanLine(5)[4], 50);

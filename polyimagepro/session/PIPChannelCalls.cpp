@@ -16,18 +16,19 @@ int32_t LoadSamples(uint32_t session, const uint8_t* data, uint32_t size, int32_
     if (!s)
         return 0;
     CImgImage image;
-    const EImgStatus status = CImgChannels::FromSamples(data, size, width, height, grey != 0, sixteen, image);
+    const EImgStatus status =
+        CImgChannels::FromSamples(data, size, width, height, grey != 0, sixteen, image);
     if (status != EImgStatus::Ok)
         return s->Fail(status);
-    s->SetImage(std::move(image));
-    s->Fail(EImgStatus::Ok);
-    return 1;
+    return CPIPOperations::TakeMemoryImage(*s, std::move(image));
 }
 
 int32_t LoadPlanes(uint32_t session, const QByteArray* red, const QByteArray* green,
-                   const QByteArray* blue, int32_t hasAlpha, const QByteArray* alpha, bool sixteen) {
+                   const QByteArray* blue, int32_t hasAlpha, const QByteArray* alpha,
+                   bool sixteen) {
     return CPIPOperations::Change(session, [&](CPIPSession&, CImgImage& image) {
-        return CImgChannels::LoadPlanes(image, red, green, blue, hasAlpha ? alpha : nullptr, sixteen);
+        return CImgChannels::LoadPlanes(image, red, green, blue, hasAlpha ? alpha : nullptr,
+                                        sixteen);
     });
 }
 
@@ -83,7 +84,8 @@ int32_t cGetImageHistogram(uint32_t session, QByteArray* luminance, QByteArray* 
     if (!s)
         return 0;
     CImgChannels::Counts counts[4];
-    const EImgStatus status = CImgChannels::Histogram(s->Image(), &counts[0], &counts[1], &counts[2], &counts[3]);
+    const EImgStatus status =
+        CImgChannels::Histogram(s->Image(), &counts[0], &counts[1], &counts[2], &counts[3]);
     if (status != EImgStatus::Ok)
         return s->Fail(status);
     QByteArray* outs[4] = {luminance, red, green, blue};
@@ -99,7 +101,8 @@ int32_t cGetPixelColor(uint32_t session, int32_t x, int32_t y, int32_t* red, int
     if (!s || !red || !green || !blue)
         return 0;
     int r = 0, g = 0, b = 0;
-    if (const EImgStatus status = CImgChannels::Pixel(s->Image(), x, y, r, g, b); status != EImgStatus::Ok)
+    if (const EImgStatus status = CImgChannels::Pixel(s->Image(), x, y, r, g, b);
+        status != EImgStatus::Ok)
         return s->Fail(status);
     const int scale = s->Image().BitsPerPixel() >= 32 ? 255 : 1;
     *red = r * scale;

@@ -8,24 +8,24 @@
 #include "ImgGeometry.h"
 
 int32_t cOpMirror(uint32_t session) {
-    return CPIPOperations::Change(session, [](CPIPSession&, CImgImage& image) {
-        return CImgGeometry::Mirror(image);
-    });
+    return CPIPOperations::Change(
+        session, [](CPIPSession&, CImgImage& image) { return CImgGeometry::Mirror(image); });
 }
 
 int32_t cOpFlip(uint32_t session) {
-    return CPIPOperations::Change(session, [](CPIPSession&, CImgImage& image) {
-        return CImgGeometry::Flip(image);
-    });
+    return CPIPOperations::Change(
+        session, [](CPIPSession&, CImgImage& image) { return CImgGeometry::Flip(image); });
 }
 
 int32_t cOpRotateFine(uint32_t session, double degrees) {
     return CPIPOperations::Change(session, [=](CPIPSession& s, CImgImage& image) {
-        return CImgGeometry::Rotate(image, degrees, CPIPOperations::Colour(s.Settings().backgroundColour), image);
+        return CImgGeometry::Rotate(image, degrees,
+                                    CPIPOperations::Colour(s.Settings().backgroundColour), image);
     });
 }
 
-int32_t cEnlargeImage(uint32_t session, int32_t width, int32_t height, int32_t code, uint32_t colour) {
+int32_t cEnlargeImage(uint32_t session, int32_t width, int32_t height, int32_t code,
+                      uint32_t colour) {
     return CPIPOperations::Change(session, [=](CPIPSession&, CImgImage& image) {
         return CImgGeometry::Enlarge(image, width, height, code, CPIPOperations::Colour(colour));
     });
@@ -39,7 +39,8 @@ int32_t cCopyRectFrom(uint32_t target, int32_t x, int32_t y, int32_t width, int3
     // A copy of the source's image: the source may be the target itself.
     const CImgImage sourceImage = from->Image();
     return CPIPOperations::Change(target, [&](CPIPSession&, CImgImage& image) {
-        return CImgGeometry::CopyRect(image, QPoint(x, y), sourceImage, QRect(sx, sy, width, height));
+        return CImgGeometry::CopyRect(image, QPoint(x, y), sourceImage,
+                                      QRect(sx, sy, width, height));
     });
 }
 

@@ -14,11 +14,13 @@ class CPIPOperations {
 public:
     // COLORREF (red in the low byte) to a colour.
     static QColor Colour(uint32_t colorRef);
+    // Gives the session an image made in memory (it reads as a BMP image); 0 when the
+    // image is null.
+    static int32_t TakeMemoryImage(CPIPSession& session, CImgImage image);
     // The session's operation rectangle; empty = the whole image.
     static QRect OpRect(CPIPSession& session);
     // Runs fn(session, image) -> EImgStatus on the session's image.
-    template <typename Fn>
-    static int32_t Change(uint32_t session, Fn fn) {
+    template <typename Fn> static int32_t Change(uint32_t session, Fn fn) {
         const auto s = CPIPSession::FromHandle(session);
         if (!s)
             return 0;

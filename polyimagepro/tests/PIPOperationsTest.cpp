@@ -61,7 +61,8 @@ void LoadPattern(uint32_t session, int width, int height, int bpp) {
     const QByteArray bytes = PatternSamples(width, height, bpp == 48);
     const auto* data = reinterpret_cast<const uint8_t*>(bytes.constData());
     ASSERT_EQ((bpp == 48 ? cLoadImage16 : cLoadImage8)(session, data, uint32_t(bytes.size()), width,
-                                                         height, 0, 0, 0), 1);
+                                                       height, 0, 0, 0),
+              1);
     ASSERT_EQ(InfoOf(session).bpp, bpp);
 }
 
@@ -91,16 +92,19 @@ TEST(PIPOperations, NeutralSettingsKeepEveryByteAt24And48Bits) {
         {"contrast 0", [](uint32_t s) { return cOpContrast(s, 0); }},
         {"brightness 0", [](uint32_t s) { return cOpBrightness(s, 0); }},
         {"gamma 1", [](uint32_t s) { return cOpGammaAdjust(s, 1.0); }},
-        {"levels 0 128 255", [](uint32_t s) { return cOpAdjustLevels(s, 0, 128, 255, 0, 128, 255, 0, 128, 255); }},
+        {"levels 0 128 255",
+         [](uint32_t s) { return cOpAdjustLevels(s, 0, 128, 255, 0, 128, 255, 0, 128, 255); }},
         {"mirror twice", [](uint32_t s) { return cOpMirror(s) + cOpMirror(s) - 1; }},
         {"flip twice", [](uint32_t s) { return cOpFlip(s) + cOpFlip(s) - 1; }},
-        {"four turns", [](uint32_t s) {
+        {"four turns",
+         [](uint32_t s) {
              int32_t r = 1;
              for (int i = 0; i < 4; ++i)
                  r &= cOpRotateFine(s, 90);
              return r;
          }},
-        {"turn and back", [](uint32_t s) { return cOpRotateFine(s, 270) & cOpRotateFine(s, -270); }},
+        {"turn and back",
+         [](uint32_t s) { return cOpRotateFine(s, 270) & cOpRotateFine(s, -270); }},
         {"unsharp amount 0", [](uint32_t s) { return cOpUnsharpMaskEx(s, 6, 0, 0); }},
     };
     for (int bpp : {24, 48})
@@ -151,7 +155,8 @@ TEST(PIPOperations, ToneAndFilterCallsChangeOnlyTheOperationRectangle) {
                     if (x >= 10 && x < 25 && y >= 5 && y < 20)
                         inside |= !same;
                     else
-                        ASSERT_TRUE(same) << "call " << i << " at " << bpp << " changed " << x << "," << y;
+                        ASSERT_TRUE(same)
+                            << "call " << i << " at " << bpp << " changed " << x << "," << y;
                 }
             EXPECT_TRUE(inside) << "call " << i << " at " << bpp;
         }
@@ -166,7 +171,7 @@ TEST(PIPOperations, GreyScaleWithoutARectangleMakesGreyOfTheDepth) {
         EXPECT_EQ(InfoOf(session).grey, 1);
     }
     CSession session;
-    const uint8_t pixel[3] = {0, 0, 255};  // pure red: 0.299 x 255
+    const uint8_t pixel[3] = {0, 0, 255}; // pure red: 0.299 x 255
     ASSERT_EQ(cLoadImage8(session, pixel, 3, 1, 1, 0, 0, 0), 1);
     ASSERT_EQ(cOpGrayScale(session), 1);
     EXPECT_EQ(Samples(session), QByteArray(1, char(76)));
@@ -174,7 +179,7 @@ TEST(PIPOperations, GreyScaleWithoutARectangleMakesGreyOfTheDepth) {
 
 TEST(PIPOperations, TurnsMoveCornersAndFlipReversesRows) {
     CSession session;
-    const uint8_t samples[] = {1, 1, 1, 2, 2, 2, 3, 3, 3,  // top row: a b c
+    const uint8_t samples[] = {1, 1, 1, 2, 2, 2, 3, 3, 3, // top row: a b c
                                4, 4, 4, 5, 5, 5, 6, 6, 6};
     auto load = [&] { ASSERT_EQ(cLoadImage8(session, samples, sizeof samples, 3, 2, 0, 0, 0), 1); };
     auto grey = [&] {
@@ -184,7 +189,7 @@ TEST(PIPOperations, TurnsMoveCornersAndFlipReversesRows) {
         return out;
     };
     load();
-    ASSERT_EQ(cOpRotateFine(session, 90), 1);  // clockwise: the left column becomes the top row
+    ASSERT_EQ(cOpRotateFine(session, 90), 1); // clockwise: the left column becomes the top row
     EXPECT_EQ(grey(), "415263");
     load();
     ASSERT_EQ(cOpRotateFine(session, -90), 1);
@@ -193,7 +198,7 @@ TEST(PIPOperations, TurnsMoveCornersAndFlipReversesRows) {
     ASSERT_EQ(cOpRotateFine(session, 180), 1);
     EXPECT_EQ(grey(), "654321");
     load();
-    ASSERT_EQ(cOpFlip(session), 1);  // the top-left pixel ends bottom-left
+    ASSERT_EQ(cOpFlip(session), 1); // the top-left pixel ends bottom-left
     EXPECT_EQ(grey(), "456123");
     load();
     ASSERT_EQ(cOpMirror(session), 1);
@@ -203,20 +208,21 @@ TEST(PIPOperations, TurnsMoveCornersAndFlipReversesRows) {
 TEST(PIPOperations, FineRotationHoldsThePictureWithBackgroundCorners) {
     CSession session;
     ASSERT_EQ(cNewImage(session, 100, 50, 0x00FFFFFF), 1);
-    ASSERT_EQ(cSetBackgroundColor(session, 0x000000FF), 1);  // red
+    ASSERT_EQ(cSetBackgroundColor(session, 0x000000FF), 1); // red
     ASSERT_EQ(cOpRotateFine(session, 10), 1);
     const SInfo info = InfoOf(session);
-    EXPECT_EQ(info.width, 107);   // 100 cos 10 + 50 sin 10
-    EXPECT_EQ(info.height, 67);   // 100 sin 10 + 50 cos 10
+    EXPECT_EQ(info.width, 107); // 100 cos 10 + 50 sin 10
+    EXPECT_EQ(info.height, 67); // 100 sin 10 + 50 cos 10
     EXPECT_EQ(PixelOf(session, 0, 0), (std::array<int, 3>{255, 0, 0}));
     EXPECT_EQ(PixelOf(session, info.width - 1, info.height - 1), (std::array<int, 3>{255, 0, 0}));
-    EXPECT_EQ(PixelOf(session, info.width / 2, info.height / 2), (std::array<int, 3>{255, 255, 255}));
+    EXPECT_EQ(PixelOf(session, info.width / 2, info.height / 2),
+              (std::array<int, 3>{255, 255, 255}));
 }
 
 TEST(PIPOperations, CanvasGrowsAroundTheImageAndNeverShrinks) {
     CSession session;
     ASSERT_EQ(cNewImage(session, 4, 2, 0x00FFFFFF), 1);
-    ASSERT_EQ(cEnlargeImage(session, 8, 6, 1, 0x00FF0000), 1);  // blue border
+    ASSERT_EQ(cEnlargeImage(session, 8, 6, 1, 0x00FF0000), 1); // blue border
     EXPECT_EQ(InfoOf(session).width, 8);
     EXPECT_EQ(PixelOf(session, 1, 1), (std::array<int, 3>{0, 0, 255}));
     EXPECT_EQ(PixelOf(session, 2, 2), (std::array<int, 3>{255, 255, 255}));
@@ -291,27 +297,36 @@ TEST(PIPOperations, SamplesAndPlanesRoundTripAndShortBuffersAreRefused) {
         if (bpp == 48)
             ASSERT_EQ(cLoadImageChannels16(session, &red, &green, &blue, 0, nullptr), 1);
         else
-            ASSERT_EQ(cLoadImageChannels8(session, &blue, &green, &red, 0, nullptr), 1);  // red and blue swapped
+            ASSERT_EQ(cLoadImageChannels8(session, &blue, &green, &red, 0, nullptr),
+                      1); // red and blue swapped
         const QByteArray after = Samples(session);
         const int size = bpp / 24;
         EXPECT_EQ(after.mid(0, size), samples.mid(bpp == 48 ? 0 : 2, size)) << bpp;
         const QByteArray shortPlane = red.left(red.size() - 1);
-        EXPECT_EQ((bpp == 48 ? cLoadImageChannels16 : cLoadImageChannels8)(session, &shortPlane, nullptr, nullptr, 0, nullptr), 0);
+        EXPECT_EQ((bpp == 48 ? cLoadImageChannels16 : cLoadImageChannels8)(
+                      session, &shortPlane, nullptr, nullptr, 0, nullptr),
+                  0);
         const QByteArray shortMask(14, char(0));
         EXPECT_EQ(cLoadImageChannels8(session, nullptr, nullptr, nullptr, 1, &shortMask), 0);
-        EXPECT_EQ(cLoadImage8(session, reinterpret_cast<const uint8_t*>(samples.constData()), 44, 5, 3, 0, 0, 0), 0);
-        EXPECT_EQ(cLoadImage16(session, reinterpret_cast<const uint8_t*>(samples.constData()), 89, 5, 3, 0, 0, 0), 0);
+        EXPECT_EQ(cLoadImage8(session, reinterpret_cast<const uint8_t*>(samples.constData()), 44, 5,
+                              3, 0, 0, 0),
+                  0);
+        EXPECT_EQ(cLoadImage16(session, reinterpret_cast<const uint8_t*>(samples.constData()), 89,
+                               5, 3, 0, 0, 0),
+                  0);
     }
 }
 
 TEST(PIPOperations, HistogramLeavesOutTransparentPixels) {
     CSession session;
-    const uint8_t samples[] = {10, 20, 30, 10, 20, 30, 200, 100, 50};  // B,G,R
+    const uint8_t samples[] = {10, 20, 30, 10, 20, 30, 200, 100, 50}; // B,G,R
     ASSERT_EQ(cLoadImage8(session, samples, sizeof samples, 3, 1, 0, 0, 0), 1);
     QByteArray lum, red, green, blue;
     ASSERT_EQ(cGetImageHistogram(session, &lum, &red, &green, &blue, 1), 1);
     ASSERT_EQ(red.size(), 1024);
-    auto count = [](const QByteArray& counts, int v) { return qFromLittleEndian<uint32_t>(counts.constData() + 4 * v); };
+    auto count = [](const QByteArray& counts, int v) {
+        return qFromLittleEndian<uint32_t>(counts.constData() + 4 * v);
+    };
     EXPECT_EQ(count(red, 30), 2u);
     EXPECT_EQ(count(blue, 200), 1u);
     const QByteArray alpha("\xFF\x00\xFF", 3);
@@ -360,10 +375,11 @@ TEST(PIPOperations, DamagedSampleBuffersEndWithAResult) {
         CSession session;
         const QByteArray bytes = mutation.Next(valid);
         static const int kSides[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, -3, 65535, 1 << 20, 1 << 30};
-        const int width = kSides[random() % std::size(kSides)], height = kSides[random() % std::size(kSides)];
+        const int width = kSides[random() % std::size(kSides)],
+                  height = kSides[random() % std::size(kSides)];
         const auto* data = reinterpret_cast<const uint8_t*>(bytes.constData());
-        const int32_t loaded = (i % 2 ? cLoadImage16 : cLoadImage8)(session, data, uint32_t(bytes.size()), width,
-                                                                    height, int32_t(random() % 2), 0, 0);
+        const int32_t loaded = (i % 2 ? cLoadImage16 : cLoadImage8)(
+            session, data, uint32_t(bytes.size()), width, height, int32_t(random() % 2), 0, 0);
         if (!loaded)
             continue;
         QByteArray plane = mutation.Next(bytes);
