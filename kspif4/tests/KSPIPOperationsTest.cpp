@@ -333,3 +333,68 @@ TEST(KSPIPIterator, TintStrengthsRectangleAndStops) {
     EXPECT_EQ(eight.BPP(), 24);
     EXPECT_EQ(walk.m_ended, 0);
 }
+
+TEST(KSPIPGeometry, RegionCopiesCutHardOrSoftEdgesAndCrop) {
+    KSPIP source;
+    source.Create(20, 10, 24, RGB(200, 200, 200));
+    const QRegion region(QRect(5, 2, 6, 4));
+
+    source.SetBackgroundColor(RGB(0, 0, 255)); // a copy takes the source's background colour
+    KSPIP hard;
+    ASSERT_TRUE(hard.Copy(source, &region, false, false, 0));
+    EXPECT_EQ(hard.Width(), 20);
+    EXPECT_EQ(PixelOf(hard, 6, 3), RGB(200, 200, 200));
+    EXPECT_EQ(PixelOf(hard, 0, 0), RGB(0, 0, 255));
+
+    KSPIP soft;
+    ASSERT_TRUE(soft.Copy(source, &region, true, true, 2));
+    EXPECT_EQ(soft.Width(), 6);
+    EXPECT_EQ(soft.Height(), 4);
+    const KSBlob mask = MaskOf(soft);
+    ASSERT_EQ(mask.Size(), 24u);
+    EXPECT_LT(mask.Buffer()[0], mask.Buffer()[2 * 6 + 3]); // graded toward the edge
+
+    // Odd-even filling leaves the inner square of a doubly wound outline out.
+    const QPoint outline[] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0},
+                              {3, 3}, {7, 3},  {7, 7},   {3, 7},  {3, 3}};
+    KSPIP holed;
+    ASSERT_TRUE(holed.Copy(source, outline, int(std::size(outline)), false, true, 0));
+    const KSBlob holes = MaskOf(holed);
+    EXPECT_EQ(holes.Buffer()[1 * 20 + 1], 255);
+    EXPECT_EQ(holes.Buffer()[5 * 20 + 5], 0);
+    EXPECT_FALSE(holed.Copy(source, outline, 0, false, true, 0));
+    EXPECT_FALSE(holed.Copy(source, static_cast<const QRegion*>(nullptr), false, true, 0));
+}
+
+TEST(KSPIPGeometry, MergeAndFillKeepTheMask) {
+    KSPIP image;
+    image.Create(4, 4, 24, RGB(0, 0, 0));
+    ASSERT_TRUE(image.FillAlphaMask(CRect{0, 0, 1, 1}, 9));
+    ASSERT_TRUE(image.Fill(RGB(10, 200, 30)));
+    EXPECT_EQ(PixelOf(image, 3, 3), RGB(10, 200, 30));
+    EXPECT_EQ(MaskOf(image).Buffer()[0], 9);
+
+    KSPIP patch;
+    patch.Create(2, 2, 24, RGB(255, 255, 255));
+    QPoint at(1, 1);
+    ASSERT_TRUE(image.Merge(patch, CRect{0, 0, 2, 2}, at, 255, 0));
+    EXPECT_EQ(PixelOf(image, 1, 1), RGB(255, 255, 255));
+    EXPECT_EQ(PixelOf(image, 3, 3), RGB(10, 200, 30));
+
+    // A merge larger than the image first puts it on a 32-bit black canvas.
+    KSPIP wide;
+    wide.Create(6, 2, 24, RGB(255, 255, 255));
+    ASSERT_TRUE(image.Merge(wide, CRect{0, 0, 6, 2}, 255, 0));
+    EXPECT_EQ(image.Width(), 6);
+    EXPECT_EQ(image.BPP(), 32);
+}
+
+TEST(KSPIPIterator, ThirtyTwoBitRowsKeepTheirAlpha) {
+    KSPIP image = Pattern(5, 3, 32);
+    ASSERT_TRUE(image.FillAlphaMask(CRect{0, 0, 5, 3}, 123));
+    ASSERT_TRUE(image.Tint(RGB(0, 255, 0), 100));
+    EXPECT_EQ(image.BPP(), 32);
+    const KSBlob mask = MaskOf(image);
+    ASSERT_EQ(mask.Size(), 15u);
+    EXPECT_TRUE(std::all_of(mask.Buffer(), mask.Buffer() + 15, [](uint8_t v) { return v == 123; }));
+}
