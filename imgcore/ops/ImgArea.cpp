@@ -33,8 +33,11 @@ EImgStatus CImgArea::Apply(CImgImage& image, const QRect& rect, int margin, cons
         return EImgStatus::OutOfMemory;
     if (const EImgStatus status = op(part); status != EImgStatus::Ok)
         return status;
+    // An operation that made grey pixels colour makes the rest of the image colour too.
     if (part.format() != pixels.format())
-        return EImgStatus::Unsupported;
+        pixels = pixels.convertToFormat(part.format());
+    if (pixels.isNull())
+        return EImgStatus::OutOfMemory;
     const int bytes = pixels.depth() / 8;
     const QPoint at = area.topLeft() - grown.topLeft();
     for (int y = 0; y < area.height(); ++y)

@@ -55,18 +55,22 @@ void Median3Row(const std::vector<const T*>& rows, T* out, int width, const SImg
         }
 }
 
-// 8-bit windows of any side: a histogram slid along the row, searched in 16 groups of 16.
-void MedianHistogramRow(const std::vector<const uint8_t*>& rows, uint8_t* out, int width,
-                        const SImgLayout& l, int reach) {
+// Windows of any side: a histogram slid along the row and searched by groups of values
+// (16 groups of 16 for 8-bit samples, 256 of 256 for 16-bit ones).
+template <typename T>
+void MedianHistogramRow(const std::vector<const T*>& rows, T* out, int width, const SImgLayout& l,
+                        int reach, std::vector<int>& bins, std::vector<int>& groups) {
+    constexpr int kGroupBits = sizeof(T) == 1 ? 4 : 8;
+    constexpr int kValues = 1 << (8 * sizeof(T));
     const int rank = int((rows.size() * rows.size()) / 2);
     for (int c = 0; c < l.colours; ++c) {
-        std::array<int, 256> bins{};
-        std::array<int, 16> groups{};
+        bins.assign(kValues, 0);
+        groups.assign(kValues >> kGroupBits, 0);
         auto column = [&](int x, int delta) {
             const int at = std::clamp(x, 0, width - 1) * l.step + c;
-            for (const uint8_t* row : rows) {
+            for (const T* row : rows) {
                 bins[row[at]] += delta;
-                groups[row[at] >> 4] += delta;
+                groups[row[at] >> kGroupBits] += delta;
             }
         };
         for (int k = -reach; k <= reach; ++k)
@@ -75,17 +79,20 @@ void MedianHistogramRow(const std::vector<const uint8_t*>& rows, uint8_t* out, i
             int seen = 0, g = 0;
             while (seen + groups[size_t(g)] <= rank)
                 seen += groups[size_t(g++)];
-            int v = g * 16;
+            int v = g << kGroupBits;
             while (seen + bins[size_t(v)] <= rank)
                 seen += bins[size_t(v++)];
-            out[x * l.step + c] = uint8_t(v);
+            out[x * l.step + c] = T(v);
             column(x - reach, -1);
             column(x + reach + 1, 1);
         }
     }
 }
 
-// 16-bit windows larger than 3 x 3: the window gathered and partly sorted per sample.
+// 16-bit windows of small sides: the window gathered and partly sorted per sample, cheaper
+// there than a search through 65536 values.
+constexpr int kLargestSelectedReach = 5;
+
 void MedianSelectRow(const std::vector<const uint16_t*>& rows, uint16_t* out, int width,
                      const SImgLayout& l, int reach, std::vector<uint16_t>& window) {
     for (int x = 0; x < width; ++x)
@@ -107,16 +114,21 @@ void MedianImage(QImage& pixels, const SImgLayout& l, int reach, int threads) {
     CImgRows::ForBands(pixels.height(), threads, [&](int first, int end) {
         std::vector<const T*> rows;
         std::array<std::vector<T>, 3> sorted;
+        std::vector<int> bins, groups;
         std::vector<uint16_t> window;
         for (int y = first; y < end; ++y) {
             WindowRows(source, y, reach, rows);
             T* out = reinterpret_cast<T*>(bits + pixels.bytesPerLine() * y);
+            bool selected = false;
+            if constexpr (sizeof(T) == 2) {
+                selected = reach > 1 && reach <= kLargestSelectedReach;
+                if (selected)
+                    MedianSelectRow(rows, out, pixels.width(), l, reach, window);
+            }
             if (reach == 1)
                 Median3Row(rows, out, pixels.width(), l, sorted);
-            else if constexpr (sizeof(T) == 1)
-                MedianHistogramRow(rows, out, pixels.width(), l, reach);
-            else
-                MedianSelectRow(rows, out, pixels.width(), l, reach, window);
+            else if (!selected)
+                MedianHistogramRow(rows, out, pixels.width(), l, reach, bins, groups);
         }
     });
 }

@@ -120,7 +120,7 @@ TEST(ImgFilters, TinyImagesWithHugeWindowsStayInTheirBuffers) {
 TEST(ImgFilters, MedianMatchesASortedWindowClampedAtTheEdges) {
     for (QImage::Format format :
          {QImage::Format_Grayscale8, QImage::Format_BGR888, QImage::Format_Grayscale16})
-        for (int side : {3, 5, 9}) {
+        for (int side : {3, 5, 9, 13}) {
             const QImage source = Noisy(19, 13, format, uint32_t(side));
             QImage pixels = source.copy();
             ASSERT_EQ(CImgRank::Median(pixels, side, 3), EImgStatus::Ok);

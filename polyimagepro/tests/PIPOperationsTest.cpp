@@ -162,6 +162,18 @@ TEST(PIPOperations, ToneAndFilterCallsChangeOnlyTheOperationRectangle) {
         }
 }
 
+TEST(PIPOperations, ChannelChangesInARectangleMakeAGreyImageColour) {
+    CSession session;
+    const uint8_t grey[] = {10, 20, 30, 40, 50, 60};
+    ASSERT_EQ(cLoadImage8(session, grey, sizeof grey, 3, 2, 1, 0, 0), 1);
+    ASSERT_EQ(cSetOpRectangle(session, 1, 0, 2, 1, 0), 1);
+    ASSERT_EQ(cOpRGBAdjust(session, 30, 0, 0), 1);
+    EXPECT_EQ(InfoOf(session).bpp, 24);
+    EXPECT_EQ(PixelOf(session, 1, 0), (std::array<int, 3>{50, 20, 20}));
+    EXPECT_EQ(PixelOf(session, 0, 0), (std::array<int, 3>{10, 10, 10}));
+    EXPECT_EQ(PixelOf(session, 2, 1), (std::array<int, 3>{60, 60, 60}));
+}
+
 TEST(PIPOperations, GreyScaleWithoutARectangleMakesGreyOfTheDepth) {
     for (int bpp : {24, 48}) {
         CSession session;
