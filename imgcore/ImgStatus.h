@@ -13,6 +13,7 @@ enum class EImgStatus {
     Aborted,
     OutOfMemory,
     Unsupported,
+    BadProfile,
 };
 
 class CImgStatus {

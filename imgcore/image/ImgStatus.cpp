@@ -18,6 +18,8 @@ QString CImgStatus::Text(EImgStatus status) {
         return QStringLiteral("Out of memory");
     case EImgStatus::Unsupported:
         return QStringLiteral("Unsupported operation");
+    case EImgStatus::BadProfile:
+        return QStringLiteral("Invalid color profile");
     }
     return {};
 }
