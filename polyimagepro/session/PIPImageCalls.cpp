@@ -1,15 +1,20 @@
 // The calls that load images and describe or show the loaded one.
 #include "PolyImagePro.h"
 
+#include "PIPFacts.h"
 #include "PIPHandleTable.h"
 #include "PIPOperation.h"
 #include "PIPSession.h"
+#include "PIPWicTypes.h"
 
 #include "ImgDib.h"
 #include "ImgDepth.h"
+#include "ImgFileReader.h"
 #include "ImgLoader.h"
 #include "ImgResampler.h"
 #include "ImgThumbnailer.h"
+
+#include <QFileInfo>
 
 namespace {
 
@@ -19,9 +24,27 @@ int32_t Finish(CPIPSession& session, EImgStatus status, CImgImage image) {
         session.Unload();
         return session.Fail(status);
     }
+    CPIPFacts::Complete(image.Facts());
     session.SetImage(std::move(image));
     session.Fail(EImgStatus::Ok);
     return 1;
+}
+
+// Files the core does not know go to the added types when their extension is one of them.
+EImgStatus LoadPath(const QString& path, const SImgDecodeRequest& request, CImgImage& image) {
+    const EImgStatus status = CImgLoader::LoadFile(path, request, image);
+    const QByteArray extension = QFileInfo(path).suffix().toLower().toUtf8();
+    if (status != EImgStatus::UnknownFormat || !CPIPWicTypes::Contains(extension))
+        return status;
+    QByteArray bytes;
+    uint32_t crc = 0;
+    if (EImgStatus s = CImgFileReader::ReadAll(path, request.limits.maxFileBytes, bytes, crc);
+        s != EImgStatus::Ok)
+        return s;
+    if (EImgStatus s = CPIPWicTypes::Decode(bytes, extension, request, image); s != EImgStatus::Ok)
+        return s;
+    image.Facts().fileCrc = crc;
+    return EImgStatus::Ok;
 }
 
 } // namespace
@@ -34,7 +57,7 @@ int32_t cLoadImageExW(uint32_t session, const QString& path, int16_t page, int32
     try {
         const SImgDecodeRequest request = CPIPOperation::Request(*s, page, callback, user);
         CImgImage image;
-        const EImgStatus status = CImgLoader::LoadFile(path, request, image);
+        const EImgStatus status = LoadPath(path, request, image);
         return Finish(*s, status, std::move(image));
     } catch (const std::bad_alloc&) {
         return Finish(*s, EImgStatus::OutOfMemory, {});
@@ -78,8 +101,10 @@ int32_t cLoadDataEx(uint32_t session, const uint8_t* data, uint32_t size, int16_
         const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data),
                                                          qsizetype(size));
         CImgImage image;
-        const EImgStatus status = CImgThumbnailer::LoadBytes(
+        EImgStatus status = CImgThumbnailer::LoadBytes(
             bytes, hint.toLower(), BoxSide(width), BoxSide(height), resample, false, request, image);
+        if (status == EImgStatus::UnknownFormat && CPIPWicTypes::Contains(hint))
+            status = CPIPWicTypes::Decode(bytes, hint, request, image);
         return Finish(*s, status, std::move(image));
     } catch (const std::bad_alloc&) {
         return Finish(*s, EImgStatus::OutOfMemory, {});

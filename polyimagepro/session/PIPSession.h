@@ -7,8 +7,28 @@
 #include "ImgStatus.h"
 
 #include <QString>
+#include <array>
 #include <atomic>
 #include <memory>
+
+// What the settings calls keep with a session; copies of the session take them along.
+struct SPIPSettings {
+    bool autodetectFormat = true;
+    bool psdComposite = true;
+    uint32_t backgroundColour = 0;  // COLORREF
+    std::array<int32_t, 2> sixteenBit{};
+    double gamma = 2.2;
+    std::array<int32_t, 2> raw{};
+    std::array<int32_t, 8> canonCrw{};
+    bool nefThumbnails = false;
+    QString kodakFolder;
+    std::array<double, 5> kodak{};
+    int32_t rawColourTemperature = 0;
+    bool autoUndoRedo = false;
+    // The operation rectangle; left -1 = none.
+    int32_t opLeft = -1, opTop = 0, opRight = 0, opBottom = 0;
+    int16_t opMode = 0;
+};
 
 // One session of the library: an image, the settings of its loads, its last error and
 // the cached display forms of the image.
@@ -34,6 +54,7 @@ public:
 
     bool AutoRotate() const { return m_autoRotate; }
     void SetAutoRotate(bool on) { m_autoRotate = on; }
+    SPIPSettings& Settings() { return m_settings; }
     SImgLimits& Limits() { return m_limits; }
     const SImgLimits& Limits() const { return m_limits; }
 
@@ -55,6 +76,7 @@ private:
     CImgImage m_image;
     bool m_autoRotate = false;
     SImgLimits m_limits;
+    SPIPSettings m_settings;
     std::atomic<bool> m_abort{false};
     QString m_lastError;
     qint64 m_displayKey = 0;
