@@ -69,10 +69,6 @@ int32_t cApplyProofingProfile(uint32_t session, const uint8_t* profile, uint32_t
 // Colour point 1 (the only kind) is white balance: the COLORREF colour becomes a
 // neutral grey of its own luminance. The colour 0 changes nothing and fails.
 int32_t cOpSetColorPoint(uint32_t session, int32_t which, uint32_t colour);
-// 1 when a TIFF image's EXIF data declare the optional (Adobe RGB) colour space of the
-// camera file system rule (see cEXIF_IsDCFOptionalColorSpace); 0 for other images.
-int32_t cImageIsDCFOptionalColorSpace(uint32_t session);
-
 // DIB views
 int32_t cGetDIB(uint32_t session, QByteArray* packed, int32_t flag);
 // Read-only, top-down; valid until the image changes or cDeleteDisplayInfo.
@@ -257,7 +253,8 @@ int32_t cUnloadDLLs(uint32_t mask);
 
 // Further facts of the loaded image, cached with it at load, so copies parse nothing.
 int32_t cGetImageColorTemperature(uint32_t session, int16_t* kelvin);
-// 1 when the EXIF data declare the DCF optional (Adobe RGB) colour space.
+// 1 when a TIFF image's EXIF data declare the DCF optional (Adobe RGB) colour space (the
+// test of cEXIF_IsDCFOptionalColorSpace); 0 for other images, whose image object decides.
 int32_t cImageIsDCFOptionalColorSpace(uint32_t session);
 int32_t cImageHasICCProfile(uint32_t session);
 int32_t cGetICCProfileName(uint32_t session, QString* name);

@@ -1,5 +1,6 @@
 #include "PolyImagePro.h"
 #include "session/PIPBlock.h"
+#include "session/PIPFacts.h"
 #include "session/PIPSession.h"
 
 #include "ImgColourFixtures.h"
@@ -45,6 +46,7 @@ protected:
         CImgImage image(pixels);
         image.Facts().formatId = format;
         image.Facts().exif = std::move(exif);
+        CPIPFacts::Complete(image.Facts());
         CPIPSession::FromHandle(m_session)->SetImage(std::move(image));
     }
     const QImage& Pixels() { return CPIPSession::FromHandle(m_session)->Image().Pixels(); }
