@@ -8,8 +8,9 @@
 #include "ImgLcms.h"
 
 #include <algorithm>
-#include <array>
+#include <cstring>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -19,18 +20,24 @@ using Transform = ImgLcmsTransform;
 
 void IgnoreError(cmsContext, cmsUInt32Number, const char*) {}
 
-// The absolute colorimetric transform between 8-bit sRGB and Little CMS's 16-bit Lab
-// (D50), either way. Lab to RGB is evaluated per pixel: precalculated into a table it
-// strays by up to 8 from the colours a round trip started from.
-Transform LabTransform(cmsUInt32Number rgbType, bool toLab) {
-    const Profile srgb(cmsCreate_sRGBProfile());
-    const Profile lab(cmsCreateLab4Profile(cmsD50_xyY()));
-    if (!srgb || !lab)
-        return {};
-    return Transform(toLab ? cmsCreateTransform(srgb.get(), rgbType, lab.get(), TYPE_Lab_16,
-                                                INTENT_ABSOLUTE_COLORIMETRIC, 0)
-                           : cmsCreateTransform(lab.get(), TYPE_Lab_16, srgb.get(), rgbType,
-                                                INTENT_ABSOLUTE_COLORIMETRIC, cmsFLAGS_NOOPTIMIZE));
+constexpr cmsUInt32Number kLab16Planar = TYPE_Lab_16 | PLANAR_SH(1);
+
+// Absolute colorimetric transforms between 8-bit sRGB and Little CMS's 16-bit Lab (D50):
+// to interleaved Lab, and back from rows of three planes side by side.
+Transform ToLab(cmsUInt32Number rgbType) {
+    const Profile srgb(cmsCreate_sRGBProfile()), lab(cmsCreateLab4Profile(cmsD50_xyY()));
+    return Transform(srgb && lab ? cmsCreateTransform(srgb.get(), rgbType, lab.get(), TYPE_Lab_16,
+                                                      INTENT_ABSOLUTE_COLORIMETRIC, 0)
+                                 : nullptr);
+}
+
+// Evaluated per pixel: precalculated into a table, Lab to RGB strays by up to 8 from the
+// colours a round trip started from.
+Transform FromLab() {
+    const Profile srgb(cmsCreate_sRGBProfile()), lab(cmsCreateLab4Profile(cmsD50_xyY()));
+    return Transform(srgb && lab ? cmsCreateTransform(lab.get(), kLab16Planar, srgb.get(), TYPE_BGR_8,
+                                                      INTENT_ABSOLUTE_COLORIMETRIC, cmsFLAGS_NOOPTIMIZE)
+                                 : nullptr);
 }
 
 // The image's rows as the library shows them (top-down, padded to 4 bytes) and their
@@ -54,6 +61,18 @@ SRows RowsOf(KSPIP& image) {
     return rows.type ? rows : SRows();
 }
 
+// Splits the rows into one band per core; Little CMS transforms may run on several
+// threads at once.
+template <typename Fn>
+void ForRowBands(size_t rows, Fn fn) {
+    const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, std::max<size_t>(rows, 1));
+    const size_t band = (rows + threads - 1) / threads;
+    std::vector<std::jthread> workers;
+    for (size_t first = band; first < rows; first += band)
+        workers.emplace_back([=, &fn] { fn(first, std::min(rows, first + band)); });
+    fn(0, std::min(rows, band));
+}
+
 bool MakePlane(KSBlob* plane, size_t bytes) {
     return !plane || plane->Create(uint32_t(bytes), nullptr);
 }
@@ -75,21 +94,28 @@ bool KSColor::ToLAB16(KSPIP* image, KSBlob* L, KSBlob* a, KSBlob* b) {
     if (!rows.bits || count * 2 > UINT32_MAX || !MakePlane(L, count * 2) || !MakePlane(a, count * 2) ||
         !MakePlane(b, count * 2))
         return false;
-    const Transform transform = LabTransform(rows.type, true);
+    const Transform transform = ToLab(rows.type);
     if (!transform)
         return false;
-    uint16_t* planes[3] = {L ? reinterpret_cast<uint16_t*>(L->Buffer()) : nullptr,
-                           a ? reinterpret_cast<uint16_t*>(a->Buffer()) : nullptr,
-                           b ? reinterpret_cast<uint16_t*>(b->Buffer()) : nullptr};
-    std::vector<uint16_t> lab(width * 3);
-    for (size_t y = 0; y < height; ++y) {
-        cmsDoTransform(transform.get(), rows.bits + rows.stride * qsizetype(y), lab.data(),
-                       cmsUInt32Number(width));
-        for (size_t c = 0; c < 3; ++c)
-            if (uint16_t* plane = planes[c] ? planes[c] + y * width : nullptr)
-                for (size_t x = 0; x < width; ++x)
-                    plane[x] = lab[x * 3 + c];
-    }
+    KSBlob* const asked[3] = {L, a, b};
+    ForRowBands(height, [&](size_t first, size_t end) {
+        // Rows are converted to interleaved Lab and split in one pass; a plane not asked
+        // for is written to a scratch row.
+        std::vector<uint16_t> lab(width * 3), scratch(width);
+        for (size_t y = first; y < end; ++y) {
+            cmsDoTransform(transform.get(), rows.bits + rows.stride * qsizetype(y), lab.data(),
+                           cmsUInt32Number(width));
+            uint16_t* out[3];
+            for (size_t c = 0; c < 3; ++c)
+                out[c] = asked[c] ? reinterpret_cast<uint16_t*>(asked[c]->Buffer()) + y * width
+                                  : scratch.data();
+            for (size_t x = 0; x < width; ++x) {
+                out[0][x] = lab[3 * x];
+                out[1][x] = lab[3 * x + 1];
+                out[2][x] = lab[3 * x + 2];
+            }
+        }
+    });
     return true;
 }
 
@@ -98,21 +124,19 @@ bool KSColor::FromLAB16(KSPIP* image, int width, int height, const KSBlob& L, co
     const size_t count = size_t(std::max(width, 0)) * size_t(std::max(height, 0));
     if (!image || count == 0 || L.Size() < count * 2 || a.Size() < count * 2 || b.Size() < count * 2)
         return false;
-    const Transform transform = LabTransform(TYPE_BGR_8, false);
+    const Transform transform = FromLab();
     if (!transform)
         return false;
     const qsizetype stride = ((qsizetype(width) * 24 + 31) / 32) * 4;
     std::vector<uint8_t> rows(size_t(stride) * size_t(height));
-    const std::array<const uint16_t*, 3> planes = {reinterpret_cast<const uint16_t*>(L.Buffer()),
-                                                   reinterpret_cast<const uint16_t*>(a.Buffer()),
-                                                   reinterpret_cast<const uint16_t*>(b.Buffer())};
-    std::vector<uint16_t> lab(size_t(width) * 3);
+    const KSBlob* const planes[3] = {&L, &a, &b};
+    const size_t rowBytes = size_t(width) * 2;
+    std::vector<uint8_t> lab(rowBytes * 3);
     for (size_t y = 0; y < size_t(height); ++y) {
-        for (size_t x = 0; x < size_t(width); ++x)
-            for (size_t c = 0; c < 3; ++c)
-                lab[x * 3 + c] = planes[c][y * size_t(width) + x];
-        cmsDoTransform(transform.get(), lab.data(), rows.data() + stride * qsizetype(y),
-                       cmsUInt32Number(width));
+        for (size_t c = 0; c < 3; ++c)
+            std::memcpy(lab.data() + c * rowBytes, planes[c]->Buffer() + y * rowBytes, rowBytes);
+        cmsDoTransformLineStride(transform.get(), lab.data(), rows.data() + stride * qsizetype(y),
+                                 cmsUInt32Number(width), 1, 0, 0, cmsUInt32Number(rowBytes), 0);
     }
     // A top-down 24-bit bitmap: a negative height in its header.
     const int32_t header[10] = {40, width, -height, 1 | 24 << 16, 0, int32_t(rows.size()), 0, 0, 0, 0};
