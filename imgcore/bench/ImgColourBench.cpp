@@ -50,6 +50,16 @@ void BM_AdobeToSRgb24MP(benchmark::State& state) {
 }
 BENCHMARK(BM_AdobeToSRgb24MP)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// A soft proof: mostly the making of its fine table.
+void BM_ProofAdobeOnSRgb24MP(benchmark::State& state) {
+    for (auto _ : state) {
+        CImgImage out;
+        CImgColorTransform::Proof(Photo(), SRgb(), 0, SRgb(), 1, {}, out);
+        benchmark::DoNotOptimize(out.Row(0));
+    }
+}
+BENCHMARK(BM_ProofAdobeOnSRgb24MP)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The plain loop: one transform, every row, one thread.
 void BM_BareLcmsAdobeToSRgb24MP(benchmark::State& state) {
     const ImgLcmsProfile from = CImgLcms::Open(AdobeRgb()), to = CImgLcms::Open(SRgb());

@@ -55,13 +55,14 @@ ImgLcmsProfile SourceProfile(const CImgImage& image) {
 ImgLcmsTransform MakeTransform(void* from, cmsUInt32Number in, void* to, cmsUInt32Number out,
                                int intent, void* proof, int proofIntent) {
     // The alpha (and the X of 64-bit pixels) passes through untouched. A proof chains
-    // four profiles; precalculated into one table it strays by 2 or more from the plain
-    // conversion, so it is evaluated per pixel.
+    // four profiles into one table: at the usual 33 or 49 points a side it strays by 2 or
+    // more from the plain conversion, at 65 by at most 1 (evaluating every pixel instead
+    // costs twenty times as long on 24 MP).
     const cmsUInt32Number flags = T_EXTRA(in) && T_EXTRA(out) ? cmsFLAGS_COPY_ALPHA : 0;
     if (proof)
         return ImgLcmsTransform(cmsCreateProofingTransform(
             from, in, to, out, proof, cmsUInt32Number(intent), cmsUInt32Number(proofIntent),
-            flags | cmsFLAGS_SOFTPROOFING | cmsFLAGS_NOOPTIMIZE));
+            flags | cmsFLAGS_SOFTPROOFING | cmsFLAGS_GRIDPOINTS(65)));
     return ImgLcmsTransform(cmsCreateTransform(from, in, to, out, cmsUInt32Number(intent), flags));
 }
 

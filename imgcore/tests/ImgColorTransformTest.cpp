@@ -143,7 +143,9 @@ TEST(ImgColorTransform, DamagedProfilesEndWithAResult) {
         const EImgStatus a = CImgColorTransform::Convert(source, damaged, run % 4, {}, out);
         const EImgStatus b = CImgColorTransform::Convert(WithProfile(source.Pixels(), damaged),
                                                          cf::SRgb(), 0, {}, out);
+        const EImgStatus c = CImgColorTransform::Proof(source, cf::SRgb(), 0, damaged, run % 4, {}, out);
         EXPECT_TRUE(a == EImgStatus::Ok || a == EImgStatus::BadProfile || a == EImgStatus::Unsupported);
         EXPECT_EQ(b, EImgStatus::Ok);
+        EXPECT_TRUE(c == EImgStatus::Ok || c == EImgStatus::BadProfile);
     }
 }
