@@ -186,6 +186,12 @@ public:
                       uint32_t bitsSize, bool a, bool b);
     void AbortImageLoad();
 
+    // Saving.
+    bool Save(const QString& path, EFormat format, bool flag = false, int quality = 80,
+              double value = 0.1, bool b = false);
+    bool Save(const QString& path, int formatCode, uint8_t bitsPerPixel, bool flag = false,
+              int quality = 80, double value = 0.1, bool b = false);
+
     // File queries.
     bool GetImageFileInfo(const QString& path, int16_t page, int32_t& format, uint32_t& width,
                           uint32_t& height, uint8_t& bitsPerPixel, uint32_t& pageCount,
@@ -234,8 +240,9 @@ protected:
     void Init(const KSPIP* other);
     // Keeps the code and the text, or the library's message when text is null.
     void SetLastError(EError code, const QString* text = nullptr) const;
-    // Writes "<operation> failed with <library message>" as a warning of level 1, records
-    // the failure and gives false.
+    // Records a failed library call, writes "<operation> failed with <library message>"
+    // as a warning of level 1 unless format is null, lets the description follow a
+    // session left without image, and gives false.
     bool LibraryFailed(const char16_t* format, int line);
     // Runs an operation that must not throw: an exception becomes an error line, last
     // error 3 and false.

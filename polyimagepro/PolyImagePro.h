@@ -39,10 +39,27 @@ int32_t cLoadThumbnailExW(uint32_t session, const QString& path, int32_t maxWidt
 int32_t cLoadDataEx(uint32_t session, const uint8_t* data, uint32_t size, int16_t page,
                     const QByteArray& hint, int32_t width, int32_t height, int16_t resample,
                     PIPProgressCallback callback, uintptr_t user);
-// Asks a running load of the session to stop; it ends with "Aborted".
+// Asks a running load or save of the session to stop; it ends with "Aborted".
 int32_t cAbortImageLoad(uint32_t session);
 
+// Saving. The quality (1..100, default 80) is used by the JPEG and WebP saves; the
+// double and the two flags are accepted and have no effect.
+int32_t cSetJPEGParams(uint32_t session, int32_t quality, double value, int32_t flagA, int32_t flagB);
+// Whether saves embed the image's ICC profile (default on).
+int32_t cSaveICCProfileEnabled(uint32_t session, int32_t enable);
+// Writes the image at the depth it has in the file type of the format code: 4 JPEG,
+// 5 progressive JPEG, 11 PNG, 12 interlaced PNG, 18/27/24/54 TIFF uncompressed,
+// PackBits, LZW, Deflate, 66 interlaced GIF, 67 GIF, 17/16 TGA with and without RLE,
+// 2 BMP, 31 Photoshop, 56 lossy WebP. A depth the type cannot carry is refused. The
+// EXIF, IPTC, XMP and (when enabled) ICC blocks of the loaded image are written where
+// the type has a place for them. The file is replaced only by a complete save; a
+// failed or aborted one leaves it as it was. The flag is accepted and has no effect.
+int32_t cSaveW(uint32_t session, const QString& path, int32_t formatCode, int32_t flag,
+               PIPProgressCallback callback, uintptr_t user);
+
 // Facts of the loaded image
+// 1 when the session holds an image; records no error.
+int32_t cHasImage(uint32_t session);
 int32_t cGetImageInfo(uint32_t session, int32_t* width, int32_t* height, uint8_t* bitsPerPixel,
                       int32_t* fullWidth, int32_t* fullHeight, int32_t* format, int32_t* pages,
                       int32_t* grey, double* gamma);
@@ -294,3 +311,10 @@ QStringList cGetSupportedFileExtensions();
 // image plug-ins, process-wide; the session's memory limit bounds each decode. A type no
 // plug-in reads is still added and fails at decode, as a missing system codec does.
 int32_t cAddWicFileType(uint32_t session, const QByteArray& extension);
+
+// The image as ARGB32 (opaque below 32 bits per pixel), for drawing on it.
+int32_t cGetBitmap(uint32_t session, QImage* argb);
+// Replaces the pixels with a drawing of the same size, keeping what the image knows of
+// its file (format, metadata); the drawing's depth becomes the image's, and an alpha
+// plane beside the pixels is dropped.
+int32_t cPutBitmap(uint32_t session, const QImage& pixels);

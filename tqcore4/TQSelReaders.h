@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <latch>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -15,9 +16,11 @@ class CTQBlobStore;
 class CTQEngine;
 
 // The threads a database engine lends to selection runs for reading similarity records
-// ahead. Each thread keeps its own connection to the database (and with it its own page
-// cache) and its own store object, so reads never take the engine lock. The threads live
-// until the engine closes the database, so runs in a row reuse them and their connections.
+// ahead. Each thread opens its own connection to the database when it starts (with its
+// own page cache, and the file mapped into memory so that a page read is a memory read,
+// not a system call and a copy) and its own store object, so reads never take the engine
+// lock. The threads live until the engine closes the database, so runs in a row reuse
+// them and their connections.
 class CTQSelReaders {
 public:
     CTQSelReaders(CTQEngine* engine, uint32_t threads);
@@ -28,10 +31,12 @@ public:
 
     // Runs the job on one of the threads.
     void Post(std::function<void()> job);
-    // Reads the similarity records of the OIDs into consecutive slots, spread over the
-    // threads; called on one of them. Stops at the first failure: that key's code, and the
-    // slots from that key on are left untouched. 10001 when all were read.
-    uint32_t GetShapeData(const uint32_t* oids, size_t count, STQDBRec_3* records);
+    // Reads the similarity records of the OIDs into consecutive slots, spread over at most
+    // threads of the pool (the calling one included); called on one of them, which runs
+    // beside (when given) while the others start reading. Stops at the first failure: that
+    // key's code, and the slots from that key on are left untouched. 10001 when all were read.
+    uint32_t GetShapeData(const uint32_t* oids, size_t count, STQDBRec_3* records, uint32_t threads,
+                          const std::function<void()>& beside = {});
     uint32_t ThreadCount() const { return uint32_t(m_threads.size()); }
 
     // Reads the records one after another with the given store (the caller's own).
@@ -39,8 +44,12 @@ public:
                                size_t& failedAt);
 
 private:
-    void ThreadMain();
+    void ThreadMain(std::latch& opened);
     CTQBlobStore& ThreadStore();
+    // Scratch copies for spread reads, kept for the next: one per read at once, instead of
+    // fresh memory that the system maps and clears for every batch.
+    std::vector<STQDBRec_3> TakeScratch();
+    void GiveBackScratch(std::vector<STQDBRec_3> scratch);
 
     CTQEngine* m_engine;
     std::mutex m_lock;
@@ -48,4 +57,5 @@ private:
     std::deque<std::function<void()>> m_jobs;
     bool m_ending = false;
     std::vector<std::thread> m_threads;
+    std::vector<std::vector<STQDBRec_3>> m_scratch;
 };

@@ -64,6 +64,7 @@ private:
     bool Merge(const SBatch& batch, size_t index, SOutcome& outcome);
     void StartRead(size_t first);
     void ReadBatch(SBatch& batch, size_t first, bool ownThread);
+    void ReadFiles(SBatch& batch) const;
     void CheckCandidate(STQSelState& state, const std::vector<CTQSelection*>& checks, SBatch& batch, size_t index,
                         SOutcome& outcome) const;
     bool Progress(uint32_t percent, bool mainLoop);
@@ -80,6 +81,7 @@ private:
     int m_filling = 1;
     CMTEvent m_readIdle;
     bool m_readAhead = false;
+    uint32_t m_readers = 1;
     // The calling thread's own store, for reading inside its open transaction.
     std::unique_ptr<CTQBlobStore> m_ownStore;
     std::vector<SOutcome> m_outcomes;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BitVector.h"
+#include "LBitmap.h"
 #include "TQBase.h"
 #include "TQEngine.h"
 #include "TQGuid.h"
@@ -15,6 +16,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -22,6 +24,11 @@
 
 class CQDLLogfile;
 class CTQFilterStore;
+class CTQImageLoader;
+class CTQImgEngine;
+class CTQScriptDef;
+class CTQThumb;
+class QImage;
 
 // The engine of one open database as the windows see it: it owns the catalog engine and
 // wraps it, keeps its own application data inside the catalog engine's header, tells the
@@ -116,6 +123,22 @@ public:
         CBLoadPhaseEnd = 93,
     };
 
+    // The properties a category change names (the data of 13/30 points at the mask).
+    enum EGroupChange : uint32_t {
+        GroupName = 0x001,
+        GroupFiles = 0x002,
+        GroupChildren = 0x004,
+        GroupFormula = 0x008,
+        GroupSortSequence = 0x010,
+        GroupParent = 0x020,
+        GroupDescription = 0x040,
+        GroupFlags = 0x080,
+        GroupColor = 0x100,
+        GroupShortcut = 0x200,
+        GroupFTI = 0x400, // tag, pattern, type, sub-string start or length
+        GroupAll = 0x7FF,
+    };
+
     // Kept for the windows: three values, by default 0, 0 and white.
     struct SThumbOptions {
         uint32_t Value1 = 0;
@@ -159,6 +182,36 @@ public:
         uint8_t Extra[32] = {};
     };
 
+    // How a stored thumbnail is scaled when it is decoded: into a box of |BoxSize| (the
+    // larger side becomes it with Enlarge, else the thumbnail is fitted without growing),
+    // or, with a box below 1, by |Factor|.
+    struct SScaleInfo {
+        int32_t BoxSize = 0;
+        double Factor = 1.0;
+        bool Enlarge = false;
+    };
+
+    // The sharpening applied to a decoded thumbnail.
+    struct SThumbUSMParams {
+        int32_t Radius = 0;
+        int32_t Amount = 0;
+        int32_t Threshold = 0;
+    };
+
+    // What the windows may do with a file of a type.
+    struct SFileFormatInfo {
+        uint32_t Flags = 0;
+
+        void Reset() { Flags = 0; }
+        bool IsSpecial() const { return (Flags & 0x0001) != 0; }
+        bool IsWriteable() const { return (Flags & 0x000C) != 0; }
+        bool IsVova() const { return (Flags & 0x0008) != 0; }
+        bool IsColorCut() const { return (Flags & 0x0020) != 0; }
+        bool IsMultiMedia() const { return (Flags & 0x0040) != 0; }
+        bool IsOtherFile() const { return (Flags & 0x0100) != 0; }
+        bool AllowEdit() const { return (Flags & 0x8000) != 0; }
+    };
+
     // The persistent data setting and its version when written.
     static constexpr uint32_t PersDataSetting = 105;
     static constexpr uint16_t PersDataVersion = 18;
@@ -184,6 +237,28 @@ public:
     // Keeps the log (not owned) and hands it to the catalog engine.
     uint32_t SetLogFile(CQDLLogfile* log);
     CQDLLogfile* LogFile() const { return m_log; }
+
+    // Keeps the image engine (not owned) and makes the image loader over it.
+    uint32_t SetImageEngine(CTQImgEngine* engine);
+    CTQImgEngine* ImageEngine() const { return m_imageEngine; }
+    CTQImageLoader* ImageLoader() const { return m_imageLoader.get(); }
+
+    // Decodes a stored thumbnail for a window, with the file's transform when asked;
+    // 10020 for a thumbnail without bytes. The QImage form hands the caller a new
+    // RGB32 image (10006 when it cannot be had).
+    uint32_t ExtractThumb(const CTQThumb& thumb, CTQImgBitmap& bitmap, unsigned gamma,
+                          const SScaleInfo& scale, const SThumbUSMParams* usm, bool transform);
+    uint32_t ExtractThumb(const CTQThumb& thumb, std::unique_ptr<QImage>& bitmap, unsigned gamma,
+                          const SScaleInfo& scale, const SThumbUSMParams* usm, bool transform);
+    // Loads a file into a similarity bitmap: width x height (or the side the other
+    // follows) when `sized`, else 200 x 200 when `square`, else the image's own size.
+    uint32_t LoadTQBitmap(const QString& path, CTQBitmap& bitmap, bool square, bool sized,
+                          int width, int height, bool grey);
+    // The flags of a file's type by its extension; always 10001.
+    static uint32_t GetFileFormatInfo(const QString& path, SFileFormatInfo& info);
+    // The same by the file's address, with 0x20 for a record above 32 bits per pixel;
+    // the code of reading the record.
+    uint32_t GetFileFormatInfo(uint32_t file, SFileFormatInfo& info);
 
     // Life cycle. Create makes a new database (version 16, the password in its current
     // form); Open opens one and sends 48 to 56 around its steps; ReOpen opens the last
@@ -319,6 +394,48 @@ public:
         return m_engine.GetXMPGPSDataRecords(records);
     }
 
+    // Category changes, each told to the window (13/27 to 13/30). RemoveGroup announces
+    // the removal before it tries it, and gives 10002 without removing anything when its
+    // transaction cannot begin. SetGroup tells the mask of the changed properties, and for
+    // new files in a category that assigns exclusively also the parent and its siblings.
+    uint32_t GetGroups(std::vector<uint32_t>& ids) const;
+    uint32_t GetGroupImages(uint32_t id, std::vector<uint32_t>& files);
+    uint32_t AddGroup(CTQGroup& group);
+    uint32_t RemoveGroup(uint32_t id);
+    uint32_t SetGroup(const CTQGroup& group);
+    uint32_t ReorderGroup(uint32_t id, uint32_t target, bool before);
+    // id 0: every data-driven category.
+    uint32_t UpdateDynamicGroups(uint32_t id, bool recalc, bool recalcChildren);
+    uint32_t ClearDynamicGroup(uint32_t id);
+
+    // Thumbnails (AddThumb needs 10 MB free: 10005), shape records, the XMP record and its
+    // full-text rows; full-text changes make the data-driven categories stale.
+    uint32_t AddThumb(uint32_t id, CTQThumb& thumb);
+    uint32_t RemoveThumb(uint32_t id);
+    uint32_t SetThumb(const CTQThumb& thumb);
+    uint32_t GetThumbSetInfo(const std::vector<uint32_t>& ids, CTQEngine::SThumbSetInfo& info);
+    uint32_t GetThumbSetInfo(const CBitVector& ids, CTQEngine::SThumbSetInfo& info);
+    uint32_t GetShapeData(uint32_t id, STQDBRec_3& shape);
+    uint32_t SetXMP(SXMPRecord* record, bool fullText);
+    uint32_t SetXMPFTI(uint32_t id, const std::vector<SFTIRecord>& rows);
+    uint32_t DeleteXMP(uint32_t id);
+    uint32_t DeleteXMPFTI(uint32_t id);
+    // The list is empty whenever the result is not 10001.
+    uint32_t GetSortArray(CTQEngine::EBlobStoreID store, uint32_t id, std::vector<uint32_t>& files);
+
+    // The maintenance runs. The target and value take the place of the engine's target for
+    // the whole run, also for notifications of other calls meanwhile; the run's target
+    // hears 83 (87) and the usual one 88, each with 1 for success. Optimize needs twice the
+    // database's size free: 10209 when that cannot be read, 10210 when it is short.
+    uint32_t Optimize(QObject* target, uint32_t value);
+    uint32_t SelfTest(CTQFile* report, uint32_t& errors, QObject* target, uint32_t value);
+
+    // The database script beside the database (".tqs", the one before it ".tqs_"): 15500
+    // when there is none, 15501 for another file; a failed load leaves the record cleared.
+    // The text is not used.
+    uint32_t LoadScript(CTQScriptDef& def, const QString& text);
+    uint32_t StoreScript(CTQScriptDef& def);
+
     // Stored orders and transforms; an exception becomes a code the other way round from
     // the life cycle's: a framework exception 10002, any other 10003.
     uint32_t UpdateSortArray(CTQEngine::EBlobStoreID store, uint32_t key,
@@ -416,6 +533,9 @@ protected:
     // Logs the exception being handled and gives its code: CTQException its own, a
     // framework exception `framework`, anything else the other of 10002 and 10003.
     uint32_t Caught(int line, uint32_t framework = 10003) const;
+    // Logs the exception being handled: a CTQException and a framework exception give
+    // 10002, anything else 10003.
+    uint32_t CaughtAsUnknown(int line) const;
     // Runs a catalog engine call; an exception becomes a code with a framework exception
     // as 10002 and any other as 10003.
     template <class Op> uint32_t Reversed(int line, Op op) {
@@ -428,6 +548,10 @@ protected:
 
 private:
     void Info(QStringView text, int level = 2) const;
+    // Reads the thumbnail's file transform and runs one of the loader's ExtractThumb
+    // forms with it (or without, as asked), logging a failure.
+    uint32_t ExtractWith(const CTQThumb& thumb, bool transform,
+                         const std::function<uint32_t(const CTQCatFileTransform*)>& extract);
     void Error(uint32_t code, QStringView text, int line) const;
     uint32_t OpenSteps(const CTQEngine::STQCreateInfo& info, bool& announceEnd);
     uint32_t CreateSteps(const CTQEngine::STQCreateInfo& info, const SThumbOptions& options,
@@ -442,6 +566,11 @@ private:
     bool FreeBytes(const QString& path, uint64_t& bytes) const;
     QString GuardedPath();
     static void RemoveLeftoverPools(const QString& folder);
+    uint32_t RunMaintenance(QObject* target, uint32_t value, ECBMessage end,
+                            const std::function<uint32_t()>& run);
+    void NotifyGroupChanged(uint32_t id, uint32_t mask);
+    void NotifyDynamicGroupsChanged();
+    void NotifyLosingSiblings(const CTQGroup& before, const CTQGroup& after);
     // Fills the password fields of the record: none for an empty text, else the current
     // form. False when the hash cannot be made.
     static bool PutPassword(STQWinAppData& data, const QString& password);
@@ -474,6 +603,9 @@ private:
     uint64_t m_scanBytes = 0;
     std::unique_ptr<CTQFilterStore> m_filters;
     uint32_t m_activeOCC = 0;
+    // The image engine (not owned) and the loader made over it.
+    CTQImgEngine* m_imageEngine = nullptr;
+    std::unique_ptr<CTQImageLoader> m_imageLoader;
 };
 
 static_assert(sizeof(CTQWinEngine::STQWinAppData) == 328);

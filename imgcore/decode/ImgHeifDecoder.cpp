@@ -1,6 +1,7 @@
 #include "ImgHeifDecoder.h"
 
 #include "ImgByteReader.h"
+#include "ImgHeifStructureCheck.h"
 
 #include <libheif/heif.h>
 #include <memory>
@@ -145,6 +146,8 @@ EImgStatus CImgHeifDecoder::Decode(const QByteArray& bytes, CImgDecodeContext& c
         return EImgStatus::OutOfMemory;
     const SImgDecodeRequest& request = context.Request();
     heif_context_set_maximum_image_size_limit(ctx.get(), int(std::min<int64_t>(request.limits.maxPixels, INT32_MAX)));
+    if (EImgStatus s = CImgHeifStructureCheck::Check(bytes, request.limits.maxPixels); s != EImgStatus::Ok)
+        return s;
     const heif_error read = heif_context_read_from_memory_without_copy(ctx.get(), bytes.constData(),
                                                                        size_t(bytes.size()), nullptr);
     if (read.code != heif_error_Ok)

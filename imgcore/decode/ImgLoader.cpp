@@ -99,8 +99,12 @@ EImgStatus CImgLoader::LoadBytes(const QByteArray& bytes, const QByteArray& exte
     image.Facts().page = request.page;
     if (EImgStatus status = decode(bytes, context, image); status != EImgStatus::Ok)
         return status;
-    if (request.autoRotate && !TurnsItself(id) && !image.Facts().exif.isEmpty())
+    if (TurnsItself(id)) {
+        image.Facts().orientationApplied = true;
+    } else if (request.autoRotate && !image.Facts().exif.isEmpty()) {
         ApplyOrientation(image, CImgExifBlock(image.Facts().exif).Orientation());
+        image.Facts().orientationApplied = true;
+    }
     out = std::move(image);
     return EImgStatus::Ok;
 }

@@ -2,6 +2,7 @@
 
 #include "ImgJpegDecoder.h"
 #include "ImgLoader.h"
+#include "ImgTiffStructureCheck.h"
 
 #include <libraw/libraw.h>
 #include <memory>
@@ -130,6 +131,8 @@ EImgStatus CImgRawDecoder::Decode(const QByteArray& bytes, CImgDecodeContext& co
     raw->imgdata.params.max_raw_memory_mb =
         unsigned(std::clamp<int64_t>(request.limits.maxPixelBytes >> 20, 1, INT32_MAX));
     raw->set_progress_handler(OnProgress, &context);
+    if (!CImgTiffStructureCheck::ValuesInside(bytes))
+        return EImgStatus::Corrupt;
     // LibRaw takes a writable pointer but only reads the buffer.
     if (EImgStatus s = StatusOf(raw->open_buffer(const_cast<char*>(bytes.constData()), size_t(bytes.size())));
         s != EImgStatus::Ok)

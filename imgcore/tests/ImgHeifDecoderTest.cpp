@@ -88,3 +88,18 @@ TEST(ImgHeifDecoder, LimitsAbortAndTruncation) {
     for (qsizetype cut : {qsizetype(40), bytes.size() / 2, bytes.size() - 10})
         EXPECT_EQ(Decode(bytes.left(cut), image), EImgStatus::Corrupt) << cut;
 }
+
+// libheif would allocate a grid's stated size before finding its tiles missing.
+TEST(ImgHeifDecoder, GridSizePastTheLimitIsRefusedBeforeDecoding) {
+    SKIP_WITHOUT_ENCODER(heif_compression_HEVC)
+    fixtures::SHeifOptions options;
+    options.thumbnail = 8;
+    QByteArray bytes = fixtures::MakeHeif(fixtures::Pattern(16, 16), options);
+    const qsizetype idat = bytes.indexOf("idat");
+    ASSERT_GT(idat, 0) << "the fixture's images are grids described in an idat box";
+    bytes.replace(idat + 8, 4, QByteArray(4, '\xFF'));  // 16-bit output width and height
+    CImgImage image;
+    EXPECT_EQ(Decode(bytes, image), EImgStatus::TooLarge);
+    bytes.replace(idat + 8, 4, QByteArray(4, '\0'));
+    EXPECT_EQ(Decode(bytes, image), EImgStatus::Corrupt);
+}

@@ -9,6 +9,8 @@
 #include "fuzz/ImgFuzzEntry.h"
 
 #include <gtest/gtest.h>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -78,19 +80,33 @@ std::vector<SValidFile> ValidFiles() {
 struct SDecoderRun {
     const char* extension;
     int mutations;
+    int shard = 0;  // shards of one decoder draw from different seeds and run side by side
 };
 
-void PrintTo(const SDecoderRun& run, std::ostream* os) { *os << run.extension << " x " << run.mutations; }
+void PrintTo(const SDecoderRun& run, std::ostream* os) {
+    *os << run.extension << " x " << run.mutations << " shard " << run.shard;
+}
 
-// A HEIF or AVIF decode starts libheif's decoder plug-in with its threads, a raw file
-// sets up LibRaw's whole state (each some milliseconds in the sanitizer build), so
-// those meet fewer mutations to stay within seconds.
+// Every decoder meets 5,000 damaged files. A HEIF or AVIF decode starts libheif's decoder
+// plug-in with its threads, a raw file sets up LibRaw's whole state (each some
+// milliseconds in the sanitizer build), so their runs are cut into shards that the test
+// runner starts in parallel, each within seconds.
+std::vector<SDecoderRun> DecoderRuns() {
+    std::vector<SDecoderRun> runs;
+    for (const char* extension : {"jpg", "png", "bmp", "ico", "tga", "psd", "tif", "gif", "webp"})
+        runs.push_back({extension, 5000});
+    for (const auto& [extension, shards] : {std::pair{"heic", 5}, std::pair{"dng", 10}, std::pair{"avif", 10}})
+        for (int shard = 0; shard < shards; ++shard)
+            runs.push_back({extension, 5000 / shards, shard});
+    return runs;
+}
+
 class ImgDamagedFiles : public testing::TestWithParam<SDecoderRun> {};
 
 // Every decoder meets damaged copies of valid files, through the loader and, for the
 // parsers of our own, past the signature test; each run must end with a result.
 TEST_P(ImgDamagedFiles, EndWithAResult) {
-    ImgMutation mutation(20240611);
+    ImgMutation mutation(20240611 + uint32_t(GetParam().shard));
     for (const SValidFile& valid : ValidFiles()) {
         if (qstrcmp(valid.extension, GetParam().extension) != 0)
             continue;
@@ -103,13 +119,7 @@ TEST_P(ImgDamagedFiles, EndWithAResult) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EachDecoder, ImgDamagedFiles,
-                         testing::Values(SDecoderRun{"jpg", 5000}, SDecoderRun{"png", 5000},
-                                         SDecoderRun{"bmp", 5000}, SDecoderRun{"ico", 5000},
-                                         SDecoderRun{"tga", 5000}, SDecoderRun{"psd", 5000},
-                                         SDecoderRun{"tif", 5000}, SDecoderRun{"gif", 5000},
-                                         SDecoderRun{"webp", 5000}, SDecoderRun{"dng", 600}, SDecoderRun{"heic", 2000},
-                                         SDecoderRun{"avif", 800}),
+INSTANTIATE_TEST_SUITE_P(EachDecoder, ImgDamagedFiles, testing::ValuesIn(DecoderRuns()),
                          [](const testing::TestParamInfo<SDecoderRun>& info) {
-                             return std::string(info.param.extension);
+                             return std::string(info.param.extension) + "_" + std::to_string(info.param.shard);
                          });

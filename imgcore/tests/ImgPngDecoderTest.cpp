@@ -1,3 +1,4 @@
+#include "ImgAllocationCounter.h"
 #include "ImgFixtures.h"
 #include "ImgLoader.h"
 
@@ -58,7 +59,14 @@ TEST(ImgPngDecoder, HugeHeaderIsTooLargeAtOnce) {
     qToBigEndian<uint32_t>(100000, bytes.data() + 20);
     const uint32_t crc = crc32(0, reinterpret_cast<const Bytef*>(bytes.constData() + 12), 17);
     qToBigEndian<uint32_t>(crc, bytes.data() + 29);
+    const ImgAllocationCounter counter;
     Load(bytes, EImgStatus::TooLarge);
+    EXPECT_LT(counter.Bytes(), 1 << 20);
+    // The counter sees a decode's buffers where it counts at all.
+    const QByteArray fair = fixtures::MakePng(700, 700, PNG_COLOR_TYPE_RGB, 8);
+    const ImgAllocationCounter decode;
+    Load(fair, EImgStatus::Ok);
+    EXPECT_TRUE(decode.Bytes() < 0 || decode.Bytes() > 700 * 700 * 3) << decode.Bytes();
 }
 
 TEST(ImgPngDecoder, TruncatedFilesAreCorrupt) {

@@ -52,3 +52,15 @@ TEST(ImgRawDecoder, AbortTruncationAndLimits) {
     EXPECT_EQ(Decode(dng, image, small), EImgStatus::TooLarge);
     EXPECT_EQ(Decode(dng.left(dng.size() / 2), image), EImgStatus::Corrupt);
 }
+
+// LibRaw 0.20 reads a tag's values from wherever the entry points and crashes on what it
+// finds past the file; such files never reach it.
+TEST(ImgRawDecoder, TagValuesPastTheFileAreCorrupt) {
+    QByteArray dng = fixtures::MakeDng();
+    const QByteArray cfaPattern("\x8E\x82\x01\x00\x04\x00\x00\x00", 8);  // tag, BYTE, count 4
+    const qsizetype entry = dng.indexOf(cfaPattern);
+    ASSERT_GT(entry, 0);
+    dng[entry + 4] = 36;  // 36 bytes cannot sit in the entry: they are read from its offset
+    CImgImage image;
+    EXPECT_EQ(Decode(dng, image), EImgStatus::Corrupt);
+}

@@ -269,7 +269,11 @@ QString KSPIP::GetLastErrorMessage() const {
 
 bool KSPIP::LibraryFailed(const char16_t* format, int line) {
     SetLastError(eErrFailed);
-    KSPIPLog::Warning(m_log, 1, line, format, m_lastErrorText);
+    if (format)
+        KSPIPLog::Warning(m_log, 1, line, format, m_lastErrorText);
+    // A failed load may have left the session without an image; the description follows.
+    if (cHasImage(m_session) != 1)
+        m_info.Reset();
     return false;
 }
 
@@ -335,8 +339,9 @@ void KSPIP::EnableAutoDetectFormat(bool on) {
         cSetAutodetectFormat(m_session, on);
 }
 
-void KSPIP::EnableICCProfileSave(bool) {
-    // The library's save settings arrive with its file writers.
+void KSPIP::EnableICCProfileSave(bool on) {
+    if (m_session)
+        cSaveICCProfileEnabled(m_session, on);
 }
 
 void KSPIP::EnableAutoRotate(bool on) {
@@ -354,9 +359,11 @@ void KSPIP::SetBackgroundColor(COLORREF colour) {
     cSetBackgroundColor(m_session, colour);
 }
 
-void KSPIP::SetJPEGParams(int16_t quality, double, bool, bool b) {
+void KSPIP::SetJPEGParams(int16_t quality, double value, bool a, bool b) {
     m_jpegQuality = std::clamp<int16_t>(quality, 5, 100);
     m_jpegExtraFlag = b;
+    if (m_session)
+        cSetJPEGParams(m_session, m_jpegQuality, value, a, b);
 }
 
 void KSPIP::Set16BitPrecision(bool a, bool b) {

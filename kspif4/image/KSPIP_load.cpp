@@ -81,10 +81,8 @@ bool KSPIP::LoadResource(const QString& module, uint32_t id, const QString& type
         KSBlob blob;
         if (!LoadResourceBlob(module, id, type, blob))
             return false;
-        if (cLoadData(m_session, blob.Buffer(), blob.Size(), 0, 0, 0) != 1) {
-            SetLastError(eErrFailed);
-            return false;
-        }
+        if (cLoadData(m_session, blob.Buffer(), blob.Size(), 0, 0, 0) != 1)
+            return LibraryFailed(nullptr, __LINE__);
         FillImageInfo(false, nullptr, 0, false);
         return true;
     });
@@ -112,8 +110,7 @@ bool KSPIP::LoadDIBitmap(const uint8_t* info, uint32_t infoSize, const uint8_t* 
     return Guarded(__LINE__, [&] {
         if (cLoadDIBitmap(m_session, info, infoSize, bits, bitsSize, a, b) == 1)
             return true;
-        SetLastError(eErrFailed);
-        return false;
+        return LibraryFailed(nullptr, __LINE__);
     });
 }
 

@@ -40,6 +40,9 @@ TEST_F(KSPIPLoadTest, FailedLoadsGiveFalseTheCoreTextAndTheWarning) {
     const QByteArray damaged = fixtures::MakeJpeg(fixtures::Pattern(40, 30)).left(200);
     EXPECT_FALSE(pip.LoadData(Bytes(damaged), uint32_t(damaged.size())));
     EXPECT_FALSE(pip.LoadData(nullptr, 0));
+    EXPECT_EQ(pip.GetLastErrorMessage(), u"Corrupt image data"_qs);
+    EXPECT_FALSE(pip.HasImage());
+    EXPECT_EQ(pip.Width(), 0);
     const QString log = LogText();
     EXPECT_TRUE(log.contains(u"KSPIP::Load failed with Cannot open file"));
     EXPECT_TRUE(log.contains(u"KSPIP::Load(DATA) failed with "));
@@ -140,6 +143,12 @@ TEST_F(KSPIPLoadTest, AddedTypesDecodeThroughQtsReaders) {
     ASSERT_TRUE(pip.Load(path));
     EXPECT_EQ(pip.Width(), 6);
     EXPECT_EQ(pip.Height(), 3);
+    ASSERT_TRUE(pip.LoadThumbnail(path, 3, 0, KSPIP::eBilinear));
+    EXPECT_EQ(pip.Width(), 3);
+    EXPECT_TRUE(pip.ImageInfo().reduced);
+    // Bytes without a name have no extension to choose an added type by.
+    EXPECT_FALSE(pip.LoadData(Bytes(ppm), uint32_t(ppm.size())));
+    EXPECT_FALSE(pip.HasImage());
     uint32_t width = 0, height = 0;
     EXPECT_TRUE(pip.GetImageDimensions(path, width, height));
     EXPECT_EQ(width, 6u);

@@ -8,6 +8,13 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+// The image's alpha mask as bytes, "<none>" when it has none.
+inline QByteArray MaskOf(KSPIP& pip) {
+    KSBlob mask;
+    return pip.GetAlphaMask(mask) ? QByteArray(reinterpret_cast<const char*>(mask.Buffer()), mask.Size())
+                                  : QByteArray("<none>");
+}
+
 // A test with a folder of its own, a log file in it and a profile file of its own.
 class KSPIPTestBase : public ::testing::Test {
 protected:

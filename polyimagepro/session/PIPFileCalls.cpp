@@ -11,8 +11,9 @@
 
 namespace {
 
-// Enough for the headers of nearly every file; longer ones are read whole.
-constexpr int64_t kHeadBytes = 256 * 1024;
+// Heads read in turn before a file is read whole: the first holds nearly every header,
+// the second the rest but for files with huge metadata segments.
+constexpr int64_t kHeadBytes[] = {64 * 1024, 1024 * 1024};
 
 // Types whose facts all stand in the file's head, so a read of the head that succeeds is
 // the answer (TIFF, GIF and the container types count pages or keep directories anywhere).
@@ -29,6 +30,7 @@ SImgDecodeRequest FactsRequest(int page) {
     SImgDecodeRequest request;
     request.page = page;
     request.factsOnly = true;
+    request.metadata = false;
     request.minWidth = request.minHeight = 1;
     return request;
 }
@@ -43,24 +45,32 @@ uint8_t DecodedDepth(const QString& path, int page) {
                : 0;
 }
 
-EImgStatus ReadFileFacts(const QString& path, int page, SImgFileFacts& facts) {
-    QByteArray head;
-    bool whole = false;
-    if (EImgStatus s = CImgFileReader::ReadHead(path, kHeadBytes, head, whole); s != EImgStatus::Ok)
-        return s;
+// The facts from heads of growing length, then from the whole file.
+EImgStatus ReadHeadFacts(const QString& path, int page, SImgFileFacts& facts) {
     const QByteArray extension = ExtensionOf(path);
-    const EImgFormatId id = CImgLoader::DetectFormat(head, extension);
-    if (id == EImgFormatId::Unknown)
-        return CPIPWicTypes::Contains(extension) ? CPIPWicTypes::ReadFacts(head, extension, facts)
-                                                 : EImgStatus::UnknownFormat;
-    CImgImage image;
-    EImgStatus status = EImgStatus::UnknownFormat;
-    if (whole || FactsInHead(id))
-        status = CImgLoader::LoadBytes(head, extension, FactsRequest(page), image);
-    if (status == EImgStatus::Ok)
-        facts = image.Facts();
-    else if (!whole)
-        status = CImgLoader::ReadFacts(path, FactsRequest(page), facts);
+    for (const int64_t length : kHeadBytes) {
+        QByteArray head;
+        bool whole = false;
+        if (EImgStatus s = CImgFileReader::ReadHead(path, length, head, whole); s != EImgStatus::Ok)
+            return s;
+        const EImgFormatId id = CImgLoader::DetectFormat(head, extension);
+        if (id == EImgFormatId::Unknown)
+            return CPIPWicTypes::Contains(extension) ? CPIPWicTypes::ReadFacts(head, extension, facts)
+                                                     : EImgStatus::UnknownFormat;
+        if (!whole && !FactsInHead(id))
+            break;
+        CImgImage image;
+        const EImgStatus status = CImgLoader::LoadBytes(head, extension, FactsRequest(page), image);
+        if (status == EImgStatus::Ok || whole) {
+            facts = image.Facts();
+            return status;
+        }
+    }
+    return CImgLoader::ReadFacts(path, FactsRequest(page), facts);
+}
+
+EImgStatus ReadFileFacts(const QString& path, int page, SImgFileFacts& facts) {
+    const EImgStatus status = ReadHeadFacts(path, page, facts);
     if (status == EImgStatus::Ok && facts.headerBitsPerPixel == 0)
         facts.headerBitsPerPixel = DecodedDepth(path, page);
     return status;

@@ -30,12 +30,12 @@ int32_t Finish(CPIPSession& session, EImgStatus status, CImgImage image) {
     return 1;
 }
 
-// Files the core does not know go to the added types when their extension is one of them.
-EImgStatus LoadPath(const QString& path, const SImgDecodeRequest& request, CImgImage& image) {
-    const EImgStatus status = CImgLoader::LoadFile(path, request, image);
+// A file the core does not know, through the added types when its extension is one of
+// them; UnknownFormat otherwise.
+EImgStatus LoadRegistered(const QString& path, const SImgDecodeRequest& request, CImgImage& image) {
     const QByteArray extension = QFileInfo(path).suffix().toLower().toUtf8();
-    if (status != EImgStatus::UnknownFormat || !CPIPWicTypes::Contains(extension))
-        return status;
+    if (!CPIPWicTypes::Contains(extension))
+        return EImgStatus::UnknownFormat;
     QByteArray bytes;
     uint32_t crc = 0;
     if (EImgStatus s = CImgFileReader::ReadAll(path, request.limits.maxFileBytes, bytes, crc);
@@ -45,6 +45,11 @@ EImgStatus LoadPath(const QString& path, const SImgDecodeRequest& request, CImgI
         return s;
     image.Facts().fileCrc = crc;
     return EImgStatus::Ok;
+}
+
+EImgStatus LoadPath(const QString& path, const SImgDecodeRequest& request, CImgImage& image) {
+    const EImgStatus status = CImgLoader::LoadFile(path, request, image);
+    return status == EImgStatus::UnknownFormat ? LoadRegistered(path, request, image) : status;
 }
 
 } // namespace
@@ -80,8 +85,11 @@ int32_t cLoadThumbnailExW(uint32_t session, const QString& path, int32_t maxWidt
     try {
         const SImgDecodeRequest request = CPIPOperation::Request(*s, 0, nullptr, 0);
         CImgImage image;
-        const EImgStatus status = CImgThumbnailer::LoadFile(
+        EImgStatus status = CImgThumbnailer::LoadFile(
             path, BoxSide(maxWidth), BoxSide(maxHeight), resample, true, request, image);
+        if (status == EImgStatus::UnknownFormat &&
+            (status = LoadRegistered(path, request, image)) == EImgStatus::Ok)
+            status = CImgThumbnailer::FitInto(image, BoxSide(maxWidth), BoxSide(maxHeight), resample);
         return Finish(*s, status, std::move(image));
     } catch (const std::bad_alloc&) {
         return Finish(*s, EImgStatus::OutOfMemory, {});
@@ -103,8 +111,9 @@ int32_t cLoadDataEx(uint32_t session, const uint8_t* data, uint32_t size, int16_
         CImgImage image;
         EImgStatus status = CImgThumbnailer::LoadBytes(
             bytes, hint.toLower(), BoxSide(width), BoxSide(height), resample, false, request, image);
-        if (status == EImgStatus::UnknownFormat && CPIPWicTypes::Contains(hint))
-            status = CPIPWicTypes::Decode(bytes, hint, request, image);
+        if (status == EImgStatus::UnknownFormat && CPIPWicTypes::Contains(hint) &&
+            CPIPWicTypes::Decode(bytes, hint, request, image) == EImgStatus::Ok)
+            status = CImgThumbnailer::FitInto(image, BoxSide(width), BoxSide(height), resample);
         return Finish(*s, status, std::move(image));
     } catch (const std::bad_alloc&) {
         return Finish(*s, EImgStatus::OutOfMemory, {});
@@ -135,6 +144,11 @@ int32_t cOpIncreaseBitsPerPixel(uint32_t session, int32_t bitsPerPixel) {
     return CPIPOperation::Replace(session, [=](CPIPSession&, const CImgImage& source, CImgImage& out) {
         return CImgDepth::Convert(source, bitsPerPixel, out);
     });
+}
+
+int32_t cHasImage(uint32_t session) {
+    const auto s = CPIPSession::FromHandle(session);
+    return s && s->HasImage() ? 1 : 0;
 }
 
 int32_t cGetImageInfo(uint32_t session, int32_t* width, int32_t* height, uint8_t* bitsPerPixel,

@@ -4,6 +4,7 @@
 #include "PIPFacts.h"
 #include "PIPSession.h"
 
+#include "ImgDib.h"
 #include "ImgLoader.h"
 
 #include <QColor>
@@ -121,4 +122,40 @@ int32_t cNewImage(uint32_t session, int32_t width, int32_t height, uint32_t colo
         return s->Fail(EImgStatus::OutOfMemory);
     pixels.fill(QColor(int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF)));
     return TakeBitmap(*s, CImgImage(std::move(pixels)));
+}
+
+int32_t cGetBitmap(uint32_t session, QImage* argb) {
+    const auto s = CPIPSession::FromHandle(session);
+    if (!s || !argb)
+        return 0;
+    if (!s->HasImage())
+        return s->Fail(EImgStatus::Unsupported);
+    try {
+        const QImage& pixels = s->Image().Pixels();
+        *argb = pixels.format() == QImage::Format_ARGB32
+                    ? pixels
+                    : CImgDib::DisplayPixels(s->Image()).convertToFormat(QImage::Format_ARGB32);
+        return argb->isNull() ? s->Fail(EImgStatus::OutOfMemory) : 1;
+    } catch (const std::bad_alloc&) {
+        return s->Fail(EImgStatus::OutOfMemory);
+    }
+}
+
+int32_t cPutBitmap(uint32_t session, const QImage& pixels) {
+    const auto s = CPIPSession::FromHandle(session);
+    if (!s)
+        return 0;
+    if (!s->HasImage() || pixels.size() != s->Image().Pixels().size())
+        return s->Fail(EImgStatus::Unsupported);
+    try {
+        CImgImage image = s->Image();
+        image.SetPixels(pixels);
+        image.SetAlphaPlane(QImage());
+        if (image.IsNull())
+            return s->Fail(EImgStatus::OutOfMemory);
+        s->SetImage(std::move(image));
+        return 1;
+    } catch (const std::bad_alloc&) {
+        return s->Fail(EImgStatus::OutOfMemory);
+    }
 }

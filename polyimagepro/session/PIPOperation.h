@@ -5,9 +5,6 @@
 
 #include "ImgDecodeRequest.h"
 
-#include <memory>
-#include <new>
-
 // The frame of the calls that load into a session or replace its image.
 class CPIPOperation {
 public:
@@ -19,20 +16,13 @@ public:
     // a failure leaves the image as it was.
     template <typename Fn>
     static int32_t Replace(uint32_t session, Fn operation) {
-        const auto s = CPIPSession::FromHandle(session);
-        if (!s)
-            return 0;
-        if (!s->HasImage())
-            return s->Fail(EImgStatus::Unsupported);
-        try {
+        return CPIPSession::WithImage(session, [&](CPIPSession& s) -> int32_t {
             CImgImage image;
-            if (const EImgStatus status = operation(*s, s->Image(), image); status != EImgStatus::Ok)
-                return s->Fail(status);
-            s->SetImage(std::move(image));
-            s->Fail(EImgStatus::Ok);
+            if (const EImgStatus status = operation(s, s.Image(), image); status != EImgStatus::Ok)
+                return s.Fail(status);
+            s.SetImage(std::move(image));
+            s.Fail(EImgStatus::Ok);
             return 1;
-        } catch (const std::bad_alloc&) {
-            return s->Fail(EImgStatus::OutOfMemory);
-        }
+        });
     }
 };

@@ -13,13 +13,16 @@
 #include <fstream>
 #include <unistd.h>
 
-// The resident memory of the process in bytes.
+// The resident memory of the process in bytes, without the pages of mapped files: a
+// database file mapped for reading stays in the system's file cache, shared, and is not
+// memory the process holds.
 inline int64_t ResidentBytes() {
     std::ifstream statm("/proc/self/statm");
     int64_t pages = 0;
     int64_t resident = 0;
-    statm >> pages >> resident;
-    return resident * sysconf(_SC_PAGESIZE);
+    int64_t shared = 0;
+    statm >> pages >> resident >> shared;
+    return (resident - shared) * sysconf(_SC_PAGESIZE);
 }
 
 // The name of the i-th file of a benchmark folder: "IMG_0000042.JPG".

@@ -1,7 +1,8 @@
 // A quick-match selection (colour and shape, quick mode, one original, default limits)
 // over 1,000,000 files with random signatures: the run on 16 workers against one worker
 // with one read-ahead thread, and against the quick matcher in a plain loop over the
-// same records held in memory. The database is built once and kept in
+// same records held in memory. The CPU column is the whole process's; caller_cpu_ms the
+// calling thread's per run. The database is built once and kept in
 // $TAVORA_BENCH_DIR (else the temporary folder), about 1.7 GB; the runs open it
 // read-only and write nothing. Counters: time and memory growth per file.
 #include "BigCatalog.h"
@@ -19,6 +20,7 @@
 #include <benchmark/benchmark.h>
 #include <future>
 #include <random>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -97,6 +99,13 @@ CTQSelector QuickMatch() {
     return selector;
 }
 
+// The CPU time of the calling thread in seconds.
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
 void SetCounters(benchmark::State& state, int64_t grown) {
     state.SetItemsProcessed(int64_t(state.iterations()) * kFiles);
     state.counters["s_per_file"] =
@@ -114,17 +123,22 @@ void BM_QuickMatchRun(benchmark::State& state) {
     const std::vector<STQFileDescriptor> originals{{kOriginal, 0, CTQURI()}};
     const int64_t before = ResidentBytes();
     int64_t grown = 0;
+    double callerSeconds = 0.0;
     for (auto _ : state) {
+        const double callerBefore = ThreadSeconds();
         CTQSelEngine run(&engine);
         run.SetWorkers(uint32_t(state.range(0)));
         run.InitSelection(selector, originals);
         CTQResultSet results;
         if (run.Run(results) != TQErr::Ok)
             state.SkipWithError("the run failed");
+        callerSeconds += ThreadSeconds() - callerBefore;
         grown = std::max(grown, ResidentBytes() - before);
         benchmark::DoNotOptimize(results);
     }
     SetCounters(state, grown);
+    // The calling thread merges every candidate alone: the part of a run no worker shares.
+    state.counters["caller_cpu_ms"] = callerSeconds * 1000.0 / double(state.iterations());
 }
 
 // The same records in memory, scored by the quick matcher in a loop.
@@ -144,7 +158,8 @@ void BM_PlainQuickLoop(benchmark::State& state) {
     engine.SelReaders().Post([&] {
         uint32_t code = TQErr::Ok;
         for (uint32_t first = 0; first < kFiles && code == TQErr::Ok; first += 2000)
-            code = engine.SelReaders().GetShapeData(&oids[first], 2000, &shapes[first]);
+            code = engine.SelReaders().GetShapeData(&oids[first], 2000, &shapes[first],
+                                                             engine.SelReaders().ThreadCount());
         read.set_value(code);
     });
     if (read.get_future().get() != TQErr::Ok) {
@@ -171,5 +186,5 @@ void BM_PlainQuickLoop(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_QuickMatchRun)->Arg(16)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_QuickMatchRun)->Arg(16)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime()->Iterations(3);
 BENCHMARK(BM_PlainQuickLoop)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -4,10 +4,12 @@
 #include "TQEngine.h"
 #include "TQResultCodes.h"
 #include "TQSQLite.h"
+#include "TQSelSpreadRead.h"
 
 #include <algorithm>
-#include <atomic>
-#include <cstring>
+#include <exception>
+#include <functional>
+#include <latch>
 #include <memory>
 #include <type_traits>
 
@@ -16,15 +18,20 @@ namespace {
 // The store of the similarity records, as each reader thread holds it.
 thread_local CTQBlobStore* t_store = nullptr;
 
-// Records read per job: small enough to spread a batch, large enough to keep the
-// hand-over cheap.
-constexpr size_t ChunkSize = 64;
+// How much of the database file a reader's connection maps into memory; SQLite lowers it
+// to the largest size it was built for. The readers only read, and a mapped page costs
+// neither a system call nor a copy into the page cache.
+const QString MapPragma = QStringLiteral("PRAGMA mmap_size=2147418112");
 
 } // namespace
 
 CTQSelReaders::CTQSelReaders(CTQEngine* engine, uint32_t threads) : m_engine(engine) {
+    // Returns once every thread has its connection: runs in a row then find them all open,
+    // whichever threads take their jobs.
+    std::latch opened(std::max(threads, 1u));
     for (uint32_t i = 0; i < std::max(threads, 1u); ++i)
-        m_threads.emplace_back(&CTQSelReaders::ThreadMain, this);
+        m_threads.emplace_back(&CTQSelReaders::ThreadMain, this, std::ref(opened));
+    opened.wait();
 }
 
 CTQSelReaders::~CTQSelReaders() {
@@ -45,9 +52,14 @@ void CTQSelReaders::Post(std::function<void()> job) {
     m_changed.notify_one();
 }
 
-void CTQSelReaders::ThreadMain() {
+void CTQSelReaders::ThreadMain(std::latch& opened) {
     CTQBlobStore store;
     t_store = &store;
+    if (m_engine->DB()) {
+        m_engine->DB()->Execute(MapPragma);
+        ThreadStore();
+    }
+    opened.count_down();
     for (;;) {
         std::function<void()> job;
         {
@@ -78,52 +90,42 @@ uint32_t CTQSelReaders::ReadShapes(CTQBlobStore& store, const uint32_t* oids, si
     return CTQSQLite::MapTQERR(store.GetRange(oids, count, records, sizeof(STQDBRec_3), failedAt));
 }
 
-uint32_t CTQSelReaders::GetShapeData(const uint32_t* oids, size_t count, STQDBRec_3* records) {
-    // Chunks are read into a scratch copy and moved into place only up to the first
-    // failing key, so the slots behind it stay as they were.
-    struct SShared {
-        std::vector<STQDBRec_3> Scratch;
-        std::vector<uint32_t> Codes;
-        std::atomic<size_t> Next{0};
-        std::atomic<size_t> FirstFailure{SIZE_MAX};
-        std::mutex Lock;
-        std::condition_variable Done;
-        size_t Finished = 0;
-    };
-    const size_t chunks = (count + ChunkSize - 1) / ChunkSize;
-    auto shared = std::make_shared<SShared>();
-    shared->Scratch.resize(count);
-    shared->Codes.assign(count, TQErr::Ok);
-    auto work = [this, shared, oids, count, chunks] {
-        CTQBlobStore& store = ThreadStore();
-        for (size_t chunk; (chunk = shared->Next.fetch_add(1)) < chunks;) {
-            const size_t first = chunk * ChunkSize;
-            const size_t n = std::min(ChunkSize, count - first);
-            size_t failedAt = 0;
-            uint32_t code = TQErr::Ok;
-            if (first < shared->FirstFailure.load())
-                code = ReadShapes(store, oids + first, n, shared->Scratch.data() + first, failedAt);
-            if (code != TQErr::Ok) {
-                shared->Codes[first + failedAt] = code;
-                size_t seen = shared->FirstFailure.load();
-                while (first + failedAt < seen && !shared->FirstFailure.compare_exchange_weak(seen, first + failedAt)) {
-                }
-            }
-            std::lock_guard lock(shared->Lock);
-            if (++shared->Finished == chunks)
-                shared->Done.notify_all();
-        }
-    };
-    const size_t helpers = std::min<size_t>(chunks, m_threads.size()) - (chunks ? 1 : 0);
+uint32_t CTQSelReaders::GetShapeData(const uint32_t* oids, size_t count, STQDBRec_3* records, uint32_t threads,
+                                    const std::function<void()>& beside) {
+    std::vector<STQDBRec_3> scratch = TakeScratch();
+    if (scratch.size() < count)
+        scratch.resize(count);
+    auto spread = std::make_shared<CTQSelSpreadRead>(oids, count, records, scratch.data());
+    const size_t helpers =
+        std::min<size_t>({spread->Chunks(), m_threads.size(), std::max<size_t>(threads, 1)}) - (count ? 1 : 0);
     for (size_t i = 0; i < helpers; ++i)
-        Post(work);
-    work();
-    {
-        std::unique_lock lock(shared->Lock);
-        shared->Done.wait(lock, [&] { return shared->Finished == chunks; });
+        Post([this, spread] { spread->Work(ThreadStore()); });
+    // The helpers write into the records until the read ends, so a failure beside waits.
+    std::exception_ptr failure;
+    try {
+        if (beside)
+            beside();
+    } catch (...) {
+        failure = std::current_exception();
     }
-    const size_t failure = shared->FirstFailure.load();
-    const size_t good = std::min(failure, count);
-    std::memcpy(static_cast<void*>(records), shared->Scratch.data(), good * sizeof(STQDBRec_3));
-    return failure < count ? shared->Codes[failure] : TQErr::Ok;
+    spread->Work(ThreadStore());
+    const uint32_t code = spread->Wait();
+    GiveBackScratch(std::move(scratch));
+    if (failure)
+        std::rethrow_exception(failure);
+    return code;
+}
+
+std::vector<STQDBRec_3> CTQSelReaders::TakeScratch() {
+    std::lock_guard lock(m_lock);
+    if (m_scratch.empty())
+        return {};
+    std::vector<STQDBRec_3> scratch = std::move(m_scratch.back());
+    m_scratch.pop_back();
+    return scratch;
+}
+
+void CTQSelReaders::GiveBackScratch(std::vector<STQDBRec_3> scratch) {
+    std::lock_guard lock(m_lock);
+    m_scratch.push_back(std::move(scratch));
 }

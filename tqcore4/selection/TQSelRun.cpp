@@ -45,12 +45,15 @@ uint32_t CutOffInterval(size_t originals, int32_t maxResults) {
 } // namespace
 
 // The threads that check a batch's candidates beside the calling thread, each with a state
-// and check objects of its own. They take candidates in turn; the calling thread waits for
-// each in OID order.
+// and check objects of its own. They take the candidates in slices of a few, in turn; the
+// calling thread waits for each slice in OID order. Slices rather than single candidates
+// keep the hand-over (and the wake-ups of the calling thread) to one per slice.
 class CTQSelRun::CWorkers {
 public:
+    static constexpr size_t SliceSize = 16;
+
     CWorkers(CTQSelRun& run, uint32_t count, const std::vector<CTQSelBase*>& primaries) : m_run(run) {
-        m_ready = std::make_unique<std::atomic<uint8_t>[]>(BatchSize);
+        m_ready = std::make_unique<std::atomic<uint8_t>[]>(Slices(BatchSize));
         for (uint32_t w = 0; w < count; ++w) {
             auto& checks = m_checks.emplace_back();
             for (CTQSelBase* primary : primaries) {
@@ -75,8 +78,8 @@ public:
     }
 
     void Start(SBatch& batch) {
-        for (size_t i = 0; i < batch.Count; ++i)
-            m_ready[i].store(0, std::memory_order_relaxed);
+        for (size_t s = 0; s < Slices(batch.Count); ++s)
+            m_ready[s].store(0, std::memory_order_relaxed);
         m_next.store(0);
         m_stop.store(false);
         {
@@ -87,7 +90,7 @@ public:
         }
         m_start.notify_all();
     }
-    void WaitFor(size_t index) { m_ready[index].wait(0, std::memory_order_acquire); }
+    void WaitFor(size_t index) { m_ready[index / SliceSize].wait(0, std::memory_order_acquire); }
     // Stops handing out candidates (with stop) and waits until every worker is idle.
     void Finish(bool stop) {
         if (stop)
@@ -97,6 +100,8 @@ public:
     }
 
 private:
+    static size_t Slices(size_t count) { return (count + SliceSize - 1) / SliceSize; }
+
     void Main(uint32_t w) {
         STQSelState state;
         CTQSelEngine::CStateBinding binding(m_run.m_engine, state);
@@ -114,10 +119,12 @@ private:
                 seen = m_generation;
                 batch = m_batch;
             }
-            for (size_t i; !m_stop.load(std::memory_order_relaxed) && (i = m_next.fetch_add(1)) < batch->Count;) {
-                m_run.CheckCandidate(state, checks, *batch, i, m_run.m_outcomes[i]);
-                m_ready[i].store(1, std::memory_order_release);
-                m_ready[i].notify_one();
+            for (size_t s; !m_stop.load(std::memory_order_relaxed) && (s = m_next.fetch_add(1)) < Slices(batch->Count);) {
+                const size_t end = std::min(batch->Count, (s + 1) * SliceSize);
+                for (size_t i = s * SliceSize; i < end && !m_stop.load(std::memory_order_relaxed); ++i)
+                    m_run.CheckCandidate(state, checks, *batch, i, m_run.m_outcomes[i]);
+                m_ready[s].store(1, std::memory_order_release);
+                m_ready[s].notify_one();
             }
             std::lock_guard lock(m_lock);
             if (--m_busy == 0)
@@ -332,6 +339,9 @@ void CTQSelRun::MainLoop() {
         primaries.push_back(base);
     }
     const uint32_t workers = cloneable ? e.Workers() : 1;
+    // As many threads read a batch as check one: one worker reads with one read-ahead
+    // thread, and more workers are not left waiting for a few readers.
+    m_readers = workers;
     m_outcomes.resize(workers > 1 ? BatchSize : 1);
     if (workers > 1)
         m_workers = std::make_unique<CWorkers>(*this, workers, primaries);
@@ -383,30 +393,43 @@ void CTQSelRun::ReadBatch(SBatch& batch, size_t first, bool pooled) {
     try {
         batch.Files.resize(count);
         batch.FileCodes.resize(count);
-        if (m_needShapes) {
-            batch.Shapes.resize(BatchSize);
-            size_t failedAt = 0;
-            batch.ShapeCode = pooled ? e.m_engine->SelReaders().GetShapeData(&m_oids[first], count, batch.Shapes.data())
-                                     : CTQSelReaders::ReadShapes(*m_ownStore, &m_oids[first], count,
-                                                                 batch.Shapes.data(), failedAt);
-        }
-        const bool external = e.m_externalMatch;
-        if (external)
+        if (e.m_externalMatch)
             batch.URIs.resize(count);
-        // The batch's catalog records come under one hold of the engine lock.
-        auto lock = e.m_engine->LockGuard();
-        const CTQCatalog& catalog = e.m_engine->Catalog();
-        for (size_t i = 0; i < count; ++i) {
-            batch.FileCodes[i] = e.m_engine->GetFile(m_oids[first + i], batch.Files[i]);
-            if (external)
-                catalog.GetFileURI(m_oids[first + i], batch.URIs[i]);
+        const auto readFiles = [&] { ReadFiles(batch); };
+        if (!m_needShapes) {
+            readFiles();
+            return;
         }
+        batch.Shapes.resize(BatchSize);
+        if (pooled) {
+            // The catalog records are copied while the other readers read the signatures.
+            batch.ShapeCode = e.m_engine->SelReaders().GetShapeData(&m_oids[first], count, batch.Shapes.data(),
+                                                                    m_readers, readFiles);
+            return;
+        }
+        size_t failedAt = 0;
+        batch.ShapeCode = CTQSelReaders::ReadShapes(*m_ownStore, &m_oids[first], count, batch.Shapes.data(), failedAt);
+        readFiles();
     } catch (const CTQException& ex) {
         batch.ShapeCode = ex.GetCode();
     } catch (const std::exception&) {
         batch.ShapeCode = TQErr::Framework;
     } catch (...) {
         batch.ShapeCode = TQErr::Unknown;
+    }
+}
+
+void CTQSelRun::ReadFiles(SBatch& batch) const {
+    const CTQSelEngine& e = m_engine;
+    const bool external = e.m_externalMatch;
+    // The batch's catalog records come under one hold of the engine lock.
+    auto lock = e.m_engine->LockGuard();
+    const CTQCatalog& catalog = e.m_engine->Catalog();
+    for (size_t i = 0; i < batch.Count; ++i) {
+        const uint32_t oid = m_oids[batch.First + i];
+        batch.FileCodes[i] = e.m_engine->GetFile(oid, batch.Files[i]);
+        if (external)
+            catalog.GetFileURI(oid, batch.URIs[i]);
     }
 }
 

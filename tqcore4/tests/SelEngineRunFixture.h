@@ -42,15 +42,18 @@ template <class Record> void PutFeature(CTQSelector& selector, Record& record) {
 
 class SelEngineRunTest : public CatalogFixture {
 protected:
-    // Files with random signatures, each written beside its catalog record.
+    // Files with random signatures, each written beside its catalog record, in folders of
+    // 500 (a folder's record is stored again with every file it gains).
     void AddFiles(uint32_t count, uint32_t seed) {
-        const uint32_t folder = AddFolder("file:///pics/", "disk");
+        uint32_t folder = 0;
         std::mt19937 random(seed);
         CSQLiteTransaction transaction(m_engine.DB(), true);
         ASSERT_TRUE(transaction.BeginTrans());
         CTQBlobStore store;
         ASSERT_EQ(store.Attach(QStringLiteral("b4ttqd2"), false, m_engine.DB()), 0);
         for (uint32_t i = 0; i < count; ++i) {
+            if (i % 500 == 0)
+                folder = AddFolder(QString("file:///pics/%1/").arg(i / 500), "disk");
             const uint32_t oid = AddFile(folder, QString("f%1.jpg").arg(i), random() % 50, 1000);
             STQDBRec_3 shape{};
             auto* bytes = reinterpret_cast<unsigned char*>(&shape.MatchInfo);

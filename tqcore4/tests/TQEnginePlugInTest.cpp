@@ -226,3 +226,62 @@ TEST_F(EnginePlugInTest, RunTakesThePlugInListOncePerStep) {
     EXPECT_EQ(m_module->Match, 29);
     EXPECT_EQ(queries->Calls, 2);
 }
+
+// Initialising again takes the plug-ins of the new selector only: the same criterion is
+// not prepared into the list twice, and a selector without it leaves the plug-in out.
+TEST_F(EnginePlugInTest, SecondInitialisationDropsTheFirstsPlugIns) {
+    CTQMatchPlugIn* host = CreateWithPlugIn();
+    const auto oids = AddFiles(5);
+    const std::vector<STQFileDescriptor> originals{{oids[0], 0, CTQURI()}};
+    CTQSelector plain;
+    plain.Properties().NeedsOriginals = true;
+    CTQSelEngine engine(&m_engine);
+    ASSERT_EQ(engine.InitSelection(PlugInSelector(*host, false), originals), TQErr::Ok);
+    ASSERT_EQ(engine.InitSelection(PlugInSelector(*host, false), originals), TQErr::Ok);
+    CTQResultSet results;
+    ASSERT_EQ(engine.Run(results), TQErr::Ok);
+    EXPECT_EQ(m_module->Match, 4);
+    ASSERT_EQ(engine.InitSelection(plain, originals), TQErr::Ok);
+    ASSERT_EQ(engine.Run(results), TQErr::Ok);
+    EXPECT_EQ(m_module->MatchPrepare, 2);
+    EXPECT_EQ(m_module->Match, 4);
+}
+
+namespace {
+
+// Keeps the progress values of the main step and cancels at the first one above zero.
+class CCancellingEngine : public CTQSelEngine {
+public:
+    using CTQSelEngine::CTQSelEngine;
+    bool Feedback(EState state, uint32_t value) const override {
+        InMain = InMain || state == StateMain;
+        if (!InMain || state != StateProgress)
+            return true;
+        Progress.push_back(value);
+        return value == 0;
+    }
+    mutable bool InMain = false;
+    mutable std::vector<uint32_t> Progress;
+};
+
+} // namespace
+
+// A plug-in takes the run to one worker; its slow batch still reports progress while it is
+// checked, and a cancel ends the run without checking the rest of the batch.
+TEST_F(EnginePlugInTest, SlowPlugInBatchReportsProgressAndCancels) {
+    CTQMatchPlugIn* host = CreateWithPlugIn();
+    const auto oids = AddFiles(40);
+    m_module->MatchDelayMs = 50;
+    CCancellingEngine engine(&m_engine);
+    engine.SetWorkers(8);
+    ASSERT_EQ(engine.InitSelection(PlugInSelector(*host, false), {{oids[0], 0, CTQURI()}}), TQErr::Ok);
+    CTQResultSet results;
+    EXPECT_EQ(engine.Run(results), TQErr::Ok);
+    EXPECT_TRUE(engine.Aborted());
+    ASSERT_EQ(engine.Progress.size(), 3u); // 0 at the start, one in the batch, 100 at the end
+    EXPECT_EQ(engine.Progress[0], 0u);
+    EXPECT_GT(engine.Progress[1], 0u);
+    EXPECT_LT(engine.Progress[1], 100u);
+    EXPECT_LT(m_module->Match, 39);
+    EXPECT_EQ(m_module->MatchFinish, 1);
+}

@@ -1,11 +1,23 @@
 #include "SelEngineRunFixture.h"
 
+namespace {
+
+// Ten batches, so that reads, checks and moves overlap; the sanitizers make the run many
+// times slower, so their build keeps a quarter of the files.
+#ifdef __SANITIZE_ADDRESS__
+constexpr uint32_t kEqualityFiles = 5000;
+#else
+constexpr uint32_t kEqualityFiles = 20000;
+#endif
+
+} // namespace
+
 // Limits that cut several times during the run: the merge in OID order gives every
 // worker count the same trims.
 TEST_F(SelEngineRunTest, OneAndEightWorkersGiveTheSameResult) {
-    AddFiles(5000, 7);
+    AddFiles(kEqualityFiles, 7);
     const CTQSelector selector = QuickMatch(40);
-    const auto originals = Originals({3, 1700, 4999});
+    const auto originals = Originals({3, kEqualityFiles * 34 / 100, kEqualityFiles - 1});
     std::vector<uint32_t> one, eight;
     const QByteArray single = RunStream(1, selector, originals, &one);
     EXPECT_EQ(RunStream(8, selector, originals, &eight), single);

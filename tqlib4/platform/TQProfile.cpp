@@ -41,6 +41,9 @@ auto WithSettings(Work work) {
         if (state.path.isEmpty())
             state.path = UserProfilePath();
         state.settings = std::make_unique<QSettings>(state.path, QSettings::IniFormat);
+        // Any thread may be the first to ask; bound to none, the settings keep no worker
+        // thread's data alive after it ends.
+        state.settings->moveToThread(nullptr);
     }
     return work(*state.settings);
 }

@@ -347,20 +347,27 @@ int CTQBlobStore::ReadRun(const uint32_t* oids, size_t count, unsigned char* cel
         m_range.BindInt(1, oids[0]);
         m_range.BindInt(2, oids[count - 1]);
     });
+    // The current row's key, read once per row: every column read takes the connection's lock.
+    int64_t key = rc == SQLITE_ROW ? m_range.GetInt(0) : 0;
     for (done = 0; done < count; ++done) {
-        while (rc == SQLITE_ROW && m_range.GetInt(0) < int64_t(oids[done]))
+        while (rc == SQLITE_ROW && key < int64_t(oids[done])) {
             rc = m_range.Step();
+            key = rc == SQLITE_ROW ? m_range.GetInt(0) : 0;
+        }
         unsigned char* slot = cells + done * size_t(slotSize);
-        std::memset(slot, 0, slotSize);
-        if (rc != SQLITE_ROW)
-            return rc == SQLITE_OK || rc == SQLITE_DONE ? SQLITE_NOTFOUND : rc;
-        if (m_range.GetInt(0) != int64_t(oids[done]))
-            return SQLITE_NOTFOUND;
-        // The row stays current: an equal key that follows reads it again.
+        if (rc != SQLITE_ROW || key != int64_t(oids[done])) {
+            std::memset(slot, 0, slotSize);
+            return rc == SQLITE_ROW || rc == SQLITE_OK || rc == SQLITE_DONE ? SQLITE_NOTFOUND : rc;
+        }
+        // The row stays current: an equal key that follows reads it again. Only the part
+        // of the slot that the record does not fill is zeroed.
+        uint32_t filled = 0;
         rc = Deliver(m_range, [&](const unsigned char* data, uint32_t size) {
-            if (size > 0)
-                std::memcpy(slot, data, std::min(size, slotSize));
+            filled = std::min(size, slotSize);
+            if (filled > 0)
+                std::memcpy(slot, data, filled);
         });
+        std::memset(slot + filled, 0, slotSize - filled);
         if (rc != SQLITE_OK)
             return rc;
         rc = SQLITE_ROW;

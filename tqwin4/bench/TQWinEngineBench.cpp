@@ -1,3 +1,4 @@
+#include "BenchTarget.h"
 #include "KSWindowMessageEvent.h"
 #include "MD5Encrypt.h"
 #include "TQEngineNotification.h"
@@ -9,28 +10,6 @@
 #include <cstring>
 
 namespace {
-
-QCoreApplication& App() {
-    static int argc = 1;
-    static char name[] = "tqwin4-bench";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-    return app;
-}
-
-// A window that reads the record and answers "go on".
-class Target : public QObject {
-public:
-    bool event(QEvent* e) override {
-        if (e->type() != KSWindowMessageEvent::EventType())
-            return QObject::event(e);
-        auto* message = static_cast<KSWindowMessageEvent*>(e);
-        const auto* record = reinterpret_cast<const STQEngineNotification*>(message->LParam());
-        benchmark::DoNotOptimize(record->Value1);
-        message->SetReply(1);
-        return true;
-    }
-};
 
 // A target living on a thread of its own with a running event loop.
 struct RemoteTarget {

@@ -2,6 +2,7 @@
 
 #include "QDLLogfile.h"
 #include "TQFilterStore.h"
+#include "TQImageLoader.h"
 #include "TQResultCodes.h"
 #include "TQWinEngineRegistry.h"
 
@@ -15,6 +16,7 @@ CTQWinEngine::CTQWinEngine()
 CTQWinEngine::~CTQWinEngine() {
     Close();
     try {
+        m_imageLoader.reset();
         m_filters.reset();
     } catch (...) {
         // A destructor lets nothing out.

@@ -1,8 +1,10 @@
 // The guard against a full disk: the free-space check every growing operation makes, and
-// the reserve file beside the database that is given up when space runs short.
+// the reserve file beside the database that is given up when space runs short. Also the
+// two maintenance runs, which borrow the notification target for their whole run.
 #include "TQWinEngine.h"
 
 #include "QDLLogfile.h"
+#include "TQCoreResultCodes.h"
 #include "TQFileFunctions.h"
 #include "TQPathFunctions.h"
 #include "TQResultCodes.h"
@@ -16,6 +18,11 @@ namespace {
 
 // The last byte of the reserve, as it has always been written.
 constexpr char SafePoolMark = 0x27;
+
+// Optimisation rewrites the database: the free space of its drive must be known and hold
+// the run's need, else the database stays untouched.
+constexpr uint32_t FreeSpaceUnknown = 10209;
+constexpr uint32_t FreeSpaceShort = 10210;
 
 QString DriveOf(const QString& path) {
     QString drive;
@@ -142,4 +149,52 @@ bool CTQWinEngine::ReleaseSafePool() {
     m_safePoolSize = 0;
     Info(u"Done");
     return deleted;
+}
+
+uint32_t CTQWinEngine::Optimize(QObject* target, uint32_t value) {
+    if (!IsOpen())
+        return TQCoreErr::NotOpen;
+    if (!IsMutable())
+        return TQCoreErr::ReadOnly;
+    return RunMaintenance(target, value, CBOptimizeEnd, [this] {
+        SetUpdated();
+        uint64_t need = 0;
+        if (const uint32_t result = FreeDiskSpaceNeededForOptimize(need); result != TQErr::Ok)
+            return result;
+        uint64_t free = 0;
+        if (!FreeBytes(DriveOf(GetNameAndPath()), free))
+            return FreeSpaceUnknown;
+        if (free < need)
+            return FreeSpaceShort;
+        return m_engine.Optimize(TQEngineCallback_, reinterpret_cast<uintptr_t>(this));
+    });
+}
+
+uint32_t CTQWinEngine::SelfTest(CTQFile* report, uint32_t& errors, QObject* target, uint32_t value) {
+    if (!IsOpen())
+        return TQCoreErr::NotOpen;
+    return RunMaintenance(target, value, CBSelfTestEnd, [&] {
+        return m_engine.SelfTest(report, errors, TQEngineCallback_, reinterpret_cast<uintptr_t>(this));
+    });
+}
+
+uint32_t CTQWinEngine::RunMaintenance(QObject* target, uint32_t value, ECBMessage end,
+                                      const std::function<uint32_t()>& run) {
+    QPointer<QObject> usual;
+    uint32_t usualId = 0;
+    GetNotifyCallbackWindow(usual, usualId);
+    SetNotifyCallbackWindow(target, value);
+    uint32_t result = TQErr::Ok;
+    try {
+        result = run();
+    } catch (...) {
+        result = Caught(__LINE__);
+    }
+    const uint32_t succeeded = result == TQErr::Ok ? 1 : 0;
+    Notify(end, succeeded);
+    SetNotifyCallbackWindow(usual.data(), usualId);
+    Notify(CBMaintenanceDone, succeeded);
+    if (result != TQErr::Ok)
+        Error(result, end == CBOptimizeEnd ? u"Optimize failed" : u"SelfTest failed", __LINE__);
+    return result;
 }

@@ -3,6 +3,7 @@
 
 #include "QDLLogfile.h"
 #include "TQCoreResultCodes.h"
+#include "TQException.h"
 #include "TQFilterStore.h"
 #include "TQPathFunctions.h"
 #include "TQResultCodes.h"
@@ -54,6 +55,17 @@ void CTQWinEngine::Error(uint32_t code, QStringView text, int line) const {
 
 uint32_t CTQWinEngine::Caught(int line, uint32_t framework) const {
     return TQWinExceptionCode(m_log, line, u"TQWinEngine", framework);
+}
+
+uint32_t CTQWinEngine::CaughtAsUnknown(int line) const {
+    const uint32_t code = Caught(line, TQErr::Unknown);
+    try {
+        throw;
+    } catch (const CTQException&) {
+        return TQErr::Unknown;
+    } catch (...) {
+        return code;
+    }
 }
 
 void CTQWinEngine::SetUpdated() {

@@ -3,12 +3,16 @@
 #include "NotificationTarget.h"
 #include "QDLLogfile.h"
 #include "TQMemFile.h"
+#include "TQDBRec_3.h"
 #include "TQResultCodes.h"
+#include "TQThumb.h"
+#include "TQURI.h"
 #include "TQWinEngine.h"
 #include "TempFolder.h"
 #include "TestApplication.h"
 
 #include <QByteArray>
+#include <cstring>
 #include <gtest/gtest.h>
 
 // A database made by a document engine and closed again; tests open it with engines of
@@ -57,4 +61,33 @@ protected:
     CQDLLogfile m_log;
     CTQEngine::STQCreateInfo m_info;
     CNotificationTarget m_target;
+};
+
+// An open engine with one folder, "/photos/", that tests add files to.
+class WinEngineFolderTest : public WinEngineTest {
+protected:
+    void SetUp() override {
+        WinEngineTest::SetUp();
+        Attach(m_engine);
+        ASSERT_EQ(m_engine.Open(Info()), TQErr::Ok);
+        CTQFolder folder(CTQURI(u"/photos/"_qs, true), 0, 0);
+        ASSERT_EQ(Core().AddFolder(folder), TQErr::Ok);
+        m_folder = folder.Oid();
+    }
+    CTQEngine& Core() { return m_engine; }
+    // A file with a small thumbnail and a shape record.
+    uint32_t AddFile(const QString& name, uint32_t crc = 0) {
+        CTQCatFile file(0, name, m_folder);
+        file.Properties().CRC = crc;
+        CTQThumb thumb;
+        const unsigned char pixels[] = {1, 2, 3, 4};
+        thumb.Create(160, 120, 1, sizeof pixels, pixels);
+        STQDBRec_3 shape;
+        std::memset(static_cast<void*>(&shape), 7, sizeof shape);
+        EXPECT_EQ(Core().AddFile(file, thumb, shape), TQErr::Ok);
+        return file.Oid();
+    }
+
+    CTQWinEngine m_engine;
+    uint32_t m_folder = 0;
 };

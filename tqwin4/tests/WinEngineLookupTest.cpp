@@ -16,15 +16,10 @@ namespace {
 
 // An open database with a folder of two files and a category with a subcategory that
 // holds the first file.
-class WinEngineLookupTest : public WinEngineTest {
+class WinEngineLookupTest : public WinEngineFolderTest {
 protected:
     void SetUp() override {
-        WinEngineTest::SetUp();
-        Attach(m_engine);
-        ASSERT_EQ(m_engine.Open(Info()), TQErr::Ok);
-        CTQFolder folder(CTQURI(u"/photos/"_qs, true), 0, 0);
-        ASSERT_EQ(Core().AddFolder(folder), TQErr::Ok);
-        m_folder = folder.Oid();
+        WinEngineFolderTest::SetUp();
         m_a = AddFile(u"a.jpg"_qs, 5);
         m_b = AddFile(u"b.jpg"_qs, 6);
         CTQGroup trips;
@@ -38,18 +33,6 @@ protected:
         m_year = year.Oid();
         ASSERT_EQ(year.AddImage(&m_engine.Catalog(), m_a), TQErr::Ok);
         ASSERT_EQ(Core().SetGroup(year), TQErr::Ok);
-    }
-    CTQEngine& Core() { return m_engine; }
-    uint32_t AddFile(const QString& name, uint32_t crc) {
-        CTQCatFile file(0, name, m_folder);
-        file.Properties().CRC = crc;
-        CTQThumb thumb;
-        const unsigned char pixels[] = {1, 2, 3, 4};
-        thumb.Create(160, 120, 1, sizeof pixels, pixels);
-        STQDBRec_3 shape;
-        std::memset(static_cast<void*>(&shape), 7, sizeof shape);
-        EXPECT_EQ(Core().AddFile(file, thumb, shape), TQErr::Ok);
-        return file.Oid();
     }
     // Writes of the catalog table fail until the trigger is dropped again.
     void RefuseWrites(const char* table) {
@@ -65,8 +48,6 @@ protected:
         ASSERT_EQ(m_engine.DB()->Execute(u"DROP TRIGGER temp.refuse_UPDATE"_qs), 0);
     }
 
-    CTQWinEngine m_engine;
-    uint32_t m_folder = 0;
     uint32_t m_a = 0;
     uint32_t m_b = 0;
     uint32_t m_trips = 0;

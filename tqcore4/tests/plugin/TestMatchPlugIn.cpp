@@ -4,8 +4,10 @@
 #include "TestMatchPlugIn.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <stdexcept>
+#include <thread>
 
 #define TEST_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -95,6 +97,8 @@ TEST_EXPORT int32_t TQMPI_Match(tagTQMPIInit*, uint32_t, uint32_t, float* score)
     ++g_state.Match;
     if (g_state.ThrowInMatch)
         throw std::runtime_error("test plug-in failure");
+    if (g_state.MatchDelayMs != 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(g_state.MatchDelayMs));
     *score = g_state.Score;
     return g_state.MatchResult;
 }

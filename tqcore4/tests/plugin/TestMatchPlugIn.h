@@ -23,6 +23,8 @@ struct STestPlugInState {
     // Fills every text of the header to the end of its field, without a zero.
     bool Unterminated = false;
     bool ThrowInMatch = false;
+    // How long each Match takes, to make a batch slow.
+    uint32_t MatchDelayMs = 0;
 
     int GetInfo = 0;
     int Initialize = 0;

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "LBitmapBase.h"
+
+#include <cstdint>
+
+// A kit bitmap with the operations the document engine applies to decoded images and
+// thumbnails. Every operation returns Success or a negative code, and leaves the bitmap
+// as it was when it fails.
+class LBitmap : public LBitmapBase {
+public:
+    // Resampling modes of Resize and Size.
+    enum ESizeMode : int { SizeNearest = 0, SizeResample = 2, SizeBicubic = 4 };
+    // Rotation flags: grow the canvas to hold the whole turned image; blend neighbouring
+    // pixels instead of taking the nearest one.
+    enum ERotateFlags : int { RotateResize = 0x1, RotateResample = 0x4 };
+    // The colour space of UnsharpMask: each colour channel on its own.
+    enum EColorSpace : int { ColorSpaceRGB = 2 };
+
+    LBitmap() = default;
+
+    // Resamples this bitmap into `target` at the target's size, depth and order.
+    // SizeResample is bilinear with its support widened by the reduction, so a large
+    // reduction averages every source pixel; SizeBicubic is Catmull-Rom.
+    int Resize(LBitmap& target, int flags, int mode) const;
+    int Size(int width, int height, int mode);
+    // Turns clockwise by hundredths of a degree; corners the turned image leaves empty
+    // take `fill` (a COLORREF: red in the lowest byte). Quarter turns move pixels exactly.
+    int Rotate(int hundredths, int flags, uint32_t fill);
+    // Mirrors left to right.
+    int Reverse();
+    // Flips top to bottom.
+    int Flip();
+    // To 8-bit grey (the only depth taken).
+    int GrayScale(int bitsPerPixel);
+    // To another depth (8, 24 or 32) and colour order.
+    int ColorRes(int bitsPerPixel, int colorOrder);
+    // Gamma in hundredths (100 = 1.0 changes nothing, above brightens).
+    int GammaCorrect(unsigned gamma);
+    // Sharpens by `amount` percent of the difference to a Gaussian blur of `radius`
+    // pixels where that difference reaches `threshold`.
+    int UnsharpMask(int amount, int radius, int threshold, int colorSpace);
+};
+
+// The decoded image of the image engine.
+using CTQImgBitmap = LBitmap;

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "LBase.h"
+
+#include <QImage>
+#include <cstdint>
+
+// The pixels of one kit bitmap: 8-bit grey, or 24 or 32 bits per pixel in red-first or
+// blue-first order, rows top-down in a QImage (copies share their pixels until one of
+// them writes). 32-bit pixels carry a fourth byte that no operation reads; the default
+// order of a new bitmap is blue first (B,G,R,X).
+class LBitmapBase : public LBase {
+public:
+    enum EColorOrder : int { OrderRGB = 0, OrderBGR = 1, OrderGray = 2 };
+
+    LBitmapBase() = default;
+
+    // Allocates zeroed pixels of 8, 24 or 32 bits (8 bits are always grey).
+    // InvalidParameter for another depth or a side below 1, ImageTooLarge beyond the
+    // kit's pixel limit, NoMemory when the allocation fails.
+    int Create(int width, int height, int bitsPerPixel, int colorOrder = OrderBGR);
+    void Free() { m_pixels = QImage(); }
+    bool IsAllocated() const { return !m_pixels.isNull(); }
+
+    int GetWidth() const { return m_pixels.width(); }
+    int GetHeight() const { return m_pixels.height(); }
+    int GetBitsPerPixel() const;
+    int GetColorOrder() const;
+    // Bytes of one row as GetRow gives it, padded to 4 bytes.
+    int GetBytesPerLine() const { return int(m_pixels.bytesPerLine()); }
+    int64_t GetMemSize() const { return int64_t(m_pixels.sizeInBytes()); }
+    // Copies up to `bytes` bytes of a row; the count copied, or NoBitmap / InvalidParameter.
+    int GetRow(int row, void* buffer, int bytes) const;
+
+    // The pixels as the kit keeps them.
+    const QImage& Image() const { return m_pixels; }
+    // Takes pixels of any layout: grey stays 8-bit grey, layouts with alpha or more than
+    // 8 bits a channel become 32-bit blue first, the rest 24-bit blue first.
+    int SetImage(const QImage& pixels);
+
+    // The largest pixel count the kit allocates, for every thread: the imaging core's
+    // decode limit unless set lower (0 or less goes back to it).
+    static int64_t MaxPixels();
+    static void SetMaxPixels(int64_t pixels);
+
+protected:
+    static QImage::Format FormatOf(int bitsPerPixel, int colorOrder);
+    // A zeroed image of a layout: Success, ImageTooLarge or NoMemory.
+    static int Allocate(int width, int height, QImage::Format format, QImage& out);
+    // The same pixels in another layout: Success or NoMemory.
+    static int ConvertTo(const QImage& source, QImage::Format format, QImage& out);
+
+    QImage m_pixels;
+};

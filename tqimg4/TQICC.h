@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+// The colour-management settings of the windows, read from the profile each time they
+// are asked for, so a change in the settings dialog counts at once. All off by default.
+class CTQICC {
+public:
+    // Thumbnails are shown through the display profile.
+    bool UseThumbsProfile() const;
+    bool UseDisplayProfile() const;
+    // The display profile's file.
+    QString GetDisplayProfile() const;
+};

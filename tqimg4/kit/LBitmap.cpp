@@ -1,0 +1,92 @@
+#include "LBitmap.h"
+
+#include "ImgImage.h"
+#include "ImgResampler.h"
+#include "LKitStatus.h"
+
+namespace {
+
+// Below this many source pixels one thread resamples faster than starting several.
+constexpr int64_t kThreadedPixels = int64_t(1) << 20;
+
+int FilterOf(int mode) {
+    switch (mode) {
+    case LBitmap::SizeNearest:
+        return CImgResampler::Nearest;
+    case LBitmap::SizeResample:
+        return CImgResampler::Bilinear;
+    case LBitmap::SizeBicubic:
+        return CImgResampler::Bicubic;
+    default:
+        return -1;
+    }
+}
+
+} // namespace
+
+// The kit's flags are taken as given: the mode alone picks the filter.
+int LBitmap::Resize(LBitmap& target, [[maybe_unused]] int flags, int mode) const {
+    if (!IsAllocated() || !target.IsAllocated())
+        return Report(ErrorNoBitmap);
+    LBitmap sized = *this;
+    if (int code = sized.Size(target.GetWidth(), target.GetHeight(), mode); code != Success)
+        return code;
+    QImage pixels;
+    if (int code = ConvertTo(sized.m_pixels, target.m_pixels.format(), pixels); code != Success)
+        return code;
+    target.m_pixels = std::move(pixels);
+    return Success;
+}
+
+int LBitmap::Size(int width, int height, int mode) {
+    if (!IsAllocated())
+        return Report(ErrorNoBitmap);
+    const int filter = FilterOf(mode);
+    if (filter < 0)
+        return Report(ErrorNotSupported);
+    if (width < 1 || height < 1)
+        return Report(ErrorInvalidParameter);
+    if (int64_t(width) * height > MaxPixels())
+        return Report(ErrorImageTooLarge);
+    if (width == GetWidth() && height == GetHeight())
+        return Success;
+    CImgImage out;
+    const int threads = int64_t(GetWidth()) * GetHeight() < kThreadedPixels ? 1 : 0;
+    const EImgStatus status =
+        CImgResampler::Resize(CImgImage(m_pixels), width, height, filter, out, threads);
+    if (status != EImgStatus::Ok)
+        return Report(LKitStatus::CodeOf(status));
+    // The resampler keeps 8 and 24 bits as they are; 32-bit pixels come back with alpha.
+    return ConvertTo(out.Pixels(), m_pixels.format(), m_pixels);
+}
+
+int LBitmap::Reverse() {
+    if (!IsAllocated())
+        return Report(ErrorNoBitmap);
+    m_pixels.mirror(true, false);
+    return Success;
+}
+
+int LBitmap::Flip() {
+    if (!IsAllocated())
+        return Report(ErrorNoBitmap);
+    m_pixels.mirror(false, true);
+    return Success;
+}
+
+int LBitmap::GrayScale(int bitsPerPixel) {
+    if (!IsAllocated())
+        return Report(ErrorNoBitmap);
+    if (bitsPerPixel != 8)
+        return Report(ErrorNotSupported);
+    return ConvertTo(m_pixels, QImage::Format_Grayscale8, m_pixels);
+}
+
+int LBitmap::ColorRes(int bitsPerPixel, int colorOrder) {
+    if (!IsAllocated())
+        return Report(ErrorNoBitmap);
+    const QImage::Format format = FormatOf(bitsPerPixel, colorOrder);
+    if (format == QImage::Format_Invalid)
+        return Report(ErrorInvalidParameter);
+    return ConvertTo(m_pixels, format, m_pixels);
+}

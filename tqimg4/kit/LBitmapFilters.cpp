@@ -1,0 +1,116 @@
+// Tone and sharpness operations: they change the colour channels of every pixel and
+// leave the fourth byte of 32-bit pixels alone.
+#include "LBitmap.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// Colour bytes per pixel and the step from one pixel to the next.
+struct SChannels {
+    int colours;
+    int step;
+};
+
+SChannels ChannelsOf(const QImage& image) {
+    const int step = image.depth() / 8;
+    return {std::min(step, 3), step};
+}
+
+// Gaussian weights of one side and the centre, summing to 1 over the whole kernel.
+std::vector<float> GaussianKernel(int radius) {
+    const double sigma = std::max(0.5, radius / 2.0);
+    std::vector<float> weights(size_t(radius) + 1);
+    double sum = 0;
+    for (int i = 0; i <= radius; ++i) {
+        weights[size_t(i)] = float(std::exp(-(i * i) / (2 * sigma * sigma)));
+        sum += i == 0 ? weights[0] : 2.0 * weights[size_t(i)];
+    }
+    for (float& w : weights)
+        w = float(w / sum);
+    return weights;
+}
+
+// One channel blurred along rows, then along columns, edges repeated.
+std::vector<float> Blur(const std::vector<float>& plane, int width, int height,
+                        const std::vector<float>& kernel) {
+    const int radius = int(kernel.size()) - 1;
+    std::vector<float> across(plane.size());
+    std::vector<float> out(plane.size());
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            float sum = 0;
+            for (int k = -radius; k <= radius; ++k)
+                sum += kernel[size_t(std::abs(k))] *
+                       plane[size_t(y) * size_t(width) + size_t(std::clamp(x + k, 0, width - 1))];
+            across[size_t(y) * size_t(width) + size_t(x)] = sum;
+        }
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            float sum = 0;
+            for (int k = -radius; k <= radius; ++k)
+                sum += kernel[size_t(std::abs(k))] *
+                       across[size_t(std::clamp(y + k, 0, height - 1)) * size_t(width) + size_t(x)];
+            out[size_t(y) * size_t(width) + size_t(x)] = sum;
+        }
+    return out;
+}
+
+} // namespace
+
+int LBitmap::GammaCorrect(unsigned gamma) {
+    if (!IsAllocated())
+        return Report(ErrorNoBitmap);
+    if (gamma == 0)
+        return Report(ErrorInvalidParameter);
+    if (gamma == 100)
+        return Success;
+    std::array<uchar, 256> table {};
+    for (int v = 0; v < 256; ++v)
+        table[size_t(v)] = uchar(std::lround(255.0 * std::pow(v / 255.0, 100.0 / gamma)));
+    const SChannels channels = ChannelsOf(m_pixels);
+    for (int y = 0; y < m_pixels.height(); ++y) {
+        uchar* row = m_pixels.scanLine(y);
+        for (int x = 0; x < m_pixels.width(); ++x)
+            for (int c = 0; c < channels.colours; ++c)
+                row[x * channels.step + c] = table[row[x * channels.step + c]];
+    }
+    return Success;
+}
+
+int LBitmap::UnsharpMask(int amount, int radius, int threshold, int colorSpace) {
+    if (!IsAllocated())
+        return Report(ErrorNoBitmap);
+    if (colorSpace != ColorSpaceRGB)
+        return Report(ErrorNotSupported);
+    if (amount < 0 || radius < 1 || radius > 1000 || threshold < 0)
+        return Report(ErrorInvalidParameter);
+    const int width = m_pixels.width();
+    const int height = m_pixels.height();
+    const SChannels channels = ChannelsOf(m_pixels);
+    const std::vector<float> kernel = GaussianKernel(radius);
+    std::vector<float> plane(size_t(width) * size_t(height));
+    for (int c = 0; c < channels.colours; ++c) {
+        for (int y = 0; y < height; ++y) {
+            const uchar* row = m_pixels.constScanLine(y);
+            for (int x = 0; x < width; ++x)
+                plane[size_t(y) * size_t(width) + size_t(x)] = row[x * channels.step + c];
+        }
+        const std::vector<float> blurred = Blur(plane, width, height, kernel);
+        for (int y = 0; y < height; ++y) {
+            uchar* row = m_pixels.scanLine(y);
+            for (int x = 0; x < width; ++x) {
+                const size_t i = size_t(y) * size_t(width) + size_t(x);
+                const float difference = plane[i] - blurred[i];
+                if (std::fabs(difference) < float(threshold))
+                    continue;
+                const float v = plane[i] + difference * float(amount) / 100.0f;
+                row[x * channels.step + c] = uchar(std::clamp(std::lround(v), 0L, 255L));
+            }
+        }
+    }
+    return Success;
+}

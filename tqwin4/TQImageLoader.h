@@ -1,0 +1,86 @@
+#pragma once
+
+#include "TQBase.h"
+#include "TQICC.h"
+#include "TQImgFileInfo.h"
+#include "TQWinEngine.h"
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+class CTQBitmap;
+class CTQCatFileTransform;
+class CTQImgEngine;
+class CTQThumb;
+class CTQURI;
+struct STQThumbInfoNew;
+
+// The document engine's one door to decoding: one load of a file gives its similarity
+// bitmap and its stored thumbnail, and stored thumbnails become bitmaps for the
+// windows. The loader holds one decoded image and is used by one thread at a time;
+// ExtractThumb keeps nothing in it, so thumbnail windows may call it from their own
+// threads.
+class CTQImageLoader : public CTQBase {
+public:
+    explicit CTQImageLoader(CTQImgEngine* engine);
+
+    // Decodes the file for the largest side `size` the caller needs; `crc` (may be null)
+    // receives the CRC-32 of its bytes. 10000 without an image engine.
+    uint32_t LoadImageForProcessing(const QString& path, uint32_t* crc, int size,
+                                    bool embeddedPreview);
+    uint32_t LoadImageForProcessing(const CTQURI& uri, uint32_t* crc, int size,
+                                    bool embeddedPreview);
+    void Clear() { m_image.Free(); }
+    // Kept for the callers that reset the decoder between files: the engine keeps no
+    // decoder state, so there is nothing to reset.
+    void ResetDecoder() {}
+    const STQImgFileInfo& FileInfo() const { return m_info; }
+    int TotalPages() const { return m_pages; }
+
+    // The similarity bitmap: size x size (aspect not kept) or, for 0, the image's size.
+    uint32_t Convert(CTQBitmap& bitmap, int size);
+    // A bitmap of a given width and/or height (the other side follows the image).
+    uint32_t Convert(CTQBitmap& bitmap, int width, int height, bool grey);
+    // The stored thumbnail: the image fitted into the settings' box, encoded with the
+    // settings' quality. The options are taken but change nothing.
+    uint32_t Thumbnail(CTQThumb& thumb, const STQThumbInfoNew& settings,
+                       const CTQWinEngine::SThumbOptions& options);
+    uint32_t ExtractThumb(const CTQThumb& thumb, CTQImgBitmap& bitmap, unsigned gamma,
+                          const CTQWinEngine::SScaleInfo& scale,
+                          const CTQCatFileTransform* transform,
+                          const CTQWinEngine::SThumbUSMParams* usm) const;
+    // The same as a new RGB32 image for the caller; 10006 when it cannot be had.
+    uint32_t ExtractThumb(const CTQThumb& thumb, std::unique_ptr<QImage>& bitmap, unsigned gamma,
+                          const CTQWinEngine::SScaleInfo& scale,
+                          const CTQCatFileTransform* transform,
+                          const CTQWinEngine::SThumbUSMParams* usm) const;
+
+    // The kit's quality factor of a thumbnail quality (25 to 100).
+    static int QualityFactor(uint32_t quality);
+    // width x height fitted into a box without enlarging, each side at least 1.
+    static QSize FitInto(int width, int height, int boxWidth, int boxHeight);
+    // a * b / c rounded half away from zero in 64 bits; -1 for c = 0.
+    static int MulDiv(int a, int b, int c);
+
+private:
+    // The image resampled to a size, or a copy; always 32-bit R,G,B,X.
+    int WorkBitmap(int width, int height, bool resample, LBitmap& work) const;
+    // The image reduced to the thumbnail's size.
+    int ThumbnailBitmap(const QSize& target, const STQThumbInfoNew& settings, LBitmap& out) const;
+    // Applies the transform's steps; a failing step restores `loaded` and ends them.
+    static void ApplyTransform(const CTQCatFileTransform& transform, const LBitmap& loaded,
+                               LBitmap& bitmap);
+    static void Scale(const CTQWinEngine::SScaleInfo& scale, LBitmap& bitmap);
+    uint32_t Extract(const CTQThumb& thumb, CTQImgBitmap& bitmap, unsigned gamma,
+                     const CTQWinEngine::SScaleInfo& scale, const CTQCatFileTransform* transform,
+                     const CTQWinEngine::SThumbUSMParams* usm) const;
+
+    CTQImgEngine* m_engine;
+    CTQImgBitmap m_image;
+    STQImgFileInfo m_info;
+    int m_pages = 0;
+    CTQICC m_icc;
+};

@@ -1,0 +1,186 @@
+// Stored thumbnails: made from the loaded image, and decoded again for the windows.
+#include "TQImageLoader.h"
+
+#include "../engine/TQWinExceptionCode.h"
+#include "LBuffer.h"
+#include "LMemoryFile.h"
+#include "TQCatFileTransform.h"
+#include "TQEngineRecords.h"
+#include "TQImgEngine.h"
+#include "TQResultCodes.h"
+#include "TQThumb.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+// Images above this many bytes are first reduced to ten times the box.
+constexpr int64_t kOneStepBytes = 31457280;
+constexpr int kDefaultBox = 200;
+
+uint32_t Caught(int line) { return TQWinExceptionCode(nullptr, line, u"TQImageLoader", 10003); }
+
+int BoxSide(uint32_t side) { return side == 0 ? kDefaultBox : int(std::min<uint32_t>(side, 65535)); }
+
+} // namespace
+
+int CTQImageLoader::QualityFactor(uint32_t quality) {
+    if (quality >= 89)
+        return -1;
+    if (quality >= 79)
+        return -2;
+    if (quality >= 65)
+        return -3;
+    if (quality >= 45)
+        return -4;
+    if (quality >= 25)
+        return -7;
+    return -8;
+}
+
+int CTQImageLoader::ThumbnailBitmap(const QSize& target, const STQThumbInfoNew& settings,
+                                    LBitmap& out) const {
+    out = m_image;
+    if (target == QSize(m_image.GetWidth(), m_image.GetHeight()))
+        return LBase::Success;
+    if (m_image.GetMemSize() > kOneStepBytes) {
+        const QSize between = FitInto(m_image.GetWidth(), m_image.GetHeight(),
+                                      BoxSide(settings.MaxWidth) * 10, BoxSide(settings.MaxHeight) * 10);
+        LBitmap reduced;
+        if (int code = reduced.Create(between.width(), between.height(), m_image.GetBitsPerPixel(),
+                                      m_image.GetColorOrder());
+            code != LBase::Success)
+            return code;
+        if (int code = m_image.Resize(reduced, 164, LBitmap::SizeResample); code != LBase::Success)
+            return code;
+        out = std::move(reduced);
+    }
+    return out.Size(target.width(), target.height(), LBitmap::SizeResample);
+}
+
+uint32_t CTQImageLoader::Thumbnail(CTQThumb& thumb, const STQThumbInfoNew& settings,
+                                   [[maybe_unused]] const CTQWinEngine::SThumbOptions& options) {
+    try {
+        CTQImgEngine::ClearErrorList();
+        if (!m_image.IsAllocated())
+            return 0;
+        const int boxWidth = BoxSide(settings.MaxWidth);
+        const int boxHeight = BoxSide(settings.MaxHeight);
+        const QSize target = FitInto(m_image.GetWidth(), m_image.GetHeight(), boxWidth, boxHeight);
+        LBitmap sized;
+        if (int code = ThumbnailBitmap(target, settings, sized); code != LBase::Success)
+            return CTQImgEngine::MapVOVAErrorCode(code);
+        LBuffer buffer;
+        LMemoryFile file(sized);
+        if (int code = file.SaveBitmap(buffer, LMemoryFile::FormatThumbnail, 0,
+                                       QualityFactor(settings.Quality));
+            code != LBase::Success)
+            return CTQImgEngine::MapVOVAErrorCode(code);
+        thumb.Create(uint32_t(boxWidth), uint32_t(boxHeight), m_info.ThumbMarker != 0 ? 1 : 0,
+                     buffer.GetSize(), buffer.GetData());
+        return TQErr::Ok;
+    } catch (...) {
+        return Caught(__LINE__);
+    }
+}
+
+void CTQImageLoader::ApplyTransform(const CTQCatFileTransform& transform, const LBitmap& loaded,
+                                    LBitmap& bitmap) {
+    for (const CTQCatFileTransform::SXFrm& step : transform.GetTransforms()) {
+        int code = LBase::Success;
+        switch (step.Type) {
+        case CTQCatFileTransform::eRotate:
+            code = bitmap.Rotate(int(int64_t(step.Angle) % 360 * 100),
+                                 LBitmap::RotateResize | LBitmap::RotateResample, 0);
+            break;
+        case CTQCatFileTransform::eMirror:
+            code = bitmap.Reverse();
+            break;
+        case CTQCatFileTransform::eFlip:
+            code = bitmap.Flip();
+            break;
+        default:
+            // Crops and other steps are not shown on thumbnails.
+            break;
+        }
+        if (code != LBase::Success) {
+            bitmap = loaded;
+            return;
+        }
+    }
+}
+
+void CTQImageLoader::Scale(const CTQWinEngine::SScaleInfo& scale, LBitmap& bitmap) {
+    const int box = std::abs(scale.BoxSize);
+    const int width = bitmap.GetWidth();
+    const int height = bitmap.GetHeight();
+    if (box < 1) {
+        const double factor = std::fabs(scale.Factor);
+        if (factor != 1.0)
+            bitmap.Size(int(width * factor), int(height * factor),
+                        factor > 1 ? LBitmap::SizeBicubic : LBitmap::SizeResample);
+        return;
+    }
+    QSize target;
+    if (scale.Enlarge) {
+        target = width >= height ? QSize(box, std::max(1, MulDiv(height, box, width)))
+                                 : QSize(std::max(1, MulDiv(width, box, height)), box);
+    } else {
+        target = FitInto(width, height, box, box);
+    }
+    bitmap.Size(target.width(), target.height(), LBitmap::SizeBicubic);
+}
+
+uint32_t CTQImageLoader::Extract(const CTQThumb& thumb, CTQImgBitmap& bitmap, unsigned gamma,
+                                 const CTQWinEngine::SScaleInfo& scale,
+                                 const CTQCatFileTransform* transform,
+                                 const CTQWinEngine::SThumbUSMParams* usm) const {
+    const LBuffer buffer(thumb.Data(), thumb.DataSize());
+    LBitmap loaded;
+    LMemoryFile file(loaded);
+    if (int code = file.LoadBitmap(buffer, 24, LBitmap::OrderBGR); code != LBase::Success)
+        return CTQImgEngine::MapVOVAErrorCode(code);
+    LBitmap work = loaded;
+    if (transform)
+        ApplyTransform(*transform, loaded, work);
+    Scale(scale, work);
+    if (m_engine && m_icc.UseThumbsProfile() && m_icc.UseDisplayProfile())
+        m_engine->ApplyICCProfile(work);
+    if (usm)
+        work.UnsharpMask(usm->Amount, usm->Radius, usm->Threshold, LBitmap::ColorSpaceRGB);
+    if (gamma != 100)
+        work.GammaCorrect(gamma);
+    bitmap = std::move(work);
+    return TQErr::Ok;
+}
+
+uint32_t CTQImageLoader::ExtractThumb(const CTQThumb& thumb, CTQImgBitmap& bitmap, unsigned gamma,
+                                      const CTQWinEngine::SScaleInfo& scale,
+                                      const CTQCatFileTransform* transform,
+                                      const CTQWinEngine::SThumbUSMParams* usm) const {
+    try {
+        return Extract(thumb, bitmap, gamma, scale, transform, usm);
+    } catch (...) {
+        return Caught(__LINE__);
+    }
+}
+
+uint32_t CTQImageLoader::ExtractThumb(const CTQThumb& thumb, std::unique_ptr<QImage>& bitmap,
+                                      unsigned gamma, const CTQWinEngine::SScaleInfo& scale,
+                                      const CTQCatFileTransform* transform,
+                                      const CTQWinEngine::SThumbUSMParams* usm) const {
+    try {
+        CTQImgBitmap image;
+        if (uint32_t code = Extract(thumb, image, gamma, scale, transform, usm); code != TQErr::Ok)
+            return code;
+        bitmap = std::make_unique<QImage>();
+        QImage screen = image.Image().convertToFormat(QImage::Format_RGB32);
+        if (screen.isNull())
+            return 10006;
+        *bitmap = std::move(screen);
+        return TQErr::Ok;
+    } catch (...) {
+        return Caught(__LINE__);
+    }
+}

@@ -1,0 +1,214 @@
+#include "FakeVolumeProvider.h"
+#include "TQSQLite.h"
+#include "TQXMPDB.h"
+#include "WinEngineFixture.h"
+
+#include <tuple>
+
+namespace {
+
+using SChange = std::tuple<uint32_t, uint32_t, uint32_t>; // kind, id, mask (0 without one)
+using Changes = std::vector<SChange>;
+
+// An open database with two files and a category P whose first child assigns
+// exclusively within P, and a data-driven category over the full-text index.
+class WinEngineForwardersTest : public WinEngineFolderTest {
+protected:
+    void SetUp() override {
+        WinEngineFolderTest::SetUp();
+        m_a = AddFile(u"a.jpg"_qs);
+        m_b = AddFile(u"b.jpg"_qs);
+        m_parent = AddGroup(u"P"_qs, 0);
+        m_exclusive = AddGroup(u"Exclusive"_qs, m_parent, CTQGroup::GroupExclusiveInParent);
+        m_first = AddGroup(u"S1"_qs, m_parent);
+        m_second = AddGroup(u"S2"_qs, m_parent);
+        CTQGroup dynamic;
+        dynamic.Name() = u"Keywords"_qs;
+        dynamic.FTITag() = u"dc:subject"_qs;
+        ASSERT_EQ(Core().AddGroup(dynamic), TQErr::Ok);
+        m_dynamic = dynamic.Oid();
+    }
+    uint32_t AddGroup(const QString& name, uint32_t parent, uint32_t flags = 0) {
+        CTQGroup group;
+        group.Name() = name;
+        group.Parent() = parent;
+        group.Flags() = flags;
+        EXPECT_EQ(Core().AddGroup(group), TQErr::Ok);
+        return group.Oid();
+    }
+    CTQGroup Stored(uint32_t id) {
+        CTQGroup group;
+        EXPECT_EQ(m_engine.GetGroup(id, group), TQErr::Ok);
+        return group;
+    }
+    // The code-13 notifications since the last call.
+    Changes Taken() {
+        const auto received = m_target.Received();
+        Changes changes;
+        for (size_t i = m_seen; i < received.size(); ++i)
+            if (received[i].record.Code == CTQWinEngine::CBObjectChanged)
+                changes.emplace_back(received[i].record.Value1, received[i].record.Value2,
+                                     received[i].pointedAt);
+        m_seen = received.size();
+        return changes;
+    }
+
+    uint32_t m_a = 0, m_b = 0;
+    uint32_t m_parent = 0, m_exclusive = 0, m_first = 0, m_second = 0, m_dynamic = 0;
+    size_t m_seen = 0;
+};
+
+constexpr uint32_t Changed = CTQWinEngine::CBGroupChanged;
+
+TEST_F(WinEngineForwardersTest, SetGroupTellsWhatChangedAndWhoLostFiles) {
+    Taken();
+    CTQGroup recoloured = Stored(m_first);
+    recoloured.Color() = 0x123456;
+    ASSERT_EQ(m_engine.SetGroup(recoloured), TQErr::Ok);
+    EXPECT_EQ(Taken(), (Changes{{Changed, m_first, 0x100}}));
+
+    CTQGroup renamed = Stored(m_first);
+    renamed.Name() = u"S1 renamed"_qs;
+    renamed.FTIPattern() = u"x"_qs;
+    ASSERT_EQ(m_engine.SetGroup(renamed), TQErr::Ok);
+    EXPECT_EQ(Taken(), (Changes{{Changed, m_first, 0x001 | 0x400}}));
+
+    // New files in the exclusive category: its parent and its siblings lost them.
+    CTQGroup exclusive = Stored(m_exclusive);
+    ASSERT_EQ(exclusive.AddImage(&m_engine.Catalog(), m_a), TQErr::Ok);
+    ASSERT_EQ(m_engine.SetGroup(exclusive), TQErr::Ok);
+    const Changes added = Taken();
+    ASSERT_EQ(added.size(), 4u);
+    EXPECT_EQ(std::get<1>(added[0]), m_exclusive);
+    EXPECT_TRUE(std::get<2>(added[0]) & CTQWinEngine::GroupFiles);
+    EXPECT_EQ((Changes{added.begin() + 1, added.end()}),
+              (Changes{{Changed, m_parent, 0x7FF}, {Changed, m_first, 0x7FF}, {Changed, m_second, 0x7FF}}));
+
+    // Files leaving it take nothing from anyone else.
+    CTQGroup emptied = Stored(m_exclusive);
+    ASSERT_EQ(emptied.RemoveImage(m_a), TQErr::Ok);
+    ASSERT_EQ(m_engine.SetGroup(emptied), TQErr::Ok);
+    const Changes removed = Taken();
+    ASSERT_EQ(removed.size(), 1u);
+    EXPECT_EQ(std::get<1>(removed[0]), m_exclusive);
+}
+
+TEST_F(WinEngineForwardersTest, ACategoryWithoutAStoredRecordIsAllChanged) {
+    Taken();
+    CTQGroup unknown(4242);
+    unknown.Name() = u"Nowhere"_qs;
+    unknown.Parent() = m_parent;
+    unknown.Flags() = CTQGroup::GroupExclusiveInParent;
+    unknown.Images().Set(m_a);
+    EXPECT_EQ(m_engine.SetGroup(unknown), TQErr::NotFound);
+    EXPECT_EQ(Taken(), (Changes{{Changed, 4242, 0x7FF}}));
+}
+
+TEST_F(WinEngineForwardersTest, ReorderAndDynamicUpdatesNameWhatTheyTouched) {
+    Taken();
+    m_engine.ReorderGroup(AllGroupOid, 0, false);
+    EXPECT_EQ(Taken(), Changes{});
+    m_engine.ReorderGroup(m_second, m_first, true);
+    EXPECT_EQ(Taken(), (Changes{{Changed, m_parent, 0x7FF}}));
+    m_engine.ReorderGroup(m_second, 0, false);
+    EXPECT_EQ(Taken(), (Changes{{Changed, m_second, 0x7FF}}));
+    m_engine.UpdateDynamicGroups(0, true, true);
+    EXPECT_EQ(Taken(), (Changes{{Changed, m_dynamic, 0x7FF}}));
+    m_engine.ClearDynamicGroup(m_dynamic);
+    EXPECT_EQ(Taken(), (Changes{{Changed, m_dynamic, 0x7FF}}));
+    CTQGroup plain = Stored(m_dynamic);
+    plain.FTITag().clear();
+    ASSERT_EQ(m_engine.SetGroup(plain), TQErr::Ok);
+    Taken();
+    m_engine.UpdateDynamicGroups(0, true, true);
+    EXPECT_EQ(Taken(), Changes{}) << "no data-driven category is left";
+}
+
+TEST_F(WinEngineForwardersTest, RemoveGroupAnnouncesBeforeTryingAndNeedsItsTransaction) {
+    Taken();
+    EXPECT_EQ(m_engine.RemoveGroup(m_second), TQErr::Ok);
+    EXPECT_EQ(Taken(), (Changes{{CTQWinEngine::CBGroupRemoving, m_second, 0},
+                                {CTQWinEngine::CBGroupRemoved, m_second, 0}}));
+    EXPECT_NE(m_engine.RemoveGroup(m_second), TQErr::Ok);
+    EXPECT_EQ(Taken(), (Changes{{CTQWinEngine::CBGroupRemoving, m_second, 0},
+                                {CTQWinEngine::CBGroupRemoved, m_second, 0}}));
+    ASSERT_EQ(m_engine.DB()->Execute(u"BEGIN"_qs), 0);
+    EXPECT_EQ(m_engine.RemoveGroup(m_first), TQErr::Unknown);
+    EXPECT_EQ(Taken(), (Changes{{CTQWinEngine::CBGroupRemoving, m_first, 0}}));
+    ASSERT_EQ(m_engine.DB()->Execute(u"ROLLBACK"_qs), 0);
+    CTQGroup still;
+    EXPECT_EQ(m_engine.GetGroup(m_first, still), TQErr::Ok);
+}
+
+TEST_F(WinEngineForwardersTest, FullTextChangesMakeDataDrivenCategoriesStale) {
+    m_engine.UpdateDynamicGroups(m_dynamic, true, true);
+    ASSERT_FALSE(Stored(m_dynamic).NeedsRecalc());
+    Taken();
+    SXMPRecord record(m_a);
+    ASSERT_EQ(m_engine.SetXMP(&record, false), TQErr::Ok);
+    EXPECT_EQ(Taken(), (Changes{{CTQWinEngine::CBXMPChanged, m_a, 0}}));
+
+    // Rows the store refuses still leave the categories stale, without a word to the window.
+    ASSERT_EQ(m_engine.DB()->Execute(u"CREATE TEMP TRIGGER refuse BEFORE INSERT ON txdata "
+                                     u"BEGIN SELECT RAISE(ABORT, 'refused'); END"_qs),
+              0);
+    SFTIRecord row;
+    row.tag = "dc:subject";
+    row.value = "sea";
+    EXPECT_NE(m_engine.SetXMPFTI(m_a, {row}), TQErr::Ok);
+    EXPECT_EQ(Taken(), Changes{});
+    EXPECT_TRUE(Stored(m_dynamic).NeedsRecalc());
+    ASSERT_EQ(m_engine.DB()->Execute(u"DROP TRIGGER temp.refuse"_qs), 0);
+    ASSERT_EQ(m_engine.SetXMPFTI(m_a, {row}), TQErr::Ok);
+    EXPECT_EQ(Taken(), (Changes{{CTQWinEngine::CBFTIChanged, m_a, 0}}));
+
+    ASSERT_EQ(m_engine.DeleteXMP(m_a), TQErr::Ok);
+    EXPECT_EQ(Taken(), (Changes{{Changed, m_dynamic, 0x7FF}}));
+    std::vector<SFTIRecord> rows;
+    m_engine.GetXMPFTI(m_a, rows);
+    EXPECT_TRUE(rows.empty());
+
+    // A deletion the store refuses tells nothing.
+    ASSERT_EQ(m_engine.SetXMP(&record, false), TQErr::Ok);
+    Taken();
+    ASSERT_EQ(m_engine.DB()->Execute(u"CREATE TEMP TRIGGER refuse BEFORE DELETE ON tblob "
+                                     u"BEGIN SELECT RAISE(ABORT, 'refused'); END"_qs),
+              0);
+    EXPECT_NE(m_engine.DeleteXMP(m_a), TQErr::Ok);
+    EXPECT_EQ(Taken(), Changes{});
+}
+
+TEST_F(WinEngineForwardersTest, ThumbnailsAndSortArrays) {
+    Taken();
+    ASSERT_EQ(m_engine.RemoveThumb(m_a), TQErr::Ok);
+    EXPECT_EQ(Taken(), (Changes{{CTQWinEngine::CBThumbRemoved, m_a, 0}}));
+    CTQThumb thumb(m_a);
+    const unsigned char pixels[] = {9, 8, 7, 6};
+    thumb.Create(80, 60, 1, sizeof pixels, pixels);
+    ASSERT_EQ(m_engine.AddThumb(m_a, thumb), TQErr::Ok);
+    EXPECT_EQ(Taken(), (Changes{{CTQWinEngine::CBThumbAdded, m_a, 0}}));
+    ASSERT_EQ(m_engine.SetThumb(thumb), TQErr::Ok);
+    EXPECT_EQ(Taken(), (Changes{{CTQWinEngine::CBThumbChanged, m_a, 0}}));
+
+    std::vector<uint32_t> files{1, 2, 3};
+    EXPECT_NE(m_engine.GetSortArray(CTQEngine::StoreSort1, 77, files), TQErr::Ok);
+    EXPECT_TRUE(files.empty());
+}
+
+// With the reserve given up and still too little room, no thumbnail is stored.
+TEST_F(WinEngineForwardersTest, AddThumbNeedsTenMegabytesFree) {
+    ASSERT_EQ(m_engine.RemoveThumb(m_b), TQErr::Ok);
+    auto volumes = FakeVolumeProvider::DiskAndCard();
+    volumes[0].space.freeBytes = CTQWinEngine::DiskSpaceNeed - 1;
+    const auto guard = FakeVolumeProvider::Scoped(volumes);
+    Taken();
+    CTQThumb thumb(m_b);
+    const unsigned char pixels[] = {9, 8, 7, 6};
+    thumb.Create(80, 60, 1, sizeof pixels, pixels);
+    EXPECT_EQ(m_engine.AddThumb(m_b, thumb), 10005u);
+    EXPECT_EQ(Taken(), Changes{});
+    CTQThumb stored;
+    EXPECT_NE(m_engine.GetThumb(m_b, stored), TQErr::Ok);
+}
+
+} // namespace
