@@ -9,6 +9,8 @@
 class CImgDepth {
 public:
     static EImgStatus Convert(const CImgImage& source, int bitsPerPixel, CImgImage& out);
+    // The source's pixels in the layout of the target's pixels (of the target's depth).
+    static QImage PixelsLike(const CImgImage& target, const CImgImage& source);
     // The median-cut palette image of colour pixels (at most 256 colours).
     static QImage MedianCut(const QImage& pixels);
 };

@@ -6,11 +6,15 @@
 #include "TQWinDefs.h"
 
 #include <QImage>
+#include <QPoint>
+#include <QRegion>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class CQDLLogfile;
+class QPainter;
 
 // The image object: one session of the image library, the cached description of its
 // image, the session's defaults, a progress callback, an operation rectangle, the last
@@ -231,7 +235,108 @@ public:
                               EProfileIntentType proofIntent);
     bool SetColorPoint(EColorPoint which, COLORREF colour);
 
+    // Geometry, compositing, adjustments and filters. Those that need an image set last
+    // error 2 without one; the tone and filter operations keep to the operation
+    // rectangle, geometry ignores it.
+    enum ECanvasPosition { eCanvasTopLeft = 0, eCanvasCentre = 1, eCanvasTopLeftToo = 2 };
+    // 1 and 2 multiply (the other image by this one, or this one by the other); any other
+    // mode blends the other image as it is.
+    enum EBlendMode { eBlendNormal = 0, eBlendMultiply = 1, eBlendMultiplyReverse = 2 };
+    bool Resize(int width, int height, EResampleType resample, bool keepAspect);
+    bool Resize(double percent, EResampleType resample, bool keepAspect);
+    bool IncreaseBPP(uint8_t bitsPerPixel);
+    bool RotateFix(int degrees);
+    // Reverses the order of the rows (top to bottom).
+    bool Flip();
+    bool Mirror();
+    bool Rotate(double degrees, bool withMask);
+    bool CanvasSize(int width, int height, ECanvasPosition anchor, COLORREF colour);
+    bool Copy(const KSPIP& src, QPoint& at);
+    bool Copy(const KSPIP& src, const CRect& rect, QPoint& at);
+    bool Copy(const KSPIP& src, const CRect& rect);
+    bool Copy(const KSPIP& src, const QRegion* region, bool crop, bool soft, int16_t radius);
+    // The polygon is filled odd-even.
+    bool Copy(const KSPIP& src, const QPoint* polygon, int count, bool crop, bool soft,
+              int16_t radius);
+    bool Merge(KSPIP& src, const CRect& rect, QPoint& at, int a, int b);
+    bool Merge(KSPIP& src, const CRect& rect, int a, int ignored);
+    bool GetSlice(int index, int itemWidth, KSPIP& out) const;
+    bool Blend(KSPIP& other, EBlendMode mode, int opacity);
+    bool Fill(COLORREF colour);
+    bool AdjustHSV(int16_t hue, int16_t saturation, int16_t value);
+    bool AdjustRGB(int16_t red, int16_t green, int16_t blue);
+    bool AdjustGamma(double exponent);
+    bool AdjustContrast(int16_t amount);
+    bool AdjustBrightness(int16_t amount);
+    bool AutoContrast(double clipPercent);
+    bool AutoLevel(double clipPercent);
+    bool AdjustLevels(uint16_t redLow, uint16_t redMid, uint16_t redHigh, uint16_t greenLow,
+                      uint16_t greenMid, uint16_t greenHigh, uint16_t blueLow, uint16_t blueMid,
+                      uint16_t blueHigh);
+    bool AdjustLevels(uint16_t low, int middle, uint16_t high);
+    bool Sharpen(double strength);
+    bool Soften(double strength);
+    bool GaussianBlur(double radius);
+    bool UnsharpMask(double radius, uint8_t amount, uint8_t threshold);
+    bool NoiseRemoval(int16_t strength);
+    bool Median(int16_t side);
+    // Without an operation rectangle the image becomes 8-bit grey (16-bit from 48 bits);
+    // with one, the rectangle is greyed at the image's depth.
+    bool GrayScale();
+    bool Tint(COLORREF colour, int16_t strength);
+
+    // The rest of the alpha mask, channels, raw samples and the histogram. Raw samples:
+    // grey is one sample, colour B, G, R; rows top-down without padding; 16-bit samples
+    // little-endian; at the image's own depth.
+    bool FillAlphaMask(const CRect& rect, uint8_t value);
+    bool CopyAlphaMask(KSPIP& source);
+    static void InvertAlphaMask(KSBlob& mask);
+    bool InvertAlphaMask();
+    // out becomes 8-bit grey of the mask (the mask has a byte per pixel at every depth).
+    bool GetAlphaMask(KSPIP& out);
+    bool SetAlphaMask(KSPIP& mask);
+    bool MakeAlphaMask(KSPIP& out);
+    void FillAlphaMaskFromColor(COLORREF colour, uint8_t tolerance);
+    bool CreateAlphaSoftShadow(KSPIP& out, COLORREF colour, int radius);
+    bool MergeTransparency();
+    bool GetImageChannels(KSBlob* red, KSBlob* green, KSBlob* blue, KSBlob* alpha);
+    bool SetImageChannels(const KSBlob* red, const KSBlob* green, const KSBlob* blue,
+                          const KSBlob* alpha, bool eightBit);
+    bool GetImage16(KSBlob& samples);
+    bool SetImage16(const KSBlob& samples, int width, int height, uint8_t bitsPerPixel);
+    // 256 unsigned 32-bit counters each; pixels whose mask is 0 are left out.
+    bool GetImageHistogram(KSBlob& red, KSBlob& green, KSBlob& blue, KSBlob* luminance);
+
+    // Drawing onto a painter, the DIB forms and single pixels.
+    bool BitBlt(QPainter* painter, int x, int y, int width, int height, int srcX, int srcY);
+    bool AlphaBlend(QPainter* painter, int x, int y, int width, int height, int srcX, int srcY,
+                    int srcWidth, int srcHeight, int opacity, bool useAlpha);
+    bool AlphaBlend(QPainter* painter, int x, int y, int opacity, bool useAlpha);
+    bool AlphaBlend(QPainter* painter, int x, int y, int width, int height, int srcX, int srcY,
+                    int opacity, bool useAlpha);
+    bool AlphaBlendSlice(QPainter* painter, int index, int itemWidth, int x, int y, int opacity,
+                         bool useAlpha);
+    bool GetDIB(KSBlob& dib, uint8_t bitsPerPixel);
+    const uint8_t* GetDIBBitsPtr();
+    const uint8_t* GetDIBBits16Ptr();
+    const uint8_t* GetDIBBitmapInfo();
+    // From 32 bits on the library gives each component as its byte x 255.
+    bool GetPixelColor(QPoint at, COLORREF& colour) const;
+
 protected:
+    // The library's resample code of a resample type.
+    static int16_t LibraryResampleCode(EResampleType type);
+    enum class ECallGuard { None, Session, Image };
+    // Runs a library call under its guard (a session, an image); true on exactly 1, or on
+    // any non-zero result.
+    bool LibraryCall(ECallGuard guard, bool exact, const std::function<int32_t()>& call);
+    // A pointer into the session's DIB from the call, or null with the failure logged.
+    const uint8_t* DIBPointer(int32_t (*call)(uint32_t, const uint8_t**), const char16_t* failure,
+                              int line);
+    // False with last error 2 when the object holds no image.
+    bool NeedsImage() const;
+    // The information refreshed after an operation, keeping the pre-multiplied flag.
+    void RefreshKeepingPremultiplied() { FillImageInfo(false, nullptr, 0, true); }
     void LoadICCProfiles();
     // For JPEG images without profile: the Adobe RGB flag from the EXIF data.
     void DetermineColorSpace();

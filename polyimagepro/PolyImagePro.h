@@ -86,6 +86,82 @@ int32_t cApplyProofingProfile(uint32_t session, const uint8_t* profile, uint32_t
 // Colour point 1 (the only kind) is white balance: the COLORREF colour becomes a
 // neutral grey of its own luminance. The colour 0 changes nothing and fails.
 int32_t cOpSetColorPoint(uint32_t session, int32_t which, uint32_t colour);
+
+// Geometry and compositing; they ignore the operation rectangle (cSetOpRectangle), which
+// the tone and filter calls below keep to. Colours are COLORREF values. Sizes past the
+// decode limits are refused.
+int32_t cOpMirror(uint32_t session);
+// The rows in reverse order.
+int32_t cOpFlip(uint32_t session);
+// Degrees clockwise: multiples of 90 move pixels exactly, other angles sample bilinearly
+// onto a canvas holding the whole picture, corners in the background colour.
+int32_t cOpRotateFine(uint32_t session, double degrees);
+// A canvas at least as large as the image in the colour; code 1 centres the image,
+// 0 and 2 put it at the top left.
+int32_t cEnlargeImage(uint32_t session, int32_t width, int32_t height, int32_t code, uint32_t colour);
+// The source's rectangle (sx, sy, width, height) to (x, y) of the target, clipped to both.
+int32_t cCopyRectFrom(uint32_t target, int32_t x, int32_t y, int32_t width, int32_t height,
+                      uint32_t source, int32_t sx, int32_t sy);
+// The source over the image at (x, y) with opacity a (0..255) and its mask; mode b 0 (normal).
+int32_t cMergeImage(uint32_t session, uint32_t source, int32_t x, int32_t y, int32_t a, int32_t b);
+// The image over the colour through its mask, which goes (32-bit images become 24-bit).
+int32_t cMergeTransparency(uint32_t session, uint32_t colour);
+
+// Tone: hue ±180 degrees, saturation and value ±100 %; ±255 added per channel; the
+// gamma exponent; contrast and brightness ±100; the clip in % per end of the automatic
+// stretches; black, mid (the level that becomes 128) and white of red, green and blue
+// on 0..255 at every depth. Grey scale without an operation rectangle makes the image
+// 8-bit grey (16-bit from 48 bits); with one it greys the rectangle at the image's depth.
+int32_t cOpHSVAdjust(uint32_t session, int16_t hue, int16_t saturation, int16_t value);
+int32_t cOpRGBAdjust(uint32_t session, int16_t red, int16_t green, int16_t blue);
+int32_t cOpGammaAdjust(uint32_t session, double exponent);
+int32_t cOpContrast(uint32_t session, int16_t amount);
+int32_t cOpBrightness(uint32_t session, int16_t amount);
+int32_t cOpAutoContrast(uint32_t session, double clipPercent);
+int32_t cOpAutoLevel(uint32_t session, double clipPercent);
+int32_t cOpAdjustLevels(uint32_t session, uint16_t redBlack, uint16_t redMid, uint16_t redWhite,
+                        uint16_t greenBlack, uint16_t greenMid, uint16_t greenWhite,
+                        uint16_t blueBlack, uint16_t blueMid, uint16_t blueWhite);
+int32_t cOpGrayScale(uint32_t session);
+// Filters: sharpen and soften 0..100; blur σ = radius / 2; unsharp mask radius (the same
+// σ), amount % and threshold; median window side (odd); noise reduction strength.
+int32_t cOpSharpen(uint32_t session, double strength);
+int32_t cOpSoften(uint32_t session, double strength);
+int32_t cOpGaussianBlurEx(uint32_t session, double radius);
+int32_t cOpUnsharpMaskEx(uint32_t session, double radius, uint8_t amount, uint8_t threshold);
+int32_t cOpReduceNoise(uint32_t session, int16_t strength);
+int32_t cOpMedianFilter(uint32_t session, int16_t side);
+
+// Raw samples and channels: grey is one sample, colour is B, G, R; rows top-down without
+// padding; 16-bit samples little-endian; samples at the image's own depth. Buffers
+// shorter than width x height x the sample size are refused.
+int32_t cGetImage16(uint32_t session, QByteArray* samples);
+int32_t cLoadImage8(uint32_t session, const uint8_t* data, uint32_t size, int32_t width,
+                    int32_t height, int32_t grey, int32_t reservedA, int32_t reservedB);
+int32_t cLoadImage16(uint32_t session, const uint8_t* data, uint32_t size, int32_t width,
+                     int32_t height, int32_t grey, int32_t reservedA, int32_t reservedB);
+// Planes of red, green, blue (the image's depth) and of the mask (a byte per pixel,
+// 255 without a mask); null outputs are skipped.
+int32_t cGetImageChannels(uint32_t session, QByteArray* red, QByteArray* green, QByteArray* blue,
+                          QByteArray* alpha);
+// Planes of the image's size; a null plane keeps that channel. 8-bit planes give 24
+// bits, 16-bit planes 48 bits; the alpha plane becomes the mask when hasAlpha is set.
+int32_t cLoadImageChannels8(uint32_t session, const QByteArray* red, const QByteArray* green,
+                            const QByteArray* blue, int32_t hasAlpha, const QByteArray* alpha);
+int32_t cLoadImageChannels16(uint32_t session, const QByteArray* red, const QByteArray* green,
+                             const QByteArray* blue, int32_t hasAlpha, const QByteArray* alpha);
+// 256 unsigned 32-bit counters (1024 bytes) of each 8-bit value per given output;
+// pixels whose mask is 0 are left out. The flag is reserved.
+int32_t cGetImageHistogram(uint32_t session, QByteArray* luminance, QByteArray* red,
+                           QByteArray* green, QByteArray* blue, int32_t flag);
+// Red, green and blue of a pixel: 8-bit below 32 bits per pixel; from 32 bits on each
+// 8-bit value times 255 (16-bit values rounded to 8 bits first).
+int32_t cGetPixelColor(uint32_t session, int32_t x, int32_t y, int32_t* red, int32_t* green,
+                       int32_t* blue);
+// The writable row y of the image's own pixels (its layout: 8-bit grey or palette,
+// 16-bit grey, B,G,R, B,G,R,A or 16-bit R,G,B,X); valid until the image changes.
+int32_t cGetWritableRow(uint32_t session, int32_t y, uint8_t** row);
+
 // DIB views
 int32_t cGetDIB(uint32_t session, QByteArray* packed, int32_t flag);
 // Read-only, top-down; valid until the image changes or cDeleteDisplayInfo.

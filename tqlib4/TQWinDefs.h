@@ -5,6 +5,20 @@
 // A colour as Windows keeps it: red in the lowest byte, then green and blue; the top byte 0.
 using COLORREF = uint32_t;
 
+constexpr COLORREF RGB(int red, int green, int blue) {
+    return COLORREF(red & 0xFF) | COLORREF(green & 0xFF) << 8 | COLORREF(blue & 0xFF) << 16;
+}
+constexpr int GetRValue(COLORREF colour) { return int(colour & 0xFF); }
+constexpr int GetGValue(COLORREF colour) { return int((colour >> 8) & 0xFF); }
+constexpr int GetBValue(COLORREF colour) { return int((colour >> 16) & 0xFF); }
+
+// One pixel of a 24-bit row as Windows lays it out: blue, green, red.
+struct RGBTRIPLE {
+    uint8_t rgbtBlue;
+    uint8_t rgbtGreen;
+    uint8_t rgbtRed;
+};
+
 // The few Windows file-API constants that the system's file classes take as arguments.
 // Their values are Windows' own, so stored settings and call sites read as they always did.
 

@@ -1,3 +1,4 @@
+#include "ImgBenchPhoto.h"
 #include "ImgImage.h"
 #include "ImgLoader.h"
 #include "ImgResampler.h"
@@ -15,15 +16,7 @@ namespace {
 // A 6000 x 4000 photo-like JPEG (smooth gradients with detail), made once.
 const QByteArray& BigJpeg() {
     static const QByteArray bytes = [] {
-        QImage image(6000, 4000, QImage::Format_RGB888);
-        for (int y = 0; y < image.height(); ++y) {
-            uchar* row = image.scanLine(y);
-            for (int x = 0; x < image.width(); ++x) {
-                row[x * 3] = uchar(x / 24 + ((x * y) & 15));
-                row[x * 3 + 1] = uchar(y / 16 + ((x ^ y) & 7));
-                row[x * 3 + 2] = uchar((x + y) / 40);
-            }
-        }
+        const QImage& image = BenchPhoto();
         jpeg_compress_struct cinfo {};
         jpeg_error_mgr error {};
         cinfo.err = jpeg_std_error(&error);
@@ -39,7 +32,7 @@ const QByteArray& BigJpeg() {
         jpeg_set_quality(&cinfo, 90, TRUE);
         jpeg_start_compress(&cinfo, TRUE);
         while (cinfo.next_scanline < cinfo.image_height) {
-            JSAMPROW row = image.scanLine(int(cinfo.next_scanline));
+            JSAMPROW row = const_cast<uchar*>(image.constScanLine(int(cinfo.next_scanline)));
             jpeg_write_scanlines(&cinfo, &row, 1);
         }
         jpeg_finish_compress(&cinfo);

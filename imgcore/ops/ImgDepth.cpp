@@ -1,5 +1,7 @@
 #include "ImgDepth.h"
 
+#include "ImgMask.h"
+
 #include <algorithm>
 #include <array>
 #include <vector>
@@ -130,17 +132,6 @@ QImage FortyEightToTwentyFour(const QImage& deep) {
     return out;
 }
 
-QImage AlphaOf(const QImage& argb) {
-    QImage alpha(argb.size(), QImage::Format_Grayscale8);
-    for (int y = 0; y < argb.height(); ++y) {
-        const auto* src = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
-        uchar* dst = alpha.scanLine(y);
-        for (int x = 0; x < argb.width(); ++x)
-            dst[x] = uchar(qAlpha(src[x]));
-    }
-    return alpha;
-}
-
 // True when every pixel has red = green = blue.
 bool AllGrey(const QImage& pixels) {
     const QImage rgb = pixels.convertToFormat(QImage::Format_RGB32);
@@ -175,7 +166,7 @@ EImgStatus CImgDepth::Convert(const CImgImage& source, int bitsPerPixel, CImgIma
             result.SetPixels(FortyEightToTwentyFour(pixels));
         } else {
             if (from == 32)
-                result.SetAlphaPlane(AlphaOf(pixels));
+                result.SetAlphaPlane(CImgMask::OfPixels(pixels));
             result.SetPixels(pixels.convertToFormat(QImage::Format_BGR888));
         }
         break;
@@ -202,4 +193,15 @@ EImgStatus CImgDepth::Convert(const CImgImage& source, int bitsPerPixel, CImgIma
         return EImgStatus::OutOfMemory;
     out = std::move(result);
     return EImgStatus::Ok;
+}
+
+QImage CImgDepth::PixelsLike(const CImgImage& target, const CImgImage& source) {
+    const QImage::Format format = target.Pixels().format();
+    if (source.Pixels().format() == format && format != QImage::Format_Indexed8)
+        return source.Pixels();
+    CImgImage converted;
+    if (source.BitsPerPixel() != target.BitsPerPixel() &&
+        Convert(source, target.BitsPerPixel(), converted) == EImgStatus::Ok)
+        return converted.Pixels().convertToFormat(format);
+    return source.Pixels().convertToFormat(format);
 }

@@ -1,7 +1,8 @@
 #include "ImgResampler.h"
 
+#include "ImgRows.h"
+
 #include <cmath>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -95,17 +96,10 @@ void ResampleLine(const T* src, int srcCount, int srcStep, T* dst, int dstStep, 
 
 template <typename Fn>
 void ForRows(int rows, int threads, Fn fn) {
-    threads = std::clamp(threads, 1, std::max(1, rows));
-    std::vector<std::thread> workers;
-    for (int t = 1; t < threads; ++t)
-        workers.emplace_back([=] {
-            for (int y = t; y < rows; y += threads)
-                fn(y);
-        });
-    for (int y = 0; y < rows; y += threads)
-        fn(y);
-    for (std::thread& worker : workers)
-        worker.join();
+    CImgRows::ForBands(rows, threads, [&](int first, int end) {
+        for (int y = first; y < end; ++y)
+            fn(y);
+    });
 }
 
 template <typename T>
@@ -178,8 +172,7 @@ EImgStatus CImgResampler::Resize(const CImgImage& source, int width, int height,
         return EImgStatus::Unsupported;
     if (width < 1 || height < 1 || int64_t(width) * height > (int64_t(1) << 29))
         return EImgStatus::TooLarge;
-    if (threads <= 0)
-        threads = int(std::min(16u, std::max(1u, std::thread::hardware_concurrency())));
+    threads = CImgRows::Threads(threads);
     CImgImage result = source;
     QImage pixels = ResizePixels(source.Pixels(), width, height, filter, threads);
     if (pixels.isNull())

@@ -73,7 +73,7 @@ bool KSPIP::ApplyICCProfile(const KSBlob& target, EProfileIntentType intent) {
         const uintptr_t user = m_callback ? reinterpret_cast<uintptr_t>(this) : 0;
         if (cApplyICCProfileEx(m_session, target.Buffer(), target.Size(), intent, callback, user) != 1)
             return LibraryFailed(u"KSPIP::ApplyICCProfile failed with %s", __LINE__);
-        FillImageInfo(false, nullptr, 0, true);
+        RefreshKeepingPremultiplied();
         return true;
     });
 }
@@ -93,7 +93,7 @@ bool KSPIP::ApplyProofingProfile(const KSBlob& profile, EProfileIntentType inten
         if (cApplyProofingProfile(m_session, profile.Buffer(), profile.Size(), intent, proof.Buffer(),
                                   proof.Size(), proofIntent) != 1)
             return LibraryFailed(u"KSPIP::ApplyProofingProfile failed with %s", __LINE__);
-        FillImageInfo(false, nullptr, 0, true);
+        RefreshKeepingPremultiplied();
         return true;
     });
 }
@@ -104,7 +104,7 @@ bool KSPIP::SetColorPoint(EColorPoint which, COLORREF colour) {
     return Guarded(__LINE__, [&] {
         if (cOpSetColorPoint(m_session, which, colour) != 1)
             return false;
-        FillImageInfo(false, nullptr, 0, true);
+        RefreshKeepingPremultiplied();
         return true;
     });
 }

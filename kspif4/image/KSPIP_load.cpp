@@ -9,16 +9,6 @@ namespace {
 
 constexpr int16_t kUnlimited = 32767;
 
-int16_t LibraryResampleCode(KSPIP::EResampleType type) {
-    switch (type) {
-    case KSPIP::eBilinear: return 3;
-    case KSPIP::eBicubic: return 4;
-    case KSPIP::eLanczos: return 5;
-    case KSPIP::eNearest: return 0;
-    }
-    return 4;
-}
-
 } // namespace
 
 bool KSPIP::Load(const QString& path, int16_t page, uint32_t) {

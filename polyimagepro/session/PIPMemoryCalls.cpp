@@ -2,6 +2,7 @@
 #include "PolyImagePro.h"
 
 #include "PIPFacts.h"
+#include "PIPOperations.h"
 #include "PIPSession.h"
 
 #include "ImgDib.h"
@@ -17,19 +18,6 @@ constexpr uint32_t kFileHeader = 14;
 constexpr uint32_t kBitFields = 3;
 
 // Takes a made image into the session as an in-memory bitmap.
-int32_t TakeBitmap(CPIPSession& session, CImgImage image) {
-    if (image.IsNull())
-        return session.Fail(EImgStatus::OutOfMemory);
-    SImgFileFacts& facts = image.Facts();
-    facts.formatId = EImgFormatId::BMP;
-    facts.libraryFormat = ImgLibraryCode::Bmp;
-    facts.fullWidth = image.Width();
-    facts.fullHeight = image.Height();
-    session.SetImage(std::move(image));
-    session.Fail(EImgStatus::Ok);
-    return 1;
-}
-
 // Where the rows of a packed DIB start, counted from its header; 0 when the header does
 // not fit the bytes.
 uint32_t RowsOffset(const uint8_t* packed, uint32_t size) {
@@ -70,7 +58,7 @@ int32_t LoadPacked(uint32_t session, const QByteArray& packed) {
         if (EImgStatus status = CImgLoader::LoadBytes(file, "bmp", request, image);
             status != EImgStatus::Ok)
             return s->Fail(status);
-        return TakeBitmap(*s, std::move(image));
+        return CPIPOperations::TakeMemoryImage(*s, std::move(image));
     } catch (const std::bad_alloc&) {
         return s->Fail(EImgStatus::OutOfMemory);
     }
@@ -85,7 +73,7 @@ int32_t cLoadBitmap(uint32_t session, const QImage& bitmap) {
     if (bitmap.isNull())
         return s->Fail(EImgStatus::Corrupt);
     try {
-        return TakeBitmap(*s, CImgImage(bitmap));
+        return CPIPOperations::TakeMemoryImage(*s, CImgImage(bitmap));
     } catch (const std::bad_alloc&) {
         return s->Fail(EImgStatus::OutOfMemory);
     }
@@ -121,7 +109,7 @@ int32_t cNewImage(uint32_t session, int32_t width, int32_t height, uint32_t colo
     if (pixels.isNull())
         return s->Fail(EImgStatus::OutOfMemory);
     pixels.fill(QColor(int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF)));
-    return TakeBitmap(*s, CImgImage(std::move(pixels)));
+    return CPIPOperations::TakeMemoryImage(*s, CImgImage(std::move(pixels)));
 }
 
 int32_t cGetBitmap(uint32_t session, QImage* argb) {
