@@ -15,6 +15,7 @@ enum class EImgStatus {
     Unsupported,
     WriteFailed,
     DepthNotWritable,  // a save of a depth its file type cannot carry
+    BadProfile,
 };
 
 class CImgStatus {

@@ -80,6 +80,17 @@ public:
     // Format modules of the library, as a bit mask.
     enum EDLLMask : uint32_t { eDLLNone = 0, eDLLAll = 0xFFFFFFFFu };
 
+    // Rendering intents, handed to the library unchanged; the system uses 0.
+    enum EProfileIntentType : int32_t {
+        eIntentPerceptual = 0,
+        eIntentRelativeColorimetric = 1,
+        eIntentSaturation = 2,
+        eIntentAbsoluteColorimetric = 3,
+    };
+    // Which colour point SetColorPoint sets: 1 is the white balance's grey point; other
+    // values go to the library, which refuses them.
+    enum EColorPoint : int32_t { eColorPointWhite = 1 };
+
     // Told the caller's value, the phase (0 load, 1 save) and the percent; false stops.
     using OpCallback = bool (*)(uintptr_t userData, int phase, int value);
 
@@ -208,6 +219,22 @@ public:
     bool SetAlphaMask(const KSBlob& mask);
     bool FillAlphaMask(uint8_t value);
 
+    // Colour management: the reference profiles, loaded together on first use and carried
+    // by copies, and conversions of the image from its own profile (sRGB when it has none).
+    const KSBlob& GetAdobeRGBProfile();
+    const KSBlob& GetsRGBProfile();
+    const KSBlob& GetDisplayProfile();
+    const KSBlob& GetDefaultProfile();
+    // "ColorManagement" "Display" when that file exists, else the screen's profile, else
+    // the setting as read (empty, or the missing file).
+    static QString GetDefaultDisplayProfileFileName();
+    bool ApplyICCProfile(const KSBlob& target, EProfileIntentType intent);
+    // True without change when the image has no embedded profile.
+    bool Convert2sRGB();
+    bool ApplyProofingProfile(const KSBlob& profile, EProfileIntentType intent, const KSBlob& proof,
+                              EProfileIntentType proofIntent);
+    bool SetColorPoint(EColorPoint which, COLORREF colour);
+
     // Geometry, compositing, adjustments and filters. Those that need an image set last
     // error 2 without one; the tone and filter operations keep to the operation
     // rectangle, geometry ignores it.
@@ -310,6 +337,9 @@ protected:
     bool NeedsImage() const;
     // The information refreshed after an operation, keeping the pre-multiplied flag.
     void RefreshKeepingPremultiplied() { FillImageInfo(false, nullptr, 0, true); }
+    void LoadICCProfiles();
+    // For JPEG images without profile: the Adobe RGB flag from the EXIF data.
+    void DetermineColorSpace();
 
     void Destroy();
     void Init(const KSPIP* other);

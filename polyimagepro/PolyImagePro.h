@@ -71,6 +71,22 @@ int32_t cOpResizeExL(uint32_t session, int32_t width, int32_t height, int16_t re
                      int32_t keepAspect);
 int32_t cOpIncreaseBitsPerPixel(uint32_t session, int32_t bitsPerPixel);
 
+// Colour management. Profiles are whole ICC profiles; one Little CMS cannot open fails
+// the call ("Invalid color profile") and leaves the image as it was. Intents: 0
+// perceptual, 1 relative colorimetric, 2 saturation, 3 absolute colorimetric.
+// Converts the image from its embedded profile (sRGB when it has none) into the
+// profile, at its own depth and keeping its alpha; the profile becomes the image's own.
+// Progress goes by rows; cAbortImageLoad stops the conversion ("Aborted").
+int32_t cApplyICCProfileEx(uint32_t session, const uint8_t* profile, uint32_t size, int32_t intent,
+                           PIPProgressCallback callback, uintptr_t user);
+// A soft proof: the colours the proof profile's device gives, shown in the profile.
+int32_t cApplyProofingProfile(uint32_t session, const uint8_t* profile, uint32_t size,
+                              int32_t intent, const uint8_t* proof, uint32_t proofSize,
+                              int32_t proofIntent);
+// Colour point 1 (the only kind) is white balance: the COLORREF colour becomes a
+// neutral grey of its own luminance. The colour 0 changes nothing and fails.
+int32_t cOpSetColorPoint(uint32_t session, int32_t which, uint32_t colour);
+
 // Geometry and compositing; they ignore the operation rectangle (cSetOpRectangle), which
 // the tone and filter calls below keep to. Colours are COLORREF values. Sizes past the
 // decode limits are refused.
@@ -281,6 +297,12 @@ int32_t cEXIF_PutGPSDateStamp(uint32_t block, const QString& text);
 int32_t cEXIF_GetGPSDifferential(uint32_t block, int16_t* value);
 int32_t cEXIF_PutGPSDifferential(uint32_t block, int16_t value);
 
+// 1 when the block declares the optional (Adobe RGB) colour space: EXIF version 2.21 or
+// later, a colour space other than sRGB (1), interoperability index "R03" in any case,
+// and gamma 2.2, white point (0.313, 0.329) and primaries red (0.64, 0.33), green
+// (0.21, 0.71), blue (0.15, 0.06), each compared after rounding to four decimals.
+int32_t cEXIF_IsDCFOptionalColorSpace(uint32_t block);
+
 // A new session with the decoded JPEG thumbnail of the block; fails when it has none.
 int32_t cEXIF_GetThumbnail(uint32_t block, uint32_t* session);
 // The bytes the block takes in a JPEG file: the APP1 segment with its marker, length
@@ -324,7 +346,8 @@ int32_t cUnloadDLLs(uint32_t mask);
 
 // Further facts of the loaded image, cached with it at load, so copies parse nothing.
 int32_t cGetImageColorTemperature(uint32_t session, int16_t* kelvin);
-// 1 when the EXIF data declare the DCF optional (Adobe RGB) colour space.
+// 1 when a TIFF image's EXIF data declare the DCF optional (Adobe RGB) colour space (the
+// test of cEXIF_IsDCFOptionalColorSpace); 0 for other images, whose image object decides.
 int32_t cImageIsDCFOptionalColorSpace(uint32_t session);
 int32_t cImageHasICCProfile(uint32_t session);
 int32_t cGetICCProfileName(uint32_t session, QString* name);

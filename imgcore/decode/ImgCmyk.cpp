@@ -1,29 +1,16 @@
 #include "ImgCmyk.h"
 
-#include <lcms2.h>
-
-namespace {
-
-struct SProfileDeleter {
-    void operator()(void* profile) const { cmsCloseProfile(profile); }
-};
-using ProfilePtr = std::unique_ptr<void, SProfileDeleter>;
-
-} // namespace
-
-void CImgCmyk::STransformDeleter::operator()(void* transform) const {
-    cmsDeleteTransform(transform);
-}
+#include "ImgLcms.h"
 
 bool CImgCmyk::Init(const QByteArray& icc, bool inverted) {
     m_inverted = inverted;
     m_transform.reset();
     if (icc.isEmpty())
         return true;
-    ProfilePtr source(cmsOpenProfileFromMem(icc.constData(), cmsUInt32Number(icc.size())));
+    const ImgLcmsProfile source = CImgLcms::Open(icc);
     if (!source || cmsGetColorSpace(source.get()) != cmsSigCmykData)
         return true;
-    ProfilePtr target(cmsCreate_sRGBProfile());
+    const ImgLcmsProfile target(cmsCreate_sRGBProfile());
     m_transform.reset(cmsCreateTransform(source.get(), inverted ? TYPE_CMYK_8_REV : TYPE_CMYK_8,
                                          target.get(), TYPE_BGR_8, INTENT_PERCEPTUAL, 0));
     return m_transform != nullptr;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ImgLcms.h"
+
 #include <QByteArray>
 #include <cstdint>
 #include <memory>
@@ -13,9 +15,6 @@ public:
     void ToBgr(const uint8_t* cmyk, uint8_t* bgr, int pixels) const;
 
 private:
-    struct STransformDeleter {
-        void operator()(void* transform) const;
-    };
-    std::unique_ptr<void, STransformDeleter> m_transform;
+    ImgLcmsTransform m_transform;
     bool m_inverted = false;
 };

@@ -22,6 +22,8 @@ QString CImgStatus::Text(EImgStatus status) {
         return QStringLiteral("Cannot write file");
     case EImgStatus::DepthNotWritable:
         return QStringLiteral("Bit depth not supported by the file type");
+    case EImgStatus::BadProfile:
+        return QStringLiteral("Invalid color profile");
     }
     return {};
 }

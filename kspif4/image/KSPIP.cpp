@@ -327,6 +327,8 @@ void KSPIP::FillImageInfo(bool fileInfo, const QString* fileName, int16_t page,
     m_info.hasICCProfile = cImageHasICCProfile(m_session) == 1;
     if (m_info.hasICCProfile)
         cGetICCProfileName(m_session, &m_info.iccProfileName);
+    if (!m_info.hasICCProfile && !m_info.adobeRGBByExif && (m_info.format == 4 || m_info.format == 5))
+        DetermineColorSpace();
     m_info.preMultipliedAlpha =
         keepPremultiplied ? keptPremultiplied
                           : m_info.format == 11 || m_info.fileName.toUpper().contains(u".PNG");

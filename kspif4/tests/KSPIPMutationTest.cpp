@@ -1,3 +1,4 @@
+#include "KSColourTestSupport.h"
 #include "KSPIPTestSupport.h"
 
 #include "ImgExifBlock.h"
@@ -24,7 +25,7 @@ QByteArray SRGBProfile() {
     return bytes;
 }
 
-// EXIF that declares the DCF optional colour space the way cameras do.
+// EXIF with the uncalibrated colour space and the R03 index cameras write for Adobe RGB.
 QByteArray OptionalSpaceExif() {
     CImgExifBlock block(fixtures::MakeExif(1));
     block.SetInteger({EImgExifIfd::Exif, 0xA001}, CImgExifBlock::Short, 0xFFFF);
@@ -44,22 +45,28 @@ QByteArray Ppm() {
 
 } // namespace
 
+// A JPEG image's embedded profile names its space; without one, EXIF data that declare
+// Adobe RGB do. Both come with copies.
 TEST_F(KSPIPMutationTest, ProfileNameAndDeclaredSpaceComeWithTheImageAndItsCopies) {
     fixtures::SJpegOptions options;
     options.icc = SRGBProfile();
-    options.exif = OptionalSpaceExif();
+    options.exif = colourtest::AdobeExif();
     KSPIP pip(&m_log);
     ASSERT_TRUE(pip.Load(Write(u"tagged.jpg", fixtures::MakeJpeg(fixtures::Pattern(8, 8), options))));
     EXPECT_TRUE(pip.ImageInfo().hasICCProfile);
     EXPECT_EQ(pip.ImageInfo().iccProfileName, u"sRGB built-in"_qs);
-    EXPECT_TRUE(pip.ImageInfo().adobeRGBByExif);
+    EXPECT_FALSE(pip.ImageInfo().adobeRGBByExif);
     const KSPIP copy(pip);
     EXPECT_EQ(copy.ImageInfo().iccProfileName, u"sRGB built-in"_qs);
-    EXPECT_TRUE(copy.ImageInfo().adobeRGBByExif);
+    options.icc.clear();
+    ASSERT_TRUE(pip.Load(Write(u"declared.jpg", fixtures::MakeJpeg(fixtures::Pattern(8, 8), options))));
+    EXPECT_TRUE(pip.ImageInfo().adobeRGBByExif);
+    const KSPIP declared(pip);
+    EXPECT_TRUE(declared.ImageInfo().adobeRGBByExif);
     pip.RemoveMetaData();
     pip.FillImageInfo(false, nullptr, 0, true);
     EXPECT_FALSE(pip.ImageInfo().adobeRGBByExif);
-    EXPECT_TRUE(pip.ImageInfo().hasICCProfile);
+    EXPECT_FALSE(pip.ImageInfo().hasICCProfile);
 }
 
 // Damaged files, bytes, DIBs and profiles end with a result, never a crash or a hang.

@@ -9,6 +9,6 @@ public:
     static void Complete(SImgFileFacts& facts);
     // The description of an ICC profile; empty when the bytes are no readable profile.
     static QString ProfileName(const QByteArray& icc);
-    // ColorSpace 2, or uncalibrated (0xFFFF) with the interoperability index "R03".
+    // The test of cEXIF_IsDCFOptionalColorSpace on an EXIF block's bytes.
     static bool DeclaresOptionalSpace(const QByteArray& exif);
 };

@@ -3,6 +3,7 @@
 
 #include "PIPFacts.h"
 #include "PIPHandleTable.h"
+#include "PIPOperation.h"
 #include "PIPSession.h"
 #include "PIPWicTypes.h"
 
@@ -16,19 +17,6 @@
 #include <QFileInfo>
 
 namespace {
-
-SImgDecodeRequest RequestOf(CPIPSession& session, int page, PIPProgressCallback callback,
-                            uintptr_t user) {
-    SImgDecodeRequest request;
-    request.page = page;
-    request.autoRotate = session.AutoRotate();
-    request.limits = session.Limits();
-    request.abort = &session.AbortFlag();
-    if (callback)
-        request.progress = [callback, user](int percent) { callback(user, int16_t(percent)); };
-    session.AbortFlag().store(false);
-    return request;
-}
 
 // Takes a decoded image, or leaves the session without one.
 int32_t Finish(CPIPSession& session, EImgStatus status, CImgImage image) {
@@ -72,7 +60,7 @@ int32_t cLoadImageExW(uint32_t session, const QString& path, int16_t page, int32
     if (!s)
         return 0;
     try {
-        const SImgDecodeRequest request = RequestOf(*s, page, callback, user);
+        const SImgDecodeRequest request = CPIPOperation::Request(*s, page, callback, user);
         CImgImage image;
         const EImgStatus status = LoadPath(path, request, image);
         return Finish(*s, status, std::move(image));
@@ -95,7 +83,7 @@ int32_t cLoadThumbnailExW(uint32_t session, const QString& path, int32_t maxWidt
     if (!s)
         return 0;
     try {
-        const SImgDecodeRequest request = RequestOf(*s, 0, nullptr, 0);
+        const SImgDecodeRequest request = CPIPOperation::Request(*s, 0, nullptr, 0);
         CImgImage image;
         EImgStatus status = CImgThumbnailer::LoadFile(
             path, BoxSide(maxWidth), BoxSide(maxHeight), resample, true, request, image);
@@ -117,7 +105,7 @@ int32_t cLoadDataEx(uint32_t session, const uint8_t* data, uint32_t size, int16_
     if (!data)
         return s->Fail(EImgStatus::Corrupt);
     try {
-        const SImgDecodeRequest request = RequestOf(*s, page, callback, user);
+        const SImgDecodeRequest request = CPIPOperation::Request(*s, page, callback, user);
         const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data),
                                                          qsizetype(size));
         CImgImage image;
@@ -138,25 +126,9 @@ int32_t cLoadData(uint32_t session, const uint8_t* data, uint32_t size, int16_t 
                        nullptr, 0);
 }
 
-namespace {
-
-// Runs an operation that makes a new image from the session's and takes its result.
-template <typename Fn>
-int32_t ReplaceImage(uint32_t session, Fn operation) {
-    return CPIPSession::WithImage(session, [&](CPIPSession& s) -> int32_t {
-        CImgImage image;
-        if (const EImgStatus status = operation(s.Image(), image); status != EImgStatus::Ok)
-            return s.Fail(status);
-        s.SetImage(std::move(image));
-        return 1;
-    });
-}
-
-} // namespace
-
 int32_t cOpResizeExL(uint32_t session, int32_t width, int32_t height, int16_t resample,
                      int32_t keepAspect) {
-    return ReplaceImage(session, [=](const CImgImage& source, CImgImage& out) {
+    return CPIPOperation::Replace(session, [=](CPIPSession&, const CImgImage& source, CImgImage& out) {
         QSize size(width, height);
         if (keepAspect && width > 0 && height > 0) {
             const double f = std::min(double(width) / source.Width(),
@@ -169,7 +141,7 @@ int32_t cOpResizeExL(uint32_t session, int32_t width, int32_t height, int16_t re
 }
 
 int32_t cOpIncreaseBitsPerPixel(uint32_t session, int32_t bitsPerPixel) {
-    return ReplaceImage(session, [=](const CImgImage& source, CImgImage& out) {
+    return CPIPOperation::Replace(session, [=](CPIPSession&, const CImgImage& source, CImgImage& out) {
         return CImgDepth::Convert(source, bitsPerPixel, out);
     });
 }

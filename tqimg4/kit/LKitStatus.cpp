@@ -23,6 +23,8 @@ int LKitStatus::CodeOf(EImgStatus status) {
         return LBase::ErrorNotSupported;
     case EImgStatus::WriteFailed:
         return LBase::ErrorFileOpen;
+    case EImgStatus::BadProfile:
+        return LBase::ErrorInvalidParameter;
     }
     return LBase::ErrorDecoder;
 }
