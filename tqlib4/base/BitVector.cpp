@@ -48,9 +48,16 @@ void Combine(unsigned char* dst, const unsigned char* src, uint32_t bytes, Op op
                 static_cast<uint32_t>(op(Load32(dst + 8 * words), Load32(src + 8 * words))));
 }
 
+// The loader runs a CPU-dispatch resolver before ThreadSanitizer has started, and an
+// instrumented one ends the program at load: those builds take the plain loop.
+#if defined(__SANITIZE_THREAD__)
+#define TQ_POPCOUNT_CLONES
+#else
+#define TQ_POPCOUNT_CLONES [[gnu::target_clones("popcnt", "default")]]
+#endif
+
 // Four running sums keep the popcount units busy instead of waiting on one addition.
-[[gnu::target_clones("popcnt", "default")]] uint64_t PopCount(const unsigned char* p,
-                                                              uint32_t words) {
+TQ_POPCOUNT_CLONES uint64_t PopCount(const unsigned char* p, uint32_t words) {
     uint64_t n[4] = {};
     size_t k = 0;
     for (; k + 4 <= words; k += 4)
