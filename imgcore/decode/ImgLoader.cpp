@@ -3,6 +3,7 @@
 #include "ImgBmpDecoder.h"
 #include "ImgDecodeContext.h"
 #include "ImgExifBlock.h"
+#include "ImgExiv2.h"
 #include "ImgFileReader.h"
 #include "ImgGifDecoder.h"
 #include "ImgHeifDecoder.h"
@@ -73,6 +74,17 @@ QImage Orient(const QImage& image, int orientation) {
     }
 }
 
+// A TIFF-based file is itself the EXIF structure: Exiv2 takes its EXIF tags out of the
+// image structure's.
+QByteArray TiffExif(const QByteArray& bytes) {
+    try {
+        const CImgExiv2::ImagePtr image = CImgExiv2::Open(bytes);
+        return CImgExiv2::EncodeExif(image->exifData(), image->byteOrder());
+    } catch (const Exiv2::AnyError&) {
+        return {};
+    }
+}
+
 } // namespace
 
 void CImgLoader::ApplyOrientation(CImgImage& image, int orientation) {
@@ -99,6 +111,8 @@ EImgStatus CImgLoader::LoadBytes(const QByteArray& bytes, const QByteArray& exte
     image.Facts().page = request.page;
     if (EImgStatus status = decode(bytes, context, image); status != EImgStatus::Ok)
         return status;
+    if (image.Facts().exif.isEmpty() && (id == EImgFormatId::TIFF || CImgFormatTable::IsRaw(id)))
+        image.Facts().exif = TiffExif(bytes);
     if (request.autoRotate && !TurnsItself(id) && !image.Facts().exif.isEmpty())
         ApplyOrientation(image, CImgExifBlock(image.Facts().exif).Orientation());
     out = std::move(image);

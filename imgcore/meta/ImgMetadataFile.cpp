@@ -1,0 +1,165 @@
+#include "ImgMetadataFile.h"
+
+#include "ImgExiv2.h"
+#include "ImgFileReader.h"
+#include "ImgIccProfile.h"
+#include "ImgLimits.h"
+#include "ImgLoader.h"
+#include "ImgPngChunks.h"
+#include "ImgSniffer.h"
+
+#include "TQException.h"
+#include "TQFileReplacer.h"
+
+#include <QFileInfo>
+
+namespace {
+
+// An APP1 segment holds at most 65,533 bytes after its length field.
+constexpr qsizetype kMaxApp1Payload = 65533;
+const QByteArray kExifHeader("Exif\0\0", 6);
+
+QString ExifTooLarge() { return QStringLiteral("EXIF block too large"); }
+
+EImgStatus ReadFile(const QString& path, QByteArray& bytes, EImgFormatId& id) {
+    uint32_t crc = 0;
+    const EImgStatus status = CImgFileReader::ReadAll(path, SImgLimits().maxFileBytes, bytes, crc);
+    if (status == EImgStatus::Ok)
+        id = CImgSniffer::Detect(bytes, QFileInfo(path).suffix().toLower().toUtf8());
+    return status;
+}
+
+// What a merge takes from the source besides the given blocks.
+struct SSourceExtras {
+    std::string xmp;
+    std::string comment;
+};
+
+// HEIF and AVIF come through libheif: Exiv2 0.27 finds no EXIF in their files.
+SSourceExtras ExtrasOf(const QString& path, const QByteArray& bytes, EImgFormatId id) {
+    SSourceExtras extras;
+    if (id == EImgFormatId::HEIF || id == EImgFormatId::AVIF) {
+        SImgFileFacts facts;
+        if (CImgLoader::ReadFacts(path, SImgDecodeRequest(), facts) == EImgStatus::Ok)
+            extras.xmp = facts.xmp.toStdString();
+        return extras;
+    }
+    // A source Exiv2 cannot read has nothing more to give.
+    try {
+        const CImgExiv2::ImagePtr image = CImgExiv2::Open(bytes);
+        extras.xmp = image->xmpPacket();
+        extras.comment = image->comment();
+    } catch (const Exiv2::AnyError&) {
+    }
+    return extras;
+}
+
+bool Writes(const Exiv2::Image& image, Exiv2::MetadataId kind) {
+    return (image.checkMode(kind) & Exiv2::amWrite) != 0;
+}
+
+bool FitsInApp1(const Exiv2::ExifData& exif, Exiv2::ByteOrder order) {
+    return kExifHeader.size() + CImgExiv2::EncodeExif(exif, order).size() <= kMaxApp1Payload;
+}
+
+bool Fail(QString& error, const QString& text) {
+    error = text;
+    return false;
+}
+
+} // namespace
+
+bool CImgMetadataFile::Replace(const QString& path, const QByteArray& bytes, QString& error) {
+    try {
+        CTQFileReplacer replacer(path);
+        replacer.Write(bytes);
+        replacer.Commit();
+        return true;
+    } catch (const CTQException& e) {
+        return Fail(error, e.GetErrorMessage());
+    }
+}
+
+bool CImgMetadataFile::Merge(const QString& source, const QString& target, const QByteArray& exif,
+                             const QByteArray& iptc, QString& error) {
+    try {
+        QByteArray sourceBytes, targetBytes;
+        EImgFormatId sourceId = EImgFormatId::Unknown, targetId = EImgFormatId::Unknown;
+        if (EImgStatus s = ReadFile(source, sourceBytes, sourceId); s != EImgStatus::Ok)
+            return Fail(error, CImgStatus::Text(s));
+        if (EImgStatus s = ReadFile(target, targetBytes, targetId); s != EImgStatus::Ok)
+            return Fail(error, CImgStatus::Text(s));
+        const SSourceExtras extras = ExtrasOf(source, sourceBytes, sourceId);
+        sourceBytes.clear();
+        if (targetId == EImgFormatId::HEIF || targetId == EImgFormatId::AVIF)
+            return Fail(error, CImgStatus::Text(EImgStatus::Unsupported));
+        CImgExiv2::ImagePtr image = CImgExiv2::Open(targetBytes);
+        targetBytes.clear();
+        if (!Writes(*image, Exiv2::mdExif))
+            return Fail(error, CImgStatus::Text(EImgStatus::Unsupported));
+        const Exiv2::ExifData exifData = CImgExiv2::DecodeExif(exif);
+        if (targetId == EImgFormatId::JPEG && !FitsInApp1(exifData, Exiv2::littleEndian))
+            return Fail(error, ExifTooLarge());
+        image->setExifData(exifData);
+        if (Writes(*image, Exiv2::mdIptc))
+            image->setIptcData(CImgExiv2::DecodeIptc(iptc));
+        if (Writes(*image, Exiv2::mdXmp)) {
+            image->setXmpPacket(extras.xmp);
+            image->writeXmpFromPacket(true);
+        }
+        if (Writes(*image, Exiv2::mdComment))
+            image->setComment(extras.comment);
+        image->writeMetadata();
+        return Replace(target, CImgExiv2::Bytes(*image), error);
+    } catch (const Exiv2::AnyError& e) {
+        return Fail(error, QString::fromUtf8(e.what()));
+    } catch (const std::bad_alloc&) {
+        return Fail(error, CImgStatus::Text(EImgStatus::OutOfMemory));
+    }
+}
+
+bool CImgMetadataFile::EmbedProfile(const QString& path, const QByteArray& icc, QString& error) {
+    try {
+        QByteArray bytes;
+        EImgFormatId id = EImgFormatId::Unknown;
+        if (EImgStatus s = ReadFile(path, bytes, id); s != EImgStatus::Ok)
+            return Fail(error, CImgStatus::Text(s));
+        if (!CImgIccProfile::IsValid(icc))
+            return Fail(error, QStringLiteral("Invalid ICC profile"));
+        if (id == EImgFormatId::PNG) {
+            QByteArray out;
+            if (!CImgPngChunks::WithProfile(bytes, icc, out))
+                return Fail(error, CImgStatus::Text(EImgStatus::Corrupt));
+            return Replace(path, out, error);
+        }
+        if (id != EImgFormatId::JPEG && id != EImgFormatId::TIFF && id != EImgFormatId::WebP)
+            return Fail(error, CImgStatus::Text(EImgStatus::Unsupported));
+        CImgExiv2::ImagePtr image = CImgExiv2::Open(bytes);
+        bytes.clear();
+        Exiv2::DataBuf profile(reinterpret_cast<const Exiv2::byte*>(icc.constData()), long(icc.size()));
+        image->setIccProfile(profile, true);
+        image->writeMetadata();
+        return Replace(path, CImgExiv2::Bytes(*image), error);
+    } catch (const Exiv2::AnyError& e) {
+        return Fail(error, QString::fromUtf8(e.what()));
+    } catch (const std::bad_alloc&) {
+        return Fail(error, CImgStatus::Text(EImgStatus::OutOfMemory));
+    }
+}
+
+QByteArray CImgMetadataFile::ResetOrientation(const QByteArray& bytes, bool swapDimensions) {
+    CImgExiv2::ImagePtr image = CImgExiv2::Open(bytes);
+    Exiv2::ExifData& exif = image->exifData();
+    if (exif.empty())
+        return bytes;
+    exif["Exif.Image.Orientation"] = uint16_t(1);
+    const auto x = exif.findKey(Exiv2::ExifKey("Exif.Photo.PixelXDimension"));
+    const auto y = exif.findKey(Exiv2::ExifKey("Exif.Photo.PixelYDimension"));
+    if (swapDimensions && x != exif.end() && y != exif.end()) {
+        const Exiv2::Value::AutoPtr oldX = x->getValue();
+        x->setValue(y->getValue().get());
+        y->setValue(oldX.get());
+    }
+    image->writeMetadata();
+    return CImgExiv2::Bytes(*image);
+}
