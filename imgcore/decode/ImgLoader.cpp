@@ -111,7 +111,10 @@ EImgStatus CImgLoader::LoadBytes(const QByteArray& bytes, const QByteArray& exte
     image.Facts().page = request.page;
     if (EImgStatus status = decode(bytes, context, image); status != EImgStatus::Ok)
         return status;
-    if (image.Facts().exif.isEmpty() && (id == EImgFormatId::TIFF || CImgFormatTable::IsRaw(id)))
+    // Only metadata reads take a TIFF's EXIF: libtiff has already applied the orientation
+    // flips to the pixels of a load.
+    if (request.factsOnly && image.Facts().exif.isEmpty() &&
+        (id == EImgFormatId::TIFF || CImgFormatTable::IsRaw(id)))
         image.Facts().exif = TiffExif(bytes);
     if (request.autoRotate && !TurnsItself(id) && !image.Facts().exif.isEmpty())
         ApplyOrientation(image, CImgExifBlock(image.Facts().exif).Orientation());

@@ -44,8 +44,9 @@ void CImgExiv2::SetLog(CQDLLogfile* log) {
 
 CImgExiv2::ImagePtr CImgExiv2::Open(const QByteArray& bytes) {
     Init();
-    ImagePtr image(Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(bytes.constData()),
-                                             long(bytes.size())).release());
+    Exiv2::Image* opened = Exiv2::ImageFactory::open(
+        reinterpret_cast<const Exiv2::byte*>(bytes.constData()), long(bytes.size())).release();
+    ImagePtr image(opened, [bytes](Exiv2::Image* owned) { delete owned; });
     if (!image)
         throw Exiv2::Error(Exiv2::kerFileContainsUnknownImageType);
     image->readMetadata();

@@ -17,7 +17,8 @@ class CQDLLogfile;
 // comes back as bytes for the caller to put on disk.
 class CImgExiv2 {
 public:
-    using ImagePtr = std::unique_ptr<Exiv2::Image>;
+    // Exiv2 reads the bytes in place: the pointer keeps them alive with the image.
+    using ImagePtr = std::shared_ptr<Exiv2::Image>;
 
     // Sets Exiv2 up once per process. Its XMP toolkit would otherwise start lazily on
     // the first XMP parse, and that start is not thread-safe; its warnings would go to
@@ -26,7 +27,7 @@ public:
     // The log that receives Exiv2's warnings (level 1); null drops them.
     static void SetLog(CQDLLogfile* log);
 
-    // An image over a copy of the bytes, its metadata read. Throws Exiv2::AnyError for
+    // An image over the bytes, its metadata read. Throws Exiv2::AnyError for
     // bytes Exiv2 does not know or cannot read.
     static ImagePtr Open(const QByteArray& bytes);
     // The image's file as it is now (after writeMetadata).

@@ -58,8 +58,16 @@ bool Writes(const Exiv2::Image& image, Exiv2::MetadataId kind) {
     return (image.checkMode(kind) & Exiv2::amWrite) != 0;
 }
 
+// Exiv2 drops the largest tags (maker note, preview) from EXIF that would not fit in
+// one APP1 segment; the tags it dropped tell how large the whole would have been.
 bool FitsInApp1(const Exiv2::ExifData& exif, Exiv2::ByteOrder order) {
-    return kExifHeader.size() + CImgExiv2::EncodeExif(exif, order).size() <= kMaxApp1Payload;
+    const QByteArray encoded = CImgExiv2::EncodeExif(exif, order);
+    const Exiv2::ExifData kept = CImgExiv2::DecodeExif(encoded);
+    qsizetype size = kExifHeader.size() + encoded.size();
+    for (const Exiv2::Exifdatum& datum : exif)
+        if (kept.findKey(Exiv2::ExifKey(datum.key())) == kept.end())
+            size += 12 + datum.size();
+    return size <= kMaxApp1Payload;
 }
 
 bool Fail(QString& error, const QString& text) {
