@@ -20,7 +20,8 @@ public:
     static bool Merge(const QString& source, const QString& target, const QByteArray& exif,
                       const QByteArray& iptc, QString& error);
     // Embeds an ICC profile in a JPEG (APP2), TIFF (tag 34675), WebP (ICCP) or PNG (iCCP)
-    // file in place of the one it has; other types fail with "Unsupported operation".
+    // file in place of the one it has; other types fail with "Unsupported operation". A
+    // profile Little CMS does not accept is refused.
     static bool EmbedProfile(const QString& path, const QByteArray& icc, QString& error);
 
     // The file's EXIF orientation becomes 1 and its pixel dimensions are swapped when

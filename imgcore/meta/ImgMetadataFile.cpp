@@ -12,6 +12,7 @@
 #include "TQFileReplacer.h"
 
 #include <QFileInfo>
+#include <webp/mux.h>
 
 namespace {
 
@@ -68,6 +69,21 @@ bool FitsInApp1(const Exiv2::ExifData& exif, Exiv2::ByteOrder order) {
         if (kept.findKey(Exiv2::ExifKey(datum.key())) == kept.end())
             size += 12 + datum.size();
     return size <= kMaxApp1Payload;
+}
+
+// Exiv2 0.27.6 names the ICCP chunk "VP8X" when it adds a profile to a simple WebP (one
+// without a VP8X chunk), which damages the file; libwebpmux writes the extended form.
+bool WebpWithProfile(const QByteArray& webp, const QByteArray& icc, QByteArray& out) {
+    const WebPData in{reinterpret_cast<const uint8_t*>(webp.constData()), size_t(webp.size())};
+    const std::unique_ptr<WebPMux, void (*)(WebPMux*)> mux(WebPMuxCreate(&in, 0), WebPMuxDelete);
+    const WebPData profile{reinterpret_cast<const uint8_t*>(icc.constData()), size_t(icc.size())};
+    WebPData assembled{};
+    if (!mux || WebPMuxSetChunk(mux.get(), "ICCP", &profile, 0) != WEBP_MUX_OK ||
+        WebPMuxAssemble(mux.get(), &assembled) != WEBP_MUX_OK)
+        return false;
+    out = QByteArray(reinterpret_cast<const char*>(assembled.bytes), qsizetype(assembled.size));
+    WebPDataClear(&assembled);
+    return true;
 }
 
 bool Fail(QString& error, const QString& text) {
@@ -134,13 +150,15 @@ bool CImgMetadataFile::EmbedProfile(const QString& path, const QByteArray& icc, 
             return Fail(error, CImgStatus::Text(s));
         if (!CImgIccProfile::IsValid(icc))
             return Fail(error, QStringLiteral("Invalid ICC profile"));
-        if (id == EImgFormatId::PNG) {
+        if (id == EImgFormatId::PNG || id == EImgFormatId::WebP) {
             QByteArray out;
-            if (!CImgPngChunks::WithProfile(bytes, icc, out))
+            const bool ok = id == EImgFormatId::PNG ? CImgPngChunks::WithProfile(bytes, icc, out)
+                                                    : WebpWithProfile(bytes, icc, out);
+            if (!ok)
                 return Fail(error, CImgStatus::Text(EImgStatus::Corrupt));
             return Replace(path, out, error);
         }
-        if (id != EImgFormatId::JPEG && id != EImgFormatId::TIFF && id != EImgFormatId::WebP)
+        if (id != EImgFormatId::JPEG && id != EImgFormatId::TIFF)
             return Fail(error, CImgStatus::Text(EImgStatus::Unsupported));
         CImgExiv2::ImagePtr image = CImgExiv2::Open(bytes);
         bytes.clear();
