@@ -1,6 +1,9 @@
 #pragma once
 
+#include "ImgFormatTable.h"
 #include "ImgStatus.h"
+
+#include <QByteArray>
 
 #include <QString>
 
@@ -24,4 +27,7 @@ public:
 
     static EImgStatus Rotate(const QString& source, const QString& target, int kind,
                              const SOptions& options, QString& error);
+    // The turn itself, on the bytes of a file of the type; kind 1 to 3.
+    static EImgStatus Turn(const QByteArray& bytes, EImgFormatId id, int kind, bool trim,
+                           QByteArray& out, QString& error);
 };

@@ -35,3 +35,24 @@ EImgStatus CImgFileReader::ReadAll(const QString& path, int64_t maxBytes, QByteA
     bytes = std::move(buffer);
     return EImgStatus::Ok;
 }
+
+EImgStatus CImgFileReader::ReadHead(const QString& path, int64_t want, QByteArray& bytes,
+                                    int64_t& fileSize) {
+    bytes.clear();
+    CTQUniqueFd fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
+    struct stat st {};
+    if (!fd.IsValid() || ::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode))
+        return EImgStatus::CannotOpen;
+    fileSize = st.st_size;
+    QByteArray buffer(qsizetype(std::min<int64_t>(want, st.st_size)), Qt::Uninitialized);
+    for (qsizetype offset = 0; offset < buffer.size();) {
+        const ssize_t got = ::pread(fd.Get(), buffer.data() + offset, size_t(buffer.size() - offset), offset);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return got == 0 ? EImgStatus::Corrupt : EImgStatus::CannotOpen;
+        offset += got;
+    }
+    bytes = std::move(buffer);
+    return EImgStatus::Ok;
+}

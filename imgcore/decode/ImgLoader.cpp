@@ -9,6 +9,7 @@
 #include "ImgHeifDecoder.h"
 #include "ImgIcoDecoder.h"
 #include "ImgJpegDecoder.h"
+#include "ImgJpegSegments.h"
 #include "ImgPngDecoder.h"
 #include "ImgPsdDecoder.h"
 #include "ImgRawDecoder.h"
@@ -54,9 +55,11 @@ DecodeFn DecoderFor(EImgFormatId id) {
     }
 }
 
-// Types whose decoders turn the image themselves (HEIF's transform boxes, raw flips).
+// Types whose decoders turn the image themselves (HEIF's transform boxes, raw flips,
+// libtiff's orientation flips).
 bool TurnsItself(EImgFormatId id) {
-    return id == EImgFormatId::HEIF || id == EImgFormatId::AVIF || CImgFormatTable::IsRaw(id);
+    return id == EImgFormatId::HEIF || id == EImgFormatId::AVIF || id == EImgFormatId::TIFF ||
+           CImgFormatTable::IsRaw(id);
 }
 
 QImage Orient(const QImage& image, int orientation) {
@@ -85,6 +88,26 @@ QByteArray TiffExif(const QByteArray& bytes) {
     }
 }
 
+// The head of a JPEG file through its first scan header, which is all a facts read
+// needs: metadata and sizes come before the scan data. Unsupported for a file that is
+// no JPEG, or whose segments do not lead to a scan within its first bytes.
+EImgStatus ReadJpegHead(const QString& path, int64_t maxBytes, QByteArray& head) {
+    constexpr int64_t kFirst = 64 << 10, kMost = 16 << 20;
+    int64_t fileSize = 0;
+    for (int64_t want = kFirst; want <= kMost; want *= 4) {
+        if (EImgStatus s = CImgFileReader::ReadHead(path, want, head, fileSize); s != EImgStatus::Ok)
+            return s;
+        if (fileSize > maxBytes)
+            return EImgStatus::TooLarge;
+        const int64_t length = CImgJpegSegments::HeaderLength(head);
+        if (length > 0)
+            return EImgStatus::Ok;
+        if (length < 0 || head.size() == fileSize)
+            return EImgStatus::Unsupported;
+    }
+    return EImgStatus::Unsupported;
+}
+
 } // namespace
 
 void CImgLoader::ApplyOrientation(CImgImage& image, int orientation) {
@@ -111,10 +134,7 @@ EImgStatus CImgLoader::LoadBytes(const QByteArray& bytes, const QByteArray& exte
     image.Facts().page = request.page;
     if (EImgStatus status = decode(bytes, context, image); status != EImgStatus::Ok)
         return status;
-    // Only metadata reads take a TIFF's EXIF: libtiff has already applied the orientation
-    // flips to the pixels of a load.
-    if (request.factsOnly && image.Facts().exif.isEmpty() &&
-        (id == EImgFormatId::TIFF || CImgFormatTable::IsRaw(id)))
+    if (image.Facts().exif.isEmpty() && (id == EImgFormatId::TIFF || CImgFormatTable::IsRaw(id)))
         image.Facts().exif = TiffExif(bytes);
     if (request.autoRotate && !TurnsItself(id) && !image.Facts().exif.isEmpty())
         ApplyOrientation(image, CImgExifBlock(image.Facts().exif).Orientation());
@@ -146,8 +166,15 @@ EImgStatus CImgLoader::ReadFacts(const QString& path, SImgDecodeRequest request,
     // Types that cannot stop before the pixels decode as small as they can.
     request.minWidth = request.minHeight = 1;
     CImgImage image;
-    if (EImgStatus s = LoadFile(path, request, image); s != EImgStatus::Ok)
-        return s;
+    QByteArray head;
+    EImgStatus status = ReadJpegHead(path, request.limits.maxFileBytes, head);
+    if (status == EImgStatus::Ok)
+        status = LoadBytes(head, "jpg", request, image);
+    // Whatever the head alone does not answer, the whole file may.
+    if (status != EImgStatus::Ok && status != EImgStatus::CannotOpen && status != EImgStatus::TooLarge)
+        status = LoadFile(path, request, image);
+    if (status != EImgStatus::Ok)
+        return status;
     facts = image.Facts();
     return EImgStatus::Ok;
 }

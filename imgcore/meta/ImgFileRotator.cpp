@@ -43,18 +43,6 @@ EImgStatus TurnJpeg(const QByteArray& jpeg, int kind, bool trim, QByteArray& out
     return EImgStatus::Ok;
 }
 
-EImgStatus Turn(const QByteArray& bytes, EImgFormatId id, int kind, bool trim, QByteArray& out,
-                QString& error) {
-    switch (id) {
-    case EImgFormatId::JPEG:
-        return TurnJpeg(bytes, kind, trim, out, error);
-    case EImgFormatId::PNG:
-        return CImgPngTurn::Turn(bytes, kind, SImgLimits(), out);
-    default:
-        return EImgStatus::Unsupported;
-    }
-}
-
 void KeepTime(const QString& path, const struct stat& before) {
     const timespec times[2] = {before.st_atim, before.st_mtim};
     ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0);
@@ -67,6 +55,18 @@ EImgStatus Failed(EImgStatus status, QString& error) {
 }
 
 } // namespace
+
+EImgStatus CImgFileRotator::Turn(const QByteArray& bytes, EImgFormatId id, int kind, bool trim,
+                                 QByteArray& out, QString& error) {
+    switch (id) {
+    case EImgFormatId::JPEG:
+        return TurnJpeg(bytes, kind, trim, out, error);
+    case EImgFormatId::PNG:
+        return CImgPngTurn::Turn(bytes, kind, SImgLimits(), out);
+    default:
+        return EImgStatus::Unsupported;
+    }
+}
 
 EImgStatus CImgFileRotator::Rotate(const QString& source, const QString& target, int kind,
                                    const SOptions& options, QString& error) {
