@@ -5,12 +5,12 @@
 #include "ImgExiv2.h"
 #include "ImgFileReader.h"
 #include "ImgFileRotator.h"
+#include "ImgFixtures.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <benchmark/benchmark.h>
-#include <jpeglib.h>
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -32,32 +32,6 @@ QImage Photo(int width, int height) {
         }
     }
     return image;
-}
-
-QByteArray Jpeg(const QImage& image) {
-    jpeg_compress_struct cinfo {};
-    jpeg_error_mgr error {};
-    cinfo.err = jpeg_std_error(&error);
-    jpeg_create_compress(&cinfo);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &buffer, &size);
-    cinfo.image_width = JDIMENSION(image.width());
-    cinfo.image_height = JDIMENSION(image.height());
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 90, TRUE);
-    jpeg_start_compress(&cinfo, TRUE);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW row = const_cast<uchar*>(image.constScanLine(int(cinfo.next_scanline)));
-        jpeg_write_scanlines(&cinfo, &row, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    QByteArray out(reinterpret_cast<const char*>(buffer), qsizetype(size));
-    free(buffer);
-    return out;
 }
 
 // A camera's metadata: a dozen tags, GPS, a 24 KB maker note and an XMP packet.
@@ -91,7 +65,7 @@ QByteArray WithCameraMetadata(const QByteArray& jpeg) {
 const std::vector<QString>& MetadataFiles() {
     static const std::vector<QString> paths = [] {
         QDir().mkpath(kFolder);
-        const QByteArray jpeg = WithCameraMetadata(Jpeg(Photo(1600, 1200)));
+        const QByteArray jpeg = WithCameraMetadata(fixtures::MakeJpeg(Photo(1600, 1200)));
         std::vector<QString> out;
         for (int i = 0; i < 1000; ++i) {
             out.push_back(kFolder + QString("/meta%1.jpg").arg(i, 4, 10, QChar('0')));
@@ -137,7 +111,7 @@ const QString& BigJpeg() {
         const QString p = kFolder + "/turn24mp.jpg";
         QFile file(p);
         if (!file.exists() && file.open(QIODevice::WriteOnly))
-            file.write(WithCameraMetadata(Jpeg(Photo(6000, 4000))));
+            file.write(WithCameraMetadata(fixtures::MakeJpeg(Photo(6000, 4000))));
         return p;
     }();
     return path;
