@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ImgDecodeRequest.h"
+#include "ImgPercentReporter.h"
 #include "ImgStatus.h"
 
 #include <QImage>
@@ -8,7 +9,8 @@
 // The state one decode shares with the decoder at work: limits, progress and abort.
 class CImgDecodeContext {
 public:
-    explicit CImgDecodeContext(const SImgDecodeRequest& request) : m_request(request) {}
+    explicit CImgDecodeContext(const SImgDecodeRequest& request)
+        : m_request(request), m_percent(request.progress) {}
 
     const SImgDecodeRequest& Request() const { return m_request; }
     bool AbortRequested() const {
@@ -26,5 +28,5 @@ public:
 
 private:
     const SImgDecodeRequest& m_request;
-    int m_lastPercent = -1;
+    CImgPercentReporter m_percent;
 };

@@ -17,7 +17,8 @@ public:
     static EImgStatus ReadAll(const QString& path, int64_t maxBytes, QByteArray& bytes,
                               uint32_t& crc,
                               const std::function<void(int64_t done)>& afterChunk = nullptr);
-    // The first `want` bytes of a regular file (all of a shorter one); `fileSize` its size.
-    static EImgStatus ReadHead(const QString& path, int64_t want, QByteArray& bytes,
-                               int64_t& fileSize);
+    // The first maxBytes of a file (all of a shorter one); `whole` tells whether that is
+    // the whole file. Same failures as ReadAll; no CRC.
+    static EImgStatus ReadHead(const QString& path, int64_t maxBytes, QByteArray& bytes,
+                               bool& whole);
 };

@@ -34,6 +34,7 @@ enum : int32_t {
     TiffRle = 27,
     Psd = 31,
     TiffZip = 54,
+    WebP = 56,           // lossy WebP, on save only (a loaded WebP reports Other)
     GifInterlaced = 66,
     Gif = 67,
     Ico = 80,

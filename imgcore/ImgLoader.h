@@ -15,9 +15,11 @@ public:
     // `extension` (lower case, no point) separates the types without a signature.
     static EImgStatus LoadBytes(const QByteArray& bytes, const QByteArray& extension,
                                 const SImgDecodeRequest& request, CImgImage& out);
-    // The facts of a file (sizes, format, metadata) with as little reading and decoding
-    // as its type allows: of a JPEG only the segments before its scan data are read, so
-    // its facts carry no CRC.
+    // The file type of the first bytes (the extension tells raw types and TGA apart); Unknown when
+    // none of the core's types.
+    static EImgFormatId DetectFormat(const QByteArray& head, const QByteArray& extension);
+    // The facts of a file (sizes, format, metadata) with as little decoding as its type
+    // allows.
     static EImgStatus ReadFacts(const QString& path, SImgDecodeRequest request, SImgFileFacts& facts);
     // Turns pixels and alpha plane by an EXIF orientation (1-8) and swaps the full size
     // for the orientations that stand the image on its side.

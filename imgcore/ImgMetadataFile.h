@@ -28,6 +28,11 @@ public:
     // `swapDimensions`; bytes without EXIF come back unchanged. Throws Exiv2::AnyError.
     static QByteArray ResetOrientation(const QByteArray& bytes, bool swapDimensions);
 
+    // The EXIF block of a TIFF-based file (TIFF and most raw types): its descriptive
+    // tags with the EXIF and GPS directories, without the tags of its image structure.
+    // Empty when it has none or Exiv2 cannot read it.
+    static QByteArray TiffExif(const QString& path);
+
     // Replaces the file with the bytes; false with the reason when that fails.
     static bool Replace(const QString& path, const QByteArray& bytes, QString& error);
 };

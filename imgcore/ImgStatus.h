@@ -13,6 +13,8 @@ enum class EImgStatus {
     Aborted,
     OutOfMemory,
     Unsupported,
+    WriteFailed,
+    DepthNotWritable,  // a save of a depth its file type cannot carry
 };
 
 class CImgStatus {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QImage>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 // The image library's calls. Sessions, EXIF blocks and IPTC blocks are 32-bit handles
@@ -37,10 +39,27 @@ int32_t cLoadThumbnailExW(uint32_t session, const QString& path, int32_t maxWidt
 int32_t cLoadDataEx(uint32_t session, const uint8_t* data, uint32_t size, int16_t page,
                     const QByteArray& hint, int32_t width, int32_t height, int16_t resample,
                     PIPProgressCallback callback, uintptr_t user);
-// Asks a running load of the session to stop; it ends with "Aborted".
+// Asks a running load or save of the session to stop; it ends with "Aborted".
 int32_t cAbortImageLoad(uint32_t session);
 
+// Saving. The quality (1..100, default 80) is used by the JPEG and WebP saves; the
+// double and the two flags are accepted and have no effect.
+int32_t cSetJPEGParams(uint32_t session, int32_t quality, double value, int32_t flagA, int32_t flagB);
+// Whether saves embed the image's ICC profile (default on).
+int32_t cSaveICCProfileEnabled(uint32_t session, int32_t enable);
+// Writes the image at the depth it has in the file type of the format code: 4 JPEG,
+// 5 progressive JPEG, 11 PNG, 12 interlaced PNG, 18/27/24/54 TIFF uncompressed,
+// PackBits, LZW, Deflate, 66 interlaced GIF, 67 GIF, 17/16 TGA with and without RLE,
+// 2 BMP, 31 Photoshop, 56 lossy WebP. A depth the type cannot carry is refused. The
+// EXIF, IPTC, XMP and (when enabled) ICC blocks of the loaded image are written where
+// the type has a place for them. The file is replaced only by a complete save; a
+// failed or aborted one leaves it as it was. The flag is accepted and has no effect.
+int32_t cSaveW(uint32_t session, const QString& path, int32_t formatCode, int32_t flag,
+               PIPProgressCallback callback, uintptr_t user);
+
 // Facts of the loaded image
+// 1 when the session holds an image; records no error.
+int32_t cHasImage(uint32_t session);
 int32_t cGetImageInfo(uint32_t session, int32_t* width, int32_t* height, uint8_t* bitsPerPixel,
                       int32_t* fullWidth, int32_t* fullHeight, int32_t* format, int32_t* pages,
                       int32_t* grey, double* gamma);
@@ -193,6 +212,91 @@ int32_t cEXIF_GetThumbnail(uint32_t block, uint32_t* session);
 // and "Exif\0\0"; 0 for an empty block or a bad handle.
 uint32_t cEXIF_GetJPEGBlockSize(uint32_t block);
 
+// Settings of a session. Each returns 1, or 0 for a bad handle. The raw-converter, Nikon,
+// Kodak, Canon, CMYK-path, 16-bit, gamma, undo, PSD and format-detection settings are kept
+// with the session (the first two with the process) and read by nothing yet: the core's
+// decoders have one fixed way for each of them.
+int32_t cSetAutodetectFormat(uint32_t session, int32_t enable);
+int32_t cSetPSDParams(uint32_t session, int32_t composite);
+// COLORREF: red in the lowest byte.
+int32_t cSetBackgroundColor(uint32_t session, uint32_t colour);
+int32_t cSet16BitComponentOptions(uint32_t session, int32_t a, int32_t b);
+int32_t cSetImageGamma(uint32_t session, double gamma);
+int32_t cSetGeneralRawParams(uint32_t session, int32_t a, int32_t b);
+int32_t cSetCanonCRWParams(uint32_t session, int32_t a, int32_t b, int32_t c, int16_t d, int16_t e,
+                           int16_t f, int16_t g, int32_t h);
+int32_t cUseNEFSDKThumbnails(uint32_t session, int32_t enable);
+int32_t cUseNikonSDK(int32_t enable);
+int32_t cSetKodakPDCParamsW(uint32_t session, const QString& folder, int16_t a, int32_t b,
+                            int32_t c, int32_t d, double e);
+int32_t cSetCmykProfilePathW(const QString& path);
+int32_t cSetRawColorTemperature(uint32_t session, int32_t kelvin);
+int32_t cEnableAutoUndoRedo(uint32_t session, int32_t enable);
+// Drops the image's EXIF, IPTC and XMP data (the ICC profile stays: it is colour, not
+// metadata).
+int32_t cRemoveMetadata(uint32_t session);
+// Restricts pixel operations to a rectangle (right and bottom exclusive); left -1 clears it.
+int32_t cSetOpRectangle(uint32_t session, int32_t left, int32_t top, int32_t right,
+                        int32_t bottom, int16_t mode);
+int32_t cGetOpRectangle(uint32_t session, int32_t* left, int32_t* top, int32_t* right,
+                        int32_t* bottom, int16_t* mode);
+
+// The library as a whole. Its codecs are linked in, so no format module is ever loaded
+// apart: the state is 0 and unloading does nothing.
+int32_t cGetVersionInfo(int16_t* major, int16_t* minor);
+uint32_t cGetLoadedDLLState();
+int32_t cUnloadDLLs(uint32_t mask);
+
+// Further facts of the loaded image, cached with it at load, so copies parse nothing.
+int32_t cGetImageColorTemperature(uint32_t session, int16_t* kelvin);
+// 1 when the EXIF data declare the DCF optional (Adobe RGB) colour space.
+int32_t cImageIsDCFOptionalColorSpace(uint32_t session);
+int32_t cImageHasICCProfile(uint32_t session);
+int32_t cGetICCProfileName(uint32_t session, QString* name);
+// Pixels per inch; 0 when the image names no resolution.
+int32_t cGetPhysicalPixelsPerInch(uint32_t session, uint16_t* x, uint16_t* y);
+int32_t cSetPhysicalPixelsPerInch(uint32_t session, uint16_t x, uint16_t y);
+
+// Images from memory. A bitmap is taken in any QImage format; a packed DIB is the 40-byte
+// header (or a larger one), the colour table up to 8 bpp and the rows, bottom-up unless the
+// height is negative; the header-and-bits form takes the same parts apart, the bits
+// `bitsSize` bytes long. The two flags of each are reserved.
+int32_t cLoadBitmap(uint32_t session, const QImage& bitmap);
+int32_t cLoadDIBArray(uint32_t session, const uint8_t* packed, uint32_t size, int32_t flag);
+int32_t cLoadDIBitmap(uint32_t session, const uint8_t* info, uint32_t infoSize,
+                      const uint8_t* bits, uint32_t bitsSize, int32_t a, int32_t b);
+// A new 24-bit image filled with the colour (COLORREF); sizes below 1 give no image.
+int32_t cNewImage(uint32_t session, int32_t width, int32_t height, uint32_t colour);
+
+// The alpha mask: width x height bytes, rows from the top, 0 = transparent. A 32-bit image
+// keeps it in its pixels, other depths beside them. Getting fails when there is none;
+// setting takes exactly width x height bytes.
+int32_t cGetAlphaMask(uint32_t session, QByteArray* mask);
+int32_t cLoadAlphaMask(uint32_t session, const uint8_t* mask, uint32_t size);
+
+// Facts of a file without its pixels: format code, sizes, bits per pixel, page count and
+// four texts (format name, compression, colour model, ""), then a fifth (""). Headers only
+// where the file type allows; null outputs are skipped.
+int32_t cGetImageFileInfoW(const QString& path, int16_t page, int32_t* format, uint32_t* width,
+                           uint32_t* height, uint8_t* bitsPerPixel, uint32_t* pages,
+                           QString* name, QString* compression, QString* colourModel,
+                           QString* fourth, QString* fifth);
+// With sniff the content decides, else the extension. The flag between is reserved.
+int32_t cIsSupportedImageFileW(const QString& path, int32_t reserved, int32_t sniff);
+// The readable extensions, lower case without point, then one empty entry.
+QStringList cGetSupportedFileExtensions();
+// Decodes files of the extension (text without point, case-insensitive) through Qt's
+// image plug-ins, process-wide; the session's memory limit bounds each decode. A type no
+// plug-in reads is still added and fails at decode, as a missing system codec does.
+int32_t cAddWicFileType(uint32_t session, const QByteArray& extension);
+
+// The image as ARGB32 (opaque below 32 bits per pixel), for drawing on it.
+int32_t cGetBitmap(uint32_t session, QImage* argb);
+// Replaces the pixels with a drawing of the same size, keeping what the image knows of
+// its file (format, metadata); the drawing's depth becomes the image's, and an alpha
+// plane beside the pixels is dropped.
+int32_t cPutBitmap(uint32_t session, const QImage& pixels);
+
 // Metadata of files. Files are read whole into memory and replaced only on success.
 class CQDLLogfile;
 // The log that receives the metadata library's warnings (level 1); null drops them.
@@ -210,22 +314,20 @@ int32_t cMergeMetadataW(const QString& source, const QString& target, uint32_t e
 int32_t cRotateImageFileExW(const QString& source, const QString& target, int32_t kind,
                             int32_t trim, int32_t resetOrientation, int32_t keepTime,
                             QString* text);
-// The file's facts without its pixels, and new EXIF and IPTC blocks (0 when it has none).
-// `description` is the type's name; the other texts and numbers are reserved (empty, 0).
+// The facts of cGetImageFileInfoW with new EXIF and IPTC blocks (0 when the file has
+// none) and two reserved numbers (0).
 int32_t cGetImageFileInfoExW(const QString& path, int16_t page, int32_t reserved,
                              int32_t* format, uint32_t* width, uint32_t* height,
-                             uint8_t* bitsPerPixel, uint32_t* pages, QString* description,
-                             QString* text2, QString* text3, QString* text4, uint32_t* exif,
-                             uint32_t* iptc, int16_t* value1, int16_t* value2, QString* text5);
+                             uint8_t* bitsPerPixel, uint32_t* pages, QString* name,
+                             QString* compression, QString* colourModel, QString* fourth,
+                             uint32_t* exif, uint32_t* iptc, int16_t* value1, int16_t* value2,
+                             QString* fifth);
 
 // Colour profiles. A profile is checked with Little CMS before it is taken.
 // The embedded profile of a file and its description, read before the pixels.
 int32_t cGetImageICCProfile_InfoW(const QString& path, QString* name, QByteArray* profile);
 // Embeds the profile as metadata of a JPEG, TIFF, WebP or PNG file; the image data stays.
 int32_t cEmbedICCProfileW(const QString& path, const uint8_t* data, uint32_t size, QString* text);
-// The loaded image's profile.
+// The loaded image's profile; a loaded profile also gives the image its name.
 int32_t cGetImageICCProfile(uint32_t session, QByteArray* profile);
 int32_t cLoadICCProfile(uint32_t session, const uint8_t* data, uint32_t size);
-int32_t cImageHasICCProfile(uint32_t session);
-// The description of a profile.
-int32_t cGetICCProfileName(const uint8_t* data, uint32_t size, QString* name);

@@ -23,12 +23,6 @@ EImgStatus CImgDecodeContext::Allocate(int width, int height, QImage::Format for
 }
 
 bool CImgDecodeContext::Band(int64_t done, int64_t total) {
-    if (m_request.progress && total > 0) {
-        const int percent = int(std::clamp<int64_t>(done * 100 / total, 0, 100));
-        if (percent > m_lastPercent) {
-            m_lastPercent = percent;
-            m_request.progress(percent);
-        }
-    }
+    m_percent.Report(done, total);
     return !AbortRequested();
 }

@@ -16,33 +16,24 @@ const QByteArray kXmp("http://ns.adobe.com/xap/1.0/\0", 29);
 const QByteArray kPhotoshop("Photoshop 3.0\0", 14);
 const QByteArray kIcc("ICC_PROFILE\0", 12);
 
-// Visits each segment before the first scan with its marker and its payload's place;
-// returns what HeaderLength returns.
-int64_t Walk(const QByteArray& bytes, const std::function<void(int marker, qsizetype at, qsizetype size)>& visit) {
+// Visits each complete segment before the first scan with its marker and its payload's
+// place; stops at the first scan header, at damage or where the bytes end.
+void Walk(const QByteArray& bytes, const std::function<void(int marker, qsizetype at, qsizetype size)>& visit) {
     const auto* p = reinterpret_cast<const uchar*>(bytes.constData());
     const qsizetype size = bytes.size();
-    if (size < 2)
-        return 0;
-    if (p[0] != 0xFF || p[1] != 0xD8)
-        return -1;
+    if (size < 2 || p[0] != 0xFF || p[1] != 0xD8)
+        return;
     for (qsizetype at = 2;;) {
         while (at + 1 < size && p[at] == 0xFF && p[at + 1] == 0xFF)
             ++at;  // fill bytes
-        if (at + 4 > size)
-            return 0;
-        if (p[at] != 0xFF)
-            return -1;
+        if (at + 4 > size || p[at] != 0xFF)
+            return;
         const int marker = p[at + 1];
         const qsizetype length = qsizetype(p[at + 2]) << 8 | p[at + 3];
-        if (length < 2)
-            return -1;
         const qsizetype end = at + 2 + length;
-        if (end > size)
-            return 0;
-        if (visit)
-            visit(marker, at + 4, length - 2);
-        if (marker == kSos)
-            return int64_t(end);
+        if (length < 2 || end > size || marker == kSos)
+            return;
+        visit(marker, at + 4, length - 2);
         at = end;
     }
 }
@@ -69,10 +60,6 @@ QByteArray JoinProfile(const std::vector<std::pair<int, QByteArray>>& chunks, in
 }
 
 } // namespace
-
-int64_t CImgJpegSegments::HeaderLength(const QByteArray& head) {
-    return Walk(head, nullptr);
-}
 
 void CImgJpegSegments::ReadMetadata(const QByteArray& bytes, SImgFileFacts& facts) {
     std::vector<std::pair<int, QByteArray>> iccChunks;

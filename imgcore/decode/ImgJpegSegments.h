@@ -10,10 +10,6 @@
 // which it copies byte by byte.
 class CImgJpegSegments {
 public:
-    // How many bytes from the start hold every segment up to and including the first
-    // scan header: 0 when `head` does not reach that far yet, -1 when it is no JPEG
-    // segment structure.
-    static int64_t HeaderLength(const QByteArray& head);
     // The first EXIF block, the last XMP packet, the IPTC of the last Photoshop block and
     // the ICC profile (when its chunks are complete and consistent) into `facts`.
     static void ReadMetadata(const QByteArray& bytes, SImgFileFacts& facts);

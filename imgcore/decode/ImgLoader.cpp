@@ -3,13 +3,11 @@
 #include "ImgBmpDecoder.h"
 #include "ImgDecodeContext.h"
 #include "ImgExifBlock.h"
-#include "ImgExiv2.h"
 #include "ImgFileReader.h"
 #include "ImgGifDecoder.h"
 #include "ImgHeifDecoder.h"
 #include "ImgIcoDecoder.h"
 #include "ImgJpegDecoder.h"
-#include "ImgJpegSegments.h"
 #include "ImgPngDecoder.h"
 #include "ImgPsdDecoder.h"
 #include "ImgRawDecoder.h"
@@ -55,11 +53,9 @@ DecodeFn DecoderFor(EImgFormatId id) {
     }
 }
 
-// Types whose decoders turn the image themselves (HEIF's transform boxes, raw flips,
-// libtiff's orientation flips).
+// Types whose decoders turn the image themselves (HEIF's transform boxes, raw flips).
 bool TurnsItself(EImgFormatId id) {
-    return id == EImgFormatId::HEIF || id == EImgFormatId::AVIF || id == EImgFormatId::TIFF ||
-           CImgFormatTable::IsRaw(id);
+    return id == EImgFormatId::HEIF || id == EImgFormatId::AVIF || CImgFormatTable::IsRaw(id);
 }
 
 QImage Orient(const QImage& image, int orientation) {
@@ -75,37 +71,6 @@ QImage Orient(const QImage& image, int orientation) {
     case 8: return image.transformed(QTransform().rotate(270));
     default: return image;
     }
-}
-
-// A TIFF-based file is itself the EXIF structure: Exiv2 takes its EXIF tags out of the
-// image structure's.
-QByteArray TiffExif(const QByteArray& bytes) {
-    try {
-        const CImgExiv2::ImagePtr image = CImgExiv2::Open(bytes);
-        return CImgExiv2::EncodeExif(image->exifData(), image->byteOrder());
-    } catch (const Exiv2::AnyError&) {
-        return {};
-    }
-}
-
-// The head of a JPEG file through its first scan header, which is all a facts read
-// needs: metadata and sizes come before the scan data. Unsupported for a file that is
-// no JPEG, or whose segments do not lead to a scan within its first bytes.
-EImgStatus ReadJpegHead(const QString& path, int64_t maxBytes, QByteArray& head) {
-    constexpr int64_t kFirst = 64 << 10, kMost = 16 << 20;
-    int64_t fileSize = 0;
-    for (int64_t want = kFirst; want <= kMost; want *= 4) {
-        if (EImgStatus s = CImgFileReader::ReadHead(path, want, head, fileSize); s != EImgStatus::Ok)
-            return s;
-        if (fileSize > maxBytes)
-            return EImgStatus::TooLarge;
-        const int64_t length = CImgJpegSegments::HeaderLength(head);
-        if (length > 0)
-            return EImgStatus::Ok;
-        if (length < 0 || head.size() == fileSize)
-            return EImgStatus::Unsupported;
-    }
-    return EImgStatus::Unsupported;
 }
 
 } // namespace
@@ -134,10 +99,12 @@ EImgStatus CImgLoader::LoadBytes(const QByteArray& bytes, const QByteArray& exte
     image.Facts().page = request.page;
     if (EImgStatus status = decode(bytes, context, image); status != EImgStatus::Ok)
         return status;
-    if (image.Facts().exif.isEmpty() && (id == EImgFormatId::TIFF || CImgFormatTable::IsRaw(id)))
-        image.Facts().exif = TiffExif(bytes);
-    if (request.autoRotate && !TurnsItself(id) && !image.Facts().exif.isEmpty())
+    if (TurnsItself(id)) {
+        image.Facts().orientationApplied = true;
+    } else if (request.autoRotate && !image.Facts().exif.isEmpty()) {
         ApplyOrientation(image, CImgExifBlock(image.Facts().exif).Orientation());
+        image.Facts().orientationApplied = true;
+    }
     out = std::move(image);
     return EImgStatus::Ok;
 }
@@ -158,6 +125,10 @@ EImgStatus CImgLoader::LoadFile(const QString& path, const SImgDecodeRequest& re
     return EImgStatus::Ok;
 }
 
+EImgFormatId CImgLoader::DetectFormat(const QByteArray& head, const QByteArray& extension) {
+    return CImgSniffer::Detect(head, extension);
+}
+
 EImgStatus CImgLoader::ReadFacts(const QString& path, SImgDecodeRequest request,
                                  SImgFileFacts& facts) {
     request.factsOnly = true;
@@ -166,15 +137,8 @@ EImgStatus CImgLoader::ReadFacts(const QString& path, SImgDecodeRequest request,
     // Types that cannot stop before the pixels decode as small as they can.
     request.minWidth = request.minHeight = 1;
     CImgImage image;
-    QByteArray head;
-    EImgStatus status = ReadJpegHead(path, request.limits.maxFileBytes, head);
-    if (status == EImgStatus::Ok)
-        status = LoadBytes(head, "jpg", request, image);
-    // Whatever the head alone does not answer, the whole file may.
-    if (status != EImgStatus::Ok && status != EImgStatus::CannotOpen && status != EImgStatus::TooLarge)
-        status = LoadFile(path, request, image);
-    if (status != EImgStatus::Ok)
-        return status;
+    if (EImgStatus s = LoadFile(path, request, image); s != EImgStatus::Ok)
+        return s;
     facts = image.Facts();
     return EImgStatus::Ok;
 }

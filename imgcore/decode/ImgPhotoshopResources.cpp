@@ -33,3 +33,16 @@ QByteArray CImgPhotoshopResources::Find(const QByteArray& block, int id) {
     });
     return found;
 }
+
+QByteArray CImgPhotoshopResources::Resource(int id, const QByteArray& data) {
+    QByteArray out("8BIM", 4);
+    out.append(char(id >> 8)).append(char(id));
+    out.append(2, '\0');  // the empty name with its padding
+    const uint32_t size = uint32_t(data.size());
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.append(char(size >> shift));
+    out.append(data);
+    if (size % 2)
+        out.append('\0');
+    return out;
+}

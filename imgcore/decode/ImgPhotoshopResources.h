@@ -12,4 +12,6 @@ public:
                         const std::function<void(int id, const QByteArray& data)>& visit);
     // The data of the first resource with the id; empty when there is none.
     static QByteArray Find(const QByteArray& block, int id);
+    // One resource with an empty name, as Find reads it back.
+    static QByteArray Resource(int id, const QByteArray& data);
 };

@@ -2,6 +2,7 @@
 
 #include "ImgBoxReducer.h"
 #include "ImgCmyk.h"
+#include "ImgTiffMemory.h"
 
 #include <memory>
 #include <optional>
@@ -11,52 +12,6 @@
 namespace {
 
 constexpr int kFallbackBandRows = 64;
-
-// The file's bytes as libtiff's client I/O; writes fail, mapping is refused.
-struct STiffSource {
-    const QByteArray& bytes;
-    int64_t position = 0;
-};
-
-tmsize_t OnRead(thandle_t h, void* buffer, tmsize_t size) {
-    auto* source = static_cast<STiffSource*>(h);
-    const int64_t n = std::clamp<int64_t>(source->bytes.size() - source->position, 0, size);
-    memcpy(buffer, source->bytes.constData() + source->position, size_t(n));
-    source->position += n;
-    return tmsize_t(n);
-}
-tmsize_t OnWrite(thandle_t, void*, tmsize_t) { return -1; }
-toff_t OnSeek(thandle_t h, toff_t offset, int whence) {
-    auto* source = static_cast<STiffSource*>(h);
-    const int64_t base = whence == SEEK_CUR ? source->position
-                       : whence == SEEK_END ? source->bytes.size() : 0;
-    if (offset > toff_t(INT64_MAX) - toff_t(base))
-        return toff_t(-1);
-    source->position = base + int64_t(offset);
-    return toff_t(source->position);
-}
-int OnClose(thandle_t) { return 0; }
-toff_t OnSize(thandle_t h) { return toff_t(static_cast<STiffSource*>(h)->bytes.size()); }
-int OnMap(thandle_t, void**, toff_t*) { return 0; }
-void OnUnmap(thandle_t, void*, toff_t) {}
-int OnMessage(TIFF*, void*, const char*, const char*, va_list) { return 1; }
-
-struct STiffCloser {
-    void operator()(TIFF* tif) const { TIFFClose(tif); }
-};
-using TiffPtr = std::unique_ptr<TIFF, STiffCloser>;
-
-TiffPtr Open(STiffSource& source, const SImgLimits& limits) {
-    std::unique_ptr<TIFFOpenOptions, void (*)(TIFFOpenOptions*)> options(TIFFOpenOptionsAlloc(),
-                                                                        TIFFOpenOptionsFree);
-    if (!options)
-        return nullptr;
-    TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), tmsize_t(limits.maxPixelBytes));
-    TIFFOpenOptionsSetErrorHandlerExtR(options.get(), OnMessage, nullptr);
-    TIFFOpenOptionsSetWarningHandlerExtR(options.get(), OnMessage, nullptr);
-    return TiffPtr(TIFFClientOpenExt("", "rm", &source, OnRead, OnWrite, OnSeek, OnClose, OnSize,
-                                     OnMap, OnUnmap, options.get()));
-}
 
 template <typename T>
 T Field(TIFF* tif, ttag_t tag, T fallback) {
@@ -375,8 +330,8 @@ EImgStatus ReadDirectory(TIFF* tif, CImgDecodeContext& context, SImgFileFacts& f
 
 EImgStatus CImgTiffDecoder::Decode(const QByteArray& bytes, CImgDecodeContext& context,
                                    CImgImage& out) {
-    STiffSource source{bytes};
-    const TiffPtr tif = Open(source, context.Request().limits);
+    CImgTiffMemory source(bytes);
+    const ImgTiffPtr tif = source.Open(context.Request().limits.maxPixelBytes);
     if (!tif)
         return EImgStatus::Corrupt;
     std::vector<SDirectory> pages, reduced;

@@ -18,6 +18,10 @@ QString CImgStatus::Text(EImgStatus status) {
         return QStringLiteral("Out of memory");
     case EImgStatus::Unsupported:
         return QStringLiteral("Unsupported operation");
+    case EImgStatus::WriteFailed:
+        return QStringLiteral("Cannot write file");
+    case EImgStatus::DepthNotWritable:
+        return QStringLiteral("Bit depth not supported by the file type");
     }
     return {};
 }

@@ -12,6 +12,7 @@
 #include "TQFileReplacer.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <webp/mux.h>
 
 namespace {
@@ -86,12 +87,42 @@ bool WebpWithProfile(const QByteArray& webp, const QByteArray& icc, QByteArray& 
     return true;
 }
 
+// IFD0 tags that describe a TIFF's own image data; in an EXIF block they would describe
+// nothing, or point into a file they no longer belong to.
+bool IsStructureTag(uint16_t tag) {
+    static constexpr uint16_t kTags[] = {
+        0x00FE, 0x00FF, 0x0100, 0x0101, 0x0102, 0x0103, 0x0106, 0x0107, 0x0108, 0x0109,
+        0x010A, 0x0111, 0x0115, 0x0116, 0x0117, 0x0118, 0x0119, 0x011C, 0x0122, 0x0123,
+        0x0124, 0x0125, 0x013D, 0x0140, 0x0142, 0x0143, 0x0144, 0x0145, 0x014A, 0x0152,
+        0x0153, 0x0154, 0x0155, 0x015B, 0x0211, 0x0212, 0x0213, 0x02BC, 0x83BB, 0x8649,
+        0x8773, 0xC612, 0xC614};
+    return std::find(std::begin(kTags), std::end(kTags), tag) != std::end(kTags);
+}
+
 bool Fail(QString& error, const QString& text) {
     error = text;
     return false;
 }
 
 } // namespace
+
+QByteArray CImgMetadataFile::TiffExif(const QString& path) {
+    try {
+        QByteArray bytes;
+        EImgFormatId id = EImgFormatId::Unknown;
+        if (ReadFile(path, bytes, id) != EImgStatus::Ok)
+            return {};
+        const CImgExiv2::ImagePtr image = CImgExiv2::Open(bytes);
+        Exiv2::ExifData exif = image->exifData();
+        for (auto it = exif.begin(); it != exif.end();)
+            it = it->groupName() == "Image" && IsStructureTag(it->tag()) ? exif.erase(it) : std::next(it);
+        return CImgExiv2::EncodeExif(exif, image->byteOrder());
+    } catch (const Exiv2::AnyError&) {
+        return {};
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
+}
 
 bool CImgMetadataFile::Replace(const QString& path, const QByteArray& bytes, QString& error) {
     try {

@@ -34,6 +34,8 @@ struct SJpegOptions {
     bool grey = false;
     QByteArray exif;  // TIFF structure, written as APP1 "Exif\0\0"
     QByteArray icc;
+    QByteArray xmp;   // written as APP1 with the XMP namespace
+    QByteArray iptc;  // IPTC-IIM datasets, written as resource 0x0404 of APP13
 };
 
 // Encodes an RGB888 image (or its grey version) as JPEG.
@@ -60,6 +62,20 @@ inline QByteArray MakeJpeg(const QImage& source, const SJpegOptions& options = {
         const QByteArray app1 = QByteArray("Exif\0\0", 6) + options.exif;
         jpeg_write_marker(&cinfo, JPEG_APP0 + 1, reinterpret_cast<const JOCTET*>(app1.constData()),
                           unsigned(app1.size()));
+    }
+    if (!options.xmp.isEmpty()) {
+        const QByteArray app1 = QByteArray("http://ns.adobe.com/xap/1.0/", 29) + options.xmp;
+        jpeg_write_marker(&cinfo, JPEG_APP0 + 1, reinterpret_cast<const JOCTET*>(app1.constData()),
+                          unsigned(app1.size()));
+    }
+    if (!options.iptc.isEmpty()) {
+        QByteArray app13("Photoshop 3.0\0" "8BIM\x04\x04\0\0", 22);
+        const uint32_t size = uint32_t(options.iptc.size());
+        for (int shift = 24; shift >= 0; shift -= 8)
+            app13.append(char(size >> shift));
+        app13.append(options.iptc);
+        jpeg_write_marker(&cinfo, JPEG_APP0 + 13, reinterpret_cast<const JOCTET*>(app13.constData()),
+                          unsigned(app13.size()));
     }
     if (!options.icc.isEmpty())
         jpeg_write_icc_profile(&cinfo, reinterpret_cast<const JOCTET*>(options.icc.constData()),

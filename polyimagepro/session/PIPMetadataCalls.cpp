@@ -4,11 +4,8 @@
 #include "PIPBlock.h"
 
 #include "ImgFileRotator.h"
-#include "ImgFormatTable.h"
-#include "ImgLoader.h"
 #include "ImgMetadataFile.h"
 
-#include <algorithm>
 
 namespace {
 
@@ -50,44 +47,4 @@ int32_t cRotateImageFileExW(const QString& source, const QString& target, int32_
     QString error;
     const EImgStatus status = CImgFileRotator::Rotate(source, target, kind, options, error);
     return Result(status == EImgStatus::Ok, error, text);
-}
-
-int32_t cGetImageFileInfoExW(const QString& path, int16_t page, int32_t, int32_t* format,
-                             uint32_t* width, uint32_t* height, uint8_t* bitsPerPixel,
-                             uint32_t* pages, QString* description, QString* text2,
-                             QString* text3, QString* text4, uint32_t* exif, uint32_t* iptc,
-                             int16_t* value1, int16_t* value2, QString* text5) {
-    for (QString* text : {description, text2, text3, text4, text5})
-        if (text)
-            text->clear();
-    if (exif)
-        *exif = 0;
-    if (iptc)
-        *iptc = 0;
-    try {
-        // The smallest decode the type allows tells the depth with the facts.
-        SImgDecodeRequest request;
-        request.page = page;
-        request.minWidth = request.minHeight = 1;
-        CImgImage image;
-        if (CImgLoader::LoadFile(path, request, image) != EImgStatus::Ok)
-            return 0;
-        const SImgFileFacts& facts = image.Facts();
-        if (format) *format = facts.libraryFormat;
-        if (width) *width = uint32_t(facts.fullWidth);
-        if (height) *height = uint32_t(facts.fullHeight);
-        if (bitsPerPixel) *bitsPerPixel = uint8_t(image.BitsPerPixel());
-        if (pages) *pages = uint32_t(std::max(1, facts.pageCount));
-        if (value1) *value1 = 0;
-        if (value2) *value2 = 0;
-        if (const SImgFormatInfo* info = CImgFormatTable::Find(facts.formatId); info && description)
-            *description = QString::fromLatin1(info->name);
-        if (exif && !facts.exif.isEmpty())
-            *exif = CPIPHandleTable::Instance().Add(std::make_shared<CPIPExifBlock>(facts.exif));
-        if (iptc && !facts.iptc.isEmpty())
-            *iptc = CPIPHandleTable::Instance().Add(std::make_shared<CPIPIptcBlock>(facts.iptc));
-        return 1;
-    } catch (const std::bad_alloc&) {
-        return 0;
-    }
 }

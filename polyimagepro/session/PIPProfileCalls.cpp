@@ -1,11 +1,12 @@
 // The calls of colour profiles: of files, of the loaded image, and of profile bytes.
 #include "PolyImagePro.h"
 
+#include "PIPFacts.h"
+#include "PIPFileFacts.h"
 #include "PIPSession.h"
 
 #include "ImgExiv2.h"
 #include "ImgIccProfile.h"
-#include "ImgLoader.h"
 #include "ImgMetadataFile.h"
 
 namespace {
@@ -25,7 +26,7 @@ int32_t cGetImageICCProfile_InfoW(const QString& path, QString* name, QByteArray
     profile->clear();
     try {
         SImgFileFacts facts;
-        if (CImgLoader::ReadFacts(path, SImgDecodeRequest(), facts) != EImgStatus::Ok)
+        if (CPIPFileFacts::Read(path, 0, facts) != EImgStatus::Ok)
             return 0;
         *profile = facts.icc;
         *name = CImgIccProfile::Description(facts.icc);
@@ -61,17 +62,6 @@ int32_t cLoadICCProfile(uint32_t session, const uint8_t* data, uint32_t size) {
     if (!s->HasImage() || !CImgIccProfile::IsValid(icc))
         return s->Fail(EImgStatus::Unsupported);
     s->Image().Facts().icc = icc;
+    CPIPFacts::Complete(s->Image().Facts());
     return 1;
-}
-
-int32_t cImageHasICCProfile(uint32_t session) {
-    const auto s = CPIPSession::FromHandle(session);
-    return s && s->HasImage() && !s->Image().Facts().icc.isEmpty() ? 1 : 0;
-}
-
-int32_t cGetICCProfileName(const uint8_t* data, uint32_t size, QString* name) {
-    if (!name)
-        return 0;
-    *name = CImgIccProfile::Description(BytesOf(data, size));
-    return name->isEmpty() ? 0 : 1;
 }

@@ -7,8 +7,28 @@
 #include "ImgStatus.h"
 
 #include <QString>
+#include <array>
 #include <atomic>
 #include <memory>
+
+// What the settings calls keep with a session; copies of the session take them along.
+struct SPIPSettings {
+    bool autodetectFormat = true;
+    bool psdComposite = true;
+    uint32_t backgroundColour = 0;  // COLORREF
+    std::array<int32_t, 2> sixteenBit{};
+    double gamma = 2.2;
+    std::array<int32_t, 2> raw{};
+    std::array<int32_t, 8> canonCrw{};
+    bool nefThumbnails = false;
+    QString kodakFolder;
+    std::array<double, 5> kodak{};
+    int32_t rawColourTemperature = 0;
+    bool autoUndoRedo = false;
+    // The operation rectangle; left -1 = none.
+    int32_t opLeft = -1, opTop = 0, opRight = 0, opBottom = 0;
+    int16_t opMode = 0;
+};
 
 // One session of the library: an image, the settings of its loads, its last error and
 // the cached display forms of the image.
@@ -19,10 +39,25 @@ public:
 
     // The session of a handle; null for a stale handle or one of another kind.
     static std::shared_ptr<CPIPSession> FromHandle(uint32_t handle);
+    // Runs a call that needs the session's image: 0 for a stale handle, Unsupported
+    // without an image, OutOfMemory when memory runs out; else the call's result.
+    template <typename Fn>
+    static int32_t WithImage(uint32_t handle, Fn call) {
+        const auto s = FromHandle(handle);
+        if (!s)
+            return 0;
+        if (!s->HasImage())
+            return s->Fail(EImgStatus::Unsupported);
+        try {
+            return call(*s);
+        } catch (const std::bad_alloc&) {
+            return s->Fail(EImgStatus::OutOfMemory);
+        }
+    }
 
     CPIPSession() = default;
     // An independent copy: the image (its pixels shared until one side writes) and the
-    // settings; no error, no abort, no display cache.
+    // settings of loads and saves; no error, no abort, no display cache.
     CPIPSession(const CPIPSession& other);
     CPIPSession& operator=(const CPIPSession&) = delete;
 
@@ -34,6 +69,12 @@ public:
 
     bool AutoRotate() const { return m_autoRotate; }
     void SetAutoRotate(bool on) { m_autoRotate = on; }
+    SPIPSettings& Settings() { return m_settings; }
+    // The quality of the next JPEG or WebP save, 1..100.
+    int SaveQuality() const { return m_saveQuality; }
+    void SetSaveQuality(int quality) { m_saveQuality = quality; }
+    bool SaveIcc() const { return m_saveIcc; }
+    void SetSaveIcc(bool on) { m_saveIcc = on; }
     SImgLimits& Limits() { return m_limits; }
     const SImgLimits& Limits() const { return m_limits; }
 
@@ -54,7 +95,10 @@ private:
 
     CImgImage m_image;
     bool m_autoRotate = false;
+    int m_saveQuality = 80;
+    bool m_saveIcc = true;
     SImgLimits m_limits;
+    SPIPSettings m_settings;
     std::atomic<bool> m_abort{false};
     QString m_lastError;
     qint64 m_displayKey = 0;

@@ -5,6 +5,7 @@
 #include "ImgGifFixtures.h"
 #include "ImgHeifFixtures.h"
 #include "ImgOwnFixtures.h"
+#include "ImgTiffFixtures.h"
 #include "ImgWebpFixtures.h"
 
 #include <gtest/gtest.h>
@@ -256,4 +257,37 @@ TEST_F(PIPMetadataFiles, MergeKeepsXmpAndTargetProfile) {
     EXPECT_EQ(profile, withProfile.icc);
     EXPECT_EQ(name, "Target profile");
     EXPECT_EQ(fixtures::ScanData(ReadBytes(target)), scan);
+}
+
+// A TIFF's EXIF block holds its descriptive tags and EXIF directory, never the tags of
+// its own image structure.
+TEST_F(PIPMetadataFiles, TiffExifLeavesTheImageStructureOut) {
+    fixtures::STiffOptions options;
+    const QString tiff = WriteFile(m_dir, "e.tif", fixtures::MakeTiff(options));
+    const uint32_t exif = cNewEXIF();
+    cEXIF_PutMake(exif, "Scanner");
+    cEXIF_PutDateTimeOriginal(exif, "2023:02:28 10:00:00");
+    QString text;
+    ASSERT_EQ(cMergeMetadataW(tiff, tiff, exif, 0, &text), 1) << text.toStdString();
+    uint32_t back = 0, iptc = 0;
+    ASSERT_EQ(cGetImageFileMetadataW(tiff, 0, 0, &back, &iptc), 1);
+    ASSERT_NE(back, 0u);
+    EXPECT_EQ(cEXIF_GetMake(back, &text), 1);
+    EXPECT_EQ(text, "Scanner");
+    EXPECT_EQ(cEXIF_GetDateTimeOriginal(back, &text), 1);
+    EXPECT_EQ(text, "2023:02:28 10:00:00");
+    uint32_t block = 0;
+    QByteArray bytes;
+    ASSERT_EQ(cGetImageFileInfoExW(tiff, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                   nullptr, nullptr, nullptr, &block, &iptc, nullptr, nullptr, nullptr), 1);
+    ASSERT_NE(block, 0u);
+    EXPECT_NE(Tag(fixtures::Exiv2Of(ReadBytes(tiff))->exifData(), "Exif.Image.ImageWidth"), "<none>");
+    const QString jpeg = Jpeg("from-tiff.jpg");
+    ASSERT_EQ(cMergeMetadataW(jpeg, jpeg, block, 0, &text), 1) << text.toStdString();
+    const auto merged = fixtures::Exiv2Of(ReadBytes(jpeg));
+    EXPECT_EQ(Tag(merged->exifData(), "Exif.Image.Make"), "Scanner");
+    for (const char* key : {"Exif.Image.ImageWidth", "Exif.Image.StripOffsets", "Exif.Image.Compression"})
+        EXPECT_EQ(Tag(merged->exifData(), key), "<none>") << key;
+    for (uint32_t b : {exif, back, block})
+        cDestroyEXIF(b);
 }

@@ -1,0 +1,65 @@
+#include "TQProfile.h"
+#include "TempFolder.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+#include <thread>
+#include <vector>
+
+namespace {
+
+class TQProfileTest : public ::testing::Test {
+protected:
+    void SetUp() override { CTQProfile::SetFile(m_folder.Path(u"Tavora4.conf")); }
+    void TearDown() override { CTQProfile::SetFile(QString()); }
+    TempFolder m_folder;
+};
+
+TEST_F(TQProfileTest, ValuesKeepTheirKindAcrossAReopen) {
+    CTQProfile::WriteString(u"Settings\\FileFormats"_qs, u"WICExt"_qs, u" jpx ; .jp2 "_qs);
+    CTQProfile::WriteInt(u"Settings\\FileFormats"_qs, u"WICEnabled"_qs, 1);
+    CTQProfile::WriteBinary(u"Settings"_qs, u"User"_qs, QByteArray("\0\1\xff", 3));
+    ASSERT_TRUE(CTQProfile::Flush());
+    CTQProfile::SetFile(m_folder.Path(u"Tavora4.conf"));
+
+    EXPECT_EQ(CTQProfile::GetString(u"Settings\\FileFormats"_qs, u"WICExt"_qs), u" jpx ; .jp2 "_qs);
+    EXPECT_EQ(CTQProfile::GetInt(u"Settings\\FileFormats"_qs, u"WICEnabled"_qs, 0), 1);
+    EXPECT_EQ(CTQProfile::GetBinary(u"Settings"_qs, u"User"_qs), QByteArray("\0\1\xff", 3));
+    // Either separator names the same section.
+    EXPECT_EQ(CTQProfile::GetInt(u"Settings/FileFormats"_qs, u"WICEnabled"_qs, 0), 1);
+}
+
+TEST_F(TQProfileTest, MissingOrMalformedValuesGiveTheFallback) {
+    WriteFile(m_folder.Path(u"Tavora4.conf"), "[ColorManagement]\nDisplay=/x.icc\nUseThumbsICC=yes\n");
+    CTQProfile::SetFile(m_folder.Path(u"Tavora4.conf"));
+
+    EXPECT_EQ(CTQProfile::GetString(u"ColorManagement"_qs, u"Display"_qs), u"/x.icc"_qs);
+    EXPECT_EQ(CTQProfile::GetInt(u"ColorManagement"_qs, u"UseThumbsICC"_qs, 7), 7);
+    EXPECT_EQ(CTQProfile::GetInt(u"ColorManagement"_qs, u"Missing"_qs, -1), -1);
+    EXPECT_EQ(CTQProfile::GetString(u"Nowhere"_qs, u"Display"_qs, u"d"_qs), u"d"_qs);
+    EXPECT_FALSE(CTQProfile::Contains(u"Nowhere"_qs, u"Display"_qs));
+    CTQProfile::Remove(u"ColorManagement"_qs, u"Display"_qs);
+    EXPECT_FALSE(CTQProfile::Contains(u"ColorManagement"_qs, u"Display"_qs));
+}
+
+TEST_F(TQProfileTest, ConcurrentReadersAndWritersSeeWholeValues) {
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([t] {
+            for (int i = 0; i < 200; ++i) {
+                CTQProfile::WriteInt(u"Load"_qs, QString::number(t), i);
+                EXPECT_LE(CTQProfile::GetInt(u"Load"_qs, QString::number(t), -1), 199);
+            }
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (int t = 0; t < 4; ++t)
+        EXPECT_EQ(CTQProfile::GetInt(u"Load"_qs, QString::number(t), -1), 199);
+}
+
+TEST(TQProfileDefaultTest, TheUserFileLivesInTheConfigFolder) {
+    CTQProfile::SetFile(QString());
+    EXPECT_TRUE(CTQProfile::File().endsWith(u"/Kestrane/Tavora4.conf"_qs));
+}
+
+} // namespace
