@@ -15,8 +15,9 @@ public:
     // IPTC block (IPTC-IIM datasets) go into the target; an empty block removes that kind
     // from the target. The target keeps its own image data and colour profile. Fails for
     // a target whose metadata cannot be written (HEIF, AVIF, several raw types, GIF, BMP,
-    // TGA), and for a JPEG target whose EXIF would not fit in one APP1 segment ("EXIF
-    // block too large"; Exiv2 would drop tags to make it fit). A WebP target takes no IPTC.
+    // TGA), and for a JPEG, PNG or WebP target whose EXIF would not fit in one APP1
+    // segment ("EXIF block too large"; Exiv2 would drop tags to make it fit). A WebP
+    // target takes no IPTC.
     static bool Merge(const QString& source, const QString& target, const QByteArray& exif,
                       const QByteArray& iptc, QString& error);
     // Embeds an ICC profile in a JPEG (APP2), TIFF (tag 34675), WebP (ICCP) or PNG (iCCP)

@@ -153,7 +153,10 @@ bool CImgMetadataFile::Merge(const QString& source, const QString& target, const
         if (!Writes(*image, Exiv2::mdExif))
             return Fail(error, CImgStatus::Text(EImgStatus::Unsupported));
         const Exiv2::ExifData exifData = CImgExiv2::DecodeExif(exif);
-        if (targetId == EImgFormatId::JPEG && !FitsInApp1(exifData, Exiv2::littleEndian))
+        // Exiv2 writes the EXIF of these through its APP1-sized encoder, PNG and WebP too.
+        const bool app1Sized = targetId == EImgFormatId::JPEG || targetId == EImgFormatId::PNG ||
+                               targetId == EImgFormatId::WebP;
+        if (app1Sized && !FitsInApp1(exifData, Exiv2::littleEndian))
             return Fail(error, ExifTooLarge());
         image->setExifData(exifData);
         if (Writes(*image, Exiv2::mdIptc))

@@ -122,8 +122,8 @@ TEST_F(PIPMetadataFiles, GpsBlockMergedIntoAJpegReadsBackThroughExiv2) {
         cDestroyEXIF(block);
 }
 
-// A maker note that does not fit in one APP1 segment fails the merge and leaves the
-// file alone; without it the merge goes through.
+// A maker note that does not fit in one APP1 segment fails the merge into a JPEG or a
+// PNG and leaves the file alone; without it the merge goes through.
 TEST_F(PIPMetadataFiles, ExifBeyondOneApp1SegmentFailsUntouched) {
     const QString path = Jpeg("big.jpg", fixtures::MakeExif(6));
     const QByteArray before = ReadBytes(path);
@@ -136,6 +136,12 @@ TEST_F(PIPMetadataFiles, ExifBeyondOneApp1SegmentFailsUntouched) {
     EXPECT_EQ(cMergeMetadataW(path, path, exif, iptc, &text), 0);
     EXPECT_EQ(text, "EXIF block too large");
     EXPECT_EQ(ReadBytes(path), before);
+    // Exiv2 would drop the maker note from a PNG's EXIF text as well.
+    const QString png = WriteFile(m_dir, "big.png", fixtures::MakePng(9, 7, PNG_COLOR_TYPE_RGB, 8));
+    const QByteArray pngBefore = ReadBytes(png);
+    EXPECT_EQ(cMergeMetadataW(path, png, exif, iptc, &text), 0);
+    EXPECT_EQ(text, "EXIF block too large");
+    EXPECT_EQ(ReadBytes(png), pngBefore);
 
     ASSERT_EQ(cEXIF_PutMakerNote(exif, nullptr, 0), 1);
     EXPECT_EQ(cMergeMetadataW(path, path, exif, iptc, &text), 1) << text.toStdString();
