@@ -5,15 +5,23 @@
 #include "KSPIPLog.h"
 #include "PolyImagePro.h"
 
+namespace {
+
+// The image's block of a kind: the old handle is released first; the block takes the new one.
+template <class Block>
+bool TakeImageBlock(uint32_t session, Block& block, int32_t (*get)(uint32_t, uint32_t*)) {
+    block.Delete();
+    uint32_t handle = 0;
+    if (get(session, &handle) != 1)
+        return false;
+    block.Assign(handle);
+    return true;
+}
+
+} // namespace
+
 bool KSPIP::GetEXIF(KSPIPEXIF& exif) {
-    return Guarded(__LINE__, [&] {
-        exif.Delete();
-        uint32_t handle = 0;
-        if (cGetImageEXIF_Info(m_session, &handle) != 1)
-            return false;
-        exif.Assign(handle);
-        return true;
-    });
+    return Guarded(__LINE__, [&] { return TakeImageBlock(m_session, exif, cGetImageEXIF_Info); });
 }
 
 bool KSPIP::SetEXIF(const KSPIPEXIF& exif) {
@@ -21,14 +29,7 @@ bool KSPIP::SetEXIF(const KSPIPEXIF& exif) {
 }
 
 bool KSPIP::GetIPTC(KSPIPIPTC& iptc) {
-    return Guarded(__LINE__, [&] {
-        iptc.Delete();
-        uint32_t handle = 0;
-        if (cGetImageIPTC_Info(m_session, &handle) != 1)
-            return false;
-        iptc.Assign(handle);
-        return true;
-    });
+    return Guarded(__LINE__, [&] { return TakeImageBlock(m_session, iptc, cGetImageIPTC_Info); });
 }
 
 bool KSPIP::SetIPTC(const KSPIPIPTC& iptc) {
