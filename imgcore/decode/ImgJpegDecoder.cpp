@@ -63,9 +63,10 @@ void OnProgress(j_common_ptr cinfo) {
         Fail(cinfo, EImgStatus::Aborted);
 }
 
-// Resolution from the JFIF segment; metadata comes from the segments themselves.
-void ReadMetadata(j_decompress_ptr cinfo, const QByteArray& bytes, SImgFileFacts& facts) {
-    CImgJpegSegments::ReadMetadata(bytes, facts);
+// Resolution from the JFIF segment; metadata, when wanted, from the segments themselves.
+void ReadMetadata(j_decompress_ptr cinfo, const QByteArray& bytes, bool metadata, SImgFileFacts& facts) {
+    if (metadata)
+        CImgJpegSegments::ReadMetadata(bytes, facts);
     if (cinfo->saw_JFIF_marker && cinfo->X_density > 0 && cinfo->Y_density > 0) {
         const double perInch = cinfo->density_unit == 1 ? 1.0 : cinfo->density_unit == 2 ? 2.54 : 0;
         facts.dpiX = uint16_t(cinfo->X_density * perInch + 0.5);
@@ -104,7 +105,7 @@ EImgStatus Run(j_decompress_ptr cinfo, SJpegError& error, SJpegJob& job) {
                  static_cast<unsigned long>(job.bytes.size()));
     jpeg_read_header(cinfo, TRUE);
     SImgFileFacts& facts = job.out.Facts();
-    ReadMetadata(cinfo, job.bytes, facts);
+    ReadMetadata(cinfo, job.bytes, job.context.Request().metadata, facts);
     facts.fullWidth = int32_t(cinfo->image_width);
     facts.fullHeight = int32_t(cinfo->image_height);
     facts.libraryFormat = cinfo->progressive_mode ? ImgLibraryCode::JpegProgressive

@@ -83,13 +83,14 @@ TEST_F(KSPIPSaveTest, ProgressReachesTheCallbackAsPhaseOneAlsoFromACopy) {
 TEST_F(KSPIPSaveTest, AStoppedSaveLeavesTheOldFile) {
     for (KSPIP::EFormat format : {KSPIP::eTIFF24, KSPIP::ePNG8}) {
         const QString path = Write(u"keep.bin", "old content");
+        const QStringList before = QDir(m_folder.Folder()).entryList(QDir::Files | QDir::Hidden);
         SProgress progress;
         progress.answer = false;
         m_pip.SetOpCallback(&Record, reinterpret_cast<uintptr_t>(&progress));
         EXPECT_FALSE(m_pip.Save(path, format)) << format;
         EXPECT_EQ(m_pip.GetLastError(), KSPIP::eErrFailed);
         EXPECT_EQ(ReadFile(path), QByteArray("old content"));
-        EXPECT_EQ(QDir(m_folder.Folder()).entryList(QDir::Files).filter(u"keep").size(), 1);
+        EXPECT_EQ(QDir(m_folder.Folder()).entryList(QDir::Files | QDir::Hidden), before);
     }
     EXPECT_TRUE(LogText().contains(u"KSPIP::Save failed with Aborted"));
 }

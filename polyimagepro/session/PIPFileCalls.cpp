@@ -30,7 +30,7 @@ uint8_t DecodedDepth(const QString& path, int page) {
 
 EImgStatus ReadFileFacts(const QString& path, int page, bool withExif, SImgFileFacts& facts) {
     const EImgStatus status = withExif ? CPIPFileFacts::ReadWithExif(path, page, facts)
-                                       : CPIPFileFacts::Read(path, page, facts);
+                                       : CPIPFileFacts::Read(path, page, false, facts);
     if (status == EImgStatus::Ok && facts.headerBitsPerPixel == 0)
         facts.headerBitsPerPixel = DecodedDepth(path, page);
     return status;

@@ -22,17 +22,18 @@ bool FactsInHead(EImgFormatId id) {
            id == EImgFormatId::TGA || id == EImgFormatId::PSD;
 }
 
-SImgDecodeRequest FactsRequest(int page) {
+SImgDecodeRequest FactsRequest(int page, bool metadata) {
     SImgDecodeRequest request;
     request.page = page;
     request.factsOnly = true;
+    request.metadata = metadata;
     request.minWidth = request.minHeight = 1;
     return request;
 }
 
 } // namespace
 
-EImgStatus CPIPFileFacts::Read(const QString& path, int page, SImgFileFacts& facts) {
+EImgStatus CPIPFileFacts::Read(const QString& path, int page, bool metadata, SImgFileFacts& facts) {
     const QByteArray extension = QFileInfo(path).suffix().toLower().toUtf8();
     for (const int64_t length : kHeadBytes) {
         QByteArray head;
@@ -46,17 +47,17 @@ EImgStatus CPIPFileFacts::Read(const QString& path, int page, SImgFileFacts& fac
         if (!whole && !FactsInHead(id))
             break;
         CImgImage image;
-        const EImgStatus status = CImgLoader::LoadBytes(head, extension, FactsRequest(page), image);
+        const EImgStatus status = CImgLoader::LoadBytes(head, extension, FactsRequest(page, metadata), image);
         if (status == EImgStatus::Ok || whole) {
             facts = image.Facts();
             return status;
         }
     }
-    return CImgLoader::ReadFacts(path, FactsRequest(page), facts);
+    return CImgLoader::ReadFacts(path, FactsRequest(page, metadata), facts);
 }
 
 EImgStatus CPIPFileFacts::ReadWithExif(const QString& path, int page, SImgFileFacts& facts) {
-    const EImgStatus status = Read(path, page, facts);
+    const EImgStatus status = Read(path, page, true, facts);
     if (status == EImgStatus::Ok && facts.exif.isEmpty() &&
         (facts.formatId == EImgFormatId::TIFF || CImgFormatTable::IsRaw(facts.formatId)))
         facts.exif = CImgMetadataFile::TiffExif(path);

@@ -11,7 +11,9 @@
 // reads them here.
 class CPIPFileFacts {
 public:
-    static EImgStatus Read(const QString& path, int page, SImgFileFacts& facts);
-    // The same with the EXIF block of a TIFF-based file, which its decoder does not give.
+    // Without `metadata` the blocks (EXIF, IPTC, XMP, ICC) may be passed over.
+    static EImgStatus Read(const QString& path, int page, bool metadata, SImgFileFacts& facts);
+    // The facts with every block, the EXIF block of a TIFF-based file too, which its
+    // decoder does not give.
     static EImgStatus ReadWithExif(const QString& path, int page, SImgFileFacts& facts);
 };

@@ -26,7 +26,7 @@ int32_t cGetImageICCProfile_InfoW(const QString& path, QString* name, QByteArray
     profile->clear();
     try {
         SImgFileFacts facts;
-        if (CPIPFileFacts::Read(path, 0, facts) != EImgStatus::Ok)
+        if (CPIPFileFacts::Read(path, 0, true, facts) != EImgStatus::Ok)
             return 0;
         *profile = facts.icc;
         *name = CImgIccProfile::Description(facts.icc);
