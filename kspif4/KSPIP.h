@@ -1,6 +1,8 @@
 #pragma once
 
 #include "KSBlob.h"
+#include "KSPIPEXIF.h"
+#include "KSPIPIPTC.h"
 #include "TQBase.h"
 #include "TQGeometry.h"
 #include "TQWinDefs.h"
@@ -322,6 +324,42 @@ public:
     const uint8_t* GetDIBBitmapInfo();
     // From 32 bits on the library gives each component as its byte x 255.
     bool GetPixelColor(QPoint at, COLORREF& colour) const;
+
+    // Metadata of the image and of image files.
+    enum ERotateType { eRotate90 = 1, eRotate180 = 2, eRotate270 = 3, eRotateNone = 4 };
+    bool GetEXIF(KSPIPEXIF& exif);
+    bool SetEXIF(const KSPIPEXIF& exif);
+    bool GetIPTC(KSPIPIPTC& iptc);
+    bool SetIPTC(const KSPIPIPTC& iptc);
+    bool RepairImageExif(bool clearMakerNote);
+    bool ResetExifOrientation();
+    bool GetImageFileInfo(const QString& path, int16_t page, int32_t& format, uint32_t& width,
+                          uint32_t& height, uint8_t& bitsPerPixel, uint32_t& pageCount,
+                          QString& text1, QString& text2, QString& text3, QString& text4,
+                          KSPIPEXIF& exif, KSPIPIPTC& iptc, int16_t& value1, int16_t& value2,
+                          QString& text5);
+    // The two flags are the library's and have no effect.
+    bool GetImageMetaData(const QString& path, KSPIPEXIF& exif, KSPIPIPTC& iptc, bool a, bool b);
+    bool MergeImageMetaData(const QString& source, const QString& target, KSPIPEXIF& exif,
+                            KSPIPIPTC& iptc, QString& error);
+    // Paths are compared exactly. The profile goes into the target as metadata: its image
+    // data stay as they are, and a target that cannot carry it gives false.
+    bool CopyImageMetaData(const QString& source, const QString& target, bool resetOrientation,
+                           bool clearMakerNote, bool copyProfile, bool targetDimensions);
+    // The profile is written as metadata; quality, value and b have nothing to encode.
+    bool CopyICCProfile(const QString& source, const QString& target, int quality, double value,
+                        bool b);
+    // a: EXIF orientation 1 with swapped dimensions; b: keep the modification time; c: trim
+    // partial JPEG MCUs.
+    bool RotateImageFile(const QString& path, ERotateType type, bool a, bool b, bool c,
+                         QString* error);
+
+    // The image's colour profile.
+    bool GetICCProfile(KSBlob& profile);
+    bool SetICCProfile(const KSBlob& profile);
+    // Files up to 16 MB.
+    static bool LoadICCProfile(const QString& path, KSBlob& profile);
+    static bool GetImageICCProfileInfo(const QString& path, QString& name, KSBlob& profile);
 
 protected:
     // The library's resample code of a resample type.

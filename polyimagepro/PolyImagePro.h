@@ -394,3 +394,38 @@ int32_t cGetBitmap(uint32_t session, QImage* argb);
 // its file (format, metadata); the drawing's depth becomes the image's, and an alpha
 // plane beside the pixels is dropped.
 int32_t cPutBitmap(uint32_t session, const QImage& pixels);
+
+// Metadata of files. Files are read whole into memory and replaced only on success.
+class CQDLLogfile;
+// The log that receives the metadata library's warnings (level 1); null drops them.
+void cSetLogFile(CQDLLogfile* log);
+// The source's XMP and comment with the given blocks (0 = none of that kind) written
+// into the target, whose image data and colour profile stay. `text` receives the reason
+// of a failure ("EXIF block too large" for a JPEG whose EXIF exceeds one APP1 segment).
+int32_t cMergeMetadataW(const QString& source, const QString& target, uint32_t exif,
+                        uint32_t iptc, QString* text);
+// Turns the source losslessly into the target (they may be the same file): kind 1 = 90°
+// clockwise, 2 = 180°, 3 = 270°, 0 = nothing. `trim` drops a JPEG's partial MCUs (else
+// an imperfect turn fails); `resetOrientation` sets EXIF orientation 1 and swaps the
+// EXIF pixel dimensions; `keepTime` keeps the modification time. JPEG and PNG only;
+// other types fail with "Unsupported operation".
+int32_t cRotateImageFileExW(const QString& source, const QString& target, int32_t kind,
+                            int32_t trim, int32_t resetOrientation, int32_t keepTime,
+                            QString* text);
+// The facts of cGetImageFileInfoW with new EXIF and IPTC blocks (0 when the file has
+// none) and two reserved numbers (0).
+int32_t cGetImageFileInfoExW(const QString& path, int16_t page, int32_t reserved,
+                             int32_t* format, uint32_t* width, uint32_t* height,
+                             uint8_t* bitsPerPixel, uint32_t* pages, QString* name,
+                             QString* compression, QString* colourModel, QString* fourth,
+                             uint32_t* exif, uint32_t* iptc, int16_t* value1, int16_t* value2,
+                             QString* fifth);
+
+// Colour profiles. A profile is checked with Little CMS before it is taken.
+// The embedded profile of a file and its description, read before the pixels.
+int32_t cGetImageICCProfile_InfoW(const QString& path, QString* name, QByteArray* profile);
+// Embeds the profile as metadata of a JPEG, TIFF, WebP or PNG file; the image data stays.
+int32_t cEmbedICCProfileW(const QString& path, const uint8_t* data, uint32_t size, QString* text);
+// The loaded image's profile; a loaded profile also gives the image its name.
+int32_t cGetImageICCProfile(uint32_t session, QByteArray* profile);
+int32_t cLoadICCProfile(uint32_t session, const uint8_t* data, uint32_t size);

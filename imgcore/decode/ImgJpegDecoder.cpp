@@ -2,7 +2,7 @@
 
 #include "ImgCmyk.h"
 #include "ImgExifBlock.h"
-#include "ImgPhotoshopResources.h"
+#include "ImgJpegSegments.h"
 
 #include <csetjmp>
 #include <cstdio>
@@ -16,8 +16,6 @@ namespace {
 // pass over the whole coefficient buffer.
 constexpr int kMaxScans = 500;
 constexpr int kBandRows = 16;
-// IPTC-IIM is this resource of the Photoshop block in APP13.
-constexpr int kIptcResource = 0x0404;
 
 struct SJpegError {
     jpeg_error_mgr mgr;
@@ -65,31 +63,10 @@ void OnProgress(j_common_ptr cinfo) {
         Fail(cinfo, EImgStatus::Aborted);
 }
 
-QByteArray MarkerBytes(const jpeg_saved_marker_ptr marker, qsizetype skip) {
-    return QByteArray(reinterpret_cast<const char*>(marker->data) + skip,
-                      qsizetype(marker->data_length) - skip);
-}
-
-bool MarkerStartsWith(const jpeg_saved_marker_ptr marker, const char* tag, qsizetype n) {
-    return marker->data_length >= unsigned(n) && memcmp(marker->data, tag, size_t(n)) == 0;
-}
-
-void ReadMetadata(j_decompress_ptr cinfo, SImgFileFacts& facts) {
-    static const char kXmp[] = "http://ns.adobe.com/xap/1.0/";
-    for (jpeg_saved_marker_ptr m = cinfo->marker_list; m; m = m->next) {
-        if (m->marker == JPEG_APP0 + 1 && facts.exif.isEmpty() && MarkerStartsWith(m, "Exif\0\0", 6))
-            facts.exif = MarkerBytes(m, 6);
-        else if (m->marker == JPEG_APP0 + 1 && MarkerStartsWith(m, kXmp, sizeof kXmp))
-            facts.xmp = MarkerBytes(m, sizeof kXmp);
-        else if (m->marker == JPEG_APP0 + 13 && MarkerStartsWith(m, "Photoshop 3.0\0", 14))
-            facts.iptc = CImgPhotoshopResources::Find(MarkerBytes(m, 14), kIptcResource);
-    }
-    JOCTET* icc = nullptr;
-    unsigned iccLength = 0;
-    if (jpeg_read_icc_profile(cinfo, &icc, &iccLength)) {
-        facts.icc = QByteArray(reinterpret_cast<const char*>(icc), qsizetype(iccLength));
-        free(icc);
-    }
+// Resolution from the JFIF segment; metadata, when wanted, from the segments themselves.
+void ReadMetadata(j_decompress_ptr cinfo, const QByteArray& bytes, bool metadata, SImgFileFacts& facts) {
+    if (metadata)
+        CImgJpegSegments::ReadMetadata(bytes, facts);
     if (cinfo->saw_JFIF_marker && cinfo->X_density > 0 && cinfo->Y_density > 0) {
         const double perInch = cinfo->density_unit == 1 ? 1.0 : cinfo->density_unit == 2 ? 2.54 : 0;
         facts.dpiX = uint16_t(cinfo->X_density * perInch + 0.5);
@@ -126,14 +103,9 @@ EImgStatus Run(j_decompress_ptr cinfo, SJpegError& error, SJpegJob& job) {
         return error.status;
     jpeg_mem_src(cinfo, reinterpret_cast<const unsigned char*>(job.bytes.constData()),
                  static_cast<unsigned long>(job.bytes.size()));
-    if (job.context.Request().metadata) {
-        jpeg_save_markers(cinfo, JPEG_APP0 + 1, 0xFFFF);
-        jpeg_save_markers(cinfo, JPEG_APP0 + 13, 0xFFFF);
-        jpeg_save_markers(cinfo, JPEG_APP0 + 2, 0xFFFF);
-    }
     jpeg_read_header(cinfo, TRUE);
     SImgFileFacts& facts = job.out.Facts();
-    ReadMetadata(cinfo, facts);
+    ReadMetadata(cinfo, job.bytes, job.context.Request().metadata, facts);
     facts.fullWidth = int32_t(cinfo->image_width);
     facts.fullHeight = int32_t(cinfo->image_height);
     facts.libraryFormat = cinfo->progressive_mode ? ImgLibraryCode::JpegProgressive

@@ -1,5 +1,7 @@
 #include "ImgPngDecoder.h"
 
+#include "ImgRawProfile.h"
+
 #include <png.h>
 
 namespace {
@@ -43,9 +45,15 @@ void ReadMetadata(png_structp png, png_infop info, SImgFileFacts& facts) {
     png_textp texts = nullptr;
     int count = 0;
     png_get_text(png, info, &texts, &count);
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < count; ++i) {
+        const qsizetype length = qsizetype(texts[i].itxt_length ? texts[i].itxt_length
+                                                                : texts[i].text_length);
         if (qstrcmp(texts[i].key, "XML:com.adobe.xmp") == 0)
-            facts.xmp = QByteArray(texts[i].text, qsizetype(texts[i].itxt_length));
+            facts.xmp = QByteArray(texts[i].text, length);
+        // Exiv2 writes EXIF as this text and leaves no eXIf chunk.
+        else if (qstrcmp(texts[i].key, "Raw profile type exif") == 0 && facts.exif.isEmpty())
+            facts.exif = CImgRawProfile::ExifBlock(QByteArray(texts[i].text, length));
+    }
     png_uint_32 x = 0, y = 0;
     int unit = 0;
     if (png_get_pHYs(png, info, &x, &y, &unit) && unit == PNG_RESOLUTION_METER) {

@@ -14,6 +14,7 @@ struct SHeifOptions {
     int thumbnail = 0;   // bounding box of an embedded thumbnail; 0 = none
     QByteArray exif;     // TIFF structure
     int images = 1;      // top-level images, the first one primary
+    QByteArray icc;      // an ICC profile for the colr box
 };
 
 inline bool CanEncodeHeif(heif_compression_format compression) {
@@ -45,6 +46,8 @@ inline QByteArray MakeHeif(const QImage& source, const SHeifOptions& options = {
     uint8_t* plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
     for (int y = 0; y < rgb.height(); ++y)
         memcpy(plane + y * stride, rgb.constScanLine(y), size_t(rgb.width() * channels));
+    if (!options.icc.isEmpty())
+        heif_image_set_raw_color_profile(image, "prof", options.icc.constData(), size_t(options.icc.size()));
     for (int i = 0; i < options.images; ++i) {
         heif_image_handle* handle = nullptr;
         heif_context_encode_image(ctx, image, encoder, nullptr, &handle);

@@ -3,6 +3,7 @@
 #include "PolyImagePro.h"
 
 #include "PIPBlock.h"
+#include "PIPFileFacts.h"
 #include "PIPSession.h"
 
 #include "ImgLoader.h"
@@ -78,7 +79,7 @@ int32_t cGetImageFileMetadataW(const QString& path, int32_t, int32_t, uint32_t* 
     *exif = *iptc = 0;
     try {
         SImgFileFacts facts;
-        if (CImgLoader::ReadFacts(path, SImgDecodeRequest(), facts) != EImgStatus::Ok)
+        if (CPIPFileFacts::ReadWithExif(path, 0, facts) != EImgStatus::Ok)
             return 0;
         *exif = facts.exif.isEmpty() ? 0 : NewBlock<CPIPExifBlock>(facts.exif);
         *iptc = facts.iptc.isEmpty() ? 0 : NewBlock<CPIPIptcBlock>(facts.iptc);

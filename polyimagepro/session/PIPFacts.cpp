@@ -1,10 +1,10 @@
 #include "PIPFacts.h"
 
 #include "ImgExifBlock.h"
+#include "ImgIccProfile.h"
 
-#include <lcms2.h>
 #include <cmath>
-#include <memory>
+#include <iterator>
 #include <vector>
 
 void CPIPFacts::Complete(SImgFileFacts& facts) {
@@ -14,19 +14,7 @@ void CPIPFacts::Complete(SImgFileFacts& facts) {
 }
 
 QString CPIPFacts::ProfileName(const QByteArray& icc) {
-    if (icc.isEmpty())
-        return {};
-    const std::unique_ptr<void, decltype(&cmsCloseProfile)> profile(
-        cmsOpenProfileFromMem(icc.constData(), cmsUInt32Number(icc.size())), &cmsCloseProfile);
-    if (!profile)
-        return {};
-    const cmsUInt32Number length =
-        cmsGetProfileInfo(profile.get(), cmsInfoDescription, "en", "US", nullptr, 0);
-    if (length < sizeof(wchar_t))
-        return {};
-    std::wstring text(length / sizeof(wchar_t), L'\0');
-    cmsGetProfileInfo(profile.get(), cmsInfoDescription, "en", "US", text.data(), length);
-    return QString::fromWCharArray(text.c_str()).trimmed();
+    return CImgIccProfile::Description(icc).trimmed();
 }
 
 namespace {

@@ -1,6 +1,8 @@
 // The calls that tell facts of files without loading them, and the readable types.
 #include "PolyImagePro.h"
 
+#include "PIPBlock.h"
+#include "PIPFileFacts.h"
 #include "PIPSession.h"
 #include "PIPWicTypes.h"
 
@@ -11,66 +13,24 @@
 
 namespace {
 
-// Heads read in turn before a file is read whole: the first holds nearly every header,
-// the second the rest but for files with huge metadata segments.
-constexpr int64_t kHeadBytes[] = {64 * 1024, 1024 * 1024};
-
-// Types whose facts all stand in the file's head, so a read of the head that succeeds is
-// the answer (TIFF, GIF and the container types count pages or keep directories anywhere).
-bool FactsInHead(EImgFormatId id) {
-    return id == EImgFormatId::JPEG || id == EImgFormatId::PNG || id == EImgFormatId::BMP ||
-           id == EImgFormatId::TGA || id == EImgFormatId::PSD;
-}
-
 QByteArray ExtensionOf(const QString& path) {
     return QFileInfo(path).suffix().toLower().toUtf8();
 }
 
-SImgDecodeRequest FactsRequest(int page) {
-    SImgDecodeRequest request;
-    request.page = page;
-    request.factsOnly = true;
-    request.metadata = false;
-    request.minWidth = request.minHeight = 1;
-    return request;
-}
-
 // The depth of a type whose header does not tell it: a decode as small as the type allows.
 uint8_t DecodedDepth(const QString& path, int page) {
-    SImgDecodeRequest request = FactsRequest(page);
-    request.factsOnly = false;
+    SImgDecodeRequest request;
+    request.page = page;
+    request.minWidth = request.minHeight = 1;
     CImgImage image;
     return CImgLoader::LoadFile(path, request, image) == EImgStatus::Ok
                ? uint8_t(image.BitsPerPixel())
                : 0;
 }
 
-// The facts from heads of growing length, then from the whole file.
-EImgStatus ReadHeadFacts(const QString& path, int page, SImgFileFacts& facts) {
-    const QByteArray extension = ExtensionOf(path);
-    for (const int64_t length : kHeadBytes) {
-        QByteArray head;
-        bool whole = false;
-        if (EImgStatus s = CImgFileReader::ReadHead(path, length, head, whole); s != EImgStatus::Ok)
-            return s;
-        const EImgFormatId id = CImgLoader::DetectFormat(head, extension);
-        if (id == EImgFormatId::Unknown)
-            return CPIPWicTypes::Contains(extension) ? CPIPWicTypes::ReadFacts(head, extension, facts)
-                                                     : EImgStatus::UnknownFormat;
-        if (!whole && !FactsInHead(id))
-            break;
-        CImgImage image;
-        const EImgStatus status = CImgLoader::LoadBytes(head, extension, FactsRequest(page), image);
-        if (status == EImgStatus::Ok || whole) {
-            facts = image.Facts();
-            return status;
-        }
-    }
-    return CImgLoader::ReadFacts(path, FactsRequest(page), facts);
-}
-
-EImgStatus ReadFileFacts(const QString& path, int page, SImgFileFacts& facts) {
-    const EImgStatus status = ReadHeadFacts(path, page, facts);
+EImgStatus ReadFileFacts(const QString& path, int page, bool withExif, SImgFileFacts& facts) {
+    const EImgStatus status = withExif ? CPIPFileFacts::ReadWithExif(path, page, facts)
+                                       : CPIPFileFacts::Read(path, page, false, facts);
     if (status == EImgStatus::Ok && facts.headerBitsPerPixel == 0)
         facts.headerBitsPerPixel = DecodedDepth(path, page);
     return status;
@@ -119,10 +79,29 @@ int32_t cGetImageFileInfoW(const QString& path, int16_t page, int32_t* format, u
                            uint32_t* height, uint8_t* bitsPerPixel, uint32_t* pages,
                            QString* name, QString* compression, QString* colourModel,
                            QString* fourth, QString* fifth) {
+    return cGetImageFileInfoExW(path, page, 0, format, width, height, bitsPerPixel, pages, name,
+                                compression, colourModel, fourth, nullptr, nullptr, nullptr,
+                                nullptr, fifth);
+}
+
+int32_t cGetImageFileInfoExW(const QString& path, int16_t page, int32_t, int32_t* format,
+                             uint32_t* width, uint32_t* height, uint8_t* bitsPerPixel,
+                             uint32_t* pages, QString* name, QString* compression,
+                             QString* colourModel, QString* fourth, uint32_t* exif, uint32_t* iptc,
+                             int16_t* value1, int16_t* value2, QString* fifth) {
     SImgFileFacts facts;
+    for (uint32_t* block : {exif, iptc})
+        if (block)
+            *block = 0;
     try {
-        if (ReadFileFacts(path, page, facts) != EImgStatus::Ok)
+        if (ReadFileFacts(path, page, exif != nullptr, facts) != EImgStatus::Ok)
             return 0;
+        if (value1) *value1 = 0;
+        if (value2) *value2 = 0;
+        if (exif && !facts.exif.isEmpty())
+            *exif = CPIPHandleTable::Instance().Add(std::make_shared<CPIPExifBlock>(facts.exif));
+        if (iptc && !facts.iptc.isEmpty())
+            *iptc = CPIPHandleTable::Instance().Add(std::make_shared<CPIPIptcBlock>(facts.iptc));
         if (format) *format = facts.libraryFormat;
         if (width) *width = uint32_t(std::max(facts.fullWidth, 0));
         if (height) *height = uint32_t(std::max(facts.fullHeight, 0));

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "ImgFormatTable.h"
+#include "ImgStatus.h"
+
+#include <QByteArray>
+
+#include <QString>
+
+// Turns an image file by quarter turns without losing anything: JPEG through the
+// library's lossless DCT transform (every marker copied), PNG pixel for pixel in its own
+// colour type and depth with its chunks kept. Other types, and files holding more than
+// one image, are not turned (Unsupported). The target is written only on success.
+class CImgFileRotator {
+public:
+    enum EKind { None = 0, Quarter = 1, Half = 2, ThreeQuarters = 3 };
+
+    struct SOptions {
+        // JPEG: drop the partial MCUs at the edges that cannot be turned; without it a
+        // file whose size is no multiple of its MCU is not turned.
+        bool trim = false;
+        // The EXIF orientation becomes 1 and the EXIF pixel dimensions follow the turn.
+        bool resetOrientation = false;
+        // The target keeps the source's modification time.
+        bool keepTime = false;
+    };
+
+    static EImgStatus Rotate(const QString& source, const QString& target, int kind,
+                             const SOptions& options, QString& error);
+    // The turn itself, on the bytes of a file of the type; kind 1 to 3.
+    static EImgStatus Turn(const QByteArray& bytes, EImgFormatId id, int kind, bool trim,
+                           QByteArray& out, QString& error);
+};

@@ -1,0 +1,103 @@
+#include "ImgFileRotator.h"
+
+#include "ImgExiv2.h"
+#include "ImgFileReader.h"
+#include "ImgLimits.h"
+#include "ImgMetadataFile.h"
+#include "ImgPngTurn.h"
+#include "ImgSniffer.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <turbojpeg.h>
+
+namespace {
+
+struct STjCloser {
+    void operator()(void* handle) const { tjDestroy(handle); }
+};
+struct STjFree {
+    void operator()(unsigned char* buffer) const { tjFree(buffer); }
+};
+
+EImgStatus TurnJpeg(const QByteArray& jpeg, int kind, bool trim, QByteArray& out, QString& error) {
+    const std::unique_ptr<void, STjCloser> handle(tjInitTransform());
+    if (!handle)
+        return EImgStatus::OutOfMemory;
+    tjtransform transform{};
+    transform.op = kind == 1 ? TJXOP_ROT90 : kind == 2 ? TJXOP_ROT180 : TJXOP_ROT270;
+    transform.options = trim ? TJXOPT_TRIM : TJXOPT_PERFECT;
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    const int result = tjTransform(handle.get(), reinterpret_cast<const unsigned char*>(jpeg.constData()),
+                                   (unsigned long)jpeg.size(), 1, &buffer, &size, &transform, 0);
+    const std::unique_ptr<unsigned char, STjFree> owned(buffer);
+    if (result != 0) {
+        error = QString::fromUtf8(tjGetErrorStr2(handle.get()));
+        return EImgStatus::Corrupt;
+    }
+    out = QByteArray(reinterpret_cast<const char*>(buffer), qsizetype(size));
+    return EImgStatus::Ok;
+}
+
+void KeepTime(const QString& path, const struct stat& before) {
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0);
+}
+
+EImgStatus Failed(EImgStatus status, QString& error) {
+    if (error.isEmpty())
+        error = CImgStatus::Text(status);
+    return status;
+}
+
+} // namespace
+
+EImgStatus CImgFileRotator::Turn(const QByteArray& bytes, EImgFormatId id, int kind, bool trim,
+                                 QByteArray& out, QString& error) {
+    switch (id) {
+    case EImgFormatId::JPEG:
+        return TurnJpeg(bytes, kind, trim, out, error);
+    case EImgFormatId::PNG:
+        return CImgPngTurn::Turn(bytes, kind, SImgLimits(), out);
+    default:
+        return EImgStatus::Unsupported;
+    }
+}
+
+EImgStatus CImgFileRotator::Rotate(const QString& source, const QString& target, int kind,
+                                   const SOptions& options, QString& error) {
+    error.clear();
+    try {
+        QByteArray bytes;
+        uint32_t crc = 0;
+        struct stat before {};
+        if (EImgStatus s = CImgFileReader::ReadAll(source, SImgLimits().maxFileBytes, bytes, crc);
+            s != EImgStatus::Ok)
+            return Failed(s, error);
+        ::stat(QFile::encodeName(source).constData(), &before);
+        QByteArray turned = bytes;
+        const EImgFormatId id = CImgSniffer::Detect(bytes, QFileInfo(source).suffix().toLower().toUtf8());
+        if (kind >= Quarter && kind <= ThreeQuarters) {
+            if (EImgStatus s = Turn(bytes, id, kind, options.trim, turned, error); s != EImgStatus::Ok)
+                return Failed(s, error);
+            if (options.resetOrientation)
+                turned = CImgMetadataFile::ResetOrientation(turned, kind != Half);
+        }
+        if (kind == None && source == target)
+            return EImgStatus::Ok;
+        if (!CImgMetadataFile::Replace(target, turned, error))
+            return EImgStatus::CannotOpen;
+        if (options.keepTime)
+            KeepTime(target, before);
+        return EImgStatus::Ok;
+    } catch (const Exiv2::AnyError& e) {
+        error = QString::fromUtf8(e.what());
+        return EImgStatus::Corrupt;
+    } catch (const std::bad_alloc&) {
+        return Failed(EImgStatus::OutOfMemory, error);
+    }
+}

@@ -1,0 +1,5 @@
+#include "KSPIPEXIFGPSData.h"
+
+void KSPIPEXIFGPSData::Reset() {
+    *this = KSPIPEXIFGPSData{};
+}
