@@ -1,5 +1,6 @@
 // Profile conversions of a 24 MP, 24-bit image: ours, a bare Little CMS loop over the
 // same buffer, and vips's icc_transform of the same pixels in its own file format.
+#include "ImgBenchPhoto.h"
 #include "ImgColorTransform.h"
 #include "ImgLcms.h"
 
@@ -25,15 +26,8 @@ const QByteArray& AdobeRgb() {
 // A photo-like image in Adobe RGB: smooth gradients with detail.
 const CImgImage& Photo() {
     static const CImgImage image = [] {
-        QImage pixels(kWidth, kHeight, QImage::Format_BGR888);
-        for (int y = 0; y < kHeight; ++y) {
-            uchar* row = pixels.scanLine(y);
-            for (int x = 0; x < kWidth; ++x) {
-                row[x * 3] = uchar(x / 24 + ((x * y) & 15));
-                row[x * 3 + 1] = uchar(y / 16 + ((x ^ y) & 7));
-                row[x * 3 + 2] = uchar((x + y) / 40);
-            }
-        }
+        QImage pixels = BenchPhoto().copy();
+        pixels.reinterpretAsFormat(QImage::Format_BGR888);
         CImgImage photo(pixels);
         photo.Facts().icc = AdobeRgb();
         return photo;

@@ -1,5 +1,6 @@
 // Saves of a 24 MP picture against the command-line JPEG encoder and Qt's PNG writer.
 // Files go to /dev/shm when it exists, so the disk's speed does not enter the ratios.
+#include "ImgBenchPhoto.h"
 #include "ImgImage.h"
 #include "ImgSaver.h"
 
@@ -13,18 +14,11 @@ namespace {
 
 QString Folder() { return QDir("/dev/shm").exists() ? QStringLiteral("/dev/shm") : QDir::tempPath(); }
 
-// A 6000 x 4000 photo-like picture: smooth gradients with fine detail.
+// The benchmarks' photo, its bytes taken in the imaging core's 24-bit order.
 const CImgImage& Picture() {
     static const CImgImage image = [] {
-        QImage pixels(6000, 4000, QImage::Format_BGR888);
-        for (int y = 0; y < pixels.height(); ++y) {
-            uchar* row = pixels.scanLine(y);
-            for (int x = 0; x < pixels.width(); ++x) {
-                row[x * 3] = uchar(x / 24 + ((x * y) & 15));
-                row[x * 3 + 1] = uchar(y / 16 + ((x ^ y) & 7));
-                row[x * 3 + 2] = uchar((x + y) / 40);
-            }
-        }
+        QImage pixels = BenchPhoto().copy();
+        pixels.reinterpretAsFormat(QImage::Format_BGR888);
         return CImgImage(pixels);
     }();
     return image;

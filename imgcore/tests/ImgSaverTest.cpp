@@ -1,3 +1,4 @@
+#include "ImgLcms.h"
 #include "ImgFixtures.h"
 #include "ImgLoader.h"
 #include "ImgSaver.h"
@@ -111,13 +112,7 @@ bool HasMarker(const QByteArray& jpeg, uchar marker) {
 }
 
 QByteArray SrgbProfile() {
-    cmsHPROFILE profile = cmsCreate_sRGBProfile();
-    cmsUInt32Number size = 0;
-    cmsSaveProfileToMem(profile, nullptr, &size);
-    QByteArray bytes(qsizetype(size), '\0');
-    cmsSaveProfileToMem(profile, bytes.data(), &size);
-    cmsCloseProfile(profile);
-    return bytes;
+    return CImgLcms::Save(ImgLcmsProfile(cmsCreate_sRGBProfile()).get());
 }
 
 const QImage::Format kGrey8 = QImage::Format_Grayscale8;

@@ -1,5 +1,6 @@
 // Lab planes of a 24 MP, 24-bit image: KSColor::ToLAB16 against a bare Little CMS loop
 // with the same transform over the same rows.
+#include "ImgBenchPhoto.h"
 #include "KSColor.h"
 #include "KSPIP.h"
 #include "PolyImagePro.h"
@@ -15,17 +16,8 @@ constexpr int kWidth = 6000, kHeight = 4000;
 
 KSPIP& Photo() {
     static KSPIP image = [] {
-        QImage pixels(kWidth, kHeight, QImage::Format_RGB888);
-        for (int y = 0; y < kHeight; ++y) {
-            uchar* row = pixels.scanLine(y);
-            for (int x = 0; x < kWidth; ++x) {
-                row[x * 3] = uchar(x / 24 + ((x * y) & 15));
-                row[x * 3 + 1] = uchar(y / 16 + ((x ^ y) & 7));
-                row[x * 3 + 2] = uchar((x + y) / 40);
-            }
-        }
         KSPIP photo;
-        photo.Load(pixels);
+        photo.Load(BenchPhoto());
         return photo;
     }();
     return image;

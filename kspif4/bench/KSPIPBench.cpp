@@ -2,6 +2,7 @@
 // 1,000 JPEG files whose bytes are in the page cache.
 #include "KSPIP.h"
 
+#include "ImgBenchPhoto.h"
 #include "ImgFixtures.h"
 
 #include <QDir>
@@ -14,18 +15,6 @@ namespace {
 
 constexpr int kFiles = 1000;
 
-QImage Picture24MP() {
-    QImage pixels(6000, 4000, QImage::Format_RGB888);
-    for (int y = 0; y < pixels.height(); ++y) {
-        uchar* row = pixels.scanLine(y);
-        for (int x = 0; x < pixels.width(); ++x) {
-            row[x * 3] = uchar(x / 24 + ((x * y) & 15));
-            row[x * 3 + 1] = uchar(y / 16 + ((x ^ y) & 7));
-            row[x * 3 + 2] = uchar((x + y) / 40);
-        }
-    }
-    return pixels;
-}
 
 // 1,000 camera-like JPEG files: 1600 x 1200 with an EXIF block, read once so the cache
 // holds them.
@@ -55,7 +44,7 @@ const QStringList& JpegFiles() {
 
 void BM_CopyKSPIP24MP(benchmark::State& state) {
     KSPIP source;
-    source.Load(Picture24MP());
+    source.Load(BenchPhoto());
     for (auto _ : state) {
         KSPIP copy(source);
         benchmark::DoNotOptimize(copy.Width());
@@ -64,7 +53,7 @@ void BM_CopyKSPIP24MP(benchmark::State& state) {
 BENCHMARK(BM_CopyKSPIP24MP)->Unit(benchmark::kMicrosecond);
 
 void BM_CopyQImage24MP(benchmark::State& state) {
-    const QImage source = Picture24MP();
+    const QImage source = BenchPhoto();
     for (auto _ : state) {
         QImage copy(source);
         benchmark::DoNotOptimize(copy.width());
@@ -74,7 +63,7 @@ BENCHMARK(BM_CopyQImage24MP)->Unit(benchmark::kMicrosecond);
 
 // A copy that owns its pixels at once, for scale.
 void BM_DeepCopyQImage24MP(benchmark::State& state) {
-    const QImage source = Picture24MP();
+    const QImage source = BenchPhoto();
     for (auto _ : state) {
         QImage copy = source.copy();
         benchmark::DoNotOptimize(copy.bits());

@@ -1,3 +1,4 @@
+#include "ImgLcms.h"
 #include "KSColourTestSupport.h"
 #include "KSPIPTestSupport.h"
 
@@ -16,13 +17,7 @@ class KSPIPMutationTest : public KSPIPTestBase {};
 const uint8_t* Bytes(const QByteArray& data) { return reinterpret_cast<const uint8_t*>(data.constData()); }
 
 QByteArray SRGBProfile() {
-    cmsHPROFILE profile = cmsCreate_sRGBProfile();
-    cmsUInt32Number size = 0;
-    cmsSaveProfileToMem(profile, nullptr, &size);
-    QByteArray bytes(qsizetype(size), '\0');
-    cmsSaveProfileToMem(profile, bytes.data(), &size);
-    cmsCloseProfile(profile);
-    return bytes;
+    return CImgLcms::Save(ImgLcmsProfile(cmsCreate_sRGBProfile()).get());
 }
 
 // EXIF with the uncalibrated colour space and the R03 index cameras write for Adobe RGB.
