@@ -1,5 +1,6 @@
 #pragma once
 
+#include "KSRPReader.h"
 #include "KSRenderPipelineOperation.h"
 #include "TQFile.h"
 
@@ -7,7 +8,7 @@
 
 // What every concrete render operation shares: its id, cost class and phase, its factory
 // function and clone, and the frame of its stored record. Derived supplies
-// StoreFields(CTQFile&) and LoadFields(CTQFile&) for the fields after its version, and
+// StoreFields(CTQFile&) and LoadFields(KSRPReader&) for the fields after its version, and
 // default member values that Load resets to before reading.
 template <class Derived, int32_t Id, int32_t Cost, uint32_t Phase>
 class KSRPOp : public KSRenderPipelineOperation {
@@ -48,9 +49,10 @@ public:
         static_cast<Derived&>(*this) = Derived();
         RestoreBase(kept);
         try {
+            KSRPReader in(*file);
             uint16_t version = 0;
-            *file >> version;
-            static_cast<Derived*>(this)->LoadFields(*file);
+            in >> version;
+            static_cast<Derived*>(this)->LoadFields(in);
             return true;
         } catch (...) {
             return false;

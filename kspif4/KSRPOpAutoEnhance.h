@@ -9,7 +9,7 @@ class KSRPOpAutoEnhance : public KSRPOp<KSRPOpAutoEnhance, 1300, 20, KSRenderPip
 public:
     bool Apply(KSPIP* image) override;
     void StoreFields(CTQFile& file) const;
-    void LoadFields(CTQFile& file);
+    void LoadFields(KSRPReader& file);
 
     uint32_t m_flags = 0;
     double m_clip = 0.01;

@@ -9,7 +9,7 @@ class KSRPOpBrightness : public KSRPOp<KSRPOpBrightness, 700, 20, KSRenderPipeli
 public:
     bool Apply(KSPIP* image) override;
     void StoreFields(CTQFile& file) const;
-    void LoadFields(CTQFile& file);
+    void LoadFields(KSRPReader& file);
 
     int16_t m_brightness = 0;
 };

@@ -15,7 +15,7 @@ class KSRPOpClipping
 public:
     bool Apply(KSPIP* image) override;
     void StoreFields(CTQFile& file) const;
-    void LoadFields(CTQFile& file);
+    void LoadFields(KSRPReader& file);
 
     int32_t m_displayFlags = 0; // not stored
     uint32_t m_colours[4] = {65535, 255, 16711935, 16711680};

@@ -9,7 +9,7 @@ class KSRPOpContrast : public KSRPOp<KSRPOpContrast, 600, 20, KSRenderPipelineOp
 public:
     bool Apply(KSPIP* image) override;
     void StoreFields(CTQFile& file) const;
-    void LoadFields(CTQFile& file);
+    void LoadFields(KSRPReader& file);
 
     int16_t m_contrast = 0;
 };

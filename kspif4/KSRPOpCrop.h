@@ -13,7 +13,7 @@ class KSRPOpCrop : public KSRPOp<KSRPOpCrop, 1200, 15, KSRenderPipelineOperation
 public:
     bool Apply(KSPIP* image) override;
     void StoreFields(CTQFile& file) const;
-    void LoadFields(CTQFile& file);
+    void LoadFields(KSRPReader& file);
 
     std::array<QPoint, 4> m_corners{};
     double m_frameAngle = 0.0;

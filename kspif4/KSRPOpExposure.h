@@ -9,7 +9,7 @@ class KSRPOpExposure : public KSRPOp<KSRPOpExposure, 1600, 1, KSRenderPipelineOp
 public:
     bool Apply(KSPIP* image) override;
     void StoreFields(CTQFile& file) const;
-    void LoadFields(CTQFile& file);
+    void LoadFields(KSRPReader& file);
 
     double m_exposure = 0.0;
 };

@@ -12,7 +12,7 @@ class KSRPOpGrayscale
 public:
     bool Apply(KSPIP* image) override;
     void StoreFields(CTQFile& file) const;
-    void LoadFields(CTQFile& file);
+    void LoadFields(KSRPReader& file);
 
     int32_t m_method = 0;
     double m_amount = 100.0;

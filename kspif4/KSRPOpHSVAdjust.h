@@ -9,7 +9,7 @@ class KSRPOpHSVAdjust : public KSRPOp<KSRPOpHSVAdjust, 200, 1, KSRenderPipelineO
 public:
     bool Apply(KSPIP* image) override;
     void StoreFields(CTQFile& file) const;
-    void LoadFields(CTQFile& file);
+    void LoadFields(KSRPReader& file);
 
     int16_t m_hue = 0;
     int16_t m_saturation = 0;

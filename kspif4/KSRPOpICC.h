@@ -10,7 +10,7 @@ class KSRPOpICC : public KSRPOp<KSRPOpICC, 400, 20, KSRenderPipelineOperation::e
 public:
     bool Apply(KSPIP* image) override;
     void StoreFields(CTQFile& file) const;
-    void LoadFields(CTQFile& file);
+    void LoadFields(KSRPReader& file);
 
     bool m_useDefaultProfile = false;
     QString m_profilePath;

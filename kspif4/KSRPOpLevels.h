@@ -14,7 +14,7 @@ public:
 
     bool Apply(KSPIP* image) override;
     void StoreFields(CTQFile& file) const;
-    void LoadFields(CTQFile& file);
+    void LoadFields(KSRPReader& file);
     // A percentage as the image object's level (0..255 at every depth).
     static uint16_t Level(int16_t percent);
 

@@ -9,7 +9,7 @@ class KSRPOpNoiseRemoval : public KSRPOp<KSRPOpNoiseRemoval, 1800, 20, KSRenderP
 public:
     bool Apply(KSPIP* image) override;
     void StoreFields(CTQFile& file) const;
-    void LoadFields(CTQFile& file);
+    void LoadFields(KSRPReader& file);
 
     int16_t m_strength = 0;
     int16_t m_medianSize = 0;

@@ -9,7 +9,7 @@ class KSRPOpRGBAdjust : public KSRPOp<KSRPOpRGBAdjust, 1500, 1, KSRenderPipeline
 public:
     bool Apply(KSPIP* image) override;
     void StoreFields(CTQFile& file) const;
-    void LoadFields(CTQFile& file);
+    void LoadFields(KSRPReader& file);
 
     int16_t m_red = 0;
     int16_t m_green = 0;

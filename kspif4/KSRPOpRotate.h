@@ -19,7 +19,7 @@ public:
 
     bool Apply(KSPIP* image) override;
     void StoreFields(CTQFile& file) const;
-    void LoadFields(CTQFile& file);
+    void LoadFields(KSRPReader& file);
 
     void InsertOp(const SOp& op);
     void Clear();

@@ -9,7 +9,7 @@ class KSRPOpTint : public KSRPOp<KSRPOpTint, 1400, 20, KSRenderPipelineOperation
 public:
     bool Apply(KSPIP* image) override;
     void StoreFields(CTQFile& file) const;
-    void LoadFields(CTQFile& file);
+    void LoadFields(KSRPReader& file);
 
     uint32_t m_colour = 39372;
     int16_t m_strength = 0;

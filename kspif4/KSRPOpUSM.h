@@ -9,7 +9,7 @@ class KSRPOpUSM : public KSRPOp<KSRPOpUSM, 300, 20, KSRenderPipelineOperation::e
 public:
     bool Apply(KSPIP* image) override;
     void StoreFields(CTQFile& file) const;
-    void LoadFields(CTQFile& file);
+    void LoadFields(KSRPReader& file);
 
     int32_t m_mode = 0;
     double m_radius = 1.0;

@@ -19,7 +19,7 @@ public:
 
     bool Apply(KSPIP* image) override;
     void StoreFields(CTQFile& file) const;
-    void LoadFields(CTQFile& file);
+    void LoadFields(KSRPReader& file);
 
     int32_t m_mode = -1;
     int32_t m_temperature = 5500;

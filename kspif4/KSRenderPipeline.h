@@ -9,6 +9,7 @@
 
 class CTQFile;
 class KSPIP;
+class KSRPReader;
 
 // The ordered, owned list of a view's render operations: applied phase by phase to a
 // copy of the image under a cost limit, stoppable from another thread, stored through a
@@ -61,7 +62,7 @@ protected:
     static std::unique_ptr<KSRenderPipelineOperation> CreateInstance(int32_t id);
 
 private:
-    bool LoadOperations(CTQFile& file, uint32_t count);
+    bool LoadOperations(KSRPReader& in, uint32_t count);
 
     OperationList m_operations;
     std::atomic<bool> m_aborted = false;

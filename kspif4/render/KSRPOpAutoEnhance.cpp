@@ -14,4 +14,4 @@ bool KSRPOpAutoEnhance::Apply(KSPIP* image) {
 
 void KSRPOpAutoEnhance::StoreFields(CTQFile& file) const { file << m_flags << m_clip << m_saturationBoost; }
 
-void KSRPOpAutoEnhance::LoadFields(CTQFile& file) { file >> m_flags >> m_clip >> m_saturationBoost; }
+void KSRPOpAutoEnhance::LoadFields(KSRPReader& file) { file >> m_flags >> m_clip >> m_saturationBoost; }

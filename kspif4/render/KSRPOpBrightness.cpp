@@ -10,4 +10,4 @@ bool KSRPOpBrightness::Apply(KSPIP* image) {
 
 void KSRPOpBrightness::StoreFields(CTQFile& file) const { file << m_brightness; }
 
-void KSRPOpBrightness::LoadFields(CTQFile& file) { file >> m_brightness; }
+void KSRPOpBrightness::LoadFields(KSRPReader& file) { file >> m_brightness; }

@@ -89,7 +89,7 @@ void KSRPOpClipping::StoreFields(CTQFile& file) const {
     file << m_highlightLimit << m_shadowLimit;
 }
 
-void KSRPOpClipping::LoadFields(CTQFile& file) {
+void KSRPOpClipping::LoadFields(KSRPReader& file) {
     for (uint32_t& c : m_colours)
         file >> c;
     file >> m_highlightLimit >> m_shadowLimit;

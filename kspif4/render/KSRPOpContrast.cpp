@@ -10,4 +10,4 @@ bool KSRPOpContrast::Apply(KSPIP* image) {
 
 void KSRPOpContrast::StoreFields(CTQFile& file) const { file << m_contrast; }
 
-void KSRPOpContrast::LoadFields(CTQFile& file) { file >> m_contrast; }
+void KSRPOpContrast::LoadFields(KSRPReader& file) { file >> m_contrast; }

@@ -29,7 +29,7 @@ void KSRPOpCrop::StoreFields(CTQFile& file) const {
     file << m_frameAngle;
 }
 
-void KSRPOpCrop::LoadFields(CTQFile& file) {
+void KSRPOpCrop::LoadFields(KSRPReader& file) {
     int32_t count = 0;
     file >> m_aspectConstraint >> m_aspectWidth >> m_aspectHeight >> m_frameSetting >> count;
     // A writer's corner list beyond four is not ours to read; more than four ends here.

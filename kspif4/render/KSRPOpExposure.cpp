@@ -14,4 +14,4 @@ bool KSRPOpExposure::Apply(KSPIP* image) {
 
 void KSRPOpExposure::StoreFields(CTQFile& file) const { file << m_exposure; }
 
-void KSRPOpExposure::LoadFields(CTQFile& file) { file >> m_exposure; }
+void KSRPOpExposure::LoadFields(KSRPReader& file) { file >> m_exposure; }

@@ -42,6 +42,6 @@ void KSRPOpGrayscale::StoreFields(CTQFile& file) const {
     file << m_method << m_amount << m_red << m_green << m_blue;
 }
 
-void KSRPOpGrayscale::LoadFields(CTQFile& file) {
+void KSRPOpGrayscale::LoadFields(KSRPReader& file) {
     file >> m_method >> m_amount >> m_red >> m_green >> m_blue;
 }

@@ -12,4 +12,4 @@ bool KSRPOpHSVAdjust::Apply(KSPIP* image) {
 
 void KSRPOpHSVAdjust::StoreFields(CTQFile& file) const { file << m_hue << m_saturation << m_value; }
 
-void KSRPOpHSVAdjust::LoadFields(CTQFile& file) { file >> m_hue >> m_saturation >> m_value; }
+void KSRPOpHSVAdjust::LoadFields(KSRPReader& file) { file >> m_hue >> m_saturation >> m_value; }

@@ -31,4 +31,4 @@ bool KSRPOpICC::Apply(KSPIP* image) {
 
 void KSRPOpICC::StoreFields(CTQFile& file) const { file << m_useDefaultProfile << m_profilePath; }
 
-void KSRPOpICC::LoadFields(CTQFile& file) { file >> m_useDefaultProfile >> m_profilePath; }
+void KSRPOpICC::LoadFields(KSRPReader& file) { file >> m_useDefaultProfile >> m_profilePath; }

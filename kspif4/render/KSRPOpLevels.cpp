@@ -40,7 +40,7 @@ void KSRPOpLevels::StoreFields(CTQFile& file) const {
             file << v;
 }
 
-void KSRPOpLevels::LoadFields(CTQFile& file) {
+void KSRPOpLevels::LoadFields(KSRPReader& file) {
     for (int16_t& v : m_master)
         file >> v;
     for (Triple& t : m_channels)

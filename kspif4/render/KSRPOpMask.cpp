@@ -28,7 +28,7 @@ QRegion Join(const std::vector<QRect>& rects, size_t first, size_t last) {
 
 QByteArray KSRPOpMask::RegionData(const QRegion& region) {
     const auto count = uint32_t(region.rectCount());
-    CTQMemFile out;
+    CTQMemFile out(false, 4096, 4096);
     out << kHeaderSize << uint32_t(1) << count << count * kRectSize
         << ToCRect(region.boundingRect());
     for (const QRect& r : region)
@@ -36,7 +36,7 @@ QByteArray KSRPOpMask::RegionData(const QRegion& region) {
     return QByteArray(reinterpret_cast<const char*>(out.GetBuffer()), int(out.GetFileSize()));
 }
 
-QRegion KSRPOpMask::RegionFromData(CTQFile& file, uint32_t size) {
+QRegion KSRPOpMask::RegionFromData(KSRPReader& file, uint32_t size) {
     file.CheckLength(size);
     uint32_t headerSize = 0, type = 0, count = 0, rectBytes = 0;
     CRect bound;
@@ -52,7 +52,7 @@ QRegion KSRPOpMask::RegionFromData(CTQFile& file, uint32_t size) {
             rects.emplace_back(r.left, r.top, RectWidth(r), RectHeight(r));
     }
     // Bytes the header leaves unaccounted for are skipped.
-    file.Seek(int64_t(size - kHeaderSize - count * kRectSize), CTQFile::SeekCurrent);
+    file.File().Seek(int64_t(size - kHeaderSize - count * kRectSize), CTQFile::SeekCurrent);
     return rects.empty() ? QRegion() : Join(rects, 0, rects.size());
 }
 
@@ -79,7 +79,7 @@ void KSRPOpMask::StoreFields(CTQFile& file) const {
     file << m_transparentOutside << m_featherRadius << m_cropToRegion;
 }
 
-void KSRPOpMask::LoadFields(CTQFile& file) {
+void KSRPOpMask::LoadFields(KSRPReader& file) {
     int32_t size = 0;
     file >> size;
     if (size > 0)

@@ -17,4 +17,4 @@ bool KSRPOpNoiseRemoval::Apply(KSPIP* image) {
 
 void KSRPOpNoiseRemoval::StoreFields(CTQFile& file) const { file << m_strength << m_medianSize << m_blurRadius; }
 
-void KSRPOpNoiseRemoval::LoadFields(CTQFile& file) { file >> m_strength >> m_medianSize >> m_blurRadius; }
+void KSRPOpNoiseRemoval::LoadFields(KSRPReader& file) { file >> m_strength >> m_medianSize >> m_blurRadius; }

@@ -12,4 +12,4 @@ bool KSRPOpRGBAdjust::Apply(KSPIP* image) {
 
 void KSRPOpRGBAdjust::StoreFields(CTQFile& file) const { file << m_red << m_green << m_blue; }
 
-void KSRPOpRGBAdjust::LoadFields(CTQFile& file) { file >> m_red >> m_green >> m_blue; }
+void KSRPOpRGBAdjust::LoadFields(KSRPReader& file) { file >> m_red >> m_green >> m_blue; }

@@ -110,7 +110,7 @@ void KSRPOpRotate::StoreFields(CTQFile& file) const {
         file << s.kind << s.angle;
 }
 
-void KSRPOpRotate::LoadFields(CTQFile& file) {
+void KSRPOpRotate::LoadFields(KSRPReader& file) {
     uint32_t count = 0;
     file >> m_transparentCorners >> count;
     // Each step takes 12 bytes: a count the stream cannot hold fails before any work.

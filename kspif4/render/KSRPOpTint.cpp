@@ -10,4 +10,4 @@ bool KSRPOpTint::Apply(KSPIP* image) {
 
 void KSRPOpTint::StoreFields(CTQFile& file) const { file << m_colour << m_strength; }
 
-void KSRPOpTint::LoadFields(CTQFile& file) { file >> m_colour >> m_strength; }
+void KSRPOpTint::LoadFields(KSRPReader& file) { file >> m_colour >> m_strength; }

@@ -39,4 +39,4 @@ void KSRPOpUSM::StoreFields(CTQFile& file) const {
     file << m_mode << m_radius << m_amount << m_threshold;
 }
 
-void KSRPOpUSM::LoadFields(CTQFile& file) { file >> m_mode >> m_radius >> m_amount >> m_threshold; }
+void KSRPOpUSM::LoadFields(KSRPReader& file) { file >> m_mode >> m_radius >> m_amount >> m_threshold; }

@@ -21,7 +21,7 @@ void KSRPOpWhiteBalance::StoreFields(CTQFile& file) const {
         file << s.colour << s.flag;
 }
 
-void KSRPOpWhiteBalance::LoadFields(CTQFile& file) {
+void KSRPOpWhiteBalance::LoadFields(KSRPReader& file) {
     file >> m_mode >> m_temperature;
     for (SSample& s : m_samples)
         file >> s.colour >> s.flag;

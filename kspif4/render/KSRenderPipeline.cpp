@@ -17,6 +17,7 @@
 #include "KSRPOpTint.h"
 #include "KSRPOpUSM.h"
 #include "KSRPOpWhiteBalance.h"
+#include "KSRPReader.h"
 #include "KSRenderStampClock.h"
 #include "TQFile.h"
 
@@ -51,14 +52,6 @@ constexpr SFactoryEntry kFactory[] = {
     {KSRPOpNoiseRemoval::kID, &KSRPOpNoiseRemoval::CreateInstance},
     {-1, nullptr},
 };
-
-// A memory stream reads zeros past its data instead of failing, so a record that ran
-// past the end is caught by its position.
-bool WithinData(CTQFile& file) {
-    int64_t position = 0;
-    file.GetFilePosition(position);
-    return position <= file.GetFileSize();
-}
 
 } // namespace
 
@@ -185,22 +178,23 @@ bool KSRenderPipeline::Load(CTQFile* file) {
     try {
         uint16_t version = 0;
         uint32_t count = 0;
-        *file >> version >> count;
-        return WithinData(*file) && LoadOperations(*file, count);
+        KSRPReader in(*file);
+        in >> version >> count;
+        return LoadOperations(in, count);
     } catch (...) {
         return false;
     }
 }
 
 // Stops at the first record that cannot be read; the operations before it stay.
-bool KSRenderPipeline::LoadOperations(CTQFile& file, uint32_t count) {
+bool KSRenderPipeline::LoadOperations(KSRPReader& in, uint32_t count) {
     if (count == 0)
         return false;
     for (uint32_t i = 0; i < count; ++i) {
         int32_t id = 0;
-        file >> id;
+        in >> id;
         auto op = CreateInstance(id);
-        if (!op || !WithinData(file) || !op->Load(&file) || !WithinData(file))
+        if (!op || !op->Load(&in.File()))
             return false;
         m_operations.push_back(std::move(op));
     }

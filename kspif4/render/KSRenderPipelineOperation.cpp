@@ -1,5 +1,6 @@
 #include "KSRenderPipelineOperation.h"
 
+#include "KSRPReader.h"
 #include "KSRenderStampClock.h"
 #include "TQFile.h"
 
@@ -26,7 +27,7 @@ bool KSRenderPipelineOperation::Load(CTQFile* file) {
     try {
         uint16_t version = 0;
         double stamp = 0;
-        *file >> version >> m_id >> m_enabled >> stamp;
+        KSRPReader(*file) >> version >> m_id >> m_enabled >> stamp;
         m_lastUpdate = COleDateTime(stamp);
         Touch();
         return true;
