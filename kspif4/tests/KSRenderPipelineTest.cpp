@@ -158,14 +158,14 @@ TEST(KSRenderPipeline, ApplyWalksEnabledOperationsOfThePhaseWithinTheCost) {
         auto off = std::make_unique<Probe>("disabled", 3, 1, ran);
         off->Enabled() = false;
         p.Append(std::move(off));
-        KSPIP image = RenderPattern(4, 3);
+        KSPIP image = Pattern(4, 3);
         EXPECT_TRUE(p.Apply(&image, c.mask, c.maxComplexity)) << c.name;
         EXPECT_EQ(ran, c.expected) << c.name;
     }
 }
 
 TEST(KSRenderPipeline, EmptyOrDisabledPipelinesLeaveTheImage) {
-    KSPIP image = RenderPattern(6, 4);
+    KSPIP image = Pattern(6, 4);
     const QByteArray before = SamplesOf(image);
     KSRenderPipeline empty;
     EXPECT_TRUE(empty.Apply(&image, 3, 999999));
@@ -186,7 +186,7 @@ TEST(KSRenderPipeline, AFailureGoesOnAndAnAbortStopsBeforeTheNextOperation) {
         return true;
     }));
     p.Append(std::make_unique<Probe>("last", 2, 1, ran));
-    KSPIP image = RenderPattern(2, 2);
+    KSPIP image = Pattern(2, 2);
     EXPECT_FALSE(p.Apply(&image, 2, 999999));
     EXPECT_EQ(ran, (std::vector<std::string>{"fails", "aborts"}));
     EXPECT_TRUE(p.IsAborted());

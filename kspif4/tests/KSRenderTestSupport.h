@@ -10,7 +10,7 @@
 #include <algorithm>
 
 // An image of given size and depth whose pixels all differ.
-inline KSPIP RenderPattern(int width, int height, int bitsPerPixel = 24) {
+inline KSPIP Pattern(int width, int height, int bitsPerPixel = 24) {
     KSBlob samples;
     const int bytes = bitsPerPixel == 48 ? 6 : 3;
     samples.Create(uint32_t(width * height * bytes), nullptr);
