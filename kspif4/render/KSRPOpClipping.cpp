@@ -50,7 +50,12 @@ bool KSRPOpClipping::Apply8(KSPIP& image) const {
         for (int32_t x = 0; x < width; ++x)
             PaintPixel(row + size_t(x) * bytesPerPixel, 1);
     }
+    // The bitmap form carries no alpha: the mask is taken across the reload.
+    KSBlob alpha;
+    const bool hasAlpha = bytesPerPixel == 4 && image.GetAlphaMask(alpha);
     image.LoadDIBitmap(info, kInfoHeaderSize, buffer.data(), uint32_t(buffer.size()), false, false);
+    if (hasAlpha)
+        image.SetAlphaMask(alpha);
     return true;
 }
 
