@@ -314,6 +314,8 @@ TEST(KSRenderPipelineStored, BytesOfThePipelineAndTheDefaultClassParts) {
     KSRPOpWhiteBalance wb;
     KSRPOpLevels levels;
     KSRPOpGrayscale grey;
+    KSRPOpICC icc;
+    icc.m_profilePath = u"ab"_qs;
     const double hundred = 100.0;
     const struct {
         KSRenderPipelineOperation& op;
@@ -321,6 +323,7 @@ TEST(KSRenderPipelineStored, BytesOfThePipelineAndTheDefaultClassParts) {
     } cases[] = {
         {clipping, Hex("01 00 FF FF 00 00 FF 00 00 00 FF 00 FF 00 00 00 FF 00 FF 00")},
         {tint, Hex("01 00 CC 99 00 00 00 00")},
+        {icc, Hex("01 00 00 FF FF FF FF 02 00 00 00 61 00 62 00")},
         {wb, Hex("01 00 FF FF FF FF 7C 15 00 00") + QByteArray(15, '\0')},
         {levels, Hex("01 00") + Hex("00 00 32 00 64 00").repeated(4)},
         {grey, Hex("01 00 00 00 00 00") + QByteArray(reinterpret_cast<const char*>(&hundred), 8) +
