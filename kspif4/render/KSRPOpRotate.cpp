@@ -12,12 +12,6 @@ bool IsQuarterOrFreeTurn(int32_t kind) {
     return kind == 1 || kind == 3 || kind == 4 || kind == 6 || kind == 9;
 }
 
-// Turns and reflections do not commute, except the half turn, which commutes with all.
-bool Commute(int32_t a, int32_t b) {
-    return !(IsReflection(a) && IsQuarterOrFreeTurn(b)) &&
-           !(IsQuarterOrFreeTurn(a) && IsReflection(b));
-}
-
 // What merging a new step into an existing one leaves: nothing, or one step appended.
 struct SMerge {
     std::optional<int32_t> appended;
@@ -75,8 +69,10 @@ void KSRPOpRotate::InsertOp(const SOp& op) {
     std::optional<SMerge> merge;
     for (size_t i = m_steps.size(); i-- > 0;) {
         const int32_t kind = m_steps[i].kind;
-        const bool commutes = Commute(kind, reflectionAfter ? 7 : 2) &&
-                              Commute(kind, quarterTurnAfter ? 1 : 2);
+        // Quarter and free turns do not commute with reflections; half turns commute
+        // with every step.
+        const bool commutes = !(IsQuarterOrFreeTurn(kind) && reflectionAfter) &&
+                              !(IsReflection(kind) && quarterTurnAfter);
         if (auto m = MergeOf(kind, op.kind); m && commutes) {
             target = i;
             merge = m;
