@@ -191,6 +191,68 @@ TEST_F(KSRenderOperationsTest, ColourProfileCases) {
     EXPECT_FALSE(icc.Apply(&colour));
 }
 
+TEST_F(KSRenderOperationsTest, ColourProfileConvertsToTheDisplay) {
+    NoScreen();
+    KSPIP reference;
+    const KSBlob& adobe = reference.GetAdobeRGBProfile();
+    const QString display = Write(u"display.icc", QByteArray(reinterpret_cast<const char*>(adobe.Buffer()), int(adobe.Size())));
+    CTQProfile::WriteString(QStringLiteral("ColorManagement"), QStringLiteral("Display"), display);
+    // Without a profile a colour image is taken as sRGB and converted.
+    KSPIP plain = Pattern(6, 4);
+    const QByteArray before = SamplesOf(plain);
+    KSRPOpICC icc;
+    ASSERT_TRUE(icc.Apply(&plain));
+    EXPECT_NE(SamplesOf(plain), before);
+    // A path that is no profile: the image's own profile is converted.
+    KSPIP tagged = Pattern(6, 4);
+    ASSERT_TRUE(tagged.SetICCProfile(tagged.GetsRGBProfile()));
+    icc.m_profilePath = Write(u"junk.icc", "junk");
+    ASSERT_TRUE(icc.Apply(&tagged));
+    EXPECT_EQ(SamplesOf(tagged), SamplesOf(plain));
+    // A profile file becomes the image's profile: Adobe RGB to Adobe RGB changes nothing.
+    KSPIP fromFile = Pattern(6, 4);
+    icc.m_profilePath = display;
+    ASSERT_TRUE(icc.Apply(&fromFile));
+    EXPECT_TRUE(fromFile.ImageInfo().hasICCProfile);
+    EXPECT_EQ(SamplesOf(fromFile), before);
+}
+
+// The largest difference between two planes of 16-bit values.
+int MaxDifference(const KSBlob& x, const KSBlob& y) {
+    const auto* p = reinterpret_cast<const uint16_t*>(x.Buffer());
+    const auto* q = reinterpret_cast<const uint16_t*>(y.Buffer());
+    int most = 0;
+    for (uint32_t i = 0; i < x.Size() / 2; ++i)
+        most = std::max(most, std::abs(int(p[i]) - int(q[i])));
+    return most;
+}
+
+// Sharpening the lightness moves lightness a lot and colour only by the rounding of
+// 8-bit samples.
+TEST(KSRenderOperations, SharpeningTheLightnessKeepsTheColour) {
+    KSBlob samples;
+    samples.Create(40 * 30 * 3, nullptr);
+    // A dark red half beside a light blue one (B, G, R).
+    const uint8_t left[] = {40, 60, 180}, right[] = {200, 180, 120};
+    for (uint32_t i = 0; i < samples.Size(); ++i)
+        samples.Buffer()[i] = (i / 3 % 40 < 20 ? left : right)[i % 3];
+    KSPIP image;
+    ASSERT_TRUE(image.SetImage16(samples, 40, 30, 24));
+    KSColor colour;
+    KSBlob L0, a0, b0, L1, a1, b1;
+    ASSERT_TRUE(colour.ToLAB16(&image, &L0, &a0, &b0));
+    KSRPOpUSM usm;
+    usm.m_mode = 1;
+    usm.m_radius = 2.0;
+    usm.m_amount = 200;
+    usm.m_threshold = 0;
+    ASSERT_TRUE(usm.Apply(&image));
+    ASSERT_TRUE(colour.ToLAB16(&image, &L1, &a1, &b1));
+    EXPECT_GT(MaxDifference(L0, L1), 2000);
+    EXPECT_LT(MaxDifference(a0, a1), 3 * 257);
+    EXPECT_LT(MaxDifference(b0, b1), 3 * 257);
+}
+
 TEST(KSRenderOperations, SharpeningAndNoiseRemoval) {
     KSPIP image = Pattern(12, 9);
     const QByteArray before = SamplesOf(image);
