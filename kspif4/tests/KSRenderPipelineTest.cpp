@@ -297,6 +297,9 @@ TEST(KSRenderPipelineStored, BytesOfThePipelineAndTheDefaultClassParts) {
     CTQMemFile file(false, 4096, 4096);
     EXPECT_FALSE(empty.Store(&file));
     EXPECT_EQ(BytesOf(file), Hex("01 00 00 00 00 00"));
+    KSRenderPipeline reloaded = Seventeen();
+    EXPECT_FALSE(LoadFrom(reloaded, BytesOf(file)));
+    EXPECT_TRUE(reloaded.Operations().empty());
 
     KSRenderPipeline one;
     auto* exposure = static_cast<KSRPOpExposure*>(one.Append(std::make_unique<KSRPOpExposure>()));
