@@ -271,7 +271,8 @@ TEST(KSRenderPipeline, StampsListsAndClones) {
     crop->Touch();
     ASSERT_TRUE(p.GetMostRecentUpdateTimeStamp(KSRenderPipelineOperation::ePhaseSource, t));
     EXPECT_GT(t, rendered);
-    EXPECT_EQ(t.GetYear(), COleDateTime::GetCurrentTime().GetYear());
+    // Local time, as the calendar clock gives it to the second.
+    EXPECT_NEAR(double(t), double(COleDateTime::GetCurrentTime()), 5.0 / 86400);
 
     KSRPOpTint mine;
     mine.m_strength = 33;
