@@ -1,6 +1,7 @@
 #include "KSColor.h"
 #include "KSPIP.h"
 #include "KSPIPPixelIterator.h"
+#include "KSRenderTestSupport.h"
 #include "PPPITint.h"
 
 #include <QPainter>
@@ -9,20 +10,6 @@
 #include <cmath>
 
 namespace {
-
-// An image of given size and depth whose pixels all differ.
-KSPIP Pattern(int width, int height, int bitsPerPixel = 24) {
-    KSBlob samples;
-    const int bytes = bitsPerPixel == 48 ? 6 : 3;
-    samples.Create(uint32_t(width * height * bytes), nullptr);
-    for (uint32_t i = 0; i < samples.Size(); ++i)
-        samples.Buffer()[i] = uint8_t(i * 7 + i / 3);
-    KSPIP image;
-    EXPECT_TRUE(image.SetImage16(samples, width, height, uint8_t(bitsPerPixel == 48 ? 48 : 24)));
-    if (bitsPerPixel == 32)
-        image.IncreaseBPP(32);
-    return image;
-}
 
 KSBlob Samples(KSPIP& image) {
     KSBlob samples;
