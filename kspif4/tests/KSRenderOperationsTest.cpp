@@ -28,8 +28,9 @@ namespace {
 KSPIP Solid(COLORREF colour, int bitsPerPixel = 24) {
     KSPIP image;
     EXPECT_TRUE(image.Create(6, 4, 24, colour));
-    if (bitsPerPixel != 24)
+    if (bitsPerPixel != 24) {
         EXPECT_TRUE(image.IncreaseBPP(uint8_t(bitsPerPixel)));
+    }
     return image;
 }
 
@@ -234,8 +235,10 @@ TEST(KSRenderOperations, SharpeningTheLightnessKeepsTheColour) {
     samples.Create(40 * 30 * 3, nullptr);
     // A dark red half beside a light blue one (B, G, R).
     const uint8_t left[] = {40, 60, 180}, right[] = {200, 180, 120};
-    for (uint32_t i = 0; i < samples.Size(); ++i)
-        samples.Buffer()[i] = (i / 3 % 40 < 20 ? left : right)[i % 3];
+    for (uint32_t i = 0; i < samples.Size(); ++i) {
+        const uint8_t* pixel = i / 3 % 40 < 20 ? left : right;
+        samples.Buffer()[i] = pixel[i % 3];
+    }
     KSPIP image;
     ASSERT_TRUE(image.SetImage16(samples, 40, 30, 24));
     KSColor colour;
@@ -388,8 +391,9 @@ TEST(KSRenderOperations, ClippingPaintsClippedPixelsAtEveryDepth) {
         EXPECT_EQ(colour(0), RGB(255, 0, 0)) << bpp;
         EXPECT_EQ(colour(1), RGB(0, 0, 255)) << bpp;
         EXPECT_EQ(colour(2), RGB(120, 254, 1)) << bpp;
-        if (bpp == 32)
+        if (bpp == 32) {
             EXPECT_EQ(MaskOf(image), QByteArray(4, char(200)));
+        }
         if (bpp == 48) {
             EXPECT_EQ(samples.mid(18, 6), QByteArray::fromHex("00ffffffffff"));
             EXPECT_EQ(samples.mid(0, 6), QByteArray::fromHex("00000000ffff"));
