@@ -17,4 +17,8 @@ public:
     static EImgStatus ReadAll(const QString& path, int64_t maxBytes, QByteArray& bytes,
                               uint32_t& crc,
                               const std::function<void(int64_t done)>& afterChunk = nullptr);
+    // The first maxBytes of a file (all of a shorter one); `whole` tells whether that is
+    // the whole file. Same failures as ReadAll; no CRC.
+    static EImgStatus ReadHead(const QString& path, int64_t maxBytes, QByteArray& bytes,
+                               bool& whole);
 };

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QString>
 #include <cstdint>
 
 // What a load learnt about the file besides the pixels.
@@ -21,6 +22,11 @@ struct SImgFileFacts {
     QByteArray iptc;         // IPTC-IIM datasets
     QByteArray xmp;          // the XMP packet
     QByteArray icc;          // the ICC profile
+    // Derived once when the image is taken into a session, so copies parse nothing.
+    QString iccName;         // the profile's description
+    bool dcfOptionalSpace = false;  // EXIF declares the DCF optional (Adobe RGB) space
+    // The depth a facts-only read learnt from the header; 0 = not known without pixels.
+    uint8_t headerBitsPerPixel = 0;
     // The pixels stand as the EXIF orientation asks (turned at load, or by a decoder
     // that always turns), so a save writes orientation 1.
     bool orientationApplied = false;

@@ -15,6 +15,9 @@ public:
     // `extension` (lower case, no point) separates the types without a signature.
     static EImgStatus LoadBytes(const QByteArray& bytes, const QByteArray& extension,
                                 const SImgDecodeRequest& request, CImgImage& out);
+    // The file type of the first bytes (the extension tells raw types and TGA apart); Unknown when
+    // none of the core's types.
+    static EImgFormatId DetectFormat(const QByteArray& head, const QByteArray& extension);
     // The facts of a file (sizes, format, metadata) with as little decoding as its type
     // allows.
     static EImgStatus ReadFacts(const QString& path, SImgDecodeRequest request, SImgFileFacts& facts);

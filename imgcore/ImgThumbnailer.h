@@ -16,8 +16,9 @@ public:
     static EImgStatus LoadBytes(const QByteArray& bytes, const QByteArray& extension, int maxWidth,
                                 int maxHeight, int filter, bool embedded, SImgDecodeRequest request,
                                 CImgImage& out);
+    // Resamples a decoded image into the box, never enlarging it.
+    static EImgStatus FitInto(CImgImage& image, int maxWidth, int maxHeight, int filter);
 
 private:
     static void Prepare(SImgDecodeRequest& request, int maxWidth, int maxHeight, bool embedded);
-    static EImgStatus FitInto(CImgImage& image, int maxWidth, int maxHeight, int filter);
 };

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QImage>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 // The image library's calls. Sessions, EXIF blocks and IPTC blocks are 32-bit handles
@@ -56,6 +58,8 @@ int32_t cSaveW(uint32_t session, const QString& path, int32_t formatCode, int32_
                PIPProgressCallback callback, uintptr_t user);
 
 // Facts of the loaded image
+// 1 when the session holds an image; records no error.
+int32_t cHasImage(uint32_t session);
 int32_t cGetImageInfo(uint32_t session, int32_t* width, int32_t* height, uint8_t* bitsPerPixel,
                       int32_t* fullWidth, int32_t* fullHeight, int32_t* format, int32_t* pages,
                       int32_t* grey, double* gamma);
@@ -207,3 +211,88 @@ int32_t cEXIF_GetThumbnail(uint32_t block, uint32_t* session);
 // The bytes the block takes in a JPEG file: the APP1 segment with its marker, length
 // and "Exif\0\0"; 0 for an empty block or a bad handle.
 uint32_t cEXIF_GetJPEGBlockSize(uint32_t block);
+
+// Settings of a session. Each returns 1, or 0 for a bad handle. The raw-converter, Nikon,
+// Kodak, Canon, CMYK-path, 16-bit, gamma, undo, PSD and format-detection settings are kept
+// with the session (the first two with the process) and read by nothing yet: the core's
+// decoders have one fixed way for each of them.
+int32_t cSetAutodetectFormat(uint32_t session, int32_t enable);
+int32_t cSetPSDParams(uint32_t session, int32_t composite);
+// COLORREF: red in the lowest byte.
+int32_t cSetBackgroundColor(uint32_t session, uint32_t colour);
+int32_t cSet16BitComponentOptions(uint32_t session, int32_t a, int32_t b);
+int32_t cSetImageGamma(uint32_t session, double gamma);
+int32_t cSetGeneralRawParams(uint32_t session, int32_t a, int32_t b);
+int32_t cSetCanonCRWParams(uint32_t session, int32_t a, int32_t b, int32_t c, int16_t d, int16_t e,
+                           int16_t f, int16_t g, int32_t h);
+int32_t cUseNEFSDKThumbnails(uint32_t session, int32_t enable);
+int32_t cUseNikonSDK(int32_t enable);
+int32_t cSetKodakPDCParamsW(uint32_t session, const QString& folder, int16_t a, int32_t b,
+                            int32_t c, int32_t d, double e);
+int32_t cSetCmykProfilePathW(const QString& path);
+int32_t cSetRawColorTemperature(uint32_t session, int32_t kelvin);
+int32_t cEnableAutoUndoRedo(uint32_t session, int32_t enable);
+// Drops the image's EXIF, IPTC and XMP data (the ICC profile stays: it is colour, not
+// metadata).
+int32_t cRemoveMetadata(uint32_t session);
+// Restricts pixel operations to a rectangle (right and bottom exclusive); left -1 clears it.
+int32_t cSetOpRectangle(uint32_t session, int32_t left, int32_t top, int32_t right,
+                        int32_t bottom, int16_t mode);
+int32_t cGetOpRectangle(uint32_t session, int32_t* left, int32_t* top, int32_t* right,
+                        int32_t* bottom, int16_t* mode);
+
+// The library as a whole. Its codecs are linked in, so no format module is ever loaded
+// apart: the state is 0 and unloading does nothing.
+int32_t cGetVersionInfo(int16_t* major, int16_t* minor);
+uint32_t cGetLoadedDLLState();
+int32_t cUnloadDLLs(uint32_t mask);
+
+// Further facts of the loaded image, cached with it at load, so copies parse nothing.
+int32_t cGetImageColorTemperature(uint32_t session, int16_t* kelvin);
+// 1 when the EXIF data declare the DCF optional (Adobe RGB) colour space.
+int32_t cImageIsDCFOptionalColorSpace(uint32_t session);
+int32_t cImageHasICCProfile(uint32_t session);
+int32_t cGetICCProfileName(uint32_t session, QString* name);
+// Pixels per inch; 0 when the image names no resolution.
+int32_t cGetPhysicalPixelsPerInch(uint32_t session, uint16_t* x, uint16_t* y);
+int32_t cSetPhysicalPixelsPerInch(uint32_t session, uint16_t x, uint16_t y);
+
+// Images from memory. A bitmap is taken in any QImage format; a packed DIB is the 40-byte
+// header (or a larger one), the colour table up to 8 bpp and the rows, bottom-up unless the
+// height is negative; the header-and-bits form takes the same parts apart, the bits
+// `bitsSize` bytes long. The two flags of each are reserved.
+int32_t cLoadBitmap(uint32_t session, const QImage& bitmap);
+int32_t cLoadDIBArray(uint32_t session, const uint8_t* packed, uint32_t size, int32_t flag);
+int32_t cLoadDIBitmap(uint32_t session, const uint8_t* info, uint32_t infoSize,
+                      const uint8_t* bits, uint32_t bitsSize, int32_t a, int32_t b);
+// A new 24-bit image filled with the colour (COLORREF); sizes below 1 give no image.
+int32_t cNewImage(uint32_t session, int32_t width, int32_t height, uint32_t colour);
+
+// The alpha mask: width x height bytes, rows from the top, 0 = transparent. A 32-bit image
+// keeps it in its pixels, other depths beside them. Getting fails when there is none;
+// setting takes exactly width x height bytes.
+int32_t cGetAlphaMask(uint32_t session, QByteArray* mask);
+int32_t cLoadAlphaMask(uint32_t session, const uint8_t* mask, uint32_t size);
+
+// Facts of a file without its pixels: format code, sizes, bits per pixel, page count and
+// four texts (format name, compression, colour model, ""), then a fifth (""). Headers only
+// where the file type allows; null outputs are skipped.
+int32_t cGetImageFileInfoW(const QString& path, int16_t page, int32_t* format, uint32_t* width,
+                           uint32_t* height, uint8_t* bitsPerPixel, uint32_t* pages,
+                           QString* name, QString* compression, QString* colourModel,
+                           QString* fourth, QString* fifth);
+// With sniff the content decides, else the extension. The flag between is reserved.
+int32_t cIsSupportedImageFileW(const QString& path, int32_t reserved, int32_t sniff);
+// The readable extensions, lower case without point, then one empty entry.
+QStringList cGetSupportedFileExtensions();
+// Decodes files of the extension (text without point, case-insensitive) through Qt's
+// image plug-ins, process-wide; the session's memory limit bounds each decode. A type no
+// plug-in reads is still added and fails at decode, as a missing system codec does.
+int32_t cAddWicFileType(uint32_t session, const QByteArray& extension);
+
+// The image as ARGB32 (opaque below 32 bits per pixel), for drawing on it.
+int32_t cGetBitmap(uint32_t session, QImage* argb);
+// Replaces the pixels with a drawing of the same size, keeping what the image knows of
+// its file (format, metadata); the drawing's depth becomes the image's, and an alpha
+// plane beside the pixels is dropped.
+int32_t cPutBitmap(uint32_t session, const QImage& pixels);

@@ -19,3 +19,8 @@ struct CRect {
 
     friend bool operator==(const CRect&, const CRect&) = default;
 };
+
+inline int32_t RectWidth(const CRect& r) { return r.right - r.left; }
+inline int32_t RectHeight(const CRect& r) { return r.bottom - r.top; }
+// No area: right not beyond left, or bottom not beyond top.
+inline bool IsRectEmpty(const CRect& r) { return r.right <= r.left || r.bottom <= r.top; }

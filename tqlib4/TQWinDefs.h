@@ -2,6 +2,9 @@
 
 #include <cstdint>
 
+// A colour as Windows keeps it: red in the lowest byte, then green and blue; the top byte 0.
+using COLORREF = uint32_t;
+
 // The few Windows file-API constants that the system's file classes take as arguments.
 // Their values are Windows' own, so stored settings and call sites read as they always did.
 

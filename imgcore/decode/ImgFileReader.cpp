@@ -35,3 +35,27 @@ EImgStatus CImgFileReader::ReadAll(const QString& path, int64_t maxBytes, QByteA
     bytes = std::move(buffer);
     return EImgStatus::Ok;
 }
+
+EImgStatus CImgFileReader::ReadHead(const QString& path, int64_t maxBytes, QByteArray& bytes,
+                                    bool& whole) {
+    bytes.clear();
+    whole = false;
+    CTQUniqueFd fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
+    struct stat st {};
+    if (!fd.IsValid() || ::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode))
+        return EImgStatus::CannotOpen;
+    const int64_t want = std::min<int64_t>(std::max<int64_t>(maxBytes, 0), st.st_size);
+    QByteArray buffer(qsizetype(want), Qt::Uninitialized);
+    int64_t offset = 0;
+    while (offset < want) {
+        const ssize_t got = ::pread(fd.Get(), buffer.data() + offset, size_t(want - offset), offset);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return got == 0 ? EImgStatus::Corrupt : EImgStatus::CannotOpen;
+        offset += got;
+    }
+    whole = want == st.st_size;
+    bytes = std::move(buffer);
+    return EImgStatus::Ok;
+}

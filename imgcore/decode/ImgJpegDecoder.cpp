@@ -136,8 +136,11 @@ EImgStatus Run(j_decompress_ptr cinfo, SJpegError& error, SJpegJob& job) {
     facts.fullHeight = int32_t(cinfo->image_height);
     facts.libraryFormat = cinfo->progressive_mode ? ImgLibraryCode::JpegProgressive
                                                   : ImgLibraryCode::JpegBaseline;
-    if (job.context.Request().factsOnly)
+    if (job.context.Request().factsOnly) {
+        // CMYK is turned into 24-bit colour on load, as every other colour model.
+        facts.headerBitsPerPixel = cinfo->jpeg_color_space == JCS_GRAYSCALE ? 8 : 24;
         return EImgStatus::Ok;
+    }
     if (EImgStatus s = job.context.CheckSize(cinfo->image_width, cinfo->image_height, 3);
         s != EImgStatus::Ok)
         return s;

@@ -125,6 +125,10 @@ EImgStatus CImgLoader::LoadFile(const QString& path, const SImgDecodeRequest& re
     return EImgStatus::Ok;
 }
 
+EImgFormatId CImgLoader::DetectFormat(const QByteArray& head, const QByteArray& extension) {
+    return CImgSniffer::Detect(head, extension);
+}
+
 EImgStatus CImgLoader::ReadFacts(const QString& path, SImgDecodeRequest request,
                                  SImgFileFacts& facts) {
     request.factsOnly = true;

@@ -55,6 +55,19 @@ void ReadMetadata(png_structp png, png_infop info, SImgFileFacts& facts) {
 }
 
 // Sets libpng's transformations for the layout the image will be kept in.
+// The depth ChooseLayout gives, without setting up the read.
+uint8_t HeaderDepth(png_structp png, png_infop info) {
+    const int depth = png_get_bit_depth(png, info);
+    const int type = png_get_color_type(png, info);
+    if ((type & PNG_COLOR_MASK_ALPHA) || png_get_valid(png, info, PNG_INFO_tRNS))
+        return 32;
+    if (type == PNG_COLOR_TYPE_PALETTE)
+        return 8;
+    if (type == PNG_COLOR_TYPE_GRAY)
+        return depth == 16 ? 16 : 8;
+    return depth == 16 ? 48 : 24;
+}
+
 QImage::Format ChooseLayout(png_structp png, png_infop info, QList<QRgb>& colors) {
     const int depth = png_get_bit_depth(png, info);
     const int type = png_get_color_type(png, info);
@@ -119,8 +132,10 @@ EImgStatus Run(png_structp png, png_infop info, SPngJob& job) {
     facts.fullHeight = int32_t(png_get_image_height(png, info));
     facts.libraryFormat = ImgLibraryCode::Png;
     ReadMetadata(png, info, facts);
-    if (job.context.Request().factsOnly)
+    if (job.context.Request().factsOnly) {
+        facts.headerBitsPerPixel = HeaderDepth(png, info);
         return EImgStatus::Ok;
+    }
     if (EImgStatus s = job.context.CheckSize(facts.fullWidth, facts.fullHeight, 4); s != EImgStatus::Ok)
         return s;
     const QImage::Format format = ChooseLayout(png, info, job.colors);

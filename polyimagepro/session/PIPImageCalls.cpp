@@ -1,14 +1,19 @@
 // The calls that load images and describe or show the loaded one.
 #include "PolyImagePro.h"
 
+#include "PIPFacts.h"
 #include "PIPHandleTable.h"
 #include "PIPSession.h"
+#include "PIPWicTypes.h"
 
 #include "ImgDib.h"
 #include "ImgDepth.h"
+#include "ImgFileReader.h"
 #include "ImgLoader.h"
 #include "ImgResampler.h"
 #include "ImgThumbnailer.h"
+
+#include <QFileInfo>
 
 namespace {
 
@@ -31,9 +36,32 @@ int32_t Finish(CPIPSession& session, EImgStatus status, CImgImage image) {
         session.Unload();
         return session.Fail(status);
     }
+    CPIPFacts::Complete(image.Facts());
     session.SetImage(std::move(image));
     session.Fail(EImgStatus::Ok);
     return 1;
+}
+
+// A file the core does not know, through the added types when its extension is one of
+// them; UnknownFormat otherwise.
+EImgStatus LoadRegistered(const QString& path, const SImgDecodeRequest& request, CImgImage& image) {
+    const QByteArray extension = QFileInfo(path).suffix().toLower().toUtf8();
+    if (!CPIPWicTypes::Contains(extension))
+        return EImgStatus::UnknownFormat;
+    QByteArray bytes;
+    uint32_t crc = 0;
+    if (EImgStatus s = CImgFileReader::ReadAll(path, request.limits.maxFileBytes, bytes, crc);
+        s != EImgStatus::Ok)
+        return s;
+    if (EImgStatus s = CPIPWicTypes::Decode(bytes, extension, request, image); s != EImgStatus::Ok)
+        return s;
+    image.Facts().fileCrc = crc;
+    return EImgStatus::Ok;
+}
+
+EImgStatus LoadPath(const QString& path, const SImgDecodeRequest& request, CImgImage& image) {
+    const EImgStatus status = CImgLoader::LoadFile(path, request, image);
+    return status == EImgStatus::UnknownFormat ? LoadRegistered(path, request, image) : status;
 }
 
 } // namespace
@@ -46,7 +74,7 @@ int32_t cLoadImageExW(uint32_t session, const QString& path, int16_t page, int32
     try {
         const SImgDecodeRequest request = RequestOf(*s, page, callback, user);
         CImgImage image;
-        const EImgStatus status = CImgLoader::LoadFile(path, request, image);
+        const EImgStatus status = LoadPath(path, request, image);
         return Finish(*s, status, std::move(image));
     } catch (const std::bad_alloc&) {
         return Finish(*s, EImgStatus::OutOfMemory, {});
@@ -69,8 +97,11 @@ int32_t cLoadThumbnailExW(uint32_t session, const QString& path, int32_t maxWidt
     try {
         const SImgDecodeRequest request = RequestOf(*s, 0, nullptr, 0);
         CImgImage image;
-        const EImgStatus status = CImgThumbnailer::LoadFile(
+        EImgStatus status = CImgThumbnailer::LoadFile(
             path, BoxSide(maxWidth), BoxSide(maxHeight), resample, true, request, image);
+        if (status == EImgStatus::UnknownFormat &&
+            (status = LoadRegistered(path, request, image)) == EImgStatus::Ok)
+            status = CImgThumbnailer::FitInto(image, BoxSide(maxWidth), BoxSide(maxHeight), resample);
         return Finish(*s, status, std::move(image));
     } catch (const std::bad_alloc&) {
         return Finish(*s, EImgStatus::OutOfMemory, {});
@@ -90,8 +121,11 @@ int32_t cLoadDataEx(uint32_t session, const uint8_t* data, uint32_t size, int16_
         const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data),
                                                          qsizetype(size));
         CImgImage image;
-        const EImgStatus status = CImgThumbnailer::LoadBytes(
+        EImgStatus status = CImgThumbnailer::LoadBytes(
             bytes, hint.toLower(), BoxSide(width), BoxSide(height), resample, false, request, image);
+        if (status == EImgStatus::UnknownFormat && CPIPWicTypes::Contains(hint) &&
+            CPIPWicTypes::Decode(bytes, hint, request, image) == EImgStatus::Ok)
+            status = CImgThumbnailer::FitInto(image, BoxSide(width), BoxSide(height), resample);
         return Finish(*s, status, std::move(image));
     } catch (const std::bad_alloc&) {
         return Finish(*s, EImgStatus::OutOfMemory, {});
@@ -138,6 +172,11 @@ int32_t cOpIncreaseBitsPerPixel(uint32_t session, int32_t bitsPerPixel) {
     return ReplaceImage(session, [=](const CImgImage& source, CImgImage& out) {
         return CImgDepth::Convert(source, bitsPerPixel, out);
     });
+}
+
+int32_t cHasImage(uint32_t session) {
+    const auto s = CPIPSession::FromHandle(session);
+    return s && s->HasImage() ? 1 : 0;
 }
 
 int32_t cGetImageInfo(uint32_t session, int32_t* width, int32_t* height, uint8_t* bitsPerPixel,

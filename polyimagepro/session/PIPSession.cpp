@@ -10,7 +10,8 @@ std::shared_ptr<CPIPSession> CPIPSession::FromHandle(uint32_t handle) {
 
 CPIPSession::CPIPSession(const CPIPSession& other)
     : CPIPObject(), m_image(other.m_image), m_autoRotate(other.m_autoRotate),
-      m_saveQuality(other.m_saveQuality), m_saveIcc(other.m_saveIcc), m_limits(other.m_limits) {}
+      m_saveQuality(other.m_saveQuality), m_saveIcc(other.m_saveIcc), m_limits(other.m_limits),
+      m_settings(other.m_settings) {}
 
 void CPIPSession::SetImage(CImgImage image) {
     m_image = std::move(image);

@@ -7,8 +7,28 @@
 #include "ImgStatus.h"
 
 #include <QString>
+#include <array>
 #include <atomic>
 #include <memory>
+
+// What the settings calls keep with a session; copies of the session take them along.
+struct SPIPSettings {
+    bool autodetectFormat = true;
+    bool psdComposite = true;
+    uint32_t backgroundColour = 0;  // COLORREF
+    std::array<int32_t, 2> sixteenBit{};
+    double gamma = 2.2;
+    std::array<int32_t, 2> raw{};
+    std::array<int32_t, 8> canonCrw{};
+    bool nefThumbnails = false;
+    QString kodakFolder;
+    std::array<double, 5> kodak{};
+    int32_t rawColourTemperature = 0;
+    bool autoUndoRedo = false;
+    // The operation rectangle; left -1 = none.
+    int32_t opLeft = -1, opTop = 0, opRight = 0, opBottom = 0;
+    int16_t opMode = 0;
+};
 
 // One session of the library: an image, the settings of its loads, its last error and
 // the cached display forms of the image.
@@ -49,6 +69,7 @@ public:
 
     bool AutoRotate() const { return m_autoRotate; }
     void SetAutoRotate(bool on) { m_autoRotate = on; }
+    SPIPSettings& Settings() { return m_settings; }
     // The quality of the next JPEG or WebP save, 1..100.
     int SaveQuality() const { return m_saveQuality; }
     void SetSaveQuality(int quality) { m_saveQuality = quality; }
@@ -77,6 +98,7 @@ private:
     int m_saveQuality = 80;
     bool m_saveIcc = true;
     SImgLimits m_limits;
+    SPIPSettings m_settings;
     std::atomic<bool> m_abort{false};
     QString m_lastError;
     qint64 m_displayKey = 0;
