@@ -20,6 +20,9 @@ struct SImgDecodeRequest {
     // Only the facts of the file (sizes, metadata) are wanted: a decoder that can stop
     // before the pixels does, and the image comes back without them.
     bool factsOnly = false;
+    // The metadata blocks (EXIF, IPTC, XMP, ICC) are wanted; off, a decoder that can pass
+    // over them does, and the facts come without them.
+    bool metadata = true;
     // Turn the image by its EXIF orientation.
     bool autoRotate = false;
     SImgLimits limits;

@@ -126,9 +126,11 @@ EImgStatus Run(j_decompress_ptr cinfo, SJpegError& error, SJpegJob& job) {
         return error.status;
     jpeg_mem_src(cinfo, reinterpret_cast<const unsigned char*>(job.bytes.constData()),
                  static_cast<unsigned long>(job.bytes.size()));
-    jpeg_save_markers(cinfo, JPEG_APP0 + 1, 0xFFFF);
-    jpeg_save_markers(cinfo, JPEG_APP0 + 13, 0xFFFF);
-    jpeg_save_markers(cinfo, JPEG_APP0 + 2, 0xFFFF);
+    if (job.context.Request().metadata) {
+        jpeg_save_markers(cinfo, JPEG_APP0 + 1, 0xFFFF);
+        jpeg_save_markers(cinfo, JPEG_APP0 + 13, 0xFFFF);
+        jpeg_save_markers(cinfo, JPEG_APP0 + 2, 0xFFFF);
+    }
     jpeg_read_header(cinfo, TRUE);
     SImgFileFacts& facts = job.out.Facts();
     ReadMetadata(cinfo, facts);

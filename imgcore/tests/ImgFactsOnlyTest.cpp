@@ -42,3 +42,28 @@ TEST(ImgFactsOnly, GiveTheFullDecodesFactsWithoutPixels) {
         EXPECT_EQ(CImgLoader::LoadBytes(c.bytes, c.extension, request, facts), EImgStatus::TooLarge) << c.extension;
     }
 }
+
+// Header facts without metadata pass over the JPEG's blocks and tell the same sizes and
+// the depth a load gives.
+TEST(ImgFactsOnly, JpegSizesWithoutMetadataBlocks) {
+    fixtures::SJpegOptions options;
+    options.exif = fixtures::MakeExif(6);
+    options.icc = QByteArray(70000, 'p');
+    for (bool grey : {false, true}) {
+        options.grey = grey;
+        const QByteArray bytes = fixtures::MakeJpeg(fixtures::Pattern(40, 30), options);
+        SImgDecodeRequest request;
+        request.factsOnly = true;
+        request.metadata = false;
+        CImgImage facts;
+        ASSERT_EQ(CImgLoader::LoadBytes(bytes, "jpg", request, facts), EImgStatus::Ok);
+        EXPECT_EQ(facts.Facts().fullWidth, 40);
+        EXPECT_EQ(facts.Facts().fullHeight, 30);
+        EXPECT_TRUE(facts.Facts().exif.isEmpty());
+        EXPECT_TRUE(facts.Facts().icc.isEmpty());
+        EXPECT_EQ(facts.Facts().headerBitsPerPixel, grey ? 8 : 24);
+        request.metadata = true;
+        ASSERT_EQ(CImgLoader::LoadBytes(bytes, "jpg", request, facts), EImgStatus::Ok);
+        EXPECT_EQ(facts.Facts().icc.size(), 70000);
+    }
+}

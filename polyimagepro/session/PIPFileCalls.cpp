@@ -30,6 +30,7 @@ SImgDecodeRequest FactsRequest(int page) {
     SImgDecodeRequest request;
     request.page = page;
     request.factsOnly = true;
+    request.metadata = false;
     request.minWidth = request.minHeight = 1;
     return request;
 }
