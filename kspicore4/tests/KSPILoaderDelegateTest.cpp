@@ -84,10 +84,10 @@ TEST_F(KSPILoaderDelegateTest, FilesWithoutPlugInOrThatFailFinishWithZero) {
 // Every unit is taken by loads held at the test plug-in's gate.
 class KSPILoaderSemaphoreTest : public KSPILoaderDelegateTest {
 protected:
-    void HoldEveryUnit() {
+    void HoldEveryUnit(int spare = 0) {
         m_control.SetHold(true);
         const QString held = Write(u"held.blk", "4x4");
-        const int units = KSPILoaderSemaphore::Instance().Units();
+        const int units = KSPILoaderSemaphore::Instance().Units() - spare;
         for (int i = 0; i < units; ++i) {
             m_holders.push_back(std::make_unique<KSPILoaderDelegate>(nullptr, &m_holderRecorder));
             m_holders.back()->BeginInvoke(KSDelegate::PriorityNormal);
@@ -128,6 +128,22 @@ TEST_F(KSPILoaderSemaphoreTest, SurplusLoadersWaitBeforeStartingAndCancelReaches
     ReleaseUnits();
     EXPECT_EQ(m_recorder.WaitForFinished(3), 1);
     EXPECT_EQ(m_recorder.Trace().substr(m_recorder.Trace().size() - 4), "SPF1");
+}
+
+TEST_F(KSPILoaderSemaphoreTest, AThrowingPlugInEndsTheWorkerAndGivesItsUnitBack) {
+    HoldEveryUnit(1);
+    m_loader->EnqueueFile(Write(u"bad.tst", "throw"), 0, 1);
+    ASSERT_TRUE(m_loader->AsyncResult().Wait(KSManualResetEvent::Infinite));
+    EXPECT_TRUE(LogText().contains(u"test plug-in thrown"));
+    EXPECT_EQ(m_loader->State(), KSPILoaderDelegate::Idle);
+    EXPECT_TRUE(m_loader->WaitForCompletion(0));
+
+    // The one unit left is free again: another loader gets it while the rest are held.
+    KSPILoaderDelegate other(nullptr, &m_recorder);
+    other.BeginInvoke(KSDelegate::PriorityNormal);
+    other.EnqueueFile(Write(u"good.tst", "2x2"), 0, 2);
+    EXPECT_EQ(m_recorder.WaitForFinished(2), 1);
+    ReleaseUnits();
 }
 
 TEST_F(KSPILoaderDelegateTest, BackToBackRequestsAlwaysEndWithTheLastOne) {

@@ -1,4 +1,6 @@
+#include "ByteMutations.h"
 #include "KSPILoaderTestSupport.h"
+#include "KSPIThumbnailerEntry.h"
 #include "KSPIP.h"
 #include "KSPIXdgThumbnailProvider.h"
 
@@ -91,6 +93,47 @@ TEST_F(KSPIXdgThumbnailProviderTest, AFailedRunIsNotRepeatedForTheSameFileVersio
     for (int size : {2000, 1000, 900, 100})
         EXPECT_EQ(Width(clip, size), 0);
     EXPECT_EQ(Runs(), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(KSPIXdgThumbnailProviderTest, DamagedCachedPicturesEndWithAResult) {
+    const QString clip = Write(u"clip.mp4", "data");
+    Write(u"fail", ""); // no thumbnailer result to fall back on
+    const int64_t mtime = QFileInfo(clip).lastModified().toSecsSinceEpoch();
+    const QByteArray valid = Png(40, 20, mtime);
+    Cache("normal", clip, 40, mtime);
+    const QString uri = QString::fromUtf8(QUrl::fromLocalFile(clip).toEncoded());
+    const QString cached = m_folder.Path(u"cache/thumbnails/normal/") +
+                           QString::fromLatin1(QCryptographicHash::hash(uri.toUtf8(),
+                                                                        QCryptographicHash::Md5)
+                                                   .toHex()) +
+                           u".png"_qs;
+    for (const QByteArray& damaged : ByteMutations(valid, {8, 33}, 5, 150)) {
+        WriteFile(cached, damaged);
+        EXPECT_LE(Width(clip, 128), 128);
+    }
+}
+
+TEST(KSPIThumbnailerEntryTest, EntriesGiveArgumentVectorsAndSurviveDamage) {
+    const QByteArray valid = "[Desktop Entry]\nExec=ignored\n[Thumbnailer Entry]\n"
+                             "TryExec=sh\nExec=tool -s %s \"%i\" --uri=%u %o %% %x\n"
+                             "MimeType=video/mp4;audio/mpeg;\n";
+    KSPIThumbnailerEntry entry;
+    ASSERT_TRUE(KSPIThumbnailerEntry::Parse(valid, entry));
+    EXPECT_TRUE(entry.Handles(u"audio/mpeg"_qs));
+    EXPECT_FALSE(entry.Handles(u"video/ogg"_qs));
+    EXPECT_EQ(entry.Arguments(u"/a b/c;d.mp4"_qs, u"file:///a%20b/c;d.mp4"_qs, u"/t/o.png"_qs, 256),
+              QStringList({u"tool"_qs, u"-s"_qs, u"256"_qs, u"/a b/c;d.mp4"_qs,
+                           u"--uri=file:///a%20b/c;d.mp4"_qs, u"/t/o.png"_qs, u"%"_qs, u""_qs}));
+    for (const QByteArray& damaged : ByteMutations(valid, {}, 9, 200)) {
+        KSPIThumbnailerEntry any;
+        if (KSPIThumbnailerEntry::Parse(damaged, any)) {
+            EXPECT_FALSE(any.Arguments(u"i"_qs, u"u"_qs, u"o"_qs, 1).isEmpty());
+        }
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // A plug-in library as a third party would build it, for the tests of the manager and
-// the loader. Files it loads hold "<width>x<height>"; the word "fail" makes the load fail.
+// the loader. Files it loads hold "<width>x<height>"; the word "fail" makes the load fail
+// and "throw" makes it throw.
 // Files with the extension .BLK wait at a gate the test holds shut, so that a test can
 // keep loads running, and so semaphore units taken, for as long as it needs.
 #include "KSPIFileFormat.h"
@@ -9,6 +10,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <stdexcept>
 
 namespace {
 
@@ -52,6 +54,8 @@ public:
             return false;
         QFile in(file);
         const QByteArray text = in.open(QIODevice::ReadOnly) ? in.readAll().trimmed() : "fail";
+        if (text == "throw")
+            throw std::runtime_error("test plug-in thrown");
         const QList<QByteArray> size = text.split('x');
         if (size.size() != 2) {
             SetLastError(EErrorClass(7), QStringLiteral("not a test file"));
