@@ -87,6 +87,10 @@ private:
     uint32_t Identity() const;
 
     QPointer<QObject> m_notifier;
+    // Set while a Progress event waits in the owner's queue: a load reports up to a
+    // hundred values, and an owner that is behind needs only the latest.
+    const std::shared_ptr<std::atomic<bool>> m_progressPending =
+        std::make_shared<std::atomic<bool>>(false);
     KSPIFileFormat::SLoadInfo m_loadInfo;
     std::unique_ptr<KSPIP> m_image;
 

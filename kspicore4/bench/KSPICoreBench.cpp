@@ -2,10 +2,13 @@
 // reaches a large running load.
 #include "ImgFixtures.h"
 #include "KSPILoaderDelegate.h"
+#include "KSPILoaderEvent.h"
 #include "KSPIP.h"
 #include "KSPlugInManager.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -55,12 +58,39 @@ KSPIFileFormat::SLoadInfo FullLoad() {
     return info;
 }
 
-// Queues the file and waits until the loader is done with it.
-void LoadThrough(KSPILoaderDelegate& loader, const QString& file) {
-    loader.EnqueueFile(file, 0, 0);
-    while (loader.IsProcessing())
-        std::this_thread::yield();
-}
+// The owner's side: receives the loader's events on the thread that made it, as a window
+// would, and waits in its event loop for each Finished.
+class FinishWaiter : public QObject {
+public:
+    FinishWaiter() {
+        static int argc = 1;
+        static char name[] = "kspicore4-bench";
+        static char* argv[] = {name, nullptr};
+        static QCoreApplication application(argc, argv);
+        // An event loop gives a thread not made by Qt its event dispatcher.
+        m_loop = std::make_unique<QEventLoop>();
+    }
+
+    bool event(QEvent* e) override {
+        if (e->type() != KSPILoaderEvent::EventType())
+            return QObject::event(e);
+        if (static_cast<KSPILoaderEvent*>(e)->Message() == KSPILoaderDelegate::Finished)
+            ++m_finished;
+        return true;
+    }
+
+    // Queues the file and waits until the loader is done with it.
+    void LoadThrough(KSPILoaderDelegate& loader, const QString& file) {
+        const int target = m_finished + 1;
+        loader.EnqueueFile(file, 0, 0);
+        while (m_finished < target)
+            m_loop->processEvents(QEventLoop::WaitForMoreEvents);
+    }
+
+private:
+    std::unique_ptr<QEventLoop> m_loop;
+    int m_finished = 0;
+};
 
 void BM_DirectLoad500(benchmark::State& state) {
     const QString file = BenchFolder::Instance().Photo(320, 240);
@@ -75,11 +105,12 @@ BENCHMARK(BM_DirectLoad500)->Unit(benchmark::kMillisecond);
 void BM_LoaderLoad500(benchmark::State& state) {
     const QString file = BenchFolder::Instance().Photo(320, 240);
     const KSPIFileFormat::SLoadInfo info = FullLoad();
-    KSPILoaderDelegate loader(&info);
+    FinishWaiter waiter;
+    KSPILoaderDelegate loader(&info, &waiter);
     loader.BeginInvoke(KSDelegate::PriorityNormal);
     for (auto _ : state) {
         for (int i = 0; i < 500; ++i)
-            LoadThrough(loader, file);
+            waiter.LoadThrough(loader, file);
     }
     loader.KillAndWait(60000);
 }
@@ -90,18 +121,18 @@ void BM_ParallelLoaders(benchmark::State& state) {
     const QString file = BenchFolder::Instance().Photo(1600, 1200);
     const KSPIFileFormat::SLoadInfo info = FullLoad();
     const int count = int(state.range(0));
-    std::vector<std::unique_ptr<KSPILoaderDelegate>> loaders;
-    for (int i = 0; i < count; ++i) {
-        loaders.push_back(std::make_unique<KSPILoaderDelegate>(&info));
-        loaders.back()->BeginInvoke(KSDelegate::PriorityNormal);
-    }
+    FinishWaiter application; // the application object, before any owner thread runs
     constexpr int kFiles = 64;
     for (auto _ : state) {
         std::vector<std::thread> owners;
-        for (auto& loader : loaders)
-            owners.emplace_back([&loader, &file, count] {
+        for (int n = 0; n < count; ++n)
+            owners.emplace_back([&info, &file, count] {
+                FinishWaiter waiter;
+                KSPILoaderDelegate loader(&info, &waiter);
+                loader.BeginInvoke(KSDelegate::PriorityNormal);
                 for (int i = 0; i < kFiles / count; ++i)
-                    LoadThrough(*loader, file);
+                    waiter.LoadThrough(loader, file);
+                loader.KillAndWait(60000);
             });
         for (auto& owner : owners)
             owner.join();

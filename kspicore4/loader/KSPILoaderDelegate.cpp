@@ -132,10 +132,17 @@ void KSPILoaderDelegate::DoSend(EMsg message, intptr_t value, std::unique_ptr<SL
     const QPointer<QObject> notifier = m_notifier;
     if (!notifier)
         return;
+    std::shared_ptr<std::atomic<bool>> pending;
+    if (message == Progress) {
+        if (m_progressPending->exchange(true))
+            return;
+        pending = m_progressPending;
+    }
     // The event queue owns the event, and the event its result.
-    QCoreApplication::postEvent(
-        notifier.data(),
-        std::make_unique<KSPILoaderEvent>(message, value, std::move(result)).release());
+    QCoreApplication::postEvent(notifier.data(),
+                                std::make_unique<KSPILoaderEvent>(message, value, std::move(result),
+                                                                  std::move(pending))
+                                    .release());
 }
 
 bool KSPILoaderDelegate::PPICB(const KSPIFileFormat::SCBIData* data) {

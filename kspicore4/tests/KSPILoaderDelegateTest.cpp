@@ -47,6 +47,18 @@ TEST_F(KSPILoaderDelegateTest, AnIdleLoadStartsReportsProgressAndFinishes) {
     EXPECT_TRUE(LogText().contains(u"Loaded with 64/48"));
 }
 
+TEST_F(KSPILoaderDelegateTest, AnOwnerThatIsBehindFindsOneProgressEventWaiting) {
+    const QString jpeg = Write(u"photo.jpg", fixtures::MakeJpeg(fixtures::Pattern(64, 480)));
+    m_loader->LoadInfo().Thumbnail = false;
+    for (uintptr_t load = 1; load <= 2; ++load) {
+        m_loader->EnqueueFile(jpeg, 0, load);
+        while (m_loader->IsProcessing())
+            std::this_thread::yield();
+        EXPECT_EQ(m_recorder.WaitForFinished(load), 1);
+    }
+    EXPECT_EQ(m_recorder.Trace(), "SPF1SPF1");
+}
+
 TEST_F(KSPILoaderDelegateTest, ANewFileCancelsTheRunningLoadWhichReportsItsOwnUserData) {
     TestPlugInControl control;
     control.SetHold(true);
