@@ -213,12 +213,14 @@ bool KSPIID3PictureReader::FirstPicture(const QString& path, QByteArray& picture
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray header = file.read(kHeaderSize);
+    QByteArray tag = file.read(kHeaderSize);
     uint32_t size = 0;
-    if (header.size() < kHeaderSize || !header.startsWith("ID3") ||
-        !SyncSafe(reinterpret_cast<const uint8_t*>(header.constData()) + 6, size))
+    if (tag.size() < kHeaderSize || !tag.startsWith("ID3") ||
+        !SyncSafe(reinterpret_cast<const uint8_t*>(tag.constData()) + 6, size))
         return false;
     // The stated size is at most 256 MiB by its form; a file shorter than that gives less.
-    const QByteArray body = file.read(std::min<qint64>(size, file.size() - kHeaderSize));
-    return FirstPictureOfTag(header + body, picture);
+    const qint64 body = std::min<qint64>(size, file.size() - kHeaderSize);
+    tag.resize(kHeaderSize + body);
+    tag.resize(kHeaderSize + std::max<qint64>(0, file.read(tag.data() + kHeaderSize, body)));
+    return FirstPictureOfTag(tag, picture);
 }
