@@ -88,7 +88,8 @@ void SplitLocal(const QString& full, QString* drive, QString* folder, QString* n
     const qsizetype slash = full.lastIndexOf(u'/');
     const QString folderPath = full.left(slash + 1);
     QString root;
-    if (!folderPath.isEmpty()) {
+    // Finding the mount point reads the mount table: only when drive or folder is wanted.
+    if (!folderPath.isEmpty() && (drive || folder)) {
         root = MountPointOf(slash == 0 ? u"/"_qs : full.left(slash));
         AddTrailingSlash(root);
     }

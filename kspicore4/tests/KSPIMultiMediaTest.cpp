@@ -1,0 +1,138 @@
+#include "ByteMutations.h"
+#include "ImgFixtures.h"
+#include "KSPIID3Fixtures.h"
+#include "KSPIID3PictureReader.h"
+#include "KSPILoaderTestSupport.h"
+#include "KSPIMultiMedia.h"
+#include "KSPIP.h"
+
+#include <set>
+
+namespace {
+
+// Succeeds at the sizes it is told, with a picture of size x size/2.
+class FakeThumbnails : public KSPIThumbnailProvider {
+public:
+    std::vector<int> asked;
+    std::set<int> serves;
+
+    bool GetThumbnail(const QString&, int size, KSPIP& target) override {
+        asked.push_back(size);
+        return serves.count(size) && target.Create(size, size / 2, 24, 0x00808080);
+    }
+};
+
+class KSPIMultiMediaTest : public KSPILoaderTestBase {
+protected:
+    KSPIFileFormat::SLoadInfo Info(bool thumbnail, int width, int height) {
+        KSPIFileFormat::SLoadInfo info;
+        info.Thumbnail = thumbnail;
+        info.Width = width;
+        info.Height = height;
+        return info;
+    }
+
+    std::shared_ptr<FakeThumbnails> m_fake = std::make_shared<FakeThumbnails>();
+    KSPIMultiMedia m_plugin{m_fake};
+    KSPIP m_target;
+    QString m_video = Write(u"clip.mp4", "not really a video");
+};
+
+TEST_F(KSPIMultiMediaTest, TheDesktopIsAskedAtTheWantedSizeThenFrom1000Down) {
+    struct {
+        bool thumbnail;
+        int width, height;
+        std::set<int> serves;
+        std::vector<int> asked;
+        int result; // width of the picture, 0 for none
+    } const cases[] = {
+        {true, 0, 0, {2000}, {2000}, 2000},
+        {false, 640, 480, {300}, {300}, 300},
+        {true, 160, 200, {200}, {200}, 200},
+        {true, 0, 0, {800, 700}, {2000, 1000, 900, 800}, 800},
+        {true, 100, 40, {}, {100}, 0},
+        {true, 50, 0, {}, {50}, 0},
+        {true, 0, 0, {}, {2000, 1000, 900, 800, 700, 600, 500, 400, 300, 200, 100}, 0},
+    };
+    for (const auto& c : cases) {
+        m_fake->asked.clear();
+        m_fake->serves = c.serves;
+        KSPIFileFormat::SLoadInfo info = Info(c.thumbnail, c.width, c.height);
+        EXPECT_EQ(m_plugin.LoadFile(m_video, &m_target, &info, true), c.result != 0);
+        EXPECT_EQ(m_fake->asked, c.asked);
+        EXPECT_EQ(m_target.HasImage() ? m_target.Width() : 0, c.result);
+    }
+}
+
+TEST_F(KSPIMultiMediaTest, AFileOfNoConfiguredFormatIsNotTried) {
+    KSPIFileFormat::SLoadInfo info;
+    EXPECT_FALSE(m_plugin.LoadFile(Write(u"clip.xyz", "x"), &m_target, &info, true));
+    EXPECT_TRUE(m_fake->asked.empty());
+    EXPECT_EQ(m_plugin.GetInfo()->ID, u"KSPIMM");
+}
+
+class KSPIMp3Test : public KSPIMultiMediaTest {
+protected:
+    QByteArray Jpeg(int width) { return fixtures::MakeJpeg(fixtures::Pattern(width, 10)); }
+    int LoadedWidth(const QByteArray& tag) {
+        KSPIFileFormat::SLoadInfo info;
+        const QString file = Write(u"song.mp3", id3::Mp3(tag));
+        return m_plugin.LoadFile(file, &m_target, &info, true) ? m_target.Width() : 0;
+    }
+};
+
+TEST_F(KSPIMp3Test, TheFirstPictureOfAtLeastFourBytesIsTaken) {
+    using namespace id3;
+    const QByteArray first = Jpeg(20), second = Jpeg(30);
+    struct {
+        const char* name;
+        QByteArray tag;
+        int width;
+    } const cases[] = {
+        {"v2.3", Tag(3, Picture(3, "abc") + Picture(3, first) + Picture(3, second)), 20},
+        {"v2.4", Tag(4, Frame(4, "TIT2", QByteArray("\0Song", 5)) + Picture(4, second)), 30},
+        {"v2.2", Tag(2, Frame(2, "TT2", QByteArray("\0Song", 5)) + Picture(2, first)), 20},
+        {"unsynchronised", Tag(3, Unsynchronise(Picture(3, second)), 0x80), 30},
+        {"compressed", Tag(3, CompressedPicture(first)), 20},
+        {"extended header", Tag(3, BigEndian(6, 4) + QByteArray(6, '\0') + Picture(3, second), 0x40), 30},
+        {"three bytes only", Tag(3, Picture(3, "abc")), 0},
+        {"not an image", Tag(3, Picture(3, "abcd") + Picture(3, first)), 0},
+        {"no tag", QByteArray(), 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LoadedWidth(c.tag), c.width) << c.name;
+}
+
+TEST_F(KSPIMp3Test, PicturesOf32MiBOrMoreArePassedOver) {
+    using namespace id3;
+    QByteArray huge = Jpeg(40);
+    huge.append(QByteArray(KSPIID3PictureReader::kMaxPicture - huge.size(), '\0'));
+    EXPECT_EQ(LoadedWidth(Tag(3, Picture(3, huge) + Picture(3, Jpeg(20)))), 20);
+    huge.chop(1);
+    EXPECT_EQ(LoadedWidth(Tag(3, Picture(3, huge) + Picture(3, Jpeg(20)))), 40);
+}
+
+TEST_F(KSPIMp3Test, CutAndDamagedTagsGiveNoPictureAndNoFault) {
+    using namespace id3;
+    const QByteArray tag = Tag(3, Frame(3, "TIT2", QByteArray("\0Song", 5)) + Picture(3, Jpeg(20)));
+    EXPECT_EQ(LoadedWidth(tag.left(tag.size() - 40)), 0);
+    // A frame that states more bytes than the tag holds.
+    QByteArray lying = tag;
+    lying.replace(10 + 15 + 4, 4, BigEndian(0x7FFFFFF0, 4));
+    EXPECT_EQ(LoadedWidth(lying), 0);
+
+    const QByteArray versions[] = {tag, Tag(4, Picture(4, Jpeg(8))), Tag(2, Picture(2, Jpeg(8))),
+                                   Tag(3, CompressedPicture(Jpeg(8))),
+                                   Tag(3, Unsynchronise(Picture(3, Jpeg(8))), 0x80)};
+    for (const QByteArray& valid : versions) {
+        for (const QByteArray& damaged : ByteMutations(valid, {6, 14, 21}, 3, 150)) {
+            QByteArray picture;
+            if (KSPIID3PictureReader::FirstPictureOfTag(damaged, picture)) {
+                EXPECT_GE(picture.size(), KSPIID3PictureReader::kMinPicture);
+                EXPECT_LT(picture.size(), KSPIID3PictureReader::kMaxPicture);
+            }
+        }
+    }
+}
+
+} // namespace
