@@ -1,8 +1,11 @@
 #include "ImgDecodedTurn.h"
 
+#include "ImgExifBlock.h"
 #include "ImgLoader.h"
 #include "ImgSaver.h"
 #include "ImgTiffMemory.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -45,6 +48,22 @@ QByteArray Layout(const QByteArray& bytes, EImgFormatId id) {
     }
 }
 
+// Tags of a TIFF's first directory that the writer may leave out without loss: where
+// the data lies and how it is cut, and what it takes as default or decides itself.
+constexpr uint16_t kLayoutTags[] = {254, 266, 273, 278, 279, 280, 281, 297, 317, 322, 323, 324, 325, 339};
+
+// Every tag of the source's first directory is in the turned file's too, or says only
+// how the data is laid out: the writer dropped nothing the file held.
+bool KeepsEveryTag(const QByteArray& source, const QByteArray& turned) {
+    std::vector<uint16_t> kept = CImgExifBlock(turned).Tags(EImgExifIfd::Main);
+    std::sort(kept.begin(), kept.end());
+    for (uint16_t tag : CImgExifBlock(source).Tags(EImgExifIfd::Main))
+        if (!std::binary_search(kept.begin(), kept.end(), tag) &&
+            std::find(std::begin(kLayoutTags), std::end(kLayoutTags), tag) == std::end(kLayoutTags))
+            return false;
+    return true;
+}
+
 } // namespace
 
 EImgStatus CImgDecodedTurn::Turn(const QByteArray& bytes, EImgFormatId id, int kind,
@@ -64,7 +83,7 @@ EImgStatus CImgDecodedTurn::Turn(const QByteArray& bytes, EImgFormatId id, int k
     request.formatCode = image.Facts().libraryFormat;
     QByteArray turned;
     if (CImgSaver::EncodeToBytes(image, request, turned) != EImgStatus::Ok ||
-        Layout(turned, id) != layout)
+        Layout(turned, id) != layout || (id == EImgFormatId::TIFF && !KeepsEveryTag(bytes, turned)))
         return EImgStatus::Unsupported;
     out = std::move(turned);
     return EImgStatus::Ok;

@@ -173,8 +173,8 @@ TEST(PIPRotateFile, DecodedTypesTurnInTheirOwnLayout) {
     }
 }
 
-// A TIFF keeps its EXIF through the turn; a BMP or TGA the writer would give another
-// depth is not turned and stays as it was.
+// A TIFF keeps its EXIF through the turn; a TIFF with a tag the writer does not keep,
+// and a BMP or TGA it would give another depth, are not turned and stay as they were.
 TEST(PIPRotateFile, DecodedTypesKeepMetadataOrAreNotTurned) {
     QTemporaryDir dir;
     const QString tiff = WriteFile(dir, "m.tif", fixtures::MakeTiff(fixtures::STiffOptions()));
@@ -191,7 +191,12 @@ TEST(PIPRotateFile, DecodedTypesKeepMetadataOrAreNotTurned) {
     for (uint32_t block : {exif, back})
         cDestroyEXIF(block);
 
+    const QByteArray printer = fixtures::WriteTiff(1, [](TIFF* tif, int) {
+        TIFFSetField(tif, TIFFTAG_TARGETPRINTER, "Press 4");
+        fixtures::WriteTiffDirectory(tif, fixtures::STiffOptions());
+    });
     const QString paths[] = {
+        WriteFile(dir, "printer.tif", printer),
         WriteFile(dir, "palette.bmp", fixtures::MakeBmp(13, 6, 8).bytes),
         WriteFile(dir, "alpha.bmp", fixtures::MakeBmp(13, 6, 32).bytes),
         WriteFile(dir, "high.tga", fixtures::MakeTga(13, 6, 2, 16, false).bytes),
