@@ -345,6 +345,7 @@ TEST(ImgSaver, TiffKeepsItsExifAndGpsDirectories) {
     image.Facts().exif = CImgExiv2::EncodeExif(data, Exiv2::littleEndian);
     for (int32_t code : {Code::TiffNone, Code::TiffLzw}) {
         const QByteArray tiff = Encode(image, code);
+        EXPECT_EQ(Decode(tiff).Pixels(), image.Pixels());
         const Exiv2::ExifData core = CImgExiv2::DecodeExif(Decode(tiff).Facts().exif);
         const CImgExiv2::ImagePtr file = CImgExiv2::Open(tiff);
         const Exiv2::ExifData& read = file->exifData();
