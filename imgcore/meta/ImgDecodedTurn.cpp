@@ -49,18 +49,24 @@ QByteArray Layout(const QByteArray& bytes, EImgFormatId id) {
 }
 
 // Tags of a TIFF's first directory that the writer may leave out without loss: where
-// the data lies and how it is cut, and what it takes as default or decides itself.
-constexpr uint16_t kLayoutTags[] = {254, 266, 273, 278, 279, 280, 281, 297, 317, 322, 323, 324, 325, 339};
+// the data lies and how it is cut, and what it takes as default or decides itself; and
+// the link to the interoperability directory, which holds only a compatibility mark.
+constexpr uint16_t kLayoutTags[] = {254, 266, 273, 278, 279, 280, 281, 297, 317, 322, 323, 324, 325,
+                                    339, 0xA005};
 
-// Every tag of the source's first directory is in the turned file's too, or says only
-// how the data is laid out: the writer dropped nothing the file held.
+// Every tag of the source's first directory and its EXIF and GPS directories is in the
+// turned file's too, or says only how the data is laid out: the writer dropped nothing
+// the file held.
 bool KeepsEveryTag(const QByteArray& source, const QByteArray& turned) {
-    std::vector<uint16_t> kept = CImgExifBlock(turned).Tags(EImgExifIfd::Main);
-    std::sort(kept.begin(), kept.end());
-    for (uint16_t tag : CImgExifBlock(source).Tags(EImgExifIfd::Main))
-        if (!std::binary_search(kept.begin(), kept.end(), tag) &&
-            std::find(std::begin(kLayoutTags), std::end(kLayoutTags), tag) == std::end(kLayoutTags))
-            return false;
+    const CImgExifBlock before(source), after(turned);
+    for (EImgExifIfd ifd : {EImgExifIfd::Main, EImgExifIfd::Exif, EImgExifIfd::Gps}) {
+        std::vector<uint16_t> kept = after.Tags(ifd);
+        std::sort(kept.begin(), kept.end());
+        for (uint16_t tag : before.Tags(ifd))
+            if (!std::binary_search(kept.begin(), kept.end(), tag) &&
+                std::find(std::begin(kLayoutTags), std::end(kLayoutTags), tag) == std::end(kLayoutTags))
+                return false;
+    }
     return true;
 }
 

@@ -180,13 +180,20 @@ TEST(PIPRotateFile, DecodedTypesKeepMetadataOrAreNotTurned) {
     const QString tiff = WriteFile(dir, "m.tif", fixtures::MakeTiff(fixtures::STiffOptions()));
     const uint32_t exif = cNewEXIF();
     cEXIF_PutMake(exif, "Maker");
+    cEXIF_PutDateTimeOriginal(exif, "2024:02:29 12:00:00");
+    cEXIF_PutGPSLatitude(exif, 48, 30, 36);
     QString text;
     ASSERT_EQ(cMergeMetadataW(tiff, tiff, exif, 0, &text), 1) << text.toStdString();
-    ASSERT_EQ(Rotate(tiff, 1), 1);
+    ASSERT_EQ(Rotate(tiff, 1, false, false, false, &text), 1) << text.toStdString();
     uint32_t back = 0, iptc = 0;
     ASSERT_EQ(cGetImageFileMetadataW(tiff, 0, 0, &back, &iptc), 1);
     EXPECT_EQ(cEXIF_GetMake(back, &text), 1);
     EXPECT_EQ(text, "Maker");
+    EXPECT_EQ(cEXIF_GetDateTimeOriginal(back, &text), 1);
+    EXPECT_EQ(text, "2024:02:29 12:00:00");
+    double d = 0, m = 0, sec = 0;
+    EXPECT_EQ(cEXIF_GetGPSLatitude(back, &d, &m, &sec), 1);
+    EXPECT_EQ(std::tuple(d, m, sec), std::tuple(48.0, 30.0, 36.0));
     EXPECT_EQ(Decoded(tiff).size(), QSize(13, 21));
     for (uint32_t block : {exif, back})
         cDestroyEXIF(block);
