@@ -38,6 +38,8 @@ public:
     // The first value of an integer type.
     bool Integer(SImgExifField field, int64_t& value) const;
     bool Bytes(SImgExifField field, QByteArray& bytes) const;
+    // The tags of one IFD in the order the block holds them.
+    std::vector<uint16_t> Tags(EImgExifIfd ifd) const;
     // The JPEG thumbnail of IFD1; empty when there is none.
     const QByteArray& Thumbnail() const { return m_thumbnail; }
     // The orientation of IFD0 (1-8), 1 when it has none or another value.

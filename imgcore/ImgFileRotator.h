@@ -9,8 +9,10 @@
 
 // Turns an image file by quarter turns without losing anything: JPEG through the
 // library's lossless DCT transform (every marker copied), PNG pixel for pixel in its own
-// colour type and depth with its chunks kept. Other types, and files holding more than
-// one image, are not turned (Unsupported). The target is written only on success.
+// colour type and depth with its chunks kept, TIFF, BMP and TGA through the core's own
+// decoder and writer in their own layout with their metadata. Other types, and files
+// holding more than one image, are not turned (Unsupported). The target is written only
+// on success.
 class CImgFileRotator {
 public:
     enum EKind { None = 0, Quarter = 1, Half = 2, ThreeQuarters = 3 };

@@ -31,8 +31,9 @@ public:
 
     // The EXIF block of a TIFF-based file (TIFF and most raw types): its descriptive
     // tags with the EXIF and GPS directories, without the tags of its image structure.
-    // Empty when it has none or Exiv2 cannot read it.
+    // Empty when it has none or Exiv2 cannot read it. The file is named or given as bytes.
     static QByteArray TiffExif(const QString& path);
+    static QByteArray TiffExif(const QByteArray& bytes);
 
     // Replaces the file with the bytes; false with the reason when that fails.
     static bool Replace(const QString& path, const QByteArray& bytes, QString& error);

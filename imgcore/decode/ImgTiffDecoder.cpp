@@ -2,6 +2,7 @@
 
 #include "ImgBoxReducer.h"
 #include "ImgCmyk.h"
+#include "ImgMetadataFile.h"
 #include "ImgTiffMemory.h"
 
 #include <memory>
@@ -352,6 +353,9 @@ EImgStatus CImgTiffDecoder::Decode(const QByteArray& bytes, CImgDecodeContext& c
     QImage pixels;
     if (EImgStatus s = ReadDirectory(tif.get(), context, facts, pixels); s != EImgStatus::Ok)
         return s;
+    // EXIF readers see the first page's tags only.
+    if (request.metadata && request.page == 0)
+        facts.exif = CImgMetadataFile::TiffExif(bytes);
     out.SetPixels(std::move(pixels));
     return EImgStatus::Ok;
 }

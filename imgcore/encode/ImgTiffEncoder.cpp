@@ -1,5 +1,6 @@
 #include "ImgTiffEncoder.h"
 
+#include "ImgTiffExifTags.h"
 #include "ImgTiffMemory.h"
 
 #include <vector>
@@ -142,8 +143,13 @@ EImgStatus CImgTiffEncoder::Encode(const CImgImage& image, CImgEncodeContext& co
         const ImgTiffPtr tif = target.Open(0);
         if (!tif)
             return EImgStatus::OutOfMemory;
+        // The EXIF directories go first, so the image's directory can point to them.
+        CImgTiffExifTags exif(context.Exif());
+        if (!context.Exif().isEmpty() && !exif.WriteDirectories(tif.get()))
+            return EImgStatus::WriteFailed;
         std::vector<uint16_t> colorMap;
         SetFields(tif.get(), image, context, colorMap);
+        exif.SetImageTags(tif.get());
         if (EImgStatus s = WriteRows(tif.get(), image.Pixels(), context); s != EImgStatus::Ok)
             return s;
         if (!TIFFWriteDirectory(tif.get()))

@@ -234,6 +234,13 @@ bool CImgExifBlock::Bytes(SImgExifField field, QByteArray& bytes) const {
     return true;
 }
 
+std::vector<uint16_t> CImgExifBlock::Tags(EImgExifIfd ifd) const {
+    std::vector<uint16_t> tags;
+    for (const SEntry& e : m_ifds[Index(ifd)])
+        tags.push_back(e.tag);
+    return tags;
+}
+
 int CImgExifBlock::Orientation() const {
     int64_t value = 1;
     return Integer({EImgExifIfd::Main, kOrientation}, value) && value >= 1 && value <= 8

@@ -1,5 +1,6 @@
 #include "ImgFileRotator.h"
 
+#include "ImgDecodedTurn.h"
 #include "ImgExiv2.h"
 #include "ImgFileReader.h"
 #include "ImgLimits.h"
@@ -63,6 +64,10 @@ EImgStatus CImgFileRotator::Turn(const QByteArray& bytes, EImgFormatId id, int k
         return TurnJpeg(bytes, kind, trim, out, error);
     case EImgFormatId::PNG:
         return CImgPngTurn::Turn(bytes, kind, SImgLimits(), out);
+    case EImgFormatId::TIFF:
+    case EImgFormatId::BMP:
+    case EImgFormatId::TGA:
+        return CImgDecodedTurn::Turn(bytes, id, kind, out);
     default:
         return EImgStatus::Unsupported;
     }
@@ -84,7 +89,8 @@ EImgStatus CImgFileRotator::Rotate(const QString& source, const QString& target,
         if (kind >= Quarter && kind <= ThreeQuarters) {
             if (EImgStatus s = Turn(bytes, id, kind, options.trim, turned, error); s != EImgStatus::Ok)
                 return Failed(s, error);
-            if (options.resetOrientation)
+            // BMP and TGA have no place for EXIF.
+            if (options.resetOrientation && id != EImgFormatId::BMP && id != EImgFormatId::TGA)
                 turned = CImgMetadataFile::ResetOrientation(turned, kind != Half);
         }
         if (kind == None && source == target)

@@ -107,11 +107,13 @@ bool Fail(QString& error, const QString& text) {
 } // namespace
 
 QByteArray CImgMetadataFile::TiffExif(const QString& path) {
+    QByteArray bytes;
+    EImgFormatId id = EImgFormatId::Unknown;
+    return ReadFile(path, bytes, id) == EImgStatus::Ok ? TiffExif(bytes) : QByteArray();
+}
+
+QByteArray CImgMetadataFile::TiffExif(const QByteArray& bytes) {
     try {
-        QByteArray bytes;
-        EImgFormatId id = EImgFormatId::Unknown;
-        if (ReadFile(path, bytes, id) != EImgStatus::Ok)
-            return {};
         const CImgExiv2::ImagePtr image = CImgExiv2::Open(bytes);
         Exiv2::ExifData exif = image->exifData();
         for (auto it = exif.begin(); it != exif.end();)

@@ -1,5 +1,7 @@
-#include "ImgLcms.h"
+#include "ImgExifBlock.h"
+#include "ImgExiv2.h"
 #include "ImgFixtures.h"
+#include "ImgLcms.h"
 #include "ImgLoader.h"
 #include "ImgSaver.h"
 
@@ -276,7 +278,7 @@ TEST(ImgSaver, MetadataBlocksAreWrittenBack) {
     facts.dpiY = 150;
     struct Case { int32_t code; bool iptc; bool exif; };
     for (const Case c : {Case{Code::JpegBaseline, true, true}, Case{Code::Png, false, true},
-                         Case{Code::TiffLzw, true, false}, Case{Code::WebP, false, true},
+                         Case{Code::TiffLzw, true, true}, Case{Code::WebP, false, true},
                          Case{Code::Psd, true, true}})
         for (bool icc : {true, false}) {
             SImgEncodeRequest request;
@@ -292,7 +294,12 @@ TEST(ImgSaver, MetadataBlocksAreWrittenBack) {
             for (const SImgFileFacts& back : {Decode(bytes).Facts(), header.Facts()}) {
                 EXPECT_EQ(back.xmp, facts.xmp) << c.code;
                 EXPECT_EQ(back.iptc, c.iptc ? facts.iptc : QByteArray()) << c.code;
-                EXPECT_EQ(back.exif, c.exif ? facts.exif : QByteArray()) << c.code;
+                // A TIFF's block is its descriptive tags, resolution among them.
+                if (c.code == Code::TiffLzw)
+                    EXPECT_EQ(CImgExifBlock(back.exif).Tags(EImgExifIfd::Main),
+                              (std::vector<uint16_t>{0x0112, 0x011A, 0x011B, 0x0128}));
+                else
+                    EXPECT_EQ(back.exif, c.exif ? facts.exif : QByteArray()) << c.code;
                 EXPECT_EQ(back.icc, icc ? facts.icc : QByteArray()) << c.code;
             }
             const SImgFileFacts back = header.Facts();
@@ -301,6 +308,59 @@ TEST(ImgSaver, MetadataBlocksAreWrittenBack) {
                 EXPECT_EQ(back.dpiY, 150) << c.code;
             }
         }
+}
+
+// A TIFF keeps its EXIF through a save: the descriptive tags in its own directory, the
+// EXIF and GPS directories linked from it. The core and Exiv2 read back the same values
+// (rationals as libtiff writes them: equal in value).
+TEST(ImgSaver, TiffKeepsItsExifAndGpsDirectories) {
+    Exiv2::ExifData data;
+    data["Exif.Image.Make"] = "Maker";
+    data["Exif.Image.Model"] = "Model 7";
+    data["Exif.Image.DateTime"] = "2024:02:29 12:34:56";
+    data["Exif.Image.Orientation"] = uint16_t(1);
+    data["Exif.Photo.ExposureTime"] = Exiv2::URational(1, 125);
+    data["Exif.Photo.FNumber"] = Exiv2::URational(28, 10);
+    data["Exif.Photo.ISOSpeedRatings"] = uint16_t(200);
+    data["Exif.Photo.DateTimeOriginal"] = "2023:03:01 00:00:01";
+    data["Exif.Photo.PixelXDimension"] = uint32_t(37);
+    data["Exif.Photo.ExposureBiasValue"] = Exiv2::Rational(-1, 3);
+    Exiv2::ExifKey version("Exif.Photo.ExifVersion");
+    Exiv2::Value::AutoPtr bytes = Exiv2::Value::create(Exiv2::undefined);
+    bytes->read("48 50 51 49");
+    data.add(version, bytes.get());
+    data["Exif.GPSInfo.GPSVersionID"] = "2 2 0 0";
+    data["Exif.GPSInfo.GPSLatitudeRef"] = "S";
+    Exiv2::Value::AutoPtr latitude = Exiv2::Value::create(Exiv2::unsignedRational);
+    latitude->read("48/1 30/1 36/1");
+    data.add(Exiv2::ExifKey("Exif.GPSInfo.GPSLatitude"), latitude.get());
+    data["Exif.GPSInfo.GPSAltitude"] = Exiv2::URational(10001, 2);
+
+    CImgImage image = Layout(kRgb24);
+    image.Facts().exif = CImgExiv2::EncodeExif(data, Exiv2::littleEndian);
+    for (int32_t code : {Code::TiffNone, Code::TiffLzw}) {
+        const QByteArray tiff = Encode(image, code);
+        EXPECT_EQ(Decode(tiff).Pixels(), image.Pixels());
+        const Exiv2::ExifData core = CImgExiv2::DecodeExif(Decode(tiff).Facts().exif);
+        const CImgExiv2::ImagePtr file = CImgExiv2::Open(tiff);
+        const Exiv2::ExifData& read = file->exifData();
+        for (const Exiv2::ExifData* back : {&core, &read}) {
+            for (const Exiv2::Exifdatum& datum : data) {
+                SCOPED_TRACE(datum.key());
+                const auto found = back->findKey(Exiv2::ExifKey(datum.key()));
+                ASSERT_NE(found, back->end());
+                if (datum.typeId() == Exiv2::unsignedRational || datum.typeId() == Exiv2::signedRational) {
+                    ASSERT_EQ(found->count(), datum.count());
+                    for (long i = 0; i < datum.count(); ++i)
+                        EXPECT_NEAR(found->toFloat(i), datum.toFloat(i), 1e-6);
+                } else {
+                    EXPECT_EQ(found->toString(), datum.toString());
+                }
+            }
+        }
+        // Read and saved again, the file keeps the same EXIF.
+        EXPECT_EQ(Decode(Encode(Decode(tiff), code)).Facts().exif, Decode(tiff).Facts().exif);
+    }
 }
 
 TEST(ImgSaver, OrientationIsOneOnlyWhenThePixelsWereTurned) {

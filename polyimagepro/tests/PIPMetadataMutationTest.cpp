@@ -16,7 +16,7 @@ using fixtures::WriteFile;
 
 namespace {
 
-// The files the metadata calls read: each type with EXIF, most with a profile.
+// The files the metadata calls read: most types with EXIF and a profile.
 std::vector<std::pair<QString, QByteArray>> ValidFiles(const QTemporaryDir& dir) {
     const QByteArray icc = fixtures::MakeProfile("Mutated");
     fixtures::SJpegOptions jpeg;
@@ -30,6 +30,9 @@ std::vector<std::pair<QString, QByteArray>> ValidFiles(const QTemporaryDir& dir)
         {"m.png", fixtures::MakePng(9, 7, PNG_COLOR_TYPE_RGB, 8)},
         {"m.tif", fixtures::MakeTiff(tiff)},
         {"m.webp", fixtures::MakeWebp(fixtures::Pattern(9, 7), false, fixtures::MakeExif(3))},
+        // Without metadata, but turned through the core's decoder and writer.
+        {"m.bmp", fixtures::MakeBmp(9, 7, 24).bytes},
+        {"m.tga", fixtures::MakeTga(9, 7, 2, 24, true).bytes},
     };
     if (fixtures::CanEncodeHeif(heif_compression_HEVC))
         files.push_back({"m.heic", fixtures::MakeHeif(fixtures::Pattern(16, 16), heif)});

@@ -127,6 +127,95 @@ TEST(PIPRotateFile, PngTurnsExactlyInItsOwnLayout) {
         cDestroyEXIF(block);
 }
 
+// TIFF, BMP and TGA files turn through the core's decoder and writer: each turned file
+// decodes to the pixels turned in memory and keeps its layout (depth, palette, compression).
+TEST(PIPRotateFile, DecodedTypesTurnInTheirOwnLayout) {
+    fixtures::STiffOptions rgb, lzw16, palette, rgba;
+    lzw16.bps = 16;
+    lzw16.compression = COMPRESSION_LZW;
+    palette.spp = 1;
+    palette.photometric = PHOTOMETRIC_PALETTE;
+    palette.compression = COMPRESSION_PACKBITS;
+    rgba.spp = 4;
+    rgba.alpha = true;
+    rgba.compression = COMPRESSION_ADOBE_DEFLATE;
+    struct SCase {
+        const char* name;
+        QByteArray bytes;
+        qsizetype layoutAt, layoutSize;  // header bytes that name the layout
+    };
+    const SCase cases[] = {
+        {"rgb.tif", fixtures::MakeTiff(rgb), 0, 0},
+        {"lzw16.tif", fixtures::MakeTiff(lzw16), 0, 0},
+        {"palette.tif", fixtures::MakeTiff(palette), 0, 0},
+        {"rgba.tif", fixtures::MakeTiff(rgba), 0, 0},
+        {"rgb.bmp", fixtures::MakeBmp(13, 6, 24).bytes, 28, 6},
+        {"mapped.tga", fixtures::MakeTga(13, 6, 1, 8, false).bytes, 1, 2},
+        {"rle.tga", fixtures::MakeTga(13, 6, 2, 24, true).bytes, 2, 1},
+        {"alpha.tga", fixtures::MakeTga(13, 6, 2, 32, false).bytes, 16, 1},
+        {"grey.tga", fixtures::MakeTga(13, 6, 3, 8, false).bytes, 2, 1},
+    };
+    QTemporaryDir dir;
+    for (const SCase& c : cases) {
+        for (int kind = 1; kind <= 3; ++kind) {
+            SCOPED_TRACE(testing::Message() << c.name << " kind " << kind);
+            const QString path = WriteFile(dir, c.name, c.bytes);
+            CImgImage before;
+            ASSERT_EQ(CImgLoader::LoadFile(path, SImgDecodeRequest(), before), EImgStatus::Ok);
+            QString text;
+            ASSERT_EQ(Rotate(path, kind, false, false, false, &text), 1) << text.toStdString();
+            CImgImage after;
+            ASSERT_EQ(CImgLoader::LoadFile(path, SImgDecodeRequest(), after), EImgStatus::Ok);
+            EXPECT_EQ(after.Pixels(), Turned(before.Pixels(), kind));
+            EXPECT_EQ(after.Facts().libraryFormat, before.Facts().libraryFormat);
+            EXPECT_EQ(ReadBytes(path).mid(c.layoutAt, c.layoutSize), c.bytes.mid(c.layoutAt, c.layoutSize));
+        }
+    }
+}
+
+// A TIFF keeps its EXIF through the turn; a TIFF with a tag the writer does not keep,
+// and a BMP or TGA it would give another depth, are not turned and stay as they were.
+TEST(PIPRotateFile, DecodedTypesKeepMetadataOrAreNotTurned) {
+    QTemporaryDir dir;
+    const QString tiff = WriteFile(dir, "m.tif", fixtures::MakeTiff(fixtures::STiffOptions()));
+    const uint32_t exif = cNewEXIF();
+    cEXIF_PutMake(exif, "Maker");
+    cEXIF_PutDateTimeOriginal(exif, "2024:02:29 12:00:00");
+    cEXIF_PutGPSLatitude(exif, 48, 30, 36);
+    QString text;
+    ASSERT_EQ(cMergeMetadataW(tiff, tiff, exif, 0, &text), 1) << text.toStdString();
+    ASSERT_EQ(Rotate(tiff, 1, false, false, false, &text), 1) << text.toStdString();
+    uint32_t back = 0, iptc = 0;
+    ASSERT_EQ(cGetImageFileMetadataW(tiff, 0, 0, &back, &iptc), 1);
+    EXPECT_EQ(cEXIF_GetMake(back, &text), 1);
+    EXPECT_EQ(text, "Maker");
+    EXPECT_EQ(cEXIF_GetDateTimeOriginal(back, &text), 1);
+    EXPECT_EQ(text, "2024:02:29 12:00:00");
+    double d = 0, m = 0, sec = 0;
+    EXPECT_EQ(cEXIF_GetGPSLatitude(back, &d, &m, &sec), 1);
+    EXPECT_EQ(std::tuple(d, m, sec), std::tuple(48.0, 30.0, 36.0));
+    EXPECT_EQ(Decoded(tiff).size(), QSize(13, 21));
+    for (uint32_t block : {exif, back})
+        cDestroyEXIF(block);
+
+    const QByteArray printer = fixtures::WriteTiff(1, [](TIFF* tif, int) {
+        TIFFSetField(tif, TIFFTAG_TARGETPRINTER, "Press 4");
+        fixtures::WriteTiffDirectory(tif, fixtures::STiffOptions());
+    });
+    const QString paths[] = {
+        WriteFile(dir, "printer.tif", printer),
+        WriteFile(dir, "palette.bmp", fixtures::MakeBmp(13, 6, 8).bytes),
+        WriteFile(dir, "alpha.bmp", fixtures::MakeBmp(13, 6, 32).bytes),
+        WriteFile(dir, "high.tga", fixtures::MakeTga(13, 6, 2, 16, false).bytes),
+    };
+    for (const QString& path : paths) {
+        const QByteArray before = ReadBytes(path);
+        EXPECT_EQ(Rotate(path, 1, false, false, false, &text), 0) << path.toStdString();
+        EXPECT_EQ(text, "Unsupported operation");
+        EXPECT_EQ(ReadBytes(path), before);
+    }
+}
+
 // Files holding more than one image, and types that are not turned losslessly, fail
 // with "Unsupported operation" and stay as they were.
 TEST(PIPRotateFile, FilesWithMoreThanOneImageAreNotTurned) {
