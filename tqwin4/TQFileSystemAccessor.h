@@ -40,6 +40,21 @@ public:
         WrongMedia = 12002,      // another volume than the recorded one
         ReadOnly = 12004,        // not writeable (mutability tests only)
     };
+    // The answers of the operations that change the disk besides 10001.
+    enum EDiskCode : uint32_t {
+        WrongKind = 16000,        // a folder address where a file is expected
+        CopyFailed = 16001,
+        MoveFailed = 16002,
+        DeleteFailed = 16003,
+        TargetExists = 16004,     // or a target that may not be replaced
+        PathNotFound = 16005,     // or a file address where a folder is expected
+        AttributeFailed = 16006,
+        FolderNotRemoved = 16007,
+        FolderNotCreated = 16009,
+    };
+    // Moves a file or folder to the user's trash; false, with errno set where the
+    // system told why, when refused.
+    using Trash = std::function<bool(const QString& path)>;
 
     // The find record of one directory entry.
     using FSAFileInfo = STQFindData;
@@ -104,6 +119,28 @@ public:
     uint32_t CheckOnline(std::vector<uint32_t>& oids);
     uint32_t CheckMutable(std::vector<uint32_t>& oids);
 
+    // Operations that change the disk. Each answers 10001 without touching anything for
+    // an address of another protocol; a failure keeps its system error (GetLastError)
+    // and is logged. The unnamed flags have no effect.
+    uint32_t CopyFileW(const CTQURI& source, const CTQURI& target, bool failIfExists);
+    // Replaces an existing target in one step (unless failIfExists): a failure at any
+    // step leaves both files as they were.
+    uint32_t MoveFileW(const CTQURI& source, const CTQURI& target, bool failIfExists);
+    // A refused trash gives 16003 and leaves the file: the caller decides whether to
+    // delete it without the trash.
+    uint32_t DeleteFileW(const CTQURI& file, bool, bool toRecycleBin);
+    // Never replaces an existing folder, empty or not.
+    uint32_t RenameFolder(const CTQURI& folder, const CTQURI& newFolder);
+    // Symbolic links inside are removed as links; their targets stay.
+    uint32_t DeleteFolder(const CTQURI& folder, bool, bool toRecycleBin);
+    // Only the last element of the path is made.
+    uint32_t CreateFolder(const CTQURI& folder);
+    // Read-only clears every write bit; writeable sets the owner write bit.
+    bool SetFileReadOnly(const CTQURI& file, bool readOnly) const;
+    bool SetFileReadOnly(uint32_t oid, bool readOnly) const;
+    // Replaces the trash (the desktop's, by default).
+    void SetTrash(Trash trash);
+
     // Forgets folder states and drive types; icons stay.
     void ClearCache();
     // Called by the main program when a mount comes or goes.
@@ -149,6 +186,16 @@ private:
     bool VolumeIds(const QString& path, QString& label, QString& serial) const;
     bool FileURI(uint32_t oid, CTQURI& uri) const;
 
+    // The disk operations' shared steps.
+    uint32_t Failed(uint32_t code, QStringView operation, const CTQURI& what, int line) const;
+    uint32_t SystemFailed(uint32_t code, QStringView operation, const CTQURI& what,
+                          int line) const;
+    bool Trashed(const QString& path) const;
+    bool SameFile(const CTQURI& a, const CTQURI& b) const;
+    uint32_t MoveFailure(const QString& target, bool failIfExists) const;
+    uint32_t DeleteFileOnDisk(const CTQURI& file, const QString& path, bool toRecycleBin);
+    uint32_t RemoveFolderOnDisk(const CTQURI& folder, bool toRecycleBin);
+
     // The folder-state cache.
     bool FreshState(uint32_t folder, SFolderState& state) const;
     void StoreState(uint32_t folder, uint32_t online, uint32_t mutableCode) const;
@@ -163,6 +210,7 @@ private:
     mutable std::atomic<uint32_t> m_lastError = 0;
     CTQWinEngine* m_engine = nullptr;
     Clock m_clock;
+    Trash m_trash;
     mutable std::mutex m_cacheLock;
     mutable std::unordered_map<uint32_t, SFolderState> m_folderStates;
     mutable std::unordered_map<QString, uint32_t> m_driveTypes;

@@ -30,6 +30,7 @@ class CTQImgEngine;
 class CTQScriptDef;
 class CTQThumb;
 class QImage;
+struct tagTQMPIBitmap;
 
 // The engine of one open database as the windows see it: it owns the catalog engine and
 // wraps it, keeps its own application data inside the catalog engine's header, tells the
@@ -399,6 +400,50 @@ public:
         return m_engine.GetXMPGPSDataRecords(records);
     }
 
+    // Single files. Every change is told to the window (code 13, kinds 19 to 26 and 41;
+    // property rows code 72). Adding needs 10 MB free (10005). RemoveFile gives 10002
+    // without removing or telling anything when its transaction cannot begin. Rename,
+    // move and copy change the records only: the caller has changed the disk.
+    uint32_t AddFile(CTQCatFile& file, const CTQBitmap& bitmap, uint32_t crc);
+    uint32_t AddFile(CTQCatFile& file, CTQThumb& thumb, const STQDBRec_3& shape);
+    uint32_t SetFile(CTQCatFile& file);
+    uint32_t SetFile(CTQCatFile& file, const CTQBitmap* bitmap, uint32_t crc);
+    uint32_t RenameFile(uint32_t id, const QString& newName);
+    uint32_t RemoveFile(uint32_t id);
+    uint32_t MoveFileW(uint32_t id, uint32_t targetFolder, const QString& name, bool flag);
+    uint32_t CopyFileW(uint32_t id, uint32_t targetFolder, uint32_t& newId, const QString& name,
+                       bool flag);
+    uint32_t SetFileTransform(uint32_t id, const CTQCatFileTransform& transform);
+    uint32_t RemoveFileTransform(uint32_t id);
+    uint32_t AddImageProperties(uint32_t id, const std::vector<STQPropColumnData>& cells);
+    uint32_t SetImageProperties(uint32_t id, const std::vector<STQPropColumnData>& cells);
+    uint32_t RemoveImageProperties(uint32_t id);
+    uint32_t GetImageProperties(uint32_t id, std::vector<STQPropColumnData>& cells) const;
+    uint32_t GetImagePropertiesTable(CTQTable& table);
+    // Fills the record for a file on disk without adding it: 10001 with the record
+    // unchanged when the file is not there. With a shape record the image is loaded for
+    // its size, flags and similarity record.
+    uint32_t FillFile(const QString& path, CTQCatFile& file, STQDBRec_3* shape);
+
+    // Folders. Changes are told to the window (code 13, kinds 14 to 19 and 41). A
+    // RemoveFolder or RenameFolder whose transaction cannot begin gives 10002 and
+    // changes nothing; a failure of the catalog engine's own step gives its code, so a
+    // caller that moved the folder on disk can move it back. An address of another
+    // protocol cannot be added (12001).
+    uint32_t GetRootFolders(std::vector<uint32_t>& ids) const;
+    uint32_t GetFolders(std::vector<uint32_t>& ids) const;
+    uint32_t GetFolderFiles(uint32_t id, std::vector<uint32_t>& ids, bool recursive) const;
+    uint32_t GetFolderChildren(uint32_t id, std::vector<uint32_t>& ids, bool recursive) const;
+    uint32_t AddFolder(CTQFolder& folder);
+    // Only the folder itself, under its nearest recorded ancestor.
+    uint32_t AddFolder(const CTQURI& address, CTQFolder& folder);
+    uint32_t SetFolder(const CTQFolder& folder);
+    uint32_t RemoveFolder(uint32_t id);
+    uint32_t RenameFolder(uint32_t id, const CTQURI& newAddress);
+    // Marked for a rescan, or dated on disk more than 2 seconds after the last scan. A
+    // drive root (a mount point) whose date cannot be read is not modified.
+    uint32_t IsFolderModified(uint32_t id, bool& modified);
+
     // Category changes, each told to the window (13/27 to 13/30). RemoveGroup announces
     // the removal before it tries it, and gives 10002 without removing anything when its
     // transaction cannot begin. SetGroup tells the mask of the changed properties, and for
@@ -538,6 +583,13 @@ protected:
     // Whether the path's drive may go off line, and its volume label and serial; false
     // (label and serial unchanged) when the volume cannot be read.
     bool FolderProps(const QString& path, CTQFolder& folder) const;
+    // Reads the volume of the folder and of every folder below it again and stores it;
+    // false when the folder's own record cannot be read or stored.
+    bool SetFolderMediaProps(uint32_t id);
+    // Hands a file the catalog engine accepted to every loaded match plug-in in load
+    // order, with the loaded image converted as each asks; the first refusal ends it with
+    // 10901, a bitmap that cannot be made for another reason with its code.
+    uint32_t PlugInAddFile(bool update, CTQCatFile& file, uint32_t crc, const char16_t* path);
     // Drops bookmarks of files the database no longer holds.
     void UpdateBoomarks();
     // True when the drive of the database has at least `need` bytes free; with release
@@ -584,6 +636,19 @@ private:
     uint32_t RunMaintenance(QObject* target, uint32_t value, ECBMessage end,
                             const std::function<uint32_t()>& run);
     void NotifyGroupChanged(uint32_t id, uint32_t mask);
+    // The thumbnail file of a catalog folder (0 for none), and the notifications of a
+    // folder thumbnail or the persistent selections that changed since the values read.
+    uint32_t FolderThumb(uint32_t folder) const;
+    void NotifyThumbChange(uint32_t folder, uint32_t thumbBefore) const;
+    void NotifySelectionChange(int64_t before) const;
+    uint32_t PlugInBitmap(const CTQMatchPlugIn& plugIn, CTQBitmap& bitmap,
+                          tagTQMPIBitmap& record);
+    uint32_t FillFileRecord(const QString& path, CTQCatFile& file, STQDBRec_3* shape);
+    uint32_t FillImageFacts(const CTQURI& address, CTQCatFile& file, STQDBRec_3& shape);
+    uint32_t RenameFolderRecord(uint32_t id, const CTQURI& newAddress);
+    static bool IsDriveRoot(const CTQURI& address);
+    uint32_t PropertyRowChange(uint32_t id, ECBMessage kind,
+                               const std::function<uint32_t()>& change);
     void NotifyDynamicGroupsChanged();
     void NotifyLosingSiblings(const CTQGroup& before, const CTQGroup& after);
     // Fills the password fields of the record: none for an empty text, else the current

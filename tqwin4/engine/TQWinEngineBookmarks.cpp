@@ -21,7 +21,10 @@ void CTQWinEngine::SetBookmarks(const CBitVector& files) {
     }
 }
 
+// Every removal calls this: without bookmarks the catalog's file set is not gathered.
 void CTQWinEngine::UpdateBoomarks() {
+    if (m_bookmarks.Count() == 0)
+        return;
     CBitVector files;
     if (m_engine.GetFiles(files) != TQErr::Ok)
         return;

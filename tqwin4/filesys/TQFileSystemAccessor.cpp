@@ -13,6 +13,7 @@
 #include "TQVolumeFunctions.h"
 #include "TQWinEngine.h"
 
+#include <QFile>
 #include <cerrno>
 #include <fcntl.h>
 #include <linux/msdos_fs.h>
@@ -27,7 +28,9 @@ constexpr int64_t kTicksPerSecond = 10000000;
 
 } // namespace
 
-CTQFileSystemAccessor::CTQFileSystemAccessor() : m_clock(std::chrono::steady_clock::now) {}
+CTQFileSystemAccessor::CTQFileSystemAccessor()
+    : m_clock(std::chrono::steady_clock::now),
+      m_trash([](const QString& path) { return QFile::moveToTrash(path); }) {}
 
 CTQFileSystemAccessor::~CTQFileSystemAccessor() = default;
 

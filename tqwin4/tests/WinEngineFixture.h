@@ -11,7 +11,14 @@
 #include "TestApplication.h"
 
 #include <QByteArray>
+#include <tuple>
+#include <vector>
 #include <gtest/gtest.h>
+
+// One code-13 notification: kind, id and the 32-bit value the data pointed at (0 without
+// data).
+using SChange = std::tuple<uint32_t, uint32_t, uint32_t>;
+using Changes = std::vector<SChange>;
 
 // A database made by a document engine and closed again; tests open it with engines of
 // their own, each with a notification target, and read its settings through the catalog
@@ -55,10 +62,23 @@ protected:
         return codes;
     }
 
+    // The code-13 notifications since the last call.
+    Changes Taken() {
+        const auto received = m_target.Received();
+        Changes changes;
+        for (size_t i = m_seen; i < received.size(); ++i)
+            if (received[i].record.Code == CTQWinEngine::CBObjectChanged)
+                changes.emplace_back(received[i].record.Value1, received[i].record.Value2,
+                                     received[i].pointedAt);
+        m_seen = received.size();
+        return changes;
+    }
+
     TempFolder m_dir;
     CQDLLogfile m_log;
     CTQEngine::STQCreateInfo m_info;
     CNotificationTarget m_target;
+    size_t m_seen = 0;
 };
 
 // An open engine with one folder, "/photos/", that tests add files to.

@@ -7,8 +7,6 @@
 
 namespace {
 
-using SChange = std::tuple<uint32_t, uint32_t, uint32_t>; // kind, id, mask (0 without one)
-using Changes = std::vector<SChange>;
 
 // An open database with two files and a category P whose first child assigns
 // exclusively within P, and a data-driven category over the full-text index.
@@ -41,21 +39,9 @@ protected:
         EXPECT_EQ(m_engine.GetGroup(id, group), TQErr::Ok);
         return group;
     }
-    // The code-13 notifications since the last call.
-    Changes Taken() {
-        const auto received = m_target.Received();
-        Changes changes;
-        for (size_t i = m_seen; i < received.size(); ++i)
-            if (received[i].record.Code == CTQWinEngine::CBObjectChanged)
-                changes.emplace_back(received[i].record.Value1, received[i].record.Value2,
-                                     received[i].pointedAt);
-        m_seen = received.size();
-        return changes;
-    }
 
     uint32_t m_a = 0, m_b = 0;
     uint32_t m_parent = 0, m_exclusive = 0, m_first = 0, m_second = 0, m_dynamic = 0;
-    size_t m_seen = 0;
 };
 
 constexpr uint32_t Changed = CTQWinEngine::CBGroupChanged;

@@ -70,8 +70,11 @@ TEST_EXPORT int32_t TQMPI_Configure(tagTQMPIInit* init, void*, tagTQMPISettings*
 }
 
 // Keeps the file's OID four times as its blob.
-TEST_EXPORT int32_t TQMPI_AddImage(tagTQMPIInit* init, uint32_t oid, tagTQMPIBitmap*) {
+TEST_EXPORT int32_t TQMPI_AddImage(tagTQMPIInit* init, uint32_t oid, tagTQMPIBitmap* bitmap) {
     ++g_state.AddImage;
+    g_state.HadBitmap = bitmap != nullptr;
+    if (bitmap)
+        g_state.LastBitmap = *bitmap;
     const uint32_t blob[4] = {oid, oid, oid, oid};
     if (init->SetBlob(&init->Host, oid, blob, sizeof blob) != 1)
         return 0;

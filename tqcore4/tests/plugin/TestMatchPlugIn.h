@@ -37,6 +37,9 @@ struct STestPlugInState {
     int MatchFinish = 0;
     uint32_t References = 0;
     tagTQMPIInit* Init = nullptr;
+    // The record of the last add or update, and whether one was passed.
+    tagTQMPIBitmap LastBitmap{};
+    bool HadBitmap = false;
 };
 
 extern "C" {
