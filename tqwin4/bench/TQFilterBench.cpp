@@ -3,7 +3,7 @@
 // name mask against a plain PCRE2 loop over the names, and buddy hiding on 100,000 files
 // against a plain hash grouping of their names.
 #include "BenchTarget.h"
-#include "BigCatalog.h"
+#include "BigWinCatalog.h"
 #include "TQCatFile.h"
 #include "TQFileLinks.h"
 #include "TQFilter.h"
@@ -30,18 +30,9 @@ struct SBigFilterCatalog {
 
     SBigFilterCatalog(uint32_t folders, uint32_t perFolder) {
         App();
-        CTQEngine::STQCreateInfo info;
-        info.Path = dir.filePath(u"bench.tqd4"_qs);
-        engine.Create(info, {}, QString());
-        engine.Close();
-        {
-            CTQEngine core;
-            core.Open(info, nullptr, 0);
-            StoreBigCatalog(core, folders, perFolder, [](uint32_t, uint32_t i) {
-                return QStringLiteral("IMG_%1.%2").arg(i / 2, 7, 10, QChar(u'0')).arg(i % 2 ? u"NEF" : u"JPG");
-            });
-        }
-        engine.Open(info);
+        OpenBigCatalog(dir, engine, folders, perFolder, [](uint32_t, uint32_t i) {
+            return QStringLiteral("IMG_%1.%2").arg(i / 2, 7, 10, QChar(u'0')).arg(i % 2 ? u"NEF" : u"JPG");
+        });
         engine.SetNotifyCallbackWindow(&target, 1);
         const uint32_t count = folders * perFolder;
         CTQGroup category;

@@ -3,7 +3,7 @@
 // SetGroup of the same change alone. A scan does this for every file it files into a
 // category.
 #include "BenchTarget.h"
-#include "BigCatalog.h"
+#include "BigWinCatalog.h"
 #include "TQWinEngine.h"
 
 #include <QTemporaryDir>
@@ -24,16 +24,7 @@ struct SBigCategory {
 
     SBigCategory() {
         App();
-        CTQEngine::STQCreateInfo info;
-        info.Path = dir.filePath(u"bench.tqd4"_qs);
-        engine.Create(info, {}, QString());
-        engine.Close();
-        {
-            CTQEngine core;
-            core.Open(info, nullptr, 0);
-            StoreBigCatalog(core, Folders, FilesPerFolder);
-        }
-        engine.Open(info);
+        OpenBigCatalog(dir, engine, Folders, FilesPerFolder);
         engine.SetNotifyCallbackWindow(&target, 1);
         CTQGroup category;
         category.Name() = u"Everything"_qs;
