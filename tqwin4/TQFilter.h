@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <vector>
 
+class CBitVector;
 class CTQFile;
+class CTQFileLinks;
 class CTQWinEngine;
 
 // A view filter: the criteria that narrow a list of files a window is about to show, with
@@ -27,6 +29,9 @@ public:
 
     // The user's label names in label order; a filter names labels by their position.
     static QStringList LabelNames;
+    // The local time now as an OLE date; the date tests take it once per call.
+    using NowFunction = double (*)();
+    static NowFunction Now;
 
     explicit CTQFilter(CTQWinEngine* engine = nullptr) : m_engine(engine) {}
 
@@ -35,6 +40,10 @@ public:
 
     virtual void Load(CTQFile* file);
     virtual void Store(CTQFile* file) const;
+    // Narrows the list in place, keeping its order and repetitions; links are the
+    // database's buddy rules, or null to never hide buddies. 10001, or the code of the
+    // first test that failed (the list then keeps what the tests had passed so far).
+    virtual uint32_t Apply(std::vector<unsigned long>& files, CTQFileLinks* links);
 
     CTQWinEngine* Engine() const { return m_engine; }
     QString& Name() { return m_name; }
@@ -77,7 +86,29 @@ public:
     // Every stored member (the engine is not compared).
     bool SameCriteria(const CTQFilter& other) const;
 
+protected:
+    // The criteria tests: each narrows the set and gives 10001; a test that is off
+    // leaves the set alone.
+    uint32_t ApplyBookmarks(CBitVector& set);
+    uint32_t ApplyOrientation(CBitVector& set);
+    uint32_t ApplyRating(CBitVector& set);
+    uint32_t ApplyLabels(CBitVector& set);
+    uint32_t ApplyDates(CBitVector& set);
+    uint32_t ApplyGroups(CBitVector& set);
+    uint32_t ApplyFolders(CBitVector& set);
+    uint32_t ApplyFileNameMask(CBitVector& set);
+    uint32_t ApplyOffline(CBitVector& set);
+    uint32_t ApplyRO(CBitVector& set);
+    uint32_t ApplyBuddies(CBitVector& set, CTQFileLinks* links);
+    // Stacks image sequences: orders the list by date and keeps the first file of each.
+    uint32_t ApplySequence(std::vector<unsigned long>& files);
+    static QString GetLabelNameForID(unsigned index);
+
 private:
+    uint32_t RunTests(CBitVector& set, CTQFileLinks* links);
+    // Files whose date passes the date test.
+    bool DatePasses(double date, double now) const;
+
     CTQWinEngine* m_engine = nullptr;
     QString m_name;
     // Kept, copied and stored; it takes no part in filtering.

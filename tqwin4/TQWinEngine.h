@@ -27,6 +27,8 @@ class CQDLLogfile;
 class CTQFilterStore;
 class CTQImageLoader;
 class CTQImgEngine;
+class CTQResultSet;
+struct STQFileDescriptor;
 class CTQScriptDef;
 class CTQThumb;
 class QImage;
@@ -311,6 +313,34 @@ public:
     uint32_t GetSelectionTemplate(uint32_t id, CTQSelector& selector) const {
         return m_engine.GetSelectionTemplate(id, selector);
     }
+
+    // Persistent selections and selection templates: the core engine's operations, each
+    // change reported to the window (13 with its kind and the id) when it succeeded.
+    uint32_t AddPersSel(CTQPersistantSelection& selection);
+    uint32_t UpdatePersSel(const CTQPersistantSelection& selection);
+    uint32_t RemovePersSel(uint32_t id);
+    uint32_t GetPersSel(const QString& name, CTQPersistantSelection& selection) {
+        return m_engine.GetPersSel(name, selection);
+    }
+    uint32_t GetPersSel(CTQPersistantSelection& selection) { return m_engine.GetPersSel(selection); }
+    uint32_t GetPersistantSelections(std::vector<uint32_t>& ids) const {
+        return m_engine.GetPersistantSelections(ids);
+    }
+    uint32_t AddSelectionTemplate(CTQSelector& selector);
+    uint32_t SetSelectionTemplate(const CTQSelector& selector);
+    uint32_t RemoveSelectionTemplate(uint32_t id);
+    uint32_t GetSelectionTemplates(std::vector<uint32_t>& ids) const {
+        return m_engine.GetSelectionTemplates(ids);
+    }
+    // The name's characters only: the template store refuses a name in use when the
+    // template is added (11004).
+    uint32_t IsValidSelectionTemplateName(const QString& name) const {
+        return m_engine.IsValidSelectionTemplateName(name);
+    }
+    // Runs the selector over the files into the result. Lets no exception out; the
+    // result is empty whenever the run did not succeed.
+    uint32_t RunSelection(const std::vector<STQFileDescriptor>& files, const CTQSelector& selector,
+                          CTQResultSet& result, bool& aborted);
     uint32_t IsValidGroupName(const QString& name, uint32_t parent) const {
         return m_engine.IsValidGroupName(name, parent);
     }

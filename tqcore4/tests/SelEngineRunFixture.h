@@ -5,6 +5,7 @@
 #include "SelLimits.h"
 #include "SQLiteTransaction.h"
 #include "SelMatch.h"
+#include "SelectorFeatures.h"
 #include "TQBlobStore.h"
 #include "TQMemFile.h"
 #include "TQResultSet.h"
@@ -33,13 +34,6 @@ public:
     std::thread::id Caller = std::this_thread::get_id();
 };
 
-template <class Record> void PutFeature(CTQSelector& selector, Record& record) {
-    record.Active = true;
-    CTQMemFile stream(false, 4096, 4096);
-    record.Store(&stream, true);
-    selector.SetFeature(QString::fromUtf16(Record::Key), stream);
-}
-
 class SelEngineRunTest : public CatalogFixture {
 protected:
     // Files with random signatures, each written beside its catalog record, in folders of
@@ -64,19 +58,7 @@ protected:
         }
         store.Close();
     }
-    CTQSelector QuickMatch(int32_t maxResults) {
-        CTQSelector selector;
-        SSelMatch match;
-        match.Reset();
-        match.Algorithm = 2;
-        PutFeature(selector, match);
-        SSelLimits limits;
-        limits.Reset();
-        limits.MaxResults = maxResults;
-        PutFeature(selector, limits);
-        selector.Properties().NeedsOriginals = true;
-        return selector;
-    }
+    static CTQSelector QuickMatch(int32_t maxResults) { return QuickMatchSelector(maxResults); }
     std::vector<STQFileDescriptor> Originals(std::initializer_list<size_t> at) {
         std::vector<STQFileDescriptor> originals;
         for (size_t i : at)

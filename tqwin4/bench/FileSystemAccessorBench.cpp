@@ -1,7 +1,7 @@
 // The on-line check of a thumbnail window's files: 100,000 files in 1,000 folders. With a
 // warm cache it should cost about one hash look-up per file; with a cold one about one
 // stat per distinct folder.
-#include "BenchDatabase.h"
+#include "BigWinCatalog.h"
 #include "TQWinEngine.h"
 
 #include <QDir>
@@ -29,7 +29,7 @@ struct SBench {
     bool ok = false;
 
     SBench() {
-        ok = engine.Open(MakeBenchDatabase(dir, Folders, FilesPerFolder)) == 10001 && Relocate();
+        ok = OpenBigCatalog(dir, engine, Folders, FilesPerFolder) == 10001 && Relocate();
         files.resize(Folders * FilesPerFolder);
         std::iota(files.begin(), files.end(), 1u);
     }

@@ -3,7 +3,7 @@
 // SetGroup of the same change alone. A scan does this for every file it files into a
 // category.
 #include "BenchTarget.h"
-#include "BenchDatabase.h"
+#include "BigWinCatalog.h"
 #include "TQWinEngine.h"
 
 #include <QTemporaryDir>
@@ -24,7 +24,7 @@ struct SBigCategory {
 
     SBigCategory() {
         App();
-        engine.Open(MakeBenchDatabase(dir, Folders, FilesPerFolder));
+        OpenBigCatalog(dir, engine, Folders, FilesPerFolder);
         engine.SetNotifyCallbackWindow(&target, 1);
         CTQGroup category;
         category.Name() = u"Everything"_qs;

@@ -3,7 +3,7 @@
 // free-space test, its application data, persistent data and filters) must stay small
 // beside loading the catalog. And the free-space guard, asked before every file a scan
 // adds, against the one statvfs it cannot do without.
-#include "BenchDatabase.h"
+#include "BigWinCatalog.h"
 #include "TQWinEngine.h"
 
 #include <QFile>
@@ -21,7 +21,7 @@ constexpr uint32_t FilesPerFolder = 100;
 const CTQEngine::STQCreateInfo& BenchDatabase() {
     static QTemporaryDir dir;
     static const CTQEngine::STQCreateInfo info = [] {
-        const CTQEngine::STQCreateInfo made = MakeBenchDatabase(dir, Folders, FilesPerFolder);
+        const CTQEngine::STQCreateInfo made = MakeBigCatalog(dir, Folders, FilesPerFolder);
         CTQWinEngine engine;
         engine.Open(made);
         return made;
