@@ -46,8 +46,11 @@ uint32_t CTQWinSelEngine::CreateTQFile(const STQFileDescriptor& descriptor, CTQC
                                        STQDBRec_3* shape) {
     if (descriptor.Oid != 0)
         return CTQSelEngine::CreateTQFile(descriptor, file, shape);
-    const uint32_t code = Unsupported;
-    if (CQDLLogfile* log = m_winEngine->LogFile())
+    const uint32_t code = descriptor.URI.Type() == CTQURI::eLocal
+                              ? m_winEngine->FillFile(descriptor.URI.WindowsPath(), file, shape)
+                              : Unsupported;
+    CQDLLogfile* log = m_winEngine->LogFile();
+    if (code != TQErr::Ok && log)
         log->AddError(code, descriptor.URI.AsString(), __LINE__, u"TQWinSelEngine");
     return code;
 }

@@ -43,6 +43,12 @@ TEST_F(WinSelectionTest, ReferenceFilesOutsideTheDatabase) {
     EXPECT_EQ(record.Properties().Name, u"in.jpg"_qs);
     const STQFileDescriptor ftp{0, 0, CTQURI(u"ftp://host/a.jpg"_qs, false)};
     EXPECT_EQ(runner.CreateTQFile(ftp, record, nullptr), 10008u);
+    // A local file outside the database is described from the disk.
+    const QString outside = m_dir.Path(u"outside.jpg");
+    WriteFile(outside, QByteArray(1234, 'x'));
+    CTQCatFile described;
+    EXPECT_EQ(runner.CreateTQFile({0, 0, CTQURI(outside, false)}, described, nullptr), TQErr::Ok);
+    EXPECT_EQ(described.Properties().Name, u"outside.jpg"_qs);
 }
 
 TEST_F(WinSelectionTest, TemplateNamesAndStoreNotifications) {
