@@ -132,7 +132,7 @@ bool CTQWinEngine::AllocSafePool(const QString& folder, uint32_t size) {
         if (m_safePool.IsOpen())
             m_safePool.Delete();
         else
-            RemoveFile(name);
+            ::RemoveFile(name);
         Error(TQErr::Error, u"FAILED to allocate safe pool", __LINE__);
         return false;
     }
