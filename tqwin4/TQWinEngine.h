@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringView>
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -21,6 +22,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 class CQDLLogfile;
@@ -32,6 +34,8 @@ class CTQScriptDef;
 class CTQThumb;
 struct STQScanFile;
 struct STQScanJob;
+struct STQScanAhead;
+class CTQScanPipeline;
 class QImage;
 
 // The engine of one open database as the windows see it: it owns the catalog engine and
@@ -488,6 +492,10 @@ public:
     // Folder 0 maps the file's folder from its path.
     uint32_t AddFile(const QString& path, uint32_t folder, uint32_t flags,
                      EFileAddAction& action, uint32_t& file);
+    // The threads that read files ahead of a folder scan: one per hardware thread unless
+    // set; 1 reads each file on the scanning thread.
+    void SetScanWorkers(unsigned count) { m_scanWorkers = count == 0 ? 1 : count; }
+    unsigned ScanWorkers() const { return m_scanWorkers; }
     // Reads a known file again through AddFile.
     uint32_t RefreshFile(uint32_t id, bool forceThumbnail, bool keepTransform, bool noImage);
 
@@ -657,11 +665,16 @@ private:
                          const std::function<uint32_t(const CTQCatFileTransform*)>& extract);
     void Error(uint32_t code, QStringView text, int line) const;
     // The steps of adding a file.
+    // AddFile with what a worker read ahead (null: read here).
+    uint32_t AddFileWith(const QString& path, uint32_t folder, uint32_t flags,
+                         EFileAddAction& action, uint32_t& file, STQScanAhead* ahead);
+    // The job of a file for reading ahead, with the record as it is now.
+    STQScanJob AheadJob(const QString& path, uint32_t folder, uint32_t flags) const;
     uint32_t MapFileFolder(const QString& path);
     uint32_t PrepareAddFile(STQScanFile& scan, EFileAddAction& action);
     uint32_t TestCurrent(STQScanFile& scan, EFileAddAction& action);
     STQScanJob ScanJob(const STQScanFile& scan) const;
-    void ReadForAddFile(STQScanFile& scan, EFileAddAction& action);
+    void ReadForAddFile(STQScanFile& scan, EFileAddAction& action, STQScanAhead* ahead);
     void ApplyRead(STQScanFile& scan, EFileAddAction& action);
     uint32_t StoreAddedFile(STQScanFile& scan, EFileAddAction& action);
     uint32_t StoreKnownFile(STQScanFile& scan, EFileAddAction& action);
@@ -715,6 +728,9 @@ private:
     std::vector<CTQSortDefinition> m_sortDefinitions;
     QString m_defaultSort;
     uint64_t m_scanBytes = 0;
+    unsigned m_scanWorkers = std::max(1u, std::thread::hardware_concurrency());
+    // The running scan's readers (owned by the scan), null when it reads on its own thread.
+    CTQScanPipeline* m_scanPipeline = nullptr;
     std::unique_ptr<CTQFilterStore> m_filters;
     uint32_t m_activeOCC = 0;
     // The image engine (not owned) and the loader made over it.

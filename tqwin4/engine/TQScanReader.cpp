@@ -8,7 +8,49 @@
 #include "TQImgEngine.h"
 #include "TQResultCodes.h"
 
+#include <QFile>
 #include <algorithm>
+#include <cstdlib>
+#include <sys/stat.h>
+
+namespace {
+
+// A record written on Windows in the other half of the year, or a FAT volume's local
+// times, lies whole hours away from the file's time.
+bool HourShifted(int64_t difference) {
+    return difference == 3600 || difference == 7200;
+}
+
+} // namespace
+
+bool CTQScanReader::IsCurrent(int64_t time, const QString& name, uint64_t size,
+                              int32_t storedTime, const QString& storedName,
+                              uint32_t storedSize, bool& corrected) {
+    const int64_t difference = std::llabs(time - int64_t(storedTime));
+    corrected = false;
+    if (name != storedName)
+        return false;
+    if (difference == 0)
+        return true;
+    corrected = HourShifted(difference) && uint32_t(size) == storedSize;
+    return corrected;
+}
+
+void CTQScanReader::ReadAhead(CTQImageLoader& loader, const STQScanJob& job, STQScanRead& out) {
+    struct stat data {};
+    if (::stat(QFile::encodeName(job.Path).constData(), &data) != 0 || !S_ISREG(data.st_mode))
+        return;
+    out.Seen = true;
+    out.SeenTime = int64_t(data.st_mtim.tv_sec);
+    out.SeenSize = uint64_t(data.st_size);
+    const QString name = job.Path.mid(job.Path.lastIndexOf(u'/') + 1);
+    bool corrected = false;
+    out.SeenCurrent = job.Known && !(job.Flags & CTQWinEngine::ScanForce) &&
+                      IsCurrent(out.SeenTime, name, out.SeenSize, job.StoredTime, job.StoredName,
+                                job.StoredSize, corrected);
+    if (!out.SeenCurrent)
+        Read(loader, job, out);
+}
 
 void CTQScanReader::Read(CTQImageLoader& loader, const STQScanJob& job, STQScanRead& out) {
     const bool force = job.Flags & CTQWinEngine::ScanForce;

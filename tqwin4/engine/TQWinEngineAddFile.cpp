@@ -11,7 +11,6 @@
 #include "TQScanReader.h"
 #include "TQURI.h"
 
-#include <cstdlib>
 
 namespace {
 
@@ -22,12 +21,6 @@ constexpr int LogLevelScan = 4;
 int64_t UnixSeconds(const STQFindTime& time) {
     const uint64_t ticks = (uint64_t(time.High) << 32) | time.Low;
     return int64_t(ticks / 10000000) - FileTimeEpochOffset;
-}
-
-// A record written on Windows in the other half of the year, or a FAT volume's local
-// times, lies whole hours away from the file's time.
-bool HourShifted(int64_t difference) {
-    return difference == 3600 || difference == 7200;
 }
 
 } // namespace
@@ -53,6 +46,11 @@ uint32_t CTQWinEngine::RefreshFile(uint32_t id, bool forceThumbnail, bool keepTr
 
 uint32_t CTQWinEngine::AddFile(const QString& path, uint32_t folder, uint32_t flags,
                                EFileAddAction& action, uint32_t& file) {
+    return AddFileWith(path, folder, flags, action, file, nullptr);
+}
+
+uint32_t CTQWinEngine::AddFileWith(const QString& path, uint32_t folder, uint32_t flags,
+                                   EFileAddAction& action, uint32_t& file, STQScanAhead* ahead) {
     try {
         action = FileAdded;
         file = 0;
@@ -72,7 +70,7 @@ uint32_t CTQWinEngine::AddFile(const QString& path, uint32_t folder, uint32_t fl
         uint32_t result = PrepareAddFile(scan, action);
         if (result != TQErr::Ok || action == FileCurrent || action == FileNotAdded)
             return result;
-        ReadForAddFile(scan, action);
+        ReadForAddFile(scan, action, ahead);
         result = StoreAddedFile(scan, action);
         file = scan.Record.Oid();
         return result;
@@ -124,15 +122,16 @@ uint32_t CTQWinEngine::TestCurrent(STQScanFile& scan, EFileAddAction& action) {
     CTQCatFile::SData& data = scan.Record.Properties();
     const int64_t time = UnixSeconds(scan.Found.Write);
     const QString name = scan.Found.FileName().toString();
+    bool corrected = false;
     if (scan.Known && !(scan.Flags & ScanForce)) {
-        const int64_t difference = std::llabs(time - int64_t(data.Modified));
-        const bool sameName = data.Name == name;
-        if (difference == 0 && sameName) {
+        if (CTQScanReader::IsCurrent(time, name, scan.Found.Size(), data.Modified, data.Name,
+                                     data.FileSize, corrected) &&
+            !corrected) {
             Info(u"  File is current", LogLevelScan);
             action = FileCurrent;
             return TQErr::Ok;
         }
-        if (HourShifted(difference) && sameName && data.FileSize == uint32_t(scan.Found.Size())) {
+        if (corrected) {
             Info(u"  File is current", LogLevelScan);
             data.Modified = int32_t(time);
             action = FileCurrent;
@@ -160,15 +159,37 @@ STQScanJob CTQWinEngine::ScanJob(const STQScanFile& scan) const {
     job.Path = scan.Path;
     job.Known = scan.Known;
     job.StoredCRC = scan.Record.Properties().CRC;
+    job.StoredTime = scan.Record.Properties().Modified;
+    job.StoredSize = scan.Record.Properties().FileSize;
+    job.StoredName = scan.Record.Properties().Name;
     job.Flags = scan.Flags;
     job.ThumbInfo = m_engine.GetThumbInfo();
     job.ThumbOptions = GetThumbOptions();
     return job;
 }
 
-void CTQWinEngine::ReadForAddFile(STQScanFile& scan, EFileAddAction& action) {
+STQScanJob CTQWinEngine::AheadJob(const QString& path, uint32_t folder, uint32_t flags) const {
+    STQScanFile scan;
+    scan.Path = path;
+    scan.Folder = folder;
+    scan.Flags = flags;
+    const uint32_t id = m_engine.LookupFile(CTQURI(path, false).FileName(), folder);
+    scan.Known = id != 0 && m_engine.GetFile(id, scan.Record) == TQErr::Ok;
+    return ScanJob(scan);
+}
+
+void CTQWinEngine::ReadForAddFile(STQScanFile& scan, EFileAddAction& action,
+                                  STQScanAhead* ahead) {
+    // What was read ahead serves when the record and the file are still as they were.
+    const bool usable = ahead && ahead->Read.Seen && !ahead->Read.SeenCurrent &&
+                        ahead->Job.Known == scan.Known && ahead->Job.Flags == scan.Flags &&
+                        (!scan.Known || ahead->Job.StoredCRC == scan.Record.Properties().CRC) &&
+                        ahead->Read.SeenTime == UnixSeconds(scan.Found.Write) &&
+                        ahead->Read.SeenSize == scan.Found.Size();
     // Without an image engine nothing can be decoded: the file cannot be added.
-    if (m_imageLoader)
+    if (usable)
+        scan.Read = std::move(ahead->Read);
+    else if (m_imageLoader)
         CTQScanReader::Read(*m_imageLoader, ScanJob(scan), scan.Read);
     else
         scan.Read.Failed = true;

@@ -9,10 +9,12 @@
 #include "TQFormat.h"
 #include "TQGroup.h"
 #include "TQPathFunctions.h"
+#include "TQScanPipeline.h"
 #include "TQResultCodes.h"
 #include "TQSQLite.h"
 #include "TQURI.h"
 
+#include <QScopeGuard>
 #include <algorithm>
 #include <chrono>
 
@@ -151,6 +153,11 @@ uint32_t CTQWinEngine::ScanTree(const QString& path, const std::vector<QString>&
             NotifyFunc(window, id, CBScanCounted, files, folders) == 0)
             result = ScanCancelled;
         if (result == TQErr::Ok) {
+            std::unique_ptr<CTQScanPipeline> pipeline;
+            if (m_scanWorkers > 1 && m_imageEngine)
+                pipeline = std::make_unique<CTQScanPipeline>(m_imageEngine, m_scanWorkers);
+            m_scanPipeline = pipeline.get();
+            const auto detach = qScopeGuard([this] { m_scanPipeline = nullptr; });
             transaction.BeginTrans();
             bool goOn = true;
             result = IterateFolder(0, tree, masks, categories, flags, counters, goOn, progress,
@@ -286,15 +293,24 @@ uint32_t CTQWinEngine::ScanFiles(SScanFolder& state, const std::vector<uint32_t>
     AddTrailingSlash(folderPath);
     const QPointer<QObject> window(progress);
     CUnchangedReport unchanged(*this, progress, id);
+    const auto pathOf = [&](size_t i) { return folderPath + state.Files[i].FileName().toString(); };
+    CTQScanPipeline* pipeline = m_scanPipeline;
+    // Jobs are numbered across the whole scan; this folder's start here.
+    const size_t first = pipeline ? pipeline->Given() : 0;
+    const size_t lookAhead = size_t(m_scanWorkers) * 4;
     uint32_t sinceCommit = 0;
     uint32_t result = TQErr::Ok;
-    for (const STQFindData& found : state.Files) {
-        if (!goOn)
-            break;
-        const QString path = folderPath + found.FileName().toString();
+    for (size_t i = 0; i < state.Files.size() && goOn; ++i) {
+        const QString path = pathOf(i);
+        std::unique_ptr<STQScanAhead> ahead;
+        if (pipeline) {
+            while (pipeline->Given() - first < std::min(state.Files.size(), i + lookAhead))
+                pipeline->Give(AheadJob(pathOf(pipeline->Given() - first), state.Id, state.Flags));
+            ahead = pipeline->Take(first + i);
+        }
         EFileAddAction action = FileAdded;
         uint32_t file = 0;
-        const uint32_t added = AddFile(path, state.Id, state.Flags, action, file);
+        const uint32_t added = AddFileWith(path, state.Id, state.Flags, action, file, ahead.get());
         CountAdded(added, action, file, categories, state.Flags, counters);
         if (progress)
             goOn = ReportFile(*this, window, id, action, file, path, unchanged) == 1;

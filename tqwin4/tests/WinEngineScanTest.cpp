@@ -356,3 +356,102 @@ TEST_F(WinEngineScanTest, ScanCommitsEveryFiftyFilesAndRefusedCommitFails) {
 }
 
 } // namespace
+
+namespace {
+
+// What a scan showed and left: the progress messages, the engine's notifications and
+// every file's record, thumbnail and similarity record.
+struct SScanOutcome {
+    uint32_t result = 0;
+    std::vector<std::string> messages;
+    std::vector<std::string> rows;
+    bool operator==(const SScanOutcome&) const = default;
+};
+
+class WinEngineScanWorkersTest : public WinEngineScanTest {
+protected:
+    // A nested tree of new, changed, current, unreadable and deleted files, first scanned
+    // whole, then changed and scanned again with the flags.
+    SScanOutcome Run(unsigned workers, uint32_t flags, int run) {
+        QDir(m_photos).removeRecursively();
+        const QStringList names = {u"a.jpg"_qs, u"b.jpg"_qs, u"sub/c.jpg"_qs, u"sub/d.jpg"_qs,
+                                   u"sub/deep/e.jpg"_qs, u"sub/deep/f.jpg"_qs, u"g.jpg"_qs};
+        for (int i = 0; i < names.size(); ++i) {
+            WriteImage(Photo(names[i]), i);
+            SetTime(Photo(names[i]), 1700000000 + i);
+        }
+        CTQEngine::STQCreateInfo info = Info();
+        info.Path = m_dir.Path(u"run") + QString::number(run) + u".tqd4"_qs;
+        CTQWinEngine engine;
+        engine.SetLogFile(&m_log);
+        engine.SetImageEngine(&m_images);
+        EXPECT_EQ(engine.Create(info, {}, QString()), TQErr::Ok);
+        engine.SetScanWorkers(workers);
+        EXPECT_EQ(Scan(engine, CTQWinEngine::ScanSubFolders, nullptr), TQErr::Ok);
+
+        WriteImage(Photo(u"a.jpg"_qs), 20);                       // changed
+        SetTime(Photo(u"b.jpg"_qs), 1700000000 + 1 + 3600);       // current, time corrected
+        WriteFile(Photo(u"sub/c.jpg"_qs), "no longer an image");  // unreadable
+        QFile::remove(Photo(u"sub/d.jpg"_qs));                    // deleted
+        WriteImage(Photo(u"sub/deep/new.jpg"_qs), 30);            // new
+        WriteFile(Photo(u"sub/deep/bad.jpg"_qs), "never an image");
+        SetTime(Photo(u"g.jpg"_qs), 1700000000 + 6 + 3601);       // changed time only
+        for (const char16_t* name : {u"a.jpg", u"sub/c.jpg", u"sub/deep/new.jpg", u"sub/deep/bad.jpg"})
+            SetTime(Photo(QString::fromUtf16(name)), 1710000000);
+
+        CNotificationTarget progress;
+        CNotificationTarget target;
+        engine.SetNotifyCallbackWindow(&target, 3);
+        SScanOutcome outcome;
+        outcome.result = Scan(engine, flags, &progress);
+        for (const auto* list : {&progress, &target})
+            for (const auto& r : list->Received())
+                outcome.messages.push_back(QStringLiteral("%1 %2 %3 %4 %5")
+                                               .arg(r.record.Code)
+                                               .arg(r.record.Value1)
+                                               .arg(r.record.Value2)
+                                               .arg(r.record.Text)
+                                               .arg(r.pointedAt)
+                                               .toStdString());
+        CBitVector files;
+        engine.GetFiles(files);
+        for (uint32_t id = files.NextSet(0); id != CBitVector::npos; id = files.NextSet(id + 1)) {
+            CTQCatFile file;
+            if (engine.GetFile(id, file) != TQErr::Ok)
+                continue;
+            const auto& p = file.Properties();
+            CTQThumb thumb;
+            engine.GetThumb(id, thumb);
+            STQDBRec_3 shape;
+            std::memset(static_cast<void*>(&shape), 0, sizeof shape);
+            engine.GetShapeData(id, shape);
+            outcome.rows.push_back(
+                QStringLiteral("%1 %2 %3x%4 %5 %6 %7 %8 %9 thumb %10 shape %11")
+                    .arg(id).arg(p.Name).arg(p.Width).arg(p.Height).arg(p.FileSize).arg(p.CRC)
+                    .arg(p.Modified).arg(p.Flags).arg(p.FolderOid)
+                    .arg(qHash(QByteArray(reinterpret_cast<const char*>(thumb.Data()), int(thumb.DataSize()))))
+                    .arg(qHash(QByteArray(reinterpret_cast<const char*>(&shape), sizeof shape)))
+                    .toStdString());
+        }
+        engine.Close();
+        return outcome;
+    }
+    uint32_t Scan(CTQWinEngine& engine, uint32_t flags, QObject* progress) {
+        return engine.ScanFolder(m_photos, {u"*.jpg"_qs}, {}, flags, progress, 9);
+    }
+};
+
+TEST_F(WinEngineScanWorkersTest, WorkersGiveTheSameScanAsOne) {
+    int run = 0;
+    for (uint32_t flags : {0x002u, 0x00Au, 0x012u, 0x022u, 0x102u}) {
+        SCOPED_TRACE(flags);
+        const SScanOutcome serial = Run(1, flags, run++);
+        const SScanOutcome parallel = Run(16, flags, run++);
+        EXPECT_EQ(serial.result, TQErr::Ok);
+        EXPECT_FALSE(serial.rows.empty());
+        EXPECT_EQ(parallel.messages, serial.messages);
+        EXPECT_EQ(parallel.rows, serial.rows);
+    }
+}
+
+} // namespace
