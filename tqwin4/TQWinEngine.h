@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringView>
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -21,9 +22,11 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 class CQDLLogfile;
+class CSQLiteTransaction;
 class CTQFilterStore;
 class CTQImageLoader;
 class CTQImgEngine;
@@ -31,6 +34,10 @@ class CTQResultSet;
 struct STQFileDescriptor;
 class CTQScriptDef;
 class CTQThumb;
+struct STQScanFile;
+struct STQScanJob;
+struct STQScanAhead;
+class CTQScanPipeline;
 class QImage;
 struct tagTQMPIBitmap;
 
@@ -214,6 +221,27 @@ public:
         bool IsMultiMedia() const { return (Flags & 0x0040) != 0; }
         bool IsOtherFile() const { return (Flags & 0x0100) != 0; }
         bool AllowEdit() const { return (Flags & 0x8000) != 0; }
+    };
+
+    // What adding one file did with it.
+    enum EFileAddAction : uint32_t {
+        FileAdded = 0,
+        FileUpdated = 1,
+        FileCurrent = 2, // at most its stored time corrected
+        FileNotAdded = 3,
+    };
+
+    // The bits of a folder scan's flags.
+    enum EScanFlags : uint32_t {
+        ScanNewOnlyToCategories = 0x001,
+        ScanSubFolders = 0x002,
+        ScanSkipHidden = 0x004,
+        ScanNoEmptyFolders = 0x008,
+        ScanForce = 0x010,
+        ScanBookmarkNew = 0x020,
+        ScanBookmarkUpdated = 0x040,
+        ScanKeepTransform = 0x080,
+        ScanNoImage = 0x100,
     };
 
     // The persistent data setting and its version when written.
@@ -528,6 +556,30 @@ public:
     // folder in the catalog and its date. True also when the volume cannot be read.
     bool GetFolderProperties(const QString& path, CTQFolder& folder) const;
 
+    // Walks the folder (and its sub-folders with ScanSubFolders) and adds, updates or drops
+    // the files matching the masks; new files go into the categories. The progress window
+    // hears codes 0 to 7 and stops the scan with an answer of 0 (10010).
+    uint32_t ScanFolder(const QString& path, const std::vector<QString>& masks,
+                        const std::vector<uint32_t>& categories, uint32_t flags,
+                        QObject* progress, uint32_t id);
+    // One file: 10001 whenever it was handled, also when it was not added (action
+    // FileNotAdded); 10005 without free space; else the code of a failing database call.
+    // Folder 0 maps the file's folder from its path.
+    uint32_t AddFile(const QString& path, uint32_t folder, uint32_t flags,
+                     EFileAddAction& action, uint32_t& file);
+    // The threads that read files ahead of a folder scan: one per hardware thread unless
+    // set; 1 reads each file on the scanning thread.
+    void SetScanWorkers(unsigned count) { m_scanWorkers = count == 0 ? 1 : count; }
+    unsigned ScanWorkers() const { return m_scanWorkers; }
+    // Reads a known file again through AddFile.
+    uint32_t RefreshFile(uint32_t id, bool forceThumbnail, bool keepTransform, bool noImage);
+
+    // Folder and file changes the scan makes, each told to the window.
+    uint32_t AddFolder(CTQFolder& folder);
+    uint32_t RemoveFile(uint32_t id);
+    uint32_t RemoveFolder(uint32_t id);
+    uint32_t RemoveFileTransform(uint32_t id);
+
     // Remember the file last shown in a folder or category; a record that already names
     // it is not written again.
     uint32_t SetFolderLastActiveOid(uint32_t folder, uint32_t file);
@@ -643,6 +695,50 @@ protected:
         }
     }
 
+    // The counters of one scan, passed down the folder tree.
+    struct SScanCounters {
+        uint32_t Added = 0;
+        uint32_t NotAdded = 0;
+        uint32_t Current = 0;
+    };
+    uint32_t IterateFolder(uint32_t parent, const CTQFileSystemAccessor::FSAFolder& folder,
+                           const std::vector<QString>& masks,
+                           const std::vector<uint32_t>& categories, uint32_t flags,
+                           SScanCounters& counters, bool& goOn, QObject* progress, uint32_t id,
+                           CSQLiteTransaction* transaction);
+    // `found` is not consulted: every file of the record is tested on disk.
+    uint32_t RemoveDeletedFiles(CTQFolder& folder,
+                                const std::vector<CTQFileSystemAccessor::FSAFileInfo>& found);
+    uint32_t RemoveDeletedSubFolders(uint32_t folder);
+    // One folder of a scan on its way: its files sorted, its catalog id once known.
+    struct SScanFolder {
+        const CTQFileSystemAccessor::FSAFolder& Folder;
+        const std::vector<CTQFileSystemAccessor::FSAFileInfo>& Files;
+        uint32_t Flags = 0;
+        uint32_t Id = 0;
+        bool AddedHere = false;
+        uint32_t FileCount = 0;
+    };
+    uint32_t ScanTree(const QString& path, const std::vector<QString>& masks,
+                      const std::vector<uint32_t>& categories, uint32_t flags, QObject* progress,
+                      uint32_t id, CSQLiteTransaction& transaction);
+    uint32_t CountTree(const CTQFileSystemAccessor::FSAFolder& tree,
+                       const std::vector<QString>& masks, const QPointer<QObject>& window,
+                       uint32_t id, uint32_t& files, uint32_t& folders);
+    // Finds or adds the folder's record and drops its vanished files.
+    uint32_t EnterFolder(SScanFolder& state, QObject* progress, uint32_t id);
+    uint32_t ScanFiles(SScanFolder& state, const std::vector<uint32_t>& categories,
+                       SScanCounters& counters, bool& goOn, QObject* progress, uint32_t id,
+                       CSQLiteTransaction* transaction);
+    uint32_t CommitFailed(bool& goOn);
+    void CountAdded(uint32_t result, EFileAddAction& action, uint32_t file,
+                    const std::vector<uint32_t>& categories, uint32_t flags,
+                    SScanCounters& counters);
+    void PutIntoCategories(uint32_t file, const std::vector<uint32_t>& categories);
+    void RemoveVanishedFiles(const CTQFolder& folder);
+    // The match plug-ins' turn on an added or re-read file; 10001 when they accept it.
+    uint32_t PlugInAddFile(bool update, CTQCatFile& file, uint32_t crc, const QString& path);
+
 private:
     void Info(QStringView text, int level = 2) const;
     // Reads the thumbnail's file transform and runs one of the loader's ExtractThumb
@@ -650,6 +746,22 @@ private:
     uint32_t ExtractWith(const CTQThumb& thumb, bool transform,
                          const std::function<uint32_t(const CTQCatFileTransform*)>& extract);
     void Error(uint32_t code, QStringView text, int line) const;
+    // The steps of adding a file.
+    // AddFile with what a worker read ahead (null: read here).
+    uint32_t AddFileWith(const QString& path, uint32_t folder, uint32_t flags,
+                         EFileAddAction& action, uint32_t& file, STQScanAhead* ahead);
+    // The job of a file for reading ahead, with the record as it is now.
+    STQScanJob AheadJob(const QString& path, uint32_t folder, uint32_t flags) const;
+    uint32_t MapFileFolder(const QString& path);
+    uint32_t PrepareAddFile(STQScanFile& scan, EFileAddAction& action);
+    uint32_t TestCurrent(STQScanFile& scan, EFileAddAction& action);
+    STQScanJob ScanJob(const STQScanFile& scan) const;
+    void ReadForAddFile(STQScanFile& scan, EFileAddAction& action, STQScanAhead* ahead);
+    void ApplyRead(STQScanFile& scan, EFileAddAction& action);
+    uint32_t StoreAddedFile(STQScanFile& scan, EFileAddAction& action);
+    uint32_t StoreKnownFile(STQScanFile& scan, EFileAddAction& action);
+    uint32_t StoreNewFile(STQScanFile& scan, EFileAddAction& action);
+    bool PlugInAccepted(bool update, STQScanFile& scan, uint32_t crc, EFileAddAction& action);
     uint32_t OpenSteps(const CTQEngine::STQCreateInfo& info, bool& announceEnd);
     uint32_t CreateSteps(const CTQEngine::STQCreateInfo& info, const SThumbOptions& options,
                          const QString& password);
@@ -711,6 +823,9 @@ private:
     std::vector<CTQSortDefinition> m_sortDefinitions;
     QString m_defaultSort;
     uint64_t m_scanBytes = 0;
+    unsigned m_scanWorkers = std::max(1u, std::thread::hardware_concurrency());
+    // The running scan's readers (owned by the scan), null when it reads on its own thread.
+    CTQScanPipeline* m_scanPipeline = nullptr;
     std::unique_ptr<CTQFilterStore> m_filters;
     uint32_t m_activeOCC = 0;
     // The image engine (not owned) and the loader made over it.

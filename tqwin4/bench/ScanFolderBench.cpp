@@ -1,0 +1,171 @@
+// The import rate: a tree of photographs scanned into a new database with one worker and
+// with one per core, a re-scan of the unchanged tree against a plain stat walk, and the
+// system's own decoders over the same files (djpeg's 1/8 scaled decode, vipsthumbnail's
+// 200-pixel thumbnail) with one and with sixteen processes.
+//
+// The photographs come from TAVORA_SCAN_PHOTOS (default: the GNOME backgrounds), each
+// turned baseline losslessly with jpegtran and repeated into 20 folders until there are
+// TAVORA_SCAN_FILES of them (default 2000).
+#include "TQEngine.h"
+#include "TQProfile.h"
+#include "TQImgEngine.h"
+#include "TQWinEngine.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <deque>
+#include <sys/stat.h>
+
+namespace {
+
+constexpr int Folders = 20;
+
+struct STree {
+    QTemporaryDir dir;
+    QStringList files;
+};
+
+QStringList SourcePhotos() {
+    const QString folder = qEnvironmentVariable("TAVORA_SCAN_PHOTOS", u"/usr/share/backgrounds"_qs);
+    QStringList found;
+    QDirIterator it(folder, {u"*.jpg"_qs, u"*.jpeg"_qs}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        found << it.next();
+    found.sort();
+    return found;
+}
+
+// Baseline copies made once, then hard links up to the count.
+const STree& Tree() {
+    static STree tree;
+    static const bool made = [] {
+        const QStringList sources = SourcePhotos();
+        const int count = qEnvironmentVariableIntValue("TAVORA_SCAN_FILES") > 0
+                              ? qEnvironmentVariableIntValue("TAVORA_SCAN_FILES")
+                              : 2000;
+        QStringList baseline;
+        for (int i = 0; i < sources.size(); ++i) {
+            const QString out = tree.dir.filePath(QStringLiteral("base%1.jpg").arg(i));
+            if (QProcess::execute(u"jpegtran"_qs, {u"-copy"_qs, u"all"_qs, u"-optimize"_qs,
+                                                    u"-outfile"_qs, out, sources[i]}) == 0)
+                baseline << out;
+        }
+        if (baseline.isEmpty())
+            return false;
+        for (int f = 0; f < Folders; ++f)
+            QDir(tree.dir.path()).mkpath(QStringLiteral("tree/%1").arg(f));
+        for (int i = 0; i < count; ++i) {
+            const QString path =
+                tree.dir.filePath(QStringLiteral("tree/%1/%2.jpg").arg(i % Folders).arg(i));
+            QFile::copy(baseline[i % baseline.size()], path);
+            tree.files << path;
+        }
+        return true;
+    }();
+    return made ? tree : (static_cast<void>(tree.files.clear()), tree);
+}
+
+struct SDatabase {
+    QTemporaryDir dir;
+    CTQImgEngine images;
+    CTQWinEngine engine;
+    SDatabase() {
+        CTQProfile::SetFile(dir.filePath(u"Tavora4.conf"_qs));
+        engine.SetImageEngine(&images);
+        CTQEngine::STQCreateInfo info;
+        info.Path = dir.filePath(u"bench.tqd4"_qs);
+        engine.Create(info, {}, QString());
+    }
+    uint32_t Scan() {
+        return engine.ScanFolder(Tree().dir.filePath(u"tree"_qs), {u"*.jpg"_qs}, {},
+                                 CTQWinEngine::ScanSubFolders, nullptr, 0);
+    }
+};
+
+void BM_ScanNewDatabase(benchmark::State& state) {
+    if (Tree().files.isEmpty())
+        return state.SkipWithError("no photographs");
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto db = std::make_unique<SDatabase>();
+        db->engine.SetScanWorkers(unsigned(state.range(0)));
+        state.ResumeTiming();
+        if (db->Scan() != 10001)
+            return state.SkipWithError("scan failed");
+        state.PauseTiming();
+        db.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * Tree().files.size());
+}
+BENCHMARK(BM_ScanNewDatabase)->Arg(1)->Arg(16)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+void BM_RescanUnchanged(benchmark::State& state) {
+    if (Tree().files.isEmpty())
+        return state.SkipWithError("no photographs");
+    SDatabase db;
+    db.Scan();
+    for (auto _ : state)
+        db.Scan();
+    state.SetItemsProcessed(state.iterations() * Tree().files.size());
+}
+BENCHMARK(BM_RescanUnchanged)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_StatWalk(benchmark::State& state) {
+    for (auto _ : state) {
+        QDirIterator it(Tree().dir.filePath(u"tree"_qs), {u"*.jpg"_qs}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            struct stat data {};
+            ::stat(QFile::encodeName(it.next()).constData(), &data);
+            benchmark::DoNotOptimize(data.st_mtime);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * Tree().files.size());
+}
+BENCHMARK(BM_StatWalk)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Every file through the tool, with up to `processes` running at once.
+void RunTool(benchmark::State& state, const QString& program,
+             const std::function<QStringList(const QString&)>& arguments) {
+    const QStringList& files = Tree().files;
+    if (files.isEmpty())
+        return state.SkipWithError("no photographs");
+    for (auto _ : state) {
+        std::deque<std::unique_ptr<QProcess>> running;
+        for (const QString& file : files) {
+            if (running.size() >= size_t(state.range(0))) {
+                running.front()->waitForFinished(60000);
+                running.pop_front();
+            }
+            auto process = std::make_unique<QProcess>();
+            process->setStandardOutputFile(QProcess::nullDevice());
+            process->start(program, arguments(file));
+            running.push_back(std::move(process));
+        }
+        for (auto& process : running)
+            process->waitForFinished(60000);
+    }
+    state.SetItemsProcessed(state.iterations() * files.size());
+}
+
+void BM_DjpegScaleEighth(benchmark::State& state) {
+    RunTool(state, u"djpeg"_qs, [](const QString& file) {
+        return QStringList{u"-scale"_qs, u"1/8"_qs, file};
+    });
+}
+BENCHMARK(BM_DjpegScaleEighth)->Arg(1)->Arg(16)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+void BM_VipsThumbnail200(benchmark::State& state) {
+    static QTemporaryDir out;
+    RunTool(state, u"vipsthumbnail"_qs, [](const QString& file) {
+        return QStringList{file, u"-s"_qs, u"200"_qs, u"-o"_qs,
+                           out.filePath(QFileInfo(file).baseName() + u"_%s.jpg"_qs)};
+    });
+}
+BENCHMARK(BM_VipsThumbnail200)->Arg(1)->Arg(16)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+} // namespace

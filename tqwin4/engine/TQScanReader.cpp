@@ -1,0 +1,112 @@
+// The reading half of adding a file: the CRC decides whether a known file changed, and
+// one decode gives the image's facts, the similarity bitmap and the thumbnail.
+#include "TQScanReader.h"
+
+#include "TQCatFile.h"
+#include "TQFile.h"
+#include "TQImageLoader.h"
+#include "TQImgEngine.h"
+#include "TQResultCodes.h"
+
+#include <QFile>
+#include <algorithm>
+#include <cstdlib>
+#include <sys/stat.h>
+
+namespace {
+
+// A record written on Windows in the other half of the year, or a FAT volume's local
+// times, lies whole hours away from the file's time.
+bool HourShifted(int64_t difference) {
+    return difference == 3600 || difference == 7200;
+}
+
+} // namespace
+
+bool CTQScanReader::IsCurrent(int64_t time, const QString& name, uint64_t size,
+                              int32_t storedTime, const QString& storedName,
+                              uint32_t storedSize, bool& corrected) {
+    const int64_t difference = std::llabs(time - int64_t(storedTime));
+    corrected = false;
+    if (name != storedName)
+        return false;
+    if (difference == 0)
+        return true;
+    corrected = HourShifted(difference) && uint32_t(size) == storedSize;
+    return corrected;
+}
+
+void CTQScanReader::ReadAhead(CTQImageLoader& loader, const STQScanJob& job, STQScanRead& out) {
+    struct stat data {};
+    if (::stat(QFile::encodeName(job.Path).constData(), &data) != 0 || !S_ISREG(data.st_mode))
+        return;
+    out.Seen = true;
+    out.SeenTime = int64_t(data.st_mtim.tv_sec);
+    out.SeenSize = uint64_t(data.st_size);
+    const QString name = job.Path.mid(job.Path.lastIndexOf(u'/') + 1);
+    bool corrected = false;
+    out.SeenCurrent = job.Known && !(job.Flags & CTQWinEngine::ScanForce) &&
+                      IsCurrent(out.SeenTime, name, out.SeenSize, job.StoredTime, job.StoredName,
+                                job.StoredSize, corrected);
+    if (!out.SeenCurrent)
+        Read(loader, job, out);
+}
+
+void CTQScanReader::Read(CTQImageLoader& loader, const STQScanJob& job, STQScanRead& out) {
+    const bool force = job.Flags & CTQWinEngine::ScanForce;
+    if (job.Known) {
+        if (!CTQFile::GetFileCRC(job.Path, out.CRC)) {
+            out.Failed = true;
+            return;
+        }
+        out.Changed = out.CRC != job.StoredCRC;
+        // An unchanged file keeps its image data; the record alone is written again.
+        if ((!out.Changed && !force) || (job.Flags & CTQWinEngine::ScanNoImage))
+            return;
+    }
+    const int side = int(std::max(job.ThumbInfo.MaxWidth, job.ThumbInfo.MaxHeight));
+    const bool preview = job.ThumbInfo.Flags & STQThumbInfoNew::FlagUseEmbeddedPreview;
+    if (loader.LoadImageForProcessing(job.Path, job.Known ? nullptr : &out.CRC, side, preview) !=
+        TQErr::Ok) {
+        out.Failed = true;
+        loader.Clear();
+        return;
+    }
+    Decode(loader, job, out);
+    loader.Clear();
+}
+
+void CTQScanReader::Decode(CTQImageLoader& loader, const STQScanJob& job, STQScanRead& out) {
+    const STQImgFileInfo& info = loader.FileInfo();
+    out.ImageRead = true;
+    out.Width = info.Width;
+    out.Height = info.Height;
+    out.BitsPerPixel = info.BitsPerPixel;
+    out.FormatId = CTQImgEngine::GetTQImgFormatID(job.Path);
+    if (loader.TotalPages() > 1)
+        out.RecordFlags |= CTQCatFile::eFlagMultiPage;
+    if (info.Flags & STQImgFileInfo::FlagEmbeddedPreview)
+        out.RecordFlags |= CTQCatFile::eFlagLoaderFlag10;
+    if (info.Flags & STQImgFileInfo::FlagNoPixels) {
+        out.RecordFlags |= CTQCatFile::eFlagNotDecoded;
+        return;
+    }
+    MakeThumbnail(loader, job, out);
+}
+
+void CTQScanReader::MakeThumbnail(CTQImageLoader& loader, const STQScanJob& job,
+                                  STQScanRead& out) {
+    out.ConvertCode = loader.Convert(out.Bitmap, BitmapSide);
+    if (out.ConvertCode != TQErr::Ok) {
+        out.Bitmap = CTQBitmap();
+        out.RecordFlags |= CTQCatFile::eFlagNotDecoded;
+        return;
+    }
+    if (out.Bitmap.IsGrayScale())
+        out.RecordFlags |= CTQCatFile::eFlagGrey;
+    out.ThumbnailCode = loader.Thumbnail(out.Thumb, job.ThumbInfo, job.ThumbOptions);
+    if (out.ThumbnailCode != TQErr::Ok) {
+        out.Thumb = CTQThumb();
+        out.RecordFlags |= CTQCatFile::eFlagNotDecoded;
+    }
+}

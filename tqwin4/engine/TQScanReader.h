@@ -1,0 +1,91 @@
+#pragma once
+
+#include "FileInfo.h"
+#include "TQBitmap.h"
+#include "TQCatFile.h"
+#include "TQEngineRecords.h"
+#include "TQFolder.h"
+#include "TQThumb.h"
+#include "TQWinEngine.h"
+
+#include <QString>
+#include <cstdint>
+
+class CTQImageLoader;
+
+// What reading one file for a scan needs: no engine is touched, so a worker thread with
+// its own loader can do it ahead of the thread that writes.
+struct STQScanJob {
+    QString Path;
+    bool Known = false;
+    uint32_t StoredCRC = 0;
+    // The rest of the record the current test compares.
+    int32_t StoredTime = 0;
+    uint32_t StoredSize = 0;
+    QString StoredName;
+    uint32_t Flags = 0;
+    STQThumbInfoNew ThumbInfo;
+    CTQWinEngine::SThumbOptions ThumbOptions;
+};
+
+// What reading gave: the CRC, whether the image was decoded, and from the decode the
+// image's facts, the similarity bitmap, the thumbnail and the record's flag bits. The
+// failure codes of the conversions are kept for the writer to log.
+struct STQScanRead {
+    // Ahead of the writer: whether the file was found, its time and size then, and
+    // whether it looked current, so that nothing was read.
+    bool Seen = false;
+    int64_t SeenTime = 0;
+    uint64_t SeenSize = 0;
+    bool SeenCurrent = false;
+    bool Failed = false; // the CRC or the decode failed: the file is not added
+    uint32_t CRC = 0;
+    bool Changed = false;
+    bool ImageRead = false;
+    int32_t Width = 0;
+    int32_t Height = 0;
+    int32_t BitsPerPixel = 0;
+    uint32_t FormatId = 0;
+    uint16_t RecordFlags = 0;
+    uint32_t ConvertCode = 0;
+    uint32_t ThumbnailCode = 0;
+    CTQBitmap Bitmap;
+    CTQThumb Thumb;
+};
+
+// A job done ahead of the writer, with the record it was given.
+struct STQScanAhead {
+    STQScanJob Job;
+    STQScanRead Read;
+};
+
+// One file on its way into the catalog: what the writer knows of it and what reading gave.
+struct STQScanFile {
+    QString Path;
+    uint32_t Folder = 0;
+    uint32_t Flags = 0;
+    CTQFolder FolderRecord;
+    STQFindData Found;
+    bool Known = false;
+    CTQCatFile Record;
+    STQScanRead Read;
+};
+
+// Steps of adding a file that only read: the CRC, and the decode when one is due.
+class CTQScanReader {
+public:
+    // The side of the similarity bitmap.
+    static constexpr int BitmapSide = 200;
+
+    static void Read(CTQImageLoader& loader, const STQScanJob& job, STQScanRead& out);
+    // The same ahead of the writer: the file's time and size first, and no read for a
+    // file that looks current.
+    static void ReadAhead(CTQImageLoader& loader, const STQScanJob& job, STQScanRead& out);
+    // The current test: time, name and size against the record.
+    static bool IsCurrent(int64_t time, const QString& name, uint64_t size, int32_t storedTime,
+                          const QString& storedName, uint32_t storedSize, bool& corrected);
+
+private:
+    static void Decode(CTQImageLoader& loader, const STQScanJob& job, STQScanRead& out);
+    static void MakeThumbnail(CTQImageLoader& loader, const STQScanJob& job, STQScanRead& out);
+};
