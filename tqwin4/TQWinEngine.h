@@ -574,12 +574,6 @@ public:
     // Reads a known file again through AddFile.
     uint32_t RefreshFile(uint32_t id, bool forceThumbnail, bool keepTransform, bool noImage);
 
-    // Folder and file changes the scan makes, each told to the window.
-    uint32_t AddFolder(CTQFolder& folder);
-    uint32_t RemoveFile(uint32_t id);
-    uint32_t RemoveFolder(uint32_t id);
-    uint32_t RemoveFileTransform(uint32_t id);
-
     // Remember the file last shown in a folder or category; a record that already names
     // it is not written again.
     uint32_t SetFolderLastActiveOid(uint32_t folder, uint32_t file);
@@ -736,8 +730,6 @@ protected:
                     SScanCounters& counters);
     void PutIntoCategories(uint32_t file, const std::vector<uint32_t>& categories);
     void RemoveVanishedFiles(const CTQFolder& folder);
-    // The match plug-ins' turn on an added or re-read file; 10001 when they accept it.
-    uint32_t PlugInAddFile(bool update, CTQCatFile& file, uint32_t crc, const QString& path);
 
 private:
     void Info(QStringView text, int level = 2) const;

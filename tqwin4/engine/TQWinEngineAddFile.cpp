@@ -280,7 +280,7 @@ uint32_t CTQWinEngine::StoreNewFile(STQScanFile& scan, EFileAddAction& action) {
 
 bool CTQWinEngine::PlugInAccepted(bool update, STQScanFile& scan, uint32_t crc,
                                   EFileAddAction& action) {
-    const uint32_t result = PlugInAddFile(update, scan.Record, crc, scan.Path);
+    const uint32_t result = PlugInAddFile(update, scan.Record, crc, reinterpret_cast<const char16_t*>(scan.Path.utf16()));
     if (result == TQErr::Ok)
         return true;
     Error(result, u"Skipping file due to an error in an match plug-in!", __LINE__);
