@@ -87,8 +87,9 @@ private:
     const SField* Find(uint32_t tag) const;
     QString FormatGps(const SField& field) const;
     static EError Read(const QString& path, STQExifParsed& parsed);
-    // Fills the field list from a load's fields, in the order of the file.
-    void Fill(std::shared_ptr<STQExifParsed> parsed);
+    // Fills the field list from a load's fields, in the order of the file; the number
+    // of fields it filled.
+    qsizetype Fill(std::shared_ptr<STQExifParsed> parsed);
 
     QList<SField> m_fields;
     // What the last load read, for the interpreted texts and the colour-space test.

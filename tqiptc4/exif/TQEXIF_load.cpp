@@ -101,10 +101,8 @@ CTQEXIF::EError CTQEXIF::LoadFile(const QString& path) {
     EError result = eException;
     try {
         result = Read(path, *parsed);
-        if (result == eOK && parsed->data.empty())
+        if (result == eOK && Fill(parsed) == 0)
             result = eNoExif;
-        if (result == eOK)
-            Fill(parsed);
     } catch (const Exiv2::AnyError&) {
         result = eUnknownStructure;
     } catch (const std::exception&) {
@@ -216,13 +214,17 @@ uint16_t TiffType(const Exiv2::Exifdatum& datum, uint16_t known) {
 
 } // namespace
 
-void CTQEXIF::Fill(std::shared_ptr<STQExifParsed> parsed) {
+qsizetype CTQEXIF::Fill(std::shared_ptr<STQExifParsed> parsed) {
+    qsizetype filled = 0;
     const auto& index = KnownIndex();
     parsed->sources.assign(size_t(m_fields.size()), nullptr);
     QSet<QString> names;
     for (const SField& field : m_fields)
         names.insert(field.name);
     for (const Exiv2::Exifdatum& datum : parsed->data) {
+        // Exiv2 keeps an entry whose values lie outside the file, without them.
+        if (datum.count() == 0)
+            continue;
         const std::string group = datum.groupName();
         Ifd ifd = Ifd::Main;
         if (IfdOfGroup(group, ifd)) {
@@ -234,6 +236,7 @@ void CTQEXIF::Fill(std::shared_ptr<STQExifParsed> parsed) {
             field.type = TiffType(datum, field.type);
             field.present = true;
             parsed->sources[size_t(at->second)] = &datum;
+            ++filled;
         } else if (Exiv2::ExifTags::isMakerGroup(group)) {
             SField field;
             field.tag = datum.tag();
@@ -249,7 +252,9 @@ void CTQEXIF::Fill(std::shared_ptr<STQExifParsed> parsed) {
             field.makerNote = true;
             m_fields.append(field);
             parsed->sources.push_back(&datum);
+            ++filled;
         }
     }
     m_parsed = std::move(parsed);
+    return filled;
 }
