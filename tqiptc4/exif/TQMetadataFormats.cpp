@@ -2,38 +2,30 @@
 
 #include <QByteArrayList>
 #include <QFileInfo>
-#include <array>
 
 namespace {
 
 using F = EImgFormatId;
+using Entry = CTQMetadataFormats::SEntry;
 
-constexpr CTQMetadataFormats::SEntry Rw{F::Unknown, true, true, true, true};
-
-constexpr CTQMetadataFormats::SEntry With(F id, CTQMetadataFormats::SEntry kinds) {
-    kinds.id = id;
-    return kinds;
+// Raw files are never written: their makers' own readers expect their own layouts.
+constexpr Entry Raw(F id) {
+    return {id, true, false, false, true};
 }
 
-// Raw files are never written: their makers' readers expect their own layouts. HEIF and
-// AVIF EXIF comes from libheif; Exiv2 0.27 writes neither.
-constexpr CTQMetadataFormats::SEntry RawRead{F::Unknown, true, false, false, true};
-constexpr CTQMetadataFormats::SEntry kEntries[] = {
-    With(F::JPEG, Rw),
-    With(F::TIFF, Rw),
-    With(F::PNG, Rw),
+// HEIF and AVIF EXIF comes from libheif; Exiv2 0.27 writes neither.
+constexpr Entry kEntries[] = {
+    {F::JPEG, true, true, true, true},
+    {F::TIFF, true, true, true, true},
+    {F::PNG, true, true, true, true},
     {F::WebP, true, true, false, true},
     {F::PSD, true, false, true, true},
     {F::HEIF, true, false, false, false},
     {F::AVIF, true, false, false, false},
-    With(F::DNG, RawRead), With(F::CRW, RawRead), With(F::CR2, RawRead),
-    With(F::CR3, RawRead), With(F::NEF, RawRead), With(F::NRW, RawRead),
-    With(F::RAF, RawRead), With(F::ORF, RawRead), With(F::ARW, RawRead),
-    With(F::SR2, RawRead), With(F::SRF, RawRead), With(F::PEF, RawRead),
-    With(F::RW2, RawRead), With(F::RWL, RawRead), With(F::SRW, RawRead),
-    With(F::DCR, RawRead), With(F::KDC, RawRead), With(F::MRW, RawRead),
-    With(F::R3FR, RawRead), With(F::IIQ, RawRead), With(F::MEF, RawRead),
-    With(F::MOS, RawRead), With(F::ERF, RawRead),
+    Raw(F::DNG), Raw(F::CRW), Raw(F::CR2), Raw(F::CR3), Raw(F::NEF), Raw(F::NRW),
+    Raw(F::RAF), Raw(F::ORF), Raw(F::ARW), Raw(F::SR2), Raw(F::SRF), Raw(F::PEF),
+    Raw(F::RW2), Raw(F::RWL), Raw(F::SRW), Raw(F::DCR), Raw(F::KDC), Raw(F::MRW),
+    Raw(F::R3FR), Raw(F::IIQ), Raw(F::MEF), Raw(F::MOS), Raw(F::ERF),
 };
 
 } // namespace

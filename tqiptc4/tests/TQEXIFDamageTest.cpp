@@ -35,6 +35,10 @@ struct SFixture {
     QByteArray (*make)();
 };
 
+void PrintTo(const SFixture& fixture, std::ostream* out) {
+    *out << QString::fromUtf16(fixture.name).toStdString();
+}
+
 class CTQEXIFMutation : public testing::TestWithParam<SFixture> {};
 
 // One container a test, so that the suite's runner spreads them over its workers.
@@ -52,7 +56,10 @@ TEST_P(CTQEXIFMutation, DamagedFilesGiveCodes) {
 
 INSTANTIATE_TEST_SUITE_P(Containers, CTQEXIFMutation,
                          testing::Values(SFixture{u"m.jpg", CameraJpeg}, SFixture{u"m.tif", CameraTiff},
-                                         SFixture{u"m.png", CameraPng}, SFixture{u"m.webp", CameraWebp}));
+                                         SFixture{u"m.png", CameraPng}, SFixture{u"m.webp", CameraWebp}),
+                         [](const testing::TestParamInfo<SFixture>& info) {
+                             return QString::fromUtf16(info.param.name).mid(2).toStdString();
+                         });
 
 // A JPEG whose APP1 segment carries the TIFF structure as it is.
 QByteArray JpegWithApp1(const QByteArray& tiff, uint16_t announced) {
