@@ -9,6 +9,8 @@
 
 #include "ImgExiv2.h"
 
+#include <unordered_map>
+
 CTQProperty CTQEXIF::SField::GetValue() const {
     return values.isEmpty() ? CTQProperty() : values.first();
 }
@@ -66,7 +68,28 @@ bool CTQEXIF::CanWriteFormat(const QString& path) {
     return entry && entry->writesExif;
 }
 
+namespace {
+
+// Where the first known field with each tag sits: the known fields lead the list in a
+// fixed order, so the lookup of a standard field takes no scan.
+const std::unordered_map<uint32_t, qsizetype>& FirstOfTag() {
+    static const auto index = [] {
+        std::unordered_map<uint32_t, qsizetype> map;
+        qsizetype i = 0;
+        for (const CTQExifTagTable::SEntry& entry : CTQExifTagTable::All())
+            map.emplace(entry.tag, i++);
+        return map;
+    }();
+    return index;
+}
+
+} // namespace
+
 const CTQEXIF::SField* CTQEXIF::Find(uint32_t tag) const {
+    const auto known = FirstOfTag().find(tag);
+    if (known != FirstOfTag().end() && known->second < m_fields.size() &&
+        m_fields[known->second].tag == tag)
+        return &m_fields[known->second];
     for (const SField& field : m_fields)
         if (field.tag == tag)
             return &field;

@@ -71,7 +71,7 @@ CTQEXIF::EError ReadExiv2(const std::string& path, STQExifParsed& parsed) {
     }
     if (file->ReadFailed())
         return CTQEXIF::eCannotMap;
-    parsed.data = image->exifData();
+    parsed.data = std::move(image->exifData());
     return CTQEXIF::eOK;
 }
 
@@ -218,9 +218,13 @@ qsizetype CTQEXIF::Fill(std::shared_ptr<STQExifParsed> parsed) {
     qsizetype filled = 0;
     const auto& index = KnownIndex();
     parsed->sources.assign(size_t(m_fields.size()), nullptr);
-    QSet<QString> names;
-    for (const SField& field : m_fields)
-        names.insert(field.name);
+    static const QSet<QString> knownNames = [] {
+        QSet<QString> names;
+        for (const CTQExifTagTable::SEntry& entry : CTQExifTagTable::All())
+            names.insert(QString::fromUtf16(entry.name));
+        return names;
+    }();
+    QSet<QString> makerNames;
     for (const Exiv2::Exifdatum& datum : parsed->data) {
         // Exiv2 keeps an entry whose values lie outside the file, without them.
         if (datum.count() == 0)
@@ -244,9 +248,9 @@ qsizetype CTQEXIF::Fill(std::shared_ptr<STQExifParsed> parsed) {
             field.name = QString::fromStdString(datum.tagLabel());
             if (field.name.isEmpty())
                 field.name = QString::fromStdString(datum.tagName());
-            if (names.contains(field.name))
+            if (knownNames.contains(field.name) || makerNames.contains(field.name))
                 field.name += QStringLiteral(" (") + QString::fromStdString(group) + u')';
-            names.insert(field.name);
+            makerNames.insert(field.name);
             field.values = ValuesOf(datum);
             field.present = true;
             field.makerNote = true;
