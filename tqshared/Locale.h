@@ -8,6 +8,7 @@
 #include <memory>
 
 class COleDateTime;
+struct STQFileTime;
 
 // Locale ids and flags of the locale functions, with their Windows values (callers store
 // and pass them on).
@@ -114,6 +115,14 @@ public:
                        uint32_t locale = LOCALE_USER_DEFAULT) const;
     // The time with the picture, or the locale's time form adjusted by the flags.
     QString FormatTime(const COleDateTime& time, uint32_t flags = 0,
+                       const QString& picture = QString(),
+                       uint32_t locale = LOCALE_USER_DEFAULT) const;
+    // A file time is shown in local time, as the date-time forms show it; a time outside
+    // the years 100..9999 gives "".
+    QString FormatDate(const STQFileTime& time, uint32_t flags = 0,
+                       const QString& picture = QString(),
+                       uint32_t locale = LOCALE_USER_DEFAULT) const;
+    QString FormatTime(const STQFileTime& time, uint32_t flags = 0,
                        const QString& picture = QString(),
                        uint32_t locale = LOCALE_USER_DEFAULT) const;
 

@@ -34,6 +34,8 @@ void CImgExiv2::Init() {
         Exiv2::LogMsg::setLevel(Exiv2::LogMsg::warn);
         Exiv2::LogMsg::setHandler(OnMessage);
         Exiv2::XmpParser::initialize(LockXmp, nullptr);
+        // Exiv2 0.27 reads CR3 (and HEIF boxes) only when asked to.
+        Exiv2::enableBMFF(true);
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "KSCharConvert.h"
 #include "OleDateTime.h"
+#include "TQFileFunctions.h"
 
 #include <algorithm>
 #include <charconv>
@@ -660,6 +661,24 @@ QString CLocale::FormatTime(const COleDateTime& time, uint32_t flags, const QStr
             if (item.letter == u'h')
                 item.letter = u'H';
     return render(items, st, *m_data, timeToken);
+}
+
+namespace {
+
+COleDateTime localTimeOf(const STQFileTime& time) {
+    return COleDateTime::FromTimeT(static_cast<int64_t>(time.ToTimespec().tv_sec));
+}
+
+} // namespace
+
+QString CLocale::FormatDate(const STQFileTime& time, uint32_t flags, const QString& picture,
+                            uint32_t locale) const {
+    return FormatDate(localTimeOf(time), flags, picture, locale);
+}
+
+QString CLocale::FormatTime(const STQFileTime& time, uint32_t flags, const QString& picture,
+                            uint32_t locale) const {
+    return FormatTime(localTimeOf(time), flags, picture, locale);
 }
 
 QString CLocale::NormalizeNumber(const QString& text) const {

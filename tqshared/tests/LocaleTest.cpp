@@ -1,9 +1,14 @@
 #include "Locale.h"
 #include "OleDateTime.h"
+#include "TQFileFunctions.h"
 
 #include "../../tqlib4/tests/UserLocaleGuard.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <string>
 
 namespace {
 
@@ -234,4 +239,28 @@ TEST(CLocale, TimePicturesAndFlags) {
     const CLocale german(CLocale::SData::FromQLocale(QLocale(u"de_DE"_qs)));
     EXPECT_EQ(german.FormatTime(afternoon), u"14:05:09"_qs);
     EXPECT_EQ(german.FormatDate(afternoon, DATE_LONGDATE), u"Dienstag, 5. M\u00e4rz 2024"_qs);
+}
+
+// A file time is shown in the local time of the machine, as the date-time value of that
+// moment is shown.
+TEST(CLocale, FileTimesInLocalTime) {
+    const char* oldZone = std::getenv("TZ");
+    const std::string previous = oldZone ? oldZone : "";
+    setenv("TZ", "EET-2", 1);
+    tzset();
+    timespec utc{};
+    utc.tv_sec = 1181908989; // 2007-06-15 12:03:09 UTC
+    const STQFileTime file = STQFileTime::FromTimespec(utc);
+    const COleDateTime local(2007, 6, 15, 14, 3, 9);
+    const CLocale locale(usData());
+    EXPECT_EQ(locale.FormatTime(file), locale.FormatTime(local));
+    EXPECT_EQ(locale.FormatTime(file), u"2:03:09 PM"_qs);
+    EXPECT_EQ(locale.FormatDate(file, DATE_LONGDATE), locale.FormatDate(local, DATE_LONGDATE));
+    EXPECT_EQ(locale.FormatTime(file, TIME_NOSECONDS), locale.FormatTime(local, TIME_NOSECONDS));
+    EXPECT_EQ(locale.FormatDate(file, 0, u"yyyy-MM-dd"_qs), u"2007-06-15"_qs);
+    if (oldZone)
+        setenv("TZ", previous.c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
 }

@@ -1,0 +1,274 @@
+#include "TQEXIF.h"
+#include "TQExifFixtures.h"
+
+#include "../../polyimagepro/tests/PIPFileFixtures.h"
+#include "ImgHeifFixtures.h"
+#include "OleDateTime.h"
+#include "QStringPrinter.h"
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <QSet>
+
+namespace {
+
+using namespace exiffixtures;
+
+CTQEXIF::SField FieldOf(const CTQEXIF& exif, uint32_t tag) {
+    CTQEXIF::SField field;
+    EXPECT_TRUE(exif.GetField(tag, field)) << tag;
+    return field;
+}
+
+QString Formatted(const CTQEXIF& exif, uint32_t tag) {
+    QString text;
+    EXPECT_TRUE(exif.GetFormattedField(tag, text)) << tag;
+    return text;
+}
+
+void SetText(CTQEXIF& exif, uint32_t tag, const QString& text) {
+    CTQEXIF::SField field = FieldOf(exif, tag);
+    CTQProperty value;
+    value.SetString(text);
+    field.SetValue(value);
+    EXPECT_TRUE(exif.SetField(tag, field));
+}
+
+const CTQEXIF::SField* ByName(const CTQEXIF& exif, const QString& name) {
+    for (const CTQEXIF::SField& field : exif.Fields())
+        if (field.name == name)
+            return &field;
+    return nullptr;
+}
+
+TEST(CTQEXIF, ReadsACameraJpeg) {
+    const TempFolder folder;
+    const QString path = folder.Path(u"camera.jpg");
+    WriteFile(path, CameraJpeg());
+    CTQEXIF exif;
+    ASSERT_EQ(exif.LoadFile(path), CTQEXIF::eOK);
+
+    const CTQEXIF::SField orientation = FieldOf(exif, 274);
+    EXPECT_TRUE(orientation.present);
+    EXPECT_TRUE(orientation.editable);
+    EXPECT_EQ(orientation.GetValue().GetType(), CTQProperty::eUInt);
+    EXPECT_EQ(orientation.GetValue().Double(), 6);
+
+    const CTQEXIF::SField latitude = FieldOf(exif, 2);
+    EXPECT_TRUE(latitude.gps);
+    ASSERT_EQ(latitude.values.size(), 3);
+    EXPECT_EQ(latitude.values[0].Double(), 48);
+    EXPECT_EQ(latitude.values[1].Double(), 51);
+    EXPECT_EQ(latitude.values[2].Double(), 24);
+
+    const CTQEXIF::SField artist = FieldOf(exif, 315);
+    EXPECT_FALSE(artist.present);
+    QString text;
+    EXPECT_FALSE(exif.GetFormattedField(315, text));
+
+    EXPECT_EQ(Formatted(exif, 33437), u"F4.5"_qs);
+    EXPECT_EQ(Formatted(exif, 33434), u"1/800 s"_qs);
+    EXPECT_EQ(Formatted(exif, 2), u"48\u00b0 51' 24.00\" N"_qs);
+    EXPECT_EQ(Formatted(exif, 36867), u"2007:06:15 14:03:09"_qs);
+    EXPECT_EQ(Formatted(exif, 271), u"Canon"_qs);
+
+    // The maker note's fields follow every standard one.
+    const CTQEXIF::SField* owner = ByName(exif, u"Owner Name"_qs);
+    ASSERT_NE(owner, nullptr);
+    EXPECT_TRUE(owner->makerNote);
+    EXPECT_EQ(owner->GetValue().Text(), u"Test Owner"_qs);
+    bool makerSeen = false;
+    for (const CTQEXIF::SField& field : exif.Fields()) {
+        makerSeen = makerSeen || field.makerNote;
+        EXPECT_EQ(field.makerNote, makerSeen) << field.name.toStdString();
+    }
+
+    COleDateTime taken;
+    ASSERT_TRUE(exif.GetFileDateTime(taken));
+    EXPECT_EQ(taken, COleDateTime(2007, 6, 15, 14, 3, 9));
+}
+
+TEST(CTQEXIF, StoresChangedFields) {
+    const TempFolder folder;
+    const QString path = folder.Path(u"camera.jpg");
+    const QByteArray original = CameraJpeg();
+    WriteFile(path, original);
+    CTQEXIF exif;
+    ASSERT_EQ(exif.LoadFile(path), CTQEXIF::eOK);
+    SetText(exif, 36867, u"2008:01:02 03:04:05"_qs);
+    CTQEXIF::SField orientation = FieldOf(exif, 274);
+    CTQProperty one;
+    one.SetInt(uint32_t(1));
+    orientation.SetValue(one);
+    exif.SetField(274, orientation);
+    ASSERT_EQ(exif.StoreFile(path), CTQEXIF::eOK);
+
+    CTQEXIF again;
+    ASSERT_EQ(again.LoadFile(path), CTQEXIF::eOK);
+    EXPECT_EQ(FieldOf(again, 36867).GetValue().Text(), u"2008:01:02 03:04:05"_qs);
+    EXPECT_EQ(FieldOf(again, 274).GetValue().Double(), 1);
+    ASSERT_NE(ByName(again, u"Owner Name"_qs), nullptr);
+    EXPECT_EQ(fixtures::ScanData(ReadFile(path)), fixtures::ScanData(original));
+
+    // A read-only file is left as it is.
+    Chmod(path, 0444);
+    const QByteArray before = ReadFile(path);
+    EXPECT_EQ(exif.StoreFile(path), CTQEXIF::eCannotOpen);
+    EXPECT_EQ(ReadFile(path), before);
+    EXPECT_EQ(exif.StoreFile(folder.Path(u"missing.jpg")), CTQEXIF::eCannotOpen);
+}
+
+TEST(CTQEXIF, StoreCreatesABlock) {
+    const TempFolder folder;
+    const QString path = folder.Path(u"plain.jpg");
+    WriteFile(path, PlainJpeg());
+    CTQEXIF exif;
+    ASSERT_EQ(exif.LoadFile(path), CTQEXIF::eNoExif);
+    SetText(exif, 306, u"2010:10:10 10:10:10"_qs);
+    ASSERT_EQ(exif.StoreFile(path), CTQEXIF::eOK);
+    CTQEXIF again;
+    ASSERT_EQ(again.LoadFile(path), CTQEXIF::eOK);
+    EXPECT_EQ(FieldOf(again, 306).GetValue().Text(), u"2010:10:10 10:10:10"_qs);
+}
+
+TEST(CTQEXIF, LoadCodes) {
+    const TempFolder folder;
+    WriteFile(folder.Path(u"empty.jpg"), {});
+    WriteFile(folder.Path(u"plain.jpg"), PlainJpeg());
+    WriteFile(folder.Path(u"plain.png"), fixtures::MakePng(8, 8, 2, 8));
+    WriteFile(folder.Path(u"text.jpg"), "just some words, not an image at all\n");
+    WriteFile(folder.Path(u"lonely.crw"), "raw");
+    WriteFile(folder.Path(u"paired.crw"), "raw");
+    WriteFile(folder.Path(u"paired.THM"), CameraJpeg());
+    const struct {
+        const char16_t* name;
+        CTQEXIF::EError code;
+    } cases[] = {
+        {u"missing.jpg", CTQEXIF::eCannotOpen}, {u"empty.jpg", CTQEXIF::eEmpty},
+        {u"plain.jpg", CTQEXIF::eNoExif},       {u"plain.png", CTQEXIF::eNoExif},
+        {u"text.jpg", CTQEXIF::eUnknownStructure}, {u"lonely.crw", CTQEXIF::eCannotOpen},
+        {u"paired.crw", CTQEXIF::eOK},
+    };
+    for (const auto& c : cases) {
+        CTQEXIF exif;
+        EXPECT_EQ(exif.LoadFile(folder.Path(c.name)), c.code) << QString::fromUtf16(c.name).toStdString();
+    }
+    CTQEXIF exif;
+    ASSERT_EQ(exif.LoadFile(folder.Path(u"paired.crw")), CTQEXIF::eOK);
+    EXPECT_EQ(FieldOf(exif, 271).GetValue().Text(), u"Canon"_qs);
+}
+
+TEST(CTQEXIF, SameFieldsInEveryContainer) {
+    const TempFolder folder;
+    WriteFile(folder.Path(u"c.jpg"), CameraJpeg());
+    CTQEXIF jpeg;
+    ASSERT_EQ(jpeg.LoadFile(folder.Path(u"c.jpg")), CTQEXIF::eOK);
+    const struct {
+        const char16_t* name;
+        QByteArray bytes;
+    } cases[] = {{u"c.png", CameraPng()}, {u"c.tif", CameraTiff()}, {u"c.webp", CameraWebp()}};
+    for (const auto& c : cases) {
+        const QString path = folder.Path(c.name);
+        WriteFile(path, c.bytes);
+        CTQEXIF exif;
+        ASSERT_EQ(exif.LoadFile(path), CTQEXIF::eOK) << path.toStdString();
+        for (const uint32_t tag : {271u, 272u, 274u, 36867u, 33434u, 33437u, 34855u, 2u})
+            EXPECT_EQ(FieldOf(exif, tag).values, FieldOf(jpeg, tag).values) << path.toStdString() << tag;
+        EXPECT_NE(ByName(exif, u"Owner Name"_qs), nullptr) << path.toStdString();
+    }
+}
+
+TEST(CTQEXIF, HeicThroughLibheif) {
+    if (!fixtures::CanEncodeHeif(heif_compression_HEVC))
+        GTEST_SKIP() << "no HEVC encoder";
+    fixtures::SHeifOptions options;
+    options.exif = CImgExiv2::EncodeExif(CameraExif(), Exiv2::littleEndian);
+    const TempFolder folder;
+    const QString path = folder.Path(u"camera.heic");
+    WriteFile(path, fixtures::MakeHeif(fixtures::Pattern(64, 48), options));
+    CTQEXIF exif;
+    ASSERT_EQ(exif.LoadFile(path), CTQEXIF::eOK);
+    EXPECT_EQ(FieldOf(exif, 271).GetValue().Text(), u"Canon"_qs);
+    EXPECT_FALSE(CTQEXIF::CanWriteFormat(path));
+    EXPECT_TRUE(CTQEXIF::IsSupportedFormat(path));
+}
+
+TEST(CTQEXIF, FormatsByExtension) {
+    for (const char16_t* name : {u"a.JPG", u"a.jpeg", u"a.jpe", u"a.jfif", u"a.thm", u"a.tif", u"a.png", u"a.webp"})
+        EXPECT_TRUE(CTQEXIF::CanWriteFormat(QString::fromUtf16(name))) << QString::fromUtf16(name).toStdString();
+    for (const char16_t* name : {u"a.cr2", u"a.nef", u"a.dng", u"a.heic", u"a.bmp", u"a.txt"})
+        EXPECT_FALSE(CTQEXIF::CanWriteFormat(QString::fromUtf16(name))) << QString::fromUtf16(name).toStdString();
+    EXPECT_TRUE(CTQEXIF::IsSupportedFormat(u"a.CR2"_qs));
+    EXPECT_FALSE(CTQEXIF::IsSupportedFormat(u"a.gif"_qs));
+}
+
+TEST(CTQEXIF, FreshAndResetListsAgree) {
+    const TempFolder folder;
+    WriteFile(folder.Path(u"c.jpg"), CameraJpeg());
+    CTQEXIF fresh, used;
+    ASSERT_EQ(used.LoadFile(folder.Path(u"c.jpg")), CTQEXIF::eOK);
+    used.Reset();
+    ASSERT_EQ(fresh.Fields().size(), used.Fields().size());
+    QSet<QString> names;
+    for (qsizetype i = 0; i < fresh.Fields().size(); ++i) {
+        const CTQEXIF::SField& a = fresh.Fields()[i];
+        EXPECT_EQ(a.tag, used.Fields()[i].tag);
+        EXPECT_EQ(a.name, used.Fields()[i].name);
+        EXPECT_TRUE(a.values.isEmpty());
+        EXPECT_FALSE(a.present);
+        names.insert(a.name);
+    }
+    EXPECT_EQ(names.size(), fresh.Fields().size());
+    const struct {
+        uint32_t tag;
+        const char16_t* name;
+    } fixed[] = {{306, u"Date and time"}, {36867, u"Date and time Original"},
+                 {36868, u"Date and time Digitized"}, {33434, u"Exposure time"},
+                 {33437, u"F Number"}, {34855, u"ISO speed ratings"},
+                 {37380, u"Exposure bias value"}, {37386, u"Focal length"},
+                 {41989, u"35 mm Focal Length"}, {271, u"Make"}, {272, u"Model"},
+                 {37383, u"Metering mode"}};
+    for (const auto& f : fixed)
+        EXPECT_EQ(FieldOf(fresh, f.tag).name, QString::fromUtf16(f.name));
+    const CTQEXIF::SField cleared;
+    EXPECT_EQ(cleared.tag, 0xFFFFu);
+    EXPECT_EQ(cleared.type, 7);
+}
+
+Exiv2::ExifData OptionFileExif(const char* version) {
+    Exiv2::ExifData data;
+    data["Exif.Photo.ExifVersion"] = Exiv2::DataValue(reinterpret_cast<const Exiv2::byte*>(version), 4);
+    data["Exif.Photo.ColorSpace"] = uint16_t(0xFFFF);
+    data["Exif.Iop.InteroperabilityIndex"] = "R03";
+    data["Exif.Photo.Gamma"] = Exiv2::URational(22, 10);
+    Exiv2::URationalValue white, primaries;
+    white.read("313/1000 329/1000");
+    primaries.read("64/100 33/100 21/100 71/100 15/100 6/100");
+    data.add(Exiv2::ExifKey("Exif.Image.WhitePoint"), &white);
+    data.add(Exiv2::ExifKey("Exif.Image.PrimaryChromaticities"), &primaries);
+    return data;
+}
+
+TEST(CTQEXIF, ColorSpace) {
+    const TempFolder folder;
+    Exiv2::ExifData srgb;
+    srgb["Exif.Photo.ColorSpace"] = uint16_t(1);
+    const struct {
+        const char16_t* name;
+        Exiv2::ExifData data;
+        int32_t space;
+    } cases[] = {{u"srgb.jpg", srgb, 1},
+                 {u"dcf221.jpg", OptionFileExif("0221"), 2},
+                 {u"dcf300.jpg", OptionFileExif("0300"), 2},
+                 {u"dcf220.jpg", OptionFileExif("0220"), 0xFFFF}};
+    for (const auto& c : cases) {
+        const QString path = folder.Path(c.name);
+        WriteFile(path, WithExif(PlainJpeg(), c.data));
+        CTQEXIF exif;
+        ASSERT_EQ(exif.LoadFile(path), CTQEXIF::eOK);
+        EXPECT_EQ(exif.GetColorSpace(), c.space) << path.toStdString();
+    }
+}
+
+} // namespace
