@@ -61,12 +61,14 @@ qsizetype FirstFrame(QByteArrayView body, int version, uint8_t flags) {
     if (body.size() < 4)
         return -1;
     const auto* p = reinterpret_cast<const uint8_t*>(body.data());
-    uint32_t size = 0;
+    uint32_t stated = 0;
+    uint64_t size = 0;
     if (version == 4) {
-        if (!SyncSafe(p, size))
+        if (!SyncSafe(p, stated))
             return -1;
+        size = stated;
     } else {
-        size = BigEndian(p, 4) + 4; // version 3 counts the size field apart
+        size = uint64_t(BigEndian(p, 4)) + 4; // version 3 counts the size field apart
     }
     return size <= uint64_t(body.size()) ? qsizetype(size) : -1;
 }

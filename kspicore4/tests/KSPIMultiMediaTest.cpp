@@ -151,6 +151,9 @@ TEST(KSPIID3TagCheckTest, EveryStatedSizeMustFitBeforeTheTagIsRead) {
         {"size not syncsafe", Tag(4, QByteArray("TIT2\0\0\0\x85\0\0", 10) + QByteArray(6, 'x')), false},
         {"frame header cut", Tag(3, title + "TALB").left(10 + title.size() + 4), false},
         {"extended header too long", Tag(3, BigEndian(0x100, 4) + title, 0x40), false},
+        // Its size wraps to 3 in 32 bits, where an empty frame "\xFF" "ABC" would follow.
+        {"extended header of 4 GiB",
+         Tag(3, BigEndian(0xFFFFFFFF, 4) + QByteArray("ABC\0\0\0\0\0\0", 9), 0x40), false},
         {"grouped frame without its byte", Tag(3, Frame(3, "TIT2", QByteArray(), 0x0020)), false},
         {"encrypted frame without its method", Tag(4, Frame(4, "TIT2", QByteArray(), 0x0004)), false},
         {"compressed picture", Tag(3, CompressedPicture("abcd")), false},
