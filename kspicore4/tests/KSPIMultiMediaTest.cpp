@@ -2,6 +2,7 @@
 #include "ImgFixtures.h"
 #include "KSPIID3Fixtures.h"
 #include "KSPIID3PictureReader.h"
+#include "KSPIID3TagCheck.h"
 #include "KSPILoaderTestSupport.h"
 #include "KSPIMultiMedia.h"
 #include "KSPIP.h"
@@ -90,10 +91,11 @@ TEST_F(KSPIMp3Test, TheFirstPictureOfAtLeastFourBytesIsTaken) {
         int width;
     } const cases[] = {
         {"v2.3", Tag(3, Picture(3, "abc") + Picture(3, first) + Picture(3, second)), 20},
-        {"v2.4", Tag(4, Frame(4, "TIT2", QByteArray("\0Song", 5)) + Picture(4, second)), 30},
+        // id3lib reads versions 2.2 and 2.3 only.
+        {"v2.4", Tag(4, Frame(4, "TIT2", QByteArray("\0Song", 5)) + Picture(4, second)), 0},
         {"v2.2", Tag(2, Frame(2, "TT2", QByteArray("\0Song", 5)) + Picture(2, first)), 20},
         {"unsynchronised", Tag(3, Unsynchronise(Picture(3, second)), 0x80), 30},
-        {"compressed", Tag(3, CompressedPicture(first)), 20},
+        {"compressed", Tag(3, CompressedPicture(first) + Picture(3, second)), 0},
         {"extended header", Tag(3, BigEndian(6, 4) + QByteArray(6, '\0') + Picture(3, second), 0x40), 30},
         {"three bytes only", Tag(3, Picture(3, "abc")), 0},
         {"not an image", Tag(3, Picture(3, "abcd") + Picture(3, first)), 0},
@@ -127,12 +129,38 @@ TEST_F(KSPIMp3Test, CutAndDamagedTagsGiveNoPictureAndNoFault) {
     for (const QByteArray& valid : versions) {
         for (const QByteArray& damaged : ByteMutations(valid, {6, 14, 21}, 3, 150)) {
             QByteArray picture;
-            if (KSPIID3PictureReader::FirstPictureOfTag(damaged, picture)) {
+            if (KSPIID3PictureReader::FirstPicture(Write(u"song.mp3", Mp3(damaged)), picture)) {
                 EXPECT_GE(picture.size(), KSPIID3PictureReader::kMinPicture);
                 EXPECT_LT(picture.size(), KSPIID3PictureReader::kMaxPicture);
             }
         }
     }
+}
+
+TEST(KSPIID3TagCheckTest, EveryStatedSizeMustFitBeforeTheTagIsRead) {
+    using namespace id3;
+    const QByteArray title = Frame(3, "TIT2", QByteArray("\0Song", 5));
+    struct {
+        const char* name;
+        QByteArray tag;
+        bool passes;
+    } const cases[] = {
+        {"no tag", QByteArray("\xFF\xFB\x90\x00", 4), true},
+        {"frames and padding", Tag(3, title + Picture(3, "abcd")), true},
+        {"unknown version", Tag(5, title), false},
+        {"size not syncsafe", Tag(4, QByteArray("TIT2\0\0\0\x85\0\0", 10) + QByteArray(6, 'x')), false},
+        {"frame header cut", Tag(3, title + "TALB").left(10 + title.size() + 4), false},
+        {"extended header too long", Tag(3, BigEndian(0x100, 4) + title, 0x40), false},
+        // Its size wraps to 3 in 32 bits, where an empty frame "\xFF" "ABC" would follow.
+        {"extended header of 4 GiB",
+         Tag(3, BigEndian(0xFFFFFFFF, 4) + QByteArray("ABC\0\0\0\0\0\0", 9), 0x40), false},
+        {"grouped frame without its byte", Tag(3, Frame(3, "TIT2", QByteArray(), 0x0020)), false},
+        {"encrypted frame without its method", Tag(4, Frame(4, "TIT2", QByteArray(), 0x0004)), false},
+        {"compressed picture", Tag(3, CompressedPicture("abcd")), false},
+        {"compressed frame of version 4", Tag(4, Frame(4, "TIT2", QByteArray(8, 'x'), 0x0009)), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(KSPIID3TagCheck::CheckTag(c.tag), c.passes) << c.name;
 }
 
 } // namespace
