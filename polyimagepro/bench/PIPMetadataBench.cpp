@@ -2,6 +2,7 @@
 // hand in a Release build; the files are written once under /tmp.
 #include "PolyImagePro.h"
 
+#include "ImgBenchPhoto.h"
 #include "ImgExiv2.h"
 #include "ImgFileReader.h"
 #include "ImgFileRotator.h"
@@ -19,20 +20,6 @@
 namespace {
 
 const QString kFolder = QStringLiteral("/tmp/polyimagepro_bench");
-
-// A photo-like RGB picture.
-QImage Photo(int width, int height) {
-    QImage image(width, height, QImage::Format_RGB888);
-    for (int y = 0; y < height; ++y) {
-        uchar* row = image.scanLine(y);
-        for (int x = 0; x < width; ++x) {
-            row[x * 3] = uchar(x / 24 + ((x * y) & 15));
-            row[x * 3 + 1] = uchar(y / 16 + ((x ^ y) & 7));
-            row[x * 3 + 2] = uchar((x + y) / 40);
-        }
-    }
-    return image;
-}
 
 // A camera's metadata: a dozen tags, GPS, a 24 KB maker note and an XMP packet.
 QByteArray WithCameraMetadata(const QByteArray& jpeg) {
@@ -65,7 +52,7 @@ QByteArray WithCameraMetadata(const QByteArray& jpeg) {
 const std::vector<QString>& MetadataFiles() {
     static const std::vector<QString> paths = [] {
         QDir().mkpath(kFolder);
-        const QByteArray jpeg = WithCameraMetadata(fixtures::MakeJpeg(Photo(1600, 1200)));
+        const QByteArray jpeg = WithCameraMetadata(fixtures::MakeJpeg(fixtures::Pattern(1600, 1200)));
         std::vector<QString> out;
         for (int i = 0; i < 1000; ++i) {
             out.push_back(kFolder + QString("/meta%1.jpg").arg(i, 4, 10, QChar('0')));
@@ -111,7 +98,7 @@ const QString& BigJpeg() {
         const QString p = kFolder + "/turn24mp.jpg";
         QFile file(p);
         if (!file.exists() && file.open(QIODevice::WriteOnly))
-            file.write(WithCameraMetadata(fixtures::MakeJpeg(Photo(6000, 4000))));
+            file.write(WithCameraMetadata(fixtures::MakeJpeg(BenchPhoto())));
         return p;
     }();
     return path;
