@@ -1,4 +1,5 @@
 #include "TQProfile.h"
+#include "ByteMutations.h"
 #include "TempFolder.h"
 
 #include <QFile>
@@ -60,6 +61,24 @@ TEST_F(TQProfileTest, ConcurrentReadersAndWritersSeeWholeValues) {
 TEST(TQProfileDefaultTest, TheUserFileLivesInTheConfigFolder) {
     CTQProfile::SetFile(QString());
     EXPECT_TRUE(CTQProfile::File().endsWith(u"/Kestrane/Tavora4.conf"_qs));
+}
+
+} // namespace
+
+namespace {
+
+// The settings file is the user's to edit: damaged copies give values or fallbacks.
+TEST_F(TQProfileTest, DamagedFilesGiveValuesOrFallbacks) {
+    const QByteArray valid("[Settings]\nFileFormats\\WICExt=\" jpx ; .jp2 \"\nFileFormats\\WICEnabled=1\n"
+                           "User=@ByteArray(\\0\\x1\\xff)\n[ColorManagement]\nDisplay=/x.icc\n");
+    for (const QByteArray& damaged : ByteMutations(valid, {}, 7)) {
+        WriteFile(m_folder.Path(u"Tavora4.conf"), damaged);
+        CTQProfile::SetFile(m_folder.Path(u"Tavora4.conf"));
+        CTQProfile::GetInt(u"Settings\\FileFormats"_qs, u"WICEnabled"_qs, -1);
+        CTQProfile::GetString(u"Settings\\FileFormats"_qs, u"WICExt"_qs);
+        CTQProfile::GetBinary(u"Settings"_qs, u"User"_qs);
+        CTQProfile::GetString(u"ColorManagement"_qs, u"Display"_qs);
+    }
 }
 
 } // namespace
