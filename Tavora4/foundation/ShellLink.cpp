@@ -42,7 +42,9 @@ std::optional<int> Number(GKeyFile* file, const char* key) {
     return value;
 }
 
-void SetText(GKeyFile* file, const char* key, const QString& value) {
+// A NUL would end the value early; the entry cannot hold one.
+void SetText(GKeyFile* file, const char* key, QString value) {
+    value.remove(QChar(0));
     g_key_file_set_string(file, CShellLink::Group, key, value.toUtf8().constData());
 }
 
