@@ -2,7 +2,7 @@
 
 #include "KSWindowMessageEvent.h"
 #include "ShellNotifyHandler.h"
-#include "TestApplication.h"
+#include "GuiTestApplication.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -25,7 +25,7 @@ public:
     // Runs the event loop until count events arrived (at most three seconds), then a
     // little longer, so that an event too many would show.
     void WaitFor(size_t count) {
-        TestApplication();
+        GuiTestApplication();
         QElapsedTimer timer;
         timer.start();
         while (received.size() < count && timer.elapsed() < 3000)

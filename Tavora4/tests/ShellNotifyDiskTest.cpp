@@ -39,7 +39,7 @@ public:
 class ShellNotifyDiskTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        TestApplication();
+        GuiTestApplication();
         ASSERT_TRUE(QDir().mkpath(A()));
         ASSERT_TRUE(QDir().mkpath(B()));
         WriteFile(A() + u"/x.jpg"_qs, "jpeg");
@@ -195,7 +195,7 @@ TEST_F(ShellNotifyDiskTest, KernelRecordsCutShortEndTheBuffer) {
 }
 
 TEST(ShellNotifyMountTest, MountsComingAndGoingBecomeDriveEvents) {
-    TestApplication();
+    GuiTestApplication();
     auto guard = FakeVolumeProvider::Scoped(FakeVolumeProvider::DiskAndCard());
     CShellNotifyHandler handler;
     ASSERT_TRUE(handler.Start(nullptr, nullptr, 0));
@@ -220,7 +220,7 @@ TEST(ShellNotifyMountTest, MountsComingAndGoingBecomeDriveEvents) {
 }
 
 TEST(ShellNotifyMountTest, ANewFolderBelongsToItsParentUnlessThatIsAVolumeRoot) {
-    TestApplication();
+    GuiTestApplication();
     TempFolder dbDir;
     auto volumes = FakeVolumeProvider::DiskAndCard();
     volumes[0].space = {1ull << 40, 1ull << 41, 255, false}; // room for the database

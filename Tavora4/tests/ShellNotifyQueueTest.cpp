@@ -60,7 +60,7 @@ TEST(ShellNotifyQueueTest, MergesDeleteCreatePairsAndRepeatedFolderUpdates) {
 }
 
 TEST(ShellNotifyQueueTest, TheMergedUpdateKeepsTheCreateDataAndTheWindowSeesBoth) {
-    TestApplication();
+    GuiTestApplication();
     CNotifyRecorder window;
     CShellNotifyHandler handler;
     ASSERT_TRUE(handler.Start(&window, nullptr, 0));
@@ -108,7 +108,7 @@ TEST(ShellNotifyQueueTest, EventsTakeThePathsTheirCodeCarries) {
         {SNC::UpdateImage, false, u"", u"", u"", u""},
         {0x80000, true, u"", u"", u"", u""},
     };
-    TestApplication();
+    GuiTestApplication();
     for (const Case& c : cases) {
         CShellNotifyHandler handler;
         // Without an engine nothing is looked up.
@@ -128,7 +128,7 @@ TEST(ShellNotifyQueueTest, EventsTakeThePathsTheirCodeCarries) {
 }
 
 TEST(ShellNotifyQueueTest, TheMaskChoosesTheEvents) {
-    TestApplication();
+    GuiTestApplication();
     CShellNotifyHandler handler;
     EXPECT_EQ(handler.EventMask(), -1);
     ASSERT_TRUE(handler.Start(nullptr, nullptr, SNC::Create));
