@@ -5,10 +5,12 @@
 #include "ShellNotifyEvent.h"
 #include "TQBase.h"
 
+#include <QHashFunctions>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
 #include <deque>
+#include <unordered_map>
 #include <vector>
 
 class CTQWinEngine;
@@ -46,7 +48,7 @@ public:
     bool HasPendingEvents() const { return !m_queue.empty(); }
     // Oldest first; the queue stays.
     void GetPendingEvents(std::vector<SShellNotifyEvent>& events) const;
-    void ClearEvents() { m_queue.clear(); }
+    void ClearEvents();
 
     // One change as its source reports it: fills names, folders and OIDs, then queues.
     void OnShellNotify(int code, const QString& path, const QString& secondPath);
@@ -77,7 +79,15 @@ private:
     int m_mask = -1;
     QPointer<QObject> m_window;
     CTQWinEngine* m_engine = nullptr;
+    // Counts the queued events a new one may merge with (deletes and folder updates), by
+    // path, so that most events are queued without a walk through the queue.
+    void Track(const SShellNotifyEvent& event, int delta);
+    bool MayMerge(const SShellNotifyEvent& event) const;
+    std::deque<SShellNotifyEvent>::iterator Erase(std::deque<SShellNotifyEvent>::iterator at);
+
     std::deque<SShellNotifyEvent> m_queue;
+    std::unordered_map<QString, int> m_deletes;
+    std::unordered_map<QString, int> m_folderUpdates;
     bool m_warnedNoSpace = false;
     CInotifyTree m_tree;
     CMountWatch m_mounts;

@@ -192,26 +192,53 @@ void CShellNotifyHandler::OnShellNotify(int code, const QString& path, const QSt
     AddEvent(e);
 }
 
+void CShellNotifyHandler::Track(const SShellNotifyEvent& event, int delta) {
+    if (event.event != SNC::Delete && event.event != SNC::UpdateDir)
+        return;
+    auto& counts = event.event == SNC::Delete ? m_deletes : m_folderUpdates;
+    if ((counts[event.path] += delta) == 0)
+        counts.erase(event.path);
+}
+
+bool CShellNotifyHandler::MayMerge(const SShellNotifyEvent& event) const {
+    if (event.event == SNC::Create)
+        return m_deletes.contains(event.path);
+    return event.event == SNC::UpdateDir && m_folderUpdates.contains(event.path);
+}
+
+std::deque<SShellNotifyEvent>::iterator CShellNotifyHandler::Erase(
+    std::deque<SShellNotifyEvent>::iterator at) {
+    Track(*at, -1);
+    return m_queue.erase(at);
+}
+
+void CShellNotifyHandler::ClearEvents() {
+    m_queue.clear();
+    m_deletes.clear();
+    m_folderUpdates.clear();
+}
+
 void CShellNotifyHandler::AddEvent(const SShellNotifyEvent& event) {
     if (m_queue.size() >= QueueLimit)
-        m_queue.pop_front();
+        Erase(m_queue.begin());
     SShellNotifyEvent e = event;
     // A delete and a create of one path (a program replacing a file) are one update.
     // Only the oldest match changes e, after which nothing matches it; so one walk
     // finds every match.
-    if (e.event == SNC::Create || e.event == SNC::UpdateDir) {
+    if (MayMerge(e)) {
         for (auto it = m_queue.begin(); it != m_queue.end();) {
             if (e.event == SNC::Create && it->event == SNC::Delete && it->path == e.path) {
-                it = m_queue.erase(it);
+                it = Erase(it);
                 e.event = SNC::UpdateItem;
             } else if (e.event == SNC::UpdateDir && it->event == SNC::UpdateDir &&
                        SameFolderUpdate(*it, e)) {
-                it = m_queue.erase(it);
+                it = Erase(it);
             } else {
                 ++it;
             }
         }
     }
+    Track(e, 1);
     m_queue.push_back(std::move(e));
     if (m_window)
         KSWindowMessageEvent::Send(m_window, NotifyMessage(), 0,

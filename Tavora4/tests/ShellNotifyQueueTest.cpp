@@ -82,13 +82,22 @@ TEST(ShellNotifyQueueTest, TheMergedUpdateKeepsTheCreateDataAndTheWindowSeesBoth
 
 TEST(ShellNotifyQueueTest, TheOldestEventMakesRoomForThe501st) {
     CShellNotifyHandler handler;
-    for (int i = 0; i < 501; ++i)
+    handler.AddEvent(Event(SNC::Delete, u"/d"_qs));
+    for (int i = 1; i < 501; ++i)
         handler.AddEvent(Event(SNC::Attributes, QString::number(i)));
     std::vector<SShellNotifyEvent> queued;
     handler.GetPendingEvents(queued);
     ASSERT_EQ(queued.size(), 500u);
     EXPECT_EQ(queued.front().path, u"1"_qs);
     EXPECT_EQ(queued.back().path, u"500"_qs);
+    // The dropped delete has nothing left to merge with, nor has a cleared one.
+    handler.AddEvent(Event(SNC::Create, u"/d"_qs));
+    handler.GetPendingEvents(queued);
+    EXPECT_EQ(queued.back().event, SNC::Create);
+    handler.AddEvent(Event(SNC::Delete, u"/e"_qs));
+    handler.ClearEvents();
+    handler.AddEvent(Event(SNC::Create, u"/e"_qs));
+    EXPECT_EQ(Queued(handler), (std::vector<std::pair<int, QString>>{{SNC::Create, u"/e"_qs}}));
 }
 
 TEST(ShellNotifyQueueTest, EventsTakeThePathsTheirCodeCarries) {
