@@ -34,7 +34,7 @@ protected:
         m_user.SetVar(TextVar(u"A"_qs, u"{B}"_qs));
         m_user.SetVar(TextVar(u"B"_qs, u"{A}"_qs));
         m_user.SetVar(TextVar(u"Dangling"_qs, u"<{No.Such}>"_qs));
-        m_user.SetVar(TextVar(u"X"_qs, u"a\r\nb\nc\rd\te"_qs));
+        m_user.SetVar(TextVar(u"X"_qs, u"a\r\nb\nc\rd\te<&\">"_qs));
         m_user.SetVar(TextVar(u"HtmlRef"_qs, u"{^User.A}"_qs));
         m_user.SetVar(TextVar(u"Image.Name"_qs, u"hidden"_qs));
         m_parser.AddTable(&m_user);
@@ -75,8 +75,8 @@ TEST_F(TQVarParserTest, Expansion) {
         {u"{Self}", u"{Self}", u"{Self}"},
         {u"{A}", u"{A}", u"{A}"},
         {u"{Dangling}", u"<{No.Such}>", u"<{No.Such}>"},
-        {u"{^X}", u"a<br>b<br>c<br>de", u"a<br>b<br>c<br>de"},
-        {u"{X}", u"a\r\nb\nc\rd\te", u"a\r\nb\nc\rd\te"},
+        {u"{^X}", u"a<br>b<br>c<br>de&lt;&amp;&quot;&gt;", u"a<br>b<br>c<br>de&lt;&amp;&quot;&gt;"},
+        {u"{X}", u"a\r\nb\nc\rd\te<&\">", u"a\r\nb\nc\rd\te<&\">"},
         {u"{^HtmlRef}", u"{^User.A}", u"{^User.A}"},
         // The unknown family member settles the lookup: no earlier table is asked.
         {u"[{Image.Other}]", u"[{Image.Other}]", u"[]"},

@@ -1,6 +1,7 @@
 #include "TQVarParser.h"
 
 #include "QDLLogfile.h"
+#include "TQGUIHTMLRenderer.h"
 #include "TQVar.h"
 #include "TQVarTable.h"
 
@@ -223,7 +224,7 @@ QString CTQVarParser::ValueText(CTQVar& var, bool html, bool dropUndefined) {
 
 // The HTML-ready form: encoded, every line break a "<br>", no tabs.
 QString CTQVarParser::HtmlValue(const QString& text) {
-    QString html = text;
+    QString html = CTQGUIHTMLRenderer::HTMLEncode(text);
     html.replace(u"\r\n"_qs, u"<br>"_qs);
     html.replace(QChar(u'\n'), u"<br>"_qs);
     html.replace(QChar(u'\r'), u"<br>"_qs);
