@@ -10,7 +10,8 @@
 // One name inside a folder: not empty, not "." or "..", no "/" and no zero unit.
 bool IsSafeExpandedName(QStringView name);
 
-// Whether the relative path, taken in the folder, names something inside it: false for an
-// absolute path, one holding a zero unit, or one whose "." and ".." steps leave the folder
-// or end on the folder itself. Judged on the text alone; links are not followed.
+// Whether the relative path, taken in the folder, names something inside it: false for no
+// folder, an absolute path, one holding a zero unit, or one whose "." and ".." steps leave
+// the folder at any point or end on the folder itself. Judged on the text alone; links
+// are not followed.
 bool IsInsideFolder(const QString& folder, const QString& relativePath);

@@ -1,7 +1,5 @@
 #include "TQExpandedNames.h"
 
-#include <QDir>
-
 namespace {
 
 constexpr QChar Separator = u'/';
@@ -15,13 +13,23 @@ bool IsSafeExpandedName(QStringView name) {
     return !name.contains(Separator) && !name.contains(Zero);
 }
 
+// Walks the steps of the path, counting how deep below the folder each one leads; a ".."
+// at the folder itself would leave it, even when later steps come back.
 bool IsInsideFolder(const QString& folder, const QString& relativePath) {
-    if (relativePath.isEmpty() || relativePath.startsWith(Separator) ||
-        relativePath.contains(Zero) || folder.contains(Zero))
+    if (folder.isEmpty() || folder.contains(Zero) || relativePath.contains(Zero) ||
+        relativePath.startsWith(Separator))
         return false;
-    // Made absolute so that a relative folder such as "." compares as a whole path.
-    const QString base = QDir::cleanPath(QDir(folder).absolutePath());
-    const QString joined = QDir::cleanPath(base + Separator + relativePath);
-    const QString prefix = base.endsWith(Separator) ? base : base + Separator;
-    return joined.startsWith(prefix) && joined.size() > prefix.size();
+    int depth = 0;
+    for (const QStringView step : QStringView(relativePath).tokenize(Separator)) {
+        if (step.isEmpty() || step == u".")
+            continue;
+        if (step == u"..") {
+            if (depth == 0)
+                return false;
+            --depth;
+            continue;
+        }
+        ++depth;
+    }
+    return depth > 0;
 }
