@@ -33,10 +33,6 @@ QStringView UpToZero(QStringView text) {
     return zero < 0 ? text : text.first(zero);
 }
 
-bool EndsAt(QStringView text, qsizetype i) {
-    return i >= text.size() || text[i] == QChar(u'\0');
-}
-
 } // namespace
 
 CTQVarParser::CTQVarParser() = default;
@@ -59,26 +55,31 @@ bool CTQVarParser::ReadVarName(QStringView text, qsizetype at, qsizetype& next, 
     name.clear();
     next = at + 1;
     qsizetype i = at + 1;
-    if (!EndsAt(text, i) && text[i] == Open)
+    if (i < text.size() && text[i] == Open)
         return false;
-    while (!EndsAt(text, i) && text[i].isSpace())
+    while (i < text.size() && text[i].isSpace())
         ++i;
     QString read;
-    qsizetype start = i;
-    for (; !EndsAt(text, i); ++i) {
-        if (text[i] != Close)
-            continue;
-        if (!EndsAt(text, i + 1) && text[i + 1] == Close) {
+    qsizetype close = 0;
+    while ((close = text.indexOf(Close, i)) >= 0) {
+        // The text ends at a zero unit before the closing brace.
+        if (text.sliced(i, close - i).contains(QChar(u'\0')))
+            return false;
+        if (close + 1 < text.size() && text[close + 1] == Close) {
             // "}}" inside a name stands for one "}".
-            read.append(text.sliced(start, i + 1 - start));
-            start = ++i + 1;
+            read.append(text.sliced(i, close + 1 - i));
+            i = close + 2;
             continue;
         }
-        read.append(text.sliced(start, i - start));
+        // Most names hold no "}}": one copy of the slice.
+        if (read.isEmpty())
+            read = text.sliced(i, close - i).toString();
+        else
+            read.append(text.sliced(i, close - i));
         if (read.isEmpty())
             return false;
         name = std::move(read);
-        next = i + 1;
+        next = close + 1;
         return true;
     }
     return false;

@@ -3,7 +3,6 @@
 #include "TQFile.h"
 #include "TQProperty.h"
 
-#include <algorithm>
 
 namespace {
 
@@ -15,9 +14,8 @@ constexpr uint64_t CheckSumSize = 4;
 } // namespace
 
 bool CTQVarTable::SNameLess::operator()(QStringView a, QStringView b) const {
-    const auto* x = a.utf16();
-    const auto* y = b.utf16();
-    return std::lexicographical_compare(x, x + a.size(), y, y + b.size());
+    // Qt compares UTF-16 code units, not code points.
+    return a.compare(b, Qt::CaseSensitive) < 0;
 }
 
 CTQVarTable::CTQVarTable(const QString& name) : m_name(name) {}
