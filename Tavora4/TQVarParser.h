@@ -16,10 +16,14 @@ class CTQVarTable;
 // which it does not own. A name is looked up from the table added last backwards, so a
 // later table hides variables of the same name in earlier ones. A variable's text is
 // expanded again, at most MaxNesting names deep; a reference met deeper, like one to a
-// variable under expansion, stays as written. Every call comes from one thread.
+// variable under expansion, stays as written. Values come from files (IPTC, EXIF, XMP),
+// so a text may also take at most MaxExpansion units of variable text: past that,
+// references stay as written, and values that each name the next twice cannot make a
+// 64-deep expansion grow without end. Every call comes from one thread.
 class CTQVarParser : public CTQBase {
 public:
     static constexpr int MaxNesting = 64;
+    static constexpr qsizetype MaxExpansion = 8 * 1024 * 1024;
 
     // Shows the framework's error box for an exception that ended a parse.
     using ErrorBox = std::function<void(const std::exception&)>;
@@ -73,4 +77,6 @@ private:
 
     std::vector<CTQVarTable*> m_tables;
     std::vector<QString> m_workList;
+    // Units of variable text the text under expansion has taken so far.
+    qsizetype m_expanded = 0;
 };

@@ -201,4 +201,25 @@ TEST(TQVarParserNesting, ChainsStopAt64Names) {
     }
 }
 
+// Forty values that each name the next twice would expand to 2^40 units; the text stops
+// taking variable text after its budget and leaves the rest of its references as written.
+TEST(TQVarParserNesting, FanOutStopsAtTheBudget) {
+    CTQVarTable table(u"User"_qs);
+    constexpr int Length = 40;
+    for (int i = 0; i < Length; ++i) {
+        const QString next = i + 1 < Length ? u"{V%1}{V%1}"_qs.arg(i + 1) : u"x"_qs;
+        table.SetVar(TextVar(u"V%1"_qs.arg(i), next));
+    }
+    CTQVarParser parser;
+    parser.AddTable(&table);
+    QString result;
+    EXPECT_TRUE(parser.Parse(u"{V0}", result, false));
+    EXPECT_LT(result.size(), 2 * CTQVarParser::MaxExpansion);
+    EXPECT_TRUE(result.startsWith(u"xxxx"_qs));
+    EXPECT_TRUE(result.contains(u"{V"_qs));
+    EXPECT_TRUE(parser.Parse(u"{V37}", result, false));
+    EXPECT_EQ(result, u"xxxx"_qs);
+    parser.RemoveTable(u"User"_qs);
+}
+
 } // namespace

@@ -157,6 +157,8 @@ bool CTQVarParser::ExpandVariables(QStringView text, QString& result, bool dropU
     const QStringView source = UpToZero(text);
     // Built aside: the text may be a view of the result itself.
     QString out;
+    if (m_workList.empty())
+        m_expanded = 0;
     try {
         out.reserve(source.size());
         QString name;
@@ -187,7 +189,8 @@ qsizetype CTQVarParser::ExpandReference(QStringView source, qsizetype brace, QSt
     const bool html = name.startsWith(HtmlMark);
     if (html)
         name.remove(0, 1);
-    if (m_workList.size() >= size_t(MaxNesting) || InWorkList(name)) {
+    if (m_workList.size() >= size_t(MaxNesting) || m_expanded > MaxExpansion ||
+        InWorkList(name)) {
         out.append(Open);
         return brace + 1;
     }
@@ -195,7 +198,9 @@ qsizetype CTQVarParser::ExpandReference(QStringView source, qsizetype brace, QSt
     bool found = false;
     try {
         if (CTQVar* var = FindVar(name)) {
-            out.append(ValueText(*var, html, dropUndefined));
+            const QString value = ValueText(*var, html, dropUndefined);
+            m_expanded += value.size();
+            out.append(value);
             found = true;
         }
     } catch (...) {
