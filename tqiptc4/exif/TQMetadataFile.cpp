@@ -77,10 +77,16 @@ CTQMetadataFile::EOpen CTQMetadataFile::Rewrite(const QString& path,
     return eOpened;
 }
 
+// The usual spellings are tried first, so that a folder of many files is listed only
+// for an unusual one.
 QString CTQMetadataFile::ThmBeside(const QString& crw) {
     const QFileInfo info(crw);
     const QString wanted = info.completeBaseName() + QStringLiteral(".thm");
     const QDir folder = info.dir();
+    for (const QString& name : {info.completeBaseName() + QStringLiteral(".THM"), wanted}) {
+        if (QFileInfo(folder.filePath(name)).isFile())
+            return folder.filePath(name);
+    }
     for (const QString& name : folder.entryList(QDir::Files))
         if (name.compare(wanted, Qt::CaseInsensitive) == 0)
             return folder.filePath(name);

@@ -1,5 +1,6 @@
 #include "TQIPTC.h"
 
+#include "TQJpegIptc.h"
 #include "TQMetadataFile.h"
 
 #include "ImgExiv2.h"
@@ -130,8 +131,18 @@ CIPTC::EError CIPTC::ReadIPTCBlob(const QString& path, SIPTCFormatInfo& info) {
     if (source.isEmpty())
         return eFileNotFound;
     try {
-        Exiv2::Image::AutoPtr image;
-        switch (CTQMetadataFile::Read(source, image)) {
+        Exiv2::IptcData data;
+        int32_t kind = eKindJPEG;
+        CTQMetadataFile::EOpen opened = CTQJpegIptc::Read(source, data);
+        if (opened == CTQMetadataFile::eUnknownType) {
+            Exiv2::Image::AutoPtr image;
+            opened = CTQMetadataFile::Read(source, image);
+            if (opened == CTQMetadataFile::eOpened) {
+                kind = KindOfImage(image->imageType());
+                data = image->iptcData();
+            }
+        }
+        switch (opened) {
         case CTQMetadataFile::eOpened: break;
         case CTQMetadataFile::eMissing: return QFileInfo(source).isFile() ? eNotReadable : eFileNotFound;
         case CTQMetadataFile::eEmpty:
@@ -140,11 +151,10 @@ CIPTC::EError CIPTC::ReadIPTCBlob(const QString& path, SIPTCFormatInfo& info) {
         case CTQMetadataFile::eDamaged:
         case CTQMetadataFile::eReadFailed: return eNotReadable;
         }
-        const int32_t kind = KindOfImage(image->imageType());
         if (kind == eKindNone)
             return eUnsupported;
         info.kind = kind;
-        return Fill(image->iptcData()) ? eOK : eNoIPTC;
+        return Fill(data) ? eOK : eNoIPTC;
     } catch (const std::exception&) {
         return eFailed;
     }

@@ -1,5 +1,7 @@
 #include "TQIPTCFixtures.h"
 
+#include "TQJpegIptc.h"
+
 #include "ImgAllocationCounter.h"
 #include "ImgMutation.h"
 
@@ -57,6 +59,35 @@ INSTANTIATE_TEST_SUITE_P(Containers, CIPTCMutation,
                          [](const testing::TestParamInfo<SFixture>& info) {
                              return QString::fromUtf16(info.param.name).mid(2).toStdString();
                          });
+
+std::vector<std::string> Keys(const Exiv2::IptcData& data) {
+    std::vector<std::string> keys;
+    for (const Exiv2::Iptcdatum& datum : data)
+        keys.push_back(datum.key() + "=" + datum.toString());
+    return keys;
+}
+
+// The JPEG reader that skips EXIF and XMP finds what Exiv2's whole reader finds, wherever
+// both read the damaged file.
+TEST(CIPTCDamage, TheJpegReaderAgreesWithExiv2) {
+    const CIPTCFolder folder;
+    const QString path = folder.Path(u"a.jpg");
+    const QByteArray valid = WithIptc(exiffixtures::CameraJpeg(), SampleRecord());
+    ImgMutation mutation(45);
+    int compared = 0;
+    for (int i = 0; i < 400; ++i) {
+        const QByteArray bytes = i == 0 ? valid : mutation.Next(valid);
+        WriteFile(path, bytes);
+        Exiv2::IptcData fast;
+        Exiv2::Image::AutoPtr image;
+        if (CTQJpegIptc::Read(path, fast) != CTQMetadataFile::eOpened ||
+            CTQMetadataFile::Read(path, image) != CTQMetadataFile::eOpened)
+            continue;
+        ++compared;
+        ASSERT_EQ(Keys(fast), Keys(image->iptcData())) << "#" << i;
+    }
+    EXPECT_GT(compared, 200);
+}
 
 // An APP13 segment whose Photoshop resource holds one dataset with an extended length.
 QByteArray JpegWithExtendedDataset(uint32_t announced) {
