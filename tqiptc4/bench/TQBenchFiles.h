@@ -85,11 +85,11 @@ inline QByteArray WithCameraMetadata(const QByteArray& jpeg) {
     shot.read("68 0 160 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0");
     exif.add(Exiv2::ExifKey("Exif.Canon.ShotInfo"), &shot);
     Exiv2::IptcData& iptc = image->iptcData();
-    for (const char* key : {"Iptc.Application2.ObjectName", "Iptc.Application2.Headline",
-                            "Iptc.Application2.Caption", "Iptc.Application2.City",
-                            "Iptc.Application2.CountryName", "Iptc.Application2.Byline",
-                            "Iptc.Application2.Credit", "Iptc.Application2.Source",
-                            "Iptc.Application2.Copyright", "Iptc.Application2.Keywords"})
+    for (const char* key :
+         {"Iptc.Application2.ObjectName", "Iptc.Application2.Headline", "Iptc.Application2.Caption",
+          "Iptc.Application2.City", "Iptc.Application2.CountryName", "Iptc.Application2.Byline",
+          "Iptc.Application2.Credit", "Iptc.Application2.Source", "Iptc.Application2.Copyright",
+          "Iptc.Application2.Keywords"})
         iptc[key] = "Bench text";
     Exiv2::XmpData& xmp = image->xmpData();
     for (int i = 0; i < 20; ++i)
@@ -102,7 +102,8 @@ inline const std::vector<QString>& Files() {
     static const std::vector<QString> paths = [] {
         std::vector<QString> out;
         if (BenchFolder() != kDefaultFolder) {
-            for (const QString& name : QDir(BenchFolder()).entryList({"*.jpg", "*.JPG", "*.jpeg"}, QDir::Files))
+            for (const QString& name :
+                 QDir(BenchFolder()).entryList({"*.jpg", "*.JPG", "*.jpeg"}, QDir::Files))
                 out.push_back(QDir(BenchFolder()).filePath(name));
             return out;
         }

@@ -6,8 +6,8 @@
 #include "TQBenchFiles.h"
 
 #include <QTemporaryDir>
-#include <stdexcept>
 #include <benchmark/benchmark.h>
+#include <stdexcept>
 
 namespace {
 
@@ -16,9 +16,9 @@ using namespace benchfiles;
 constexpr int kWrittenFiles = 200;
 
 const char* const kDatasets[][2] = {
-    {"ObjectName", "Title"},   {"Headline", "Headline"}, {"Caption", "A caption"},
-    {"City", "Paris"},         {"CountryName", "France"}, {"Byline", "Photographer"},
-    {"Credit", "Credit"},      {"Source", "Source"},     {"Copyright", "(c) Bench"},
+    {"ObjectName", "Title"}, {"Headline", "Headline"},  {"Caption", "A caption"},
+    {"City", "Paris"},       {"CountryName", "France"}, {"Byline", "Photographer"},
+    {"Credit", "Credit"},    {"Source", "Source"},      {"Copyright", "(c) Bench"},
     {"Keywords", "bench"},
 };
 

@@ -14,10 +14,14 @@ namespace {
 
 CTQMetadataFile::EOpen OpenResult(CTQExifFileIo::EOpen opened) {
     switch (opened) {
-    case CTQExifFileIo::eOpened: return CTQMetadataFile::eOpened;
-    case CTQExifFileIo::eMissing: return CTQMetadataFile::eMissing;
-    case CTQExifFileIo::eEmpty: return CTQMetadataFile::eEmpty;
-    case CTQExifFileIo::eTooLarge: return CTQMetadataFile::eTooLarge;
+    case CTQExifFileIo::eOpened:
+        return CTQMetadataFile::eOpened;
+    case CTQExifFileIo::eMissing:
+        return CTQMetadataFile::eMissing;
+    case CTQExifFileIo::eEmpty:
+        return CTQMetadataFile::eEmpty;
+    case CTQExifFileIo::eTooLarge:
+        return CTQMetadataFile::eTooLarge;
     }
     return CTQMetadataFile::eMissing;
 }

@@ -75,24 +75,23 @@ void CIPTC::LogDamage(const QString& path, const QString& why) const {
 }
 
 QString CIPTC::GetErrorMessage(EError code, const QString& path) {
-    const char* text = nullptr;
-    switch (code) {
-    case eOK: text = "The IPTC information of '%1' was processed successfully."; break;
-    case eFailed: text = "The IPTC information of '%1' could not be encoded or written."; break;
-    case eNoIPTC: text = "The file '%1' contains no IPTC information."; break;
-    case eFileNotFound: text = "The file '%1' does not exist."; break;
-    case eNotReadable: text = "The file '%1' is not readable."; break;
-    case eReadOnly: text = "The file '%1' is read-only."; break;
-    case eUnsupported:
-        text = "The file '%1' is of a type that cannot hold IPTC information, or not of the "
-               "type its name says.";
-        break;
-    case eNotInitialized:
-        text = "The IPTC support is not initialized (check the configuration files); '%1' was "
-               "not processed.";
-        break;
-    }
-    if (!text)
-        return QStringLiteral("Unknown error %1 processing '%2'.").arg(int(code)).arg(path);
-    return QString::fromLatin1(text).arg(path);
+    static const struct {
+        EError code;
+        const char* text;
+    } kMessages[] = {
+        {eOK, "The IPTC information of '%1' was processed successfully."},
+        {eFailed, "The IPTC information of '%1' could not be encoded or written."},
+        {eNoIPTC, "The file '%1' contains no IPTC information."},
+        {eFileNotFound, "The file '%1' does not exist."},
+        {eNotReadable, "The file '%1' is not readable."},
+        {eReadOnly, "The file '%1' is read-only."},
+        {eUnsupported, "The file '%1' is of a type that cannot hold IPTC information, or not of "
+                       "the type its name says."},
+        {eNotInitialized, "The IPTC support is not initialized (check the configuration files); "
+                          "'%1' was not processed."},
+    };
+    for (const auto& message : kMessages)
+        if (message.code == code)
+            return QString::fromLatin1(message.text).arg(path);
+    return QStringLiteral("Unknown error %1 processing '%2'.").arg(int(code)).arg(path);
 }

@@ -108,8 +108,8 @@ bool CIPTC::GetFieldTime(uint32_t dataset, CTQProperty& time) const {
     if (!FirstText(dataset, text))
         return false;
     const QStringView view(text);
-    const bool zoned = text.size() == 11 && (text[6] == u'+' || text[6] == u'-') &&
-                       AllDigits(view.mid(7));
+    const bool zoned =
+        text.size() == 11 && (text[6] == u'+' || text[6] == u'-') && AllDigits(view.mid(7));
     if ((text.size() != 6 && !zoned) || !AllDigits(view.left(6)))
         return false;
     const int hour = Number(view.left(2));
@@ -146,5 +146,6 @@ void CIPTC::SetDefaultTZ(int32_t bias) {
 }
 
 QString CIPTC::GetDefaultTZStr() {
-    return ZoneText(CTQProfile::GetInt(QStringLiteral("Settings\\IPTC"), QStringLiteral("DefaultTZ"), 0));
+    return ZoneText(
+        CTQProfile::GetInt(QStringLiteral("Settings\\IPTC"), QStringLiteral("DefaultTZ"), 0));
 }

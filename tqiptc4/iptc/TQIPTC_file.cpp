@@ -5,7 +5,6 @@
 
 #include "ImgExiv2.h"
 #include "TQCodePage.h"
-#include "TQException.h"
 #include "TQProfile.h"
 
 #include <QFile>
@@ -33,17 +32,21 @@ QString ExtensionOf(const QString& pathOrExtension) {
 }
 
 bool DngEnabled() {
-    return CTQProfile::GetInt(QStringLiteral("Settings\\FileFormats"), QStringLiteral("DNGEnabled"), 1) != 0;
+    return CTQProfile::GetInt(QStringLiteral("Settings\\FileFormats"), QStringLiteral("DNGEnabled"),
+                              1) != 0;
 }
 
 int32_t KindOfImage(int imageType) {
     switch (imageType) {
     case Exiv2::ImageType::jpeg:
-    case Exiv2::ImageType::exv: return CIPTC::eKindJPEG;
+        return CIPTC::eKindJPEG;
     case Exiv2::ImageType::tiff:
-    case Exiv2::ImageType::cr2: return CIPTC::eKindTIFF;
-    case Exiv2::ImageType::psd: return CIPTC::eKindPSD;
-    default: return CIPTC::eKindNone;
+    case Exiv2::ImageType::cr2:
+        return CIPTC::eKindTIFF;
+    case Exiv2::ImageType::psd:
+        return CIPTC::eKindPSD;
+    default:
+        return CIPTC::eKindNone;
     }
 }
 
@@ -84,6 +87,38 @@ bool IsReadOnly(const QString& path) {
 
 struct SUnsupportedContainer {};
 
+// A JPEG's record is read on its own; any other file through Exiv2's whole reader.
+CTQMetadataFile::EOpen ReadRecord(const QString& source, Exiv2::IptcData& data, int32_t& kind) {
+    kind = CIPTC::eKindJPEG;
+    const CTQMetadataFile::EOpen opened = CTQJpegIptc::Read(source, data);
+    if (opened != CTQMetadataFile::eUnknownType)
+        return opened;
+    Exiv2::Image::AutoPtr image;
+    if (const CTQMetadataFile::EOpen read = CTQMetadataFile::Read(source, image);
+        read != CTQMetadataFile::eOpened)
+        return read;
+    kind = KindOfImage(image->imageType());
+    data = image->iptcData();
+    return CTQMetadataFile::eOpened;
+}
+
+CIPTC::EError ReadOpenResult(CTQMetadataFile::EOpen opened, const QString& source) {
+    switch (opened) {
+    case CTQMetadataFile::eOpened:
+        return CIPTC::eOK;
+    case CTQMetadataFile::eMissing:
+        return QFileInfo(source).isFile() ? CIPTC::eNotReadable : CIPTC::eFileNotFound;
+    case CTQMetadataFile::eEmpty:
+    case CTQMetadataFile::eUnknownType:
+        return CIPTC::eUnsupported;
+    case CTQMetadataFile::eTooLarge:
+    case CTQMetadataFile::eDamaged:
+    case CTQMetadataFile::eReadFailed:
+        return CIPTC::eNotReadable;
+    }
+    return CIPTC::eFailed;
+}
+
 } // namespace
 
 bool CIPTC::IsSupportedFormat(const QString& pathOrExtension) {
@@ -97,8 +132,8 @@ bool CIPTC::IsSupportedFormat(const QString& pathOrExtension) {
 }
 
 CIPTC::SIPTCFormatInfo CIPTC::GetFormatFromFileExt(const QString& pathOrExtension) {
-    static const QStringList kJpeg = {u"jpg"_qs, u"jpeg"_qs, u"jfif"_qs, u"jpe"_qs,
-                                      u"exif"_qs, u"thm"_qs, u"crw"_qs};
+    static const QStringList kJpeg = {u"jpg"_qs,  u"jpeg"_qs, u"jfif"_qs, u"jpe"_qs,
+                                      u"exif"_qs, u"thm"_qs,  u"crw"_qs};
     static const QStringList kTiff = {u"tif"_qs, u"tiff"_qs, u"nef"_qs, u"cr2"_qs, u"dng"_qs};
     SIPTCFormatInfo info;
     if (!IsSupportedFormat(pathOrExtension))
@@ -132,25 +167,10 @@ CIPTC::EError CIPTC::ReadIPTCBlob(const QString& path, SIPTCFormatInfo& info) {
         return eFileNotFound;
     try {
         Exiv2::IptcData data;
-        int32_t kind = eKindJPEG;
-        CTQMetadataFile::EOpen opened = CTQJpegIptc::Read(source, data);
-        if (opened == CTQMetadataFile::eUnknownType) {
-            Exiv2::Image::AutoPtr image;
-            opened = CTQMetadataFile::Read(source, image);
-            if (opened == CTQMetadataFile::eOpened) {
-                kind = KindOfImage(image->imageType());
-                data = image->iptcData();
-            }
-        }
-        switch (opened) {
-        case CTQMetadataFile::eOpened: break;
-        case CTQMetadataFile::eMissing: return QFileInfo(source).isFile() ? eNotReadable : eFileNotFound;
-        case CTQMetadataFile::eEmpty:
-        case CTQMetadataFile::eUnknownType: return eUnsupported;
-        case CTQMetadataFile::eTooLarge:
-        case CTQMetadataFile::eDamaged:
-        case CTQMetadataFile::eReadFailed: return eNotReadable;
-        }
+        int32_t kind = eKindNone;
+        if (const EError error = ReadOpenResult(ReadRecord(source, data, kind), source);
+            error != eOK)
+            return error;
         if (kind == eKindNone)
             return eUnsupported;
         info.kind = kind;
@@ -226,7 +246,8 @@ void CIPTC::Encode(Exiv2::IptcData& record) const {
         if (item.dataset == kRecordVersion || item.dataset > 255)
             continue;
         for (const CTQProperty& value : item.values)
-            AddBytes(data, kApplicationRecord, uint16_t(item.dataset), BytesOf(item.dataset, value, utf8));
+            AddBytes(data, kApplicationRecord, uint16_t(item.dataset),
+                     BytesOf(item.dataset, value, utf8));
     }
     record.clear();
     if (data.empty())
@@ -264,9 +285,12 @@ CIPTC::EError CIPTC::WriteIPTCBlob(const QString& path, const SIPTCFormatInfo&) 
                 image.setIptcData(record);
         };
         switch (CTQMetadataFile::Rewrite(target, change)) {
-        case CTQMetadataFile::eOpened: break;
-        case CTQMetadataFile::eUnknownType: return eUnsupported;
-        default: return eNotReadable;
+        case CTQMetadataFile::eOpened:
+            break;
+        case CTQMetadataFile::eUnknownType:
+            return eUnsupported;
+        default:
+            return eNotReadable;
         }
     } catch (const SUnsupportedContainer&) {
         return eUnsupported;

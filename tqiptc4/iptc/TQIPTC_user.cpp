@@ -64,7 +64,8 @@ void CIPTC::LoadUserData(const QString& userFolder) {
     m_templates.clear();
     m_userListsChanged = false;
     m_templatesChanged = false;
-    const auto load = [&](const QString& name, const std::function<void(CTQIPTCUserReader&)>& read) {
+    const auto load = [&](const QString& name,
+                          const std::function<void(CTQIPTCUserReader&)>& read) {
         const QString path = QDir(userFolder).filePath(name);
         QFile file(path);
         if (!file.exists())
@@ -84,14 +85,16 @@ void CIPTC::LoadUserData(const QString& userFolder) {
         std::map<uint32_t, QList<CTQProperty>> lists;
         std::map<uint32_t, SynonymMap> synonyms;
         if (reader.GetU16() != kUserVersion)
-            throw CTQIPTCUserReader::SDamaged{QStringLiteral("has a version this program does not know")};
+            throw CTQIPTCUserReader::SDamaged{
+                QStringLiteral("has a version this program does not know")};
         for (uint32_t n = reader.Count(8); n > 0; --n) {
             const uint32_t dataset = reader.GetU32();
             lists[dataset] = reader.Values();
         }
         for (uint32_t n = reader.Count(8); n > 0; --n) {
             SynonymMap& map = synonyms[reader.GetU32()];
-            for (uint32_t terms = reader.Count(CTQIPTCUserReader::MinValueBytes + 4); terms > 0; --terms) {
+            for (uint32_t terms = reader.Count(CTQIPTCUserReader::MinValueBytes + 4); terms > 0;
+                 --terms) {
                 const CTQProperty term = reader.Value();
                 map[term] = reader.Values();
             }
@@ -102,7 +105,8 @@ void CIPTC::LoadUserData(const QString& userFolder) {
     load(kTemplateFile, [this](CTQIPTCUserReader& reader) {
         std::vector<STemplate> templates;
         if (reader.GetU16() != kTemplateVersion)
-            throw CTQIPTCUserReader::SDamaged{QStringLiteral("has a version this program does not know")};
+            throw CTQIPTCUserReader::SDamaged{
+                QStringLiteral("has a version this program does not know")};
         for (uint32_t n = reader.Count(4 + 4 + 1 + 1 + 4); n > 0; --n) {
             STemplate one;
             one.name = reader.Text();
@@ -238,8 +242,9 @@ bool CIPTC::LoadTemplate(const QString& name, bool keep) {
         return false;
     for (const SIPTCItem& item : stored.fields) {
         const SIPTCItem* current = Find(item.dataset);
-        const bool hasText = current && std::any_of(current->values.begin(), current->values.end(),
-                                                     [](const CTQProperty& v) { return !v.String().isEmpty(); });
+        const bool hasText =
+            current && std::any_of(current->values.begin(), current->values.end(),
+                                   [](const CTQProperty& v) { return !v.String().isEmpty(); });
         if (!keep || !hasText)
             SetField(item.dataset, item.values);
     }

@@ -43,7 +43,8 @@ std::vector<Exiv2::byte> IptcOf(const std::vector<Exiv2::byte>& blocks) {
     const Exiv2::byte* record = nullptr;
     uint32_t header = 0;
     uint32_t size = 0;
-    while (at < end && Exiv2::Photoshop::locateIptcIrb(at, long(end - at), &record, &header, &size) == 0) {
+    while (at < end &&
+           Exiv2::Photoshop::locateIptcIrb(at, long(end - at), &record, &header, &size) == 0) {
         iptc.insert(iptc.end(), record + header, record + header + size);
         at = record + header + size + (size & 1);
     }
@@ -56,10 +57,14 @@ CTQMetadataFile::EOpen CTQJpegIptc::Read(const QString& path, Exiv2::IptcData& d
     data.clear();
     CTQExifFileIo io(QFile::encodeName(path).toStdString());
     switch (io.OpenFile()) {
-    case CTQExifFileIo::eOpened: break;
-    case CTQExifFileIo::eMissing: return CTQMetadataFile::eMissing;
-    case CTQExifFileIo::eEmpty: return CTQMetadataFile::eEmpty;
-    case CTQExifFileIo::eTooLarge: return CTQMetadataFile::eTooLarge;
+    case CTQExifFileIo::eOpened:
+        break;
+    case CTQExifFileIo::eMissing:
+        return CTQMetadataFile::eMissing;
+    case CTQExifFileIo::eEmpty:
+        return CTQMetadataFile::eEmpty;
+    case CTQExifFileIo::eTooLarge:
+        return CTQMetadataFile::eTooLarge;
     }
     if (io.getb() != 0xFF || io.getb() != kSoi)
         return CTQMetadataFile::eUnknownType;

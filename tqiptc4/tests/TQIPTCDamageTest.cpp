@@ -18,8 +18,10 @@ bool IsCode(CIPTC::EError code) {
     case CIPTC::eNoIPTC:
     case CIPTC::eFileNotFound:
     case CIPTC::eNotReadable:
-    case CIPTC::eUnsupported: return true;
-    default: return false;
+    case CIPTC::eUnsupported:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -54,7 +56,8 @@ TEST_P(CIPTCMutation, DamagedFilesGiveCodes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Containers, CIPTCMutation,
-                         testing::Values(SFixture{u"m.jpg", SampleJpeg}, SFixture{u"m.tif", SampleTiff},
+                         testing::Values(SFixture{u"m.jpg", SampleJpeg},
+                                         SFixture{u"m.tif", SampleTiff},
                                          SFixture{u"m.psd", SamplePsd}),
                          [](const testing::TestParamInfo<SFixture>& info) {
                              return QString::fromUtf16(info.param.name).mid(2).toStdString();

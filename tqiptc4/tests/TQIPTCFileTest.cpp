@@ -16,7 +16,8 @@ CTQProperty Blob(const QByteArray& bytes) {
 
 QByteArray BlobBytes(const CIPTC& record, uint32_t dataset) {
     QList<CTQProperty> values;
-    if (!record.GetField(dataset, values) || values.size() != 1 || values[0].GetType() != CTQProperty::eBlob)
+    if (!record.GetField(dataset, values) || values.size() != 1 ||
+        values[0].GetType() != CTQProperty::eBlob)
         return {};
     const CTQProperty::SData& data = values[0].Data();
     return QByteArray(reinterpret_cast<const char*>(data.data.get()), qsizetype(data.size));
@@ -30,7 +31,8 @@ std::vector<std::pair<uint32_t, QStringList>> Datasets(const CIPTC& record) {
             continue;
         QStringList texts;
         for (const CTQProperty& value : item.values)
-            texts.append(value.GetType() == CTQProperty::eBlob ? QString::number(value.Data().size) : value.Text());
+            texts.append(value.GetType() == CTQProperty::eBlob ? QString::number(value.Data().size)
+                                                               : value.Text());
         datasets.emplace_back(item.dataset, texts);
     }
     return datasets;
@@ -120,7 +122,7 @@ TEST_F(CIPTCFile, ATiffRecordWrittenIntoAJpegLandsInApp13) {
     ASSERT_EQ(tiffInfo.kind, CIPTC::eKindTIFF);
     const QString jpeg = folder.Write(u"t.jpg", PlainJpeg());
     ASSERT_EQ(record.WriteIPTCBlob(jpeg, tiffInfo), CIPTC::eOK);
-    EXPECT_TRUE(ReadFile(jpeg).contains(QByteArray("\xFF\xED", 2) ));
+    EXPECT_TRUE(ReadFile(jpeg).contains(QByteArray("\xFF\xED", 2)));
     CIPTC back;
     folder.Init(back);
     ASSERT_EQ(back.ReadIPTCBlob(jpeg, info), CIPTC::eOK);
@@ -143,9 +145,12 @@ TEST_F(CIPTCFile, ACrwRecordLivesInItsThm) {
 }
 
 TEST_F(CIPTCFile, FilesThatCannotBeReadOrWrittenGiveTheirCodes) {
-    EXPECT_EQ(record.ReadIPTCBlob(folder.Write(u"a.png", exiffixtures::CameraPng()), info), CIPTC::eUnsupported);
-    EXPECT_EQ(record.ReadIPTCBlob(folder.Write(u"png.jpg", exiffixtures::CameraPng()), info), CIPTC::eUnsupported);
-    EXPECT_EQ(record.ReadIPTCBlob(folder.Write(u"text.jpg", "just some text\n"), info), CIPTC::eUnsupported);
+    EXPECT_EQ(record.ReadIPTCBlob(folder.Write(u"a.png", exiffixtures::CameraPng()), info),
+              CIPTC::eUnsupported);
+    EXPECT_EQ(record.ReadIPTCBlob(folder.Write(u"png.jpg", exiffixtures::CameraPng()), info),
+              CIPTC::eUnsupported);
+    EXPECT_EQ(record.ReadIPTCBlob(folder.Write(u"text.jpg", "just some text\n"), info),
+              CIPTC::eUnsupported);
     EXPECT_EQ(record.ReadIPTCBlob(folder.Write(u"empty.jpg", ""), info), CIPTC::eUnsupported);
     EXPECT_EQ(record.ReadIPTCBlob(folder.Path(u"missing.jpg"), info), CIPTC::eFileNotFound);
     EXPECT_EQ(record.WriteIPTCBlob(folder.Path(u"missing.jpg"), info), CIPTC::eFileNotFound);
@@ -195,8 +200,14 @@ TEST_F(CIPTCFile, TextsGoOutInTheCodePageUnlessItWouldLoseACharacter) {
         QByteArray stored;
         bool utf8;
     } cases[] = {
-        {u"Grüße", 0, QByteArray("Gr\xFC\xDF" "e"), false},
-        {u"Grüße", 1, QByteArray("Gr\xC3\xBC\xC3\x9F" "e"), true},
+        {u"Grüße", 0,
+         QByteArray("Gr\xFC\xDF"
+                    "e"),
+         false},
+        {u"Grüße", 1,
+         QByteArray("Gr\xC3\xBC\xC3\x9F"
+                    "e"),
+         true},
         {u"日本", 0, QByteArray("\xE6\x97\xA5\xE6\x9C\xAC"), true},
     };
     for (const auto& c : cases) {
@@ -209,7 +220,8 @@ TEST_F(CIPTCFile, TextsGoOutInTheCodePageUnlessItWouldLoseACharacter) {
         ASSERT_EQ(writer.WriteIPTCBlob(path, info), CIPTC::eOK);
         const QByteArray bytes = ReadFile(path);
         EXPECT_TRUE(bytes.contains(c.stored)) << c.forceUtf8;
-        EXPECT_EQ(bytes.contains(QByteArray("\x1C\x01\x5A\x00\x03\x1B%G", 8)), c.utf8) << c.forceUtf8;
+        EXPECT_EQ(bytes.contains(QByteArray("\x1C\x01\x5A\x00\x03\x1B%G", 8)), c.utf8)
+            << c.forceUtf8;
         // A record that says UTF-8 reads as UTF-8 whatever the code page.
         CIPTC back;
         folder.Init(back);

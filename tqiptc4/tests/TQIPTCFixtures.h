@@ -50,9 +50,9 @@ inline QByteArray PlainPsd() {
     psd += QByteArray(word, 4);
     qToBigEndian(uint32_t(8), word);
     psd += QByteArray(word, 4);
-    psd += QByteArray("\0\x08\0\x03", 4);           // depth 8, RGB
-    psd += QByteArray(12, '\0');                    // no colour data, resources or layers
-    psd += QByteArray("\0\0", 2);                   // raw pixels
+    psd += QByteArray("\0\x08\0\x03", 4); // depth 8, RGB
+    psd += QByteArray(12, '\0');          // no colour data, resources or layers
+    psd += QByteArray("\0\0", 2);         // raw pixels
     psd += QByteArray(3 * 8 * 4, '\x40');
     return psd;
 }
@@ -66,11 +66,21 @@ inline QByteArray PlainDng() {
     return exiffixtures::WithExif(fixtures::MakeTiff({}), exif);
 }
 
-inline QByteArray PlainJpeg() { return exiffixtures::PlainJpeg(); }
-inline QByteArray PlainTiff() { return fixtures::MakeTiff({}); }
-inline QByteArray SampleJpeg() { return WithIptc(PlainJpeg(), SampleRecord()); }
-inline QByteArray SampleTiff() { return WithIptc(PlainTiff(), SampleRecord()); }
-inline QByteArray SamplePsd() { return WithIptc(PlainPsd(), SampleRecord()); }
+inline QByteArray PlainJpeg() {
+    return exiffixtures::PlainJpeg();
+}
+inline QByteArray PlainTiff() {
+    return fixtures::MakeTiff({});
+}
+inline QByteArray SampleJpeg() {
+    return WithIptc(PlainJpeg(), SampleRecord());
+}
+inline QByteArray SampleTiff() {
+    return WithIptc(PlainTiff(), SampleRecord());
+}
+inline QByteArray SamplePsd() {
+    return WithIptc(PlainPsd(), SampleRecord());
+}
 
 // A profile and a user folder of the test's own; the record is initialised over the
 // shipped descriptors.

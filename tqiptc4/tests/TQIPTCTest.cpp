@@ -71,17 +71,20 @@ TEST(CIPTC, InitializeWithoutDescriptorsGives13AndReadsNothing) {
 
 TEST(CIPTC, TheUserDescriptorFileReplacesKnownIdsInPlaceAndAppendsNewOnes) {
     const CIPTCFolder folder;
-    folder.Write(u"tqiptcusr4.ipt", "\xEF\xBB\xBF; mine\n[Caption]\nID=120\nNAME=Beschreibung\nDISPLAYHEIGHT=99\n"
-                                    "[Mine]\nID=240\nNAME=Job\nSTANDARD=0\nVALUE=A\nVALUE=B\n[Broken]\nNAME=no id\n");
+    folder.Write(u"tqiptcusr4.ipt",
+                 "\xEF\xBB\xBF; mine\n[Caption]\nID=120\nNAME=Beschreibung\nDISPLAYHEIGHT=99\n"
+                 "[Mine]\nID=240\nNAME=Job\nSTANDARD=0\nVALUE=A\nVALUE=B\n[Broken]\nNAME=no id\n");
     CIPTC record;
     folder.Init(record);
     std::vector<CTQIPTCINI::STagInfo> tags;
     record.GetDescriptors(tags);
     ASSERT_EQ(tags.size(), 57u);
-    const auto caption = std::find_if(tags.begin(), tags.end(), [](const auto& t) { return t.ID == 120; });
+    const auto caption =
+        std::find_if(tags.begin(), tags.end(), [](const auto& t) { return t.ID == 120; });
     EXPECT_EQ(caption->NAME, u"Beschreibung");
     EXPECT_EQ(caption->DISPLAYHEIGHT, 20);
-    EXPECT_EQ(caption + 1, std::find_if(tags.begin(), tags.end(), [](const auto& t) { return t.ID == 122; }));
+    EXPECT_EQ(caption + 1,
+              std::find_if(tags.begin(), tags.end(), [](const auto& t) { return t.ID == 122; }));
     EXPECT_EQ(tags.back().ID, 240u);
     EXPECT_FALSE(tags.back().STANDARD);
     ASSERT_EQ(tags.back().VALUES.size(), 2);
@@ -168,7 +171,8 @@ TEST(CIPTC, TodayStandsForTheDateOrTheTimeOfItsDataset) {
     CTQProperty date;
     ASSERT_TRUE(record.GetFieldDate(55, date));
     const QDate today = QDate::currentDate();
-    EXPECT_EQ(date.Double(), double(COleDateTime(today.year(), today.month(), today.day(), 12, 0, 0)));
+    EXPECT_EQ(date.Double(),
+              double(COleDateTime(today.year(), today.month(), today.day(), 12, 0, 0)));
     CTQProperty time;
     ASSERT_TRUE(record.GetFieldTime(60, time));
     EXPECT_EQ(time.TimeBIAS(), QDateTime::currentDateTime().offsetFromUtc() / 60);
@@ -203,12 +207,14 @@ TEST(CIPTC, FieldsAreReadAndSetByDataset) {
 
 TEST(CIPTC, SupportedFormatsAreToldByExtensionInAnyCase) {
     const CIPTCFolder folder;
-    for (const char16_t* name : {u"a.JPG", u"b.jpeg", u"c.Jfif", u"d.jpe", u"e.tif", u"f.TIFF", u"g.exif",
-                                 u"h.thm", u"i.psd", u"j.nef", u"k.cr2", u"l.CRW", u"m.dng", u"jpg", u".jpg",
-                                 u"/x/y/photo.JPG"})
-        EXPECT_TRUE(CIPTC::IsSupportedFormat(QString::fromUtf16(name))) << QString::fromUtf16(name).toStdString();
+    for (const char16_t* name :
+         {u"a.JPG", u"b.jpeg", u"c.Jfif", u"d.jpe", u"e.tif", u"f.TIFF", u"g.exif", u"h.thm",
+          u"i.psd", u"j.nef", u"k.cr2", u"l.CRW", u"m.dng", u"jpg", u".jpg", u"/x/y/photo.JPG"})
+        EXPECT_TRUE(CIPTC::IsSupportedFormat(QString::fromUtf16(name)))
+            << QString::fromUtf16(name).toStdString();
     for (const char16_t* name : {u"a.png", u"b.gif", u"png", u"", u"/x/jpg.d/file"})
-        EXPECT_FALSE(CIPTC::IsSupportedFormat(QString::fromUtf16(name))) << QString::fromUtf16(name).toStdString();
+        EXPECT_FALSE(CIPTC::IsSupportedFormat(QString::fromUtf16(name)))
+            << QString::fromUtf16(name).toStdString();
     CTQProfile::WriteInt(u"Settings\\FileFormats"_qs, u"DNGEnabled"_qs, 0);
     EXPECT_FALSE(CIPTC::IsSupportedFormat(u"m.DNG"_qs));
 
@@ -219,11 +225,13 @@ TEST(CIPTC, SupportedFormatsAreToldByExtensionInAnyCase) {
 }
 
 TEST(CIPTC, ErrorMessagesNameTheFile) {
-    for (const CIPTC::EError code : {CIPTC::eOK, CIPTC::eFailed, CIPTC::eNoIPTC, CIPTC::eFileNotFound,
-                                     CIPTC::eNotReadable, CIPTC::eReadOnly, CIPTC::eUnsupported,
-                                     CIPTC::eNotInitialized, CIPTC::EError(99)})
-        EXPECT_TRUE(CIPTC::GetErrorMessage(code, u"/p/q %1.jpg"_qs).contains(u"/p/q %1.jpg")) << int(code);
-    EXPECT_NE(CIPTC::GetErrorMessage(CIPTC::eNotReadable, {}), CIPTC::GetErrorMessage(CIPTC::eReadOnly, {}));
+    for (const CIPTC::EError code :
+         {CIPTC::eOK, CIPTC::eFailed, CIPTC::eNoIPTC, CIPTC::eFileNotFound, CIPTC::eNotReadable,
+          CIPTC::eReadOnly, CIPTC::eUnsupported, CIPTC::eNotInitialized, CIPTC::EError(99)})
+        EXPECT_TRUE(CIPTC::GetErrorMessage(code, u"/p/q %1.jpg"_qs).contains(u"/p/q %1.jpg"))
+            << int(code);
+    EXPECT_NE(CIPTC::GetErrorMessage(CIPTC::eNotReadable, {}),
+              CIPTC::GetErrorMessage(CIPTC::eReadOnly, {}));
 }
 
 } // namespace

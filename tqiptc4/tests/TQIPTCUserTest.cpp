@@ -112,7 +112,8 @@ TEST(CIPTCUser, DamagedUserFilesReadAsEmptyAndAreLogged) {
         ASSERT_TRUE(log.Open(folder.Path(u"log.txt"), 5));
         CIPTC record;
         record.SetLogfile(&log);
-        ASSERT_EQ(record.Initialize(QStringLiteral(TQIPTC_TAGS_FOLDER), folder.Folder()), CIPTC::eOK);
+        ASSERT_EQ(record.Initialize(QStringLiteral(TQIPTC_TAGS_FOLDER), folder.Folder()),
+                  CIPTC::eOK);
         QList<CTQProperty> list;
         EXPECT_FALSE(record.GetUserList(25, list));
         EXPECT_TRUE(record.Templates().empty());
