@@ -12,20 +12,6 @@
 
 namespace {
 
-CTQMetadataFile::EOpen OpenResult(CTQExifFileIo::EOpen opened) {
-    switch (opened) {
-    case CTQExifFileIo::eOpened:
-        return CTQMetadataFile::eOpened;
-    case CTQExifFileIo::eMissing:
-        return CTQMetadataFile::eMissing;
-    case CTQExifFileIo::eEmpty:
-        return CTQMetadataFile::eEmpty;
-    case CTQExifFileIo::eTooLarge:
-        return CTQMetadataFile::eTooLarge;
-    }
-    return CTQMetadataFile::eMissing;
-}
-
 QByteArray ReadWhole(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > CTQExifFileIo::MaxFileBytes)
@@ -35,10 +21,24 @@ QByteArray ReadWhole(const QString& path) {
 
 } // namespace
 
+CTQMetadataFile::EOpen CTQMetadataFile::OpenInput(CTQExifFileIo& io) {
+    switch (io.OpenFile()) {
+    case CTQExifFileIo::eOpened:
+        return eOpened;
+    case CTQExifFileIo::eMissing:
+        return eMissing;
+    case CTQExifFileIo::eEmpty:
+        return eEmpty;
+    case CTQExifFileIo::eTooLarge:
+        return eTooLarge;
+    }
+    return eMissing;
+}
+
 CTQMetadataFile::EOpen CTQMetadataFile::Read(const QString& path, Exiv2::Image::AutoPtr& image) {
     auto io = std::make_unique<CTQExifFileIo>(QFile::encodeName(path).toStdString());
     CTQExifFileIo* file = io.get();
-    if (const EOpen opened = OpenResult(file->OpenFile()); opened != eOpened)
+    if (const EOpen opened = OpenInput(*file); opened != eOpened)
         return opened;
     CImgExiv2::Init();
     Exiv2::Image::AutoPtr opened;

@@ -5,6 +5,8 @@
 #include <QString>
 #include <functional>
 
+class CTQExifFileIo;
+
 // The one way the metadata classes reach an image file through Exiv2: reads go through a
 // bounded pread input (nothing mapped, no length trusted beyond the file's size), writes
 // change the image in memory and replace the file whole, synced, through a temporary file
@@ -21,6 +23,8 @@ public:
         eReadFailed,  // a read failed or the file shrank while it was read
     };
 
+    // Opens a bounded input over a file.
+    static EOpen OpenInput(CTQExifFileIo& io);
     // Opens the file and reads its metadata; image is set only for eOpened.
     static EOpen Read(const QString& path, Exiv2::Image::AutoPtr& image);
     // Reads the whole file, lets change alter the image's metadata, writes the metadata

@@ -56,16 +56,9 @@ std::vector<Exiv2::byte> IptcOf(const std::vector<Exiv2::byte>& blocks) {
 CTQMetadataFile::EOpen CTQJpegIptc::Read(const QString& path, Exiv2::IptcData& data) {
     data.clear();
     CTQExifFileIo io(QFile::encodeName(path).toStdString());
-    switch (io.OpenFile()) {
-    case CTQExifFileIo::eOpened:
-        break;
-    case CTQExifFileIo::eMissing:
-        return CTQMetadataFile::eMissing;
-    case CTQExifFileIo::eEmpty:
-        return CTQMetadataFile::eEmpty;
-    case CTQExifFileIo::eTooLarge:
-        return CTQMetadataFile::eTooLarge;
-    }
+    if (const CTQMetadataFile::EOpen opened = CTQMetadataFile::OpenInput(io);
+        opened != CTQMetadataFile::eOpened)
+        return opened;
     if (io.getb() != 0xFF || io.getb() != kSoi)
         return CTQMetadataFile::eUnknownType;
     std::vector<Exiv2::byte> blocks;
