@@ -65,8 +65,9 @@ QList<CTQProperty> CTQIPTCUserReader::Values() {
     return values;
 }
 
+// A stored text starts with a 32-bit length or marker.
 QString CTQIPTCUserReader::Text() {
-    Need(1);
+    Need(4);
     QString text;
     m_file >> text;
     return text;

@@ -127,4 +127,35 @@ TEST(CIPTCDamage, AnExtendedLengthPastTheEndAllocatesNoMoreThanTheFile) {
     }
 }
 
+// The user's files meet the readers damaged: each start gives 0, whatever it could keep.
+TEST(CIPTCDamage, DamagedUserFilesStillInitialise) {
+    const CIPTCFolder folder;
+    {
+        CIPTC record;
+        folder.Init(record);
+        CIPTC::SynonymMap synonyms;
+        synonyms[Text(u"sea"_qs)] = {Text(u"ocean"_qs), Text(u"water"_qs)};
+        record.SetUserList(25, {Text(u"beach"_qs), Text(u"sea"_qs)});
+        record.SetSynonymList(25, synonyms);
+        record.SetField(25, {Text(u"red"_qs), Text(u"blue"_qs)});
+        record.StoreTemplate(u"Studio"_qs);
+        ASSERT_TRUE(record.SaveChanges());
+    }
+    const QByteArray users = ReadFile(folder.Path(u"tqiptcusr4.dat"));
+    const QByteArray templates = ReadFile(folder.Path(u"tqiptctmpl4.dat"));
+    QByteArray tags = ReadFile(QStringLiteral(TQIPTC_TAGS_FOLDER "/tqiptctags.ipt"));
+    tags.truncate(4000);
+    ImgMutation mutation(46);
+    for (int i = 0; i < 150; ++i) {
+        folder.Write(u"tqiptcusr4.dat", mutation.Next(users));
+        folder.Write(u"tqiptctmpl4.dat", mutation.Next(templates));
+        folder.Write(u"tqiptcusr4.ipt", mutation.Next(tags));
+        CIPTC record;
+        ASSERT_EQ(record.Initialize(QStringLiteral(TQIPTC_TAGS_FOLDER), folder.Folder()), CIPTC::eOK) << i;
+        QList<CTQProperty> list;
+        record.GetUserList(25, list);
+        record.LoadTemplate(u"Studio"_qs, false);
+    }
+}
+
 } // namespace
