@@ -6,11 +6,13 @@
 #include <QList>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <vector>
 
 class COleDateTime;
 class CQDLLogfile;
+class CTQIPTCUserReader;
 namespace Exiv2 {
 class IptcData;
 }
@@ -149,6 +151,8 @@ private:
     QByteArray BytesOf(uint32_t dataset, const CTQProperty& value, bool utf8) const;
     void Encode(Exiv2::IptcData& record) const;
     void LoadUserData(const QString& userFolder);
+    void LoadUserFile(const QString& path,
+                      const std::function<void(CTQIPTCUserReader&)>& read) const;
     bool SaveUserLists() const;
     bool SaveTemplates() const;
     void LogDamage(const QString& path, const QString& why) const;

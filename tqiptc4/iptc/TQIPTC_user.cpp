@@ -46,6 +46,50 @@ std::vector<CIPTC::SIPTCItem> GetFields(CTQIPTCUserReader& reader) {
     return fields;
 }
 
+void CheckVersion(CTQIPTCUserReader& reader, uint16_t version) {
+    if (reader.GetU16() != version)
+        throw CTQIPTCUserReader::SDamaged{
+            QStringLiteral("has a version this program does not know")};
+}
+
+// The lists and maps are only handed over once the whole file has been read.
+void ReadUserLists(CTQIPTCUserReader& reader, std::map<uint32_t, QList<CTQProperty>>& userLists,
+                   std::map<uint32_t, CIPTC::SynonymMap>& userSynonyms) {
+    std::map<uint32_t, QList<CTQProperty>> lists;
+    std::map<uint32_t, CIPTC::SynonymMap> synonyms;
+    CheckVersion(reader, kUserVersion);
+    for (uint32_t n = reader.Count(8); n > 0; --n) {
+        const uint32_t dataset = reader.GetU32();
+        lists[dataset] = reader.Values();
+    }
+    for (uint32_t n = reader.Count(8); n > 0; --n) {
+        CIPTC::SynonymMap& map = synonyms[reader.GetU32()];
+        for (uint32_t terms = reader.Count(CTQIPTCUserReader::MinValueBytes + 4); terms > 0;
+             --terms) {
+            const CTQProperty term = reader.Value();
+            map[term] = reader.Values();
+        }
+    }
+    userLists = std::move(lists);
+    userSynonyms = std::move(synonyms);
+}
+
+std::vector<CIPTC::STemplate> ReadTemplates(CTQIPTCUserReader& reader) {
+    std::vector<CIPTC::STemplate> templates;
+    CheckVersion(reader, kTemplateVersion);
+    // Each holds at least its name's length, its field count, two switches and the bias.
+    for (uint32_t n = reader.Count(4 + 4 + 1 + 1 + 4); n > 0; --n) {
+        CIPTC::STemplate one;
+        one.name = reader.Text();
+        one.fields = GetFields(reader);
+        one.createdDateFromExif = reader.GetBool();
+        one.releaseDateFromExif = reader.GetBool();
+        one.exifTimeBias = reader.GetI32();
+        templates.push_back(std::move(one));
+    }
+    return templates;
+}
+
 void Store(const QString& path, CTQMemFile& file) {
     CTQFileReplacer replacer(path);
     replacer.Write(QByteArrayView(file.GetBuffer(), qsizetype(file.GetFileSize())));
@@ -64,60 +108,29 @@ void CIPTC::LoadUserData(const QString& userFolder) {
     m_templates.clear();
     m_userListsChanged = false;
     m_templatesChanged = false;
-    const auto load = [&](const QString& name,
-                          const std::function<void(CTQIPTCUserReader&)>& read) {
-        const QString path = QDir(userFolder).filePath(name);
-        QFile file(path);
-        if (!file.exists())
-            return;
-        try {
-            if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxUserFileBytes)
-                throw CTQIPTCUserReader::SDamaged{QStringLiteral("cannot be read")};
-            CTQIPTCUserReader reader(file.readAll());
-            read(reader);
-        } catch (const CTQIPTCUserReader::SDamaged& damaged) {
-            LogDamage(path, damaged.why);
-        } catch (const std::exception& e) {
-            LogDamage(path, QString::fromUtf8(e.what()));
-        }
-    };
-    load(kUserFile, [this](CTQIPTCUserReader& reader) {
-        std::map<uint32_t, QList<CTQProperty>> lists;
-        std::map<uint32_t, SynonymMap> synonyms;
-        if (reader.GetU16() != kUserVersion)
-            throw CTQIPTCUserReader::SDamaged{
-                QStringLiteral("has a version this program does not know")};
-        for (uint32_t n = reader.Count(8); n > 0; --n) {
-            const uint32_t dataset = reader.GetU32();
-            lists[dataset] = reader.Values();
-        }
-        for (uint32_t n = reader.Count(8); n > 0; --n) {
-            SynonymMap& map = synonyms[reader.GetU32()];
-            for (uint32_t terms = reader.Count(CTQIPTCUserReader::MinValueBytes + 4); terms > 0;
-                 --terms) {
-                const CTQProperty term = reader.Value();
-                map[term] = reader.Values();
-            }
-        }
-        m_userLists = std::move(lists);
-        m_synonyms = std::move(synonyms);
+    LoadUserFile(QDir(userFolder).filePath(kUserFile), [this](CTQIPTCUserReader& reader) {
+        ReadUserLists(reader, m_userLists, m_synonyms);
     });
-    load(kTemplateFile, [this](CTQIPTCUserReader& reader) {
-        std::vector<STemplate> templates;
-        if (reader.GetU16() != kTemplateVersion)
-            throw CTQIPTCUserReader::SDamaged{
-                QStringLiteral("has a version this program does not know")};
-        for (uint32_t n = reader.Count(4 + 4 + 1 + 1 + 4); n > 0; --n) {
-            STemplate one;
-            one.name = reader.Text();
-            one.fields = GetFields(reader);
-            one.createdDateFromExif = reader.GetBool();
-            one.releaseDateFromExif = reader.GetBool();
-            one.exifTimeBias = reader.GetI32();
-            templates.push_back(std::move(one));
-        }
-        m_templates = std::move(templates);
-    });
+    LoadUserFile(QDir(userFolder).filePath(kTemplateFile),
+                 [this](CTQIPTCUserReader& reader) { m_templates = ReadTemplates(reader); });
+}
+
+// A damaged file is logged and leaves what its reader fills empty.
+void CIPTC::LoadUserFile(const QString& path,
+                         const std::function<void(CTQIPTCUserReader&)>& read) const {
+    QFile file(path);
+    if (!file.exists())
+        return;
+    try {
+        if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxUserFileBytes)
+            throw CTQIPTCUserReader::SDamaged{QStringLiteral("cannot be read")};
+        CTQIPTCUserReader reader(file.readAll());
+        read(reader);
+    } catch (const CTQIPTCUserReader::SDamaged& damaged) {
+        LogDamage(path, damaged.why);
+    } catch (const std::exception& e) {
+        LogDamage(path, QString::fromUtf8(e.what()));
+    }
 }
 
 bool CIPTC::SaveUserLists() const {
