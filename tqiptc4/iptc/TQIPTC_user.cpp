@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <functional>
 
@@ -90,7 +91,9 @@ std::vector<CIPTC::STemplate> ReadTemplates(CTQIPTCUserReader& reader) {
     return templates;
 }
 
+// The user folder may not exist yet on a first start.
 void Store(const QString& path, CTQMemFile& file) {
+    QDir().mkpath(QFileInfo(path).path());
     CTQFileReplacer replacer(path);
     replacer.Write(QByteArrayView(file.GetBuffer(), qsizetype(file.GetFileSize())));
     replacer.Commit();

@@ -126,12 +126,22 @@ TEST(CIPTCUser, DamagedUserFilesReadAsEmptyAndAreLogged) {
     }
 }
 
-TEST(CIPTCUser, SaveChangesNeedsAnInitialisedRecord) {
+TEST(CIPTCUser, SaveChangesNeedsAnInitialisedRecordAndMakesTheUserFolder) {
     const CIPTCFolder folder;
     CIPTC record;
     record.SetUserList(25, List({u"sea"}));
     EXPECT_FALSE(record.SaveChanges());
     EXPECT_FALSE(QFile::exists(folder.Path(u"tqiptcusr4.dat")));
+
+    const QString user = folder.Path(u"new/user");
+    ASSERT_EQ(record.Initialize(QStringLiteral(TQIPTC_TAGS_FOLDER), user), CIPTC::eOK);
+    record.SetUserList(25, List({u"sea"}));
+    ASSERT_TRUE(record.SaveChanges());
+    CIPTC back;
+    ASSERT_EQ(back.Initialize(QStringLiteral(TQIPTC_TAGS_FOLDER), user), CIPTC::eOK);
+    QList<CTQProperty> list;
+    ASSERT_TRUE(back.GetUserList(25, list));
+    EXPECT_EQ(list, List({u"sea"}));
 }
 
 } // namespace
