@@ -72,7 +72,8 @@ CTQEXIF::EError CTQEXIF::StoreFile(const QString& path) {
         };
         switch (CTQMetadataFile::Rewrite(path, change)) {
         case CTQMetadataFile::eOpened: break;
-        case CTQMetadataFile::eUnknownType: return eException;
+        case CTQMetadataFile::eUnknownType:
+        case CTQMetadataFile::eDamaged: return eException;
         default: return eCannotOpen;
         }
     } catch (const Exiv2::AnyError&) {

@@ -19,6 +19,17 @@ QByteArray ReadWhole(const QString& path) {
     return file.readAll();
 }
 
+// Whether Exiv2 has a reader for the bytes; some of its type tests throw on bytes too
+// short for them.
+bool IsKnownType(const QByteArray& bytes) {
+    try {
+        return Exiv2::ImageFactory::getType(reinterpret_cast<const Exiv2::byte*>(bytes.constData()),
+                                            long(bytes.size())) != Exiv2::ImageType::none;
+    } catch (const Exiv2::AnyError&) {
+        return false;
+    }
+}
+
 } // namespace
 
 CTQMetadataFile::EOpen CTQMetadataFile::OpenInput(CTQExifFileIo& io) {
@@ -67,11 +78,13 @@ CTQMetadataFile::EOpen CTQMetadataFile::Rewrite(const QString& path,
     const QByteArray bytes = ReadWhole(path);
     if (bytes.isEmpty())
         return eMissing;
+    if (!IsKnownType(bytes))
+        return eUnknownType;
     CImgExiv2::ImagePtr image;
     try {
         image = CImgExiv2::Open(bytes);
     } catch (const Exiv2::AnyError&) {
-        return eUnknownType;
+        return eDamaged;
     }
     change(*image);
     image->writeMetadata();

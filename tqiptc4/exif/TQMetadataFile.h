@@ -29,7 +29,7 @@ public:
     static EOpen Read(const QString& path, Exiv2::Image::AutoPtr& image);
     // Reads the whole file, lets change alter the image's metadata, writes the metadata
     // and replaces the file. eMissing when the file cannot be read whole, eUnknownType
-    // when Exiv2 cannot read it; the failures of the change, of Exiv2's writer and of the
+    // when Exiv2 knows no such image, eDamaged when it cannot read it; the failures of the change, of Exiv2's writer and of the
     // replacer are thrown (Exiv2::AnyError, CTQException).
     static EOpen Rewrite(const QString& path, const std::function<void(Exiv2::Image&)>& change);
     // The THM file beside a CRW, its name compared in any letter case; empty when none.

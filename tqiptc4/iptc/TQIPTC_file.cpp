@@ -289,6 +289,8 @@ CIPTC::EError CIPTC::WriteIPTCBlob(const QString& path, const SIPTCFormatInfo&) 
             break;
         case CTQMetadataFile::eUnknownType:
             return eUnsupported;
+        case CTQMetadataFile::eDamaged:
+            return eFailed;
         default:
             return eNotReadable;
         }

@@ -55,6 +55,27 @@ TEST_P(CIPTCMutation, DamagedFilesGiveCodes) {
     }
 }
 
+// A write into a damaged file gives a code, and the file stays as it was unless it was
+// written.
+TEST_P(CIPTCMutation, WritesIntoDamagedFilesGiveCodes) {
+    const CIPTCFolder folder;
+    const QString path = folder.Path(GetParam().name);
+    const QByteArray valid = GetParam().make();
+    CIPTC record;
+    folder.Init(record);
+    record.SetField(5, Text(u"Title"_qs), true);
+    ImgMutation mutation(47);
+    for (int i = 0; i < 150; ++i) {
+        const QByteArray damaged = mutation.Next(valid);
+        WriteFile(path, damaged);
+        const CIPTC::EError code = record.WriteIPTCBlob(path, CIPTC::SIPTCFormatInfo());
+        ASSERT_TRUE(IsCode(code)) << path.toStdString() << " #" << i << ": " << code;
+        if (code != CIPTC::eOK) {
+            ASSERT_EQ(ReadFile(path), damaged) << i;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Containers, CIPTCMutation,
                          testing::Values(SFixture{u"m.jpg", SampleJpeg},
                                          SFixture{u"m.tif", SampleTiff},
