@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <cstdint>
+#include <vector>
+
+// Puts a one-page TIFF into a file of pages without decoding or rewriting the pages
+// already there: the new page's bytes go after the file's, their offsets moved by where
+// they now start, and the chain of page directories is relinked around the new page.
+// A replaced page drops out of the chain; its bytes stay in the file unread.
+class CTQTiffPages {
+public:
+    enum EMode { Append, Insert, Replace };
+
+    // `page` 0 is the first; at or beyond the page count the new page is appended. Both
+    // inputs are little-endian classic TIFF (the new page of one directory without
+    // sub-directories). Returns a kit code: Success, Corrupt for a damaged file,
+    // NotSupported for a file of another byte order or form, ImageTooLarge past 4 GiB.
+    static int Splice(const QByteArray& file, const QByteArray& newPage, int page, EMode mode,
+                      QByteArray& out);
+
+private:
+    // The offset of each page's directory and where the pointer to it is kept.
+    struct SChain {
+        std::vector<uint32_t> directories;
+        std::vector<uint32_t> links;
+    };
+    static int ReadChain(const QByteArray& file, SChain& chain);
+    // Appends the page at `base` of `out` with its offsets moved; gives its directory.
+    static int AppendPage(const QByteArray& page, QByteArray& out, uint32_t& directory);
+};
