@@ -37,7 +37,9 @@ std::vector<CTQImgEngine::SFileDescriptor> CTQImgEngine::GetFileDescriptors() {
         for (const QByteArray& ext : QByteArray(info.extensions).split(';'))
             if (!ext.isEmpty())
                 descriptor.Patterns << QStringLiteral("*.") + QString::fromLatin1(ext);
-        descriptors.push_back(std::move(descriptor));
+        // The registered types have no extension of their own to filter by.
+        if (!descriptor.Patterns.isEmpty())
+            descriptors.push_back(std::move(descriptor));
     }
     return descriptors;
 }
