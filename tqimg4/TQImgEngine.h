@@ -82,7 +82,8 @@ public:
     static bool GetColorProfileName(const QString& path, QString& name);
 
     // 0 = full size; n > 0 lets a decode reduce the image while its longer side stays
-    // at least n pixels (DCT scaling, half-size raw, an embedded preview).
+    // at least n pixels (DCT scaling, half-size raw, an embedded preview): the size that
+    // LoadImageForProcessing takes.
     void SetLoadResolution(int resolution) { m_loadResolution = std::max(0, resolution); }
     int GetLoadResolution() const { return m_loadResolution; }
 

@@ -14,10 +14,11 @@ namespace {
 
 QString Folder() { return QDir("/dev/shm").exists() ? QStringLiteral("/dev/shm") : QDir::tempPath(); }
 
+// In the kit's blue-first order, as the engine's loads give bitmaps.
 const LBitmap& Picture() {
     static const LBitmap bitmap = [] {
         LBitmap b;
-        b.SetImage(BenchPhoto());
+        b.SetImage(BenchPhoto().convertToFormat(QImage::Format_BGR888));
         return b;
     }();
     return bitmap;
@@ -56,8 +57,9 @@ BENCHMARK(BM_SaveImageCode1_24MP)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_ImageObjectSaveJpegQ77_24MP(benchmark::State& state) { ImageObjectSave(state, KSPIP::eJPEG, 77); }
 BENCHMARK(BM_ImageObjectSaveJpegQ77_24MP)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The reference: the whole command, reading the PPM and writing the file.
-void BM_CjpegQ77_24MP(benchmark::State& state) {
+// The reference: the whole command, reading the PPM and writing the file; with
+// -optimize it makes the Huffman tables for the image as the engine's writer does.
+void Cjpeg(benchmark::State& state, const QStringList& options) {
     const QString ppm = Folder() + "/tavora4_bench_24mp.ppm";
     {
         const QImage& rgb = BenchPhoto();
@@ -71,7 +73,7 @@ void BM_CjpegQ77_24MP(benchmark::State& state) {
     const QString out = Folder() + "/tavora4_bench_cjpeg.jpg";
     for (auto _ : state) {
         QProcess cjpeg;
-        cjpeg.start("cjpeg", {"-quality", "77", "-outfile", out, ppm});
+        cjpeg.start("cjpeg", options + QStringList{"-outfile", out, ppm});
         if (!cjpeg.waitForFinished(-1) || cjpeg.exitCode() != 0)
             state.SkipWithError("cjpeg failed (libjpeg-turbo-progs)");
     }
@@ -79,7 +81,12 @@ void BM_CjpegQ77_24MP(benchmark::State& state) {
     QFile::remove(out);
     QFile::remove(ppm);
 }
+
+void BM_CjpegQ77_24MP(benchmark::State& state) { Cjpeg(state, {"-quality", "77"}); }
 BENCHMARK(BM_CjpegQ77_24MP)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_CjpegQ77Optimize_24MP(benchmark::State& state) { Cjpeg(state, {"-quality", "77", "-optimize"}); }
+BENCHMARK(BM_CjpegQ77Optimize_24MP)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_SaveImageCode107_24MP(benchmark::State& state) { SaveCode(state, 107); }
 BENCHMARK(BM_SaveImageCode107_24MP)->Unit(benchmark::kMillisecond)->UseRealTime();

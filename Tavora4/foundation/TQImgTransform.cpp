@@ -30,6 +30,8 @@ int ApplyStep(LBitmap& bitmap, const CTQCatFileTransform::SXFrm& step) {
 } // namespace
 
 bool CTQImgTransform::Apply(LBitmap& bitmap, uint32_t fileOid) {
+    if (!m_engine)
+        return false;
     CTQCatFileTransform transform;
     const uint32_t read = m_engine->GetFileTransform(fileOid, transform);
     if (read != TQErr::Ok) {
