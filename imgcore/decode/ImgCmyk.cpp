@@ -2,8 +2,6 @@
 
 #include "ImgLcms.h"
 
-#include <algorithm>
-
 bool CImgCmyk::Init(const QByteArray& icc, bool inverted) {
     m_inverted = inverted;
     m_transform.reset();
@@ -29,14 +27,5 @@ void CImgCmyk::ToBgr(const uint8_t* cmyk, uint8_t* bgr, int pixels) const {
             const int ink = m_inverted ? cmyk[c] : 255 - cmyk[c];
             bgr[2 - c] = uint8_t((ink * k + 127) / 255);
         }
-    }
-}
-
-void CImgCmyk::FromBgr(const uint8_t* bgr, uint8_t* cmyk, int pixels) {
-    for (int i = 0; i < pixels; ++i, cmyk += 4, bgr += 3) {
-        const int brightest = std::max({bgr[0], bgr[1], bgr[2]});
-        cmyk[3] = uint8_t(255 - brightest);
-        for (int c = 0; c < 3; ++c)
-            cmyk[c] = brightest == 0 ? 0 : uint8_t(255 - (bgr[2 - c] * 255 + brightest / 2) / brightest);
     }
 }

@@ -13,9 +13,6 @@ public:
     // False when Little CMS cannot build the transform for a profile it accepted.
     bool Init(const QByteArray& icc, bool inverted);
     void ToBgr(const uint8_t* cmyk, uint8_t* bgr, int pixels) const;
-    // The inverse of the plain formula: black takes what the brightest channel leaves,
-    // the inks the rest, so reading back gives each channel within one level.
-    static void FromBgr(const uint8_t* bgr, uint8_t* cmyk, int pixels);
 
 private:
     ImgLcmsTransform m_transform;

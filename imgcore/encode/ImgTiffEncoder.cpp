@@ -1,6 +1,6 @@
 #include "ImgTiffEncoder.h"
 
-#include "ImgCmyk.h"
+#include "ImgChannels.h"
 #include "ImgTiffExifTags.h"
 #include "ImgTiffMemory.h"
 
@@ -105,7 +105,7 @@ void CmykRow(const QImage& pixels, int y, std::vector<uchar>& bgr, std::vector<u
             memcpy(&bgr[size_t(x) * 3], in + size_t(x) * 4, 3);
         in = bgr.data();
     }
-    CImgCmyk::FromBgr(in, row.data(), width);
+    CImgChannels::BgrToCmyk(in, row.data(), width);
 }
 
 // One row in the file's sample order: red first, the filler of RGBX64 dropped.

@@ -2,6 +2,8 @@
 // joined again.
 #include "LBitmap.h"
 
+#include "ImgChannels.h"
+
 #include <QColor>
 #include <cmath>
 
@@ -23,11 +25,10 @@ Sample Separate(QRgb rgb, int model) {
     case LBitmap::SeparateRGB:
         return {uint8_t(qBlue(rgb)), uint8_t(qGreen(rgb)), uint8_t(qRed(rgb)), 0};
     case LBitmap::SeparateCMYK: {
-        const int brightest = std::max({qRed(rgb), qGreen(rgb), qBlue(rgb)});
-        const auto ink = [brightest](int channel) {
-            return brightest == 0 ? uint8_t(0) : uint8_t(255 - (channel * 255 + brightest / 2) / brightest);
-        };
-        return {ink(qRed(rgb)), ink(qGreen(rgb)), ink(qBlue(rgb)), uint8_t(255 - brightest)};
+        const uint8_t bgr[3] = {uint8_t(qBlue(rgb)), uint8_t(qGreen(rgb)), uint8_t(qRed(rgb))};
+        Sample inks{};
+        CImgChannels::BgrToCmyk(bgr, inks.data(), 1);
+        return inks;
     }
     case LBitmap::SeparateHSV:
         c.getHsvF(&h, &s, &v);
