@@ -2,8 +2,8 @@
 
 #include "LBase.h"
 
-#include <algorithm>
 #include <QtEndian>
+#include <algorithm>
 #include <unordered_set>
 
 namespace {
@@ -12,20 +12,37 @@ constexpr uint32_t kEntrySize = 12;
 // More pages than any real file holds: a chain this long is a loop or damage.
 constexpr size_t kMaxPages = 65536;
 
+constexpr uint16_t kTagBitsPerSample = 258;
 constexpr uint16_t kTagStripOffsets = 273;
 constexpr uint16_t kTagTileOffsets = 324;
+constexpr uint16_t kTypeRational = 5;
+constexpr uint16_t kTypeSignedRational = 10;
 
-// Little-endian fields, whatever the machine's order. Kept out of line: inlined, g++
+// Fields in either byte order, whatever the machine's. Kept out of line: inlined, g++
 // takes the empty array's shared byte for what they read and warns, blind to the size
 // checks before every call.
-[[gnu::noinline]] uint16_t U16(const QByteArray& b, uint32_t at) { return qFromLittleEndian<uint16_t>(b.constData() + at); }
+[[gnu::noinline]] uint16_t U16(const QByteArray& b, uint32_t at, bool big) {
+    return big ? qFromBigEndian<uint16_t>(b.constData() + at) : qFromLittleEndian<uint16_t>(b.constData() + at);
+}
 
-[[gnu::noinline]] uint32_t U32(const QByteArray& b, uint32_t at) { return qFromLittleEndian<uint32_t>(b.constData() + at); }
+[[gnu::noinline]] uint32_t U32(const QByteArray& b, uint32_t at, bool big) {
+    return big ? qFromBigEndian<uint32_t>(b.constData() + at) : qFromLittleEndian<uint32_t>(b.constData() + at);
+}
 
-[[gnu::noinline]] void Put32(QByteArray& b, uint32_t at, uint32_t v) { qToLittleEndian<uint32_t>(v, b.data() + at); }
+[[gnu::noinline]] void Put16(QByteArray& b, uint32_t at, uint16_t v, bool big) {
+    big ? qToBigEndian<uint16_t>(v, b.data() + at) : qToLittleEndian<uint16_t>(v, b.data() + at);
+}
 
-bool IsLittleEndianTiff(const QByteArray& b) {
-    return b.size() >= 8 && b.startsWith(QByteArrayLiteral("II")) && U16(b, 2) == 42;
+[[gnu::noinline]] void Put32(QByteArray& b, uint32_t at, uint32_t v, bool big) {
+    big ? qToBigEndian<uint32_t>(v, b.data() + at) : qToLittleEndian<uint32_t>(v, b.data() + at);
+}
+
+// The byte order of a classic TIFF; false when the bytes are not one.
+bool OrderOf(const QByteArray& b, bool& big) {
+    if (b.size() < 8 || !(b.startsWith("II") || b.startsWith("MM")))
+        return false;
+    big = b.startsWith("MM");
+    return U16(b, 2, big) == 42;
 }
 
 // Bytes of one value of a field type; 0 for a type the page writer never uses.
@@ -40,25 +57,23 @@ uint32_t TypeSize(uint16_t type) {
 }
 
 // The directory fits in the bytes with its entries and next pointer.
-bool DirectoryFits(const QByteArray& b, uint32_t at) {
+bool DirectoryFits(const QByteArray& b, uint32_t at, bool big) {
     if (at < 8 || uint64_t(at) + 2 > uint64_t(b.size()))
         return false;
-    return uint64_t(at) + 2 + uint64_t(U16(b, at)) * kEntrySize + 4 <= uint64_t(b.size());
+    return uint64_t(at) + 2 + uint64_t(U16(b, at, big)) * kEntrySize + 4 <= uint64_t(b.size());
 }
 
 } // namespace
 
-int CTQTiffPages::ReadChain(const QByteArray& file, SChain& chain) {
-    if (!IsLittleEndianTiff(file))
-        return LBase::ErrorNotSupported;
+int CTQTiffPages::ReadChain(const QByteArray& file, bool big, SChain& chain) {
     std::unordered_set<uint32_t> seen;
     uint32_t link = 4;
-    for (uint32_t at = U32(file, link); at != 0; at = U32(file, link)) {
-        if (!DirectoryFits(file, at) || !seen.insert(at).second || seen.size() > kMaxPages)
+    for (uint32_t at = U32(file, link, big); at != 0; at = U32(file, link, big)) {
+        if (!DirectoryFits(file, at, big) || !seen.insert(at).second || seen.size() > kMaxPages)
             return LBase::ErrorCorrupt;
         chain.directories.push_back(at);
         chain.links.push_back(link);
-        link = at + 2 + U16(file, at) * kEntrySize;
+        link = at + 2 + U16(file, at, big) * kEntrySize;
     }
     if (chain.directories.empty())
         return LBase::ErrorCorrupt;
@@ -67,8 +82,31 @@ int CTQTiffPages::ReadChain(const QByteArray& file, SChain& chain) {
     return LBase::Success;
 }
 
-int CTQTiffPages::AppendPage(const QByteArray& page, QByteArray& out, uint32_t& directory) {
-    if (!IsLittleEndianTiff(page) || !DirectoryFits(page, U32(page, 4)))
+void CTQTiffPages::PutValue(const QByteArray& page, uint32_t from, uint16_t type, bool big,
+                            QByteArray& out, uint32_t to) {
+    switch (TypeSize(type)) {
+    case 2:
+        Put16(out, to, U16(page, from, false), big);
+        break;
+    case 4:
+        Put32(out, to, U32(page, from, false), big);
+        break;
+    case 8:
+        if (type == kTypeRational || type == kTypeSignedRational) {
+            Put32(out, to, U32(page, from, false), big);
+            Put32(out, to + 4, U32(page, from + 4, false), big);
+        } else if (big) {
+            std::reverse_copy(page.constData() + from, page.constData() + from + 8, out.data() + to);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+int CTQTiffPages::AppendPage(const QByteArray& page, bool big, QByteArray& out, uint32_t& directory) {
+    bool pageBig = false;
+    if (!OrderOf(page, pageBig) || pageBig || !DirectoryFits(page, U32(page, 4, false), false))
         return LBase::ErrorNotSupported;
     // Word-aligned, as offsets in TIFF are.
     if (out.size() % 2)
@@ -78,29 +116,40 @@ int CTQTiffPages::AppendPage(const QByteArray& page, QByteArray& out, uint32_t& 
         return LBase::ErrorImageTooLarge;
     out.append(page);
     const uint32_t shift = uint32_t(base);
-    const uint32_t at = U32(page, 4);
-    const uint16_t count = U16(page, at);
+    const uint32_t at = U32(page, 4, false);
+    const uint16_t count = U16(page, at, false);
+    Put16(out, shift + at, count, big);
     for (uint32_t i = 0; i < count; ++i) {
-        const uint32_t entry = shift + at + 2 + i * kEntrySize;
-        const uint16_t tag = U16(out, entry);
-        const uint32_t size = TypeSize(U16(out, entry + 2));
-        const uint32_t values = U32(out, entry + 4);
+        const uint32_t entry = at + 2 + i * kEntrySize;
+        const uint16_t tag = U16(page, entry, false);
+        const uint16_t type = U16(page, entry + 2, false);
+        const uint32_t size = TypeSize(type);
+        const uint32_t values = U32(page, entry + 4, false);
         if (size == 0 || uint64_t(size) * values > uint64_t(page.size()))
             return LBase::ErrorNotSupported;
-        const bool inLine = size * values <= 4;
+        Put16(out, shift + entry, tag, big);
+        Put16(out, shift + entry + 2, type, big);
+        Put32(out, shift + entry + 4, values, big);
         uint32_t data = entry + 8;
-        if (!inLine) {
-            const uint32_t stored = U32(out, entry + 8);
-            if (uint64_t(stored) + uint64_t(size) * values > uint64_t(page.size()))
+        if (size * values > 4) {
+            data = U32(page, entry + 8, false);
+            if (uint64_t(data) + uint64_t(size) * values > uint64_t(page.size()))
                 return LBase::ErrorNotSupported;
-            Put32(out, entry + 8, stored + shift);
-            data = stored + shift;
+            Put32(out, shift + entry + 8, data + shift, big);
         }
-        if ((tag == kTagStripOffsets || tag == kTagTileOffsets) && size == 4)
-            for (uint32_t v = 0; v < values; ++v)
-                Put32(out, data + v * 4, U32(out, data + v * 4) + shift);
+        const bool offsets = (tag == kTagStripOffsets || tag == kTagTileOffsets) && size == 4;
+        for (uint32_t v = 0; v < values; ++v) {
+            const uint32_t from = data + v * size;
+            // Samples of more than 8 bits would have to be turned too.
+            if (big && tag == kTagBitsPerSample && U16(page, from, false) > 8)
+                return LBase::ErrorNotSupported;
+            if (offsets)
+                Put32(out, shift + from, U32(page, from, false) + shift, big);
+            else if (big)
+                PutValue(page, from, type, big, out, shift + from);
+        }
     }
-    if (U32(page, at + 2 + count * kEntrySize) != 0)
+    if (U32(page, at + 2 + count * kEntrySize, false) != 0)
         return LBase::ErrorNotSupported;
     directory = shift + at;
     return LBase::Success;
@@ -108,21 +157,24 @@ int CTQTiffPages::AppendPage(const QByteArray& page, QByteArray& out, uint32_t& 
 
 int CTQTiffPages::Splice(const QByteArray& file, const QByteArray& newPage, int page, EMode mode,
                          QByteArray& out) {
+    bool big = false;
+    if (!OrderOf(file, big))
+        return LBase::ErrorNotSupported;
     SChain chain;
-    if (int code = ReadChain(file, chain); code != LBase::Success)
+    if (int code = ReadChain(file, big, chain); code != LBase::Success)
         return code;
     const size_t pages = chain.directories.size();
     const size_t position = mode == Append || page < 0 ? pages : std::min(size_t(page), pages);
     QByteArray made = file;
     uint32_t directory = 0;
-    if (int code = AppendPage(newPage, made, directory); code != LBase::Success)
+    if (int code = AppendPage(newPage, big, made, directory); code != LBase::Success)
         return code;
     uint32_t next = 0;
     if (position < pages)
         next = mode == Replace ? (position + 1 < pages ? chain.directories[position + 1] : 0)
                                : chain.directories[position];
-    Put32(made, directory + 2 + U16(made, directory) * kEntrySize, next);
-    Put32(made, chain.links[position], directory);
+    Put32(made, directory + 2 + U16(made, directory, big) * kEntrySize, next, big);
+    Put32(made, chain.links[position], directory, big);
     out = std::move(made);
     return LBase::Success;
 }

@@ -12,10 +12,11 @@ class CTQTiffPages {
 public:
     enum EMode { Append, Insert, Replace };
 
-    // `page` 0 is the first; at or beyond the page count the new page is appended. Both
-    // inputs are little-endian classic TIFF (the new page of one directory without
-    // sub-directories). Returns a kit code: Success, Corrupt for a damaged file,
-    // NotSupported for a file of another byte order or form, ImageTooLarge past 4 GiB.
+    // `page` 0 is the first; at or beyond the page count the new page is appended. The
+    // file is classic TIFF of either byte order; the new page is a little-endian one of
+    // one directory without sub-directories and of 8-bit samples, turned into the file's
+    // order. Returns a kit code: Success, Corrupt for a damaged file, NotSupported for a
+    // file of another form, ImageTooLarge past 4 GiB.
     static int Splice(const QByteArray& file, const QByteArray& newPage, int page, EMode mode,
                       QByteArray& out);
 
@@ -25,7 +26,12 @@ private:
         std::vector<uint32_t> directories;
         std::vector<uint32_t> links;
     };
-    static int ReadChain(const QByteArray& file, SChain& chain);
-    // Appends the page at `base` of `out` with its offsets moved; gives its directory.
-    static int AppendPage(const QByteArray& page, QByteArray& out, uint32_t& directory);
+    static int ReadChain(const QByteArray& file, bool big, SChain& chain);
+    // Appends the page to `out` with its offsets moved and its fields in the file's byte
+    // order; gives its directory.
+    static int AppendPage(const QByteArray& page, bool big, QByteArray& out, uint32_t& directory);
+    // Writes one field value of `size` bytes of the page at `to`, in the file's order;
+    // rationals are two 32-bit values.
+    static void PutValue(const QByteArray& page, uint32_t from, uint16_t type, bool big,
+                         QByteArray& out, uint32_t to);
 };

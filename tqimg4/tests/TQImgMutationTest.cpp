@@ -69,15 +69,19 @@ TEST_F(TQImgMutation, DamagedTiffFilesTakePagesOrEndWithACode) {
     ASSERT_EQ(CTQImgEngine::SaveImage(page, path, info), 10001u);
     info.SaveFlags = CTQImgEngine::SaveAppend;
     ASSERT_EQ(CTQImgEngine::SaveImage(page, path, info), 10001u);
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray valid = file.readAll();
-    file.close();
+    const QString big = m_folder.Path(u"big.tif");
+    WriteBigEndianTiff(big, {9, 10});
     info.SaveFlags = CTQImgEngine::SaveInsertPage;
     info.Page = 2;
-    for (const QByteArray& damaged : ByteMutations(valid, {4}, 53, 80)) {
-        WriteFile(path, damaged);
-        const uint32_t code = CTQImgEngine::SaveImage(page, path, info);
-        ASSERT_TRUE(IsCode(code) || code == 16005) << code;
+    for (const QString& made : {path, big}) {
+        QFile file(made);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray valid = file.readAll();
+        file.close();
+        for (const QByteArray& damaged : ByteMutations(valid, {4}, 53, 50)) {
+            WriteFile(path, damaged);
+            const uint32_t code = CTQImgEngine::SaveImage(page, path, info);
+            ASSERT_TRUE(IsCode(code) || code == 16005) << code;
+        }
     }
 }

@@ -6,6 +6,7 @@
 #include <QtEndian>
 #include <cstdlib>
 #include <sys/stat.h>
+#include <tuple>
 #include <tiffio.h>
 
 namespace {
@@ -277,3 +278,59 @@ TEST_F(TQImgSaveTest, AFailingWriteLeavesTheOldFile) {
 }
 
 } // namespace
+
+namespace {
+
+// Pixels of every page of a TIFF as libtiff reads them.
+std::vector<QImage> TiffPages(const QString& path) {
+    std::vector<QImage> pages;
+    TIFF* tif = TIFFOpen(path.toLocal8Bit().constData(), "r");
+    if (!tif)
+        return pages;
+    do {
+        uint32_t width = 0, height = 0;
+        TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width);
+        TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height);
+        QImage image(int(width), int(height), QImage::Format_RGBA8888);
+        if (!TIFFReadRGBAImageOriented(tif, width, height, reinterpret_cast<uint32_t*>(image.bits()),
+                                       ORIENTATION_TOPLEFT, 0))
+            image = QImage();
+        pages.push_back(image.convertToFormat(QImage::Format_RGB32));
+    } while (TIFFReadDirectory(tif));
+    TIFFClose(tif);
+    return pages;
+}
+
+} // namespace
+
+// A page goes into a big-endian file in that file's byte order.
+TEST_F(TQImgSaveTest, PagesGoIntoBigEndianFiles) {
+    const QImage added = fixtures::Pattern(20, 6);
+    // Plain, LZW and CMYK pages in turn: inserted before the first, the last comes first.
+    for (const auto& [action, page, first, cmykAt] : {std::tuple{CTQImgEngine::SaveAppend, 0, 11, 2},
+                                                      std::tuple{CTQImgEngine::SaveInsertPage, 1, 20, 0}}) {
+        const QString path = m_folder.Path(u"big.tif");
+        tqimgtest::WriteBigEndianTiff(path, {11, 12});
+        for (const int32_t kit : {3, 17, 88}) {
+            CTQImgEngine::SSaveFileInfo info = Info(kit, 24);
+            info.SaveFlags = 0x13000 | action;
+            info.Page = page;
+            Save(added, info, u"big.tif");
+        }
+        EXPECT_TRUE(Bytes(path).startsWith("MM"));
+        const std::vector<QImage> pages = TiffPages(path);
+        ASSERT_EQ(pages.size(), 5u) << action;
+        EXPECT_EQ(pages.front().width(), first) << action;
+        const QImage expected = added.convertToFormat(QImage::Format_RGB32);
+        int at = 0;
+        for (const QImage& p : pages) {
+            if (p.width() == 20) {
+                EXPECT_LE(MaxDifference(p, expected), at == cmykAt ? 1 : 0) << action << " page " << at;
+                ++at;
+            } else {
+                EXPECT_EQ(p.pixel(0, 0), qRgb(p.width(), p.width(), p.width())) << action;
+            }
+        }
+        EXPECT_EQ(at, 3);
+    }
+}
