@@ -18,13 +18,28 @@ namespace {
 
 uint64_t g_parses = 0;
 
-// The layout's device for one call: the painter's, or none (the screen). The layout only
-// reads its device while it lays out, and that happens inside the call; it must never
-// hold on to a device that a caller destroys afterwards.
+QSize ScreenDpi() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? QSize(qRound(screen->logicalDotsPerInchX()),
+                          qRound(screen->logicalDotsPerInchY()))
+                  : QSize(96, 96);
+}
+
+QSize DpiOf(QPainter* painter) {
+    if (painter && painter->device())
+        return {painter->device()->logicalDpiX(), painter->device()->logicalDpiY()};
+    return ScreenDpi();
+}
+
+// The layout's device for one call: the painter's when its resolution differs from the
+// screen's, otherwise none (the screen, whose fonts Qt resolves fastest). The layout only
+// reads its device while it lays out, which happens inside the call: it must never hold
+// on to a device that a caller destroys afterwards.
 class LayoutDevice {
 public:
     LayoutDevice(QTextDocument& document, QPainter* painter) : m_document(document) {
-        m_document.documentLayout()->setPaintDevice(painter ? painter->device() : nullptr);
+        if (DpiOf(painter) != ScreenDpi())
+            m_document.documentLayout()->setPaintDevice(painter->device());
     }
     ~LayoutDevice() { m_document.documentLayout()->setPaintDevice(nullptr); }
     LayoutDevice(const LayoutDevice&) = delete;
@@ -33,15 +48,6 @@ public:
 private:
     QTextDocument& m_document;
 };
-
-QSize DpiOf(QPainter* painter) {
-    if (painter && painter->device())
-        return {painter->device()->logicalDpiX(), painter->device()->logicalDpiY()};
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? QSize(qRound(screen->logicalDotsPerInchX()),
-                          qRound(screen->logicalDotsPerInchY()))
-                  : QSize(96, 96);
-}
 
 } // namespace
 
@@ -71,7 +77,6 @@ bool CTQHTMLDocument::Measure(QPainter* painter, const QString& source, int kind
     if (!m_document || !(key == m_key))
         Parse(key);
     LayoutDevice device(*m_document, painter);
-    m_document->setTextWidth(m_key.width);
     height = unsigned(qCeil(m_document->size().height()));
     return true;
 }
@@ -85,6 +90,9 @@ void CTQHTMLDocument::Parse(const Key& key) {
     m_document->setUndoRedoEnabled(false);
     m_document->setDocumentMargin(0);
     m_document->setDefaultFont(key.font);
+    // Every change of the width lays the page out again, as soon as a layout exists: the
+    // width is set once, before the first layout.
+    m_document->setTextWidth(key.width);
     if (const auto& link = m_dialect->LinkColor())
         m_document->setDefaultStyleSheet(QStringLiteral("a { color: %1 }").arg(link->name()));
     m_document->setHtml(m_dialect->Html());
