@@ -1,0 +1,205 @@
+#include "TQXMPConverter.h"
+
+#include "ImgExiv2.h"
+#include "TQEXIF.h"
+#include "TQExifParsed.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+// A value of the tag's type that every conversion rule accepts.
+std::string SampleValue(const Exiv2::TagInfo& info) {
+    const std::string name = info.name_;
+    const int count = info.count_ > 0 ? int(info.count_) : 1;
+    const auto repeated = [count](const std::string& one) {
+        std::string text = one;
+        for (int i = 1; i < count; ++i)
+            text += ' ' + one;
+        return text;
+    };
+    switch (info.typeId_) {
+    case Exiv2::asciiString:
+        return name.ends_with("Ref") ? "N" : "2007:06:15 14:03:09";
+    case Exiv2::unsignedRational:
+    case Exiv2::signedRational:
+        return repeated("1/1");
+    case Exiv2::undefined:
+        return count == 1 ? "1" : "48 50 51 48";
+    case Exiv2::comment:
+        return "charset=Ascii text";
+    default:
+        return repeated("1");
+    }
+}
+
+Exiv2::ExifData FullExif() {
+    Exiv2::ExifData exif;
+    for (const char* group : {"Image", "Photo", "GPSInfo"}) {
+        for (const Exiv2::TagInfo* info = Exiv2::ExifTags::tagList(group); info && info->tag_ != 0xFFFF;
+             ++info) {
+            try {
+                Exiv2::Value::AutoPtr value = Exiv2::Value::create(info->typeId_);
+                if (value->read(SampleValue(*info)) == 0)
+                    exif.add(Exiv2::ExifKey(info->tag_, group), value.get());
+            } catch (const Exiv2::AnyError&) {
+            }
+        }
+    }
+    return exif;
+}
+
+Exiv2::IptcData FullIptc() {
+    Exiv2::IptcData iptc;
+    for (const Exiv2::DataSet* set = Exiv2::IptcDataSets::application2RecordList();
+         set && set->number_ != 0xFFFF; ++set) {
+        Exiv2::Value::AutoPtr value = Exiv2::Value::create(set->type_);
+        const bool date = set->type_ == Exiv2::date;
+        const bool time = set->type_ == Exiv2::time;
+        value->read(date ? "2007-06-15" : time ? "14:03:09+00:00" : "1");
+        iptc.add(Exiv2::IptcKey(set->number_, Exiv2::IptcDataSets::application2), value.get());
+    }
+    return iptc;
+}
+
+} // namespace
+
+void CTQXMPConverter::FromXmpData(const Exiv2::XmpData& data, SXMPMeta& meta) {
+    std::string packet;
+    if (!data.empty() &&
+        Exiv2::XmpParser::encode(packet, data, Exiv2::XmpParser::useCompactFormat |
+                                                   Exiv2::XmpParser::omitPacketWrapper) != 0)
+        throw XMP_Error(kXMPErr_BadSerialize, "The converted data did not serialize");
+    meta.ParseFromBuffer(packet.data(), XMP_StringLen(packet.size()));
+}
+
+void CTQXMPConverter::FromExif(const Exiv2::ExifData& exif, SXMPMeta& converted) {
+    CImgExiv2::Init();
+    Exiv2::XmpData data;
+    Exiv2::copyExifToXmp(exif, data);
+    FromXmpData(data, converted);
+}
+
+CTQXMP::EError CTQXMPConverter::FromExif(const QString& imagePath, SXMPMeta& converted,
+                                         bool& hasBlock) {
+    STQExifParsed parsed;
+    const CTQEXIF::EError read = CTQEXIF::Read(imagePath, parsed);
+    hasBlock = read == CTQEXIF::eOK && !parsed.data.empty();
+    converted.Erase();
+    switch (read) {
+    case CTQEXIF::eOK:
+        FromExif(parsed.data, converted);
+        return CTQXMP::eOK;
+    case CTQEXIF::eNoExif:
+    case CTQEXIF::eEmpty:
+        return CTQXMP::eOK;
+    case CTQEXIF::eCannotOpen:
+        return CTQXMP::eFileNotFound;
+    case CTQEXIF::eCannotMap:
+        return CTQXMP::eNotReadable;
+    default:
+        return CTQXMP::eInvalidFormat;
+    }
+}
+
+void CTQXMPConverter::FromIptc(const Exiv2::IptcData& iptc, SXMPMeta& converted) {
+    CImgExiv2::Init();
+    Exiv2::XmpData data;
+    Exiv2::copyIptcToXmp(iptc, data, "UTF-8");
+    FromXmpData(data, converted);
+}
+
+const CTQXMPConverter::PropertySet& CTQXMPConverter::ExifProperties() {
+    static const PropertySet properties = [] {
+        SXMPMeta converted;
+        FromExif(FullExif(), converted);
+        return TopLevel(converted);
+    }();
+    return properties;
+}
+
+const CTQXMPConverter::PropertySet& CTQXMPConverter::IptcProperties() {
+    static const PropertySet properties = [] {
+        SXMPMeta converted;
+        FromIptc(FullIptc(), converted);
+        return TopLevel(converted);
+    }();
+    return properties;
+}
+
+namespace {
+
+CTQXMPConverter::PropertySet Without(const CTQXMPConverter::PropertySet& all,
+                                     const CTQXMPConverter::PropertySet& other) {
+    CTQXMPConverter::PropertySet result;
+    std::set_difference(all.begin(), all.end(), other.begin(), other.end(),
+                        std::inserter(result, result.end()));
+    return result;
+}
+
+} // namespace
+
+const CTQXMPConverter::PropertySet& CTQXMPConverter::ExifOnlyProperties() {
+    static const PropertySet properties = Without(ExifProperties(), IptcProperties());
+    return properties;
+}
+
+const CTQXMPConverter::PropertySet& CTQXMPConverter::IptcOnlyProperties() {
+    static const PropertySet properties = Without(IptcProperties(), ExifProperties());
+    return properties;
+}
+
+CTQXMPConverter::PropertySet CTQXMPConverter::TopLevel(const SXMPMeta& meta) {
+    PropertySet properties;
+    SXMPIterator nodes(meta);
+    std::string ns, path;
+    XMP_OptionBits options = 0;
+    while (nodes.Next(&ns, &path, nullptr, &options)) {
+        if (XMP_NodeIsSchema(options))
+            continue;
+        properties.emplace(ns, path);
+        nodes.Skip(kXMP_IterSkipSubtree);
+    }
+    return properties;
+}
+
+bool CTQXMPConverter::IsEmpty(const SXMPMeta& meta, const std::string& ns, const std::string& path) {
+    std::string value;
+    XMP_OptionBits options = 0;
+    if (!meta.GetProperty(ns.c_str(), path.c_str(), &value, &options))
+        return true;
+    if (XMP_PropIsArray(options))
+        return meta.CountArrayItems(ns.c_str(), path.c_str()) == 0;
+    return XMP_PropIsSimple(options) && value.empty();
+}
+
+void CTQXMPConverter::CopySubtree(const SXMPMeta& source, SXMPMeta& target, const std::string& ns,
+                                  const std::string& path) {
+    SXMPIterator nodes(source, ns.c_str(), path.c_str());
+    std::string nodeNs, nodePath, value;
+    XMP_OptionBits options = 0;
+    while (nodes.Next(&nodeNs, &nodePath, &value, &options)) {
+        if (XMP_PropIsQualifier(options))
+            target.SetProperty(ns.c_str(), nodePath.c_str(), value);
+        else
+            target.SetProperty(ns.c_str(), nodePath.c_str(), value,
+                               options & (kXMP_PropCompositeMask | kXMP_PropValueIsURI));
+    }
+}
+
+void CTQXMPConverter::Merge(const SXMPMeta& source, SXMPMeta& target, bool replace) {
+    for (const auto& [ns, path] : TopLevel(source)) {
+        if (!replace && !IsEmpty(target, ns, path))
+            continue;
+        target.DeleteProperty(ns.c_str(), path.c_str());
+        CopySubtree(source, target, ns, path);
+    }
+}
+
+void CTQXMPConverter::RemoveAbsent(const PropertySet& all, const SXMPMeta& converted,
+                                   SXMPMeta& target) {
+    for (const auto& [ns, path] : all)
+        if (!converted.DoesPropertyExist(ns.c_str(), path.c_str()))
+            target.DeleteProperty(ns.c_str(), path.c_str());
+}

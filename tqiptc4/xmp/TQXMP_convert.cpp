@@ -1,0 +1,57 @@
+#include "TQXMP.h"
+
+#include "TQXMPConverter.h"
+
+#include <QUuid>
+
+namespace {
+
+constexpr const char* kMM = "http://ns.adobe.com/xap/1.0/mm/";
+
+std::string NewId() {
+    return "uuid:" + QUuid::createUuid().toString(QUuid::Id128).toUpper().toStdString();
+}
+
+} // namespace
+
+CTQXMP::EError CTQXMP::LoadEXIF(const QString& imagePath, bool replace) {
+    try {
+        SXMPMeta converted;
+        bool hasBlock = false;
+        if (const EError error = CTQXMPConverter::FromExif(imagePath, converted, hasBlock);
+            error != eOK || !hasBlock)
+            return error;
+        CTQXMPConverter::Merge(converted, m_meta, Replacing(replace));
+        // Fields the file no longer has go, unless the options keep them; a file without
+        // any EXIF loses nothing.
+        if (!(LoadOptions & eLoadRetainEXIF))
+            CTQXMPConverter::RemoveAbsent(CTQXMPConverter::ExifOnlyProperties(), converted, m_meta);
+        return eOK;
+    } catch (const XMP_Error&) {
+        return eProcessing;
+    } catch (const Exiv2::AnyError&) {
+        return eInvalidFormat;
+    }
+}
+
+CTQXMP::EError CTQXMP::Construct(const QString& imagePath, uint32_t) {
+    m_meta.Erase();
+    m_loadedFrom.clear();
+    m_imageFileName = imagePath;
+    m_xmpFileName.clear();
+    if (const EError error = LoadEXIF(imagePath, true); error != eOK)
+        return error;
+    if (const EError error = LoadIPTC(imagePath, true); error != eOK && error != eUnsupportedFunction)
+        return error;
+    try {
+        m_meta.SetProperty(kMM, "DocumentID", NewId());
+        m_meta.SetProperty(kMM, "InstanceID", NewId());
+        return eOK;
+    } catch (const XMP_Error&) {
+        return eProcessing;
+    }
+}
+
+CTQXMP::EError CTQXMP::LoadIPTC(const QString&, bool) {
+    return eUnsupportedFunction;
+}
