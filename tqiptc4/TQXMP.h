@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TQXMPDB.h"
 #include "XMP.h"
 
 #include <QString>
@@ -9,9 +10,6 @@
 
 class CIPTC;
 class CQDLLogfile;
-class CTQXMPDB;
-struct SFTIRecord;
-struct SXMPRecord;
 
 // The XMP data of one file with its load, store and conversion logic: the packet embedded
 // in an image file or kept in a sidecar ".xmp" file beside it, EXIF and IPTC taken over

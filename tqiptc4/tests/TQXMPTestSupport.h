@@ -6,7 +6,9 @@
 #include "TQExifFixtures.h"
 #include "TQXMP.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace xmpfixtures {
 
@@ -38,6 +40,18 @@ inline std::string TypicalPacket() {
     SXMPMeta meta;
     FillTypical(meta);
     return Packet(meta);
+}
+
+// Every node of the data as "namespace path=value", sorted: equal data, equal lists,
+// whatever order a serializer chose.
+inline std::vector<std::string> Nodes(const SXMPMeta& meta) {
+    std::vector<std::string> nodes;
+    SXMPIterator walk(meta);
+    std::string ns, path, value;
+    while (walk.Next(&ns, &path, &value))
+        nodes.push_back(ns + ' ' + path + '=' + value);
+    std::sort(nodes.begin(), nodes.end());
+    return nodes;
 }
 
 // The image with the packet put in by Exiv2.
