@@ -16,7 +16,7 @@ inline const std::string DC = "http://purl.org/dc/elements/1.1/";
 inline const std::string XMP = "http://ns.adobe.com/xap/1.0/";
 inline const std::string MM = "http://ns.adobe.com/xap/1.0/mm/";
 inline const std::string EXIF = "http://ns.adobe.com/exif/1.0/";
-inline const std::string TIFF = "http://ns.adobe.com/tiff/1.0/";
+inline const std::string TIFFNS = "http://ns.adobe.com/tiff/1.0/";
 
 // A data set with a rating, keywords, a caption, a struct and a date.
 inline void FillTypical(SXMPMeta& meta) {

@@ -138,10 +138,23 @@ CTQXMPConverter::PropertySet Without(const CTQXMPConverter::PropertySet& all,
     return result;
 }
 
+// The schemas that mirror EXIF fields. The conversion also fills a few properties of the
+// basic schemas (the rating, the modify date, the creator tool) that users and other
+// programs set themselves; those are filled, never deleted, by it.
+CTQXMPConverter::PropertySet InExifSchemas(const CTQXMPConverter::PropertySet& all) {
+    static const std::string schemas[] = {"http://ns.adobe.com/exif/1.0/", "http://ns.adobe.com/tiff/1.0/",
+                                          "http://ns.adobe.com/exif/1.0/aux/", "http://cipa.jp/exif/1.0/"};
+    CTQXMPConverter::PropertySet result;
+    for (const auto& property : all)
+        if (std::find(std::begin(schemas), std::end(schemas), property.first) != std::end(schemas))
+            result.insert(property);
+    return result;
+}
+
 } // namespace
 
 const CTQXMPConverter::PropertySet& CTQXMPConverter::ExifOnlyProperties() {
-    static const PropertySet properties = Without(ExifProperties(), IptcProperties());
+    static const PropertySet properties = Without(InExifSchemas(ExifProperties()), IptcProperties());
     return properties;
 }
 

@@ -24,9 +24,9 @@ public:
     // every mapped field filled.
     static const PropertySet& ExifProperties();
     static const PropertySet& IptcProperties();
-    // The properties only one of the conversions makes. The others (the description,
-    // the creator, the rights, the creation date) may hold what the other conversion or
-    // the user put there: an absent field of one source does not delete them.
+    // The properties a missing field of the source deletes: those only one of the
+    // conversions makes (the description, the creator, the rights, the creation date may
+    // hold what the other one put there), and for EXIF only those of its own schemas.
     static const PropertySet& ExifOnlyProperties();
     static const PropertySet& IptcOnlyProperties();
 
