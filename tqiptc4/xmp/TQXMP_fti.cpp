@@ -80,7 +80,7 @@ std::vector<SFTIRecord> CTQXMP::FTIRecords() const {
 }
 
 bool CTQXMP::ZADedierterUpdateFTI_36(SXMPRecord& record, CTQXMPDB* store, CQDLLogfile* log) {
-    const int64_t size = record.data.GetFileSize();
+    const int64_t size = record.data.IsOpen() ? record.data.GetFileSize() : 0;
     if (size <= 0 || !store)
         return true;
     CTQXMP xmp;
