@@ -1,4 +1,5 @@
 #include "TQXMP.h"
+#include "TQIPTCFixtures.h"
 #include "TQXMPTestSupport.h"
 
 #include "QStringPrinter.h"
@@ -104,6 +105,84 @@ TEST_F(CTQXMPConvert, ConstructGivesNewDistinctIds) {
     }
     EXPECT_NE(document, instance);
     EXPECT_EQ(xmp.Construct(m_folder.Path(u"none.jpg"), 0), CTQXMP::eFileNotFound);
+}
+
+} // namespace
+
+namespace {
+
+using namespace iptcfixtures;
+
+class CTQXMPIptc : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_folder.Init(m_record);
+        m_tagged = m_folder.Write(u"tagged.jpg",
+                                  WithIptc(exiffixtures::CameraJpeg(),
+                                           Record({{"Iptc.Application2.Keywords", "red"},
+                                                   {"Iptc.Application2.Keywords", "blue"},
+                                                   {"Iptc.Application2.Caption", "A caption"}})));
+        m_other = m_folder.Write(u"other.jpg", WithIptc(exiffixtures::PlainJpeg(),
+                                                        Record({{"Iptc.Application2.City", "Köln"}})));
+        m_plain = m_folder.Write(u"plain.jpg", exiffixtures::PlainJpeg());
+    }
+
+    std::vector<std::string> Subjects(const CTQXMP& xmp) {
+        std::vector<std::string> items;
+        std::string value;
+        for (XMP_Index i = 1; xmp.XMPMeta().GetArrayItem(DC.c_str(), "subject", i, &value, nullptr); ++i)
+            items.push_back(value);
+        return items;
+    }
+
+    CIPTCFolder m_folder;
+    CIPTC m_record;
+    QString m_tagged;
+    QString m_other;
+    QString m_plain;
+};
+
+TEST_F(CTQXMPIptc, KeywordsAndCaptionBecomeXmp) {
+    CTQXMP xmp;
+    EXPECT_EQ(xmp.LoadIPTC(m_tagged, false), CTQXMP::eUnsupportedFunction);
+    xmp.IPTC = &m_record;
+    ASSERT_EQ(xmp.LoadIPTC(m_tagged, false), CTQXMP::eOK);
+    EXPECT_EQ(Subjects(xmp), (std::vector<std::string>{"red", "blue"}));
+    std::string lang, caption;
+    ASSERT_TRUE(xmp.XMPMeta().GetLocalizedText(DC.c_str(), "description", "", "x-default", &lang,
+                                               &caption, nullptr));
+    EXPECT_EQ(caption, "A caption");
+    EXPECT_EQ(xmp.LoadIPTC(m_folder.Path(u"none.jpg"), false), CTQXMP::eFileNotFound);
+}
+
+TEST_F(CTQXMPIptc, KeywordsWithoutSourceGoOnlyFromFilesWithARecord) {
+    const struct {
+        QString* file;
+        uint32_t options;
+        size_t subjects;
+    } cases[] = {
+        {&m_other, 0, 0},
+        {&m_other, CTQXMP::eLoadRetainIPTC, 1},
+        {&m_plain, 0, 1},
+    };
+    for (const auto& c : cases) {
+        CTQXMP xmp;
+        xmp.IPTC = &m_record;
+        xmp.LoadOptions = c.options;
+        xmp.XMPMeta().AppendArrayItem(DC.c_str(), "subject", kXMP_PropValueIsArray, "kept?");
+        ASSERT_EQ(xmp.LoadIPTC(*c.file, false), CTQXMP::eOK);
+        EXPECT_EQ(Subjects(xmp).size(), c.subjects) << c.file->toStdString() << c.options;
+    }
+}
+
+TEST_F(CTQXMPIptc, ConstructHoldsExifAndIptc) {
+    CTQXMP xmp;
+    xmp.IPTC = &m_record;
+    ASSERT_EQ(xmp.Construct(m_tagged, 0), CTQXMP::eOK);
+    EXPECT_EQ(Subjects(xmp), (std::vector<std::string>{"red", "blue"}));
+    EXPECT_EQ(Field(xmp, TIFFNS, "Make"), "Canon");
+    EXPECT_NE(Field(xmp, MM, "DocumentID"), Field(xmp, MM, "InstanceID"));
+    EXPECT_TRUE(Field(xmp, MM, "InstanceID").starts_with("uuid:"));
 }
 
 } // namespace

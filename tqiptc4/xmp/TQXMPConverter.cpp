@@ -110,6 +110,29 @@ void CTQXMPConverter::FromIptc(const Exiv2::IptcData& iptc, SXMPMeta& converted)
     FromXmpData(data, converted);
 }
 
+void CTQXMPConverter::FromIptc(const CIPTC& record, SXMPMeta& converted) {
+    Exiv2::IptcData iptc;
+    for (const CIPTC::SIPTCItem& field : record.Fields()) {
+        if (field.dataset > 0xFFFF)
+            continue;
+        const uint16_t number = uint16_t(field.dataset);
+        const Exiv2::TypeId type = Exiv2::IptcDataSets::dataSetType(number, Exiv2::IptcDataSets::application2);
+        for (const CTQProperty& value : field.values) {
+            const std::string text = value.Text().toStdString();
+            if (text.empty())
+                continue;
+            // Dates and times keep their stored form, which Exiv2 reads; a text it cannot
+            // read as such goes over as it is.
+            Exiv2::Value::AutoPtr typed = Exiv2::Value::create(type);
+            if (typed->read(text) != 0)
+                typed = Exiv2::Value::create(Exiv2::string);
+            typed->read(text);
+            iptc.add(Exiv2::IptcKey(number, Exiv2::IptcDataSets::application2), typed.get());
+        }
+    }
+    FromIptc(iptc, converted);
+}
+
 const CTQXMPConverter::PropertySet& CTQXMPConverter::ExifProperties() {
     static const PropertySet properties = [] {
         SXMPMeta converted;

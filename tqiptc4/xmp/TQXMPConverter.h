@@ -3,6 +3,8 @@
 #include "TQExiv2.h"
 #include "TQXMP.h"
 
+#include "TQIPTC.h"
+
 #include <set>
 #include <string>
 #include <utility>
@@ -19,6 +21,8 @@ public:
     static void FromExif(const Exiv2::ExifData& exif, SXMPMeta& converted);
     // The XMP of IPTC datasets whose texts are UTF-8.
     static void FromIptc(const Exiv2::IptcData& iptc, SXMPMeta& converted);
+    // The XMP of the text fields of a record.
+    static void FromIptc(const CIPTC& record, SXMPMeta& converted);
 
     // Every property the conversions can make: found once by converting a record with
     // every mapped field filled.

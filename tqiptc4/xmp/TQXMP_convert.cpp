@@ -2,6 +2,9 @@
 
 #include "TQXMPConverter.h"
 
+#include "TQIPTC.h"
+
+#include <QFileInfo>
 #include <QUuid>
 
 namespace {
@@ -52,6 +55,41 @@ CTQXMP::EError CTQXMP::Construct(const QString& imagePath, uint32_t) {
     }
 }
 
-CTQXMP::EError CTQXMP::LoadIPTC(const QString&, bool) {
-    return eUnsupportedFunction;
+namespace {
+
+CTQXMP::EError FromIptcRead(CIPTC::EError read) {
+    switch (read) {
+    case CIPTC::eOK:
+    case CIPTC::eNoIPTC: return CTQXMP::eOK;
+    case CIPTC::eFileNotFound: return CTQXMP::eFileNotFound;
+    case CIPTC::eNotReadable: return CTQXMP::eNotReadable;
+    case CIPTC::eNotInitialized: return CTQXMP::eUnsupportedFunction;
+    default: return CTQXMP::eInvalidFormat;
+    }
+}
+
+} // namespace
+
+CTQXMP::EError CTQXMP::LoadIPTC(const QString& imagePath, bool replace) {
+    // The record's descriptors come from its owner; without one there is nothing to read.
+    if (!IPTC)
+        return eUnsupportedFunction;
+    if (!CIPTC::IsSupportedFormat(imagePath))
+        return QFileInfo::exists(imagePath) ? eOK : eFileNotFound;
+    try {
+        CIPTC::SIPTCFormatInfo info;
+        const CIPTC::EError read = IPTC->ReadIPTCBlob(imagePath, info);
+        if (read != CIPTC::eOK)
+            return FromIptcRead(read);
+        SXMPMeta converted;
+        CTQXMPConverter::FromIptc(*IPTC, converted);
+        CTQXMPConverter::Merge(converted, m_meta, Replacing(replace));
+        if (!(LoadOptions & eLoadRetainIPTC))
+            CTQXMPConverter::RemoveAbsent(CTQXMPConverter::IptcOnlyProperties(), converted, m_meta);
+        return eOK;
+    } catch (const XMP_Error&) {
+        return eProcessing;
+    } catch (const Exiv2::AnyError&) {
+        return eInvalidFormat;
+    }
 }
