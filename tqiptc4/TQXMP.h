@@ -128,7 +128,8 @@ public:
     static bool ZADedierterUpdateFTI_36(SXMPRecord& record, CTQXMPDB* store, CQDLLogfile* log);
 
 private:
-    EError LoadPacket(const QString& path, SXMPMeta& meta, bool& found);
+    // The packet of an XMP file, or of an image file or its sidecar.
+    EError LoadPacket(const QString& path, const QString& sidecar, SXMPMeta& meta, bool& found);
     bool Replacing(bool replace) const;
     void LogParserError(const char* message, const QString& format) const;
 

@@ -2,6 +2,7 @@
 
 #include "ImgExiv2.h"
 #include "ImgFileReader.h"
+#include "ImgJpegSegments.h"
 #include "ImgFormatTable.h"
 #include "ImgLimits.h"
 #include "ImgLoader.h"
@@ -54,6 +55,29 @@ EError ReadHeif(const QString& path, std::string& packet) {
     return CTQXMP::eOK;
 }
 
+// A JPEG's packet is found by walking its segments, without Exiv2 reading every other
+// kind of metadata on the way. The segments stand before the image data, mostly in the
+// first few kilobytes: a longer head, and then the whole file, is read only when the
+// shorter one holds no packet.
+EError ReadJpeg(const QString& path, std::string& packet) {
+    for (const int64_t head : {int64_t(16) << 10, int64_t(256) << 10, SImgLimits().maxFileBytes}) {
+        QByteArray bytes;
+        bool whole = false;
+        if (const EImgStatus status = CImgFileReader::ReadHead(path, head, bytes, whole);
+            status != EImgStatus::Ok)
+            return ReadStatus(path, status);
+        if (!bytes.startsWith("\xFF\xD8"))
+            return CTQXMP::eInvalidFormat;
+        SImgFileFacts facts;
+        CImgJpegSegments::ReadMetadata(bytes, facts);
+        if (!facts.xmp.isEmpty() || whole) {
+            packet.assign(facts.xmp.constData(), size_t(facts.xmp.size()));
+            return CTQXMP::eOK;
+        }
+    }
+    return CTQXMP::eTooLarge;
+}
+
 // Exiv2 0.27 drops a raw packet set on a PSD file: there the packet goes in as data.
 void SetPacket(Exiv2::Image& image, EImgFormatId id, const std::string& packet) {
     if (id == EImgFormatId::PSD) {
@@ -104,6 +128,8 @@ CTQXMP::EError CTQXMPFileStore::ReadEmbedded(const QString& imagePath, std::stri
         return ReadHeif(imagePath, packet);
     if (!entry || !entry->xmp)
         return CTQXMP::eOK;
+    if (entry->id == EImgFormatId::JPEG)
+        return ReadJpeg(imagePath, packet);
     QByteArray bytes;
     if (const EError error = ReadBytes(imagePath, SImgLimits().maxFileBytes, bytes); error != CTQXMP::eOK)
         return error;

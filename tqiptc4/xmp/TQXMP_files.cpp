@@ -29,7 +29,8 @@ EError Serialize(const SXMPMeta& meta, XMP_OptionBits options, uint32_t padding,
 
 } // namespace
 
-CTQXMP::EError CTQXMP::LoadPacket(const QString& path, SXMPMeta& meta, bool& found) {
+CTQXMP::EError CTQXMP::LoadPacket(const QString& path, const QString& sidecar, SXMPMeta& meta,
+                                  bool& found) {
     found = false;
     meta.Erase();
     std::string packet;
@@ -38,7 +39,6 @@ CTQXMP::EError CTQXMP::LoadPacket(const QString& path, SXMPMeta& meta, bool& fou
     if (CTQXMPFileStore::IsXMPFile(path)) {
         result = CTQXMPFileStore::ReadXMPFile(path, packet);
     } else {
-        const QString sidecar = CTQXMPFileStore::SidecarPath(path);
         const bool hasSidecar = QFileInfo::exists(sidecar);
         if (!hasSidecar || !(LoadOptions & eLoadPreferSidecar))
             result = CTQXMPFileStore::ReadEmbedded(path, packet);
@@ -63,7 +63,7 @@ CTQXMP::EError CTQXMP::LoadFile(const QString& path, const QString& imagePath, b
     m_imageFileName = xmpFile ? imagePath : path;
     m_xmpFileName = xmpFile ? path : CTQXMPFileStore::SidecarPath(path);
     bool found = false;
-    const EError result = LoadPacket(path, m_meta, found);
+    const EError result = LoadPacket(path, m_xmpFileName, m_meta, found);
     if (loaded)
         *loaded = found;
     if (result != eOK || !applyImports || m_imageFileName.isEmpty())
@@ -80,7 +80,7 @@ CTQXMP::EError CTQXMP::AppendFile(const QString& path, bool overwrite, bool) {
     SXMPMeta appended;
     bool found = false;
     const QString loadedFrom = m_loadedFrom;
-    const EError result = LoadPacket(path, appended, found);
+    const EError result = LoadPacket(path, CTQXMPFileStore::SidecarPath(path), appended, found);
     m_loadedFrom = loadedFrom;
     if (result != eOK)
         return result;

@@ -2,7 +2,9 @@
 
 #include "TQExiv2.h"
 
+#include <QHash>
 #include <QRegularExpression>
+#include <utility>
 #include <charconv>
 #include <cmath>
 #include <sstream>
@@ -40,15 +42,32 @@ SProperty Split(const QString& schema, const QString& path) {
     return {uri, step.mid(step.indexOf(u':') + 1).toString()};
 }
 
+// Digits with an optional sign from at; the position after them, or -1 without digits.
+qsizetype Integer(QStringView text, qsizetype at, double& value) {
+    const bool negative = at < text.size() && text[at] == u'-';
+    qsizetype end = negative ? at + 1 : at;
+    value = 0;
+    const qsizetype first = end;
+    for (; end < text.size() && text[end].isDigit() && text[end].unicode() < 0x80; ++end)
+        value = value * 10 + (text[end].unicode() - u'0');
+    if (negative)
+        value = -value;
+    return end == first ? -1 : end;
+}
+
+bool IsInteger(const QString& value) {
+    double number = 0;
+    return value.size() <= 10 && Integer(value, 0, number) == value.size();
+}
+
 bool Rational(const QString& value, double& result) {
-    static const QRegularExpression form(QStringLiteral("^(-?\\d+)/(-?\\d+)$"));
-    const QRegularExpressionMatch match = form.match(value);
-    if (!match.hasMatch())
+    double numerator = 0;
+    double denominator = 0;
+    const qsizetype slash = Integer(value, 0, numerator);
+    if (slash < 0 || slash >= value.size() || value[slash] != u'/' ||
+        Integer(value, slash + 1, denominator) != value.size() || denominator == 0)
         return false;
-    const double denominator = match.captured(2).toDouble();
-    if (denominator == 0)
-        return false;
-    result = match.captured(1).toDouble() / denominator;
+    result = numerator / denominator;
     return std::isfinite(result);
 }
 
@@ -87,26 +106,49 @@ bool IsBinary(const SProperty& property, const QString& value) {
     return false;
 }
 
+// Exiv2's prefixes of the schemas whose enumerations it can name.
+const char* Exiv2Prefix(const QString& uri) {
+    static const std::pair<QStringView, const char*> schemas[] = {
+        {u"http://ns.adobe.com/exif/1.0/", "exif"},
+        {u"http://ns.adobe.com/tiff/1.0/", "tiff"},
+        {u"http://ns.adobe.com/exif/1.0/aux/", "aux"},
+        {u"http://cipa.jp/exif/1.0/", "exifEX"},
+    };
+    for (const auto& [schema, prefix] : schemas)
+        if (uri == schema)
+            return prefix;
+    return nullptr;
+}
+
 // Exiv2's reading of an enumeration's number, in English; empty when it has none.
-QString Enumeration(const SProperty& property, const QString& value) {
-    static const QRegularExpression integer(QStringLiteral("^-?\\d{1,9}$"));
-    if (!integer.match(value).hasMatch())
-        return {};
-    const std::string prefix = Exiv2::XmpProperties::prefix(property.uri.toStdString());
-    if (prefix.empty())
-        return {};
+QString PrintedByExiv2(const char* prefix, const SProperty& property, const QString& value) {
     try {
         const Exiv2::XmpTextValue text(value.toStdString());
         std::ostringstream out;
         out.imbue(std::locale::classic());
-        Exiv2::XmpProperties::printProperty(out, "Xmp." + prefix + '.' + property.localName.toStdString(),
-                                            text);
+        Exiv2::XmpProperties::printProperty(
+            out, std::string("Xmp.") + prefix + '.' + property.localName.toStdString(), text);
         const QString printed = QString::fromStdString(out.str());
         // Exiv2 puts numbers it has no name for in brackets.
         return printed.startsWith(u'(') ? QString() : printed;
     } catch (const Exiv2::AnyError&) {
         return {};
     }
+}
+
+// Enumerations have few values, met again in every file: each thread keeps Exiv2's texts
+// of the ones it has met (a bounded number, for numbers that are no enumeration).
+QString Enumeration(const SProperty& property, const QString& value) {
+    const char* prefix = Exiv2Prefix(property.uri);
+    if (!prefix || !IsInteger(value))
+        return {};
+    thread_local QHash<QString, QString> known;
+    const QString key = property.uri + property.localName + u'=' + value;
+    if (const auto at = known.constFind(key); at != known.cend())
+        return *at;
+    if (known.size() > 4096)
+        known.clear();
+    return *known.insert(key, PrintedByExiv2(prefix, property, value));
 }
 
 QString Formatted(const SProperty& property, const QString& value) {

@@ -53,9 +53,14 @@ private:
         SFTIRecord row;
         row.tag = CTQXMPTag::Make(ns, path);
         row.value = value;
+        // Rows of one schema come together: its URI is converted once.
+        if (ns != m_ns) {
+            m_ns = ns;
+            m_uri = CTQXMP::UTF82Unicode(ns);
+        }
         const QString raw = CTQXMP::UTF82Unicode(value);
-        const QString formatted = CTQXMP::GetFormattedValue(CTQXMP::UTF82Unicode(ns),
-                                                            CTQXMP::UTF82Unicode(path), raw, true);
+        const QString formatted =
+            CTQXMP::GetFormattedValue(m_uri, CTQXMP::UTF82Unicode(path), raw, true);
         if (formatted != raw)
             row.frmval = formatted.toStdString();
         m_rows.push_back(std::move(row));
@@ -63,12 +68,15 @@ private:
 
     std::vector<SFTIRecord>& m_rows;
     std::optional<SLeaf> m_pending;
+    std::string m_ns;
+    QString m_uri;
 };
 
 } // namespace
 
 std::vector<SFTIRecord> CTQXMP::FTIRecords() const {
     std::vector<SFTIRecord> rows;
+    rows.reserve(64);
     CRowBuilder builder(rows);
     SXMPIterator nodes(m_meta);
     std::string ns, path, value;
