@@ -101,7 +101,8 @@ public:
     EError LoadFile(const QString& path, const QString& imagePath, bool applyImports,
                     bool* loaded, uint32_t oid);
     // Merges the XMP of an XMP or image file into the current data; with overwrite its
-    // simple values replace existing ones, else only missing ones are added.
+    // simple values replace existing ones (arrays and structs only fill empty ones), else
+    // only missing or empty properties are added.
     EError AppendFile(const QString& path, bool overwrite, bool reserved);
     // Writes the current data as a stand-alone XMP file; withWrapper keeps the packet
     // wrapper.

@@ -182,11 +182,14 @@ TEST(CTQXMPFiles, StandAloneFilesLoadAppendAndStore) {
     CTQXMP other;
     other.SetField(XMP, "Rating", "1");
     other.SetField(XMP, "Label", "Red");
+    other.XMPMeta().AppendArrayItem(DC.c_str(), "subject", kXMP_PropValueIsArray, "green");
     ASSERT_EQ(other.AppendFile(path, false, false), CTQXMP::eOK);
     EXPECT_EQ(Rating(other), "1");
-    EXPECT_EQ(other.XMPMeta().CountArrayItems(DC.c_str(), "subject"), 2);
+    EXPECT_EQ(other.XMPMeta().CountArrayItems(DC.c_str(), "subject"), 1);
+    EXPECT_TRUE(other.XMPMeta().DoesPropertyExist(DC.c_str(), "description"));
     ASSERT_EQ(other.AppendFile(path, true, false), CTQXMP::eOK);
     EXPECT_EQ(Rating(other), "3");
+    EXPECT_EQ(other.XMPMeta().CountArrayItems(DC.c_str(), "subject"), 1);
     std::string label;
     EXPECT_EQ(other.GetField(XMP, "Label", label), CTQXMP::eOK);
 
@@ -206,6 +209,16 @@ TEST(CTQXMPFiles, MissingBrokenAndHugeFilesGiveCodes) {
     EXPECT_EQ(xmp.CopyToFile(folder.Path(u"none.jpg")), CTQXMP::eFileNotFound);
     WriteFile(folder.Path(u"broken.xmp"), "<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF");
     EXPECT_EQ(xmp.LoadFile(folder.Path(u"broken.xmp"), {}, false, nullptr, 0), CTQXMP::eInvalidFormat);
+    // Packets that would run the parser off the stack or expand entities are refused.
+    std::string nested = "<x:xmpmeta xmlns:x='adobe:ns:meta/'>";
+    for (int i = 0; i < 100000; ++i)
+        nested += "<a>";
+    WriteFile(folder.Path(u"nested.xmp"), QByteArray::fromStdString(nested));
+    EXPECT_EQ(xmp.LoadFile(folder.Path(u"nested.xmp"), {}, false, nullptr, 0), CTQXMP::eInvalidFormat);
+    WriteFile(folder.Path(u"entity.xmp"),
+              "<?xml version='1.0'?><!DOCTYPE x [<!ENTITY a 'aaaaaaaaaa'><!ENTITY b '&a;&a;&a;'>]>"
+              "<x:xmpmeta xmlns:x='adobe:ns:meta/'>&b;</x:xmpmeta>");
+    EXPECT_EQ(xmp.LoadFile(folder.Path(u"entity.xmp"), {}, false, nullptr, 0), CTQXMP::eInvalidFormat);
     WriteFile(folder.Path(u"broken.jpg"), "not a jpeg at all");
     EXPECT_EQ(xmp.LoadFile(folder.Path(u"broken.jpg"), {}, false, nullptr, 0), CTQXMP::eInvalidFormat);
 
@@ -217,6 +230,35 @@ TEST(CTQXMPFiles, MissingBrokenAndHugeFilesGiveCodes) {
     file.close();
     EXPECT_EQ(xmp.LoadFile(huge, {}, false, nullptr, 0), CTQXMP::eTooLarge);
     EXPECT_EQ(xmp.AppendFile(huge, true, false), CTQXMP::eTooLarge);
+}
+
+// Exiv2 keeps one table of prefixes for the process, and a packet it reads can bend a
+// prefix to another URI; neither conversions nor packets written afterwards may follow.
+TEST(CTQXMPFiles, ABentPrefixInAnotherFileChangesNothingWrittenLater) {
+    const std::string bent =
+        "<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>"
+        "<rdf:Description xmlns:exif='http://ns.aeobe.com/exif/1.0/' xmlns:tiff='http://ns.adobe.com/tiff/9/' "
+        "exif:FNumber='1' tiff:Make='x'/></rdf:RDF></x:xmpmeta>";
+    CImgExiv2::Open(WithXmp(exiffixtures::PlainJpeg(), bent));
+
+    const TempFolder folder;
+    const QString camera = folder.Path(u"camera.jpg");
+    WriteFile(camera, exiffixtures::CameraJpeg());
+    CTQXMP xmp;
+    ASSERT_EQ(xmp.LoadEXIF(camera, false), CTQXMP::eOK);
+    std::string value;
+    EXPECT_EQ(xmp.GetField(EXIF, "FNumber", value), CTQXMP::eOK);
+    EXPECT_EQ(xmp.GetField(TIFFNS, "Make", value), CTQXMP::eOK);
+
+    CImgExiv2::Open(WithXmp(exiffixtures::PlainJpeg(), bent));
+    for (const char16_t* name : {u"a.tif", u"a.psd"}) {
+        const QString path = folder.Path(name);
+        WriteFile(path, name[2] == u't' ? Tiff() : Psd());
+        ASSERT_EQ(xmp.CopyToFile(path), CTQXMP::eOK);
+        CTQXMP back;
+        ASSERT_EQ(back.LoadFile(path, {}, false, nullptr, 0), CTQXMP::eOK);
+        EXPECT_EQ(Nodes(back.XMPMeta()), Nodes(xmp.XMPMeta())) << path.toStdString();
+    }
 }
 
 } // namespace

@@ -65,13 +65,70 @@ Exiv2::IptcData FullIptc() {
 
 } // namespace
 
+namespace {
+
+// The namespaces of Exiv2's conversion results by its prefixes. Exiv2's own table of
+// prefixes is process-wide and every packet it reads may re-register a prefix to another
+// URI (a damaged file saying xmlns:exif="..."), so its results are not encoded through it.
+const char* ConvertedNamespace(const std::string& prefix) {
+    static const std::pair<const char*, const char*> namespaces[] = {
+        {"exif", "http://ns.adobe.com/exif/1.0/"},
+        {"tiff", "http://ns.adobe.com/tiff/1.0/"},
+        {"aux", "http://ns.adobe.com/exif/1.0/aux/"},
+        {"exifEX", "http://cipa.jp/exif/1.0/"},
+        {"dc", "http://purl.org/dc/elements/1.1/"},
+        {"xmp", "http://ns.adobe.com/xap/1.0/"},
+        {"xmpRights", "http://ns.adobe.com/xap/1.0/rights/"},
+        {"xmpMM", "http://ns.adobe.com/xap/1.0/mm/"},
+        {"photoshop", "http://ns.adobe.com/photoshop/1.0/"},
+        {"Iptc4xmpCore", "http://iptc.org/std/Iptc4xmpCore/1.0/xmlns/"},
+        {"Iptc4xmpExt", "http://iptc.org/std/Iptc4xmpExt/2008-02-29/"},
+    };
+    for (const auto& [known, uri] : namespaces)
+        if (prefix == known)
+            return uri;
+    return nullptr;
+}
+
+XMP_OptionBits ArrayOptions(Exiv2::TypeId type) {
+    switch (type) {
+    case Exiv2::xmpSeq: return kXMP_PropValueIsArray | kXMP_PropArrayIsOrdered;
+    case Exiv2::xmpAlt: return kXMP_PropValueIsArray | kXMP_PropArrayIsOrdered | kXMP_PropArrayIsAlternate;
+    default: return kXMP_PropValueIsArray;
+    }
+}
+
+void Put(const Exiv2::Xmpdatum& datum, const char* ns, SXMPMeta& meta) {
+    const std::string path = datum.tagName();
+    const Exiv2::Value& value = datum.value();
+    switch (datum.typeId()) {
+    case Exiv2::langAlt:
+        for (const auto& [lang, text] : static_cast<const Exiv2::LangAltValue&>(value).value_)
+            meta.SetLocalizedText(ns, path.c_str(), "", lang.c_str(), text.c_str());
+        return;
+    case Exiv2::xmpBag:
+    case Exiv2::xmpSeq:
+    case Exiv2::xmpAlt:
+        for (long i = 0; i < value.count(); ++i)
+            meta.AppendArrayItem(ns, path.c_str(), ArrayOptions(datum.typeId()), value.toString(i).c_str());
+        return;
+    default:
+        break;
+    }
+    const auto* text = dynamic_cast<const Exiv2::XmpTextValue*>(&value);
+    if (text && text->xmpStruct() == Exiv2::XmpValue::xsStruct)
+        meta.SetProperty(ns, path.c_str(), "", kXMP_PropValueIsStruct);
+    else
+        meta.SetProperty(ns, path.c_str(), value.toString());
+}
+
+} // namespace
+
 void CTQXMPConverter::FromXmpData(const Exiv2::XmpData& data, SXMPMeta& meta) {
-    std::string packet;
-    if (!data.empty() &&
-        Exiv2::XmpParser::encode(packet, data, Exiv2::XmpParser::useCompactFormat |
-                                                   Exiv2::XmpParser::omitPacketWrapper) != 0)
-        throw XMP_Error(kXMPErr_BadSerialize, "The converted data did not serialize");
-    meta.ParseFromBuffer(packet.data(), XMP_StringLen(packet.size()));
+    meta.Erase();
+    for (const Exiv2::Xmpdatum& datum : data)
+        if (const char* ns = ConvertedNamespace(datum.groupName()))
+            Put(datum, ns, meta);
 }
 
 void CTQXMPConverter::FromExif(const Exiv2::ExifData& exif, SXMPMeta& converted) {
@@ -200,11 +257,14 @@ CTQXMPConverter::PropertySet CTQXMPConverter::TopLevel(const SXMPMeta& meta) {
     return properties;
 }
 
-bool CTQXMPConverter::IsEmpty(const SXMPMeta& meta, const std::string& ns, const std::string& path) {
+bool CTQXMPConverter::IsEmpty(const SXMPMeta& meta, const std::string& ns, const std::string& path,
+                              bool& simple) {
     std::string value;
     XMP_OptionBits options = 0;
+    simple = true;
     if (!meta.GetProperty(ns.c_str(), path.c_str(), &value, &options))
         return true;
+    simple = XMP_PropIsSimple(options);
     if (XMP_PropIsArray(options))
         return meta.CountArrayItems(ns.c_str(), path.c_str()) == 0;
     return XMP_PropIsSimple(options) && value.empty();
@@ -224,9 +284,11 @@ void CTQXMPConverter::CopySubtree(const SXMPMeta& source, SXMPMeta& target, cons
     }
 }
 
-void CTQXMPConverter::Merge(const SXMPMeta& source, SXMPMeta& target, bool replace) {
+void CTQXMPConverter::Merge(const SXMPMeta& source, SXMPMeta& target, EReplace replace) {
     for (const auto& [ns, path] : TopLevel(source)) {
-        if (!replace && !IsEmpty(target, ns, path))
+        bool simple = true;
+        const bool empty = IsEmpty(target, ns, path, simple);
+        if (!empty && !(replace == eReplaceAll || (replace == eReplaceSimple && simple)))
             continue;
         target.DeleteProperty(ns.c_str(), path.c_str());
         CopySubtree(source, target, ns, path);

@@ -35,9 +35,10 @@ public:
     static const PropertySet& IptcOnlyProperties();
 
     static PropertySet TopLevel(const SXMPMeta& meta);
-    // The source's top-level properties go into the target, each with its whole subtree:
-    // with replace every one, else only those the target lacks or holds empty.
-    static void Merge(const SXMPMeta& source, SXMPMeta& target, bool replace);
+    // What a merge replaces in the target besides the properties it lacks or holds empty.
+    enum EReplace { eFillEmpty, eReplaceSimple, eReplaceAll };
+    // The source's top-level properties go into the target, each with its whole subtree.
+    static void Merge(const SXMPMeta& source, SXMPMeta& target, EReplace replace);
     // The properties of the set that the converted data lacks are deleted from the target.
     static void RemoveAbsent(const PropertySet& all, const SXMPMeta& converted, SXMPMeta& target);
 
@@ -45,5 +46,6 @@ private:
     static void FromXmpData(const Exiv2::XmpData& data, SXMPMeta& meta);
     static void CopySubtree(const SXMPMeta& source, SXMPMeta& target, const std::string& ns,
                             const std::string& path);
-    static bool IsEmpty(const SXMPMeta& meta, const std::string& ns, const std::string& path);
+    static bool IsEmpty(const SXMPMeta& meta, const std::string& ns, const std::string& path,
+                        bool& simple);
 };

@@ -78,8 +78,13 @@ EError ReadJpeg(const QString& path, std::string& packet) {
     return CTQXMP::eTooLarge;
 }
 
-// Exiv2 0.27 drops a raw packet set on a PSD file: there the packet goes in as data.
+// Exiv2 0.27 drops a raw packet set on a PSD file: there the packet goes in as data. Other
+// writers of Exiv2 also write the packet again from its data, through Exiv2's process-wide
+// table of prefixes. Any packet Exiv2 reads may have bent a prefix of that table to
+// another URI (a damaged file saying xmlns:exif="..."): the table goes back to Exiv2's
+// own before this packet fills it.
 void SetPacket(Exiv2::Image& image, EImgFormatId id, const std::string& packet) {
+    Exiv2::XmpProperties::unregisterNs();
     if (id == EImgFormatId::PSD) {
         Exiv2::XmpData data;
         if (Exiv2::XmpParser::decode(data, packet) != 0)

@@ -24,7 +24,8 @@ CTQXMP::EError CTQXMP::LoadEXIF(const QString& imagePath, bool replace) {
         if (const EError error = CTQXMPConverter::FromExif(imagePath, converted, hasBlock);
             error != eOK || !hasBlock)
             return error;
-        CTQXMPConverter::Merge(converted, m_meta, Replacing(replace));
+        CTQXMPConverter::Merge(converted, m_meta,
+                               Replacing(replace) ? CTQXMPConverter::eReplaceAll : CTQXMPConverter::eFillEmpty);
         // Fields the file no longer has go, unless the options keep them; a file without
         // any EXIF loses nothing.
         if (!(LoadOptions & eLoadRetainEXIF))
@@ -83,7 +84,8 @@ CTQXMP::EError CTQXMP::LoadIPTC(const QString& imagePath, bool replace) {
             return FromIptcRead(read);
         SXMPMeta converted;
         CTQXMPConverter::FromIptc(*IPTC, converted);
-        CTQXMPConverter::Merge(converted, m_meta, Replacing(replace));
+        CTQXMPConverter::Merge(converted, m_meta,
+                               Replacing(replace) ? CTQXMPConverter::eReplaceAll : CTQXMPConverter::eFillEmpty);
         if (!(LoadOptions & eLoadRetainIPTC))
             CTQXMPConverter::RemoveAbsent(CTQXMPConverter::IptcOnlyProperties(), converted, m_meta);
         return eOK;

@@ -85,7 +85,8 @@ CTQXMP::EError CTQXMP::AppendFile(const QString& path, bool overwrite, bool) {
     if (result != eOK)
         return result;
     try {
-        CTQXMPConverter::Merge(appended, m_meta, overwrite);
+        CTQXMPConverter::Merge(appended, m_meta,
+                               overwrite ? CTQXMPConverter::eReplaceSimple : CTQXMPConverter::eFillEmpty);
         return eOK;
     } catch (const XMP_Error&) {
         return eProcessing;
