@@ -4,11 +4,27 @@
 #include "XMP.h"
 
 #include <cctype>
+#include <functional>
+#include <string_view>
 #include <unordered_map>
 
+namespace {
+
+struct SHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+};
+
+// Prefixes never change once registered: each thread keeps the ones it has met.
+std::unordered_map<std::string, std::string, SHash, std::equal_to<>>& KnownPrefixes() {
+    thread_local std::unordered_map<std::string, std::string, SHash, std::equal_to<>> known;
+    return known;
+}
+
+} // namespace
+
 std::string CTQXMPTag::StorePrefix(const std::string& toolkitPrefix) {
-    // Prefixes never change once registered: each thread keeps the ones it has met.
-    thread_local std::unordered_map<std::string, std::string> known;
+    auto& known = KnownPrefixes();
     if (const auto at = known.find(toolkitPrefix); at != known.end())
         return at->second;
     std::string result = toolkitPrefix;
@@ -42,12 +58,19 @@ size_t CopyName(const std::string& path, size_t at, std::string& out) {
     size_t end = at;
     while (end < path.size() && (IsNameChar(path[end]) || path[end] == ':'))
         ++end;
-    const std::string step = path.substr(at, end - at);
+    const std::string_view step = std::string_view(path).substr(at, end - at);
     const size_t colon = step.find(':');
-    if (colon == std::string::npos)
+    if (colon == std::string_view::npos) {
         out += step;
+        return end;
+    }
+    const std::string_view prefix = step.substr(0, colon + 1);
+    const auto& known = KnownPrefixes();
+    if (const auto found = known.find(prefix); found != known.end())
+        out += found->second;
     else
-        out += CTQXMPTag::StorePrefix(step.substr(0, colon + 1)) + step.substr(colon + 1);
+        out += CTQXMPTag::StorePrefix(std::string(prefix));
+    out += step.substr(colon + 1);
     return end;
 }
 

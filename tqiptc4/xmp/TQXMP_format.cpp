@@ -17,29 +17,30 @@ namespace {
 constexpr QStringView kExif = u"http://ns.adobe.com/exif/1.0/";
 constexpr QStringView kThumbnails = u"http://ns.adobe.com/xap/1.0/g/img/";
 
+// Views into the caller's texts.
 struct SProperty {
-    QString uri;
-    QString localName;
+    QStringView uri;
+    QStringView localName;
 };
 
 // The namespace URI and the local name of the top-level property, from a URI and a
 // toolkit path, or from an index tag alone ("<URI><prefix>:<name>...").
 SProperty Split(const QString& schema, const QString& path) {
-    QString uri = schema;
+    QStringView uri = schema;
     QStringView rest = path;
     if (uri.isEmpty()) {
         static const QRegularExpression start(QStringLiteral("[/#]([A-Za-z_][\\w.-]*:)"));
         const QRegularExpressionMatch match = start.match(path);
         if (!match.hasMatch())
             return {};
-        uri = path.left(match.capturedStart(1));
+        uri = QStringView(path).left(match.capturedStart(1));
         rest = QStringView(path).mid(match.capturedStart(1));
     }
     qsizetype end = 0;
     while (end < rest.size() && rest[end] != u'/' && rest[end] != u'[')
         ++end;
     const QStringView step = rest.left(end);
-    return {uri, step.mid(step.indexOf(u':') + 1).toString()};
+    return {uri, step.mid(step.indexOf(u':') + 1)};
 }
 
 // Digits with an optional sign from at; the position after them, or -1 without digits.
@@ -93,7 +94,7 @@ bool DateTime(const QString& value, QString& result) {
     return true;
 }
 
-bool IsDateProperty(const QString& localName) {
+bool IsDateProperty(QStringView localName) {
     return localName.contains(u"Date", Qt::CaseInsensitive) || localName == u"GPSTimeStamp";
 }
 
@@ -107,7 +108,7 @@ bool IsBinary(const SProperty& property, const QString& value) {
 }
 
 // Exiv2's prefixes of the schemas whose enumerations it can name.
-const char* Exiv2Prefix(const QString& uri) {
+const char* Exiv2Prefix(QStringView uri) {
     static const std::pair<QStringView, const char*> schemas[] = {
         {u"http://ns.adobe.com/exif/1.0/", "exif"},
         {u"http://ns.adobe.com/tiff/1.0/", "tiff"},
@@ -127,7 +128,7 @@ QString PrintedByExiv2(const char* prefix, const SProperty& property, const QStr
         std::ostringstream out;
         out.imbue(std::locale::classic());
         Exiv2::XmpProperties::printProperty(
-            out, std::string("Xmp.") + prefix + '.' + property.localName.toStdString(), text);
+            out, std::string("Xmp.") + prefix + '.' + property.localName.toString().toStdString(), text);
         const QString printed = QString::fromStdString(out.str());
         // Exiv2 puts numbers it has no name for in brackets.
         return printed.startsWith(u'(') ? QString() : printed;
@@ -143,7 +144,9 @@ QString Enumeration(const SProperty& property, const QString& value) {
     if (!prefix || !IsInteger(value))
         return {};
     thread_local QHash<QString, QString> known;
-    const QString key = property.uri + property.localName + u'=' + value;
+    QString key;
+    key.reserve(property.uri.size() + property.localName.size() + value.size() + 1);
+    key.append(property.uri).append(property.localName).append(u'=').append(value);
     if (const auto at = known.constFind(key); at != known.cend())
         return *at;
     if (known.size() > 4096)

@@ -78,7 +78,8 @@ std::vector<SFTIRecord> CTQXMP::FTIRecords() const {
     std::vector<SFTIRecord> rows;
     rows.reserve(64);
     CRowBuilder builder(rows);
-    SXMPIterator nodes(m_meta);
+    // Leaves only: a language qualifier is a leaf and still follows its item.
+    SXMPIterator nodes(m_meta, kXMP_IterJustLeafNodes);
     std::string ns, path, value;
     XMP_OptionBits options = 0;
     while (nodes.Next(&ns, &path, &value, &options))
