@@ -159,6 +159,17 @@ TEST(CTQXMPFiles, RawFilesTakeTheirXmpEmbeddedOnlyWhenTheSettingsAllow) {
     ASSERT_EQ(xmp.CopyToFile(image), CTQXMP::eOK);
     EXPECT_TRUE(QFileInfo::exists(folder.Path(u"a.xmp")));
 
+    // A raw type Exiv2 only reads keeps its XMP beside it even when embedding is allowed.
+    CTQProfile::WriteInt(u"Settings\\XMP"_qs, u"Settings\\EnableRAWEmbedding"_qs, 1);
+    QByteArray rw2 = exiffixtures::CameraTiff();
+    rw2[2] = 0x55;
+    const QString panasonic = folder.Path(u"p.rw2");
+    WriteFile(panasonic, rw2);
+    ASSERT_EQ(xmp.CopyToFile(panasonic), CTQXMP::eOK);
+    EXPECT_EQ(ReadFile(panasonic), rw2);
+    EXPECT_TRUE(QFileInfo::exists(folder.Path(u"p.xmp")));
+    CTQProfile::WriteInt(u"Settings\\XMP"_qs, u"Settings\\EnableRAWEmbedding"_qs, 0);
+
     CTQXMP read;
     read.LoadOptions = CTQXMP::eLoadPreferSidecar;
     ASSERT_EQ(read.LoadFile(image, {}, false, nullptr, 0), CTQXMP::eOK);

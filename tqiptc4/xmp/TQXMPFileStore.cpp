@@ -171,6 +171,9 @@ CTQXMP::EError CTQXMPFileStore::WriteEmbedded(const QString& imagePath, const st
     QByteArray written;
     try {
         const CImgExiv2::ImagePtr image = CImgExiv2::Open(bytes);
+        // Some raw types Exiv2 reads but cannot write XMP into.
+        if (!(image->checkMode(Exiv2::mdXmp) & Exiv2::amWrite))
+            return CTQXMP::eUnsupportedFormat;
         SetPacket(*image, entry->id, packet);
         image->writeMetadata();
         written = CImgExiv2::Bytes(*image);

@@ -30,6 +30,7 @@ public:
     static CTQXMP::EError ReadEmbedded(const QString& imagePath, std::string& packet);
     // The whole text of an XMP file.
     static CTQXMP::EError ReadXMPFile(const QString& path, std::string& packet);
+    // eUnsupportedFormat for a file Exiv2 cannot write XMP into.
     static CTQXMP::EError WriteEmbedded(const QString& imagePath, const std::string& packet);
     static CTQXMP::EError WriteXMPFile(const QString& path, const std::string& packet);
 };

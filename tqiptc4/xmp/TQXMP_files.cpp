@@ -110,7 +110,14 @@ CTQXMP::EError CTQXMP::CopyToFile(const QString& imagePath) {
                                        embeds ? CTQXMPFileStore::Padding : 0, packet);
         error != eOK)
         return error;
-    if (embeds)
-        return CTQXMPFileStore::WriteEmbedded(imagePath, packet);
+    if (embeds) {
+        const EError written = CTQXMPFileStore::WriteEmbedded(imagePath, packet);
+        if (written != eUnsupportedFormat)
+            return written;
+        // A raw type that takes no embedded XMP keeps it beside the file.
+        packet.clear();
+        if (const EError error = Serialize(m_meta, kXMP_OmitPacketWrapper, 0, packet); error != eOK)
+            return error;
+    }
     return CTQXMPFileStore::WriteXMPFile(CTQXMPFileStore::SidecarPath(imagePath), packet);
 }
