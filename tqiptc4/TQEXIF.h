@@ -84,6 +84,9 @@ public:
     int32_t GetColorSpace() const;
 
 private:
+    // The XMP conversion takes Exiv2's fields of a read as they are.
+    friend class CTQXMPConverter;
+
     const SField* Find(uint32_t tag) const;
     QString FormatGps(const SField& field) const;
     static EError Read(const QString& path, STQExifParsed& parsed);

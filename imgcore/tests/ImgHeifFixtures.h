@@ -13,6 +13,7 @@ struct SHeifOptions {
     bool alpha = false;
     int thumbnail = 0;   // bounding box of an embedded thumbnail; 0 = none
     QByteArray exif;     // TIFF structure
+    QByteArray xmp;      // an XMP packet
     int images = 1;      // top-level images, the first one primary
     QByteArray icc;      // an ICC profile for the colr box
 };
@@ -58,6 +59,8 @@ inline QByteArray MakeHeif(const QImage& source, const SHeifOptions& options = {
         }
         if (i == 0 && !options.exif.isEmpty())
             heif_context_add_exif_metadata(ctx, handle, options.exif.constData(), int(options.exif.size()));
+        if (i == 0 && !options.xmp.isEmpty())
+            heif_context_add_XMP_metadata(ctx, handle, options.xmp.constData(), int(options.xmp.size()));
         heif_image_handle_release(handle);
     }
     heif_writer writer{1, HeifAppend};
