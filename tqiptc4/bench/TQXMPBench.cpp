@@ -7,6 +7,7 @@
 #include "TQBenchFiles.h"
 #include "TQXMPFileStore.h"
 
+#include <benchmark/benchmark.h>
 #include <exempi/xmp.h>
 
 namespace {
