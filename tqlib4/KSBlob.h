@@ -55,6 +55,12 @@ public:
                                  const unsigned char* data, uint32_t size);
     // Clear(), then a copy of the registered resource; false when there is none.
     bool LoadFromResource(const QString& module, uint32_t id, const QString& type);
+    // Resources known by name instead of id; names are upper-cased, so they match
+    // whatever their case.
+    static void RegisterResource(const QString& module, const QString& type, const QString& name,
+                                 const unsigned char* data, uint32_t size);
+    // As above by name; an empty module searches every module's resources.
+    bool LoadFromResource(const QString& module, const QString& name, const QString& type);
 
 private:
     uint32_t m_size = 0;

@@ -31,6 +31,10 @@ public:
     // before it could handle the message.
     static std::optional<intptr_t> Send(const QPointer<QObject>& target, uint32_t message,
                                         uintptr_t wParam, intptr_t lParam);
+    // Queues a message on the target's thread and returns at once; its reply is lost.
+    // False when there is no target.
+    static bool Post(const QPointer<QObject>& target, uint32_t message, uintptr_t wParam,
+                     intptr_t lParam);
 
 private:
     uint32_t m_message;

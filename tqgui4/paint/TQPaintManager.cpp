@@ -9,17 +9,17 @@
 #include <QPainter>
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
-std::unique_ptr<CTQPaintManager>& TheInstance() {
-    static std::unique_ptr<CTQPaintManager> instance;
-    return instance;
-}
+// A plain pointer, not an owning static: an application object that is itself a static
+// goes at exit after every static made later, and its post routine must still find this.
+CTQPaintManager* g_instance = nullptr;
 
 // Fonts belong to the application object: the instance must go before it does.
 void FreeInstance() {
-    TheInstance().reset();
+    std::unique_ptr<CTQPaintManager>(std::exchange(g_instance, nullptr)).reset();
 }
 
 QFont FontOfKind(CTQPaintManager::EFontType kind) {
@@ -36,14 +36,13 @@ QFont FontOfKind(CTQPaintManager::EFontType kind) {
 } // namespace
 
 CTQPaintManager& CTQPaintManager::Instance() {
-    std::unique_ptr<CTQPaintManager>& instance = TheInstance();
-    if (!instance) {
+    if (!g_instance) {
         // The constructor is protected: only this function makes the instance.
         struct Made : CTQPaintManager {};
-        instance = std::make_unique<Made>();
+        g_instance = std::make_unique<Made>().release();
         qAddPostRoutine(FreeInstance);
     }
-    return *instance;
+    return *g_instance;
 }
 
 CTQPaintManager::CTQPaintManager() {

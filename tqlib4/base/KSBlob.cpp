@@ -18,10 +18,13 @@ struct Resource {
 };
 
 using ResourceKey = std::tuple<QString, QString, uint32_t>;
+// Type and upper-cased name first, so that a search over every module is one range.
+using NamedResourceKey = std::tuple<QString, QString, QString>;
 
 struct ResourceRegistry {
     std::mutex lock;
     std::map<ResourceKey, Resource> resources;
+    std::map<NamedResourceKey, Resource> named;
 };
 
 ResourceRegistry& resources() {
@@ -168,6 +171,30 @@ bool KSBlob::LoadFromResource(const QString& module, uint32_t id, const QString&
         std::lock_guard guard(r.lock);
         const auto it = r.resources.find({module, type, id});
         if (it == r.resources.end())
+            return false;
+        found = it->second;
+    }
+    return Create(found.size, found.data);
+}
+
+void KSBlob::RegisterResource(const QString& module, const QString& type, const QString& name,
+                              const unsigned char* data, uint32_t size) {
+    auto& r = resources();
+    std::lock_guard guard(r.lock);
+    r.named[{type, name.toUpper(), module}] = Resource{data, size};
+}
+
+bool KSBlob::LoadFromResource(const QString& module, const QString& name, const QString& type) {
+    Clear();
+    Resource found{};
+    {
+        auto& r = resources();
+        std::lock_guard guard(r.lock);
+        const QString upper = name.toUpper();
+        const auto it = module.isEmpty() ? r.named.lower_bound({type, upper, QString()})
+                                         : r.named.find({type, upper, module});
+        if (it == r.named.end() || std::get<0>(it->first) != type ||
+            std::get<1>(it->first) != upper)
             return false;
         found = it->second;
     }

@@ -4,6 +4,7 @@
 #include <QMetaObject>
 #include <QObject>
 #include <QThread>
+#include <memory>
 
 KSWindowMessageEvent::KSWindowMessageEvent(uint32_t message, uintptr_t wParam, intptr_t lParam)
     : QEvent(EventType()), m_message(message), m_wParam(wParam), m_lParam(lParam) {}
@@ -37,4 +38,15 @@ std::optional<intptr_t> KSWindowMessageEvent::Send(const QPointer<QObject>& targ
         },
         Qt::BlockingQueuedConnection);
     return reply;
+}
+
+bool KSWindowMessageEvent::Post(const QPointer<QObject>& target, uint32_t message,
+                                uintptr_t wParam, intptr_t lParam) {
+    QObject* const object = target.data();
+    if (!object)
+        return false;
+    // The event loop owns a posted event and deletes it after delivery.
+    QCoreApplication::postEvent(
+        object, std::make_unique<KSWindowMessageEvent>(message, wParam, lParam).release());
+    return true;
 }

@@ -93,6 +93,24 @@ TEST(KSBlob, ResourcesComeFromTheRegistry) {
     EXPECT_EQ(blob.Size(), 0u);
 }
 
+TEST(KSBlob, NamedResourcesMatchWhateverTheCaseOfTheirNames) {
+    static const unsigned char one[] = {1, 2};
+    static const unsigned char two[] = {3};
+    KSBlob::RegisterResource(u"tqlib4-test"_qs, u"10"_qs, u"Exchange.png"_qs, one, sizeof one);
+    KSBlob::RegisterResource(u"tqlib4-other"_qs, u"10"_qs, u"OTHER.PNG"_qs, two, sizeof two);
+    KSBlob blob;
+    ASSERT_TRUE(blob.LoadFromResource(u"tqlib4-test"_qs, u"EXCHANGE.PNG"_qs, u"10"_qs));
+    EXPECT_EQ(bytesOf(blob), std::vector<unsigned char>(one, one + 2));
+    ASSERT_TRUE(blob.LoadFromResource(QString(), u"exchange.png"_qs, u"10"_qs));
+    EXPECT_EQ(blob.Size(), 2u);
+    ASSERT_TRUE(blob.LoadFromResource(QString(), u"other.png"_qs, u"10"_qs));
+    EXPECT_EQ(blob.Size(), 1u);
+    EXPECT_FALSE(blob.LoadFromResource(u"tqlib4-test"_qs, u"other.png"_qs, u"10"_qs));
+    EXPECT_FALSE(blob.LoadFromResource(QString(), u"exchange.png"_qs, u"PNG"_qs));
+    EXPECT_FALSE(blob.LoadFromResource(QString(), u"EXCHANGE"_qs, u"10"_qs));
+    EXPECT_EQ(blob.Size(), 0u);
+}
+
 TEST(KSBlob, FilesRoundTripAndAMissingFileFails) {
     const QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());

@@ -2,6 +2,7 @@
 #include "KSWindowMessageEvent.h"
 #include "TestApplication.h"
 
+#include <QCoreApplication>
 #include <QObject>
 #include <QThread>
 #include <atomic>
@@ -68,6 +69,21 @@ TEST(KSWindowMessageEvent, SendFromAWorkerRunsOnTheTargetsThread) {
     worker.join();
     EXPECT_EQ(reply, 8);
     EXPECT_EQ(answerer.handledOn.load(), QThread::currentThread());
+}
+
+TEST(KSWindowMessageEvent, PostArrivesLaterFromTheEventLoop) {
+    TestApplication();
+    Answerer answerer;
+    EXPECT_TRUE(KSWindowMessageEvent::Post(&answerer, 0xC125, 0, 1));
+    EXPECT_EQ(answerer.lastMessage, 0u);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(answerer.lastMessage, 0xC125u);
+    EXPECT_FALSE(KSWindowMessageEvent::Post(nullptr, 0xC125, 0, 1));
+    // A message posted to a window destroyed before its turn is dropped with it.
+    auto doomed = std::make_unique<Answerer>();
+    EXPECT_TRUE(KSWindowMessageEvent::Post(doomed.get(), 0xC126, 0, 1));
+    doomed.reset();
+    QCoreApplication::processEvents();
 }
 
 } // namespace

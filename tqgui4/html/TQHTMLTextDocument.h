@@ -1,0 +1,27 @@
+#pragma once
+
+#include "TQHTMLDialect.h"
+
+#include <QTextDocument>
+
+// A text document that loads only what a page of the system may show: named resources
+// ("res:NAME"), local files ("file:" addresses, "/" paths taken literally, and relative
+// names beside the page's own file) and never anything from a network. Pictures are
+// checked for size before their pixels are decoded.
+class CTQHTMLTextDocument : public QTextDocument {
+public:
+    // baseFolder: the folder of the page's file, empty for a page given as text.
+    CTQHTMLTextDocument(const CTQHTMLDialect& dialect, const QString& baseFolder);
+
+    // Pictures of more pixels than this are refused, as the imaging core refuses them.
+    static constexpr int64_t kMaxPixels = int64_t(1) << 29;
+    // Files larger than this are not read as pictures.
+    static constexpr int64_t kMaxFileBytes = int64_t(1) << 28;
+
+protected:
+    QVariant loadResource(int type, const QUrl& name) override;
+
+private:
+    const CTQHTMLDialect& m_dialect;
+    QString m_baseFolder;
+};
