@@ -43,8 +43,8 @@ public:
     CRect& GetMonitorWorkArea(CRect& rect, HMONITOR monitor) const;
     // Every monitor's handle; false (and an empty list) without support.
     bool EnumMonitors(std::vector<HMONITOR>& monitors) const;
-    // The whole area of the monitor that holds the active window (the primary screen's
-    // when there is none); without support the desktop rectangle.
+    // The whole area of the monitor that holds the program's main window (the primary
+    // screen's when there is none); without support the desktop rectangle.
     CRect& GetMainMonitorRect(CRect& rect) const;
 
 private:

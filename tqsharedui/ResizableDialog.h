@@ -31,7 +31,7 @@ public:
     // Called from a derived OnInitDialog after the base one, at the template size. With
     // ANCHOR_NONE as bottom-right the control keeps its size and only moves.
     void AddAnchor(QWidget* control, CSize topLeft, CSize bottomRight = ANCHOR_NONE);
-    void AddAnchor(int controlId, CSize topLeft, CSize bottomRight = ANCHOR_NONE);
+    void AddAnchor(uint32_t controlId, CSize topLeft, CSize bottomRight = ANCHOR_NONE);
 
     void SetMinTrackSize(const CSize& size);
     void ResetMinTrackSize();

@@ -2,9 +2,10 @@
 
 #include "PaneStatusBar.h"
 #include "Tavora4Strings.h"
+#include "TQGUIMessages.h"
 #include "TQStringTable.h"
+#include "TQWnd.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QMainWindow>
@@ -12,6 +13,7 @@
 namespace {
 
 constexpr uint32_t IdleMessageId = 57345;
+constexpr uint32_t AFX_IDW_STATUS_BAR = 0xE801;
 
 } // namespace
 
@@ -19,15 +21,17 @@ CProgressBar::CProgressBar() { setTextVisible(false); }
 
 CProgressBar::~CProgressBar() { Clear(); }
 
+// The main window's message bar when it is a frame, else its descendant with the
+// framework's status-bar id.
 CPaneStatusBar* CProgressBar::GetStatusBar() {
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+    const QWidget* window = CTQGUIMessages::TQMainWindow();
+    if (window == nullptr)
         return nullptr;
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (!qobject_cast<QMainWindow*>(window))
-            continue;
-        for (QStatusBar* bar : window->findChildren<QStatusBar*>(Qt::FindDirectChildrenOnly))
-            if (auto* paneBar = dynamic_cast<CPaneStatusBar*>(bar))
-                return paneBar;
+    const bool frame = qobject_cast<const QMainWindow*>(window) != nullptr;
+    for (QStatusBar* bar : window->findChildren<QStatusBar*>()) {
+        const bool chosen = frame ? bar->parentWidget() == window : CTQWnd::GetDlgCtrlID(bar) == AFX_IDW_STATUS_BAR;
+        if (chosen)
+            return dynamic_cast<CPaneStatusBar*>(bar);
     }
     return nullptr;
 }

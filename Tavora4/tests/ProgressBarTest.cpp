@@ -1,6 +1,7 @@
 #include "GuiTestApplication.h"
 #include "PaneStatusBar.h"
 #include "ProgressBar.h"
+#include "TQGUIMessages.h"
 
 #include <QFontMetrics>
 #include <QMainWindow>
@@ -19,6 +20,7 @@ protected:
         m_bar->SetPaneInfo(2, 59138, SBPS_NORMAL, 60);
         m_window.resize(640, 300);
         m_window.show();
+        CTQGUIMessages::SetTQMainWindow(&m_window);
         m_bar->SetPaneText(1, u"12 files"_qs);
     }
 
@@ -93,6 +95,7 @@ TEST(ProgressBarNoWindowTest, TheStatusBarMayGoFirst) {
     window->setStatusBar(bar);
     bar->SetIndicators({0, 1});
     window->show();
+    CTQGUIMessages::SetTQMainWindow(window.get());
     auto* progress = new CProgressBar;
     ASSERT_TRUE(progress->Create(QString(), 50, 100, true, 1));
     window.reset();

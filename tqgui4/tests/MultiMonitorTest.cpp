@@ -1,4 +1,5 @@
 #include "MultiMonitor.h"
+#include "TQGUIMessages.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -48,10 +49,16 @@ TEST_F(MultiMonitorTest, TheLargerShareOfAWindowNamesItsMonitor) {
     EXPECT_EQ(info.dwFlags, 0u);
     EXPECT_EQ(QString::fromUtf16(info.szDevice), u"right"_qs);
 
+    CTQGUIMessages::SetTQMainWindow(&window);
+    CRect rect;
+    EXPECT_EQ(monitors.GetMainMonitorRect(rect), (CRect{1000, 0, 2280, 1024}));
+
     window.setGeometry(600, 100, 500, 300);
     ASSERT_TRUE(monitors.GetMonitorInfo(monitors.MonitorFromWindow(&window), &info));
     EXPECT_EQ(info.dwFlags, MONITORINFOF_PRIMARY);
     EXPECT_EQ(QString::fromUtf16(info.szDevice), u"left"_qs);
+    EXPECT_EQ(monitors.GetMainMonitorRect(rect), (CRect{0, 0, 1000, 800}));
+    CTQGUIMessages::SetTQMainWindow(nullptr);
 }
 
 TEST_F(MultiMonitorTest, RectanglesOffEveryScreenFindTheNearest) {

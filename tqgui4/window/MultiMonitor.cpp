@@ -1,6 +1,7 @@
 #include "MultiMonitor.h"
 
-#include <QApplication>
+#include "TQGUIMessages.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -101,9 +102,7 @@ bool CMultiMonitor::EnumMonitors(std::vector<HMONITOR>& monitors) const {
 CRect& CMultiMonitor::GetMainMonitorRect(CRect& rect) const {
     if (!IsSupported())
         return rect = DesktopRect();
-    const QWidget* window = qobject_cast<QApplication*>(QCoreApplication::instance())
-                                ? QApplication::activeWindow()
-                                : nullptr;
+    const QWidget* window = CTQGUIMessages::TQMainWindow();
     const HMONITOR monitor = window ? MonitorFromWindow(window) : 1;
     if (const SMonitorScreen* screen = ScreenOf(monitor))
         rect = CRect::FromQRect(screen->geometry);

@@ -1,6 +1,7 @@
 #include "ResizableDialog.h"
 
 #include "MultiMonitor.h"
+#include "TQWnd.h"
 #include "TQProfile.h"
 #include "WindowPlacementFunctions.h"
 
@@ -8,19 +9,9 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionSizeGrip>
-#include <QVariant>
 #include <QWindow>
 
 namespace {
-
-QWidget* ChildWithId(QWidget* parent, int id) {
-    for (QWidget* child : parent->findChildren<QWidget*>()) {
-        const QVariant value = child->property("TQCtrlId");
-        if (value.isValid() && value.toInt() == id)
-            return child;
-    }
-    return nullptr;
-}
 
 // The control's rectangle in the client coordinates of the dialog.
 QRect RectInDialog(const QWidget* control, const QWidget* dialog) {
@@ -102,8 +93,8 @@ void CResizableDialog::AddAnchor(QWidget* control, CSize topLeft, CSize bottomRi
                          CSize{right - bottomRight.cx * w / 100, bottom - bottomRight.cy * h / 100}});
 }
 
-void CResizableDialog::AddAnchor(int controlId, CSize topLeft, CSize bottomRight) {
-    AddAnchor(ChildWithId(this, controlId), topLeft, bottomRight);
+void CResizableDialog::AddAnchor(uint32_t controlId, CSize topLeft, CSize bottomRight) {
+    AddAnchor(CTQWnd::GetDlgItem(this, controlId), topLeft, bottomRight);
 }
 
 void CResizableDialog::LayoutControls() {
