@@ -1,8 +1,8 @@
 #include "ResizableDialog.h"
 
 #include "MultiMonitor.h"
-#include "TQWnd.h"
 #include "TQProfile.h"
+#include "TQWnd.h"
 #include "WindowPlacementFunctions.h"
 
 #include <QMouseEvent>
@@ -10,6 +10,7 @@
 #include <QStyle>
 #include <QStyleOptionSizeGrip>
 #include <QWindow>
+#include <optional>
 
 namespace {
 
