@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 
 // The application profile: every setting of the system in one INI file,
 // $XDG_CONFIG_HOME/Kestrane/Tavora4.conf, in sections named as the system names them
@@ -16,12 +18,21 @@ public:
     // The fallback also when the stored value is not a number.
     static int GetInt(const QString& section, const QString& key, int fallback);
     static QByteArray GetBinary(const QString& section, const QString& key);
+    // The stored value as it is: invalid when missing, a QByteArray for raw bytes, and
+    // otherwise text (the file keeps no types, so a number written earlier reads as text).
+    static QVariant GetValue(const QString& section, const QString& key);
     static bool Contains(const QString& section, const QString& key);
 
     static void WriteString(const QString& section, const QString& key, const QString& value);
     static void WriteInt(const QString& section, const QString& key, int value);
     static void WriteBinary(const QString& section, const QString& key, const QByteArray& value);
     static void Remove(const QString& section, const QString& key);
+
+    // The values and the sections directly below a section ("" is the top).
+    static QStringList ChildKeys(const QString& section);
+    static QStringList ChildSections(const QString& section);
+    // The section with all its values and the sections below it.
+    static void RemoveSection(const QString& section);
     // False when the file cannot be written.
     static bool Flush();
 

@@ -33,6 +33,10 @@ QString KeyOf(const QString& section, const QString& key) {
     return path.replace(QLatin1Char('\\'), QLatin1Char('/'));
 }
 
+QString GroupOf(const QString& section) {
+    return QString(section).replace(QLatin1Char('\\'), QLatin1Char('/'));
+}
+
 template <typename Work>
 auto WithSettings(Work work) {
     SProfileState& state = State();
@@ -70,6 +74,10 @@ QByteArray CTQProfile::GetBinary(const QString& section, const QString& key) {
         [&](QSettings& settings) { return settings.value(KeyOf(section, key)).toByteArray(); });
 }
 
+QVariant CTQProfile::GetValue(const QString& section, const QString& key) {
+    return WithSettings([&](QSettings& settings) { return settings.value(KeyOf(section, key)); });
+}
+
 bool CTQProfile::Contains(const QString& section, const QString& key) {
     return WithSettings([&](QSettings& settings) { return settings.contains(KeyOf(section, key)); });
 }
@@ -88,6 +96,35 @@ void CTQProfile::WriteBinary(const QString& section, const QString& key, const Q
 
 void CTQProfile::Remove(const QString& section, const QString& key) {
     WithSettings([&](QSettings& settings) { settings.remove(KeyOf(section, key)); });
+}
+
+namespace {
+
+// The names one listing of QSettings gives inside a section.
+QStringList ListIn(const QString& section, QStringList (QSettings::*list)() const) {
+    return WithSettings([&](QSettings& settings) {
+        settings.beginGroup(GroupOf(section));
+        QStringList names = (settings.*list)();
+        settings.endGroup();
+        return names;
+    });
+}
+
+} // namespace
+
+QStringList CTQProfile::ChildKeys(const QString& section) { return ListIn(section, &QSettings::childKeys); }
+
+QStringList CTQProfile::ChildSections(const QString& section) {
+    return ListIn(section, &QSettings::childGroups);
+}
+
+void CTQProfile::RemoveSection(const QString& section) {
+    // An empty name (or one of separators only) would make QSettings remove every value
+    // of the file.
+    const QString group = GroupOf(section);
+    if (group.split(QLatin1Char('/'), Qt::SkipEmptyParts).isEmpty())
+        return;
+    WithSettings([&](QSettings& settings) { settings.remove(group); });
 }
 
 bool CTQProfile::Flush() {

@@ -82,3 +82,28 @@ TEST_F(TQProfileTest, DamagedFilesGiveValuesOrFallbacks) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TQProfileTest, SectionsAreListedAndRemovedWithWhatLiesBelow) {
+    CTQProfile::WriteInt(u"Settings\\DlgPrompt"_qs, u"Ask1"_qs, 1);
+    CTQProfile::WriteInt(u"Settings\\DlgPrompt\\Deep"_qs, u"Ask2"_qs, 2);
+    CTQProfile::WriteInt(u"Settings"_qs, u"Keep"_qs, 3);
+    CTQProfile::WriteBinary(u"Settings"_qs, u"User"_qs, QByteArray("\0\1", 2));
+
+    EXPECT_EQ(CTQProfile::ChildKeys(u"Settings\\DlgPrompt"_qs), QStringList{u"Ask1"_qs});
+    EXPECT_EQ(CTQProfile::ChildSections(u"Settings"_qs), QStringList{u"DlgPrompt"_qs});
+    EXPECT_EQ(CTQProfile::GetValue(u"Settings"_qs, u"User"_qs).typeId(), QMetaType::QByteArray);
+    EXPECT_FALSE(CTQProfile::GetValue(u"Settings"_qs, u"Missing"_qs).isValid());
+
+    CTQProfile::RemoveSection(u"Settings\\DlgPrompt"_qs);
+    EXPECT_TRUE(CTQProfile::ChildSections(u"Settings"_qs).isEmpty());
+    EXPECT_FALSE(CTQProfile::Contains(u"Settings\\DlgPrompt\\Deep"_qs, u"Ask2"_qs));
+    EXPECT_EQ(CTQProfile::GetInt(u"Settings"_qs, u"Keep"_qs, 0), 3);
+
+    // No name never means the whole file.
+    CTQProfile::RemoveSection(u"\\"_qs);
+    EXPECT_EQ(CTQProfile::GetInt(u"Settings"_qs, u"Keep"_qs, 0), 3);
+}
+
+} // namespace
