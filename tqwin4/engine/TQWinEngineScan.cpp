@@ -298,6 +298,11 @@ uint32_t CTQWinEngine::ScanFiles(SScanFolder& state, const std::vector<uint32_t>
     // Jobs are numbered across the whole scan; this folder's start here.
     const size_t first = pipeline ? pipeline->Given() : 0;
     const size_t lookAhead = size_t(m_scanWorkers) * 4;
+    // The files read ahead of a scan that stops here are never written.
+    const auto stopReading = [pipeline] {
+        if (pipeline)
+            pipeline->Stop();
+    };
     uint32_t sinceCommit = 0;
     uint32_t result = TQErr::Ok;
     for (size_t i = 0; i < state.Files.size() && goOn; ++i) {
@@ -317,13 +322,16 @@ uint32_t CTQWinEngine::ScanFiles(SScanFolder& state, const std::vector<uint32_t>
         if (!goOn)
             break;
         if (transaction && sinceCommit > FilesPerCommit) {
-            if (!Recommit(m_engine.DB(), *transaction))
+            if (!Recommit(m_engine.DB(), *transaction)) {
+                stopReading();
                 return CommitFailed(goOn);
+            }
             sinceCommit = 0;
         }
         ++sinceCommit;
     }
     if (!goOn) {
+        stopReading();
         Info(u"Scan process aborted by user");
         result = ScanCancelled;
     }
