@@ -181,21 +181,30 @@ protected:
             QFile out(info.Path + u".txt"_qs);
             if (!out.open(QIODevice::WriteOnly))
                 return 5;
-            for (const auto* lines : {&left.incomplete, &completed.rows})
-                for (const std::string& line : *lines)
-                    out.write((line + '\n').c_str());
+            for (const std::string& line : left.incomplete)
+                out.write((Incomplete + line + '\n').c_str());
+            for (const std::string& line : completed.rows)
+                out.write((line + '\n').c_str());
             out.write("end\n");
             return scanned == TQErr::Ok ? 0 : 4;
         });
     }
-    static std::vector<std::string> Lines(const QString& path) {
+    // What such a child noted.
+    static SContents Noted(const QString& path) {
         QFile in(path);
-        std::vector<std::string> lines;
+        SContents noted;
         if (in.open(QIODevice::ReadOnly))
-            while (!in.atEnd())
-                lines.push_back(in.readLine().trimmed().toStdString());
-        return lines;
+            while (!in.atEnd()) {
+                const std::string line = in.readLine().trimmed().toStdString();
+                if (line.starts_with(Incomplete))
+                    noted.incomplete.push_back(line.substr(Incomplete.size()));
+                else
+                    noted.rows.push_back(line);
+            }
+        return noted;
     }
+
+    static inline const std::string Incomplete = "incomplete ";
 
     CTQImgEngine m_images;
     QString m_photos;
@@ -238,7 +247,9 @@ TEST_F(WinEngineScanKillTest, AKilledScanLeavesWholeFilesAndASecondScanCompletes
         for (size_t i = 0; i < children.size(); ++i) {
             SCOPED_TRACE(traces[i]);
             EXPECT_EQ(Wait(children[i]), 0);
-            EXPECT_EQ(Lines(infos[i].Path + u".txt"_qs), expected);
+            const SContents noted = Noted(infos[i].Path + u".txt"_qs);
+            EXPECT_EQ(noted.incomplete, std::vector<std::string>{});
+            EXPECT_EQ(noted.rows, expected);
         }
     }
     EXPECT_GE(killed, Runs / 2);
