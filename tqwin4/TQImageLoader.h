@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QSize>
 #include <QString>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -28,9 +29,11 @@ public:
     explicit CTQImageLoader(CTQImgEngine* engine);
 
     // Decodes the file for the largest side `size` the caller needs; `crc` (may be null)
-    // receives the CRC-32 of its bytes. 10000 without an image engine.
+    // receives the CRC-32 of its bytes. 10000 without an image engine. Setting `abort`
+    // (may be null) from another thread ends a running decode with 10010.
     uint32_t LoadImageForProcessing(const QString& path, uint32_t* crc, int size,
-                                    bool embeddedPreview);
+                                    bool embeddedPreview,
+                                    const std::atomic<bool>* abort = nullptr);
     uint32_t LoadImageForProcessing(const CTQURI& uri, uint32_t* crc, int size,
                                     bool embeddedPreview);
     void Clear() { m_image.Free(); }
@@ -58,6 +61,11 @@ public:
                           const CTQCatFileTransform* transform,
                           const CTQWinEngine::SThumbUSMParams* usm) const;
 
+    // The box a thumbnail of the settings is fitted into: a side of 0 takes the default.
+    static QSize ThumbnailBox(const STQThumbInfoNew& settings);
+    // The largest side a load must give for that thumbnail: less would make it blurred,
+    // more decodes pixels the thumbnail throws away.
+    static int LoadSide(const STQThumbInfoNew& settings);
     // The kit's quality factor of a thumbnail quality (25 to 100).
     static int QualityFactor(uint32_t quality);
     // width x height fitted into a box without enlarging, each side at least 1.

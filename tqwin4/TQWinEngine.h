@@ -744,6 +744,12 @@ private:
                          EFileAddAction& action, uint32_t& file, STQScanAhead* ahead);
     // The job of a file for reading ahead, with the record as it is now.
     STQScanJob AheadJob(const QString& path, uint32_t folder, uint32_t flags) const;
+    // Whether the folder listing shows a known file exactly as its record holds it, so
+    // that AddFile would find it current without a correction: nothing to read or write.
+    bool ListedCurrent(uint32_t folder, const STQFindData& found, uint32_t flags) const;
+    void LogAdding(const QString& path, uint32_t folder) const;
+    // AddFile's end for such a file, with its log lines.
+    uint32_t KeepCurrent(const QString& path, uint32_t folder, EFileAddAction& action);
     uint32_t MapFileFolder(const QString& path);
     uint32_t PrepareAddFile(STQScanFile& scan, EFileAddAction& action);
     uint32_t TestCurrent(STQScanFile& scan, EFileAddAction& action);

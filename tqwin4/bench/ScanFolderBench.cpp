@@ -106,8 +106,11 @@ BENCHMARK(BM_ScanNewDatabase)->Arg(1)->Arg(16)->Iterations(1)->Unit(benchmark::k
 void BM_RescanUnchanged(benchmark::State& state) {
     if (Tree().files.isEmpty())
         return state.SkipWithError("no photographs");
-    SDatabase db;
-    db.Scan();
+    // Scanned whole once, however often the benchmark runs this.
+    static SDatabase db;
+    static const uint32_t first = db.Scan();
+    if (first != 10001)
+        return state.SkipWithError("scan failed");
     for (auto _ : state)
         db.Scan();
     state.SetItemsProcessed(state.iterations() * Tree().files.size());

@@ -11,14 +11,21 @@ CTQScanPipeline::CTQScanPipeline(CTQImgEngine* engine, unsigned workers) {
 }
 
 CTQScanPipeline::~CTQScanPipeline() {
+    Stop();
+}
+
+void CTQScanPipeline::Stop() {
     {
         std::lock_guard lock(m_lock);
         m_stopping = true;
         m_jobs.clear();
     }
+    m_abort = true;
     m_jobReady.notify_all();
+    m_resultReady.notify_all();
     for (std::thread& worker : m_workers)
         worker.join();
+    m_workers.clear();
 }
 
 void CTQScanPipeline::Give(STQScanJob job) {
@@ -31,7 +38,9 @@ void CTQScanPipeline::Give(STQScanJob job) {
 
 std::unique_ptr<STQScanAhead> CTQScanPipeline::Take(size_t number) {
     std::unique_lock lock(m_lock);
-    m_resultReady.wait(lock, [&] { return m_results.count(number) != 0; });
+    m_resultReady.wait(lock, [&] { return m_stopping || m_results.count(number) != 0; });
+    if (m_results.count(number) == 0)
+        return nullptr;
     auto node = m_results.extract(number);
     return std::move(node.mapped());
 }
@@ -48,7 +57,7 @@ void CTQScanPipeline::Work(CTQImgEngine* engine) {
         lock.unlock();
         auto ahead = std::make_unique<STQScanAhead>();
         ahead->Job = std::move(job);
-        CTQScanReader::ReadAhead(loader, ahead->Job, ahead->Read);
+        CTQScanReader::ReadAhead(loader, ahead->Job, ahead->Read, &m_abort);
         lock.lock();
         m_results.emplace(number, std::move(ahead));
         m_resultReady.notify_all();

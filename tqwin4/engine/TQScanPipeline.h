@@ -2,6 +2,7 @@
 
 #include "TQScanReader.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -21,14 +22,16 @@ public:
     CTQScanPipeline(CTQImgEngine* engine, unsigned workers);
     CTQScanPipeline(const CTQScanPipeline&) = delete;
     CTQScanPipeline& operator=(const CTQScanPipeline&) = delete;
-    // Drops the jobs not yet started and waits for the running ones.
     ~CTQScanPipeline();
 
     // Jobs given so far; the next job gets this number.
     size_t Given() const { return m_given; }
     void Give(STQScanJob job);
-    // Waits for the job of that number and hands its result over.
+    // Waits for the job of that number and hands its result over; null once stopped.
     std::unique_ptr<STQScanAhead> Take(size_t number);
+    // Drops the jobs not yet started, aborts the running decodes and waits for them: a
+    // cancelled scan does not wait for images it will never write.
+    void Stop();
 
 private:
     void Work(CTQImgEngine* engine);
@@ -39,6 +42,7 @@ private:
     std::deque<std::pair<size_t, STQScanJob>> m_jobs;
     std::map<size_t, std::unique_ptr<STQScanAhead>> m_results;
     bool m_stopping = false;
+    std::atomic<bool> m_abort{false};
     size_t m_given = 0;
     std::vector<std::thread> m_workers;
 };

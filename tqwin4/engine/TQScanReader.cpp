@@ -36,7 +36,8 @@ bool CTQScanReader::IsCurrent(int64_t time, const QString& name, uint64_t size,
     return corrected;
 }
 
-void CTQScanReader::ReadAhead(CTQImageLoader& loader, const STQScanJob& job, STQScanRead& out) {
+void CTQScanReader::ReadAhead(CTQImageLoader& loader, const STQScanJob& job, STQScanRead& out,
+                              const std::atomic<bool>* abort) {
     struct stat data {};
     if (::stat(QFile::encodeName(job.Path).constData(), &data) != 0 || !S_ISREG(data.st_mode))
         return;
@@ -49,10 +50,11 @@ void CTQScanReader::ReadAhead(CTQImageLoader& loader, const STQScanJob& job, STQ
                       IsCurrent(out.SeenTime, name, out.SeenSize, job.StoredTime, job.StoredName,
                                 job.StoredSize, corrected);
     if (!out.SeenCurrent)
-        Read(loader, job, out);
+        Read(loader, job, out, abort);
 }
 
-void CTQScanReader::Read(CTQImageLoader& loader, const STQScanJob& job, STQScanRead& out) {
+void CTQScanReader::Read(CTQImageLoader& loader, const STQScanJob& job, STQScanRead& out,
+                         const std::atomic<bool>* abort) {
     const bool force = job.Flags & CTQWinEngine::ScanForce;
     if (job.Known) {
         if (!CTQFile::GetFileCRC(job.Path, out.CRC)) {
@@ -64,10 +66,10 @@ void CTQScanReader::Read(CTQImageLoader& loader, const STQScanJob& job, STQScanR
         if ((!out.Changed && !force) || (job.Flags & CTQWinEngine::ScanNoImage))
             return;
     }
-    const int side = int(std::max(job.ThumbInfo.MaxWidth, job.ThumbInfo.MaxHeight));
+    const int side = CTQImageLoader::LoadSide(job.ThumbInfo);
     const bool preview = job.ThumbInfo.Flags & STQThumbInfoNew::FlagUseEmbeddedPreview;
-    if (loader.LoadImageForProcessing(job.Path, job.Known ? nullptr : &out.CRC, side, preview) !=
-        TQErr::Ok) {
+    if (loader.LoadImageForProcessing(job.Path, job.Known ? nullptr : &out.CRC, side, preview,
+                                      abort) != TQErr::Ok) {
         out.Failed = true;
         loader.Clear();
         return;

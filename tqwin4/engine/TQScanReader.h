@@ -9,6 +9,7 @@
 #include "TQWinEngine.h"
 
 #include <QString>
+#include <atomic>
 #include <cstdint>
 
 class CTQImageLoader;
@@ -77,10 +78,13 @@ public:
     // The side of the similarity bitmap.
     static constexpr int BitmapSide = 200;
 
-    static void Read(CTQImageLoader& loader, const STQScanJob& job, STQScanRead& out);
+    // Setting `abort` (may be null) ends a running decode; the file then counts as failed.
+    static void Read(CTQImageLoader& loader, const STQScanJob& job, STQScanRead& out,
+                     const std::atomic<bool>* abort = nullptr);
     // The same ahead of the writer: the file's time and size first, and no read for a
     // file that looks current.
-    static void ReadAhead(CTQImageLoader& loader, const STQScanJob& job, STQScanRead& out);
+    static void ReadAhead(CTQImageLoader& loader, const STQScanJob& job, STQScanRead& out,
+                          const std::atomic<bool>* abort);
     // The current test: time, name and size against the record.
     static bool IsCurrent(int64_t time, const QString& name, uint64_t size, int32_t storedTime,
                           const QString& storedName, uint32_t storedSize, bool& corrected);

@@ -25,6 +25,11 @@ int64_t UnixSeconds(const STQFindTime& time) {
 
 } // namespace
 
+void CTQWinEngine::LogAdding(const QString& path, uint32_t folder) const {
+    if (m_log)
+        Info(TQFormat(u"Adding file %s for folder %lu", path, folder), LogLevelScan);
+}
+
 uint32_t CTQWinEngine::RefreshFile(uint32_t id, bool forceThumbnail, bool keepTransform,
                                    bool noImage) {
     CTQCatFile record;
@@ -56,7 +61,7 @@ uint32_t CTQWinEngine::AddFileWith(const QString& path, uint32_t folder, uint32_
         file = 0;
         if (!CheckDiskSpace(DiskSpaceNeed, true))
             return TQCoreErr::DiskSpace;
-        Info(TQFormat(u"Adding file %s for folder %lu", path, folder), LogLevelScan);
+        LogAdding(path, folder);
         if (folder == 0 && (folder = MapFileFolder(path)) == 0) {
             Error(TQErr::Error, u"No FolderOid given and unable to map folder to OID", __LINE__);
             Error(TQErr::NotFound, {}, __LINE__);
@@ -78,6 +83,28 @@ uint32_t CTQWinEngine::AddFileWith(const QString& path, uint32_t folder, uint32_
         m_imageLoader ? m_imageLoader->Clear() : void();
         return Caught(__LINE__);
     }
+}
+
+bool CTQWinEngine::ListedCurrent(uint32_t folder, const STQFindData& found, uint32_t flags) const {
+    if (flags & ScanForce)
+        return false;
+    const uint32_t id = m_engine.LookupFile(found.FileName().toString(), folder);
+    CTQCatFile record;
+    if (id == 0 || m_engine.GetFile(id, record) != TQErr::Ok)
+        return false;
+    const CTQCatFile::SData& data = record.Properties();
+    bool corrected = false;
+    return CTQScanReader::IsCurrent(UnixSeconds(found.Write), found.FileName().toString(),
+                                    found.Size(), data.Modified, data.Name, data.FileSize,
+                                    corrected) &&
+           !corrected;
+}
+
+uint32_t CTQWinEngine::KeepCurrent(const QString& path, uint32_t folder, EFileAddAction& action) {
+    LogAdding(path, folder);
+    Info(u"  File is current", LogLevelScan);
+    action = FileCurrent;
+    return TQErr::Ok;
 }
 
 uint32_t CTQWinEngine::MapFileFolder(const QString& path) {

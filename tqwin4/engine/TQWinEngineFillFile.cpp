@@ -80,7 +80,7 @@ uint32_t CTQWinEngine::FillImageFacts(const CTQURI& address, CTQCatFile& file,
     const SLoaderClear clear{*m_imageLoader};
     const STQThumbInfoNew settings = GetThumbInfo();
     CTQCatFile::SData& data = file.Properties();
-    const int size = int(std::max(settings.MaxWidth, settings.MaxHeight));
+    const int size = CTQImageLoader::LoadSide(settings);
     if (const uint32_t loaded = m_imageLoader->LoadImageForProcessing(address, &data.CRC, size,
                                                                       settings.Flags != 0);
         loaded != TQErr::Ok)

@@ -17,6 +17,7 @@
 #include <QScopeGuard>
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 
 namespace {
 
@@ -26,6 +27,7 @@ constexpr uint32_t FolderUnlisted = 12001;
 constexpr uint32_t FilesPerCommit = 50;
 constexpr std::chrono::milliseconds UnchangedReportInterval{3000};
 constexpr uint32_t FolderFlagStale = 0x1;
+constexpr size_t NoJob = SIZE_MAX;
 
 using Clock = std::chrono::steady_clock;
 using FileList = std::vector<CTQFileSystemAccessor::FSAFileInfo>;
@@ -295,35 +297,56 @@ uint32_t CTQWinEngine::ScanFiles(SScanFolder& state, const std::vector<uint32_t>
     CUnchangedReport unchanged(*this, progress, id);
     const auto pathOf = [&](size_t i) { return folderPath + state.Files[i].FileName().toString(); };
     CTQScanPipeline* pipeline = m_scanPipeline;
-    // Jobs are numbered across the whole scan; this folder's start here.
-    const size_t first = pipeline ? pipeline->Given() : 0;
     const size_t lookAhead = size_t(m_scanWorkers) * 4;
+    // The files read ahead of a scan that stops here are never written.
+    const auto stopReading = [pipeline] {
+        if (pipeline)
+            pipeline->Stop();
+    };
     uint32_t sinceCommit = 0;
     uint32_t result = TQErr::Ok;
+    // The job number of each file handed out; none for a file the listing shows current,
+    // which needs neither a worker nor AddFile's own look at the disk.
+    std::vector<size_t> jobs;
+    const auto handOut = [&](size_t i) {
+        for (size_t next = jobs.size(); next < std::min(state.Files.size(), i + lookAhead); ++next) {
+            const bool current = ListedCurrent(state.Id, state.Files[next], state.Flags);
+            jobs.push_back(current ? NoJob : pipeline->Given());
+            if (!current)
+                pipeline->Give(AheadJob(pathOf(next), state.Id, state.Flags));
+        }
+    };
     for (size_t i = 0; i < state.Files.size() && goOn; ++i) {
         const QString path = pathOf(i);
         std::unique_ptr<STQScanAhead> ahead;
         if (pipeline) {
-            while (pipeline->Given() - first < std::min(state.Files.size(), i + lookAhead))
-                pipeline->Give(AheadJob(pathOf(pipeline->Given() - first), state.Id, state.Flags));
-            ahead = pipeline->Take(first + i);
+            handOut(i);
+            if (jobs[i] != NoJob)
+                ahead = pipeline->Take(jobs[i]);
         }
+        const bool current =
+            pipeline ? jobs[i] == NoJob : ListedCurrent(state.Id, state.Files[i], state.Flags);
         EFileAddAction action = FileAdded;
         uint32_t file = 0;
-        const uint32_t added = AddFileWith(path, state.Id, state.Flags, action, file, ahead.get());
+        const uint32_t added = current && CheckDiskSpace(DiskSpaceNeed, true)
+                                   ? KeepCurrent(path, state.Id, action)
+                                   : AddFileWith(path, state.Id, state.Flags, action, file, ahead.get());
         CountAdded(added, action, file, categories, state.Flags, counters);
         if (progress)
             goOn = ReportFile(*this, window, id, action, file, path, unchanged) == 1;
         if (!goOn)
             break;
         if (transaction && sinceCommit > FilesPerCommit) {
-            if (!Recommit(m_engine.DB(), *transaction))
+            if (!Recommit(m_engine.DB(), *transaction)) {
+                stopReading();
                 return CommitFailed(goOn);
+            }
             sinceCommit = 0;
         }
         ++sinceCommit;
     }
     if (!goOn) {
+        stopReading();
         Info(u"Scan process aborted by user");
         result = ScanCancelled;
     }

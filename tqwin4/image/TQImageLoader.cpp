@@ -76,12 +76,13 @@ QSize CTQImageLoader::FitInto(int width, int height, int boxWidth, int boxHeight
 }
 
 uint32_t CTQImageLoader::LoadImageForProcessing(const QString& path, uint32_t* crc, int size,
-                                                bool embeddedPreview) {
+                                                bool embeddedPreview,
+                                                const std::atomic<bool>* abort) {
     CTQImgEngine::ClearErrorList();
     if (!m_engine)
         return TQErr::Error;
     return m_engine->LoadImageForProcessing(path, m_image, m_info, m_pages, crc, size,
-                                            embeddedPreview);
+                                            embeddedPreview, abort);
 }
 
 uint32_t CTQImageLoader::LoadImageForProcessing(const CTQURI& uri, uint32_t* crc, int size,

@@ -10,6 +10,7 @@
 #include "TQResultCodes.h"
 #include "TQThumb.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -24,6 +25,15 @@ uint32_t Caught(int line) { return TQWinExceptionCode(nullptr, line, u"TQImageLo
 int BoxSide(uint32_t side) { return side == 0 ? kDefaultBox : int(std::min<uint32_t>(side, 65535)); }
 
 } // namespace
+
+QSize CTQImageLoader::ThumbnailBox(const STQThumbInfoNew& settings) {
+    return {BoxSide(settings.MaxWidth), BoxSide(settings.MaxHeight)};
+}
+
+int CTQImageLoader::LoadSide(const STQThumbInfoNew& settings) {
+    const QSize box = ThumbnailBox(settings);
+    return std::max(box.width(), box.height());
+}
 
 int CTQImageLoader::QualityFactor(uint32_t quality) {
     if (quality >= 89)
@@ -45,8 +55,9 @@ int CTQImageLoader::ThumbnailBitmap(const QSize& target, const STQThumbInfoNew& 
     if (target == QSize(m_image.GetWidth(), m_image.GetHeight()))
         return LBase::Success;
     if (m_image.GetMemSize() > kOneStepBytes) {
-        const QSize between = FitInto(m_image.GetWidth(), m_image.GetHeight(),
-                                      BoxSide(settings.MaxWidth) * 10, BoxSide(settings.MaxHeight) * 10);
+        const QSize box = ThumbnailBox(settings);
+        const QSize between = FitInto(m_image.GetWidth(), m_image.GetHeight(), box.width() * 10,
+                                      box.height() * 10);
         LBitmap reduced;
         if (int code = reduced.Create(between.width(), between.height(), m_image.GetBitsPerPixel(),
                                       m_image.GetColorOrder());
@@ -65,9 +76,8 @@ uint32_t CTQImageLoader::Thumbnail(CTQThumb& thumb, const STQThumbInfoNew& setti
         CTQImgEngine::ClearErrorList();
         if (!m_image.IsAllocated())
             return 0;
-        const int boxWidth = BoxSide(settings.MaxWidth);
-        const int boxHeight = BoxSide(settings.MaxHeight);
-        const QSize target = FitInto(m_image.GetWidth(), m_image.GetHeight(), boxWidth, boxHeight);
+        const QSize box = ThumbnailBox(settings);
+        const QSize target = FitInto(m_image.GetWidth(), m_image.GetHeight(), box.width(), box.height());
         LBitmap sized;
         if (int code = ThumbnailBitmap(target, settings, sized); code != LBase::Success)
             return CTQImgEngine::MapVOVAErrorCode(code);
@@ -77,7 +87,7 @@ uint32_t CTQImageLoader::Thumbnail(CTQThumb& thumb, const STQThumbInfoNew& setti
                                        QualityFactor(settings.Quality));
             code != LBase::Success)
             return CTQImgEngine::MapVOVAErrorCode(code);
-        thumb.Create(uint32_t(boxWidth), uint32_t(boxHeight), m_info.ThumbMarker != 0 ? 1 : 0,
+        thumb.Create(uint32_t(box.width()), uint32_t(box.height()), m_info.ThumbMarker != 0 ? 1 : 0,
                      buffer.GetSize(), buffer.GetData());
         return TQErr::Ok;
     } catch (...) {

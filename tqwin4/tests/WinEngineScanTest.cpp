@@ -1,6 +1,7 @@
 #include "ImgFixtures.h"
 #include "TQDBRec_3.h"
 #include "TQFolder.h"
+#include "TQImageLoader.h"
 #include "TQImgEngine.h"
 #include "TQProfile.h"
 #include "TQSQLite.h"
@@ -9,6 +10,7 @@
 #include "WinEngineFixture.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <cstring>
 #include <fcntl.h>
@@ -318,6 +320,47 @@ TEST_F(WinEngineScanTest, UnchangedCountsAddUpAndCancelKeepsWhatWasReported) {
     for (int i = 6; i < 12; ++i)
         kept += Lookup(Photo(QString::number(i) + u".jpg"_qs)) != 0;
     EXPECT_EQ(kept, 3u);
+}
+
+// A grey PNG of zeros, 12000 pixels square: small on disk, slow to decode.
+QByteArray SlowPng() {
+    constexpr int Side = 12000;
+    QByteArray out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(png, &out, fixtures::PngWrite, nullptr);
+    png_set_IHDR(png, info, Side, Side, 8, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    const std::vector<png_byte> row(Side);
+    for (int y = 0; y < Side; ++y)
+        png_write_row(png, row.data());
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+// A cancelled scan does not wait for the image a worker is decoding ahead of it: the
+// scan ends before that decode alone could have.
+TEST_F(WinEngineScanTest, CancelAbortsTheDecodeRunningAhead) {
+    WriteImage(Photo(u"a.jpg"_qs));
+    WriteFile(Photo(u"slow.png"_qs), SlowPng());
+    QElapsedTimer timer;
+    timer.start();
+    {
+        CTQImageLoader loader(&m_images);
+        ASSERT_EQ(loader.LoadImageForProcessing(Photo(u"slow.png"_qs), nullptr, 200, false),
+                  TQErr::Ok);
+    }
+    const qint64 decode = timer.nsecsElapsed();
+    m_engine.SetScanWorkers(2);
+    CStoppingTarget progress(1);
+    timer.restart();
+    EXPECT_EQ(m_engine.ScanFolder(m_photos, {u"*.jpg"_qs, u"*.png"_qs}, {}, 0, &progress, 9),
+              10010u);
+    EXPECT_LT(timer.nsecsElapsed(), decode);
+    EXPECT_NE(Lookup(Photo(u"a.jpg"_qs)), 0u);
+    EXPECT_EQ(Lookup(Photo(u"slow.png"_qs)), 0u);
 }
 
 struct SCommitLog {
