@@ -127,6 +127,7 @@ protected:
     uint32_t LoadOrgShapes(CTQResultSet& resultSet);
     void LogInfo(const QString& text) const;
     void LogError(uint32_t code, const QString& text, int line) const;
+    void KeepBest(std::vector<STQResultSetEntry::SMatch>& matches, size_t keep);
     uint32_t m_workers = 0;
 
     CTQEngine* m_engine;
@@ -143,4 +144,6 @@ protected:
     std::vector<STQDBRec_3> m_originalShapes;
     STQDBRec_3 m_emptyShape{};
     mutable STQSelState m_ownState;
+    // The scores of a cut, kept between cuts.
+    std::vector<double> m_cutScores;
 };
