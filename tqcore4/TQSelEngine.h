@@ -28,7 +28,8 @@ class CTQSelQueries;
 // runs checks works on a state of its own; records not given read as zeroed ones.
 struct STQSelState {
     uint32_t CurrentOid = 0;
-    CTQCatFile CurrentFile;
+    // The candidate's catalog record, held by the run for the time of its check.
+    const CTQCatFile* CurrentFile = nullptr;
     const CTQCatFile* CurrentOriginal = nullptr;
     // The result entry of the original; its Number keys the original's histogram.
     const STQResultSetEntry* CurrentEntry = nullptr;
@@ -83,7 +84,8 @@ public:
     virtual bool Feedback(EState state, uint32_t value) const;
     virtual bool Aborted() const { return m_abortedFlag; }
 
-    const CTQCatFile& GetCurrentFile() const { return State().CurrentFile; }
+    // The candidate; a zeroed record when there is none.
+    const CTQCatFile& GetCurrentFile() const;
     // The original being compared; a zeroed record when there is none.
     const CTQCatFile* GetCurrentOriginal() const;
     const std::vector<STQFileDescriptor>& GetOriginalImages() const { return m_originalImages; }

@@ -367,8 +367,9 @@ void CTQSelRun::ReadBatch(SBatch& batch, size_t first, bool pooled) {
         batch.Shapes.resize(BatchSize);
         if (pooled) {
             // The catalog records are copied while the other readers read the signatures.
-            batch.ShapeCode = e.m_engine->SelReaders().GetShapeData(&m_oids[first], count, batch.Shapes.data(),
-                                                                    m_readers, readFiles);
+            // A failed batch is not looked at behind its failure: it is read in place.
+            batch.ShapeCode = e.m_engine->SelReaders().ReadInPlace(&m_oids[first], count, batch.Shapes.data(),
+                                                                   m_readers, readFiles);
             return;
         }
         size_t failedAt = 0;
@@ -409,7 +410,7 @@ void CTQSelRun::CheckCandidate(STQSelState& state, const std::vector<CTQSelectio
     }
     const uint32_t oid = m_oids[batch.First + index];
     state.CurrentOid = oid;
-    state.CurrentFile = batch.Files[index];
+    state.CurrentFile = &batch.Files[index];
     state.CurrentShape = nullptr;
     if (m_needShapes) {
         if (batch.ShapeCode == TQErr::Ok)
@@ -422,7 +423,7 @@ void CTQSelRun::CheckCandidate(STQSelState& state, const std::vector<CTQSelectio
     const auto& entries = m_resultSet.Properties().Entries;
     const bool withOriginals = e.m_selector.Properties().NeedsOriginals;
     const bool identical = e.m_limits.IdenticalOnly != 0;
-    const auto& file = state.CurrentFile.Properties();
+    const auto& file = state.CurrentFile->Properties();
     for (size_t k = 0; k < entries.size(); ++k) {
         const STQResultSetEntry& entry = entries[k];
         state.CurrentEntry = &entry;
