@@ -331,16 +331,24 @@ void CTQSelRun::StartRead(size_t number) {
         read(false);
         return;
     }
+    const auto ended = [this] {
+        std::lock_guard lock(m_readLock);
+        --m_reading;
+        m_readDone.notify_all();
+    };
     {
         std::lock_guard lock(m_readLock);
         ++m_reading;
     }
-    m_engine.m_engine->SelReaders().Post([this, read] {
-        read(true);
-        std::lock_guard lock(m_readLock);
-        --m_reading;
-        m_readDone.notify_all();
-    });
+    try {
+        m_engine.m_engine->SelReaders().Post([read, ended] {
+            read(true);
+            ended();
+        });
+    } catch (...) {
+        ended(); // never posted: the clean-up must not wait for it
+        throw;
+    }
 }
 
 void CTQSelRun::WaitForReads() {
