@@ -28,7 +28,8 @@ class CTQSelQueries;
 // runs checks works on a state of its own; records not given read as zeroed ones.
 struct STQSelState {
     uint32_t CurrentOid = 0;
-    CTQCatFile CurrentFile;
+    // The candidate's catalog record, held by the run for the time of its check.
+    const CTQCatFile* CurrentFile = nullptr;
     const CTQCatFile* CurrentOriginal = nullptr;
     // The result entry of the original; its Number keys the original's histogram.
     const STQResultSetEntry* CurrentEntry = nullptr;
@@ -83,7 +84,8 @@ public:
     virtual bool Feedback(EState state, uint32_t value) const;
     virtual bool Aborted() const { return m_abortedFlag; }
 
-    const CTQCatFile& GetCurrentFile() const { return State().CurrentFile; }
+    // The candidate; a zeroed record when there is none.
+    const CTQCatFile& GetCurrentFile() const;
     // The original being compared; a zeroed record when there is none.
     const CTQCatFile* GetCurrentOriginal() const;
     const std::vector<STQFileDescriptor>& GetOriginalImages() const { return m_originalImages; }
@@ -127,6 +129,7 @@ protected:
     uint32_t LoadOrgShapes(CTQResultSet& resultSet);
     void LogInfo(const QString& text) const;
     void LogError(uint32_t code, const QString& text, int line) const;
+    void KeepBest(std::vector<STQResultSetEntry::SMatch>& matches, size_t keep);
     uint32_t m_workers = 0;
 
     CTQEngine* m_engine;
@@ -143,4 +146,6 @@ protected:
     std::vector<STQDBRec_3> m_originalShapes;
     STQDBRec_3 m_emptyShape{};
     mutable STQSelState m_ownState;
+    // The scores of a cut, kept between cuts.
+    std::vector<double> m_cutScores;
 };

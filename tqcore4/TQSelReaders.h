@@ -8,11 +8,13 @@
 #include <deque>
 #include <functional>
 #include <latch>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 class CTQBlobStore;
+class CTQSelSpreadRead;
 class CTQEngine;
 
 // The threads a database engine lends to selection runs for reading similarity records
@@ -37,6 +39,10 @@ public:
     // key's code, and the slots from that key on are left untouched. 10001 when all were read.
     uint32_t GetShapeData(const uint32_t* oids, size_t count, STQDBRec_3* records, uint32_t threads,
                           const std::function<void()>& beside = {});
+    // The same read for a caller that does not look behind a failure: the records go
+    // straight into their slots, and slots behind the failing key may be written.
+    uint32_t ReadInPlace(const uint32_t* oids, size_t count, STQDBRec_3* records, uint32_t threads,
+                         const std::function<void()>& beside = {});
     uint32_t ThreadCount() const { return uint32_t(m_threads.size()); }
 
     // Reads the records one after another with the given store (the caller's own).
@@ -45,6 +51,8 @@ public:
 
 private:
     void ThreadMain(std::latch& opened);
+    uint32_t Spread(const std::shared_ptr<CTQSelSpreadRead>& spread, uint32_t threads,
+                    const std::function<void()>& beside);
     CTQBlobStore& ThreadStore();
     // Scratch copies for spread reads, kept for the next: one per read at once, instead of
     // fresh memory that the system maps and clears for every batch.

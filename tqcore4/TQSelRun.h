@@ -1,6 +1,5 @@
 #pragma once
 
-#include "MTEvent.h"
 #include "TQBlobStore.h"
 #include "TQCatFile.h"
 #include "TQDBRec_3.h"
@@ -22,10 +21,10 @@ struct STQResultSetEntry;
 struct STQSelState;
 
 // One run of a selection engine: the steps of Run, the read-ahead of the candidates'
-// records in batches into two halves (batch k is checked while batch k+1 is read), and
-// the worker threads that check a batch's candidates. Only the calling thread reports
-// progress, logs and appends matches: it merges the candidates in OID order, so any
-// number of workers gives the result of one.
+// records in batches into a ring of slots (batch k is checked while the batches after it
+// are read), and the worker threads that check the candidates. Only the calling thread
+// reports progress, logs and appends matches: it merges the candidates in OID order, so
+// any number of workers gives the result of one.
 class CTQSelRun {
 public:
     CTQSelRun(CTQSelEngine& engine, CTQResultSet& resultSet);
@@ -38,6 +37,14 @@ public:
     static constexpr size_t BatchSize = 2000;
 
 private:
+    // Batches in the ring of a run with several workers.
+    static constexpr size_t ReadAheadDepth = 4;
+    // What checking one candidate gave: its matches per entry, or the code that ends the run.
+    struct SOutcome {
+        uint32_t Code = 0;
+        bool FileFailed = false;
+        std::vector<std::pair<uint32_t, double>> Matches;
+    };
     struct SBatch {
         size_t First = 0;
         size_t Count = 0;
@@ -46,12 +53,12 @@ private:
         std::vector<CTQCatFile> Files;
         std::vector<uint32_t> FileCodes;
         std::vector<CTQURI> URIs;
-    };
-    // What checking one candidate gave: its matches per entry, or the code that ends the run.
-    struct SOutcome {
-        uint32_t Code = 0;
-        bool FileFailed = false;
-        std::vector<std::pair<uint32_t, double>> Matches;
+        // The workers' outcomes, one per candidate, and per slice a flag set once its
+        // outcomes are written.
+        std::vector<SOutcome> Outcomes;
+        std::unique_ptr<std::atomic<uint8_t>[]> Checked;
+        // The number of the batch the slot holds, plus one, once it was read.
+        std::atomic<size_t> Loaded{0};
     };
     class CWorkers;
 
@@ -60,11 +67,15 @@ private:
     void BuildEntries();
     void SelectIdentical(class CBitVector& candidates);
     void MainLoop();
-    bool RunBatch(SBatch& batch);
+    bool CheckAlone(size_t number);
+    bool MergeChecked(size_t number);
     bool Merge(const SBatch& batch, size_t index, SOutcome& outcome);
-    void StartRead(size_t first);
+    size_t Batches() const { return (m_oids.size() + BatchSize - 1) / BatchSize; }
+    SBatch& Slot(size_t number) { return m_slots[number % m_depth]; }
+    void StartRead(size_t number);
     void ReadBatch(SBatch& batch, size_t first, bool ownThread);
     void ReadFiles(SBatch& batch) const;
+    void WaitForReads();
     void CheckCandidate(STQSelState& state, const std::vector<CTQSelection*>& checks, SBatch& batch, size_t index,
                         SOutcome& outcome) const;
     bool Progress(uint32_t percent, bool mainLoop);
@@ -77,14 +88,19 @@ private:
     bool m_needShapes = false;
     uint32_t m_cutOffInterval = 5000;
     std::vector<uint32_t> m_oids;
-    SBatch m_halves[2];
-    int m_filling = 1;
-    CMTEvent m_readIdle;
+    // Batches read ahead: two for one worker (one checked, one read), more for several, so
+    // that the workers run ahead of the merge while the readers run ahead of them.
+    std::unique_ptr<SBatch[]> m_slots;
+    size_t m_depth = 2;
+    size_t m_posted = 0;
+    std::mutex m_readLock;
+    std::condition_variable m_readDone;
+    size_t m_reading = 0;
     bool m_readAhead = false;
     uint32_t m_readers = 1;
     // The calling thread's own store, for reading inside its open transaction.
     std::unique_ptr<CTQBlobStore> m_ownStore;
-    std::vector<SOutcome> m_outcomes;
+    SOutcome m_outcome;
     std::unique_ptr<CWorkers> m_workers;
     size_t m_done = 0;
     bool m_reportedZero = false;

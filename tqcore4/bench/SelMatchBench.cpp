@@ -143,7 +143,7 @@ void BM_CheckQuickSizeDimensionsLimits(benchmark::State& state) {
     for (auto _ : state) {
         double sum = 0.0;
         for (int c = 0; c < kSide; ++c) {
-            current.CurrentFile = files[size_t(c)];
+            current.CurrentFile = &files[size_t(c)];
             current.CurrentShape = &s.Candidates[size_t(c)];
             for (int r = 0; r < kSide; ++r) {
                 current.CurrentOriginal = &files[size_t(r)];

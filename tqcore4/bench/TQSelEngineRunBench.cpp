@@ -71,20 +71,6 @@ void BuildOnce(const QString& path) {
     QFile::rename(info.Path, path);
 }
 
-CTQEngine& Database() {
-    static CTQEngine engine;
-    static const bool opened = [] {
-        const QString path = DatabasePath();
-        BuildOnce(path);
-        CTQEngine::STQCreateInfo info;
-        info.Path = path;
-        info.ReadOnly = true;
-        return engine.Open(info, nullptr, 0) == TQErr::Ok;
-    }();
-    (void)opened;
-    return engine;
-}
-
 CTQSelector QuickMatch() {
     CTQSelector selector;
     SSelMatch match;
@@ -97,6 +83,28 @@ CTQSelector QuickMatch() {
     selector.SetFeature(QString::fromUtf16(SSelMatch::Key), stream);
     selector.Properties().NeedsOriginals = true;
     return selector;
+}
+
+CTQEngine& Database() {
+    static CTQEngine engine;
+    static const bool opened = [] {
+        const QString path = DatabasePath();
+        BuildOnce(path);
+        CTQEngine::STQCreateInfo info;
+        info.Path = path;
+        info.ReadOnly = true;
+        if (engine.Open(info, nullptr, 0) != TQErr::Ok)
+            return false;
+        // Every reader maps the database file for itself, and the first run after opening
+        // fills the page tables of those mappings (a fault per 64 KB and reader). One run
+        // on every worker first, so that the timed runs all start from filled ones.
+        CTQSelEngine run(&engine);
+        run.InitSelection(QuickMatch(), {{kOriginal, 0, CTQURI()}});
+        CTQResultSet results;
+        return run.Run(results) == TQErr::Ok;
+    }();
+    (void)opened;
+    return engine;
 }
 
 // The CPU time of the calling thread in seconds.

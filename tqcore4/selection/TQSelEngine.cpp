@@ -46,6 +46,11 @@ STQSelState& CTQSelEngine::State() const {
     return t_binding.Engine == this ? *t_binding.State : m_ownState;
 }
 
+const CTQCatFile& CTQSelEngine::GetCurrentFile() const {
+    const CTQCatFile* file = State().CurrentFile;
+    return file ? *file : EmptyFile();
+}
+
 const CTQCatFile* CTQSelEngine::GetCurrentOriginal() const {
     const CTQCatFile* original = State().CurrentOriginal;
     return original ? original : &EmptyFile();

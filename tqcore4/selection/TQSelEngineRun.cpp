@@ -11,6 +11,7 @@
 #include "TQSelection.h"
 
 #include <algorithm>
+#include <functional>
 #include <new>
 #include <thread>
 
@@ -139,22 +140,45 @@ double CTQSelEngine::ResultCutOff(STQResultSetEntry& entry) {
         for (auto& match : matches)
             match.Score = match.Score / highest * 100.0;
     }
+    const bool minScore = m_limits.Active && m_limits.LimitMode == 1;
+    if (minScore)
+        std::erase_if(matches, [&](const auto& m) { return m.Score < m_limits.MinScore; });
+    KeepBest(matches, size_t(std::max(m_limits.MaxResults, 0)));
     // Equal scores keep the order they were found in: ascending OID.
     std::stable_sort(matches.begin(), matches.end(), [](const auto& a, const auto& b) { return a.Score > b.Score; });
-    const bool minScore = m_limits.Active && m_limits.LimitMode == 1;
-    if (minScore && !matches.empty() && matches.back().Score < m_limits.MinScore) {
-        const auto below = std::find_if(matches.begin(), matches.end(),
-                                        [&](const auto& m) { return m.Score < m_limits.MinScore; });
-        matches.erase(below, matches.end());
-    }
-    if (matches.size() > size_t(std::max(m_limits.MaxResults, 0)))
-        matches.resize(size_t(std::max(m_limits.MaxResults, 0)));
     double cutOff = matches.empty() ? 0.0 : matches.back().Score;
     if (rescaled)
         cutOff = cutOff * 100.0 / highest;
     if (minScore)
         cutOff = std::max(cutOff, double(m_limits.MinScore));
     return cutOff;
+}
+
+// Keeps, in their order, the matches a stable sort by descending score would put first:
+// every score above the keep-th best, and of the scores equal to it the earliest. A cut
+// then sorts only what it keeps, not the whole list grown since the last one.
+void CTQSelEngine::KeepBest(std::vector<STQResultSetEntry::SMatch>& matches, size_t keep) {
+    if (matches.size() <= keep)
+        return;
+    if (keep == 0) {
+        matches.clear();
+        return;
+    }
+    m_cutScores.resize(matches.size());
+    std::transform(matches.begin(), matches.end(), m_cutScores.begin(), [](const auto& m) { return m.Score; });
+    const auto nth = m_cutScores.begin() + std::ptrdiff_t(keep - 1);
+    std::nth_element(m_cutScores.begin(), nth, m_cutScores.end(), std::greater<>());
+    const double last = *nth;
+    size_t equal = keep - size_t(std::count_if(m_cutScores.begin(), nth, [&](double s) { return s > last; }));
+    size_t kept = 0;
+    for (const auto& m : matches) {
+        const bool taken = m.Score > last || (m.Score == last && equal > 0);
+        if (!taken)
+            continue;
+        equal -= m.Score == last ? 1 : 0;
+        matches[kept++] = m;
+    }
+    matches.resize(kept);
 }
 
 void CTQSelEngine::PrepareResult(STQResultSetEntry& entry) {

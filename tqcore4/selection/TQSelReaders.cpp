@@ -108,11 +108,32 @@ uint32_t CTQSelReaders::GetShapeData(const uint32_t* oids, size_t count, STQDBRe
     if (scratch.size() < count)
         scratch.resize(count);
     auto spread = std::make_shared<CTQSelSpreadRead>(oids, count, records, scratch.data());
-    const size_t helpers =
-        std::min<size_t>({spread->Chunks(), m_threads.size(), std::max<size_t>(threads, 1)}) - (count ? 1 : 0);
+    std::exception_ptr failure;
+    uint32_t code = TQErr::Ok;
+    try {
+        code = Spread(spread, threads, beside);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    GiveBackScratch(std::move(scratch));
+    if (failure)
+        std::rethrow_exception(failure);
+    return code;
+}
+
+uint32_t CTQSelReaders::ReadInPlace(const uint32_t* oids, size_t count, STQDBRec_3* records, uint32_t threads,
+                                   const std::function<void()>& beside) {
+    return Spread(std::make_shared<CTQSelSpreadRead>(oids, count, records, nullptr), threads, beside);
+}
+
+// Posts the helpers and reads beside them. The helpers write into the records until the
+// read ended, so a failure of the beside job is raised only then.
+uint32_t CTQSelReaders::Spread(const std::shared_ptr<CTQSelSpreadRead>& spread, uint32_t threads,
+                               const std::function<void()>& beside) {
+    const size_t helpers = std::min<size_t>({spread->Chunks(), m_threads.size(), std::max<size_t>(threads, 1)}) -
+                           (spread->Chunks() ? 1 : 0);
     for (size_t i = 0; i < helpers; ++i)
         Post([this, spread] { spread->Work(ThreadStore()); });
-    // The helpers write into the records until the read ends, so a failure beside waits.
     std::exception_ptr failure;
     try {
         if (beside)
@@ -122,7 +143,6 @@ uint32_t CTQSelReaders::GetShapeData(const uint32_t* oids, size_t count, STQDBRe
     }
     spread->Work(ThreadStore());
     const uint32_t code = spread->Wait();
-    GiveBackScratch(std::move(scratch));
     if (failure)
         std::rethrow_exception(failure);
     return code;

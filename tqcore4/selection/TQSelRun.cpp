@@ -12,13 +12,24 @@
 #include "TQSelEngine.h"
 #include "TQSelQueries.h"
 #include "TQSelReaders.h"
+#include "TQSelRunWorkers.h"
 
 #include <algorithm>
+#include <time.h>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr uint32_t kMatchFinishFailed = 13000;
+
+// The clock of the progress reports, read once per merged candidate: the coarse clock
+// costs a fraction of the precise one, and its few milliseconds do not matter to reports
+// a second apart. It counts from the same start as the steady clock.
+Clock::time_point ReportClock() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return Clock::time_point(std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec));
+}
 
 [[noreturn]] void Throw(uint32_t code, int line) {
     throw CTQException(code, 1, QStringLiteral("TQSelEngine"), line);
@@ -44,112 +55,7 @@ uint32_t CutOffInterval(size_t originals, int32_t maxResults) {
 
 } // namespace
 
-// The threads that check a batch's candidates beside the calling thread, each with a state
-// and check objects of its own. They take the candidates in slices of a few, in turn; the
-// calling thread waits for each slice in OID order. Slices rather than single candidates
-// keep the hand-over (and the wake-ups of the calling thread) to one per slice.
-class CTQSelRun::CWorkers {
-public:
-    static constexpr size_t SliceSize = 16;
-
-    CWorkers(CTQSelRun& run, uint32_t count, const std::vector<CTQSelBase*>& primaries) : m_run(run) {
-        m_ready = std::make_unique<std::atomic<uint8_t>[]>(Slices(BatchSize));
-        for (uint32_t w = 0; w < count; ++w) {
-            auto& checks = m_checks.emplace_back();
-            for (CTQSelBase* primary : primaries) {
-                auto check = std::make_unique<CTQSelBase>(&run.m_engine);
-                check->InitWorker(*primary);
-                checks.push_back(std::move(check));
-            }
-        }
-        for (uint32_t w = 0; w < count; ++w)
-            m_threads.emplace_back(&CWorkers::Main, this, w);
-    }
-    CWorkers(const CWorkers&) = delete;
-    CWorkers& operator=(const CWorkers&) = delete;
-    ~CWorkers() {
-        {
-            std::lock_guard lock(m_lock);
-            m_quit = true;
-        }
-        m_start.notify_all();
-        for (std::thread& thread : m_threads)
-            thread.join();
-    }
-
-    void Start(SBatch& batch) {
-        for (size_t s = 0; s < Slices(batch.Count); ++s)
-            m_ready[s].store(0, std::memory_order_relaxed);
-        m_next.store(0);
-        m_stop.store(false);
-        {
-            std::lock_guard lock(m_lock);
-            m_batch = &batch;
-            m_busy = m_threads.size();
-            ++m_generation;
-        }
-        m_start.notify_all();
-    }
-    void WaitFor(size_t index) { m_ready[index / SliceSize].wait(0, std::memory_order_acquire); }
-    // Stops handing out candidates (with stop) and waits until every worker is idle.
-    void Finish(bool stop) {
-        if (stop)
-            m_stop.store(true);
-        std::unique_lock lock(m_lock);
-        m_idle.wait(lock, [&] { return m_busy == 0; });
-    }
-
-private:
-    static size_t Slices(size_t count) { return (count + SliceSize - 1) / SliceSize; }
-
-    void Main(uint32_t w) {
-        STQSelState state;
-        CTQSelEngine::CStateBinding binding(m_run.m_engine, state);
-        std::vector<CTQSelection*> checks;
-        for (const auto& check : m_checks[w])
-            checks.push_back(check.get());
-        uint64_t seen = 0;
-        for (;;) {
-            SBatch* batch = nullptr;
-            {
-                std::unique_lock lock(m_lock);
-                m_start.wait(lock, [&] { return m_quit || m_generation != seen; });
-                if (m_quit)
-                    return;
-                seen = m_generation;
-                batch = m_batch;
-            }
-            for (size_t s; !m_stop.load(std::memory_order_relaxed) && (s = m_next.fetch_add(1)) < Slices(batch->Count);) {
-                const size_t end = std::min(batch->Count, (s + 1) * SliceSize);
-                for (size_t i = s * SliceSize; i < end && !m_stop.load(std::memory_order_relaxed); ++i)
-                    m_run.CheckCandidate(state, checks, *batch, i, m_run.m_outcomes[i]);
-                m_ready[s].store(1, std::memory_order_release);
-                m_ready[s].notify_one();
-            }
-            std::lock_guard lock(m_lock);
-            if (--m_busy == 0)
-                m_idle.notify_all();
-        }
-    }
-
-    CTQSelRun& m_run;
-    std::vector<std::vector<std::unique_ptr<CTQSelBase>>> m_checks;
-    std::vector<std::thread> m_threads;
-    std::unique_ptr<std::atomic<uint8_t>[]> m_ready;
-    std::atomic<size_t> m_next{0};
-    std::atomic<bool> m_stop{false};
-    std::mutex m_lock;
-    std::condition_variable m_start;
-    std::condition_variable m_idle;
-    SBatch* m_batch = nullptr;
-    size_t m_busy = 0;
-    uint64_t m_generation = 0;
-    bool m_quit = false;
-};
-
-CTQSelRun::CTQSelRun(CTQSelEngine& engine, CTQResultSet& resultSet) : m_engine(engine), m_resultSet(resultSet) {
-    m_readIdle.Create(nullptr, QString(), true, true);
-}
+CTQSelRun::CTQSelRun(CTQSelEngine& engine, CTQResultSet& resultSet) : m_engine(engine), m_resultSet(resultSet) {}
 
 CTQSelRun::~CTQSelRun() = default;
 
@@ -232,7 +138,7 @@ void CTQSelRun::Body() {
     e.Feedback(CTQSelEngine::StateSorting, uint32_t(entries.size()));
     e.Feedback(CTQSelEngine::StateProgress, 0);
     e.LogInfo(QStringLiteral("Sorting and preparing %1 result sets").arg(entries.size()));
-    m_lastReport = Clock::now();
+    m_lastReport = ReportClock();
     m_lastPercent = 0;
     for (size_t done = 0; done < entries.size() && !e.m_abortedFlag; ++done) {
         e.PrepareResult(entries[done]);
@@ -260,7 +166,7 @@ void CTQSelRun::BuildEntries() {
         return;
     }
     const uint32_t n = CountOriginals();
-    m_lastReport = Clock::now();
+    m_lastReport = ReportClock();
     m_lastPercent = 0;
     uint32_t done = 0;
     for (const STQFileDescriptor& original : e.m_originalImages) {
@@ -280,9 +186,9 @@ void CTQSelRun::BuildEntries() {
         if (code != TQErr::Ok)
             Throw(code, __LINE__);
         const uint32_t p = std::min(100u, done * 100 / n);
-        if (p != m_lastPercent || Clock::now() - m_lastReport >= std::chrono::seconds(5)) {
+        if (p != m_lastPercent || ReportClock() - m_lastReport >= std::chrono::seconds(5)) {
             m_lastPercent = p;
-            m_lastReport = Clock::now();
+            m_lastReport = ReportClock();
             if (!e.Feedback(CTQSelEngine::StateProgress, p > 10 ? p - 10 : 0)) {
                 Cancel();
                 return;
@@ -342,9 +248,8 @@ void CTQSelRun::MainLoop() {
     // As many threads read a batch as check one: one worker reads with one read-ahead
     // thread, and more workers are not left waiting for a few readers.
     m_readers = workers;
-    m_outcomes.resize(workers > 1 ? BatchSize : 1);
-    if (workers > 1)
-        m_workers = std::make_unique<CWorkers>(*this, workers, primaries);
+    m_depth = workers > 1 ? ReadAheadDepth : 2;
+    m_slots = std::make_unique<SBatch[]>(m_depth);
     // A thread inside its own transaction reads alone: only it sees its writes, and a
     // reader of another connection could wait on its lock.
     m_readAhead = e.m_engine->DB() && e.m_engine->DB()->GetTransactionLevel() == 0;
@@ -352,36 +257,103 @@ void CTQSelRun::MainLoop() {
         m_ownStore = std::make_unique<CTQBlobStore>();
         m_ownStore->Attach(QStringLiteral("b4ttqd2"), false, e.m_engine->DB());
     }
-    m_lastReport = Clock::now();
+    if (workers > 1)
+        m_workers = std::make_unique<CWorkers>(*this, workers, primaries);
+    m_lastReport = ReportClock();
     m_lastPercent = 0;
     m_reportedZero = false;
-    if (m_readAhead && !m_oids.empty())
-        StartRead(0);
-    for (size_t first = 0; first < m_oids.size() && !e.m_abortedFlag;) {
-        if (!m_readAhead) {
-            m_filling ^= 1;
-            ReadBatch(m_halves[m_filling], first, false);
-        }
-        m_readIdle.Wait(MTWait::Infinite);
-        SBatch& batch = m_halves[m_filling];
-        first = batch.First + batch.Count;
-        if (m_readAhead && first < m_oids.size())
-            StartRead(first);
-        if (!RunBatch(batch))
+    for (size_t b = 0; b + 1 < m_depth && b < Batches(); ++b)
+        StartRead(b);
+    for (size_t b = 0; b < Batches() && !e.m_abortedFlag; ++b) {
+        if (!(m_workers ? MergeChecked(b) : CheckAlone(b)))
             break;
     }
+    if (m_workers)
+        m_workers->Stop();
+    WaitForReads();
     if (m_ownStore)
         m_ownStore->Close();
 }
 
-void CTQSelRun::StartRead(size_t first) {
-    m_filling ^= 1;
-    SBatch& batch = m_halves[m_filling];
-    m_readIdle.Reset();
-    m_engine.m_engine->SelReaders().Post([this, &batch, first] {
-        ReadBatch(batch, first, true);
-        m_readIdle.Set();
-    });
+// The next batch is read only while this one is checked, as one read-ahead thread would.
+bool CTQSelRun::CheckAlone(size_t number) {
+    CTQSelEngine& e = m_engine;
+    SBatch& batch = Slot(number);
+    for (size_t loaded; (loaded = batch.Loaded.load(std::memory_order_acquire)) != number + 1;)
+        batch.Loaded.wait(loaded, std::memory_order_acquire);
+    StartRead(number + m_depth - 1);
+    if (batch.ShapeCode != TQErr::Ok)
+        e.LogError(batch.ShapeCode, QString(), __LINE__);
+    std::vector<CTQSelection*> checks;
+    for (const auto& check : e.m_checks)
+        checks.push_back(check.get());
+    for (size_t i = 0; i < batch.Count; ++i) {
+        CheckCandidate(e.State(), checks, batch, i, m_outcome);
+        if (!Merge(batch, i, m_outcome))
+            return false;
+    }
+    return true;
+}
+
+// The slot of the batch before is free: its read starts before this batch is merged, so
+// the readers stay ahead of the workers.
+bool CTQSelRun::MergeChecked(size_t number) {
+    CTQSelEngine& e = m_engine;
+    StartRead(number + m_depth - 1);
+    SBatch& batch = Slot(number);
+    // The count is the batch's own: the slot may still hold the one before.
+    const size_t count = std::min(BatchSize, m_oids.size() - number * BatchSize);
+    for (size_t i = 0; i < count; ++i) {
+        CWorkers::WaitFor(batch, i);
+        if (i == 0 && batch.ShapeCode != TQErr::Ok)
+            e.LogError(batch.ShapeCode, QString(), __LINE__);
+        if (!Merge(batch, i, batch.Outcomes[i]))
+            return false;
+    }
+    return true;
+}
+
+// Reads the batch into its slot: on a reader thread while the calling thread has no
+// transaction open, else at once on the calling thread.
+void CTQSelRun::StartRead(size_t number) {
+    if (number >= Batches() || number < m_posted)
+        return;
+    m_posted = number + 1;
+    SBatch& batch = Slot(number);
+    CWorkers::Clear(batch);
+    const size_t first = number * BatchSize;
+    const auto read = [this, &batch, first, number](bool pooled) {
+        ReadBatch(batch, first, pooled);
+        batch.Loaded.store(number + 1, std::memory_order_release);
+        batch.Loaded.notify_all();
+    };
+    if (!m_readAhead) {
+        read(false);
+        return;
+    }
+    const auto ended = [this] {
+        std::lock_guard lock(m_readLock);
+        --m_reading;
+        m_readDone.notify_all();
+    };
+    {
+        std::lock_guard lock(m_readLock);
+        ++m_reading;
+    }
+    try {
+        m_engine.m_engine->SelReaders().Post([read, ended] {
+            read(true);
+            ended();
+        });
+    } catch (...) {
+        ended(); // never posted: the clean-up must not wait for it
+        throw;
+    }
+}
+
+void CTQSelRun::WaitForReads() {
+    std::unique_lock lock(m_readLock);
+    m_readDone.wait(lock, [&] { return m_reading == 0; });
 }
 
 void CTQSelRun::ReadBatch(SBatch& batch, size_t first, bool pooled) {
@@ -403,8 +375,9 @@ void CTQSelRun::ReadBatch(SBatch& batch, size_t first, bool pooled) {
         batch.Shapes.resize(BatchSize);
         if (pooled) {
             // The catalog records are copied while the other readers read the signatures.
-            batch.ShapeCode = e.m_engine->SelReaders().GetShapeData(&m_oids[first], count, batch.Shapes.data(),
-                                                                    m_readers, readFiles);
+            // A failed batch is not looked at behind its failure: it is read in place.
+            batch.ShapeCode = e.m_engine->SelReaders().ReadInPlace(&m_oids[first], count, batch.Shapes.data(),
+                                                                   m_readers, readFiles);
             return;
         }
         size_t failedAt = 0;
@@ -433,33 +406,6 @@ void CTQSelRun::ReadFiles(SBatch& batch) const {
     }
 }
 
-bool CTQSelRun::RunBatch(SBatch& batch) {
-    CTQSelEngine& e = m_engine;
-    if (batch.ShapeCode != TQErr::Ok)
-        e.LogError(batch.ShapeCode, QString(), __LINE__);
-    if (!m_workers) {
-        std::vector<CTQSelection*> checks;
-        for (const auto& check : e.m_checks)
-            checks.push_back(check.get());
-        for (size_t i = 0; i < batch.Count; ++i) {
-            CheckCandidate(e.State(), checks, batch, i, m_outcomes[0]);
-            if (!Merge(batch, i, m_outcomes[0]))
-                return false;
-        }
-        return true;
-    }
-    m_workers->Start(batch);
-    for (size_t i = 0; i < batch.Count; ++i) {
-        m_workers->WaitFor(i);
-        if (!Merge(batch, i, m_outcomes[i])) {
-            m_workers->Finish(true);
-            return false;
-        }
-    }
-    m_workers->Finish(false);
-    return true;
-}
-
 void CTQSelRun::CheckCandidate(STQSelState& state, const std::vector<CTQSelection*>& checks, SBatch& batch,
                                size_t index, SOutcome& outcome) const {
     const CTQSelEngine& e = m_engine;
@@ -472,7 +418,7 @@ void CTQSelRun::CheckCandidate(STQSelState& state, const std::vector<CTQSelectio
     }
     const uint32_t oid = m_oids[batch.First + index];
     state.CurrentOid = oid;
-    state.CurrentFile = batch.Files[index];
+    state.CurrentFile = &batch.Files[index];
     state.CurrentShape = nullptr;
     if (m_needShapes) {
         if (batch.ShapeCode == TQErr::Ok)
@@ -485,7 +431,7 @@ void CTQSelRun::CheckCandidate(STQSelState& state, const std::vector<CTQSelectio
     const auto& entries = m_resultSet.Properties().Entries;
     const bool withOriginals = e.m_selector.Properties().NeedsOriginals;
     const bool identical = e.m_limits.IdenticalOnly != 0;
-    const auto& file = state.CurrentFile.Properties();
+    const auto& file = state.CurrentFile->Properties();
     for (size_t k = 0; k < entries.size(); ++k) {
         const STQResultSetEntry& entry = entries[k];
         state.CurrentEntry = &entry;
@@ -552,7 +498,7 @@ bool CTQSelRun::Merge(const SBatch& batch, size_t index, SOutcome& outcome) {
 
 bool CTQSelRun::Progress(uint32_t percent, bool mainLoop) {
     CTQSelEngine& e = m_engine;
-    const auto now = Clock::now();
+    const auto now = ReportClock();
     if (mainLoop && !m_reportedZero) {
         m_reportedZero = true;
         m_lastReport = now;
@@ -581,10 +527,9 @@ void CTQSelRun::Cancel() {
 
 void CTQSelRun::CleanUp() {
     CTQSelEngine& e = m_engine;
-    m_readIdle.Wait(MTWait::Infinite);
     m_workers.reset();
-    for (SBatch& half : m_halves)
-        half = SBatch();
+    WaitForReads();
+    m_slots.reset();
     e.m_originalShapes.clear();
     e.m_ownState = STQSelState();
     if (e.m_resultCode != TQErr::Ok) {

@@ -54,10 +54,12 @@ void CTQSelSpreadRead::MoveReady(std::unique_lock<std::mutex>& lock) {
             m_code = m_codes[chunk];
         }
         ++m_moving;
-        lock.unlock();
-        std::memcpy(static_cast<void*>(m_records + chunk * ChunkSize), Slot(chunk * ChunkSize),
-                    m_good[chunk] * sizeof(STQDBRec_3));
-        lock.lock();
+        if (m_scratch) {
+            lock.unlock();
+            std::memcpy(static_cast<void*>(m_records + chunk * ChunkSize), Slot(chunk * ChunkSize),
+                        m_good[chunk] * sizeof(STQDBRec_3));
+            lock.lock();
+        }
         --m_moving;
     }
     if (Finished())

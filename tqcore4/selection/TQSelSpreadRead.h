@@ -19,10 +19,12 @@ class CTQBlobStore;
 class CTQSelSpreadRead {
 public:
     // Records read per chunk: small enough to spread a batch, large enough to keep the
-    // hand-over cheap.
-    static constexpr size_t ChunkSize = 64;
+    // hand-over cheap. Each chunk is a read transaction of its thread's connection, with
+    // a file lock and a look for a journal.
+    static constexpr size_t ChunkSize = 256;
 
-    // The scratch copy holds count records; the caller keeps it until Wait returned.
+    // The scratch copy holds count records; the caller keeps it until Wait returned. Without
+    // one the chunks are read in place, and slots behind a failing key may be written.
     CTQSelSpreadRead(const uint32_t* oids, size_t count, STQDBRec_3* records, STQDBRec_3* scratch);
     CTQSelSpreadRead(const CTQSelSpreadRead&) = delete;
     CTQSelSpreadRead& operator=(const CTQSelSpreadRead&) = delete;
@@ -36,7 +38,7 @@ public:
     uint32_t Wait();
 
 private:
-    STQDBRec_3* Slot(size_t index) { return m_scratch + index; }
+    STQDBRec_3* Slot(size_t index) { return (m_scratch ? m_scratch : m_records) + index; }
     bool Finished() const { return m_read == m_chunks && m_moving == 0; }
     void Record(size_t chunk, uint32_t code, size_t good);
     void MoveReady(std::unique_lock<std::mutex>& lock);

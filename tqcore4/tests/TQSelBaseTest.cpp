@@ -52,7 +52,7 @@ protected:
     bool Run(double& score) {
         Base().Init(m_selector);
         STQSelState& state = m_engine.State();
-        state.CurrentFile = m_file;
+        state.CurrentFile = &m_file;
         state.CurrentOriginal = m_hasOriginal ? &m_original : nullptr;
         return Base().Check(score, 0.0);
     }

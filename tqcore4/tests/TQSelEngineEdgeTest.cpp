@@ -131,6 +131,45 @@ TEST_F(SelEngineEdgeTest, CutOffWithMinimumScoreNeverReturnsLess) {
     EXPECT_EQ(entry.Matches.size(), 2u);
 }
 
+// A cut keeps what a stable sort by descending score followed by the limits keeps, in
+// that order, for lists crowded with equal scores around the last kept place.
+TEST_F(SelEngineEdgeTest, CutOffKeepsTheStableSortsBestInItsOrder) {
+    struct SCase {
+        int32_t maxResults;
+        int32_t limitMode;
+        size_t size;
+    };
+    const SCase cases[] = {{1, 1, 40}, {7, 0, 7}, {7, 0, 8}, {7, 1, 300}, {500, 1, 5500}, {500, 0, 5500},
+                           {500, 0, 499}, {3, 0, 0}};
+    std::mt19937 random(25);
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.maxResults << " " << c.limitMode << " " << c.size);
+        CTQSelector selector = QuickMatch(c.maxResults);
+        SSelLimits limits;
+        limits.Reset();
+        limits.Active = true;
+        limits.MaxResults = c.maxResults;
+        limits.LimitMode = c.limitMode;
+        PutFeature(selector, limits);
+        CTQSelEngine engine(&m_engine);
+        ASSERT_EQ(engine.InitSelection(selector, {}), TQErr::Ok);
+        STQResultSetEntry entry;
+        for (uint32_t oid = 1; oid <= c.size; ++oid)
+            entry.Matches.push_back({oid, oid % 5, 60.0 + 5.0 * double(random() % 8)});
+        std::vector<STQResultSetEntry::SMatch> expected = entry.Matches;
+        std::stable_sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) { return a.Score > b.Score; });
+        if (c.limitMode == 1)
+            std::erase_if(expected, [&](const auto& m) { return m.Score < limits.MinScore; });
+        expected.resize(std::min(expected.size(), size_t(c.maxResults)));
+        engine.ResultCutOff(entry);
+        ASSERT_EQ(entry.Matches.size(), expected.size());
+        for (size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(entry.Matches[i].Oid, expected[i].Oid) << i;
+            EXPECT_EQ(entry.Matches[i].Score, expected[i].Score) << i;
+        }
+    }
+}
+
 // The readers and their connections belong to the engine: runs reuse them.
 TEST_F(SelEngineEdgeTest, TenRunsLeaveThreadsAndConnectionsAsTheyWere) {
     AddFiles(3000, 17);

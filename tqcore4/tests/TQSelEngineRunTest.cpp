@@ -3,9 +3,9 @@
 namespace {
 
 // Ten batches, so that reads, checks and moves overlap; the sanitizers make the run many
-// times slower, so their build keeps a quarter of the files.
+// times slower, so their build keeps five, still more than the read-ahead ring holds.
 #ifdef __SANITIZE_ADDRESS__
-constexpr uint32_t kEqualityFiles = 5000;
+constexpr uint32_t kEqualityFiles = 9000;
 #else
 constexpr uint32_t kEqualityFiles = 20000;
 #endif

@@ -96,8 +96,10 @@ protected:
         CTQSelection& base = *engine.Checks().front();
         base.PreSelect(candidates);
         std::vector<int> passing;
+        CTQCatFile file;
+        engine.State().CurrentFile = &file;
         for (size_t i = 0; i < m_f.size(); ++i) {
-            EXPECT_EQ(m_engine.GetFile(m_f[i], engine.State().CurrentFile), TQErr::Ok);
+            EXPECT_EQ(m_engine.GetFile(m_f[i], file), TQErr::Ok);
             double score = -1;
             const bool passes = base.Check(score, 0.0);
             EXPECT_TRUE(std::isfinite(score));
