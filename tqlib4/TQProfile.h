@@ -26,6 +26,8 @@ public:
     static void WriteString(const QString& section, const QString& key, const QString& value);
     static void WriteInt(const QString& section, const QString& key, int value);
     static void WriteBinary(const QString& section, const QString& key, const QByteArray& value);
+    // Any value another profile file gave, kept as it was read (text, raw bytes, lists).
+    static void WriteValue(const QString& section, const QString& key, const QVariant& value);
     static void Remove(const QString& section, const QString& key);
 
     // The values and the sections directly below a section ("" is the top).

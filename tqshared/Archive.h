@@ -42,6 +42,8 @@ public:
     uint32_t ReadCount(uint32_t itemSize);
     // Throws 10203 when fewer than n bytes are left.
     void CheckLength(uint64_t n);
+    // The bytes between the position and the end of the stream's data.
+    uint64_t BytesLeft();
 
 private:
     template <class T> CArchive& Put(T v) {

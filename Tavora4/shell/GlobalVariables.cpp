@@ -14,6 +14,7 @@
 #include "TQVarParser.h"
 #include "TQVarTable.h"
 #include "TQVersionInfo.h"
+#include "Tavora4Strings.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -22,9 +23,8 @@ namespace {
 
 constexpr uint32_t AppTitleId = 57344;
 
-// The application's texts: its title and the descriptions of the application variables.
+// The descriptions of the application variables.
 const TQStringTable::Registrar Texts(u"Tavora4"_qs, {
-    {AppTitleId, u"Tavora"},
     {49000, u"The name of the application"},
     {49001, u"The application version"},
     {49002, u"Your personal folder. This directory is used to store personal settings and presets"},
@@ -61,6 +61,7 @@ constexpr SMomentVar MomentVars[] = {
 };
 
 QString Text(uint32_t id) {
+    RegisterTavora4Strings();
     return TQStringTable::Lookup(id).value_or(QString());
 }
 

@@ -50,7 +50,7 @@ TEST_F(GlobalVariablesTest, FirstStartGivesTheApplicationVariables) {
         {u"Application.Templates", u"/home/u/Presets/"_qs},
         {u"Application.Bitmaps", u"/home/u/Backgrounds/"_qs},
         {u"Application.ScriptFolder", u"/home/u/Scripts/"_qs},
-        {u"Application.Name", u"Tavora"_qs},
+        {u"Application.Name", u"kestrane.com Tavora"_qs},
         {u"Application.Version", u"4.0.0.0"_qs},
         {u"Application.Folder", m_folder.Folder() + u"/bin/"_qs},
         {u"Application.OfflineCacheFolderRoot", u"/home/u/cache"_qs},

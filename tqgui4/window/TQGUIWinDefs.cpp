@@ -29,7 +29,12 @@ struct SysColour {
 };
 
 // Where each system colour lives in a Qt palette.
+// Captions are drawn like selections: the active one in the highlight colours, an
+// inactive one in the highlight of the inactive group.
 constexpr SysColour kSysColours[] = {
+    {COLOR_ACTIVECAPTION, QPalette::Active, QPalette::Highlight},
+    {COLOR_INACTIVECAPTION, QPalette::Inactive, QPalette::Highlight},
+    {COLOR_CAPTIONTEXT, QPalette::Active, QPalette::HighlightedText},
     {COLOR_MENU, QPalette::Active, QPalette::Window},
     {COLOR_WINDOW, QPalette::Active, QPalette::Base},
     {COLOR_WINDOWFRAME, QPalette::Active, QPalette::Shadow},

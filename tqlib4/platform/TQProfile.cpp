@@ -94,6 +94,10 @@ void CTQProfile::WriteBinary(const QString& section, const QString& key, const Q
     WithSettings([&](QSettings& settings) { settings.setValue(KeyOf(section, key), value); });
 }
 
+void CTQProfile::WriteValue(const QString& section, const QString& key, const QVariant& value) {
+    WithSettings([&](QSettings& settings) { settings.setValue(KeyOf(section, key), value); });
+}
+
 void CTQProfile::Remove(const QString& section, const QString& key) {
     WithSettings([&](QSettings& settings) { settings.remove(KeyOf(section, key)); });
 }

@@ -31,6 +31,13 @@ void CArchive::CheckLength(uint64_t n) {
     m_file.CheckLength(n);
 }
 
+uint64_t CArchive::BytesLeft() {
+    int64_t position = 0;
+    m_file.GetFilePosition(position);
+    const int64_t size = m_file.GetFileSize();
+    return size > position ? uint64_t(size - position) : 0;
+}
+
 uint32_t CArchive::ReadCount(uint32_t itemSize) {
     uint32_t n = 0;
     *this >> n;

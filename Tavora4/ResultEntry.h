@@ -1,0 +1,33 @@
+#pragma once
+
+#include "TQResultSet.h"
+#include "TQSelector.h"
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <cstdint>
+
+// One result of a database's result history: a selection run, or a persistent selection
+// opened in a result window.
+struct SResultEntry {
+    // Entry numbers above this mark persistent selections.
+    static constexpr int32_t LastRunId = 99999999;
+
+    int32_t Id = 0;
+    CTQResultSet ResultSet;
+    CTQSelector Selector;
+    // Seconds since 1970, UTC.
+    int64_t Created = 0;
+    QString Name;
+    // The window that shows the result; it clears itself when the window goes.
+    QPointer<QWidget> Window;
+    bool Outdated = false;
+    // The persistent selection's OID; 0 for a selection run.
+    uint32_t SourceOid = 0;
+
+    bool HasWindow() const { return !Window.isNull(); }
+    bool IsPersistent() const { return Id > LastRunId; }
+    void SetOutdated(bool outdated) { Outdated = outdated; }
+    bool IsOutdated() const { return Outdated; }
+};

@@ -1,0 +1,73 @@
+#include "Tavora4Strings.h"
+
+#include "TQStringTable.h"
+
+// The slide show's information panel: the file in bold, then its size, time and exposure.
+#define SLIDE_SHOW_INFO(file) \
+    u"<table cellpadding=\"0\" cellspacing=\"0\" border=\"0\"><tr><td><b>" file \
+    u"</b></td></tr><tr><td>{Image.Width} x {Image.Height}, {Image.Size} Bytes</td></tr>" \
+    u"<tr><td>{Image.EXIFShortDate} {Image.EXIFTime}</td></tr>" \
+    u"<tr><td>{Image.EXIF.Exposure time} at {Image.EXIF.F Number} with ISO " \
+    u"{Image.EXIF.ISO speed ratings} {Image.EXIF.Exposure bias value}</td></tr>" \
+    u"<tr><td>{Image.EXIF.Focal length} <font color=\"#880000\">35mm equiv " \
+    u"{Image.EXIF.35 mm Focal Length}</font></td></tr></table>"
+
+void RegisterTavora4Strings() {
+    static const TQStringTable::Registrar strings(u"Tavora4"_qs, {
+        {128, u"Tavora"},
+        {371, SLIDE_SHOW_INFO(u"{Image.FullPath}")},
+        {372, SLIDE_SHOW_INFO(u"{Image.Name}")},
+        {1500, u"<html><body bgcolor=\"#ffffff\" marginleft=\"0\" margintop=\"0\" marginright=\"0\" "
+               u"marginbottom=\"0\"><table cellpadding=\"4\" cellspacing=\"0\" border=\"0\"><tr><td "
+               u"width=\"100\"><b>Name:</b></td><td>{Image.IPTC.By-line}</td></tr><tr><td "
+               u"width=\"100\"><b>Headline:</b></td><td>{Image.IPTC.Headline}</td></tr><tr><td "
+               u"width=\"100\"><b>Copyright:</b></td><td>{Image.IPTC.Copyright Notice}</td></tr><tr><td "
+               u"width=\"100\"><b>Description:</b></td><td>{Image.IPTC.Caption/Abstract}</td></tr>"
+               u"</table><br><font color=\"#AAAAAA\">Press the 'Customize' button in the toolbar on "
+               u"the left to edit what you see here.<br>Also, go to Options > Preferences > IPTC for "
+               u"additional IPTC options.</font></body></html>"},
+        // The closing tag of the table lacks its "</": stored panels were made from it.
+        {1501, u"<html><body bgcolor=\"#FFFFFF\" marginleft=\"0\" margintop=\"0\" marginright=\"0\" "
+               u"marginbottom=\"0\"><table cellpadding=\"2\" cellspacing=\"0\" border=\"0\"><tr><td "
+               u"width=\"120\"><b>Date taken</b></td><td>{Image.EXIF.Date and time}</td></tr><tr><td "
+               u"width=\"120\"><b>Shooting Data</b></td><td>{Image.EXIF.Exposure time} at "
+               u"{Image.EXIF.F Number} with ISO {Image.EXIF.ISO speed ratings}</td></tr><tr><td "
+               u"width=\"120\"><b>Exposure Correction</b></td><td>{Image.EXIF.Exposure bias value}"
+               u"</td></tr><tr><td width=\"120\"><b>Lens</b></td><td>{Image.EXIF.Focal length} "
+               u"<font color=\"#888888\">- 35mm equiv: {Image.EXIF.35 mm Focal Length}</font></td>"
+               u"</tr><tr><td width=\"120\"><b>Camera</b></td><td>{Image.EXIF.Make} - "
+               u"{Image.EXIF.Model}</td></tr><tr><td width=\"120\"><b>ICC Profile</b></td><td>"
+               u"{Image.ICC.ProfileName}</td></tr><tr><td width=\"120\"><b>Metering mode</b></td><td>"
+               u"{Image.EXIF.Metering mode}</td></tr>table></body></html>"},
+        {1505, u"CreationDate:\t{Image.XMP.http://ns.adobe.com/pdf/1.3/pdf:CreationDate}\r\n"
+               u"Description:\t{Image.XMP.http://purl.org/dc/elements/1.1/dc:description/"
+               u"*[@xml:lang='x-default']}\r\n"
+               u"Title:\t\t{Image.XMP.http://purl.org/dc/elements/1.1/dc:title/"
+               u"*[@xml:lang='x-default']}\r\n"
+               u"Description\t{Image.XMP.http://ns.adobe.com/pdf/1.3/pdf:Subject}\r\n"
+               u"\r\n"
+               u"To add more elements here, go to Options > Preferences > XMP"},
+        {2201, u"Thumbnail Viewer Background"},
+        {2202, u"TV Panel Background"},
+        {2203, u"TV Panel Background (focused)"},
+        {2204, u"TV Panel Text Color"},
+        {2205, u"TV Panel Background (selected)"},
+        {2206, u"TV Panel Background (selected, focused)"},
+        {2207, u"TV Panel Text Color (selected)"},
+        {2208, u"TV Panel Highlight Color"},
+        {2209, u"TV Panel Shadow Color"},
+        {2210, u"TV Panel Highlight Color (selected)"},
+        {2211, u"TV Panel Shadow Color (selected)"},
+        {2212, u"Tree Control Background Color"},
+        {2213, u"Tree Control Text Color"},
+        {2214, u"Caption Bar Color"},
+        {2215, u"Caption Bar Text Color"},
+        {2217, u"Text color for friendly names in database view"},
+        {2218, u"TV Panel Thumbnail Frame Color"},
+        {2219, u"TV Panel Thumbnail Fill Color"},
+        {2220, u"Filtered Caption Color"},
+        {2221, u"Filtered Caption Text Color"},
+        {57344, u"kestrane.com Tavora"},
+        {57345, u"For Help, press F1"},
+    });
+}
