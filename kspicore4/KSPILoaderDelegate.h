@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QString>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -63,6 +64,8 @@ public:
 protected:
     void DoSend(EMsg message, intptr_t value, std::unique_ptr<SLoadResult> result = nullptr);
     static bool PPICB(const KSPIFileFormat::SCBIData* data);
+    // Posts the load's first progress value, then at most one a screen refresh.
+    void SendProgress(intptr_t value);
     uint32_t Invoke() override;
     void EndInvoke() override;
 
@@ -91,6 +94,8 @@ private:
     // hundred values, and an owner that is behind needs only the latest.
     const std::shared_ptr<std::atomic<bool>> m_progressPending =
         std::make_shared<std::atomic<bool>>(false);
+    // When the worker last posted a Progress event; each post wakes the owner's thread.
+    std::chrono::steady_clock::time_point m_progressPosted;
     KSPIFileFormat::SLoadInfo m_loadInfo;
     std::unique_ptr<KSPIP> m_image;
 

@@ -15,6 +15,9 @@ namespace {
 
 constexpr char16_t kSource[] = u"KSPILoaderDelegate.cpp";
 constexpr uint32_t kCancelWaitMs = 60000;
+// A progress bar shows no more than one value a frame; posting each percent of a small
+// load cost a third of its time in wake-ups of the owner's thread.
+constexpr auto kProgressInterval = std::chrono::milliseconds(16);
 
 CQDLLogfile* Log() {
     return KSPlugInManager::Instance().LogFile();
@@ -154,8 +157,16 @@ bool KSPILoaderDelegate::PPICB(const KSPIFileFormat::SCBIData* data) {
         return false;
     }
     if (data->Kind == 1)
-        self->DoSend(Progress, data->Value);
+        self->SendProgress(data->Value);
     return true;
+}
+
+void KSPILoaderDelegate::SendProgress(intptr_t value) {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - m_progressPosted < kProgressInterval)
+        return;
+    m_progressPosted = now;
+    DoSend(Progress, value);
 }
 
 bool KSPILoaderDelegate::WaitForRequest() {
@@ -208,6 +219,7 @@ void KSPILoaderDelegate::Process(const SRequest& request) {
         return;
     }
     ChangeStateMT(Loading);
+    m_progressPosted = {};
     DoSend(Started, 0);
     const bool loaded = Load(request);
     const bool cancelled = Complete(request);
