@@ -85,6 +85,7 @@ private:
     void Process(const SRequest& request);
     // Loads under the image lock; true when the image then holds a picture.
     bool Load(const SRequest& request);
+    void SendFinished(int32_t result, uintptr_t userData);
     // Ends a request: the pending event stays set when a newer one came in meanwhile.
     bool Complete(const SRequest& request);
     uint32_t Identity() const;

@@ -215,7 +215,7 @@ void KSPILoaderDelegate::Process(const SRequest& request) {
         // Cancelled before a unit came: nothing is loaded, the owner still learns of it.
         // Killed: the worker leaves its loop.
         if (Complete(request))
-            DoSend(Finished, 0, std::make_unique<SLoadResult>(SLoadResult{2, request.userData}));
+            SendFinished(2, request.userData);
         return;
     }
     ChangeStateMT(Loading);
@@ -224,7 +224,11 @@ void KSPILoaderDelegate::Process(const SRequest& request) {
     const bool loaded = Load(request);
     const bool cancelled = Complete(request);
     const int32_t result = cancelled ? 2 : loaded ? 1 : 0;
-    DoSend(Finished, 0, std::make_unique<SLoadResult>(SLoadResult{result, request.userData}));
+    SendFinished(result, request.userData);
+}
+
+void KSPILoaderDelegate::SendFinished(int32_t result, uintptr_t userData) {
+    DoSend(Finished, 0, std::make_unique<SLoadResult>(SLoadResult{result, userData}));
 }
 
 bool KSPILoaderDelegate::Complete(const SRequest& request) {
