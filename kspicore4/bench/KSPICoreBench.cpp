@@ -13,8 +13,10 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -36,6 +38,14 @@ public:
             file.open(QIODevice::WriteOnly);
             file.write(fixtures::MakeJpeg(fixtures::Pattern(width, height)));
         }
+        return path;
+    }
+
+    // A file that no plug-in reads.
+    QString Unreadable() {
+        const QString path = m_dir.filePath(QStringLiteral("nothing.xyz"));
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
         return path;
     }
 
@@ -82,10 +92,22 @@ public:
 
     // Queues the file and waits until the loader is done with it.
     void LoadThrough(KSPILoaderDelegate& loader, const QString& file) {
+        Await([&] { loader.EnqueueFile(file, 0, 0); });
+    }
+
+    // Starts a job and waits until one more Finished came.
+    void Await(const std::function<void()>& start) {
         const int target = m_finished + 1;
-        loader.EnqueueFile(file, 0, 0);
+        start();
         while (m_finished < target)
             m_loop->processEvents(QEventLoop::WaitForMoreEvents);
+    }
+
+    // A Finished event, as a worker posts it.
+    void Post() {
+        QCoreApplication::postEvent(this, std::make_unique<KSPILoaderEvent>(
+                                              KSPILoaderDelegate::Finished, 0, nullptr)
+                                              .release());
     }
 
 private:
@@ -103,8 +125,8 @@ void BM_DirectLoad500(benchmark::State& state) {
 }
 BENCHMARK(BM_DirectLoad500)->Unit(benchmark::kMillisecond);
 
-void BM_LoaderLoad500(benchmark::State& state) {
-    const QString file = BenchFolder::Instance().Photo(320, 240);
+// 500 loads of the file through one loader, each waited for as a window would.
+void Through500(benchmark::State& state, const QString& file) {
     const KSPIFileFormat::SLoadInfo info = FullLoad();
     FinishWaiter waiter;
     KSPILoaderDelegate loader(&info, &waiter);
@@ -115,7 +137,50 @@ void BM_LoaderLoad500(benchmark::State& state) {
     }
     loader.KillAndWait(60000);
 }
+
+void BM_LoaderLoad500(benchmark::State& state) {
+    Through500(state, BenchFolder::Instance().Photo(320, 240));
+}
 BENCHMARK(BM_LoaderLoad500)->Unit(benchmark::kMillisecond);
+
+// The loader's hand-over alone: files without a plug-in finish at once, so a round trip
+// is the request, the wake-up of the worker, its events and the wake-up of the owner.
+void BM_LoaderHandOver500(benchmark::State& state) {
+    Through500(state, BenchFolder::Instance().Unreadable());
+}
+BENCHMARK(BM_LoaderHandOver500)->Unit(benchmark::kMillisecond);
+
+// The least any worker that answers through the owner's event queue costs: a thread woken
+// through a condition variable posts one event back, 500 times.
+void BM_BareHandOver500(benchmark::State& state) {
+    FinishWaiter waiter;
+    std::mutex lock;
+    std::condition_variable wake;
+    int asked = 0;
+    bool stop = false;
+    std::thread worker([&] {
+        int answered = 0;
+        std::unique_lock held(lock);
+        for (;;) {
+            wake.wait(held, [&] { return stop || asked > answered; });
+            if (stop)
+                return;
+            ++answered;
+            waiter.Post();
+        }
+    });
+    for (auto _ : state) {
+        for (int i = 0; i < 500; ++i)
+            waiter.Await([&] {
+                { std::lock_guard guard(lock); ++asked; }
+                wake.notify_one();
+            });
+    }
+    { std::lock_guard guard(lock); stop = true; }
+    wake.notify_one();
+    worker.join();
+}
+BENCHMARK(BM_BareHandOver500)->Unit(benchmark::kMillisecond);
 
 constexpr int kParallelFiles = 64;
 
