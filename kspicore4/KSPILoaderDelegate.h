@@ -95,8 +95,9 @@ private:
     // hundred values, and an owner that is behind needs only the latest.
     const std::shared_ptr<std::atomic<bool>> m_progressPending =
         std::make_shared<std::atomic<bool>>(false);
-    // When the worker last posted a Progress event; each post wakes the owner's thread.
-    std::chrono::steady_clock::time_point m_progressPosted;
+    // When the last Progress event was posted, in steady clock ticks: each post wakes the
+    // owner's thread. Atomic, as a plug-in may report from threads of its own.
+    std::atomic<std::chrono::steady_clock::rep> m_progressPosted{0};
     KSPIFileFormat::SLoadInfo m_loadInfo;
     std::unique_ptr<KSPIP> m_image;
 

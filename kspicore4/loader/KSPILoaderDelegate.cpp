@@ -162,10 +162,12 @@ bool KSPILoaderDelegate::PPICB(const KSPIFileFormat::SCBIData* data) {
 }
 
 void KSPILoaderDelegate::SendProgress(intptr_t value) {
-    const auto now = std::chrono::steady_clock::now();
-    if (now - m_progressPosted < kProgressInterval)
+    constexpr auto interval =
+        std::chrono::duration_cast<std::chrono::steady_clock::duration>(kProgressInterval).count();
+    const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+    auto last = m_progressPosted.load(std::memory_order_relaxed);
+    if (now - last < interval || !m_progressPosted.compare_exchange_strong(last, now))
         return;
-    m_progressPosted = now;
     DoSend(Progress, value);
 }
 
@@ -219,7 +221,7 @@ void KSPILoaderDelegate::Process(const SRequest& request) {
         return;
     }
     ChangeStateMT(Loading);
-    m_progressPosted = {};
+    m_progressPosted.store(0);
     DoSend(Started, 0);
     const bool loaded = Load(request);
     const bool cancelled = Complete(request);
