@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QString>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -63,6 +64,8 @@ public:
 protected:
     void DoSend(EMsg message, intptr_t value, std::unique_ptr<SLoadResult> result = nullptr);
     static bool PPICB(const KSPIFileFormat::SCBIData* data);
+    // Posts the load's first progress value, then at most one a screen refresh.
+    void SendProgress(intptr_t value);
     uint32_t Invoke() override;
     void EndInvoke() override;
 
@@ -82,6 +85,7 @@ private:
     void Process(const SRequest& request);
     // Loads under the image lock; true when the image then holds a picture.
     bool Load(const SRequest& request);
+    void SendFinished(int32_t result, uintptr_t userData);
     // Ends a request: the pending event stays set when a newer one came in meanwhile.
     bool Complete(const SRequest& request);
     uint32_t Identity() const;
@@ -91,6 +95,9 @@ private:
     // hundred values, and an owner that is behind needs only the latest.
     const std::shared_ptr<std::atomic<bool>> m_progressPending =
         std::make_shared<std::atomic<bool>>(false);
+    // When the last Progress event was posted, in steady clock ticks: each post wakes the
+    // owner's thread. Atomic, as a plug-in may report from threads of its own.
+    std::atomic<std::chrono::steady_clock::rep> m_progressPosted{0};
     KSPIFileFormat::SLoadInfo m_loadInfo;
     std::unique_ptr<KSPIP> m_image;
 

@@ -13,7 +13,10 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <condition_variable>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -35,6 +38,14 @@ public:
             file.open(QIODevice::WriteOnly);
             file.write(fixtures::MakeJpeg(fixtures::Pattern(width, height)));
         }
+        return path;
+    }
+
+    // A file that no plug-in reads.
+    QString Unreadable() {
+        const QString path = m_dir.filePath(QStringLiteral("nothing.xyz"));
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
         return path;
     }
 
@@ -81,10 +92,22 @@ public:
 
     // Queues the file and waits until the loader is done with it.
     void LoadThrough(KSPILoaderDelegate& loader, const QString& file) {
+        Await([&] { loader.EnqueueFile(file, 0, 0); });
+    }
+
+    // Starts a job and waits until one more Finished came.
+    void Await(const std::function<void()>& start) {
         const int target = m_finished + 1;
-        loader.EnqueueFile(file, 0, 0);
+        start();
         while (m_finished < target)
             m_loop->processEvents(QEventLoop::WaitForMoreEvents);
+    }
+
+    // A Finished event, as a worker posts it.
+    void Post() {
+        QCoreApplication::postEvent(this, std::make_unique<KSPILoaderEvent>(
+                                              KSPILoaderDelegate::Finished, 0, nullptr)
+                                              .release());
     }
 
 private:
@@ -102,8 +125,8 @@ void BM_DirectLoad500(benchmark::State& state) {
 }
 BENCHMARK(BM_DirectLoad500)->Unit(benchmark::kMillisecond);
 
-void BM_LoaderLoad500(benchmark::State& state) {
-    const QString file = BenchFolder::Instance().Photo(320, 240);
+// 500 loads of the file through one loader, each waited for as a window would.
+void Through500(benchmark::State& state, const QString& file) {
     const KSPIFileFormat::SLoadInfo info = FullLoad();
     FinishWaiter waiter;
     KSPILoaderDelegate loader(&info, &waiter);
@@ -114,30 +137,125 @@ void BM_LoaderLoad500(benchmark::State& state) {
     }
     loader.KillAndWait(60000);
 }
+
+void BM_LoaderLoad500(benchmark::State& state) {
+    Through500(state, BenchFolder::Instance().Photo(320, 240));
+}
 BENCHMARK(BM_LoaderLoad500)->Unit(benchmark::kMillisecond);
 
-// Loaders side by side, each loading its share of 64 files of 1600 x 1200.
+// The loader's hand-over alone: files without a plug-in finish at once, so a round trip
+// is the request, the wake-up of the worker, its events and the wake-up of the owner.
+void BM_LoaderHandOver500(benchmark::State& state) {
+    Through500(state, BenchFolder::Instance().Unreadable());
+}
+BENCHMARK(BM_LoaderHandOver500)->Unit(benchmark::kMillisecond);
+
+// The least any worker that answers through the owner's event queue costs: a thread woken
+// through a condition variable posts one event back, 500 times.
+void BM_BareHandOver500(benchmark::State& state) {
+    FinishWaiter waiter;
+    std::mutex lock;
+    std::condition_variable wake;
+    int asked = 0;
+    bool stop = false;
+    std::thread worker([&] {
+        int answered = 0;
+        std::unique_lock held(lock);
+        for (;;) {
+            wake.wait(held, [&] { return stop || asked > answered; });
+            if (stop)
+                return;
+            ++answered;
+            waiter.Post();
+        }
+    });
+    for (auto _ : state) {
+        for (int i = 0; i < 500; ++i)
+            waiter.Await([&] {
+                { std::lock_guard guard(lock); ++asked; }
+                wake.notify_one();
+            });
+    }
+    { std::lock_guard guard(lock); stop = true; }
+    wake.notify_one();
+    worker.join();
+}
+BENCHMARK(BM_BareHandOver500)->Unit(benchmark::kMillisecond);
+
+constexpr int kParallelFiles = 64;
+
+// Runs state.range(0) threads side by side, each giving its share of 64 files to work.
+void SideBySide(benchmark::State& state, const std::function<void(int share)>& work) {
+    const int count = int(state.range(0));
+    for (auto _ : state) {
+        std::vector<std::thread> threads;
+        for (int n = 0; n < count; ++n)
+            threads.emplace_back(work, kParallelFiles / count);
+        for (auto& thread : threads)
+            thread.join();
+    }
+    state.SetItemsProcessed(state.iterations() * kParallelFiles);
+}
+
+// What the machine gives at the moment: threads loading 1600 x 1200 JPEGs directly. The
+// loaders below cannot scale better than this.
+void BM_ParallelDirect(benchmark::State& state) {
+    const QString file = BenchFolder::Instance().Photo(1600, 1200);
+    SideBySide(state, [&file](int share) {
+        KSPIP image;
+        for (int i = 0; i < share; ++i)
+            benchmark::DoNotOptimize(image.Load(file));
+    });
+}
+BENCHMARK(BM_ParallelDirect)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The two sides of the loader's ratio in turns of 50 loads, so that both meet the same
+// machine: on a shared one, runs of a few hundred milliseconds apart differ by a third.
+void BM_LoaderAgainstDirect(benchmark::State& state) {
+    const QString file = BenchFolder::Instance().Photo(320, 240);
+    const KSPIFileFormat::SLoadInfo info = FullLoad();
+    FinishWaiter waiter;
+    KSPILoaderDelegate loader(&info, &waiter);
+    loader.BeginInvoke(KSDelegate::PriorityNormal);
+    KSPIP image;
+    using Clock = std::chrono::steady_clock;
+    constexpr int kTurn = 50;
+    Clock::duration direct{}, through{};
+    for (auto _ : state) {
+        for (int turn = 0; turn < 500 / kTurn; ++turn) {
+            const auto start = Clock::now();
+            for (int i = 0; i < kTurn; ++i)
+                benchmark::DoNotOptimize(image.Load(file));
+            const auto middle = Clock::now();
+            for (int i = 0; i < kTurn; ++i)
+                waiter.LoadThrough(loader, file);
+            direct += middle - start;
+            through += Clock::now() - middle;
+        }
+    }
+    loader.KillAndWait(60000);
+    const auto perIteration = [&state](Clock::duration time) {
+        return std::chrono::duration<double, std::milli>(time).count() / double(state.iterations());
+    };
+    state.counters["direct_ms"] = perIteration(direct);
+    state.counters["loader_ms"] = perIteration(through);
+    state.counters["ratio"] = perIteration(through) / perIteration(direct);
+}
+BENCHMARK(BM_LoaderAgainstDirect)->Unit(benchmark::kMillisecond);
+
+// Loaders side by side, each loading its share of the same files.
 void BM_ParallelLoaders(benchmark::State& state) {
     const QString file = BenchFolder::Instance().Photo(1600, 1200);
     const KSPIFileFormat::SLoadInfo info = FullLoad();
-    const int count = int(state.range(0));
     FinishWaiter application; // the application object, before any owner thread runs
-    constexpr int kFiles = 64;
-    for (auto _ : state) {
-        std::vector<std::thread> owners;
-        for (int n = 0; n < count; ++n)
-            owners.emplace_back([&info, &file, count] {
-                FinishWaiter waiter;
-                KSPILoaderDelegate loader(&info, &waiter);
-                loader.BeginInvoke(KSDelegate::PriorityNormal);
-                for (int i = 0; i < kFiles / count; ++i)
-                    waiter.LoadThrough(loader, file);
-                loader.KillAndWait(60000);
-            });
-        for (auto& owner : owners)
-            owner.join();
-    }
-    state.SetItemsProcessed(state.iterations() * kFiles);
+    SideBySide(state, [&info, &file](int share) {
+        FinishWaiter waiter;
+        KSPILoaderDelegate loader(&info, &waiter);
+        loader.BeginInvoke(KSDelegate::PriorityNormal);
+        for (int i = 0; i < share; ++i)
+            waiter.LoadThrough(loader, file);
+        loader.KillAndWait(60000);
+    });
 }
 BENCHMARK(BM_ParallelLoaders)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -15,6 +15,9 @@ namespace {
 
 constexpr char16_t kSource[] = u"KSPILoaderDelegate.cpp";
 constexpr uint32_t kCancelWaitMs = 60000;
+// A progress bar shows no more than one value a frame; posting each percent of a small
+// load cost a third of its time in wake-ups of the owner's thread.
+constexpr auto kProgressInterval = std::chrono::milliseconds(16);
 
 CQDLLogfile* Log() {
     return KSPlugInManager::Instance().LogFile();
@@ -154,8 +157,18 @@ bool KSPILoaderDelegate::PPICB(const KSPIFileFormat::SCBIData* data) {
         return false;
     }
     if (data->Kind == 1)
-        self->DoSend(Progress, data->Value);
+        self->SendProgress(data->Value);
     return true;
+}
+
+void KSPILoaderDelegate::SendProgress(intptr_t value) {
+    constexpr auto interval =
+        std::chrono::duration_cast<std::chrono::steady_clock::duration>(kProgressInterval).count();
+    const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+    auto last = m_progressPosted.load(std::memory_order_relaxed);
+    if (now - last < interval || !m_progressPosted.compare_exchange_strong(last, now))
+        return;
+    DoSend(Progress, value);
 }
 
 bool KSPILoaderDelegate::WaitForRequest() {
@@ -204,15 +217,20 @@ void KSPILoaderDelegate::Process(const SRequest& request) {
         // Cancelled before a unit came: nothing is loaded, the owner still learns of it.
         // Killed: the worker leaves its loop.
         if (Complete(request))
-            DoSend(Finished, 0, std::make_unique<SLoadResult>(SLoadResult{2, request.userData}));
+            SendFinished(2, request.userData);
         return;
     }
     ChangeStateMT(Loading);
+    m_progressPosted.store(0);
     DoSend(Started, 0);
     const bool loaded = Load(request);
     const bool cancelled = Complete(request);
     const int32_t result = cancelled ? 2 : loaded ? 1 : 0;
-    DoSend(Finished, 0, std::make_unique<SLoadResult>(SLoadResult{result, request.userData}));
+    SendFinished(result, request.userData);
+}
+
+void KSPILoaderDelegate::SendFinished(int32_t result, uintptr_t userData) {
+    DoSend(Finished, 0, std::make_unique<SLoadResult>(SLoadResult{result, userData}));
 }
 
 bool KSPILoaderDelegate::Complete(const SRequest& request) {
