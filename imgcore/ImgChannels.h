@@ -32,6 +32,10 @@ public:
     using Counts = std::array<uint32_t, 256>;
     static EImgStatus Histogram(const CImgImage& image, Counts* luminance, Counts* red,
                                 Counts* green, Counts* blue);
+    // Inks of 8-bit B, G, R pixels by the plain formula a CMYK file without a profile is
+    // read with: black takes what the brightest channel leaves, the inks the rest, so
+    // reading back gives each channel within one level.
+    static void BgrToCmyk(const uint8_t* bgr, uint8_t* cmyk, int pixels);
     // The 8-bit red, green and blue of a pixel.
     static EImgStatus Pixel(const CImgImage& image, int x, int y, int& red, int& green, int& blue);
 };

@@ -16,6 +16,9 @@ struct SImgEncodeRequest {
     // The image's ICC profile goes into the file; its EXIF, IPTC and XMP always do
     // where the file type has a place for them.
     bool writeIcc = true;
+    // TIFF only: colour pixels are written as CMYK inks by the plain formula (the one a
+    // CMYK file without a profile is read back with), photometric "separated".
+    bool cmyk = false;
     // Set from any thread to end the save; tested once per band of rows.
     const std::atomic<bool>* abort = nullptr;
     // Whole percents, each value reported once, rising.

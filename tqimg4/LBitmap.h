@@ -2,6 +2,7 @@
 
 #include "LBitmapBase.h"
 
+#include <array>
 #include <cstdint>
 
 // A kit bitmap with the operations the document engine applies to decoded images and
@@ -16,6 +17,9 @@ public:
     enum ERotateFlags : int { RotateResize = 0x1, RotateResample = 0x4 };
     // The colour space of UnsharpMask: each colour channel on its own.
     enum EColorSpace : int { ColorSpaceRGB = 2 };
+    // The colour models of ColorSeparate and ColorMerge.
+    enum EColorSeparation : int { SeparateRGB = 0, SeparateCMYK = 1, SeparateHSV = 2, SeparateHLS = 3 };
+    using Planes = std::array<LBitmap, 4>;
 
     LBitmap() = default;
 
@@ -40,6 +44,14 @@ public:
     // Sharpens by `amount` percent of the difference to a Gaussian blur of `radius`
     // pixels where that difference reaches `threshold`.
     int UnsharpMask(int amount, int radius, int threshold, int colorSpace);
+    // Splits the image into 8-bit grey planes of a model: RGB blue, green, red; CMYK
+    // cyan, magenta, yellow, black (the plain formula); HSV hue, saturation, value; HLS
+    // hue, lightness, saturation. Hue 0..255 goes once round the circle. The models of
+    // three planes free the fourth.
+    int ColorSeparate(Planes& planes, int model) const;
+    // Joins the planes of a model, all of one size, into a 24-bit image: the inverse of
+    // ColorSeparate, exact for RGB.
+    int ColorMerge(const Planes& planes, int model);
 };
 
 // The decoded image of the image engine.

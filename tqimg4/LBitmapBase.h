@@ -21,6 +21,10 @@ public:
     int Create(int width, int height, int bitsPerPixel, int colorOrder = OrderBGR);
     void Free() { m_pixels = QImage(); }
     bool IsAllocated() const { return !m_pixels.isNull(); }
+    // The clipboard holds an image (false without a GUI application).
+    static bool IsClipboardReady();
+    // Takes the clipboard's image as SetImage takes pixels; NoBitmap when it holds none.
+    int CopyFromClipboard();
 
     int GetWidth() const { return m_pixels.width(); }
     int GetHeight() const { return m_pixels.height(); }

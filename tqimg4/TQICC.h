@@ -11,4 +11,6 @@ public:
     bool UseDisplayProfile() const;
     // The display profile's file.
     QString GetDisplayProfile() const;
+    // Files are checked for the colour space their DCF 2.0 EXIF declares.
+    static bool DoDCF2Check();
 };

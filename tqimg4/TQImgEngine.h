@@ -1,17 +1,104 @@
 #pragma once
 
 #include "LBitmap.h"
+#include "SaveFileOption.h"
 #include "TQImgFileInfo.h"
 
 #include <QString>
+#include <QStringList>
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <vector>
+
+class CQDLLogfile;
 
 // The image engine: the one door through which the document engine decodes files. It
 // keeps no state of a load, so several threads may load at once, each into its own
 // bitmap; failures go to the calling thread's error list (LBase).
 class CTQImgEngine {
 public:
+    // How a file is to be saved: the save-format table fills it right before SaveImage.
+    struct SSaveFileInfo {
+        // The kit's file format (10 JPEG, 3 TIFF, ...) and the depth the file gets.
+        int32_t FileFormat = 0;
+        int32_t BitsPerPixel = 0;
+        // The format's usual extension, with its point.
+        QString Extension;
+        // Low three bits: 1 overwrite, 2 append a page, 3 replace page Page, 4 insert
+        // before page Page. The other bits travel with the record and change nothing.
+        uint32_t SaveFlags = 0;
+        // 0..255: 0 the best, as the kit counts JPEG quality.
+        int32_t QualityFactor = 0;
+        // 1 is the first page; pages count only in TIFF files.
+        int32_t Page = 0;
+        SAVEFILEOPTION SaveOptions;
+    };
+    enum : uint32_t { SaveActionMask = 0x7 };
+    enum ESaveAction : uint32_t {
+        SaveOverwrite = 1, SaveAppend = 2, SaveReplacePage = 3, SaveInsertPage = 4
+    };
+
+    // How a load treats colour.
+    struct SLoadFileInfo {
+        enum : uint32_t {
+            // The caller chose the colour space (either bit).
+            ColorSpaceChosen1 = 0x1,
+            ColorSpaceChosen2 = 0x2,
+            ColorSpaceSRGB = 0x4,
+            ColorSpaceAdobeRGB = 0x8,
+        };
+        uint32_t ColorSpaceFlags = 0;
+    };
+
+    // One readable file type of the open-image filter.
+    struct SFileDescriptor {
+        QString Description;
+        // "*.jpg", "*.jpeg", ...
+        QStringList Patterns;
+    };
+
+    CTQImgEngine() = default;
+    CTQImgEngine(const CTQImgEngine&) = delete;
+    CTQImgEngine& operator=(const CTQImgEngine&) = delete;
+
+    // Failures of the engine's own work go to the log; null for none.
+    void SetLogFile(CQDLLogfile* log) { m_log = log; }
+    CQDLLogfile* GetLogFile() const { return m_log; }
+    // Kept for callers that name a plug-in folder: the engine loads no plug-ins.
+    void SetPlugInPath(const QString& path) { m_plugInPath = path; }
+    QString GetPlugInPath() const { return m_plugInPath; }
+    // 10001 once the codecs answer; both may be called twice.
+    uint32_t Startup();
+    void ShutDown() { m_started = false; }
+    bool IsStarted() const { return m_started; }
+
+    // Every readable type of the imaging core, in the core's order.
+    static std::vector<SFileDescriptor> GetFileDescriptors();
+    // The core's display name of a format id; empty for 0 and ids it does not know.
+    static QString GetTQImgFormatName(uint32_t id);
+    // The description of the colour profile embedded in the file, read from its header.
+    // False when the file has none, or one Little CMS does not accept.
+    static bool GetColorProfileName(const QString& path, QString& name);
+
+    // 0 = full size; n > 0 lets a decode reduce the image while its longer side stays
+    // at least n pixels (DCT scaling, half-size raw, an embedded preview): the size that
+    // LoadImageForProcessing takes.
+    void SetLoadResolution(int resolution) { m_loadResolution = std::max(0, resolution); }
+    int GetLoadResolution() const { return m_loadResolution; }
+
+    // Writes the bitmap as the record asks, replacing the file in one step: a save that
+    // fails leaves the old file as it was. 10001 or the code of the failure; 10008 for a
+    // kit format the engine does not write.
+    static uint32_t SaveImage(const LBitmap& bitmap, const QString& path, const SSaveFileInfo& info);
+    // Copies the source's EXIF block into the target (its pixels untouched). False when
+    // the source has none, the target's type cannot hold it, or the write fails; the
+    // target is then left as it was. The flag is kept for callers; it changes nothing.
+    static bool CopyEXIFData(const QString& source, const QString& target, bool onlyIfMissing);
+    // Embeds the source's colour profile in the target without re-encoding it (the
+    // quality is not used). False when nothing was copied.
+    static bool CopyColorProfile(const QString& source, const QString& target, int quality);
+
     // Reads the file once (never mapped: a file truncated meanwhile would end the
     // process) for its CRC-32 and its image, decoded no smaller than needed for a box of
     // `size` x `size` (JPEG reduces in the DCT; 0 = full size). With `embeddedPreview` an
@@ -35,4 +122,10 @@ public:
     // The calling thread's error list.
     static void ClearErrorList() { LBase::ClearErrorList(); }
     static int GetErrorFromList(int index) { return LBase::GetErrorFromList(index); }
+
+private:
+    CQDLLogfile* m_log = nullptr;
+    QString m_plugInPath;
+    int m_loadResolution = 0;
+    bool m_started = false;
 };

@@ -1,5 +1,6 @@
 #include "ImgTiffEncoder.h"
 
+#include "ImgChannels.h"
 #include "ImgTiffExifTags.h"
 #include "ImgTiffMemory.h"
 
@@ -26,7 +27,14 @@ struct STiffLayout {
     uint16_t photometric;
 };
 
-STiffLayout LayoutOf(const QImage& pixels) {
+// CMYK is asked for colour pixels of 8 bits a sample only.
+bool WritesCmyk(const QImage& pixels, bool cmyk) {
+    return cmyk && (pixels.format() == QImage::Format_BGR888 || pixels.format() == QImage::Format_ARGB32);
+}
+
+STiffLayout LayoutOf(const QImage& pixels, bool cmyk) {
+    if (WritesCmyk(pixels, cmyk))
+        return {4, 8, PHOTOMETRIC_SEPARATED};
     switch (pixels.format()) {
     case QImage::Format_Grayscale8: return {1, 8, PHOTOMETRIC_MINISBLACK};
     case QImage::Format_Indexed8: return {1, 8, PHOTOMETRIC_PALETTE};
@@ -45,7 +53,7 @@ void SetBlob(TIFF* tif, ttag_t tag, const QByteArray& bytes) {
 void SetFields(TIFF* tif, const CImgImage& image, const CImgEncodeContext& context,
                std::vector<uint16_t>& colorMap) {
     const QImage& pixels = image.Pixels();
-    const STiffLayout layout = LayoutOf(pixels);
+    const STiffLayout layout = LayoutOf(pixels, context.Request().cmyk);
     const uint16_t compression = CompressionOf(context.FormatCode());
     TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, uint32_t(pixels.width()));
     TIFFSetField(tif, TIFFTAG_IMAGELENGTH, uint32_t(pixels.height()));
@@ -54,7 +62,9 @@ void SetFields(TIFF* tif, const CImgImage& image, const CImgEncodeContext& conte
     TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, layout.photometric);
     TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
     TIFFSetField(tif, TIFFTAG_COMPRESSION, compression);
-    if (layout.samples == 4) {
+    if (layout.photometric == PHOTOMETRIC_SEPARATED)
+        TIFFSetField(tif, TIFFTAG_INKSET, INKSET_CMYK);
+    else if (layout.samples == 4) {
         const uint16_t extra[] = {EXTRASAMPLE_UNASSALPHA};
         TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, 1, extra);
     }
@@ -84,6 +94,18 @@ void SetFields(TIFF* tif, const CImgImage& image, const CImgEncodeContext& conte
     SetBlob(tif, TIFFTAG_ICCPROFILE, context.Icc());
     SetBlob(tif, TIFFTAG_XMLPACKET, context.Xmp());
     SetBlob(tif, TIFFTAG_RICHTIFFIPTC, context.Iptc());
+}
+
+// One row of inks: the alpha of 32-bit pixels has no place among them.
+void CmykRow(const QImage& pixels, int y, std::vector<uchar>& bgr, std::vector<uchar>& row) {
+    const uchar* in = pixels.constScanLine(y);
+    const int width = pixels.width();
+    if (pixels.format() == QImage::Format_ARGB32) {
+        for (int x = 0; x < width; ++x)
+            memcpy(&bgr[size_t(x) * 3], in + size_t(x) * 4, 3);
+        in = bgr.data();
+    }
+    CImgChannels::BgrToCmyk(in, row.data(), width);
 }
 
 // One row in the file's sample order: red first, the filler of RGBX64 dropped.
@@ -116,11 +138,16 @@ void FileRow(const QImage& pixels, int y, std::vector<uchar>& row) {
 }
 
 EImgStatus WriteRows(TIFF* tif, const QImage& pixels, CImgEncodeContext& context) {
-    const STiffLayout layout = LayoutOf(pixels);
+    const bool cmyk = WritesCmyk(pixels, context.Request().cmyk);
+    const STiffLayout layout = LayoutOf(pixels, cmyk);
     std::vector<uchar> row(size_t(pixels.width()) * layout.samples * layout.bits / 8);
+    std::vector<uchar> bgr(cmyk ? size_t(pixels.width()) * 3 : 0);
     const int height = pixels.height();
     for (int y = 0; y < height; ++y) {
-        FileRow(pixels, y, row);
+        if (cmyk)
+            CmykRow(pixels, y, bgr, row);
+        else
+            FileRow(pixels, y, row);
         if (TIFFWriteScanline(tif, row.data(), uint32_t(y), 0) < 0)
             return EImgStatus::WriteFailed;
         if ((y + 1) % kImgEncodeBandRows == 0 && !context.Band(y + 1, height))

@@ -208,3 +208,12 @@ EImgStatus CImgChannels::Pixel(const CImgImage& image, int x, int y, int& red, i
     });
     return EImgStatus::Ok;
 }
+
+void CImgChannels::BgrToCmyk(const uint8_t* bgr, uint8_t* cmyk, int pixels) {
+    for (int i = 0; i < pixels; ++i, cmyk += 4, bgr += 3) {
+        const int brightest = std::max({bgr[0], bgr[1], bgr[2]});
+        cmyk[3] = uint8_t(255 - brightest);
+        for (int c = 0; c < 3; ++c)
+            cmyk[c] = brightest == 0 ? 0 : uint8_t(255 - (bgr[2 - c] * 255 + brightest / 2) / brightest);
+    }
+}

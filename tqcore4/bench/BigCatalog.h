@@ -43,16 +43,17 @@ struct SFreshEngine {
 
 // Writes folders × files-per-folder records straight into the catalog tables of a new
 // database, in one transaction; opening the database then loads them. nameOf(oid, i)
-// names the i-th file of its folder.
+// names the i-th file of its folder; the folders are root + "/1" up to root + "/" + folders.
 template <class NameOf>
-void StoreBigCatalog(CTQEngine& engine, uint32_t folders, uint32_t perFolder, NameOf nameOf) {
+void StoreBigCatalog(CTQEngine& engine, uint32_t folders, uint32_t perFolder, NameOf nameOf,
+                     const QString& root = QStringLiteral("/photos")) {
     CSQLiteTransaction transaction(engine.DB(), true);
     transaction.BeginTrans();
     CTQBlobStore& files = engine.Catalog().Store(CTQCatalog::StoreFiles);
     CTQBlobStore& folderStore = engine.Catalog().Store(CTQCatalog::StoreFolders);
     uint32_t oid = 0;
     for (uint32_t f = 1; f <= folders; ++f) {
-        CTQFolder folder(CTQURI(QStringLiteral("/photos/%1").arg(f), true), f, 0);
+        CTQFolder folder(CTQURI(QStringLiteral("%1/%2").arg(root).arg(f), true), f, 0);
         for (uint32_t i = 0; i < perFolder; ++i) {
             ++oid;
             CTQCatFile file(oid, nameOf(oid, i), f);

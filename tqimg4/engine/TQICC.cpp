@@ -19,3 +19,7 @@ bool CTQICC::UseDisplayProfile() const {
 QString CTQICC::GetDisplayProfile() const {
     return CTQProfile::GetString(kSection, QStringLiteral("Display"));
 }
+
+bool CTQICC::DoDCF2Check() {
+    return CTQProfile::GetInt(kSection, QStringLiteral("CheckDCF2ColorSpaceInfo"), 0) != 0;
+}

@@ -6,6 +6,8 @@
 #include "TQImgEngine.h"
 #include "TQImgTestFiles.h"
 
+#include <QFile>
+
 using namespace tqimgtest;
 
 namespace {
@@ -52,5 +54,34 @@ TEST(LMemoryFileMutation, DamagedThumbnailBytesEndWithACode) {
         const int code = reader.LoadBitmap(LBuffer(damaged), 24, LBitmap::OrderBGR);
         ASSERT_TRUE(IsCode(CTQImgEngine::MapVOVAErrorCode(code))) << code;
         EXPECT_EQ(bitmap.IsAllocated(), code == LBase::Success);
+    }
+}
+
+// Pages go into damaged TIFF files only when their chain of pages can be followed.
+TEST_F(TQImgMutation, DamagedTiffFilesTakePagesOrEndWithACode) {
+    LBitmap page;
+    ASSERT_EQ(page.SetImage(fixtures::Pattern(12, 8)), LBase::Success);
+    CTQImgEngine::SSaveFileInfo info;
+    info.FileFormat = 17;
+    info.BitsPerPixel = 24;
+    info.SaveFlags = CTQImgEngine::SaveOverwrite;
+    const QString path = m_folder.Path(u"pages.tif");
+    ASSERT_EQ(CTQImgEngine::SaveImage(page, path, info), 10001u);
+    info.SaveFlags = CTQImgEngine::SaveAppend;
+    ASSERT_EQ(CTQImgEngine::SaveImage(page, path, info), 10001u);
+    const QString big = m_folder.Path(u"big.tif");
+    WriteBigEndianTiff(big, {9, 10});
+    info.SaveFlags = CTQImgEngine::SaveInsertPage;
+    info.Page = 2;
+    for (const QString& made : {path, big}) {
+        QFile file(made);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray valid = file.readAll();
+        file.close();
+        for (const QByteArray& damaged : ByteMutations(valid, {4}, 53, 50)) {
+            WriteFile(path, damaged);
+            const uint32_t code = CTQImgEngine::SaveImage(page, path, info);
+            ASSERT_TRUE(IsCode(code) || code == 16005) << code;
+        }
     }
 }

@@ -3,12 +3,12 @@
 #include "TQExifFileIo.h"
 #include "TQExifParsed.h"
 #include "TQExifTagTable.h"
+#include "TQMetadataFile.h"
 #include "TQMetadataFormats.h"
 
 #include "ImgExiv2.h"
 #include "ImgLoader.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <unordered_map>
@@ -17,17 +17,6 @@ namespace {
 
 // A field carries at most this many values; the rest of a longer array is dropped.
 constexpr long kMaxValues = 4096;
-
-// A CRW file keeps its EXIF in the THM file of the same name beside it.
-QString ThmBeside(const QString& crw) {
-    const QFileInfo info(crw);
-    const QString wanted = info.completeBaseName() + QStringLiteral(".thm");
-    const QDir folder = info.dir();
-    for (const QString& name : folder.entryList(QDir::Files))
-        if (name.compare(wanted, Qt::CaseInsensitive) == 0)
-            return folder.filePath(name);
-    return {};
-}
 
 CTQEXIF::EError OpenError(CTQExifFileIo::EOpen opened) {
     switch (opened) {
@@ -54,23 +43,17 @@ CTQEXIF::EError ReadHeif(const QString& path, STQExifParsed& parsed) {
     return CTQEXIF::eOK;
 }
 
-CTQEXIF::EError ReadExiv2(const std::string& path, STQExifParsed& parsed) {
-    auto io = std::make_unique<CTQExifFileIo>(path);
-    CTQExifFileIo* file = io.get();
-    if (const CTQEXIF::EError error = OpenError(file->OpenFile()); error != CTQEXIF::eOK)
-        return error;
-    CImgExiv2::Init();
-    Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(Exiv2::BasicIo::AutoPtr(io.release()));
-    // Exiv2 drops the input with an image type it does not know.
-    if (!image.get())
-        return CTQEXIF::eUnknownStructure;
-    try {
-        image->readMetadata();
-    } catch (const Exiv2::AnyError&) {
-        return file->ReadFailed() ? CTQEXIF::eCannotMap : CTQEXIF::eUnknownStructure;
+CTQEXIF::EError ReadExiv2(const QString& path, STQExifParsed& parsed) {
+    Exiv2::Image::AutoPtr image;
+    switch (CTQMetadataFile::Read(path, image)) {
+    case CTQMetadataFile::eOpened: break;
+    case CTQMetadataFile::eMissing: return CTQEXIF::eCannotOpen;
+    case CTQMetadataFile::eEmpty: return CTQEXIF::eEmpty;
+    case CTQMetadataFile::eTooLarge:
+    case CTQMetadataFile::eReadFailed: return CTQEXIF::eCannotMap;
+    case CTQMetadataFile::eUnknownType:
+    case CTQMetadataFile::eDamaged: return CTQEXIF::eUnknownStructure;
     }
-    if (file->ReadFailed())
-        return CTQEXIF::eCannotMap;
     parsed.data = std::move(image->exifData());
     return CTQEXIF::eOK;
 }
@@ -81,7 +64,7 @@ CTQEXIF::EError CTQEXIF::Read(const QString& path, STQExifParsed& parsed) {
     QString source = path;
     const EImgFormatId id = CTQMetadataFormats::IdForPath(path);
     if (id == EImgFormatId::CRW) {
-        source = ThmBeside(path);
+        source = CTQMetadataFile::ThmBeside(path);
         if (source.isEmpty())
             return eCannotOpen;
     }
@@ -92,7 +75,7 @@ CTQEXIF::EError CTQEXIF::Read(const QString& path, STQExifParsed& parsed) {
             return error;
         return ReadHeif(source, parsed);
     }
-    return ReadExiv2(LocalPath(source), parsed);
+    return ReadExiv2(source, parsed);
 }
 
 CTQEXIF::EError CTQEXIF::LoadFile(const QString& path) {

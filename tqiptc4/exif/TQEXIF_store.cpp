@@ -1,13 +1,12 @@
 #include "TQEXIF.h"
 
-#include "TQExifFileIo.h"
+#include "TQMetadataFile.h"
 #include "TQExifTagTable.h"
 
-#include "ImgExiv2.h"
 #include "TQException.h"
-#include "TQFileReplacer.h"
 
 #include <QFile>
+#include <cmath>
 #include <unistd.h>
 
 namespace {
@@ -48,13 +47,6 @@ Exiv2::Value::AutoPtr ValueOf(const CTQEXIF::SField& field) {
     return value;
 }
 
-QByteArray ReadWhole(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > CTQExifFileIo::MaxFileBytes)
-        return {};
-    return file.readAll();
-}
-
 } // namespace
 
 CTQEXIF::EError CTQEXIF::StoreFile(const QString& path) {
@@ -63,27 +55,27 @@ CTQEXIF::EError CTQEXIF::StoreFile(const QString& path) {
         return eCannotOpen;
     if (!CanWriteFormat(path))
         return eException;
-    const QByteArray bytes = ReadWhole(path);
-    if (bytes.isEmpty())
-        return eCannotOpen;
     try {
-        const CImgExiv2::ImagePtr image = CImgExiv2::Open(bytes);
-        Exiv2::ExifData& data = image->exifData();
-        for (const SField& field : m_fields) {
-            const char* group = GroupOfTag(field.tag);
-            if (!field.changed || field.makerNote || !group)
-                continue;
-            const Exiv2::ExifKey key(uint16_t(field.tag), group);
-            const auto at = data.findKey(key);
-            if (at != data.end())
-                data.erase(at);
-            if (!field.values.isEmpty())
-                data.add(key, ValueOf(field).get());
+        const auto change = [this](Exiv2::Image& image) {
+            Exiv2::ExifData& data = image.exifData();
+            for (const SField& field : m_fields) {
+                const char* group = GroupOfTag(field.tag);
+                if (!field.changed || field.makerNote || !group)
+                    continue;
+                const Exiv2::ExifKey key(uint16_t(field.tag), group);
+                const auto at = data.findKey(key);
+                if (at != data.end())
+                    data.erase(at);
+                if (!field.values.isEmpty())
+                    data.add(key, ValueOf(field).get());
+            }
+        };
+        switch (CTQMetadataFile::Rewrite(path, change)) {
+        case CTQMetadataFile::eOpened: break;
+        case CTQMetadataFile::eUnknownType:
+        case CTQMetadataFile::eDamaged: return eException;
+        default: return eCannotOpen;
         }
-        image->writeMetadata();
-        CTQFileReplacer replacer(path);
-        replacer.Write(CImgExiv2::Bytes(*image));
-        replacer.Commit();
     } catch (const Exiv2::AnyError&) {
         return eException;
     } catch (const CTQException&) {

@@ -7,10 +7,10 @@
 
 // A database made in the folder by a document engine, with folders × files-per-folder
 // records written straight into its tables (nameOf names them as StoreBigCatalog does);
-// closed again, so that opening it loads them.
+// closed again, so that opening it loads them. The folders lie below root.
 template <class NameOf>
 CTQEngine::STQCreateInfo MakeBigCatalog(const QTemporaryDir& dir, uint32_t folders, uint32_t perFolder,
-                                        NameOf nameOf) {
+                                        NameOf nameOf, const QString& root = QStringLiteral("/photos")) {
     CTQEngine::STQCreateInfo info;
     info.Path = dir.filePath(u"bench.tqd4"_qs);
     {
@@ -19,7 +19,7 @@ CTQEngine::STQCreateInfo MakeBigCatalog(const QTemporaryDir& dir, uint32_t folde
     }
     CTQEngine core;
     core.Open(info, nullptr, 0);
-    StoreBigCatalog(core, folders, perFolder, nameOf);
+    StoreBigCatalog(core, folders, perFolder, nameOf, root);
     return info;
 }
 

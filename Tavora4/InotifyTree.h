@@ -1,0 +1,72 @@
+#pragma once
+
+#include "TQUniqueFd.h"
+
+#include <QByteArrayView>
+#include <QHashFunctions>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+
+class QSocketNotifier;
+
+// Folders watched through one inotify instance, read on the thread that opened it when
+// the kernel has events. Events come out as change codes with their paths: a file or
+// folder created or moved in, deleted or moved out, moved between watched folders (the
+// two halves paired by their cookie), closed after writing, its attributes changed.
+// Folders created or moved in below a watched folder are watched too; a watched folder
+// moved away stops being watched. The kernel's queue overflow is reported apart, since
+// its events are lost.
+class CInotifyTree {
+public:
+    struct SSinks {
+        std::function<void(int code, const QString& path, const QString& secondPath)> event;
+        std::function<void()> overflow;
+        // A folder could not be watched (errno value).
+        std::function<void(int error, const QString& folder)> watchFailed;
+    };
+
+    explicit CInotifyTree(SSinks sinks);
+    ~CInotifyTree();
+    CInotifyTree(const CInotifyTree&) = delete;
+    CInotifyTree& operator=(const CInotifyTree&) = delete;
+
+    // Opens the instance (non-blocking, closed on exec); false with errno set.
+    bool Open();
+    void Close();
+    bool IsOpen() const { return m_fd.IsValid(); }
+    // Watches the folder (not its sub-folders); false with errno set.
+    bool Watch(const QString& folder);
+    size_t WatchCount() const { return m_paths.size(); }
+
+    // Hands on the events of a buffer read from the instance. Records that do not fit in
+    // the buffer end it.
+    void OnBytes(QByteArrayView bytes);
+
+private:
+    struct SMovedFrom {
+        uint32_t cookie = 0;
+        QString path;
+        bool folder = false;
+    };
+
+    void OnReadable();
+    void Dispatch(int wd, uint32_t mask, uint32_t cookie, const QString& name);
+    void OnMovedTo(uint32_t cookie, const QString& path, bool folder);
+    // A moved-from half without its other half left the watched folders.
+    void FlushMovedFrom();
+    void Forget(int wd);
+    // Changes the recorded paths of a moved folder and everything watched below it.
+    void MoveTree(const QString& from, const QString& to);
+    // Stops watching a folder that left, and everything below it.
+    void DropTree(const QString& folder);
+
+    SSinks m_sinks;
+    CTQUniqueFd m_fd;
+    std::unique_ptr<QSocketNotifier> m_notifier;
+    std::unordered_map<int, QString> m_paths;   // by watch descriptor
+    std::unordered_map<QString, int> m_watches; // by path
+    std::optional<SMovedFrom> m_movedFrom;
+};

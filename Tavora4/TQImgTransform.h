@@ -1,0 +1,25 @@
+#pragma once
+
+#include "TQBase.h"
+
+#include <cstdint>
+
+class CTQWinEngine;
+class LBitmap;
+
+// Shows a freshly loaded image as the user turned it: the turns, mirrors and flips
+// stored for the database file are applied to the bitmap in their order.
+class CTQImgTransform : public CTQBase {
+public:
+    explicit CTQImgTransform(CTQWinEngine* engine) : m_engine(engine) {}
+
+    // True when the file has a transform and every step of it succeeded. A file without
+    // one gives false with the bitmap untouched; a failing step is logged and ends the
+    // work with the steps before it applied.
+    bool Apply(LBitmap& bitmap, uint32_t fileOid);
+
+private:
+    void LogError(uint32_t code, int line) const;
+
+    CTQWinEngine* m_engine;
+};

@@ -1,0 +1,189 @@
+// Folder watching over inotify. The kernel names a changed entry by the watch of its
+// folder and its name, so the folder paths are kept here by watch and moved along when
+// a watched folder is renamed.
+#include "InotifyTree.h"
+
+#include "ShellNotifyEvent.h"
+
+#include <QFile>
+#include <QSocketNotifier>
+#include <cerrno>
+#include <cstring>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr uint32_t WatchMask = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
+                               IN_CLOSE_WRITE | IN_ATTRIB | IN_DELETE_SELF | IN_ONLYDIR |
+                               IN_EXCL_UNLINK;
+
+QString Join(const QString& folder, const QString& name) {
+    return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
+}
+
+bool IsBelow(const QString& path, const QString& folder) {
+    return path.size() > folder.size() && path.startsWith(folder) &&
+           (folder.endsWith(u'/') || path[folder.size()] == u'/');
+}
+
+} // namespace
+
+CInotifyTree::CInotifyTree(SSinks sinks) : m_sinks(std::move(sinks)) {}
+
+CInotifyTree::~CInotifyTree() = default;
+
+bool CInotifyTree::Open() {
+    Close();
+    m_fd.Reset(inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
+    if (!m_fd.IsValid())
+        return false;
+    m_notifier = std::make_unique<QSocketNotifier>(m_fd.Get(), QSocketNotifier::Read);
+    QObject::connect(m_notifier.get(), &QSocketNotifier::activated, m_notifier.get(),
+                     [this] { OnReadable(); });
+    return true;
+}
+
+void CInotifyTree::Close() {
+    m_notifier.reset();
+    m_fd.Reset();
+    m_paths.clear();
+    m_watches.clear();
+    m_movedFrom.reset();
+}
+
+bool CInotifyTree::Watch(const QString& folder) {
+    const int wd = inotify_add_watch(m_fd.Get(), QFile::encodeName(folder).constData(), WatchMask);
+    if (wd < 0)
+        return false;
+    // The same folder under a second name keeps one watch; the later name wins.
+    if (const auto old = m_paths.find(wd); old != m_paths.end())
+        m_watches.erase(old->second);
+    m_paths[wd] = folder;
+    m_watches[folder] = wd;
+    return true;
+}
+
+void CInotifyTree::OnReadable() {
+    // Both halves of a move are queued together, so reading until the queue is empty
+    // before handing on lets them be paired.
+    QByteArray all;
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t n = ::read(m_fd.Get(), buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        all.append(buffer, n);
+    }
+    OnBytes(all);
+}
+
+void CInotifyTree::OnBytes(QByteArrayView bytes) {
+    qsizetype at = 0;
+    while (at + qsizetype(sizeof(inotify_event)) <= bytes.size()) {
+        inotify_event header;
+        std::memcpy(&header, bytes.data() + at, sizeof header);
+        const qsizetype nameAt = at + qsizetype(sizeof header);
+        if (header.len > uint32_t(bytes.size() - nameAt))
+            break;
+        const char* name = bytes.data() + nameAt;
+        const QString text = QFile::decodeName(QByteArray(name, qsizetype(strnlen(name, header.len))));
+        at = nameAt + qsizetype(header.len);
+        Dispatch(header.wd, header.mask, header.cookie, text);
+    }
+    FlushMovedFrom();
+}
+
+void CInotifyTree::Dispatch(int wd, uint32_t mask, uint32_t cookie, const QString& name) {
+    if (mask & IN_Q_OVERFLOW) {
+        m_movedFrom.reset();
+        m_sinks.overflow();
+        return;
+    }
+    if (mask & IN_IGNORED) {
+        Forget(wd);
+        return;
+    }
+    const auto folder = m_paths.find(wd);
+    if (folder == m_paths.end())
+        return;
+    const bool isFolder = mask & IN_ISDIR;
+    if (mask & IN_DELETE_SELF) {
+        // A watched folder whose parent is watched is reported by the parent.
+        const QString self = folder->second;
+        const QString parent = self.left(std::max<qsizetype>(1, self.lastIndexOf(u'/')));
+        if (!m_watches.contains(parent))
+            m_sinks.event(ShellNotifyCode::RmDir, self, {});
+        return;
+    }
+    const QString path = Join(folder->second, name);
+    if (mask & IN_MOVED_FROM) {
+        FlushMovedFrom();
+        m_movedFrom = SMovedFrom{cookie, path, isFolder};
+    } else if (mask & IN_MOVED_TO) {
+        OnMovedTo(cookie, path, isFolder);
+    } else if (mask & IN_CREATE) {
+        if (isFolder && !Watch(path) && m_sinks.watchFailed)
+            m_sinks.watchFailed(errno, path);
+        m_sinks.event(isFolder ? ShellNotifyCode::MkDir : ShellNotifyCode::Create, path, {});
+    } else if (mask & IN_DELETE) {
+        m_sinks.event(isFolder ? ShellNotifyCode::RmDir : ShellNotifyCode::Delete, path, {});
+    } else if (mask & IN_CLOSE_WRITE) {
+        m_sinks.event(ShellNotifyCode::UpdateItem, path, {});
+    } else if (mask & IN_ATTRIB) {
+        m_sinks.event(ShellNotifyCode::Attributes, path, {});
+    }
+}
+
+void CInotifyTree::OnMovedTo(uint32_t cookie, const QString& path, bool folder) {
+    if (m_movedFrom && m_movedFrom->cookie == cookie) {
+        const QString from = std::exchange(m_movedFrom, std::nullopt)->path;
+        if (folder)
+            MoveTree(from, path);
+        m_sinks.event(folder ? ShellNotifyCode::RenameFolder : ShellNotifyCode::RenameItem, from,
+                      path);
+        return;
+    }
+    FlushMovedFrom();
+    if (folder && !Watch(path) && m_sinks.watchFailed)
+        m_sinks.watchFailed(errno, path);
+    m_sinks.event(folder ? ShellNotifyCode::MkDir : ShellNotifyCode::Create, path, {});
+}
+
+void CInotifyTree::FlushMovedFrom() {
+    if (!m_movedFrom)
+        return;
+    const SMovedFrom gone = std::exchange(m_movedFrom, std::nullopt).value();
+    if (gone.folder)
+        DropTree(gone.path);
+    m_sinks.event(gone.folder ? ShellNotifyCode::RmDir : ShellNotifyCode::Delete, gone.path, {});
+}
+
+void CInotifyTree::Forget(int wd) {
+    if (const auto it = m_paths.find(wd); it != m_paths.end()) {
+        m_watches.erase(it->second);
+        m_paths.erase(it);
+    }
+}
+
+void CInotifyTree::MoveTree(const QString& from, const QString& to) {
+    for (auto& [wd, path] : m_paths) {
+        if (path != from && !IsBelow(path, from))
+            continue;
+        m_watches.erase(path);
+        path = to + path.mid(from.size());
+        m_watches[path] = wd;
+    }
+}
+
+void CInotifyTree::DropTree(const QString& folder) {
+    for (auto it = m_paths.begin(); it != m_paths.end();) {
+        if (it->second == folder || IsBelow(it->second, folder)) {
+            inotify_rm_watch(m_fd.Get(), it->first);
+            m_watches.erase(it->second);
+            it = m_paths.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}

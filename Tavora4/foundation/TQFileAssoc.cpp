@@ -1,0 +1,52 @@
+// File associations from the freedesktop MIME database and the user's default
+// applications, as a file manager would find them.
+#include <gio/gio.h>
+
+#include "TQFileAssoc.h"
+
+#include "TQPathFunctions.h"
+
+#include <QMimeDatabase>
+#include <memory>
+
+namespace {
+
+struct ObjectUnref {
+    void operator()(gpointer object) const { g_object_unref(object); }
+};
+
+QString FindOnPath(const char* program) {
+    gchar* found = program ? g_find_program_in_path(program) : nullptr;
+    if (!found)
+        return {};
+    QString path = QString::fromUtf8(found);
+    g_free(found);
+    return path;
+}
+
+} // namespace
+
+bool CTQFileAssoc::GetAssociation(const QString& extension, SFileAssocInfo& info) {
+    QString ext = extension;
+    if (ext.contains(u'/'))
+        SplitPathEx(ext, nullptr, nullptr, nullptr, &ext);
+    if (!ext.contains(u'.'))
+        ext.prepend(u'.');
+    info.programPath.clear();
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(u"x"_qs + ext, QMimeDatabase::MatchExtension);
+    const std::unique_ptr<GAppInfo, ObjectUnref> app(
+        g_app_info_get_default_for_type(type.name().toUtf8().constData(), FALSE));
+    if (!app)
+        return false;
+    info.programPath = FindOnPath(g_app_info_get_executable(app.get()));
+    if (info.programPath.isEmpty())
+        return false;
+    info.extension = ext.toLower();
+    info.shellInfo = type.isDefault() ? 0 : 1;
+    if (info.shellInfo) {
+        info.displayName = ext;
+        info.typeName = type.comment().trimmed();
+    }
+    info.programDescription = QString::fromUtf8(g_app_info_get_name(app.get()));
+    return true;
+}

@@ -1,0 +1,53 @@
+#include "TQResources.h"
+
+#include <QAction>
+#include <QMenu>
+#include <map>
+#include <mutex>
+
+namespace {
+
+struct SResourceTables {
+    std::mutex lock;
+    std::map<uint32_t, QIcon> icons;
+    std::map<uint32_t, CTQResources::MenuMaker> menus;
+};
+
+SResourceTables& Tables() {
+    static SResourceTables tables;
+    return tables;
+}
+
+} // namespace
+
+void CTQResources::RegisterIcon(uint32_t id, const QIcon& icon) {
+    const std::lock_guard guard(Tables().lock);
+    Tables().icons[id] = icon;
+}
+
+QIcon CTQResources::Icon(uint32_t id) {
+    const std::lock_guard guard(Tables().lock);
+    const auto it = Tables().icons.find(id);
+    return it == Tables().icons.end() ? QIcon() : it->second;
+}
+
+void CTQResources::RegisterMenu(uint32_t id, MenuMaker maker) {
+    const std::lock_guard guard(Tables().lock);
+    Tables().menus[id] = std::move(maker);
+}
+
+std::unique_ptr<QMenu> CTQResources::Menu(uint32_t id) {
+    MenuMaker maker;
+    {
+        const std::lock_guard guard(Tables().lock);
+        const auto it = Tables().menus.find(id);
+        if (it == Tables().menus.end())
+            return nullptr;
+        maker = it->second;
+    }
+    return maker();
+}
+
+uint32_t CTQResources::CommandOf(const QAction* action) {
+    return action ? action->property("TQCtrlId").toUInt() : 0;
+}
