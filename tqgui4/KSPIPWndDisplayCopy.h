@@ -13,7 +13,8 @@ class QPainter;
 // the image again. Below zoom 1 every image pixel is averaged into the copy; from zoom 1
 // up each image pixel becomes a block of view pixels, the blocks starting where
 // trunc(zoom x image position) falls. Remade only when the zoom, the image or its
-// content change, or when the view leaves the copy.
+// content change (then for the visible part alone, so that a new zoom shows at once), or
+// when a scroll leaves the copy.
 class KSPIPWndDisplayCopy {
 public:
     // Upper bound of the copy's pixels (4 bytes each): 64 MiB.

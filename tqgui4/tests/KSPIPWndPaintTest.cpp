@@ -98,14 +98,39 @@ TEST(KSPIPWndPaint, RepaintsCopyPixelsUntilZoomOrImageChange) {
     f.view.SetScale(0.5, false, false);
     f.Grab();
     const uint64_t made = f.view.DisplayCopy().Remakes();
+    // The first scroll leaves the visible part and brings in the margins ...
     f.view.ScrollPos(200, 100, false, false);
     f.Grab();
-    EXPECT_EQ(f.view.DisplayCopy().Remakes(), made);
-    f.view.SetScale(1.0, false, false);
+    EXPECT_EQ(f.view.DisplayCopy().Remakes(), made + 1);
+    // ... within which later scrolls only copy.
+    f.view.ScrollPos(500, 300, false, false);
     f.Grab();
     EXPECT_EQ(f.view.DisplayCopy().Remakes(), made + 1);
+    f.view.SetScale(1.0, false, false);
+    f.Grab();
+    EXPECT_EQ(f.view.DisplayCopy().Remakes(), made + 2);
     f.Show(3000, 2000, RGB(1, 2, 3));
     EXPECT_EQ(f.Grab().pixel(10, 10), qRgb(1, 2, 3));
+}
+
+TEST(KSPIPWndPaint, AScrolledCopyShowsWhatAFreshPaintShows) {
+    QImage pattern(600, 400, QImage::Format_RGB32);
+    for (int y = 0; y < pattern.height(); ++y)
+        for (int x = 0; x < pattern.width(); ++x)
+            pattern.setPixel(x, y, qRgb(x % 256, y % 256, (x * 7 + y * 3) % 256));
+    ViewFixture scrolled, fresh;
+    for (ViewFixture* f : {&scrolled, &fresh}) {
+        f->view.SetScaleMode(KSPIPWnd::ScaleNoScrollBars);
+        f->Show(pattern);
+        f->view.SetScale(3.0, false, false);
+        f->view.ScrollPos(0, 0, false, false);
+    }
+    scrolled.Grab();
+    scrolled.view.ScrollPos(100, 100, false, false);
+    scrolled.Grab();
+    scrolled.view.ScrollPos(301, 157, false, false);
+    fresh.view.ScrollPos(301, 157, false, false);
+    EXPECT_EQ(scrolled.Grab(), fresh.Grab());
 }
 
 TEST(KSPIPWndPaint, ClearKeepsTheSizeAndResetUnloads) {

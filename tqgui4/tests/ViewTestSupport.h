@@ -51,18 +51,23 @@ public:
     void SetSize(int cx, int cy) override { rect.right = rect.left + cx, rect.bottom = rect.top + cy; }
     void Update() override { ++updates; }
     void Draw(QPainter*) override { ++draws; }
+    bool OnIdleUpdate(uintptr_t wParam, intptr_t lParam) override {
+        idle.push_back({wParam, lParam});
+        return true;
+    }
 
     CRect rect;
     int updates = 0;
     int draws = 0;
+    std::vector<std::pair<uintptr_t, intptr_t>> idle;
 };
 
-// Modifier keys as a test holds them, for as long as the object lives.
+// Modifier keys and mouse buttons as a test holds them, for as long as the object lives.
 class HeldKeys {
 public:
-    explicit HeldKeys(Qt::KeyboardModifiers modifiers) {
-        KSGUIKeyboard::SetStateSource([modifiers] {
-            return KSGUIKeyboard::SState{modifiers, Qt::NoButton};
+    explicit HeldKeys(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons = Qt::NoButton) {
+        KSGUIKeyboard::SetStateSource([modifiers, buttons] {
+            return KSGUIKeyboard::SState{modifiers, buttons};
         });
     }
     ~HeldKeys() { KSGUIKeyboard::SetStateSource({}); }

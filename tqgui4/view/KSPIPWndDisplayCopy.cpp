@@ -99,10 +99,13 @@ void KSPIPWndDisplayCopy::Paint(QPainter& painter, KSPIP& image, uint64_t serial
     const SSpan y{std::max<int64_t>(0, zy), std::min(zoomedHeight, zy + th)};
     if (x.end <= x.begin || y.end <= y.begin)
         return;
-    if (&image != m_image || serial != m_serial || zoom != m_zoom || !Covers(x, y)) {
-        // One view more on each side, less where the copy would pass its memory bound.
+    const bool changed = &image != m_image || serial != m_serial || zoom != m_zoom;
+    if (changed || !Covers(x, y)) {
+        // A new zoom or picture is shown at once for the visible part alone; a scroll
+        // that leaves the copy takes one view more on each side, less where the copy
+        // would pass its memory bound.
         const double room = std::sqrt(double(kMaxPixels) / double(tw * th));
-        const double share = std::clamp((room - 1) / 2, 0.0, 1.0);
+        const double share = changed ? 0.0 : std::clamp((room - 1) / 2, 0.0, 1.0);
         m_image = &image;
         m_serial = serial;
         m_zoom = zoom;
