@@ -184,6 +184,7 @@ protected:
     void ApplyPipeline();
     void CreateAlphaBk();
     void ApplyUSMConfig();
+    void FillBackground(QPainter& painter);
     void DrawGrid(QPainter& painter);
     void DrawHint(QPainter& painter);
 
@@ -258,4 +259,9 @@ private:
     // Counts the changes of the shown image, so the display copy knows when it is stale.
     uint64_t m_shownSerial = 0;
     uint64_t m_cacheBuilds = 0;
+    // The source serial the shown image was last rendered from.
+    uint64_t m_sourceSerial = 0;
+    uint64_t m_renderedFrom = 0;
+    bool m_composited = false;
+    QImage m_frame;
 };

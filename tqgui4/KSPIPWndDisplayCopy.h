@@ -1,12 +1,15 @@
 #pragma once
 
 #include "TQGeometry.h"
+#include "KSPIPWndHalfSizes.h"
 
 #include <QImage>
 #include <cstdint>
 
 class KSPIP;
+class QColor;
 class QPainter;
+class QRect;
 
 // The image as the screen shows it at one zoom, for the visible part and up to one view
 // more on each side, so that scrolling and repainting copy pixels instead of stretching
@@ -20,10 +23,11 @@ public:
     // Upper bound of the copy's pixels (4 bytes each): 64 MiB.
     static constexpr int64_t kMaxPixels = int64_t(16) << 20;
 
-    // Draws the image part that source shows, at zoom, into target on the painter. serial
-    // changes whenever the image's pixels change.
+    // Draws the image part that source shows, at zoom, into target on the painter, and
+    // what of target the image does not reach in background. serial changes whenever the
+    // image's pixels change.
     void Paint(QPainter& painter, KSPIP& image, uint64_t serial, double zoom, const CRect& target,
-               const CRect& source);
+               const CRect& source, const QColor& background);
     void Clear();
     // How often the copy was made: repaints that only copy pixels leave it as it is.
     uint64_t Remakes() const { return m_remakes; }
@@ -34,6 +38,9 @@ private:
         int64_t begin = 0;
         int64_t end = 0;
     };
+    // Draws what the copy holds of target; the part of target drawn.
+    QRect Draw(QPainter& painter, KSPIP& image, uint64_t serial, double zoom, const CRect& target,
+               const CRect& source);
     bool Covers(const SSpan& x, const SSpan& y) const;
     void Make(KSPIP& image, const SSpan& x, const SSpan& y, int64_t zoomedWidth,
               int64_t zoomedHeight);
@@ -46,4 +53,5 @@ private:
     uint64_t m_serial = 0;
     double m_zoom = 0;
     uint64_t m_remakes = 0;
+    KSPIPWndHalfSizes m_halves;
 };

@@ -76,39 +76,33 @@ struct SBench {
     std::unique_ptr<KSPIPWnd> view;
 };
 
-void Paint(KSPIPWnd& view, QImage& target) {
-    QPainter painter(&target);
-    view.DoPaint(&painter);
-}
-
+// The view repaints at once after a notified scroll and after a zoom change: what is
+// measured is that call, its repaint included.
 void BM_ViewRepaintAfterScroll(benchmark::State& state) {
     SBench& bench = SBench::Instance();
     bench.SetZoom(int(state.range(0)));
-    QImage target(kViewWidth, kViewHeight, QImage::Format_RGB32);
-    Paint(*bench.view, target);
+    bench.view->ScrollPos(-1, -1, true, false);
     const CPoint origin = bench.view->RenderOrigin();
     const double zoom = bench.view->GetScale();
     int step = 0;
     for (auto _ : state) {
-        // Back and forth by 40 view pixels each way.
+        // Back and forth by 40 view pixels each way; the fitted image does not scroll.
         const int shift = (step++ % 2) ? 0 : 40;
-        if (!bench.view->GetFitToWindow())
-            bench.view->ScrollPos(int(zoom * origin.x) + shift, int(zoom * origin.y) + shift,
-                                  false, false);
-        Paint(*bench.view, target);
+        bench.view->ScrollPos(int(zoom * origin.x) + shift, int(zoom * origin.y) + shift, true,
+                              false);
     }
 }
 
 void BM_ViewRepaintAfterZoom(benchmark::State& state) {
     SBench& bench = SBench::Instance();
     bench.SetZoom(int(state.range(0)));
-    QImage target(kViewWidth, kViewHeight, QImage::Format_RGB32);
     const double zoom = bench.view->GetScale();
-    int step = 0;
     for (auto _ : state) {
-        // Two zooms a hundredth apart, so that every repaint meets a new one.
-        bench.view->SetScale(zoom * ((step++ % 2) ? 1.0 : 1.01), false, false);
-        Paint(*bench.view, target);
+        // Shown a zoom step lower first, then zoomed back to a zoom the view has not shown.
+        state.PauseTiming();
+        bench.view->SetScale(zoom * 0.8, false, false);
+        state.ResumeTiming();
+        bench.view->SetScale(zoom, false, false);
     }
 }
 

@@ -114,23 +114,27 @@ TEST(KSPIPWndPaint, RepaintsCopyPixelsUntilZoomOrImageChange) {
 }
 
 TEST(KSPIPWndPaint, AScrolledCopyShowsWhatAFreshPaintShows) {
-    QImage pattern(600, 400, QImage::Format_RGB32);
+    QImage pattern(1200, 800, QImage::Format_RGB32);
     for (int y = 0; y < pattern.height(); ++y)
         for (int x = 0; x < pattern.width(); ++x)
             pattern.setPixel(x, y, qRgb(x % 256, y % 256, (x * 7 + y * 3) % 256));
-    ViewFixture scrolled, fresh;
-    for (ViewFixture* f : {&scrolled, &fresh}) {
-        f->view.SetScaleMode(KSPIPWnd::ScaleNoScrollBars);
-        f->Show(pattern);
-        f->view.SetScale(3.0, false, false);
-        f->view.ScrollPos(0, 0, false, false);
+    // Blocks, pixel for pixel and exact halves: the copy kept over scrolls and a copy made
+    // for the final place give the same frame.
+    for (double zoom : {3.0, 1.0, 0.5}) {
+        ViewFixture scrolled(400, 300), fresh(400, 300);
+        for (ViewFixture* f : {&scrolled, &fresh}) {
+            f->view.SetScaleMode(KSPIPWnd::ScaleNoScrollBars);
+            f->Show(pattern);
+            f->view.SetScale(zoom, false, false);
+            f->view.ScrollPos(0, 0, false, false);
+        }
+        scrolled.Grab();
+        scrolled.view.ScrollPos(20, 10, false, false);
+        scrolled.Grab();
+        scrolled.view.ScrollPos(61, 37, false, false);
+        fresh.view.ScrollPos(61, 37, false, false);
+        EXPECT_EQ(scrolled.Grab(), fresh.Grab()) << zoom;
     }
-    scrolled.Grab();
-    scrolled.view.ScrollPos(100, 100, false, false);
-    scrolled.Grab();
-    scrolled.view.ScrollPos(301, 157, false, false);
-    fresh.view.ScrollPos(301, 157, false, false);
-    EXPECT_EQ(scrolled.Grab(), fresh.Grab());
 }
 
 TEST(KSPIPWndPaint, ClearKeepsTheSizeAndResetUnloads) {
@@ -216,4 +220,25 @@ TEST(KSPIPWndPaint, AViewWithoutParentSendsNothing) {
     view.ZoomIn();
     view.ScrollPos(5, 5, true, true);
     EXPECT_GT(view.GetScale(), 0.0);
+}
+
+TEST(KSPIPWndPaint, ReducedViewsAverageEveryPixel) {
+    // Single-pixel black and white checks: any pixel left out would show as a darker or
+    // lighter spot.
+    QImage checks(1201, 801, QImage::Format_RGB32);
+    for (int y = 0; y < checks.height(); ++y)
+        for (int x = 0; x < checks.width(); ++x)
+            checks.setPixel(x, y, (x + y) % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+    ViewFixture f;
+    f.view.SetScaleMode(KSPIPWnd::ScaleNoScrollBars);
+    f.Show(checks);
+    for (double zoom : {0.5, 0.25, 0.17, 0.06}) {
+        f.view.SetScale(zoom, false, false);
+        f.view.ScrollPos(0, 0, false, false);
+        const QImage frame = f.Grab();
+        const CRect r = f.view.RenderRect();
+        for (int y = r.top + 2; y < r.bottom - 2; y += 7)
+            for (int x = r.left + 2; x < r.right - 2; x += 7)
+                ASSERT_NEAR(qGreen(frame.pixel(x, y)), 128, 8) << zoom << " at " << x << "," << y;
+    }
 }

@@ -22,18 +22,21 @@ void KSPIPWnd::DoPaint(QPainter* target) {
     if (IsRectEmpty(imageRect))
         return;
     try {
-        QImage frame(RectWidth(imageRect), RectHeight(imageRect), QImage::Format_RGB32);
-        if (frame.isNull())
+        // The frame is kept from paint to paint: a view repaints often at one size.
+        if (m_frame.size() != imageRect.ToQRect().size())
+            m_frame = QImage(RectWidth(imageRect), RectHeight(imageRect), QImage::Format_RGB32);
+        if (m_frame.isNull())
             return;
-        frame.fill(QColorOf(m_config.BkColor));
-        QPainter painter(&frame);
+        QPainter painter(&m_frame);
         std::lock_guard lock(m_lock);
+        FillBackground(painter);
         if (m_pip->HasImage()) {
             CRect source = m_sourceRect;
             source.right = source.left + std::max(0, std::min(m_pip->Width(), source.right) - source.left);
             source.bottom =
                 source.top + std::max(0, std::min(m_pip->Height(), source.bottom) - source.top);
-            m_display.Paint(painter, *m_pip, m_shownSerial, m_zoom, m_renderRect, source);
+            m_display.Paint(painter, *m_pip, m_shownSerial, m_zoom, m_renderRect, source,
+                            QColorOf(m_config.BkColor));
         }
         if (m_config.ShowGrid)
             DrawGrid(painter);
@@ -47,10 +50,19 @@ void KSPIPWnd::DoPaint(QPainter* target) {
         if (!m_hintText.isEmpty() && m_hintCountdown > 0)
             DrawHint(painter);
         painter.end();
-        target->drawImage(QPoint(imageRect.left, imageRect.top), frame);
+        target->drawImage(QPoint(imageRect.left, imageRect.top), m_frame);
     } catch (...) {
         // A frame that failed is not shown; the next paint tries again.
     }
+}
+
+void KSPIPWnd::FillBackground(QPainter& painter) {
+    // The picture fills the render rectangle itself, its background included.
+    QRegion background(m_frame.rect());
+    if (m_pip->HasImage())
+        background -= m_renderRect.ToQRect();
+    for (const QRect& part : background)
+        painter.fillRect(part, QColorOf(m_config.BkColor));
 }
 
 void KSPIPWnd::DrawGrid(QPainter& painter) {

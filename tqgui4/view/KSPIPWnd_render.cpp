@@ -40,6 +40,7 @@ bool KSPIPWnd::LoadImage(KSPIP* image, bool fromCache) {
         m_loader->Cancel();
     m_cache->Unload();
     const bool copied = image && m_source->Copy(*image);
+    ++m_sourceSerial;
     PrepareProxy();
     LayoutGadgets(true);
     CalcScrollBars(!(m_scaleMode & ScaleKeepPosition));
@@ -67,16 +68,19 @@ void KSPIPWnd::PrepareProxy() {
     try {
         ApplyPipeline();
         CreateAlphaBk();
-        if (m_alphaBk->HasImage()) {
+        const bool composite = m_alphaBk->HasImage();
+        if (composite) {
             // The shown image becomes its composite over the checkerboard.
-            KSPIP composite(*m_alphaBk);
-            KSPIPDC dc(&composite, false);
+            KSPIP over(*m_alphaBk);
+            KSPIPDC dc(&over, false);
             if (dc.Painter())
                 m_pip->AlphaBlend(dc.Painter(), 0, 0, 255, true);
             dc.Flush(false);
-            m_pip->Swap(composite);
-            ++m_shownSerial;
+            m_pip->Swap(over);
         }
+        if (composite != m_composited)
+            ++m_shownSerial;
+        m_composited = composite;
         CalcScrollBars(false);
     } catch (...) {
         // The picture stays as far as the render got.
@@ -96,7 +100,8 @@ void KSPIPWnd::ApplyPipeline() {
             m_cache->Unload();
     }
     m_pip->Copy(m_cache->HasImage() ? *m_cache : *m_source);
-    if (m_pip->HasImage() && m_pipeline->HasOperation()) {
+    const bool render = m_pip->HasImage() && m_pipeline->HasOperation();
+    if (render) {
         if (m_config.DisplaySharpening && !m_previewShown)
             ApplyUSMConfig();
         const int32_t limit = m_previewShown ? kPreviewCost : kFullCost;
@@ -115,7 +120,11 @@ void KSPIPWnd::ApplyPipeline() {
         CalcRects();
     }
     m_histogramValid = false;
-    ++m_shownSerial;
+    // A pass without operations over the same source shows the same pixels: the
+    // display copy stays.
+    if (render || m_renderedFrom != m_sourceSerial)
+        ++m_shownSerial;
+    m_renderedFrom = m_sourceSerial;
     LayoutGadgets(false);
 }
 
