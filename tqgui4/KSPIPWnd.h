@@ -111,6 +111,8 @@ public:
     double GetLoupeScale() const { return m_config.LoupeScale; }
     void SetShowNavigator(EGadgetPosition position);
     void SetShowHistogram(EGadgetPosition position);
+    bool ShowTextOverlay() const { return m_config.ShowTextOverlay; }
+    void SetShowTextOverlay(bool show);
     int32_t GetTool() const { return m_config.Tool; }
     bool GetUseLowResImage() const { return m_config.UseLowResImage; }
     void SetUseLowResImage(bool use) { m_config.UseLowResImage = use; }

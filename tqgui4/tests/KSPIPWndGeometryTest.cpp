@@ -130,6 +130,13 @@ TEST(KSPIPWndGeometry, ScrollBarsFollowZoomAndOrigin) {
     EXPECT_EQ(h->value(), 300);
     EXPECT_EQ(v->maximum(), 1500 - RectHeight(view));
     EXPECT_EQ(v->value(), 200);
+    // The bars' own steps run through the view's scroll table.
+    h->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(f.view.RenderOrigin().x, 602);
+    EXPECT_EQ(h->value(), 301);
+    v->triggerAction(QAbstractSlider::SliderToMinimum);
+    EXPECT_EQ(f.view.RenderOrigin().y, 0);
+    EXPECT_EQ(v->value(), 0);
     // Fit mode and ScaleNoScrollBars take the bars away.
     for (uint32_t flags : {uint32_t(KSPIPWnd::ScaleFit), uint32_t(KSPIPWnd::ScaleNoScrollBars)}) {
         f.view.SetScaleMode(flags);

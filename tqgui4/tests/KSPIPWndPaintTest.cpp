@@ -242,3 +242,34 @@ TEST(KSPIPWndPaint, ReducedViewsAverageEveryPixel) {
                 ASSERT_NEAR(qGreen(frame.pixel(x, y)), 128, 8) << zoom << " at " << x << "," << y;
     }
 }
+
+TEST(KSPIPWndPaint, TheTextOverlayShowsWithItsSwitch) {
+    ViewFixture f;
+    auto overlay = std::make_unique<RecordingGadget>(&f.view, 102);
+    overlay->rect = {0, 0, 10, 40};
+    RecordingGadget* g = overlay.get();
+    f.view.AddGadget(std::move(overlay));
+    f.Show(400, 300);
+    EXPECT_FALSE(g->IsVisible());
+    f.view.SetShowTextOverlay(true);
+    ASSERT_TRUE(g->IsVisible());
+    // At the render rectangle's top left, its width, its own height.
+    EXPECT_EQ(g->rect, (CRect{200, 150, 600, 190}));
+}
+
+TEST(KSPIPWndPaint, AShadowIsOpaqueUnderItsAreaAndFadesOutside) {
+    ViewFixture f;
+    RecordingGadget gadget(&f.view, 100);
+    KSPIP shadow;
+    gadget.CreateShadow(10, 10, 110, 60, 6, 8, shadow);
+    ASSERT_EQ(shadow.Width(), 132);
+    ASSERT_EQ(shadow.Height(), 82);
+    COLORREF c = 1;
+    ASSERT_TRUE(shadow.GetPixelColor(QPoint(50, 30), c));
+    EXPECT_EQ(c, RGB(0, 0, 0));
+    KSBlob mask;
+    ASSERT_TRUE(shadow.GetAlphaMask(mask));
+    ASSERT_EQ(mask.Size(), 132u * 82u);
+    EXPECT_GT(mask.Buffer()[33 * 132 + 56], 200) << "inside the moved area";
+    EXPECT_LT(mask.Buffer()[0], 30) << "far corner";
+}

@@ -282,6 +282,14 @@ void KSPIPWnd::SetShowHistogram(EGadgetPosition position) {
     Repaint();
 }
 
+void KSPIPWnd::SetShowTextOverlay(bool show) {
+    m_config.ShowTextOverlay = show;
+    if (KSPIPWndGadget* overlay = Gadget(102))
+        overlay->Show(show);
+    LayoutGadgets(false);
+    Repaint();
+}
+
 void KSPIPWnd::AddGadget(std::unique_ptr<KSPIPWndGadget> gadget) {
     if (gadget)
         m_gadgets.push_back(std::move(gadget));
