@@ -19,43 +19,46 @@ bool HasScheme(const QString& source) {
     return scheme.match(source).hasMatch();
 }
 
-QByteArray ReadLocal(const QString& path) {
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly) ||
-        file.size() > CTQHTMLTextDocument::kMaxFileBytes)
-        return QByteArray();
-    return file.readAll();
-}
-
-QByteArray ReadResource(const QString& name) {
-    KSBlob blob;
-    if (!blob.LoadFromResource(QString(), name, kRawDataType))
-        return QByteArray();
-    return QByteArray(reinterpret_cast<const char*>(blob.Buffer()), qsizetype(blob.Size()));
-}
-
-// The bytes a page's source names; empty for sources that load nothing.
-QByteArray BytesOf(const QString& source, const QString& baseFolder) {
-    if (source.startsWith(u"res:", Qt::CaseInsensitive))
-        return ReadResource(source.mid(4));
-    if (source.startsWith(u"file:", Qt::CaseInsensitive))
-        return ReadLocal(QUrl(source).toLocalFile());
-    if (source.startsWith(u'/'))
-        return ReadLocal(source);
-    if (HasScheme(source) || baseFolder.isEmpty() || source.isEmpty())
-        return QByteArray();
-    return ReadLocal(baseFolder + u'/' + source);
-}
-
-QImage DecodeBounded(const QByteArray& bytes) {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
+// Reads the picture's header first: one announcing more pixels than the limit is refused
+// before any pixel is decoded.
+QImage DecodeBounded(QIODevice& device) {
+    QImageReader reader(&device);
     const QSize size = reader.size();
     if (!size.isValid() || int64_t(size.width()) * size.height() > CTQHTMLTextDocument::kMaxPixels)
         return QImage();
     return reader.read();
+}
+
+QImage LoadLocal(const QString& path) {
+    // A device of our own: given a name, the reader would also try it with suffixes added.
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return QImage();
+    return DecodeBounded(file);
+}
+
+QImage LoadResource(const QString& name) {
+    KSBlob blob;
+    if (!blob.LoadFromResource(QString(), name, kRawDataType))
+        return QImage();
+    QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(blob.Buffer()),
+                                               qsizetype(blob.Size()));
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return DecodeBounded(buffer);
+}
+
+// The picture a page's source names; null for sources that load nothing.
+QImage PictureOf(const QString& source, const QString& baseFolder) {
+    if (source.startsWith(u"res:", Qt::CaseInsensitive))
+        return LoadResource(source.mid(4));
+    if (source.startsWith(u"file:", Qt::CaseInsensitive))
+        return LoadLocal(QUrl(source).toLocalFile());
+    if (source.startsWith(u'/'))
+        return LoadLocal(source);
+    if (HasScheme(source) || baseFolder.isEmpty() || source.isEmpty())
+        return QImage();
+    return LoadLocal(baseFolder + u'/' + source);
 }
 
 } // namespace
@@ -64,11 +67,14 @@ CTQHTMLTextDocument::CTQHTMLTextDocument(const CTQHTMLDialect& dialect, const QS
     : m_dialect(dialect), m_baseFolder(baseFolder) {}
 
 QVariant CTQHTMLTextDocument::loadResource(int type, const QUrl& name) {
-    if (type != QTextDocument::ImageResource)
+    // Qt keeps what loaded but asks again for what did not, at every layout and paint.
+    const QString key = name.toString();
+    if (type != QTextDocument::ImageResource || m_failed.contains(key))
         return QVariant();
-    const QByteArray bytes = BytesOf(m_dialect.Source(name), m_baseFolder);
-    if (bytes.isEmpty())
+    const QImage image = PictureOf(m_dialect.Source(name), m_baseFolder);
+    if (image.isNull()) {
+        m_failed.insert(key);
         return QVariant();
-    const QImage image = DecodeBounded(bytes);
-    return image.isNull() ? QVariant() : QVariant(image);
+    }
+    return image;
 }

@@ -2,6 +2,7 @@
 
 #include "TQHTMLDialect.h"
 
+#include <QSet>
 #include <QTextDocument>
 
 // A text document that loads only what a page of the system may show: named resources
@@ -15,8 +16,6 @@ public:
 
     // Pictures of more pixels than this are refused, as the imaging core refuses them.
     static constexpr int64_t kMaxPixels = int64_t(1) << 29;
-    // Files larger than this are not read as pictures.
-    static constexpr int64_t kMaxFileBytes = int64_t(1) << 28;
 
 protected:
     QVariant loadResource(int type, const QUrl& name) override;
@@ -24,4 +23,5 @@ protected:
 private:
     const CTQHTMLDialect& m_dialect;
     QString m_baseFolder;
+    QSet<QString> m_failed;
 };

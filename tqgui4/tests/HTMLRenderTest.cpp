@@ -190,6 +190,12 @@ TEST(HTMLRender, PicturesFromNamedResourcesAndFilesBesideThePage) {
     const auto blue = [](QRgb p) { return p == qRgb(0, 0, 255); };
     EXPECT_EQ(CountPixels(Render(renderer, u"<img src=\"res:exchange.png\">"_qs).image, red), 64);
     EXPECT_EQ(CountPixels(Render(renderer, u"<img src=\"res:missing.png\">"_qs).image, red), 0);
+    // A page background picture tiles the whole rectangle, except in transparent mode.
+    const QString tiled = u"<body background=\"res:EXCHANGE.png\">x</body>"_qs;
+    EXPECT_EQ(CountPixels(Render(renderer, tiled).image, red), 0);
+    renderer.SetTransparentMode(false);
+    EXPECT_GT(CountPixels(Render(renderer, tiled).image, red), 200 * 60 * 9 / 10);
+    renderer.SetTransparentMode(true);
 
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());

@@ -71,23 +71,35 @@ TEST(HTMLBodyTag, FollowsMarginsBackgroundAndModeButNotTextColour) {
                                   u"MARGINBOTTOM=\"4\" BGCOLOR=\"#123456\">");
 }
 
+TEST(HTMLStartUp, RepeatedCallsAreHarmless) {
+    for (int i = 0; i < 2; ++i) {
+        CTQGUIHTMLRenderer::InitQHTML();
+        CTQGUIHTMLRenderer::EnableHTMLTooltips();
+    }
+    EXPECT_TRUE(CTQGUIHTMLRenderer::IsQHTMLStarted());
+    EXPECT_TRUE(CTQGUIHTMLRenderer::HTMLTooltipsEnabled());
+}
+
 TEST(HTMLDictionary, SetReplacesGetOfAbsentIsEmptyOrderIsByCodeUnits) {
     CHTMLDictionary dict;
     dict.Set(u"b"_qs, u"1"_qs);
     dict.Set(u"b"_qs, u"2"_qs);
     dict.Set(u"B"_qs, u"3"_qs);
     dict.Set(u"\u00e4"_qs, u"4"_qs);
+    // By code units, a character beyond the BMP (a surrogate pair) sorts before U+FFFD.
+    dict.Set(u"\ufffd"_qs, u"5"_qs);
+    dict.Set(QString::fromUcs4(U"\U0001F600"), u"6"_qs);
     EXPECT_EQ(dict.Get(u"b"_qs), u"2");
     EXPECT_TRUE(dict.Get(u"c"_qs).isEmpty());
     QString order;
     for (const auto& [name, value] : dict.Dict())
         order += name;
-    EXPECT_EQ(order, u"Bb\u00e4");
+    EXPECT_EQ(order, u"Bb\u00e4"_qs + QString::fromUcs4(U"\U0001F600") + u"\ufffd"_qs);
     const CHTMLDictionary copy = dict;
     dict.Remove(u"b"_qs);
     dict.Remove(u"none"_qs);
-    EXPECT_EQ(copy.Dict().size(), 3u);
-    EXPECT_EQ(dict.Dict().size(), 2u);
+    EXPECT_EQ(copy.Dict().size(), 5u);
+    EXPECT_EQ(dict.Dict().size(), 4u);
     dict.Clear();
     EXPECT_TRUE(dict.Dict().empty());
 }
