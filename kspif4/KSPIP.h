@@ -319,11 +319,21 @@ public:
     bool AlphaBlendSlice(QPainter* painter, int index, int itemWidth, int x, int y, int opacity,
                          bool useAlpha);
     bool GetDIB(KSBlob& dib, uint8_t bitsPerPixel);
+    // The display form as a QImage over the library's bits (8-bit with its colours,
+    // BGR888, or ARGB32 with straight alpha); valid until the image changes or its display
+    // information is deleted. Null without an image.
+    QImage GetDisplayView();
     const uint8_t* GetDIBBitsPtr();
     const uint8_t* GetDIBBits16Ptr();
     const uint8_t* GetDIBBitmapInfo();
     // From 32 bits on the library gives each component as its byte x 255.
     bool GetPixelColor(QPoint at, COLORREF& colour) const;
+
+    // The clipboard. The image goes on it with its alpha; a pasted image larger than
+    // the imaging core's pixel limits is refused. The flags are the library's and have
+    // no effect.
+    bool CopyToClipboard(bool flag);
+    bool PasteFromClipboard(bool a, bool b);
 
     // Metadata of the image and of image files.
     enum ERotateType { eRotate90 = 1, eRotate180 = 2, eRotate270 = 3, eRotateNone = 4 };

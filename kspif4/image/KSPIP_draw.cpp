@@ -11,8 +11,8 @@
 namespace {
 
 // The image as the library shows it (8-bit with its colours, 24-bit, or 32-bit with
-// straight alpha), copied out of the session's display form.
-QImage DisplayImage(uint32_t session) {
+// straight alpha), over the session's display form without a copy.
+QImage DisplayView(uint32_t session) {
     const uint8_t* info = nullptr;
     const uint8_t* bits = nullptr;
     if (cGetBITMAPINFOPtr(session, &info) != 1 || cGetBitsPtr(session, &bits) != 1)
@@ -37,7 +37,12 @@ QImage DisplayImage(uint32_t session) {
         }
         view.setColorTable(colours);
     }
-    return view.copy();
+    return view;
+}
+
+// The same, copied out of the session.
+QImage DisplayImage(uint32_t session) {
+    return DisplayView(session).copy();
 }
 
 } // namespace
@@ -124,6 +129,12 @@ const uint8_t* KSPIP::DIBPointer(PointerCall call, const char16_t* failure, int 
         return nullptr;
     }
     return pointer;
+}
+
+QImage KSPIP::GetDisplayView() {
+    if (!NeedsImage())
+        return {};
+    return DisplayView(m_session);
 }
 
 const uint8_t* KSPIP::GetDIBBitsPtr() {

@@ -1,0 +1,206 @@
+#include "KSPIPWndDisplayCopy.h"
+
+#include "ImgImage.h"
+#include "ImgResampler.h"
+#include "KSPIP.h"
+#include "KSPIPWndMath.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// For every zoomed pixel of the span the image pixel it shows: the one whose block holds
+// the pixel's centre.
+std::vector<int> BlockMap(int64_t begin, int64_t end, double zoom, int size) {
+    std::vector<int> map(size_t(std::max<int64_t>(0, end - begin)));
+    for (size_t i = 0; i < map.size(); ++i)
+        map[i] = std::min(size - 1, KSPIPWndMath::Trunc((double(begin + int64_t(i)) + 0.5) / zoom));
+    return map;
+}
+
+// Each output row from its image row through the column map; rows that show the same
+// image row are copied. read gives the opaque colour of a pixel of a row.
+template <class Read>
+void FillBlocks(QImage& out, const QImage& bits, const std::vector<int>& columns,
+                const std::vector<int>& rows, Read read) {
+    // At zoom 1 the columns follow each other and need no map.
+    const bool straight = columns.back() - columns.front() + 1 == int(columns.size());
+    const int first = columns.front();
+    for (size_t r = 0; r < rows.size(); ++r) {
+        auto* target = reinterpret_cast<QRgb*>(out.scanLine(int(r)));
+        if (r > 0 && rows[r] == rows[r - 1]) {
+            std::memcpy(target, out.constScanLine(int(r - 1)), size_t(out.bytesPerLine()));
+            continue;
+        }
+        const uchar* row = bits.constScanLine(rows[r]);
+        if (straight) {
+            for (size_t c = 0; c < columns.size(); ++c)
+                target[c] = read(row, first + int(c));
+        } else {
+            for (size_t c = 0; c < columns.size(); ++c)
+                target[c] = read(row, columns[c]);
+        }
+    }
+}
+
+// Image pixels as blocks of view pixels.
+QImage Enlarged(const QImage& bits, const std::vector<int>& columns, const std::vector<int>& rows) {
+    QImage out(int(columns.size()), int(rows.size()), QImage::Format_RGB32);
+    if (out.isNull() || columns.empty() || rows.empty())
+        return {};
+    if (bits.format() == QImage::Format_BGR888) {
+        FillBlocks(out, bits, columns, rows, [](const uchar* row, int x) {
+            const uchar* p = row + 3 * x;
+            return 0xFF000000u | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+        });
+    } else if (bits.format() == QImage::Format_RGB32) {
+        FillBlocks(out, bits, columns, rows, [](const uchar* row, int x) {
+            return reinterpret_cast<const QRgb*>(row)[x] | 0xFF000000u;
+        });
+    } else {
+        const QList<QRgb> table = bits.colorTable();
+        FillBlocks(out, bits, columns, rows, [&table](const uchar* row, int x) {
+            return row[x] < table.size() ? table[row[x]] | 0xFF000000u : 0xFF000000u;
+        });
+    }
+    return out;
+}
+
+// The image rectangle averaged down to width x height.
+QImage Reduced(const QImage& bits, const QRect& area, int width, int height) {
+    // A view into the rows and columns of the area; its start stays 4-byte aligned.
+    const int bytesPerPixel = bits.depth() / 8;
+    const uchar* start = bits.constScanLine(area.top()) + qsizetype(area.left()) * bytesPerPixel;
+    QImage part(start, area.width(), area.height(), bits.bytesPerLine(), bits.format());
+    if (bits.format() == QImage::Format_Indexed8)
+        part.setColorTable(bits.colorTable());
+    CImgImage reduced;
+    if (CImgResampler::Resize(CImgImage(part), width, height, CImgResampler::Bilinear, reduced) !=
+        EImgStatus::Ok)
+        return {};
+    return reduced.Pixels().convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace
+
+KSPIPWndDisplayCopy::SSpan KSPIPWndDisplayCopy::Around(const SSpan& needed, int64_t margin,
+                                                       int64_t limit) {
+    return {std::max<int64_t>(0, needed.begin - margin), std::min(limit, needed.end + margin)};
+}
+
+bool KSPIPWndDisplayCopy::Covers(const SSpan& x, const SSpan& y) const {
+    return !m_copy.isNull() && x.begin >= m_x.begin && x.end <= m_x.end && y.begin >= m_y.begin &&
+           y.end <= m_y.end;
+}
+
+void KSPIPWndDisplayCopy::Clear() {
+    m_copy = QImage();
+    m_image = nullptr;
+}
+
+void KSPIPWndDisplayCopy::Paint(QPainter& painter, KSPIP& image, uint64_t serial, double zoom,
+                                const CRect& target, const CRect& source,
+                                const QColor& background) {
+    QRegion uncovered(target.ToQRect());
+    const QRect drawn = Draw(painter, image, serial, zoom, target, source);
+    uncovered -= drawn;
+    for (const QRect& part : uncovered)
+        painter.fillRect(part, background);
+}
+
+QRect KSPIPWndDisplayCopy::Draw(QPainter& painter, KSPIP& image, uint64_t serial, double zoom,
+                                const CRect& target, const CRect& source) {
+    const int64_t tw = RectWidth(target), th = RectHeight(target);
+    if (tw <= 0 || th <= 0 || !image.HasImage() || !(zoom > 0))
+        return {};
+    const int64_t zoomedWidth = KSPIPWndMath::Trunc(zoom * image.Width() + 0.5);
+    const int64_t zoomedHeight = KSPIPWndMath::Trunc(zoom * image.Height() + 0.5);
+    const int64_t zx = KSPIPWndMath::Trunc(zoom * source.left);
+    const int64_t zy = KSPIPWndMath::Trunc(zoom * source.top);
+    const SSpan x{std::max<int64_t>(0, zx), std::min(zoomedWidth, zx + tw)};
+    const SSpan y{std::max<int64_t>(0, zy), std::min(zoomedHeight, zy + th)};
+    if (x.end <= x.begin || y.end <= y.begin)
+        return {};
+    const QPoint at(target.left + int(x.begin - zx), target.top + int(y.begin - zy));
+    const QRect part(int(x.begin), int(y.begin), int(x.end - x.begin), int(y.end - y.begin));
+    const bool changed = &image != m_image || serial != m_serial || zoom != m_zoom;
+    if (changed && zoom == 1.0) {
+        // Pixel for pixel a new 24-bit picture is drawn straight from its bits, as fast
+        // as a copy would be made; the copy follows with the first scroll.
+        const QImage bits = image.GetDisplayView();
+        if (bits.format() == QImage::Format_BGR888) {
+            painter.drawImage(at, bits, part);
+            m_copy = QImage();
+            m_image = &image;
+            m_serial = serial;
+            m_zoom = zoom;
+            return QRect(at, part.size());
+        }
+    }
+    if (changed || !Covers(x, y)) {
+        // A new zoom or picture is shown at once for the visible part alone; a scroll
+        // that leaves the copy takes one view more on each side, less where the copy
+        // would pass its memory bound.
+        const double room = std::sqrt(double(kMaxPixels) / double(tw * th));
+        const double share = changed ? 0.0 : std::clamp((room - 1) / 2, 0.0, 1.0);
+        m_image = &image;
+        m_serial = serial;
+        m_zoom = zoom;
+        Make(image, Around(x, int64_t(double(tw) * share), zoomedWidth),
+             Around(y, int64_t(double(th) * share), zoomedHeight), zoomedWidth, zoomedHeight);
+        if (!Covers(x, y))
+            return {};
+    }
+    painter.drawImage(at, m_copy, part.translated(int(-m_x.begin), int(-m_y.begin)));
+    return QRect(at, part.size());
+}
+
+void KSPIPWndDisplayCopy::Make(KSPIP& image, const SSpan& x, const SSpan& y, int64_t zoomedWidth,
+                               int64_t zoomedHeight) {
+    ++m_remakes;
+    m_copy = QImage();
+    QImage bits = image.GetDisplayView();
+    // The stretched bitmap shows colours only: alpha was composited before, if at all.
+    if (bits.format() == QImage::Format_ARGB32)
+        bits.reinterpretAsFormat(QImage::Format_RGB32);
+    if (bits.isNull())
+        return;
+    if (m_zoom >= 1 || zoomedWidth >= bits.width() || zoomedHeight >= bits.height()) {
+        m_x = x;
+        m_y = y;
+        m_copy = Enlarged(bits, BlockMap(x.begin, x.end, m_zoom, bits.width()),
+                          BlockMap(y.begin, y.end, m_zoom, bits.height()));
+        return;
+    }
+    // Far below zoom 1 the reduction starts from a halved copy of the image.
+    m_halves.Follow(m_serial);
+    const int level = KSPIPWndHalfSizes::LevelFor(m_zoom);
+    const QImage& from = m_halves.Level(bits, level);
+    if (from.isNull())
+        return;
+    const double scale = m_zoom * double(int64_t(1) << level);
+    // The pixels under the span, their left edge on a multiple of 4 pixels.
+    auto imageSpan = [scale](const SSpan& s, int size, int align) {
+        const int begin = std::clamp(KSPIPWndMath::Trunc(double(s.begin) / scale), 0, size - 1);
+        const int end = std::clamp(KSPIPWndMath::Trunc(std::ceil(double(s.end) / scale)),
+                                   begin + 1, size);
+        return std::pair<int, int>{begin - begin % align, end};
+    };
+    const auto [left, right] = imageSpan(x, from.width(), 4);
+    const auto [top, bottom] = imageSpan(y, from.height(), 1);
+    m_x = {KSPIPWndMath::Trunc(scale * left),
+           std::min(zoomedWidth, int64_t(KSPIPWndMath::Trunc(scale * right + 0.5)))};
+    m_y = {KSPIPWndMath::Trunc(scale * top),
+           std::min(zoomedHeight, int64_t(KSPIPWndMath::Trunc(scale * bottom + 0.5)))};
+    if (m_x.end <= m_x.begin || m_y.end <= m_y.begin)
+        return;
+    const QRect area(left, top, right - left, bottom - top);
+    const QSize size(int(m_x.end - m_x.begin), int(m_y.end - m_y.begin));
+    // At 1/2, 1/4 ... the level itself is the reduced image.
+    m_copy = area.size() == size ? from.copy(area).convertToFormat(QImage::Format_RGB32)
+                                 : Reduced(from, area, size.width(), size.height());
+}

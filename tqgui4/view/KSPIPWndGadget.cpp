@@ -1,0 +1,132 @@
+#include "KSPIPWndGadget.h"
+
+#include "KSPIP.h"
+#include "KSPIPWnd.h"
+#include "KSWindowMessageEvent.h"
+#include "TQGUIMessages.h"
+#include "TQGUIWinDefs.h"
+
+#include <QCursor>
+#include <QImage>
+#include <QPainter>
+
+namespace {
+
+// The extra mouse buttons' messages.
+constexpr uint32_t kXButtonDown = 0x020B;
+constexpr uint32_t kXButtonUp = 0x020C;
+constexpr uint32_t kXButtonDblClk = 0x020D;
+
+bool Contains(const CRect& r, int x, int y) {
+    return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+}
+
+} // namespace
+
+KSPIPWndGadget::KSPIPWndGadget(KSPIPWnd* view, uint32_t id) : m_view(view), m_id(id) {
+    // The tick runs on the GUI thread, where the view and its widgets live.
+    QObject::connect(&m_tick, &QTimer::timeout, [this] {
+        if (m_view)
+            OnTick();
+    });
+    m_tick.start(kTickMilliseconds);
+}
+
+KSPIPWndGadget::~KSPIPWndGadget() = default;
+
+CPoint KSPIPWndGadget::CursorInView() const {
+    if (!m_view)
+        return {};
+    return CPoint::FromQPoint(m_view->viewport()->mapFromGlobal(QCursor::pos()));
+}
+
+void KSPIPWndGadget::OnTick() {
+    const CPoint at = CursorInView();
+    const bool inside = Contains(GetRect(), at.x, at.y);
+    if (inside == m_hover)
+        return;
+    m_hover = inside;
+    if (inside)
+        OnMouseEnter(at.x, at.y);
+    else
+        OnMouseLeave();
+}
+
+bool KSPIPWndGadget::HandleMessage(const MSG& msg) {
+    m_lastMessage = msg;
+    QPoint local = msg.pt.ToQPoint();
+    if (m_view)
+        local = m_view->viewport()->mapFromGlobal(local);
+    const bool inside = Contains(GetRect(), local.x(), local.y());
+    if (!IsVisible())
+        return false;
+    if (msg.message == WM_CANCELMODE) {
+        OnCancelMode();
+        return false;
+    }
+    if (!inside && !m_wholeViewMouse)
+        return false;
+    return DispatchMouse(msg, local.x(), local.y(), inside);
+}
+
+bool KSPIPWndGadget::DispatchMouse(const MSG& msg, int x, int y, bool inside) {
+    using Handler = void (KSPIPWndGadget::*)(uintptr_t, int, int);
+    static const struct {
+        uint32_t message;
+        Handler handler;
+    } buttons[] = {
+        {WM_LBUTTONDOWN, &KSPIPWndGadget::OnLButtonDown},
+        {WM_LBUTTONUP, &KSPIPWndGadget::OnLButtonUp},
+        {WM_LBUTTONDBLCLK, &KSPIPWndGadget::OnLButtonDblClk},
+        {WM_RBUTTONDOWN, &KSPIPWndGadget::OnRButtonDown},
+        {WM_RBUTTONUP, &KSPIPWndGadget::OnRButtonUp},
+        {WM_RBUTTONDBLCLK, &KSPIPWndGadget::OnRButtonDblClk},
+        {WM_MBUTTONDOWN, &KSPIPWndGadget::OnMButtonDown},
+        {WM_MBUTTONUP, &KSPIPWndGadget::OnMButtonUp},
+        {WM_MBUTTONDBLCLK, &KSPIPWndGadget::OnMButtonDblClk},
+        {kXButtonDown, &KSPIPWndGadget::OnXButtonDown},
+        {kXButtonUp, &KSPIPWndGadget::OnXButtonUp},
+        {kXButtonDblClk, &KSPIPWndGadget::OnXButtonDblClk},
+    };
+    if (msg.message == WM_MOUSEMOVE) {
+        OnMouseMove(x, y);
+        return false;
+    }
+    if (msg.message == WM_MOUSEWHEEL) {
+        OnMouseWheel(msg.wParam, msg.lParam);
+        return inside;
+    }
+    for (const auto& b : buttons) {
+        if (b.message == msg.message) {
+            (this->*b.handler)(msg.wParam, x, y);
+            return inside;
+        }
+    }
+    return false;
+}
+
+void KSPIPWndGadget::SendToView(SGadgetMsg& msg) {
+    msg.Gadget = this;
+    msg.ID = m_id;
+    KSWindowMessageEvent::Send(QPointer<QObject>(m_view), CTQGUIMessages::Gadget(), m_id,
+                               reinterpret_cast<intptr_t>(&msg));
+}
+
+void KSPIPWndGadget::CreateShadow(int left, int top, int right, int bottom, int dx, int dy,
+                                  KSPIP& image) {
+    const int w = right - left, h = bottom - top;
+    QImage area(std::max(0, w) + 32, std::max(0, h) + 32, QImage::Format_RGB32);
+    area.fill(Qt::white);
+    QPainter(&area).fillRect(dx, dy, w, h, Qt::black);
+    KSPIP blurred;
+    if (!blurred.Load(area) || !blurred.GaussianBlur(8))
+        return;
+    KSBlob plane;
+    if (!blurred.GetImageChannels(&plane, nullptr, nullptr, nullptr))
+        return;
+    // The blurred area is dark where the shadow is dense: its inverse is the opacity.
+    KSPIP::InvertAlphaMask(plane);
+    image.Create(area.width(), area.height(), 24, RGB(0, 0, 0));
+    image.SetAlphaMask(plane);
+    image.SetPreMultiplyAlpha(true);
+}

@@ -1,0 +1,107 @@
+// Painting the view: the image, the grid, the gadgets and the hint, composed off screen.
+#include "KSPIPWnd.h"
+#include "KSPIPWndGadget.h"
+#include "KSPIPWndMath.h"
+#include "TQGUIHTMLRenderer.h"
+#include "TQGUIWinDefs.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <algorithm>
+
+void KSPIPWnd::paintEvent(QPaintEvent*) {
+    QPainter painter(viewport());
+    DoPaint(&painter);
+}
+
+void KSPIPWnd::DoPaint(QPainter* target) {
+    if (!target)
+        return;
+    CRect imageRect;
+    GetImageRect(imageRect);
+    if (IsRectEmpty(imageRect))
+        return;
+    try {
+        // The frame is kept from paint to paint: a view repaints often at one size.
+        if (m_frame.size() != imageRect.ToQRect().size())
+            m_frame = QImage(RectWidth(imageRect), RectHeight(imageRect), QImage::Format_RGB32);
+        if (m_frame.isNull())
+            return;
+        QPainter painter(&m_frame);
+        std::lock_guard lock(m_lock);
+        FillBackground(painter);
+        if (m_pip->HasImage()) {
+            CRect source = m_sourceRect;
+            source.right = source.left + std::max(0, std::min(m_pip->Width(), source.right) - source.left);
+            source.bottom =
+                source.top + std::max(0, std::min(m_pip->Height(), source.bottom) - source.top);
+            m_display.Paint(painter, *m_pip, m_shownSerial, m_zoom, m_renderRect, source,
+                            QColorOf(m_config.BkColor));
+        }
+        if (m_config.ShowGrid)
+            DrawGrid(painter);
+        for (const auto& g : m_gadgets) {
+            // The text overlay waits for the full image and for the end of a drag.
+            if (g->ID() == 102 && (m_previewShown || m_dragState == 1))
+                continue;
+            if (g->IsVisible())
+                g->Draw(&painter);
+        }
+        if (!m_hintText.isEmpty() && m_hintCountdown > 0)
+            DrawHint(painter);
+        painter.end();
+        target->drawImage(QPoint(imageRect.left, imageRect.top), m_frame);
+    } catch (...) {
+        // A frame that failed is not shown; the next paint tries again.
+    }
+}
+
+void KSPIPWnd::FillBackground(QPainter& painter) {
+    // The picture fills the render rectangle itself, its background included.
+    QRegion background(m_frame.rect());
+    if (m_pip->HasImage())
+        background -= m_renderRect.ToQRect();
+    for (const QRect& part : background)
+        painter.fillRect(part, QColorOf(m_config.BkColor));
+}
+
+void KSPIPWnd::DrawGrid(QPainter& painter) {
+    const CRect& r = m_renderRect;
+    const int64_t vstep = std::max(1, KSPIPWndMath::Trunc(m_zoom * m_config.GridSize.cy + 0.5));
+    const int64_t hstep = std::max(1, KSPIPWndMath::Trunc(m_zoom * m_config.GridSize.cx + 0.5));
+    // The first line on or below the top edge of the view: lines above it are not seen.
+    auto first = [](int64_t start, int64_t step) {
+        return start >= 0 ? start : start + (-start + step - 1) / step * step;
+    };
+    painter.setPen(QPen(QColorOf(m_config.GridColor), 1, Qt::SolidLine));
+    const int64_t y0 = int64_t(r.top) - KSPIPWndMath::Trunc(m_zoom * m_sourceRect.top);
+    for (int64_t y = first(y0, vstep); y < r.bottom; y += vstep)
+        painter.drawLine(r.left, int(y), r.right - 1, int(y));
+    const int64_t x0 = int64_t(r.left) - KSPIPWndMath::Trunc(m_zoom * m_sourceRect.left);
+    for (int64_t x = first(x0, hstep); x < r.right; x += hstep)
+        painter.drawLine(int(x), r.top, int(x), r.bottom - 1);
+}
+
+void KSPIPWnd::DrawHint(QPainter& painter) {
+    if (!m_hintRenderer) {
+        m_hintRenderer = std::make_unique<CTQGUIHTMLRenderer>();
+        m_hintRenderer->SetMargins({});
+        m_hintRenderer->SetTextColor(RGB(255, 255, 255));
+        m_hintRenderer->SetTransparentMode(true);
+    }
+    const CRect& r = m_renderRect;
+    const int w = RectWidth(r) >= 440 ? 400 : RectWidth(r) - 40;
+    unsigned height = 0;
+    if (w <= 0 || !m_hintRenderer->CalculateTextHeight(&painter, m_hintText, w, height))
+        return;
+    const int h = int(std::min<unsigned>(height, INT32_MAX / 4));
+    int y = r.top + h + 4;
+    if (m_hintPosition == HintCentre)
+        y = r.top + RectHeight(r) / 2 - h / 2;
+    else if (m_hintPosition == HintBottom)
+        y = r.bottom - h - 4;
+    const int x = r.left + (RectWidth(r) - w) / 2;
+    painter.fillRect(x, y, w, h, QColor(0, 0, 0, 128));
+    const CRect box{x, y, x + w, y + h};
+    m_hintRenderer->RenderText(&painter, m_hintText, &box, nullptr);
+}
