@@ -37,6 +37,8 @@ class CTQThumb;
 struct STQScanFile;
 struct STQScanJob;
 struct STQScanAhead;
+struct STQPlugInAsk;
+struct STQPlugInBitmap;
 class CTQScanPipeline;
 class QImage;
 struct tagTQMPIBitmap;
@@ -664,8 +666,11 @@ protected:
     bool SetFolderMediaProps(uint32_t id);
     // Hands a file the catalog engine accepted to every loaded match plug-in in load
     // order, with the loaded image converted as each asks; the first refusal ends it with
-    // 10901, a bitmap that cannot be made for another reason with its code.
-    uint32_t PlugInAddFile(bool update, CTQCatFile& file, uint32_t crc, const char16_t* path);
+    // 10901, a bitmap that cannot be made for another reason with its code. `ready` (may
+    // be null) holds the bitmaps made while the file's image was loaded, one per plug-in;
+    // empty when no image was read.
+    uint32_t PlugInAddFile(bool update, CTQCatFile& file, uint32_t crc, const char16_t* path,
+                           const std::vector<STQPlugInBitmap>* ready = nullptr);
     // Drops bookmarks of files the database no longer holds.
     void UpdateBoomarks();
     // True when the drive of the database has at least `need` bytes free; with release
@@ -743,7 +748,7 @@ private:
     uint32_t AddFileWith(const QString& path, uint32_t folder, uint32_t flags,
                          EFileAddAction& action, uint32_t& file, STQScanAhead* ahead);
     // The job of a file for reading ahead, with the record as it is now.
-    STQScanJob AheadJob(const QString& path, uint32_t folder, uint32_t flags) const;
+    STQScanJob AheadJob(const QString& path, uint32_t folder, uint32_t flags);
     // Whether the folder listing shows a known file exactly as its record holds it, so
     // that AddFile would find it current without a correction: nothing to read or write.
     bool ListedCurrent(uint32_t folder, const STQFindData& found, uint32_t flags) const;
@@ -753,7 +758,7 @@ private:
     uint32_t MapFileFolder(const QString& path);
     uint32_t PrepareAddFile(STQScanFile& scan, EFileAddAction& action);
     uint32_t TestCurrent(STQScanFile& scan, EFileAddAction& action);
-    STQScanJob ScanJob(const STQScanFile& scan) const;
+    STQScanJob ScanJob(const STQScanFile& scan);
     void ReadForAddFile(STQScanFile& scan, EFileAddAction& action, STQScanAhead* ahead);
     void ApplyRead(STQScanFile& scan, EFileAddAction& action);
     uint32_t StoreAddedFile(STQScanFile& scan, EFileAddAction& action);
@@ -781,8 +786,10 @@ private:
     uint32_t FolderThumb(uint32_t folder) const;
     void NotifyThumbChange(uint32_t folder, uint32_t thumbBefore) const;
     void NotifySelectionChange(int64_t before) const;
-    uint32_t PlugInBitmap(const CTQMatchPlugIn& plugIn, CTQBitmap& bitmap,
-                          tagTQMPIBitmap& record);
+    uint32_t PlugInBitmap(const CTQMatchPlugIn& plugIn, const STQPlugInBitmap* ready,
+                          CTQBitmap& bitmap, tagTQMPIBitmap& record);
+    // The bitmap each loaded match plug-in asks for, in load order.
+    std::vector<STQPlugInAsk> PlugInAsks();
     uint32_t FillFileRecord(const QString& path, CTQCatFile& file, STQDBRec_3* shape);
     uint32_t FillImageFacts(const CTQURI& address, CTQCatFile& file, STQDBRec_3& shape);
     uint32_t RenameFolderRecord(uint32_t id, const CTQURI& newAddress);

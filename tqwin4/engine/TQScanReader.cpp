@@ -75,6 +75,7 @@ void CTQScanReader::Read(CTQImageLoader& loader, const STQScanJob& job, STQScanR
         return;
     }
     Decode(loader, job, out);
+    MakePlugInBitmaps(loader, job, out);
     loader.Clear();
 }
 
@@ -110,5 +111,16 @@ void CTQScanReader::MakeThumbnail(CTQImageLoader& loader, const STQScanJob& job,
     if (out.ThumbnailCode != TQErr::Ok) {
         out.Thumb = CTQThumb();
         out.RecordFlags |= CTQCatFile::eFlagNotDecoded;
+    }
+}
+
+void CTQScanReader::MakePlugInBitmaps(CTQImageLoader& loader, const STQScanJob& job,
+                                      STQScanRead& out) {
+    out.PlugInBitmaps.resize(job.PlugInAsks.size());
+    for (size_t i = 0; i < job.PlugInAsks.size(); ++i) {
+        const STQPlugInAsk& ask = job.PlugInAsks[i];
+        STQPlugInBitmap& made = out.PlugInBitmaps[i];
+        if (ask.Wanted)
+            made.Code = loader.Convert(made.Bitmap, ask.Width, ask.Height, !ask.Colour);
     }
 }

@@ -11,8 +11,24 @@
 #include <QString>
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
 class CTQImageLoader;
+
+// The bitmap one match plug-in asks for: a side of 0 follows the image (both 0: its own
+// size); Wanted is false for a plug-in that needs no image.
+struct STQPlugInAsk {
+    bool Wanted = false;
+    int Width = 0;
+    int Height = 0;
+    bool Colour = false;
+};
+
+// That bitmap made from the decoded image, with the conversion's code.
+struct STQPlugInBitmap {
+    uint32_t Code = 0;
+    CTQBitmap Bitmap;
+};
 
 // What reading one file for a scan needs: no engine is touched, so a worker thread with
 // its own loader can do it ahead of the thread that writes.
@@ -27,6 +43,9 @@ struct STQScanJob {
     uint32_t Flags = 0;
     STQThumbInfoNew ThumbInfo;
     CTQWinEngine::SThumbOptions ThumbOptions;
+    // One per loaded match plug-in, in load order: the decoded image is freed before the
+    // plug-ins are called, so their bitmaps are made while it is loaded.
+    std::vector<STQPlugInAsk> PlugInAsks;
 };
 
 // What reading gave: the CRC, whether the image was decoded, and from the decode the
@@ -52,6 +71,8 @@ struct STQScanRead {
     uint32_t ThumbnailCode = 0;
     CTQBitmap Bitmap;
     CTQThumb Thumb;
+    // Index by index the bitmaps of the job's PlugInAsks; empty when no image was read.
+    std::vector<STQPlugInBitmap> PlugInBitmaps;
 };
 
 // A job done ahead of the writer, with the record it was given.
@@ -92,4 +113,6 @@ public:
 private:
     static void Decode(CTQImageLoader& loader, const STQScanJob& job, STQScanRead& out);
     static void MakeThumbnail(CTQImageLoader& loader, const STQScanJob& job, STQScanRead& out);
+    static void MakePlugInBitmaps(CTQImageLoader& loader, const STQScanJob& job,
+                                  STQScanRead& out);
 };

@@ -181,7 +181,7 @@ uint32_t CTQWinEngine::TestCurrent(STQScanFile& scan, EFileAddAction& action) {
     return TQErr::Ok;
 }
 
-STQScanJob CTQWinEngine::ScanJob(const STQScanFile& scan) const {
+STQScanJob CTQWinEngine::ScanJob(const STQScanFile& scan) {
     STQScanJob job;
     job.Path = scan.Path;
     job.Known = scan.Known;
@@ -192,10 +192,11 @@ STQScanJob CTQWinEngine::ScanJob(const STQScanFile& scan) const {
     job.Flags = scan.Flags;
     job.ThumbInfo = m_engine.GetThumbInfo();
     job.ThumbOptions = GetThumbOptions();
+    job.PlugInAsks = PlugInAsks();
     return job;
 }
 
-STQScanJob CTQWinEngine::AheadJob(const QString& path, uint32_t folder, uint32_t flags) const {
+STQScanJob CTQWinEngine::AheadJob(const QString& path, uint32_t folder, uint32_t flags) {
     STQScanFile scan;
     scan.Path = path;
     scan.Folder = folder;
@@ -307,7 +308,9 @@ uint32_t CTQWinEngine::StoreNewFile(STQScanFile& scan, EFileAddAction& action) {
 
 bool CTQWinEngine::PlugInAccepted(bool update, STQScanFile& scan, uint32_t crc,
                                   EFileAddAction& action) {
-    const uint32_t result = PlugInAddFile(update, scan.Record, crc, reinterpret_cast<const char16_t*>(scan.Path.utf16()));
+    const uint32_t result =
+        PlugInAddFile(update, scan.Record, crc,
+                      reinterpret_cast<const char16_t*>(scan.Path.utf16()), &scan.Read.PlugInBitmaps);
     if (result == TQErr::Ok)
         return true;
     Error(result, u"Skipping file due to an error in an match plug-in!", __LINE__);

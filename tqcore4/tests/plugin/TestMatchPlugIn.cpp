@@ -39,6 +39,8 @@ TEST_EXPORT int32_t TQMPI_GetInfo(tagTQMPIInit*, tagTQMPIInfoHeader* info) {
     info->MajorVersion = 3;
     info->Type = g_state.Type;
     info->Flags = g_state.Flags;
+    info->BitmapWidth = g_state.BitmapWidth;
+    info->BitmapHeight = g_state.BitmapHeight;
     PutText(info->UniqueID, g_state.UniqueID);
     PutText(info->DisplayName, u"Test matcher");
     PutText(info->CompanyInfo, u"Tavora tests");
@@ -75,6 +77,8 @@ TEST_EXPORT int32_t TQMPI_AddImage(tagTQMPIInit* init, uint32_t oid, tagTQMPIBit
     g_state.HadBitmap = bitmap != nullptr;
     if (bitmap)
         g_state.LastBitmap = *bitmap;
+    if (g_state.ImageHook)
+        g_state.ImageHook(g_state.HookContext, oid, bitmap);
     const uint32_t blob[4] = {oid, oid, oid, oid};
     if (init->SetBlob(&init->Host, oid, blob, sizeof blob) != 1)
         return 0;

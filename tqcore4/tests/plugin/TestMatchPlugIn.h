@@ -19,6 +19,9 @@ struct STestPlugInState {
     float Score = 80.0f;
     uint32_t Type = 1;
     uint32_t Flags = 0;
+    // The bitmap size asked for with FlagOwnBitmapSize.
+    uint32_t BitmapWidth = 0;
+    uint32_t BitmapHeight = 0;
     const char16_t* UniqueID = u"TestMatch";
     // Fills every text of the header to the end of its field, without a zero.
     bool Unterminated = false;
@@ -40,6 +43,9 @@ struct STestPlugInState {
     // The record of the last add or update, and whether one was passed.
     tagTQMPIBitmap LastBitmap{};
     bool HadBitmap = false;
+    // Called with each add or update while its record's pixels are valid (may be null).
+    void (*ImageHook)(void* context, uint32_t oid, const tagTQMPIBitmap* record) = nullptr;
+    void* HookContext = nullptr;
 };
 
 extern "C" {
