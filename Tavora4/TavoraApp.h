@@ -16,6 +16,7 @@
 class CCmdUI;
 class CGlobalVariables;
 class CSettings;
+class CTQXPSupport;
 class CWheelToFocusFilter;
 class CTQVarParser;
 class CTQVarTable;
@@ -67,6 +68,7 @@ public:
     CQDLLogfile& GetLog() { return m_Log; }
     CRessourceCache& GetResourceCache() { return m_ResourceCache; }
     CTQImgEngine& GetImgEngine() { return m_ImgEngine; }
+    CTQXPSupport* GetXPSupport() const { return m_pXPSupport.get(); }
 
     // The global variables file with its tables and parser; null until loaded.
     bool LoadGlobalVariables(const SGlobalVarSources& sources);
@@ -147,6 +149,9 @@ private:
     bool m_bIdleEnabled = true;
     TQMultiDocTemplate* m_pImgDocTemplate = nullptr;
     std::unique_ptr<CGlobalVariables> m_pGlobalVariables;
+    std::unique_ptr<CTQXPSupport> m_pXPSupport;
+    // Set when the automation module was set up, so that the exit shuts it down.
+    bool m_bModuleInitialised = false;
     std::vector<std::unique_ptr<TQMultiDocTemplate>> m_templates;
     std::unique_ptr<QPrinter> m_printer;
     std::unique_ptr<QTimer> m_idleTimer;

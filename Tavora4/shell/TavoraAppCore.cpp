@@ -11,6 +11,7 @@
 #include "TQImageDocument.h"
 #include "TQMessageBox.h"
 #include "TQMultiDocTemplate.h"
+#include "TQXPSupport.h"
 #include "WheelToFocusFilter.h"
 
 #include <QAbstractEventDispatcher>
@@ -35,7 +36,7 @@ CTavoraApp* TavoraApp() {
 }
 
 CTavoraApp::CTavoraApp()
-    : m_printer(std::make_unique<QPrinter>()), m_idleTimer(std::make_unique<QTimer>()),
+    : m_pXPSupport(std::make_unique<CTQXPSupport>()), m_printer(std::make_unique<QPrinter>()), m_idleTimer(std::make_unique<QTimer>()),
       m_clock([] { return std::chrono::steady_clock::now(); }) {
     g_app = this;
     m_idleTimer->setInterval(0);

@@ -1,8 +1,12 @@
 #include "ShellAppFixture.h"
 
+#include "ActionCmdUI.h"
+#include "CommandAction.h"
 #include "KSWindowMessageEvent.h"
 #include "TQCmdUI.h"
 #include "TQProfile.h"
+
+#include <QMenu>
 
 namespace {
 
@@ -127,6 +131,25 @@ TEST_F(CommandRoutingTest, AModifiedDocumentStaysWhenTheUserCancelsTheSave) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(m_database->GetDocumentCount(), 1u);
     EXPECT_FALSE(m_app->SaveAllModified());
+}
+
+TEST_F(CommandRoutingTest, MenuEntriesPostTheirCommandAndFollowTheUpdatesBeforeShowing) {
+    QMenu menu;
+    CCommandAction debugAction(34223, u"Toggle &Debug Mode\tCtrl+D"_qs, nullptr);
+    CCommandAction unknownAction(40000, u"Nobody"_qs, nullptr);
+    CCommandAction* debug = &debugAction;
+    CCommandAction* unknown = &unknownAction;
+    menu.addActions({debug, unknown});
+    EXPECT_EQ(debug->text(), u"Toggle &Debug Mode"_qs);
+    EXPECT_EQ(debug->shortcut(), QKeySequence(u"Ctrl+D"_qs));
+    EXPECT_EQ(debug->property("TQCtrlId").toUInt(), 34223u);
+
+    debug->trigger();
+    QCoreApplication::processEvents();
+    CActionCmdUI::UpdateMenu(&menu);
+    EXPECT_TRUE(debug->isChecked());
+    EXPECT_TRUE(debug->isEnabled());
+    EXPECT_FALSE(unknown->isEnabled());
 }
 
 } // namespace
