@@ -99,4 +99,10 @@ TEST_F(AppCommandsTest, SavingAllRecordsWhetherADatabaseIsOpen) {
     EXPECT_EQ(m_app->GetSettings()->Data.DatabaseOpenAtExit, 1);
 }
 
+TEST_F(AppCommandsTest, ExitClosesTheMainWindow) {
+    m_main->show();
+    Run(57665);
+    EXPECT_FALSE(m_main->isVisible());
+}
+
 } // namespace
