@@ -104,6 +104,15 @@ TEST_F(CommandRoutingTest, NewOpensAnUntitledDocumentOfTheDatabaseTemplate) {
     EXPECT_EQ(m_main->GetMdiArea()->subWindowList().size(), 2);
 }
 
+TEST_F(CommandRoutingTest, AFileThatIsOpenAlreadyIsNotOpenedTwice) {
+    AddTemplates();
+    const QString path = m_env.Home() + u"/a.tqd4"_qs;
+    TQDocument* first = m_database->OpenDocumentFile(path, true);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(m_database->OpenDocumentFile(path, true), first);
+    EXPECT_EQ(m_database->GetDocumentCount(), 1u);
+}
+
 TEST_F(CommandRoutingTest, ClosingTheLastFrameClosesItsDocument) {
     AddTemplates();
     FakeDatabaseDocument* document = OpenDatabase();

@@ -42,7 +42,7 @@ QStringList TQFileDialog::ConvertFilter(const QString& filter) {
     QStringList names;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         const QString& name = parts[i];
-        if (name.isEmpty())
+        if (name.isEmpty() || parts[i + 1].isEmpty())
             break;
         const QString patterns = QString(parts[i + 1]).replace(u';', u' ');
         names << (name.contains(u'(') ? name : name + QStringLiteral(" (") + patterns + u')');
