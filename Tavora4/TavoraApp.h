@@ -1,13 +1,43 @@
 #pragma once
 
+#include "QDLLogfile.h"
+#include "RessourceCache.h"
+#include "TQImgEngine.h"
+
+#include <QObject>
+#include <QPointer>
 #include <QString>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
 
-class CQDLLogfile;
+class CCmdUI;
+class CGlobalVariables;
+class CSettings;
+class CTQXPSupport;
+class CWheelToFocusFilter;
+class CTQVarParser;
+class CTQVarTable;
+class QPrinter;
+class QTimer;
+class TQDocument;
+class TQMultiDocTemplate;
+struct SGlobalVarSources;
 
-// The application object: the service point of the program. Its folders are computed
-// afresh at every call and end with "/".
-class CTavoraApp {
+// The application object: the service point of the program, made once after the
+// QApplication and reached as TavoraApp(). Its folders are computed afresh at every call
+// and end with "/".
+class CTavoraApp : public QObject {
 public:
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+
+    CTavoraApp();
+    ~CTavoraApp() override;
+    CTavoraApp(const CTavoraApp&) = delete;
+    CTavoraApp& operator=(const CTavoraApp&) = delete;
+
     // The maker and product levels of the application-data folders.
     static constexpr char16_t MakerFolder[] = u"Kestrane";
     static constexpr char16_t ProductFolder[] = u"Tavora4";
@@ -31,4 +61,108 @@ public:
     // The log of the application; null (nothing logged) until the application opens one.
     static void SetLogFile(CQDLLogfile* log);
     static CQDLLogfile* GetLogFile();
+
+    CSettings* GetSettings() const { return m_pSettings.get(); }
+    // The settings record; start-up makes it before anything reads it.
+    void SetSettings(std::unique_ptr<CSettings> settings);
+    CQDLLogfile& GetLog() { return m_Log; }
+    CRessourceCache& GetResourceCache() { return m_ResourceCache; }
+    CTQImgEngine& GetImgEngine() { return m_ImgEngine; }
+    CTQXPSupport* GetXPSupport() const { return m_pXPSupport.get(); }
+
+    // The global variables file with its tables and parser; null until loaded.
+    bool LoadGlobalVariables(const SGlobalVarSources& sources);
+    void StoreGlobalVariables();
+    CTQVarParser* GetVarParser() const;
+    CTQVarTable* GetGlobalVarTable() const;
+    CTQVarTable* GetUserVarTable() const;
+
+    // The templates in the order they were added; the first is the database template.
+    void AddDocTemplate(std::unique_ptr<TQMultiDocTemplate> docTemplate);
+    TQMultiDocTemplate* GetDatabaseTemplate() const;
+    void SetImgDocTemplate(TQMultiDocTemplate* docTemplate) { m_pImgDocTemplate = docTemplate; }
+    TQMultiDocTemplate* GetImgDocTemplate() const { return m_pImgDocTemplate; }
+    // Every open document of every template, taken at the call.
+    std::vector<QPointer<TQDocument>> GetAllDocuments() const;
+
+    // Raises (true) or lowers (false, never below 0) the idle lock.
+    void LockIdle(bool lock);
+    bool IsIdleLocked() const { return m_nIdleLock > 0; }
+    void EnableIdleProcessing(bool enable) { m_bIdleEnabled = enable; }
+    bool IsIdleEnabled() const { return m_bIdleEnabled; }
+    // The idle work given the count of idle calls since the last event; true asks for
+    // another call.
+    virtual bool OnIdle(int32_t count);
+    // The clock of the documents' once-a-second idle work (tests set their own).
+    void SetClock(Clock clock) { m_clock = std::move(clock); }
+
+    // The application's own command handlers, the last step of every command's route.
+    bool OnCmdMsg(uint32_t id, int code, CCmdUI* ui);
+
+    void HandleGlobalOptionsChanged(int32_t code, int32_t value, int32_t extra,
+                                    const QString& text);
+    void BroadcastDocumentAction(int32_t action);
+    // The image editor wrote (code 2) or deleted (code 3) the file at path.
+    void HandleImageFileChanged(TQDocument* document, int32_t code, const QString& path);
+    // Records whether a database is open for the next start, then asks every document.
+    bool SaveAllModified();
+    bool SaveSettings();
+    // Raises the main window; command 1 opens the help at context data, 11 its start.
+    void WinHelp(uint32_t data, uint32_t command);
+
+    // Where status texts go: the main frame shows them (tests record them).
+    void SetStatusTextHandler(std::function<void(uint32_t)> handler) {
+        m_statusText = std::move(handler);
+    }
+    // Where the help files open (tests record them); the default starts xdg-open.
+    void SetHelpOpener(std::function<bool(const QString&)> opener) { m_helpOpener = std::move(opener); }
+
+    // With false the focus widget receives the wheel events ("AutoMouseWheel" 0); Qt's
+    // own way sends them to the widget under the cursor.
+    void SetAutoMouseWheel(bool underCursor);
+
+    // A request to open the next database read-only.
+    bool m_bOpenReadOnly = false;
+
+private:
+    void OnAboutToBlock();
+    void OnIdleTimer();
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void RunDocumentIdle();
+    bool HasCommandHandler(uint32_t id) const;
+    bool OnCommand(uint32_t id);
+    bool OnUpdate(uint32_t id, CCmdUI* ui);
+    void OnFileNew();
+    void OnFileOpen();
+    void OnFilePrintSetup();
+    void OnToggleDebugMode();
+    void OnToggleOfflineThumbnail();
+    void SetStatusTextId(uint32_t id);
+    void LogException(const QString& fallback, uint32_t code = 0);
+
+    int32_t m_nIdleLock = 0;
+    QString m_strRecentMenuText;
+    CRessourceCache m_ResourceCache;
+    std::unique_ptr<CSettings> m_pSettings;
+    CQDLLogfile m_Log;
+    CTQImgEngine m_ImgEngine;
+    bool m_bIdleEnabled = true;
+    TQMultiDocTemplate* m_pImgDocTemplate = nullptr;
+    std::unique_ptr<CGlobalVariables> m_pGlobalVariables;
+    std::unique_ptr<CTQXPSupport> m_pXPSupport;
+    // Set when the automation module was set up, so that the exit shuts it down.
+    bool m_bModuleInitialised = false;
+    std::vector<std::unique_ptr<TQMultiDocTemplate>> m_templates;
+    std::unique_ptr<QPrinter> m_printer;
+    std::unique_ptr<QTimer> m_idleTimer;
+    std::unique_ptr<CWheelToFocusFilter> m_wheelFilter;
+    int32_t m_idleCount = 0;
+    bool m_idleDone = false;
+    Clock m_clock;
+    std::function<void(uint32_t)> m_statusText;
+    std::function<bool(const QString&)> m_helpOpener;
+    std::chrono::steady_clock::time_point m_lastDocIdle{};
 };
+
+// The one application object, null before it is made and after it is gone.
+CTavoraApp* TavoraApp();

@@ -14,6 +14,9 @@
 
 void RegisterTavora4Strings() {
     static const TQStringTable::Registrar strings(u"Tavora4"_qs, {
+        {121, u"Open Database"},
+        {122, u"*.tqd4"},
+        {127, u"Tavora Databases (*.tqd4)|*.tqd4||"},
         {128, u"Tavora"},
         {371, SLIDE_SHOW_INFO(u"{Image.FullPath}")},
         {372, SLIDE_SHOW_INFO(u"{Image.Name}")},
@@ -67,6 +70,9 @@ void RegisterTavora4Strings() {
         {2219, u"TV Panel Thumbnail Fill Color"},
         {2220, u"Filtered Caption Color"},
         {2221, u"Filtered Caption Text Color"},
+        {9996, u"&Paste as new image\tCtrl+V"},
+        {9997, u"&Paste...\\Ctrl+V"},
+        {9998, u"Updating the modified image in all open databases..."},
         {57344, u"kestrane.com Tavora"},
         {57345, u"For Help, press F1"},
     });

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "TQDocument.h"
+
+#include <QString>
+#include <cstdint>
+
+// What the application asks of a database document: the fan-outs of file changes, document
+// actions and option changes, and its idle work.
+class TQDatabaseDocument : public TQDocument {
+public:
+    // Adds or refreshes the file; a file outside the database's folders is left alone
+    // unless addFolder. A result code, 10001 on success.
+    virtual uint32_t AddFile(const QString& path, bool forceUpdate, bool addFolder,
+                             bool importMetadata, bool suppressRefresh) = 0;
+    // Removes the file from the database (10001 also when it is not in it).
+    virtual uint32_t RemoveFile(const QString& path) = 0;
+    virtual void DispatchAction(int32_t action, void* data) = 0;
+    virtual void OnOptionsChanged(int32_t code, int32_t value, int32_t extra,
+                                  const QString& text) = 0;
+    virtual void DoIdle() = 0;
+};

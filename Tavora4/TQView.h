@@ -1,0 +1,26 @@
+#pragma once
+
+#include "TQDocument.h"
+#include "TQWnd.h"
+
+#include <QPointer>
+#include <cstdint>
+
+
+// A view of a document inside a child frame. The route of a command starts here: the view's
+// own handlers (OnCmdMsg), then its document's.
+class TQView : public CTQWnd {
+public:
+    TQView();
+    ~TQView() override;
+
+    TQDocument* GetDocument() const { return m_document; }
+    // Attaches the view to document (and detaches it from the previous one).
+    void SetDocument(TQDocument* document);
+
+    // The document changed; hint says what. The default repaints the view.
+    virtual void OnUpdate(TQView* sender, intptr_t hint);
+
+private:
+    QPointer<TQDocument> m_document;
+};

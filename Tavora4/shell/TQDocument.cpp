@@ -1,0 +1,119 @@
+#include "TQDocument.h"
+
+#include "TQChildFrame.h"
+#include "TQMessageBox.h"
+#include "TQMultiDocTemplate.h"
+#include "TQView.h"
+
+#include <QFileInfo>
+#include <algorithm>
+
+namespace {
+
+TQChildFrame* FrameOf(QWidget* view) {
+    for (QWidget* w = view; w; w = w->parentWidget())
+        if (auto* frame = dynamic_cast<TQChildFrame*>(w))
+            return frame;
+    return nullptr;
+}
+
+} // namespace
+
+TQDocument::TQDocument() = default;
+
+TQDocument::~TQDocument() = default;
+
+void TQDocument::SetPathName(const QString& path) {
+    m_path = path;
+    m_title = QFileInfo(path).fileName();
+}
+
+void TQDocument::AddView(TQView* view) {
+    if (!view || std::find(m_views.begin(), m_views.end(), view) != m_views.end())
+        return;
+    m_views.emplace_back(view);
+    OnChangedViewList();
+}
+
+void TQDocument::RemoveView(TQView* view) {
+    std::erase(m_views, view);
+    OnChangedViewList();
+}
+
+std::vector<TQView*> TQDocument::GetViews() const {
+    return m_views;
+}
+
+void TQDocument::UpdateAllViews(TQView* sender, intptr_t hint) {
+    for (TQView* view : GetViews())
+        if (view != sender)
+            view->OnUpdate(sender, hint);
+}
+
+bool TQDocument::SaveModified() {
+    if (!IsModified())
+        return true;
+    const QString name = m_path.isEmpty() ? m_title : m_path;
+    switch (TQMessageBox::Show(QStringLiteral("Save changes to %1?").arg(name),
+                               MB_YESNOCANCEL | MB_ICONQUESTION)) {
+    case IDCANCEL:
+        return false;
+    case IDNO:
+        return true;
+    default:
+        return !m_path.isEmpty() && OnSaveDocument(m_path);
+    }
+}
+
+bool TQDocument::OnCmdMsg(uint32_t, int, CCmdUI*) {
+    return false;
+}
+
+bool TQDocument::OnNewDocument() {
+    DeleteContents();
+    SetModifiedFlag(false);
+    return true;
+}
+
+bool TQDocument::OnOpenDocument(const QString&) {
+    DeleteContents();
+    SetModifiedFlag(false);
+    return true;
+}
+
+bool TQDocument::OnSaveDocument(const QString&) {
+    SetModifiedFlag(false);
+    return true;
+}
+
+void TQDocument::OnCloseDocument() {
+    if (m_closing)
+        return;
+    m_closing = true;
+    for (TQView* view : GetViews())
+        if (TQChildFrame* frame = FrameOf(view)) {
+            frame->hide();
+            frame->deleteLater();
+        }
+    DeleteContents();
+    if (m_template)
+        m_template->RemoveDocument(this);
+    deleteLater();
+}
+
+void TQDocument::DeleteContents() {}
+
+bool TQDocument::CanCloseFrame(TQChildFrame* frame) {
+    const std::vector<TQView*> views = GetViews();
+    const bool last = std::none_of(views.begin(), views.end(), [frame](TQView* view) {
+        return FrameOf(view) != frame;
+    });
+    return !last || SaveModified();
+}
+
+void TQDocument::PreCloseFrame(TQChildFrame*) {}
+
+void TQDocument::OnChangedViewList() {
+    if (m_views.empty() && !m_closing)
+        OnCloseDocument();
+}

@@ -1,0 +1,92 @@
+#include "TQMultiDocTemplate.h"
+
+#include "TQChildFrame.h"
+#include "TQDocument.h"
+#include "TQView.h"
+
+#include <QMdiArea>
+#include <QMenu>
+
+TQMultiDocTemplate::TQMultiDocTemplate(uint32_t resourceId, const QString& docName,
+                                       DocumentFactory document, FrameFactory frame,
+                                       ViewFactory view)
+    : m_resourceId(resourceId), m_docName(docName), m_makeDocument(std::move(document)),
+      m_makeFrame(std::move(frame)), m_makeView(std::move(view)) {}
+
+TQMultiDocTemplate::~TQMultiDocTemplate() = default;
+
+std::vector<QPointer<TQDocument>> TQMultiDocTemplate::GetDocuments() const {
+    return m_documents;
+}
+
+size_t TQMultiDocTemplate::GetDocumentCount() const {
+    return size_t(std::count_if(m_documents.begin(), m_documents.end(),
+                                [](const QPointer<TQDocument>& d) { return d && !d->IsClosed(); }));
+}
+
+TQDocument* TQMultiDocTemplate::FindDocument(const QString& path) const {
+    for (const QPointer<TQDocument>& document : m_documents)
+        if (document && !document->IsClosed() && document->GetPathName() == path)
+            return document;
+    return nullptr;
+}
+
+TQDocument* TQMultiDocTemplate::OpenDocumentFile(const QString& path, bool visible) {
+    if (TQDocument* open = path.isEmpty() ? nullptr : FindDocument(path)) {
+        const std::vector<TQView*> views = open->GetViews();
+        if (!views.empty() && views.front()->parentWidget())
+            views.front()->setFocus();
+        return open;
+    }
+    std::unique_ptr<TQDocument> made = m_makeDocument();
+    if (!made)
+        return nullptr;
+    TQDocument* document = made.release();
+    document->setParent(this);
+    document->SetDocTemplate(this);
+    m_documents.emplace_back(document);
+    TQChildFrame* frame = CreateNewFrame(document);
+    const bool ok = path.isEmpty() ? document->OnNewDocument() : document->OnOpenDocument(path);
+    if (!ok) {
+        document->OnCloseDocument();
+        return nullptr;
+    }
+    if (path.isEmpty())
+        document->SetTitle(m_docName + QString::number(++m_untitled));
+    else
+        document->SetPathName(path);
+    if (frame)
+        frame->setWindowTitle(document->GetTitle());
+    ShowFrame(frame, visible);
+    return document;
+}
+
+TQChildFrame* TQMultiDocTemplate::CreateNewFrame(TQDocument* document) {
+    std::unique_ptr<TQChildFrame> made = m_makeFrame ? m_makeFrame() : nullptr;
+    std::unique_ptr<TQView> view = m_makeView ? m_makeView() : nullptr;
+    if (!made || !view)
+        return nullptr;
+    TQChildFrame* frame = made.get();
+    frame->SetView(view.release());
+    frame->GetActiveView()->SetDocument(document);
+    if (m_area)
+        m_area->addSubWindow(made.release());
+    else
+        made.release()->setParent(nullptr);
+    return frame;
+}
+
+void TQMultiDocTemplate::ShowFrame(TQChildFrame* frame, bool visible) const {
+    if (!frame)
+        return;
+    if (!visible)
+        return;
+    frame->show();
+    if (m_area)
+        m_area->setActiveSubWindow(frame);
+}
+
+void TQMultiDocTemplate::RemoveDocument(TQDocument* document) {
+    std::erase_if(m_documents,
+                  [document](const QPointer<TQDocument>& d) { return !d || d == document; });
+}

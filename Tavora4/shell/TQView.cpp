@@ -1,0 +1,25 @@
+#include "TQView.h"
+
+#include "TQDocument.h"
+
+TQView::TQView() = default;
+
+TQView::~TQView() {
+    if (m_document)
+        m_document->RemoveView(this);
+}
+
+void TQView::SetDocument(TQDocument* document) {
+    if (m_document == document)
+        return;
+    TQDocument* previous = m_document;
+    m_document = document;
+    if (previous)
+        previous->RemoveView(this);
+    if (document)
+        document->AddView(this);
+}
+
+void TQView::OnUpdate(TQView*, intptr_t) {
+    update();
+}

@@ -1,0 +1,137 @@
+#include "DialogBase.h"
+
+#include "KSWindowMessageEvent.h"
+#include "TQCmdUI.h"
+#include "TQGUIMessages.h"
+#include "TQStringTable.h"
+#include "TQWnd.h"
+#include "WidgetCmdUI.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QKeyEvent>
+
+namespace {
+
+CDialogBase::HelpHook& CurrentHelpHook() {
+    static CDialogBase::HelpHook hook;
+    return hook;
+}
+
+bool IsInputEvent(QEvent::Type type) {
+    switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Windows' rounding of a scaled value.
+int MulDiv(int value, int numerator, int denominator) {
+    const int64_t product = int64_t(value) * numerator;
+    return int((product >= 0 ? product + denominator / 2 : product - denominator / 2) / denominator);
+}
+
+} // namespace
+
+CDialogBase::CDialogBase(uint32_t templateId, QWidget* parent)
+    : QDialog(parent), m_templateId(templateId) {
+    qApp->installEventFilter(this);
+}
+
+CDialogBase::~CDialogBase() {
+    qApp->removeEventFilter(this);
+}
+
+void CDialogBase::OnInitDialog() {
+    m_initialised = true;
+    if (m_bAutoToolTips)
+        for (QWidget* child : findChildren<QWidget*>())
+            AddToolTip(child);
+    CWidgetCmdUI::UpdateDialogControls(this, CTQGUIMessages::TQMainWindow(), false);
+}
+
+void CDialogBase::AddToolTip(QWidget* widget, uint32_t id) {
+    if (!widget)
+        return;
+    if (id == 0)
+        id = CTQWnd::GetDlgCtrlID(widget);
+    if (id == 0 || id == uint32_t(-1))
+        return;
+    if (const std::optional<QString> text = TQStringTable::Lookup(id))
+        widget->setToolTip(*text);
+}
+
+void CDialogBase::AddToolTip(QWidget* widget, const QString& text) {
+    if (widget)
+        widget->setToolTip(text);
+}
+
+bool CDialogBase::OnCmdMsg(uint32_t, int, CCmdUI*) {
+    return false;
+}
+
+CDialogBase::HelpHook CDialogBase::SetHelpHook(HelpHook hook) {
+    return std::exchange(CurrentHelpHook(), std::move(hook));
+}
+
+QRect CDialogBase::MapDialogRect(const QRect& rect, const QFont& font) {
+    const QFontMetrics metrics(font);
+    // Windows' average character width: that of the 52 letters, rounded.
+    const int letters =
+        metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    const int baseX = (letters / 26 + 1) / 2;
+    const int baseY = metrics.height();
+    return QRect(QPoint(MulDiv(rect.left(), baseX, 4), MulDiv(rect.top(), baseY, 8)),
+                 QSize(MulDiv(rect.width(), baseX, 4), MulDiv(rect.height(), baseY, 8)));
+}
+
+bool CDialogBase::event(QEvent* event) {
+    if (event->type() == KSWindowMessageEvent::EventType()) {
+        auto& m = static_cast<KSWindowMessageEvent&>(*event);
+        if (m.Message() == CTQGUIMessages::UpdateCmdUI()) {
+            if (auto* ui = reinterpret_cast<CCmdUI*>(m.LParam()))
+                m.SetReply(OnCmdMsg(ui->m_nID, m.WParam() ? CN_COMMAND : CN_UPDATE_COMMAND_UI, ui));
+            return true;
+        }
+    }
+    return QDialog::event(event);
+}
+
+bool CDialogBase::eventFilter(QObject* watched, QEvent* event) {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != this || !IsInputEvent(event->type()))
+        return false;
+    if (m_bUpdateControls)
+        CWidgetCmdUI::UpdateDialogControls(this, this, false);
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
+        OnHelp();
+        return true;
+    }
+    return false;
+}
+
+void CDialogBase::OnHelp() {
+    const QWidget* focus = QApplication::focusWidget();
+    const uint32_t context =
+        focus && isAncestorOf(focus) ? focus->property(HelpIdProperty).toUInt() : 0;
+    if (const HelpHook& hook = CurrentHelpHook()) {
+        if (context)
+            hook(context, HelpContextPopup);
+        else
+            hook(HelpIdBase + m_templateId, HelpContext);
+    }
+}
+
+void CDialogBase::showEvent(QShowEvent* event) {
+    if (!m_initialised)
+        OnInitDialog();
+    QDialog::showEvent(event);
+}

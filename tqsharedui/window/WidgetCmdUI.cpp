@@ -1,0 +1,41 @@
+#include "WidgetCmdUI.h"
+
+#include "TQWnd.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+
+CWidgetCmdUI::CWidgetCmdUI(QWidget* widget) : m_widget(widget) {
+    m_nID = CTQWnd::GetDlgCtrlID(widget);
+}
+
+void CWidgetCmdUI::Enable(bool on) {
+    CCmdUI::Enable(on);
+    if (m_widget)
+        m_widget->setEnabled(on);
+}
+
+void CWidgetCmdUI::SetCheck(int check) {
+    CCmdUI::SetCheck(check);
+    if (auto* button = qobject_cast<QAbstractButton*>(m_widget.data()); button && button->isCheckable())
+        button->setChecked(check != 0);
+}
+
+void CWidgetCmdUI::SetText(const QString& text) {
+    CCmdUI::SetText(text);
+    if (auto* button = qobject_cast<QAbstractButton*>(m_widget.data()))
+        button->setText(text);
+    else if (auto* label = qobject_cast<QLabel*>(m_widget.data()))
+        label->setText(text);
+}
+
+void CWidgetCmdUI::UpdateDialogControls(QWidget* dialog, QObject* target, bool disableIfNoHandler) {
+    if (!dialog || !target)
+        return;
+    for (QWidget* child : dialog->findChildren<QWidget*>()) {
+        if (CTQWnd::GetDlgCtrlID(child) == 0)
+            continue;
+        CWidgetCmdUI ui(child);
+        ui.DoUpdate(target, disableIfNoHandler);
+    }
+}
