@@ -28,6 +28,9 @@ public:
     void SetLinkHandler(LinkHandler handler) { m_linkHandler = std::move(handler); }
     // Scroll bars as needed, or none.
     void SetScrollBars(bool asNeeded);
+    // Lines wrap at this width whatever the control's size, so that resizing it lays
+    // nothing out again.
+    void SetWrapWidth(int width);
     // No frame and no background of its own: what lies under it shows.
     void SetTransparent(bool transparent);
 

@@ -29,6 +29,11 @@ void CQhtmWnd::SetScrollBars(bool asNeeded) {
     setHorizontalScrollBarPolicy(policy);
 }
 
+void CQhtmWnd::SetWrapWidth(int width) {
+    setLineWrapMode(QTextEdit::FixedPixelWidth);
+    setLineWrapColumnOrWidth(width);
+}
+
 void CQhtmWnd::SetTransparent(bool transparent) {
     m_transparent = transparent;
     setFrameShape(transparent ? QFrame::NoFrame : QFrame::StyledPanel);

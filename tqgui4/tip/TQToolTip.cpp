@@ -96,6 +96,8 @@ bool CTQToolTip::CreateInstance(int maxWidth, QWidget* owner) {
     m_window = std::make_unique<CTQToolTipWindow>();
     m_window->SetColors(m_first, m_second, m_innerFrame);
     m_window->SetSize(QSize(m_maxWidth, 20));
+    // The page keeps the width it was laid out at when the tip shrinks to its text.
+    m_window->Control().SetWrapWidth(m_maxWidth - 8);
     m_window->Control().SetLinkHandler(
         [this](const QString& target, const QString& id) { OnLink(target, id); });
     return true;
@@ -169,8 +171,10 @@ void CTQToolTip::SetTiming(int initial, int quietPeriod, int showDelay) {
 
 void CTQToolTip::SetMaxWidth(int width) {
     m_maxWidth = BoundedWidth(width);
-    if (m_window)
-        m_window->SetSize(QSize(m_maxWidth, m_window->height()));
+    if (!m_window)
+        return;
+    m_window->SetSize(QSize(m_maxWidth, m_window->height()));
+    m_window->Control().SetWrapWidth(m_maxWidth - 8);
 }
 
 void CTQToolTip::SetColors(const COLORREF& first, const COLORREF& second, const COLORREF& text,
