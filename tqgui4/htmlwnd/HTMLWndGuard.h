@@ -7,12 +7,13 @@
 #include <utility>
 
 // Runs one step of the HTML window; an exception ends the step and is logged (when there
-// is a log) with the step's line, never shown to the user.
+// is a log) with the step's line, never shown to the user. False when one did.
 template <class Step>
-void GuardHTMLWndStep(CQDLLogfile* log, int line, Step&& step) {
+bool GuardHTMLWndStep(CQDLLogfile* log, int line, Step&& step) {
     constexpr QStringView source = u"TQGUIHTMLWnd";
     try {
         std::forward<Step>(step)();
+        return true;
     } catch (const std::exception& e) {
         if (log)
             log->AddError(e, line, source);
@@ -20,4 +21,5 @@ void GuardHTMLWndStep(CQDLLogfile* log, int line, Step&& step) {
         if (log)
             log->AddError(u"...", line, source);
     }
+    return false;
 }

@@ -129,7 +129,11 @@ void CTQGUIHTMLWnd::SetText(const QString& text, bool keepScroll) {
 
 void CTQGUIHTMLWnd::LoadFile(const QString& path, bool keepScroll) {
     QString text;
-    if (CTQFile::ReadTextFile(path, text))
+    bool read = false;
+    // A file that fails while it is read leaves an empty page, not half of one.
+    if (!GuardHTMLWndStep(m_log, __LINE__, [&] { read = CTQFile::ReadTextFile(path, text); }))
+        SetText(QString(), true);
+    else if (read)
         SetText(text, keepScroll);
 }
 

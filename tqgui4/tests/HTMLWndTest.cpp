@@ -359,6 +359,10 @@ TEST_F(HTMLWndTest, AToolBarClickRunsTheCommand) {
 
 TEST_F(HTMLWndTest, TheEditorReportsItsFocus) {
     Create();
+    // The editor keeps long lines whole, with a tab stop of four average characters.
+    EXPECT_EQ(wnd.Editor()->lineWrapMode(), QPlainTextEdit::NoWrap);
+    EXPECT_EQ(wnd.Editor()->tabStopDistance(),
+              4 * wnd.Editor()->fontMetrics().averageCharWidth());
     QFocusEvent in(QEvent::FocusIn);
     QFocusEvent out(QEvent::FocusOut);
     QCoreApplication::sendEvent(wnd.Editor(), &in);
