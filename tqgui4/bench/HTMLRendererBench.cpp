@@ -1,5 +1,6 @@
 // Tool-tip texts measured and painted by the renderer against Qt's own text document
 // doing the same (set the HTML, take its size, draw it).
+#include "BenchApplication.h"
 #include "TQGUIHTMLRenderer.h"
 #include "TQPaintManager.h"
 
@@ -13,15 +14,6 @@
 namespace {
 
 constexpr int kWidth = 340;
-
-void EnsureApplication() {
-    if (!QCoreApplication::instance()) {
-        static int argc = 1;
-        static char name[] = "tqgui4_bench";
-        static char* argv[] = {name, nullptr};
-        static QApplication application(argc, argv);
-    }
-}
 
 // A tip of bold labels and their values; the serial makes every tip a new text, as every
 // tip shown is.

@@ -2,6 +2,8 @@
 
 #include <QUrl>
 #include <algorithm>
+#include <iterator>
+#include <utility>
 #include <vector>
 
 struct CTQHTMLDialect::Attribute {
@@ -109,6 +111,44 @@ std::optional<int> PointsOf(QStringView value) {
     return ok && points > 0 && points <= 1000 ? std::optional<int>(points) : std::nullopt;
 }
 
+// An attribute's value as the page means it: the markup entities and numeric references
+// turned into their characters, so that a file name written with "&quot;" or "&amp;"
+// names the file.
+QString DecodeEntities(QStringView value) {
+    static const std::pair<QStringView, QChar> named[] = {
+        {u"&quot;", u'"'}, {u"&amp;", u'&'}, {u"&lt;", u'<'}, {u"&gt;", u'>'}, {u"&apos;", u'\''}};
+    QString out;
+    out.reserve(value.size());
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (value[i] != u'&') {
+            out += value[i];
+            continue;
+        }
+        const qsizetype semicolon = value.indexOf(u';', i);
+        const QStringView entity =
+            semicolon < 0 || semicolon - i > 10 ? QStringView() : value.mid(i, semicolon - i + 1);
+        const auto known = std::find_if(std::begin(named), std::end(named), [&](const auto& n) {
+            return entity.compare(n.first, Qt::CaseInsensitive) == 0;
+        });
+        bool ok = false;
+        const uint code = entity.startsWith(u"&#x", Qt::CaseInsensitive)
+                              ? entity.mid(3).chopped(1).toUInt(&ok, 16)
+                          : entity.startsWith(u"&#") ? entity.mid(2).chopped(1).toUInt(&ok, 10)
+                                                     : 0;
+        if (known != std::end(named)) {
+            out += known->second;
+        } else if (ok && code > 0 && code <= 0x10FFFF) {
+            const char32_t character = code;
+            out += QString::fromUcs4(&character, 1);
+        } else {
+            out += value[i];
+            continue;
+        }
+        i = semicolon;
+    }
+    return out;
+}
+
 } // namespace
 
 CTQHTMLDialect::CTQHTMLDialect(const QString& page) {
@@ -180,7 +220,7 @@ void CTQHTMLDialect::TranslateTag(const QString& page, qsizetype start, qsizetyp
             replacement = QStringLiteral("%1=\"%2:%3\"")
                               .arg(a.name, kStandInScheme)
                               .arg(m_sources.size());
-            m_sources.append(value.toString());
+            m_sources.append(DecodeEntities(value));
         } else if (const auto points = font && a.name.compare(u"size", Qt::CaseInsensitive) == 0
                                            ? PointsOf(value)
                                            : std::nullopt) {

@@ -87,26 +87,9 @@ void CTQHTMLDocument::Parse(const Key& key) {
     m_document.reset();
     m_dialect = std::make_unique<CTQHTMLDialect>(key.page);
     m_document = std::make_unique<CTQHTMLTextDocument>(*m_dialect, key.baseFolder);
-    m_document->setUndoRedoEnabled(false);
-    m_document->setDocumentMargin(0);
-    m_document->setDefaultFont(key.font);
-    // Every change of the width lays the page out again, as soon as a layout exists: the
-    // width is set once, before the first layout.
-    m_document->setTextWidth(key.width);
-    if (const auto& link = m_dialect->LinkColor())
-        m_document->setDefaultStyleSheet(QStringLiteral("a { color: %1 }").arg(link->name()));
-    m_document->setHtml(m_dialect->Html());
     // The page background is painted by Paint, so that a text drawn without it is not
     // laid out again.
-    QTextFrameFormat root = m_document->rootFrame()->frameFormat();
-    m_pageBackground = root.background();
-    root.clearBackground();
-    const auto& margins = m_dialect->Margins();
-    root.setLeftMargin(margins[0].value_or(0));
-    root.setTopMargin(margins[1].value_or(0));
-    root.setRightMargin(margins[2].value_or(0));
-    root.setBottomMargin(margins[3].value_or(0));
-    m_document->rootFrame()->setFrameFormat(root);
+    m_pageBackground = m_document->LoadPage(key.font, key.width);
 }
 
 void CTQHTMLDocument::Paint(QPainter& painter, const QRect& clip, int kind, COLORREF textColour) {

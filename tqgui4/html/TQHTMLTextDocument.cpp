@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QRegularExpression>
+#include <QTextFrame>
 #include <QUrl>
 
 namespace {
@@ -65,6 +66,29 @@ QImage PictureOf(const QString& source, const QString& baseFolder) {
 
 CTQHTMLTextDocument::CTQHTMLTextDocument(const CTQHTMLDialect& dialect, const QString& baseFolder)
     : m_dialect(dialect), m_baseFolder(baseFolder) {}
+
+QBrush CTQHTMLTextDocument::LoadPage(const QFont& font, qreal width) {
+    setUndoRedoEnabled(false);
+    setDocumentMargin(0);
+    setDefaultFont(font);
+    // Every change of the width lays the page out again, as soon as a layout exists: the
+    // width is set once, before the first layout.
+    if (width >= 0)
+        setTextWidth(width);
+    if (const auto& link = m_dialect.LinkColor())
+        setDefaultStyleSheet(QStringLiteral("a { color: %1 }").arg(link->name()));
+    setHtml(m_dialect.Html());
+    QTextFrameFormat root = rootFrame()->frameFormat();
+    const QBrush background = root.background();
+    root.clearBackground();
+    const auto& margins = m_dialect.Margins();
+    root.setLeftMargin(margins[0].value_or(0));
+    root.setTopMargin(margins[1].value_or(0));
+    root.setRightMargin(margins[2].value_or(0));
+    root.setBottomMargin(margins[3].value_or(0));
+    rootFrame()->setFrameFormat(root);
+    return background;
+}
 
 QVariant CTQHTMLTextDocument::loadResource(int type, const QUrl& name) {
     // Qt keeps what loaded but asks again for what did not, at every layout and paint.

@@ -2,6 +2,7 @@
 
 #include "TQHTMLDialect.h"
 
+#include <QBrush>
 #include <QSet>
 #include <QTextDocument>
 
@@ -13,6 +14,11 @@ class CTQHTMLTextDocument : public QTextDocument {
 public:
     // baseFolder: the folder of the page's file, empty for a page given as text.
     CTQHTMLTextDocument(const CTQHTMLDialect& dialect, const QString& baseFolder);
+
+    // Reads the dialect's page in the font, without a document margin, laid out at width
+    // (none when negative: a view sets its own), the body's margins on the root frame. The
+    // page background is taken off the root frame and returned, for the caller to paint.
+    QBrush LoadPage(const QFont& font, qreal width);
 
     // Pictures of more pixels than this are refused, as the imaging core refuses them.
     static constexpr int64_t kMaxPixels = int64_t(1) << 29;
