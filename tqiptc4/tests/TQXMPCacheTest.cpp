@@ -3,6 +3,8 @@
 #include "TQIPTC.h"
 #include "TQXMPDB.h"
 
+#include "ImgMutation.h"
+
 namespace {
 
 using namespace xmpfixtures;
@@ -218,6 +220,43 @@ TEST_F(XMPCacheLoad, FileInfoByFormatAndSidecar) {
     uint32_t flags = 99;
     EXPECT_FALSE(unbound.GetFileInfo(1, flags, false));
     EXPECT_EQ(flags, 0u);
+}
+
+} // namespace
+
+namespace {
+
+using namespace xmpfixtures;
+
+using XMPCacheDamage = XMPCacheTest;
+
+// Damaged packets in the cache: each load ends with a code, and one that does not parse
+// is read again from the file, whose packet then replaces it.
+TEST_F(XMPCacheDamage, MutatedCachedPacketsGiveCodes) {
+    const std::string packet = TypicalPacket();
+    const uint32_t oid = AddImage(u"a.jpg", Jpeg(packet));
+    ASSERT_EQ(m_xmp.LoadFile(oid, nullptr, nullptr), CTQXMP::eOK);
+    const SXMPRecord good = Cached(oid, true);
+    const QByteArray stored(reinterpret_cast<const char*>(good.data.GetBuffer()), qsizetype(good.data.GetFileSize()));
+    ImgMutation mutation(4612);
+    int healed = 0;
+    for (int i = 0; i < 150; ++i) {
+        SXMPRecord damaged = Cached(oid);
+        const QByteArray bytes = mutation.Next(stored);
+        damaged.data.Create(QString(), false, uint32_t(std::max<qsizetype>(bytes.size(), 1024)), 4096);
+        damaged.data.Write(bytes.constData(), uint32_t(bytes.size()));
+        ASSERT_EQ(m_engine.SetXMP(&damaged, true), TQErr::Ok);
+        bool loaded = false;
+        const CTQXMP::EError code = m_xmp.LoadFile(oid, nullptr, &loaded);
+        EXPECT_EQ(code, CTQXMP::eOK);
+        healed += loaded;
+        m_xmp.FTIRecords();
+    }
+    EXPECT_GT(healed, 0);
+    SXMPRecord last = Cached(oid, true);
+    SXMPMeta meta;
+    EXPECT_NO_THROW(meta.ParseFromBuffer(reinterpret_cast<const char*>(last.data.GetBuffer()),
+                                         XMP_StringLen(last.data.GetFileSize())));
 }
 
 } // namespace
