@@ -90,16 +90,21 @@ struct SStoreWrites {
     std::vector<std::vector<SFTIRecord>> rows;
 };
 
-// Every catalogued file loaded with the load options.
+// Every catalogued file loaded with the load options, in one transaction as the
+// document's refresh runs them.
 void LoadAll(benchmark::State& state, uint32_t options) {
     SBenchCatalog& catalog = Catalog();
     CTQXMP xmp;
     xmp.SetEngine(&catalog.engine);
     xmp.LoadOptions = options;
     size_t loaded = 0;
-    for (auto _ : state)
+    for (auto _ : state) {
+        CSQLiteTransaction transaction(catalog.engine.DB(), false);
+        transaction.BeginTrans();
         for (uint32_t oid : catalog.oids)
             loaded += xmp.LoadFile(oid, nullptr, nullptr) == CTQXMP::eOK;
+        transaction.Commit();
+    }
     benchmark::DoNotOptimize(loaded);
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(catalog.oids.size()));
 }
