@@ -129,6 +129,13 @@ TEST_F(XMPCacheStore, CopiesFollowTheWriteMode) {
     EXPECT_EQ(other.CopyToFile(FilePath(u"c.jpg")), CTQXMP::eUnsupportedFunction);
     EXPECT_EQ(ReadFile(FilePath(u"c.jpg")), before);
     EXPECT_EQ(other.CopyToFile(c + 100, c), CTQXMP::eCacheLoad);
+
+    // A load that failed leaves no data to copy for the file loaded before it.
+    const uint32_t plain = AddImage(u"plain.jpg", exiffixtures::PlainJpeg());
+    ASSERT_EQ(m_xmp.LoadFile(a, nullptr, nullptr), CTQXMP::eOK);
+    ASSERT_EQ(m_xmp.LoadFile(plain, nullptr, nullptr), CTQXMP::eXMPNotFound);
+    ASSERT_EQ(m_xmp.CopyToFile(a, b), CTQXMP::eOK);
+    EXPECT_EQ(Cached(b).lbl, u"Red"_qs);
 }
 
 TEST_F(XMPCacheStore, RatingsInBothWriteModes) {

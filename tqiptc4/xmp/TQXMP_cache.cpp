@@ -79,6 +79,8 @@ CTQXMP::EError CTQXMP::LoadFile(uint32_t oid, QString* path, bool* loaded) {
         return error;
     if (path)
         *path = file.path;
+    // Until this load succeeds the data belongs to no file.
+    Adopt(0, eNowhere);
     m_loadedFrom.clear();
     m_imageFileName = file.path;
     m_xmpFileName = CTQXMPFileStore::SidecarPath(file.path);

@@ -73,7 +73,7 @@ CTQXMP::EError CTQXMP::LoadFile(const QString& path, const QString& imagePath, b
     const EError result = LoadPacket(path, m_xmpFileName, m_meta, found);
     if (loaded)
         *loaded = found;
-    Adopt(oid, !found || xmpFile ? eNowhere : m_loadedFrom == path ? eEmbedded : eSidecar);
+    Adopt(result == eOK ? oid : 0, !found || xmpFile ? eNowhere : m_loadedFrom == path ? eEmbedded : eSidecar);
     if (result != eOK || !applyImports || m_imageFileName.isEmpty())
         return result;
     // The imports fill what they can; a file without EXIF or IPTC keeps its XMP as read.
