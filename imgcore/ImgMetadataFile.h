@@ -29,6 +29,12 @@ public:
     // `swapDimensions`; bytes without EXIF come back unchanged. Throws Exiv2::AnyError.
     static QByteArray ResetOrientation(const QByteArray& bytes, bool swapDimensions);
 
+    // Encoded image bytes with the EXIF block (a TIFF structure) in place of their own, its
+    // pixel dimensions those given and, for pixels already turned as it said, orientation
+    // 1. Throws Exiv2::AnyError for bytes Exiv2 cannot write.
+    static QByteArray WithExif(const QByteArray& bytes, const QByteArray& exif, int width, int height,
+                               bool orientationApplied);
+
     // The EXIF block of a TIFF-based file (TIFF and most raw types): its descriptive
     // tags with the EXIF and GPS directories, without the tags of its image structure.
     // Empty when it has none or Exiv2 cannot read it. The file is named or given as bytes.

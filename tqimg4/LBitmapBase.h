@@ -19,7 +19,10 @@ public:
     // InvalidParameter for another depth or a side below 1, ImageTooLarge beyond the
     // kit's pixel limit, NoMemory when the allocation fails.
     int Create(int width, int height, int bitsPerPixel, int colorOrder = OrderBGR);
-    void Free() { m_pixels = QImage(); }
+    void Free() {
+        m_pixels = QImage();
+        SetExifBlock({}, false);
+    }
     bool IsAllocated() const { return !m_pixels.isNull(); }
     // The clipboard holds an image (false without a GUI application).
     static bool IsClipboardReady();
@@ -35,6 +38,16 @@ public:
     int64_t GetMemSize() const { return int64_t(m_pixels.sizeInBytes()); }
     // Copies up to `bytes` bytes of a row; the count copied, or NoBitmap / InvalidParameter.
     int GetRow(int row, void* buffer, int bytes) const;
+
+    // The EXIF block (a TIFF structure) of the file the bitmap was loaded from; empty for
+    // a bitmap made otherwise or from a file without one. turned: the load already turned
+    // the pixels as the block's orientation says.
+    const QByteArray& ExifBlock() const { return m_exif; }
+    bool ExifOrientationApplied() const { return m_exifTurned; }
+    void SetExifBlock(const QByteArray& exif, bool turned) {
+        m_exif = exif;
+        m_exifTurned = turned;
+    }
 
     // The pixels as the kit keeps them.
     const QImage& Image() const { return m_pixels; }
@@ -55,4 +68,6 @@ protected:
     static int ConvertTo(const QImage& source, QImage::Format format, QImage& out);
 
     QImage m_pixels;
+    QByteArray m_exif;
+    bool m_exifTurned = false;
 };

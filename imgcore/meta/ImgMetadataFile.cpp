@@ -209,6 +209,19 @@ bool CImgMetadataFile::EmbedProfile(const QString& path, const QByteArray& icc, 
     }
 }
 
+QByteArray CImgMetadataFile::WithExif(const QByteArray& bytes, const QByteArray& exif, int width,
+                                       int height, bool orientationApplied) {
+    CImgExiv2::ImagePtr image = CImgExiv2::Open(bytes);
+    Exiv2::ExifData data = CImgExiv2::DecodeExif(exif);
+    if (orientationApplied && data.findKey(Exiv2::ExifKey("Exif.Image.Orientation")) != data.end())
+        data["Exif.Image.Orientation"] = uint16_t(1);
+    data["Exif.Photo.PixelXDimension"] = uint32_t(std::max(width, 0));
+    data["Exif.Photo.PixelYDimension"] = uint32_t(std::max(height, 0));
+    image->setExifData(data);
+    image->writeMetadata();
+    return CImgExiv2::Bytes(*image);
+}
+
 QByteArray CImgMetadataFile::ResetOrientation(const QByteArray& bytes, bool swapDimensions) {
     CImgExiv2::ImagePtr image = CImgExiv2::Open(bytes);
     Exiv2::ExifData& exif = image->exifData();

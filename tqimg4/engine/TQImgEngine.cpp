@@ -113,6 +113,7 @@ uint32_t CTQImgEngine::LoadImageForProcessing(const QString& path, CTQImgBitmap&
         if (int code = pixels.SetImage(decoded.Pixels()); code != LBase::Success)
             return MapVOVAErrorCode(code);
         const SImgFileFacts& facts = decoded.Facts();
+        pixels.SetExifBlock(facts.exif, facts.orientationApplied);
         loaded.Width = facts.fullWidth;
         loaded.Height = facts.fullHeight;
         loaded.BitsPerPixel = decoded.BitsPerPixel();

@@ -1,6 +1,7 @@
 #include "TQXMP.h"
 
 #include "QDLLogfile.h"
+#include "TQWinEngine.h"
 
 #include <array>
 #include <utility>
@@ -151,6 +152,10 @@ bool CTQXMP::Replacing(bool replace) const {
 }
 
 void CTQXMP::LogParserError(const char* message, const QString& format) const {
-    if (m_log)
-        m_log->AddError(format.arg(QString::fromUtf8(message)), __LINE__, u"TQXMP");
+    if (CQDLLogfile* log = Log())
+        log->AddError(format.arg(QString::fromUtf8(message)), __LINE__, u"TQXMP");
+}
+
+CQDLLogfile* CTQXMP::Log() const {
+    return m_log || !m_engine ? m_log : m_engine->LogFile();
 }

@@ -295,6 +295,29 @@ void CTQXMPConverter::Merge(const SXMPMeta& source, SXMPMeta& target, EReplace r
     }
 }
 
+void CTQXMPConverter::AppendMissingItems(const SXMPMeta& source, SXMPMeta& target) {
+    constexpr XMP_OptionBits kAlternate = kXMP_PropArrayIsAlternate;
+    for (const auto& [ns, path] : TopLevel(source)) {
+        XMP_OptionBits sourceOptions = 0, targetOptions = 0;
+        if (!source.GetProperty(ns.c_str(), path.c_str(), nullptr, &sourceOptions) ||
+            !target.GetProperty(ns.c_str(), path.c_str(), nullptr, &targetOptions) ||
+            !XMP_PropIsArray(sourceOptions) || !XMP_PropIsArray(targetOptions) ||
+            (sourceOptions & kAlternate) || (targetOptions & kAlternate))
+            continue;
+        std::set<std::string> present;
+        std::string value;
+        XMP_OptionBits options = 0;
+        for (XMP_Index i = target.CountArrayItems(ns.c_str(), path.c_str()); i > 0; --i)
+            if (target.GetArrayItem(ns.c_str(), path.c_str(), i, &value, &options) && XMP_PropIsSimple(options))
+                present.insert(value);
+        const XMP_Index count = source.CountArrayItems(ns.c_str(), path.c_str());
+        for (XMP_Index i = 1; i <= count; ++i)
+            if (source.GetArrayItem(ns.c_str(), path.c_str(), i, &value, &options) &&
+                XMP_PropIsSimple(options) && present.insert(value).second)
+                target.AppendArrayItem(ns.c_str(), path.c_str(), 0, value.c_str());
+    }
+}
+
 void CTQXMPConverter::RemoveAbsent(const PropertySet& all, const SXMPMeta& converted,
                                    SXMPMeta& target) {
     for (const auto& [ns, path] : all)

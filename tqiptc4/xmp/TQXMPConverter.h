@@ -39,6 +39,9 @@ public:
     enum EReplace { eFillEmpty, eReplaceSimple, eReplaceAll };
     // The source's top-level properties go into the target, each with its whole subtree.
     static void Merge(const SXMPMeta& source, SXMPMeta& target, EReplace replace);
+    // The simple items of the source's unordered and ordered arrays that the target's
+    // array of the same name lacks are appended to it.
+    static void AppendMissingItems(const SXMPMeta& source, SXMPMeta& target);
     // The properties of the set that the converted data lacks are deleted from the target.
     static void RemoveAbsent(const PropertySet& all, const SXMPMeta& converted, SXMPMeta& target);
 

@@ -48,12 +48,17 @@ CTQXMP::EError CTQXMP::Construct(const QString& imagePath, uint32_t) {
     if (const EError error = LoadIPTC(imagePath, true); error != eOK && error != eUnsupportedFunction)
         return error;
     try {
-        m_meta.SetProperty(kMM, "DocumentID", NewId());
-        m_meta.SetProperty(kMM, "InstanceID", NewId());
+        EnsureIds();
         return eOK;
     } catch (const XMP_Error&) {
         return eProcessing;
     }
+}
+
+void CTQXMP::EnsureIds() {
+    for (const char* id : {"DocumentID", "InstanceID"})
+        if (!m_meta.DoesPropertyExist(kMM, id))
+            m_meta.SetProperty(kMM, id, NewId());
 }
 
 namespace {
