@@ -7,6 +7,7 @@
 #include "KSPIPWndRenderPipelineAccessor.h"
 #include "OleDateTime.h"
 #include "TQGeometry.h"
+#include "TQInputWatcher.h"
 #include "TQMSG.h"
 
 #include <QAbstractScrollArea>
@@ -191,7 +192,6 @@ protected:
     void DrawHint(QPainter& painter);
 
     bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
@@ -208,7 +208,6 @@ private:
     void OnScroll(Qt::Orientation axis, uint32_t code, int position);
     void OnScrollAction(Qt::Orientation axis, int action);
     void ShowImage(bool unload);
-    void WatchInput(QObject* object);
     void Log(const QString& text) const;
 
     CQDLLogfile* m_log = nullptr;
@@ -266,4 +265,6 @@ private:
     uint64_t m_renderedFrom = 0;
     bool m_composited = false;
     QImage m_frame;
+    // Last, so that it stops passing input to the gadgets before anything else goes.
+    CTQInputWatcher m_input{[this](MSG* msg) { return PreTranslateMessage(msg); }};
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TQGeometry.h"
+#include "TQInputWatcher.h"
 #include "TQMSG.h"
 
 #include <QWidget>
@@ -45,8 +46,7 @@ protected:
     virtual intptr_t WindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam);
 
     bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void Watch(QObject* object);
+    CTQInputWatcher m_input{[this](MSG* msg) { return PreTranslateMessage(msg); }};
 };

@@ -3,6 +3,8 @@
 
 #include <QElapsedTimer>
 #include <QFocusEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -65,6 +67,27 @@ TEST(KSPIPWndMessages, IdleUpdateReachesEveryGadget) {
     using Call = std::pair<uintptr_t, intptr_t>;
     EXPECT_EQ(a->idle, (std::vector<Call>{{1, 2}}));
     EXPECT_EQ(b->idle, (std::vector<Call>{{1, 2}}));
+}
+
+TEST(KSPIPWndMessages, GadgetsSeeTheInputOfTheViewAreaOnly) {
+    ViewFixture f;
+    auto owned = std::make_unique<RecordingGadget>(&f.view, 100);
+    RecordingGadget* gadget = owned.get();
+    f.view.AddGadget(std::move(owned));
+    // A widget placed in the view later is watched as well.
+    QWidget later(f.view.viewport());
+    // Kept from the view area, so that only the watch on the child itself can see it.
+    later.setAttribute(Qt::WA_NoMousePropagation);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 7), QPointF(105, 207), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&later, &press);
+    EXPECT_EQ(gadget->LastMessage().message, WM_LBUTTONDOWN);
+    EXPECT_EQ(gadget->LastMessage().hwnd, &later);
+    // The scroll bars are the frame's, not the view area's: their clicks are no gadget's.
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 7), QPointF(105, 207),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(f.view.horizontalScrollBar(), &release);
+    EXPECT_EQ(gadget->LastMessage().message, WM_LBUTTONDOWN);
 }
 
 TEST(KSPIPWndMessages, HintPlacesAndSizes) {

@@ -137,6 +137,30 @@ TEST(KSPIPWndPaint, AScrolledCopyShowsWhatAFreshPaintShows) {
     }
 }
 
+TEST(KSPIPWndPaint, EveryRowOfANewZoomShowsItsOwnImageRow) {
+    // A new zoom is drawn in bands of rows; each row must show the image row under it,
+    // also the first row of a band, which cannot copy the row before it.
+    QImage pattern(600, 400, QImage::Format_BGR888);
+    for (int y = 0; y < pattern.height(); ++y)
+        for (int x = 0; x < pattern.width(); ++x)
+            pattern.setPixel(x, y, qRgb((x * 5) % 256, (y * 3) % 256, (x + y) % 256));
+    for (int zoom : {1, 3}) {
+        ViewFixture f(400, 300);
+        f.view.SetScaleMode(KSPIPWnd::ScaleNoScrollBars);
+        f.Show(pattern);
+        f.view.SetScale(zoom, false, false);
+        f.view.ScrollPos(0, 0, false, false);
+        const QImage frame = f.Grab();
+        const CRect render = f.view.RenderRect();
+        int wrong = 0;
+        for (int y = render.top; y < render.bottom; ++y)
+            for (int x = render.left; x < render.right; ++x)
+                wrong += frame.pixel(x, y) !=
+                         pattern.pixel((x - render.left) / zoom, (y - render.top) / zoom);
+        EXPECT_EQ(wrong, 0) << zoom;
+    }
+}
+
 TEST(KSPIPWndPaint, ClearKeepsTheSizeAndResetUnloads) {
     ViewFixture f;
     f.Show(400, 300, RGB(1, 2, 3));

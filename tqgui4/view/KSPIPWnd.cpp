@@ -28,10 +28,8 @@
 #include "TQGUIHTMLRenderer.h"
 #include "TQGUIMessages.h"
 #include "TQGUIWinDefs.h"
-#include "TQMessageTranslator.h"
 
 #include <QApplication>
-#include <QChildEvent>
 #include <QScrollBar>
 
 namespace {
@@ -92,7 +90,7 @@ KSPIPWnd::KSPIPWnd()
             [this](int action) { OnScrollAction(Qt::Horizontal, action); });
     connect(verticalScrollBar(), &QScrollBar::actionTriggered, this,
             [this](int action) { OnScrollAction(Qt::Vertical, action); });
-    WatchInput(viewport());
+    m_input.Watch(viewport());
     CalcRects();
 }
 
@@ -350,21 +348,6 @@ bool KSPIPWnd::event(QEvent* e) {
     }
     m.SetReply(WindowProc(m.Message(), m.WParam(), m.LParam()));
     return true;
-}
-
-void KSPIPWnd::WatchInput(QObject* object) {
-    object->installEventFilter(this);
-    for (QObject* child : object->children())
-        WatchInput(child);
-}
-
-bool KSPIPWnd::eventFilter(QObject* watched, QEvent* e) {
-    if (e->type() == QEvent::ChildAdded) {
-        WatchInput(static_cast<QChildEvent*>(e)->child());
-        return false;
-    }
-    std::optional<MSG> msg = CTQMessageTranslator::Translate(watched, e);
-    return (msg && PreTranslateMessage(&*msg)) || QAbstractScrollArea::eventFilter(watched, e);
 }
 
 bool KSPIPWnd::PreTranslateMessage(MSG* msg) {

@@ -2,6 +2,7 @@
 
 #include "ImgImage.h"
 #include "ImgResampler.h"
+#include "ImgRows.h"
 #include "KSPIP.h"
 #include "KSPIPWndMath.h"
 
@@ -9,9 +10,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
+
+// Threads for making a display copy: enough to keep a repaint short, few enough that
+// starting them costs little.
+constexpr int kThreads = 8;
 
 // For every zoomed pixel of the span the image pixel it shows: the one whose block holds
 // the pixel's centre.
@@ -22,34 +28,43 @@ std::vector<int> BlockMap(int64_t begin, int64_t end, double zoom, int size) {
     return map;
 }
 
-// Each output row from its image row through the column map; rows that show the same
-// image row are copied. read gives the opaque colour of a pixel of a row.
+// Each output row from its image row through the column map, in bands of rows over a few
+// threads; rows that show the same image row as the one before in their band are copied.
+// read gives the opaque colour of a pixel of a row.
 template <class Read>
 void FillBlocks(QImage& out, const QImage& bits, const std::vector<int>& columns,
                 const std::vector<int>& rows, Read read) {
     // At zoom 1 the columns follow each other and need no map.
     const bool straight = columns.back() - columns.front() + 1 == int(columns.size());
     const int first = columns.front();
-    for (size_t r = 0; r < rows.size(); ++r) {
-        auto* target = reinterpret_cast<QRgb*>(out.scanLine(int(r)));
-        if (r > 0 && rows[r] == rows[r - 1]) {
-            std::memcpy(target, out.constScanLine(int(r - 1)), size_t(out.bytesPerLine()));
-            continue;
+    // Row addresses are taken once: scanLine() may not be called from several threads.
+    uchar* const outBits = out.bits();
+    const qsizetype stride = out.bytesPerLine();
+    CImgRows::ForBands(int(rows.size()), kThreads, [&](int begin, int end) {
+        for (int r = begin; r < end; ++r) {
+            auto* target = reinterpret_cast<QRgb*>(outBits + r * stride);
+            if (r > begin && rows[size_t(r)] == rows[size_t(r - 1)]) {
+                std::memcpy(target, outBits + (r - 1) * stride, size_t(stride));
+                continue;
+            }
+            const uchar* row = bits.constScanLine(rows[size_t(r)]);
+            if (straight) {
+                for (size_t c = 0; c < columns.size(); ++c)
+                    target[c] = read(row, first + int(c));
+            } else {
+                for (size_t c = 0; c < columns.size(); ++c)
+                    target[c] = read(row, columns[c]);
+            }
         }
-        const uchar* row = bits.constScanLine(rows[r]);
-        if (straight) {
-            for (size_t c = 0; c < columns.size(); ++c)
-                target[c] = read(row, first + int(c));
-        } else {
-            for (size_t c = 0; c < columns.size(); ++c)
-                target[c] = read(row, columns[c]);
-        }
-    }
+    });
 }
 
-// Image pixels as blocks of view pixels.
-QImage Enlarged(const QImage& bits, const std::vector<int>& columns, const std::vector<int>& rows) {
-    QImage out(int(columns.size()), int(rows.size()), QImage::Format_RGB32);
+// Image pixels as blocks of view pixels. out is the copy made before: its memory is taken
+// again when the size is the same, as it is while the zoom changes in a view of one size.
+QImage Enlarged(const QImage& bits, const std::vector<int>& columns, const std::vector<int>& rows,
+                QImage out) {
+    if (out.size() != QSize(int(columns.size()), int(rows.size())))
+        out = QImage(int(columns.size()), int(rows.size()), QImage::Format_RGB32);
     if (out.isNull() || columns.empty() || rows.empty())
         return {};
     if (bits.format() == QImage::Format_BGR888) {
@@ -70,8 +85,17 @@ QImage Enlarged(const QImage& bits, const std::vector<int>& columns, const std::
     return out;
 }
 
+// The image rectangle as it is, in RGB32.
+QImage Converted(const QImage& bits, const QRect& area, QImage out) {
+    if (bits.format() != QImage::Format_BGR888)
+        return (area == bits.rect() ? bits : bits.copy(area)).convertToFormat(QImage::Format_RGB32);
+    return Enlarged(bits, BlockMap(area.left(), area.left() + area.width(), 1.0, bits.width()),
+                    BlockMap(area.top(), area.top() + area.height(), 1.0, bits.height()),
+                    std::move(out));
+}
+
 // The image rectangle averaged down to width x height.
-QImage Reduced(const QImage& bits, const QRect& area, int width, int height) {
+QImage Reduced(const QImage& bits, const QRect& area, int width, int height, QImage out) {
     // A view into the rows and columns of the area; its start stays 4-byte aligned.
     const int bytesPerPixel = bits.depth() / 8;
     const uchar* start = bits.constScanLine(area.top()) + qsizetype(area.left()) * bytesPerPixel;
@@ -82,7 +106,8 @@ QImage Reduced(const QImage& bits, const QRect& area, int width, int height) {
     if (CImgResampler::Resize(CImgImage(part), width, height, CImgResampler::Bilinear, reduced) !=
         EImgStatus::Ok)
         return {};
-    return reduced.Pixels().convertToFormat(QImage::Format_RGB32);
+    const QImage pixels = reduced.Pixels();
+    return Converted(pixels, pixels.rect(), std::move(out));
 }
 
 } // namespace
@@ -128,19 +153,6 @@ QRect KSPIPWndDisplayCopy::Draw(QPainter& painter, KSPIP& image, uint64_t serial
     const QPoint at(target.left + int(x.begin - zx), target.top + int(y.begin - zy));
     const QRect part(int(x.begin), int(y.begin), int(x.end - x.begin), int(y.end - y.begin));
     const bool changed = &image != m_image || serial != m_serial || zoom != m_zoom;
-    if (changed && zoom == 1.0) {
-        // Pixel for pixel a new 24-bit picture is drawn straight from its bits, as fast
-        // as a copy would be made; the copy follows with the first scroll.
-        const QImage bits = image.GetDisplayView();
-        if (bits.format() == QImage::Format_BGR888) {
-            painter.drawImage(at, bits, part);
-            m_copy = QImage();
-            m_image = &image;
-            m_serial = serial;
-            m_zoom = zoom;
-            return QRect(at, part.size());
-        }
-    }
     if (changed || !Covers(x, y)) {
         // A new zoom or picture is shown at once for the visible part alone; a scroll
         // that leaves the copy takes one view more on each side, less where the copy
@@ -162,7 +174,7 @@ QRect KSPIPWndDisplayCopy::Draw(QPainter& painter, KSPIP& image, uint64_t serial
 void KSPIPWndDisplayCopy::Make(KSPIP& image, const SSpan& x, const SSpan& y, int64_t zoomedWidth,
                                int64_t zoomedHeight) {
     ++m_remakes;
-    m_copy = QImage();
+    QImage before = std::exchange(m_copy, QImage());
     QImage bits = image.GetDisplayView();
     // The stretched bitmap shows colours only: alpha was composited before, if at all.
     if (bits.format() == QImage::Format_ARGB32)
@@ -173,7 +185,7 @@ void KSPIPWndDisplayCopy::Make(KSPIP& image, const SSpan& x, const SSpan& y, int
         m_x = x;
         m_y = y;
         m_copy = Enlarged(bits, BlockMap(x.begin, x.end, m_zoom, bits.width()),
-                          BlockMap(y.begin, y.end, m_zoom, bits.height()));
+                          BlockMap(y.begin, y.end, m_zoom, bits.height()), std::move(before));
         return;
     }
     // Far below zoom 1 the reduction starts from a halved copy of the image.
@@ -201,6 +213,7 @@ void KSPIPWndDisplayCopy::Make(KSPIP& image, const SSpan& x, const SSpan& y, int
     const QRect area(left, top, right - left, bottom - top);
     const QSize size(int(m_x.end - m_x.begin), int(m_y.end - m_y.begin));
     // At 1/2, 1/4 ... the level itself is the reduced image.
-    m_copy = area.size() == size ? from.copy(area).convertToFormat(QImage::Format_RGB32)
-                                 : Reduced(from, area, size.width(), size.height());
+    m_copy = area.size() == size
+                 ? Converted(from, area, std::move(before))
+                 : Reduced(from, area, size.width(), size.height(), std::move(before));
 }

@@ -12,11 +12,6 @@
 
 namespace {
 
-// The extra mouse buttons' messages.
-constexpr uint32_t kXButtonDown = 0x020B;
-constexpr uint32_t kXButtonUp = 0x020C;
-constexpr uint32_t kXButtonDblClk = 0x020D;
-
 bool Contains(const CRect& r, int x, int y) {
     return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
 }
@@ -84,9 +79,9 @@ bool KSPIPWndGadget::DispatchMouse(const MSG& msg, int x, int y, bool inside) {
         {WM_MBUTTONDOWN, &KSPIPWndGadget::OnMButtonDown},
         {WM_MBUTTONUP, &KSPIPWndGadget::OnMButtonUp},
         {WM_MBUTTONDBLCLK, &KSPIPWndGadget::OnMButtonDblClk},
-        {kXButtonDown, &KSPIPWndGadget::OnXButtonDown},
-        {kXButtonUp, &KSPIPWndGadget::OnXButtonUp},
-        {kXButtonDblClk, &KSPIPWndGadget::OnXButtonDblClk},
+        {WM_XBUTTONDOWN, &KSPIPWndGadget::OnXButtonDown},
+        {WM_XBUTTONUP, &KSPIPWndGadget::OnXButtonUp},
+        {WM_XBUTTONDBLCLK, &KSPIPWndGadget::OnXButtonDblClk},
     };
     if (msg.message == WM_MOUSEMOVE) {
         OnMouseMove(x, y);

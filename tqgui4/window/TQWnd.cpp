@@ -4,9 +4,6 @@
 #include "TQCmdUI.h"
 #include "TQGUIMessages.h"
 #include "TQGUIWinDefs.h"
-#include "TQMessageTranslator.h"
-
-#include <QChildEvent>
 
 namespace {
 
@@ -15,7 +12,7 @@ const char* const kCtrlId = "TQCtrlId";
 } // namespace
 
 CTQWnd::CTQWnd() {
-    installEventFilter(this);
+    m_input.Watch(this);
 }
 
 CTQWnd::~CTQWnd() = default;
@@ -83,17 +80,3 @@ bool CTQWnd::event(QEvent* event) {
     return true;
 }
 
-void CTQWnd::Watch(QObject* object) {
-    object->installEventFilter(this);
-    for (QObject* child : object->children())
-        Watch(child);
-}
-
-bool CTQWnd::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::ChildAdded) {
-        Watch(static_cast<QChildEvent*>(event)->child());
-        return false;
-    }
-    std::optional<MSG> msg = CTQMessageTranslator::Translate(watched, event);
-    return msg && PreTranslateMessage(&*msg);
-}
