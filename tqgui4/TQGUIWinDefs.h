@@ -195,3 +195,9 @@ inline QColor QColorOf(COLORREF colour) {
 inline COLORREF ColorRefOf(const QColor& colour) {
     return RGB(colour.red(), colour.green(), colour.blue());
 }
+
+// Drop effects of OLE drag and drop.
+constexpr int32_t DROPEFFECT_NONE = 0;
+constexpr int32_t DROPEFFECT_COPY = 1;
+constexpr int32_t DROPEFFECT_MOVE = 2;
+constexpr int32_t DROPEFFECT_LINK = 4;

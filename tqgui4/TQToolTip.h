@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TQGUIHTMLRenderer.h"
+#include "TQGUIHTMLWnd.h"
 #include "TQMSG.h"
 #include "TQWinDefs.h"
 
@@ -77,6 +78,10 @@ public:
 
     // "<a href=\"command:\" id=\"ID\" title=\"\">CAPTION</a>".
     static QString BuildCommandLink(uint32_t id, const QString& caption);
+    // The record of an owner message (lParam of "TQPMTooltipo") with its text emptied,
+    // when the tip asks for its text (code 0): then its id is reset too and the owner
+    // fills the text. Null for the other codes and for no record.
+    static CTQGUIHTMLWnd::SMsg* TextRequest(uintptr_t code, intptr_t record);
 
 private:
     void OnShowTimer();

@@ -33,6 +33,8 @@ public:
 
     // The control id of any widget ("TQCtrlId"), 0 when it has none.
     static uint32_t GetDlgCtrlID(const QWidget* widget);
+    // Gives a widget that is no CTQWnd its control id.
+    static void SetDlgCtrlID(QWidget* widget, uint32_t id);
     // The direct child of parent with that id, or null.
     static QWidget* GetDlgItem(const QWidget* parent, uint32_t id);
 

@@ -73,13 +73,9 @@ intptr_t CTQGUITipStatic::WindowProc(uint32_t message, uintptr_t wParam, intptr_
 }
 
 intptr_t CTQGUITipStatic::OnTQToolTipMsg(uintptr_t code, intptr_t record) {
-    auto* msg = reinterpret_cast<CTQGUIHTMLWnd::SMsg*>(record);
+    CTQGUIHTMLWnd::SMsg* msg = CTQToolTip::TextRequest(code, record);
     if (!msg)
         return 0;
-    msg->Text.clear();
-    if (code != 0)
-        return 0;
-    msg->ID = 0;
     if (!m_iconRect.ToQRect().contains(mapFromGlobal(msg->Point.ToQPoint())))
         return 0;
     msg->Text = m_tipText;

@@ -295,3 +295,14 @@ void CTQToolTip::OnLink(const QString& target, const QString& id) {
     }
     Pop();
 }
+
+CTQGUIHTMLWnd::SMsg* CTQToolTip::TextRequest(uintptr_t code, intptr_t record) {
+    auto* msg = reinterpret_cast<CTQGUIHTMLWnd::SMsg*>(record);
+    if (!msg)
+        return nullptr;
+    msg->Text.clear();
+    if (code != 0)
+        return nullptr;
+    msg->ID = 0;
+    return msg;
+}

@@ -21,7 +21,7 @@ bool CTQWnd::Create(uint32_t style, const CRect& rect, QWidget* parent, uint32_t
     if (parent)
         setParent(parent, style & WS_CHILD ? Qt::Widget : Qt::Window);
     setGeometry(rect.ToQRect());
-    setProperty(kCtrlId, id);
+    SetDlgCtrlID(this, id);
     if (OnCreate() == -1)
         return false;
     if (style & WS_VISIBLE)
@@ -31,6 +31,10 @@ bool CTQWnd::Create(uint32_t style, const CRect& rect, QWidget* parent, uint32_t
 
 uint32_t CTQWnd::GetDlgCtrlID(const QWidget* widget) {
     return widget ? widget->property(kCtrlId).toUInt() : 0;
+}
+
+void CTQWnd::SetDlgCtrlID(QWidget* widget, uint32_t id) {
+    widget->setProperty(kCtrlId, id);
 }
 
 QWidget* CTQWnd::GetDlgItem(const QWidget* parent, uint32_t id) {

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QTableView>
+#include <cstdint>
+
+class CVSFlexGrid;
+class QMimeData;
+
+// The table view inside a grid: it raises the grid's mouse, key, edit and OLE drag
+// events around Qt's own handling, in grid rows and columns and in twips from the grid's
+// top-left corner.
+class CVSFlexGridView : public QTableView {
+public:
+    explicit CVSFlexGridView(CVSFlexGrid* grid);
+
+    // Where a point of the viewport lies in the grid widget.
+    QPoint ToGrid(QPoint inViewport) const;
+    // Scrolls to the index with the scroll ranges of the rows the view has now, not of
+    // those it had at its last delayed layout.
+    void ScrollToNow(const QModelIndex& index);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    void startDrag(Qt::DropActions supportedActions) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    struct MouseArgs {
+        int16_t button;
+        int16_t shift;
+        float x;
+        float y;
+    };
+    MouseArgs Args(const QMouseEvent* event, Qt::MouseButtons buttons) const;
+    // Raises OLEDragOver (state 0 or 2) and accepts the effect the handler leaves.
+    void DragOver(QDragMoveEvent* event, int16_t state);
+    bool WouldEdit(EditTrigger trigger, const QEvent* event) const;
+
+    CVSFlexGrid* m_grid;
+};
