@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+class CVSFlexGridDelegate;
 class CVSFlexGridEvents;
 class CVSFlexGridModel;
 class CVSFlexGridSelection;
@@ -115,12 +116,20 @@ public:
 
     // The table view that shows the cells.
     QWidget* View() const;
+    // The shift state of the events: 1 Shift, 2 Ctrl, 4 Alt.
+    static int16_t ShiftState(Qt::KeyboardModifiers modifiers);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    friend class CVSFlexGridDelegate;
     friend class CVSFlexGridView;
 
     void CheckRow(int32_t row) const;
     void CheckCol(int32_t col) const;
+    // Keeps the current cell inside the grid after rows or columns went.
+    void ClampCurrent();
     void SetColors(int32_t row1, int32_t col1, int32_t row2, int32_t col2, COLORREF colour,
                    bool back);
     CVSFlexGridEvents* Sink() const;
@@ -142,6 +151,7 @@ private:
 
     std::unique_ptr<CVSFlexGridModel> m_model;
     std::unique_ptr<CVSFlexGridSelection> m_selection;
+    std::unique_ptr<CVSFlexGridDelegate> m_delegate;
     std::unique_ptr<CVSFlexGridView> m_view;
     CVSFlexGridEvents* m_sink = nullptr;
     int32_t m_row = -1;

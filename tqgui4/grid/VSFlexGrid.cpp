@@ -2,6 +2,7 @@
 
 #include "TQException.h"
 #include "TQGUIWinDefs.h"
+#include "VSFlexGridDelegate.h"
 #include "VSFlexGridEvents.h"
 #include "VSFlexGridModel.h"
 #include "VSFlexGridSelection.h"
@@ -12,7 +13,7 @@
 #include <QHeaderView>
 #include <QMimeData>
 #include <QScrollBar>
-#include <QVBoxLayout>
+#include <QResizeEvent>
 #include <algorithm>
 
 namespace {
@@ -32,15 +33,14 @@ CVSFlexGrid::CVSFlexGrid(QWidget* parent)
       m_model(std::make_unique<CVSFlexGridModel>(
           [this](int row, int col) { return OnValidateEdit(row, col); },
           [this](int row, int col) { OnAfterEdit(row, col); })),
+      m_delegate(std::make_unique<CVSFlexGridDelegate>(this)),
       m_view(std::make_unique<CVSFlexGridView>(this)) {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_view.get());
     m_view->setModel(m_model.get());
     m_selection = std::make_unique<CVSFlexGridSelection>(
         m_model.get(), [this](const QModelIndex& current) { return AllowCurrent(current); },
         [this](const QItemSelection& selection) { return AllowSelection(selection); });
     m_view->setSelectionModel(m_selection.get());
+    m_view->setItemDelegate(m_delegate.get());
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_view->horizontalHeader()->hide();
     m_view->verticalHeader()->hide();
@@ -68,6 +68,12 @@ void CVSFlexGrid::HookView() {
             [this](int section, int oldSize) { OnUserResize(section, -1, oldSize); });
 }
 
+void CVSFlexGrid::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // The view fills the grid.
+    m_view->setGeometry(rect());
+}
+
 CVSFlexGridEvents* CVSFlexGrid::Sink() const {
     static CVSFlexGridEvents ignored;
     return m_sink ? m_sink : &ignored;
@@ -75,6 +81,17 @@ CVSFlexGridEvents* CVSFlexGrid::Sink() const {
 
 QWidget* CVSFlexGrid::View() const {
     return m_view.get();
+}
+
+int16_t CVSFlexGrid::ShiftState(Qt::KeyboardModifiers modifiers) {
+    return int16_t((modifiers & Qt::ShiftModifier ? 1 : 0) |
+                   (modifiers & Qt::ControlModifier ? 2 : 0) |
+                   (modifiers & Qt::AltModifier ? 4 : 0));
+}
+
+void CVSFlexGrid::ClampCurrent() {
+    m_row = std::min(m_row, Rows() - 1);
+    m_col = std::min(m_col, Cols() - 1);
 }
 
 void CVSFlexGrid::CheckRow(int32_t row) const {
@@ -96,6 +113,7 @@ void CVSFlexGrid::SetRows(int32_t rows) {
         TQ_THROW(kSubscriptOutOfRange, 0);
     m_model->Store().SetRows(rows);
     m_model->ShapeChanged();
+    ClampCurrent();
 }
 
 int32_t CVSFlexGrid::Cols() const {
@@ -107,6 +125,7 @@ void CVSFlexGrid::SetCols(int32_t cols) {
         TQ_THROW(kSubscriptOutOfRange, 0);
     m_model->Store().SetCols(cols);
     m_model->ShapeChanged();
+    ClampCurrent();
 }
 
 int32_t CVSFlexGrid::FixedRows() const {
@@ -252,7 +271,7 @@ void CVSFlexGrid::RemoveItem(int32_t row) {
     CheckRow(row);
     m_model->Store().RemoveRow(row);
     m_model->RowRemoved(row);
-    m_row = std::min(m_row, Rows() - 1);
+    ClampCurrent();
 }
 
 void CVSFlexGrid::Clear() {

@@ -4,8 +4,31 @@
 
 namespace {
 
-// A cell's length takes one character; longer cells mark it and take two more.
-constexpr char16_t kLongCell = 0xFFFF;
+// Reads the length in front of a cell: seven bits a byte, low bits first, the high bit
+// set on every byte but the last.
+qsizetype ReadLength(QByteArrayView bytes, qsizetype& at) {
+    qsizetype length = 0;
+    for (int shift = 0; at < bytes.size(); shift += 7) {
+        const auto byte = uint8_t(bytes[at++]);
+        length |= qsizetype(byte & 0x7F) << shift;
+        if (!(byte & 0x80))
+            break;
+    }
+    return length;
+}
+
+// The bytes from at, at most length of them.
+QByteArrayView Slice(QByteArrayView bytes, qsizetype at, qsizetype length) {
+    return bytes.sliced(at, std::min(length, bytes.size() - at));
+}
+
+void WriteLength(QByteArray& out, qsizetype length) {
+    while (length >= 0x80) {
+        out += char(0x80 | (length & 0x7F));
+        length >>= 7;
+    }
+    out += char(length);
+}
 
 } // namespace
 
@@ -27,46 +50,40 @@ void CVSFlexGridStore::SetCols(int cols) {
     }
 }
 
-QString CVSFlexGridStore::Encode(const std::vector<QStringView>& cells) {
+QByteArray CVSFlexGridStore::Encode(const std::vector<QByteArrayView>& cells) {
     size_t used = cells.size();
     while (used > 0 && cells[used - 1].isEmpty())
         --used;
-    QString encoded;
+    QByteArray encoded;
     for (size_t i = 0; i < used; ++i) {
-        const auto length = uint32_t(cells[i].size());
-        if (length < kLongCell) {
-            encoded += QChar(char16_t(length));
-        } else {
-            encoded += QChar(kLongCell);
-            encoded += QChar(char16_t(length >> 16));
-            encoded += QChar(char16_t(length & 0xFFFF));
-        }
+        WriteLength(encoded, cells[i].size());
         encoded += cells[i];
     }
     return encoded;
 }
 
-std::vector<QStringView> CVSFlexGridStore::Decode(const QString& cells, int count) {
-    std::vector<QStringView> out;
+std::vector<QByteArrayView> CVSFlexGridStore::Decode(const QByteArray& cells, int count) {
+    std::vector<QByteArrayView> out;
     out.reserve(size_t(count));
     qsizetype at = 0;
     while (int(out.size()) < count && at < cells.size()) {
-        qsizetype length = cells[at++].unicode();
-        if (length == kLongCell) {
-            length = qsizetype(cells[at].unicode()) << 16 | cells[at + 1].unicode();
-            at += 2;
-        }
-        out.push_back(QStringView(cells).mid(at, length));
+        const qsizetype length = ReadLength(cells, at);
+        out.push_back(Slice(cells, at, length));
         at += length;
     }
     out.resize(size_t(count));
     return out;
 }
 
-QString CVSFlexGridStore::CellOf(const QString& cells, int col) {
-    if (cells.isEmpty())
-        return {};
-    return Decode(cells, col + 1)[size_t(col)].toString();
+QString CVSFlexGridStore::CellOf(const QByteArray& cells, int col) {
+    qsizetype at = 0;
+    for (int i = 0; at < cells.size(); ++i) {
+        const qsizetype length = ReadLength(cells, at);
+        if (i == col)
+            return QString::fromUtf8(Slice(cells, at, length));
+        at += length;
+    }
+    return {};
 }
 
 QString CVSFlexGridStore::Text(int row, int col) const {
@@ -74,12 +91,12 @@ QString CVSFlexGridStore::Text(int row, int col) const {
 }
 
 void CVSFlexGridStore::SetText(int row, int col, QStringView text) {
-    QString& cells = m_rows[size_t(row)].cells;
+    QByteArray& cells = m_rows[size_t(row)].cells;
     if (cells.isEmpty() && text.isEmpty())
         return;
-    std::vector<QStringView> parts = Decode(cells, m_cols);
-    const QString copy = text.toString();
-    parts[size_t(col)] = copy;
+    std::vector<QByteArrayView> parts = Decode(cells, m_cols);
+    const QByteArray bytes = text.toUtf8();
+    parts[size_t(col)] = bytes;
     cells = Encode(parts);
 }
 
@@ -110,12 +127,17 @@ void CVSFlexGridStore::SetForeColor(int row, int col, COLORREF colour) {
 }
 
 void CVSFlexGridStore::InsertRow(int row, QStringView text) {
-    std::vector<QStringView> parts;
+    // The whole line is converted at once; its cells are then found in the bytes, where
+    // a tab is a tab byte.
+    const QByteArray line = text.toUtf8();
+    std::vector<QByteArrayView> parts;
     parts.reserve(size_t(m_cols));
-    for (QStringView part : text.tokenize(u'\t')) {
-        if (int(parts.size()) == m_cols)
+    for (qsizetype at = 0; int(parts.size()) < m_cols;) {
+        const qsizetype tab = line.indexOf('\t', at);
+        parts.push_back(Slice(line, at, (tab < 0 ? line.size() : tab) - at));
+        if (tab < 0)
             break;
-        parts.push_back(part);
+        at = tab + 1;
     }
     Row added;
     added.cells = Encode(parts);
@@ -135,7 +157,7 @@ void CVSFlexGridStore::ClearFrom(int row, int col) {
             continue;
         }
         if (!at.cells.isEmpty()) {
-            std::vector<QStringView> parts = Decode(at.cells, col);
+            const std::vector<QByteArrayView> parts = Decode(at.cells, col);
             at.cells = Encode(parts);
         }
         if (at.colors && int(at.colors->size()) > col)

@@ -2,16 +2,20 @@
 
 #include "TQWinDefs.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <vector>
 
 // The cells of a grid, kept small enough for a million rows: each row holds its texts in
-// one string (every cell a length followed by its characters, trailing empty cells left
-// out, so a new row costs no allocation), its row data and, only when a cell of it has
-// one, its colours. Rows and columns count from 0 and include the fixed ones; callers
+// one UTF-8 byte array (every cell its length in 7-bit groups followed by its bytes,
+// trailing empty cells left out, so an empty row costs no allocation), its row data and,
+// only when a cell of it has one, its colours. Rows sit in a deque, which grows without
+// copying or reserving twice their number. Rows and columns count from 0 and include the fixed ones; callers
 // check the bounds.
 class CVSFlexGridStore {
 public:
@@ -46,16 +50,17 @@ public:
 
 private:
     struct Row {
-        QString cells;
+        QByteArray cells;
         int64_t data = 0;
         std::unique_ptr<std::vector<CellColors>> colors;
     };
 
-    static QString Encode(const std::vector<QStringView>& cells);
-    static std::vector<QStringView> Decode(const QString& cells, int count);
-    static QString CellOf(const QString& cells, int col);
+    static QByteArray Encode(const std::vector<QByteArrayView>& cells);
+    // The first count cells, empty ones added where the row has fewer.
+    static std::vector<QByteArrayView> Decode(const QByteArray& cells, int count);
+    static QString CellOf(const QByteArray& cells, int col);
     CellColors& ColorsFor(int row, int col);
 
-    std::vector<Row> m_rows;
+    std::deque<Row> m_rows;
     int m_cols = 0;
 };

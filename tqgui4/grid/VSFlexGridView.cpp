@@ -17,9 +17,7 @@ int16_t ButtonCode(Qt::MouseButtons buttons) {
 }
 
 int16_t ShiftCode(Qt::KeyboardModifiers modifiers) {
-    return int16_t((modifiers & Qt::ShiftModifier ? 1 : 0) |
-                   (modifiers & Qt::ControlModifier ? 2 : 0) |
-                   (modifiers & Qt::AltModifier ? 4 : 0));
+    return CVSFlexGrid::ShiftState(modifiers);
 }
 
 // Qt's copy, move and link actions have the DROPEFFECT bits.
@@ -94,9 +92,11 @@ void CVSFlexGridView::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void CVSFlexGridView::keyPressEvent(QKeyEvent* event) {
     const auto keypad = bool(event->modifiers() & Qt::KeypadModifier);
-    auto keyCode = int16_t(CTQMessageTranslator::VirtualKey(event->key(), keypad));
+    const auto original = int16_t(CTQMessageTranslator::VirtualKey(event->key(), keypad));
+    int16_t keyCode = original;
     m_grid->Sink()->KeyDownFG(&keyCode, ShiftCode(event->modifiers()));
-    if (keyCode == 0) {
+    // A handler that sets the key to 0 keeps it from the grid.
+    if (original != 0 && keyCode == 0) {
         event->accept();
         return;
     }

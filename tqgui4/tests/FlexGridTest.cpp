@@ -40,6 +40,9 @@ public:
     std::vector<Drag> drags;
     std::vector<QString> edits;
     int32_t completed = -1;
+    int changeEdits = 0;
+    std::vector<int16_t> editKeys;
+    std::vector<std::pair<int32_t, int32_t>> changedCells;
 
     void AfterCreate() override {
         ++afterCreate;
@@ -76,6 +79,14 @@ public:
         *allowedEffects = startDragEffects;
     }
     void OLECompleteDragFG(int32_t* effect) override { completed = *effect; }
+    void KeyDownEditFG(int32_t, int32_t, int16_t* keyCode, int16_t) override {
+        editKeys.push_back(*keyCode);
+        // The builder's cells take no X.
+        if (*keyCode == 'X')
+            *keyCode = 0;
+    }
+    void ChangeEditFG() override { ++changeEdits; }
+    void CellChangedFG(int32_t row, int32_t col) override { changedCells.emplace_back(row, col); }
 };
 
 class FlexGridTest : public ::testing::Test {
@@ -306,6 +317,22 @@ TEST_F(FlexGridTest, AnEditCancelledBeforeItStartsOpensNoEditor) {
         if (c.editor)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     }
+}
+
+TEST_F(FlexGridTest, TypingInACellRaisesTheEditorsKeyEvents) {
+    grid.SetEditable(CVSFlexGrid::flexEDKbdMouse);
+    View().setCurrentIndex(View().model()->index(2, 1));
+    QTest::keyClick(&View(), Qt::Key_F2);
+    auto* editor = QApplication::focusWidget();
+    ASSERT_NE(qobject_cast<QLineEdit*>(editor), nullptr);
+    QTest::keyClicks(editor, u"aXb"_qs);
+    QTest::keyClick(editor, Qt::Key_Return);
+    // The editor hands its text over from the event loop.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid.TextMatrix(3, 1), u"ab");
+    EXPECT_EQ(grid.editKeys, (std::vector<int16_t>{'A', 'X', 'B', VK_RETURN}));
+    EXPECT_EQ(grid.changeEdits, 2);
+    EXPECT_EQ(grid.changedCells, (std::vector<std::pair<int32_t, int32_t>>{{3, 1}}));
 }
 
 TEST_F(FlexGridTest, ValidateEditCanRefuseTheTypedText) {
