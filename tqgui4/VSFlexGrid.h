@@ -158,8 +158,6 @@ private:
     int32_t m_col = -1;
     int32_t m_rowSel = -1;
     int32_t m_colSel = -1;
-    int32_t m_topRow = 0;
-    int32_t m_leftCol = 0;
     int32_t m_mouseRow = -1;
     int32_t m_mouseCol = -1;
     int32_t m_editable = flexEDNone;

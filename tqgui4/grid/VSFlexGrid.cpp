@@ -42,6 +42,8 @@ CVSFlexGrid::CVSFlexGrid(QWidget* parent)
     m_view->setSelectionModel(m_selection.get());
     m_view->setItemDelegate(m_delegate.get());
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_view->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    m_view->setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
     m_view->horizontalHeader()->hide();
     m_view->verticalHeader()->hide();
     HookView();
@@ -424,17 +426,16 @@ void CVSFlexGrid::OnSelectionChanged() {
 }
 
 void CVSFlexGrid::OnScrolled() {
-    if (m_reverting)
-        return;
-    const int32_t newTop = std::max(m_view->rowAt(0), 0) + FixedRows();
-    const int32_t newLeft = std::max(m_view->columnAt(0), 0) + FixedCols();
     const QPoint bars(m_view->horizontalScrollBar()->value(), m_view->verticalScrollBar()->value());
-    if (newTop == m_topRow && newLeft == m_leftCol) {
-        m_scrolled = bars;
+    if (m_reverting || bars == m_scrolled)
         return;
-    }
+    // The view scrolls by whole rows and columns: a bar's value is the first one shown.
+    const int32_t oldTop = m_scrolled.y() + FixedRows();
+    const int32_t oldLeft = m_scrolled.x() + FixedCols();
+    const int32_t newTop = bars.y() + FixedRows();
+    const int32_t newLeft = bars.x() + FixedCols();
     int32_t cancel = 0;
-    Sink()->BeforeScrollFG(m_topRow, m_leftCol, newTop, newLeft, &cancel);
+    Sink()->BeforeScrollFG(oldTop, oldLeft, newTop, newLeft, &cancel);
     if (cancel) {
         m_reverting = true;
         m_view->horizontalScrollBar()->setValue(m_scrolled.x());
@@ -442,10 +443,6 @@ void CVSFlexGrid::OnScrolled() {
         m_reverting = false;
         return;
     }
-    const int32_t oldTop = m_topRow;
-    const int32_t oldLeft = m_leftCol;
-    m_topRow = newTop;
-    m_leftCol = newLeft;
     m_scrolled = bars;
     Sink()->AfterScrollFG(oldTop, oldLeft, newTop, newLeft);
 }

@@ -232,9 +232,11 @@ void KSRibbon::DoPaint(QPainter* painter) {
     const int height = RectHeight(m_rect);
     if (!m_visible || width <= 0 || height <= 0)
         return;
-    QImage canvas(width, height, QImage::Format_RGB32);
+    // The off-screen image is kept from paint to paint while the size stays.
+    if (m_canvas.size() != QSize(width, height))
+        m_canvas = QImage(width, height, QImage::Format_RGB32);
     {
-        QPainter off(&canvas);
+        QPainter off(&m_canvas);
         if (m_fill.Background && m_fill.Background->HasImage())
             m_fill.Background->BitBlt(&off, 0, 0, width, height, m_fill.BackgroundX,
                                       m_fill.BackgroundY);
@@ -248,7 +250,7 @@ void KSRibbon::DoPaint(QPainter* painter) {
         off.setOpacity(1.0);
         DrawLabel(off);
     }
-    painter->drawImage(QPoint(m_rect.left, m_rect.top), canvas);
+    painter->drawImage(QPoint(m_rect.left, m_rect.top), m_canvas);
 }
 
 void KSRibbon::DrawItem(QPainter& painter, const SItem& item, int cell) const {

@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <functional>
@@ -43,6 +44,10 @@ public:
     int changeEdits = 0;
     std::vector<int16_t> editKeys;
     std::vector<std::pair<int32_t, int32_t>> changedCells;
+    int32_t cancelRowCol = 0;
+    int32_t cancelScroll = 0;
+    int32_t cancelResize = 0;
+    std::vector<QString> events;
 
     void AfterCreate() override {
         ++afterCreate;
@@ -86,6 +91,29 @@ public:
             *keyCode = 0;
     }
     void ChangeEditFG() override { ++changeEdits; }
+    void BeforeRowColChangeFG(int32_t, int32_t, int32_t newRow, int32_t newCol,
+                              int32_t* cancel) override {
+        events.push_back(u"before %1,%2"_qs.arg(newRow).arg(newCol));
+        *cancel = cancelRowCol;
+    }
+    void AfterRowColChangeFG(int32_t oldRow, int32_t oldCol, int32_t newRow,
+                             int32_t newCol) override {
+        events.push_back(u"after %1,%2>%3,%4"_qs.arg(oldRow).arg(oldCol).arg(newRow).arg(newCol));
+    }
+    void MouseDownFG(int16_t button, int16_t, float x, float y) override {
+        events.push_back(u"down %1 %2 %3"_qs.arg(button).arg(x).arg(y));
+    }
+    void ClickFG() override { events.push_back(u"click"_qs); }
+    void BeforeScrollFG(int32_t, int32_t, int32_t, int32_t, int32_t* cancel) override {
+        *cancel = cancelScroll;
+    }
+    void AfterScrollFG(int32_t oldTop, int32_t, int32_t newTop, int32_t) override {
+        events.push_back(u"scroll %1>%2"_qs.arg(oldTop).arg(newTop));
+    }
+    void BeforeUserResizeFG(int32_t, int32_t, int32_t* cancel) override { *cancel = cancelResize; }
+    void AfterUserResizeFG(int32_t row, int32_t col) override {
+        events.push_back(u"resized %1,%2"_qs.arg(row).arg(col));
+    }
     void CellChangedFG(int32_t row, int32_t col) override { changedCells.emplace_back(row, col); }
 };
 
@@ -333,6 +361,55 @@ TEST_F(FlexGridTest, TypingInACellRaisesTheEditorsKeyEvents) {
     EXPECT_EQ(grid.editKeys, (std::vector<int16_t>{'A', 'X', 'B', VK_RETURN}));
     EXPECT_EQ(grid.changeEdits, 2);
     EXPECT_EQ(grid.changedCells, (std::vector<std::pair<int32_t, int32_t>>{{3, 1}}));
+}
+
+TEST_F(FlexGridTest, AClickMovesTheCurrentCellUnlessBeforeRowColChangeRefuses) {
+    grid.SetRow(1);
+    grid.SetCol(0);
+    grid.events.clear();
+    const QPoint at = CellCentre(2, 1);
+    const QPoint inGrid = View().viewport()->mapTo(&grid, at);
+    QTest::mouseClick(View().viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(grid.Row(), 2);
+    EXPECT_EQ(grid.Col(), 1);
+    EXPECT_EQ(grid.MouseRow(), 2);
+    EXPECT_EQ(grid.MouseCol(), 1);
+    const std::vector<QString> expected = {
+        u"down 1 %1 %2"_qs.arg(inGrid.x() * 15).arg(inGrid.y() * 15), u"before 2,1"_qs,
+        u"after 1,0>2,1"_qs, u"click"_qs};
+    EXPECT_EQ(grid.events, expected);
+
+    grid.events.clear();
+    grid.cancelRowCol = 1;
+    QTest::mouseClick(View().viewport(), Qt::LeftButton, {}, CellCentre(4, 2));
+    EXPECT_EQ(grid.Row(), 2);
+    EXPECT_EQ(grid.Col(), 1);
+    EXPECT_TRUE(View().selectionModel()->isSelected(View().model()->index(1, 1)));
+    EXPECT_FALSE(View().selectionModel()->isSelected(View().model()->index(3, 2)));
+}
+
+TEST_F(FlexGridTest, ScrollsAndUserResizesCanBeRefused) {
+    for (int i = 0; i < 200; ++i)
+        grid.AddItem(QString::number(i));
+    // The view lays the new rows out from the event loop.
+    QCoreApplication::processEvents();
+    grid.events.clear();
+    QScrollBar* bar = View().verticalScrollBar();
+    bar->setValue(10);
+    EXPECT_EQ(grid.events.back(), u"scroll 1>11");
+    grid.cancelScroll = 1;
+    bar->setValue(40);
+    EXPECT_EQ(bar->value(), 10);
+    EXPECT_EQ(grid.events.size(), 1u);
+
+    QHeaderView* header = View().horizontalHeader();
+    const int width = header->sectionSize(2);
+    header->resizeSection(2, width + 30);
+    EXPECT_EQ(grid.events.back(), u"resized -1,2");
+    grid.cancelResize = 1;
+    header->resizeSection(2, width + 60);
+    EXPECT_EQ(header->sectionSize(2), width + 30);
+    EXPECT_EQ(grid.events.size(), 2u);
 }
 
 TEST_F(FlexGridTest, ValidateEditCanRefuseTheTypedText) {
