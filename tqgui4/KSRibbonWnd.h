@@ -25,17 +25,21 @@ public:
     // Null before Create.
     KSRibbon* Ribbon() { return m_ribbon.get(); }
     const KSRibbon* Ribbon() const { return m_ribbon.get(); }
-    int GetMinHeight() const { return m_ribbon->GetMinHeight(true); }
-    int GetMinWidth() const { return m_ribbon->GetMinWidth(); }
+    // Before Create there is no ribbon: sizes are 0, item operations do nothing and find
+    // nothing.
+    int GetMinHeight() const { return m_ribbon ? m_ribbon->GetMinHeight(true) : 0; }
+    int GetMinWidth() const { return m_ribbon ? m_ribbon->GetMinWidth() : 0; }
 
     void AddItem(KSRibbon::SItem& item);
     void SetItem(int index, const KSRibbon::SItem& item);
     void SetItemByCommandID(uint32_t id, KSRibbon::SItem& item);
     void DeleteItem(int index);
     void RemoveAllItems();
-    bool GetItem(int index, KSRibbon::SItem& out) const { return m_ribbon->GetItem(index, out); }
+    bool GetItem(int index, KSRibbon::SItem& out) const {
+        return m_ribbon && m_ribbon->GetItem(index, out);
+    }
     bool GetItemByCommandID(uint32_t id, KSRibbon::SItem& out) const {
-        return m_ribbon->GetItemByCommandID(id, out);
+        return m_ribbon && m_ribbon->GetItemByCommandID(id, out);
     }
 
     void OnIdleUpdateCmdUI(uintptr_t wParam, intptr_t lParam) override;

@@ -99,7 +99,7 @@ public:
     int32_t Editable() const { return m_editable; }
     void SetEditable(int32_t editable);
     int32_t OLEDragMode() const { return m_dragMode; }
-    void SetOLEDragMode(int32_t mode) { m_dragMode = mode; }
+    void SetOLEDragMode(int32_t mode);
     int32_t OLEDropMode() const { return m_dropMode; }
     void SetOLEDropMode(int32_t mode);
     // Starts a drag of the selected cells, as an automatic drag does.

@@ -348,6 +348,12 @@ void CVSFlexGrid::SetEditable(int32_t editable) {
     m_view->setEditTriggers(triggers);
 }
 
+void CVSFlexGrid::SetOLEDragMode(int32_t mode) {
+    m_dragMode = mode;
+    // Without automatic drags a pressed mouse selects a range of cells.
+    m_view->setDragEnabled(mode == flexOLEDragAutomatic);
+}
+
 void CVSFlexGrid::SetOLEDropMode(int32_t mode) {
     m_dropMode = mode;
     m_view->setAcceptDrops(mode == flexOLEDropManual);

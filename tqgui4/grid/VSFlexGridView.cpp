@@ -38,7 +38,6 @@ Qt::DropAction ChosenAction(int32_t effect, Qt::DropAction proposed) {
 } // namespace
 
 CVSFlexGridView::CVSFlexGridView(CVSFlexGrid* grid) : QTableView(grid), m_grid(grid) {
-    setDragEnabled(true);
     setDragDropMode(QAbstractItemView::DragDrop);
 }
 

@@ -43,26 +43,36 @@ void KSRibbonWnd::Invalidate() {
 }
 
 void KSRibbonWnd::AddItem(KSRibbon::SItem& item) {
+    if (!m_ribbon)
+        return;
     m_ribbon->AddItem(item);
     Invalidate();
 }
 
 void KSRibbonWnd::SetItem(int index, const KSRibbon::SItem& item) {
+    if (!m_ribbon)
+        return;
     m_ribbon->SetItem(index, item);
     Invalidate();
 }
 
 void KSRibbonWnd::SetItemByCommandID(uint32_t id, KSRibbon::SItem& item) {
+    if (!m_ribbon)
+        return;
     m_ribbon->SetItemByCommandID(id, item, true);
     Invalidate();
 }
 
 void KSRibbonWnd::DeleteItem(int index) {
+    if (!m_ribbon)
+        return;
     m_ribbon->DeleteItem(index);
     Invalidate();
 }
 
 void KSRibbonWnd::RemoveAllItems() {
+    if (!m_ribbon)
+        return;
     m_ribbon->RemoveAllItems();
     Invalidate();
 }

@@ -3,6 +3,7 @@
 #include "TQGUIHTMLWnd.h"
 #include "TQGUIWinDefs.h"
 #include "TQPaintManager.h"
+#include "TQStringTable.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -245,6 +246,30 @@ TEST_F(RibbonTest, TheLabelWaitsASecondFollowsForThreeAndWaitsAgain) {
                                      KSRibbon::TextHidden, KSRibbon::TextShown,
                                      KSRibbon::TextHidden, KSRibbon::MouseLeft}));
     EXPECT_EQ(ribbon.HotIndex(), -1);
+}
+
+TEST_F(RibbonTest, AnItemWithoutTextIsLabelledFromTheStringTables) {
+    TQStringTable::Register(u"tqgui4_tests"_qs, {{59990, u"Rotate\nRotate the picture"}});
+    KSRibbon::SItem item;
+    item.CommandID = 59990;
+    ribbon.AddItem(item);
+    ribbon.FillStyle().ShowLabel = true;
+    const auto whiteBelowTheCells = [&] {
+        const QImage shot = host.grab().toImage();
+        for (int y = 10 + 36; y < 80; ++y) {
+            for (int x = 10; x < 210; ++x) {
+                if (shot.pixelColor(x, y) == QColor(Qt::white))
+                    return true;
+            }
+        }
+        return false;
+    };
+    Relay(WM_MOUSEMOVE, {10, 5});
+    EXPECT_FALSE(whiteBelowTheCells());
+    FakeClock::Now() += 1001;
+    ribbon.OnHoverTimer();
+    ASSERT_TRUE(ribbon.LabelShown());
+    EXPECT_TRUE(whiteBelowTheCells());
 }
 
 TEST_F(RibbonTest, TheHoverPollFindsTheCursorGone) {

@@ -35,6 +35,10 @@ protected:
 
 TEST_F(RibbonWndTest, AWindowCreatedHiddenShowsItsRibbonOnlyOnceShown) {
     TestRibbonWnd wnd;
+    KSRibbon::SItem early;
+    wnd.AddItem(early);
+    EXPECT_EQ(wnd.GetMinHeight(), 0);
+    EXPECT_FALSE(wnd.GetItem(0, early));
     ASSERT_TRUE(wnd.Create(WS_CHILD, CRect{0, 0, 200, 40}, &host, 9));
     Fill(wnd, 100);
     EXPECT_FALSE(wnd.Ribbon()->Visible());
