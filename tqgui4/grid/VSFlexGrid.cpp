@@ -12,8 +12,8 @@
 #include <QFontDatabase>
 #include <QHeaderView>
 #include <QMimeData>
-#include <QScrollBar>
 #include <QResizeEvent>
+#include <QScrollBar>
 #include <algorithm>
 
 namespace {
@@ -46,6 +46,8 @@ CVSFlexGrid::CVSFlexGrid(QWidget* parent)
     m_view->setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
     m_view->horizontalHeader()->hide();
     m_view->verticalHeader()->hide();
+    // MouseMove and MouseRow follow the mouse without a button held too.
+    m_view->setMouseTracking(true);
     HookView();
 }
 
