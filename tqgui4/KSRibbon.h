@@ -171,7 +171,6 @@ private:
     KSPIP m_strip;
     // The strip as the painter draws it.
     QImage m_stripImage;
-    QImage m_canvas;
     CSize m_cell{0, 0};
     SFillStyle m_fill;
     std::vector<SItem> m_items;

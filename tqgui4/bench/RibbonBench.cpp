@@ -1,6 +1,5 @@
-// A paint of a ribbon of 29 items (background, every item's cell blended from the strip,
-// the off-screen copy put on the target) against 29 plain drawImage calls of the same
-// cells onto the same target.
+// A paint of a ribbon of 29 items (its background and every item's cell blended from the
+// strip) against 29 plain drawImage calls of the same cells onto the same target.
 #include "BenchApplication.h"
 #include "KSRibbon.h"
 

@@ -232,25 +232,24 @@ void KSRibbon::DoPaint(QPainter* painter) {
     const int height = RectHeight(m_rect);
     if (!m_visible || width <= 0 || height <= 0)
         return;
-    // The off-screen image is kept from paint to paint while the size stays.
-    if (m_canvas.size() != QSize(width, height))
-        m_canvas = QImage(width, height, QImage::Format_RGB32);
-    {
-        QPainter off(&m_canvas);
-        if (m_fill.Background && m_fill.Background->HasImage())
-            m_fill.Background->BitBlt(&off, 0, 0, width, height, m_fill.BackgroundX,
-                                      m_fill.BackgroundY);
-        else
-            PaintManager().GradientFill(&off, CRect{0, 0, width, height}, m_fill.TopColor,
-                                        m_fill.BottomColor, false);
-        off.setOpacity(m_fill.Alpha / 255.0);
-        // Cells follow the list's order, whatever the items' Index values.
-        for (size_t cell = 0; cell < m_items.size(); ++cell)
-            DrawItem(off, m_items[cell], int(cell));
-        off.setOpacity(1.0);
-        DrawLabel(off);
-    }
-    painter->drawImage(QPoint(m_rect.left, m_rect.top), m_canvas);
+    // Qt's backing store already buffers the parent's painting, so the ribbon draws
+    // straight into the parent's painter, clipped to its rectangle.
+    painter->save();
+    painter->translate(m_rect.left, m_rect.top);
+    painter->setClipRect(0, 0, width, height, Qt::IntersectClip);
+    if (m_fill.Background && m_fill.Background->HasImage())
+        m_fill.Background->BitBlt(painter, 0, 0, width, height, m_fill.BackgroundX,
+                                  m_fill.BackgroundY);
+    else
+        PaintManager().GradientFill(painter, CRect{0, 0, width, height}, m_fill.TopColor,
+                                    m_fill.BottomColor, false);
+    painter->setOpacity(m_fill.Alpha / 255.0);
+    // Cells follow the list's order, whatever the items' Index values.
+    for (size_t cell = 0; cell < m_items.size(); ++cell)
+        DrawItem(*painter, m_items[cell], int(cell));
+    painter->setOpacity(1.0);
+    DrawLabel(*painter);
+    painter->restore();
 }
 
 void KSRibbon::DrawItem(QPainter& painter, const SItem& item, int cell) const {
