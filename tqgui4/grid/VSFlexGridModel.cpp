@@ -65,11 +65,10 @@ void CVSFlexGridModel::RowRemoved(int row) {
 void CVSFlexGridModel::CellsChanged(int row1, int col1, int row2, int col2) {
     if (!m_redraw || m_stale)
         return;
-    if (row1 < m_fixedRows || col1 < m_fixedCols) {
-        const Qt::Orientation orientation = row1 < m_fixedRows ? Qt::Horizontal : Qt::Vertical;
-        emit headerDataChanged(orientation, 0, orientation == Qt::Horizontal ? m_shownCols - 1
-                                                                             : m_shownRows - 1);
-    }
+    if (row1 < m_fixedRows && m_shownCols > 0)
+        emit headerDataChanged(Qt::Horizontal, 0, m_shownCols - 1);
+    if (col1 < m_fixedCols && m_shownRows > 0)
+        emit headerDataChanged(Qt::Vertical, 0, m_shownRows - 1);
     const int top = std::max(row1 - m_fixedRows, 0);
     const int left = std::max(col1 - m_fixedCols, 0);
     const int bottom = std::min(row2 - m_fixedRows, m_shownRows - 1);

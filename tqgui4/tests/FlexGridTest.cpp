@@ -167,6 +167,10 @@ TEST_F(FlexGridTest, TheBuilderLayoutShowsItsHeadersAndRows) {
     grid.SetColWidth(-1, 130 * 15);
     for (int col = 0; col < 3; ++col)
         EXPECT_EQ(grid.ColWidth(col), 130 * 15);
+    grid.SetTextMatrix(5, 2, QString(80, u'W'));
+    grid.AutoSize(2, 2);
+    EXPECT_GT(grid.ColWidth(2), 130 * 15);
+    EXPECT_EQ(grid.ColWidth(1), 130 * 15);
 }
 
 TEST_F(FlexGridTest, AddRemoveAndClearKeepTheHeaders) {
