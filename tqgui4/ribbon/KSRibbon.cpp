@@ -27,6 +27,10 @@ KSRibbon::Environment& World() {
 constexpr uint32_t kLabelFormat = 41;
 // The label keeps this much space below it.
 constexpr int kLabelBottomGap = 2;
+// The tool tip's widest text, and the first value of its timing, which it keeps for
+// callers; the ribbon's tip has no quiet period and no delay before it shows.
+constexpr int kTipWidth = 300;
+constexpr int kTipInitial = 5000;
 
 bool Contains(const CRect& rect, CPoint p) {
     return p.x >= rect.left && p.x < rect.right && p.y >= rect.top && p.y < rect.bottom;
@@ -54,9 +58,9 @@ KSRibbon::KSRibbon(uint32_t id, CTQPaintManager* paintManager, QWidget* parent, 
     m_hover.callOnTimeout([this] { OnHoverTimer(); });
     m_hover.start();
     if (parent)
-        m_tip->CreateInstance(300, parent);
+        m_tip->CreateInstance(kTipWidth, parent);
     m_tip->Activate(true, false);
-    m_tip->SetTiming(5000, 0, 0);
+    m_tip->SetTiming(kTipInitial, 0, 0);
 }
 
 KSRibbon::~KSRibbon() = default;
