@@ -103,6 +103,8 @@ private:
     void AppendItems(QTreeWidgetItem* item, ItemList& list) const;
     void SortChildrenByText(QTreeWidgetItem* parent);
     void SortCategories(QTreeWidgetItem* parent);
+    // The categories in the order of their items: inserted so, siblings need no sort.
+    std::vector<uint32_t> InSortOrder(std::vector<uint32_t> ids);
     const SCategoryCacheEntry& CategorySortInfo(uint32_t key);
     void CacheSortInfo(uint32_t id, QTreeWidgetItem* item);
     bool HasCheckedDescendant(const QTreeWidgetItem* item) const;

@@ -3,6 +3,7 @@
 #include "CatalogFile.h"
 #include "CheckTreeCtrl.h"
 #include "KSWindowMessageEvent.h"
+#include "NewWinDatabase.h"
 #include "TQCatFile.h"
 #include "TQFolder.h"
 #include "TQGroup.h"
@@ -39,13 +40,9 @@ public:
 class CheckTreeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_info.Path = m_dir.Path(u"db.tqd4");
-        {
-            CTQWinEngine creator;
-            ASSERT_EQ(creator.Create(m_info, {}, QString()), TQErr::Ok);
-            ASSERT_EQ(creator.Close(), TQErr::Ok);
-        }
-        ASSERT_EQ(m_engine.Open(m_info), TQErr::Ok);
+        OpenNewWinDatabase(m_dir.Path(u"db.tqd4"), m_engine);
+        if (HasFatalFailure())
+            return;
         CTQFolder folder(CTQURI(u"/photos/"_qs, true), 0, 0);
         ASSERT_EQ(Core().AddFolder(folder), TQErr::Ok);
         m_folder = folder.Oid();
@@ -87,7 +84,6 @@ protected:
     }
 
     TempFolder m_dir;
-    CTQEngine::STQCreateInfo m_info;
     CTQWinEngine m_engine;
     uint32_t m_folder = 0;
     CheckTreeParent m_parent;

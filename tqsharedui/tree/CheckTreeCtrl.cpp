@@ -19,6 +19,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScopeGuard>
+#include <algorithm>
 #include <unordered_set>
 
 namespace {
@@ -140,9 +141,10 @@ QTreeWidgetItem* CCheckTreeCtrl::InsertItem(const QString& text, int image, int 
     item->setData(0, NumberRole, ++m_nNextItem);
     item->setData(0, ImageRole, image);
     QTreeWidgetItem* const inserted = item.get();
+    // Made whole before it enters the tree, the item is announced to the view once.
+    SetCheckState(inserted, CTS_UNCHECKED);
     const int after = insertAfter ? under->indexOfChild(insertAfter) : -1;
     under->insertChild(after >= 0 ? after + 1 : under->childCount(), item.release());
-    SetCheckState(inserted, CTS_UNCHECKED);
     return inserted;
 }
 
@@ -296,13 +298,16 @@ uint32_t CCheckTreeCtrl::FillCategories(CTQWinEngine* engine, const std::vector<
             }
             SortCategories(parent);
         }
+        std::vector<uint32_t> tops;
         for (uint32_t id : categories) {
             if (includeRoot && id == RootCategory)
                 continue;
             CTQGroup group;
             result = engine ? engine->GetGroup(id, group) : TQErr::Unknown;
-            if (result != TQErr::Ok || group.Parent() != 0)
-                continue;
+            if (result == TQErr::Ok && group.Parent() == 0)
+                tops.push_back(id);
+        }
+        for (uint32_t id : InSortOrder(tops)) {
             QTreeWidgetItem* const item = InsertCategory(engine, id, parent, expand, false);
             if (item && expand)
                 item->setExpanded(true);
@@ -349,7 +354,7 @@ QTreeWidgetItem* CCheckTreeCtrl::InsertCategory(CTQWinEngine* engine, uint32_t i
     QTreeWidgetItem* const item = InsertItem(group.Name(), icon, icon, parent);
     CacheSortInfo(id, item);
     SetItemKey(item, id);
-    for (uint32_t child : group.Children())
+    for (uint32_t child : InSortOrder(group.Children()))
         InsertCategory(engine, child, item, expand, false);
     if (item->childCount() > 0)
         SortCategories(item);
@@ -397,6 +402,15 @@ const SCategoryCacheEntry& CCheckTreeCtrl::CategorySortInfo(uint32_t key) {
         it = m_categoryCache.emplace(key, std::move(entry)).first;
     }
     return it->second;
+}
+
+std::vector<uint32_t> CCheckTreeCtrl::InSortOrder(std::vector<uint32_t> ids) {
+    std::stable_sort(ids.begin(), ids.end(), [this](uint32_t a, uint32_t b) {
+        const SCategoryCacheEntry& first = CategorySortInfo(a);
+        const SCategoryCacheEntry& second = CategorySortInfo(b);
+        return CompareCategorySortInfo(first.position, first.name, second.position, second.name) < 0;
+    });
+    return ids;
 }
 
 void CCheckTreeCtrl::SortCategories(QTreeWidgetItem* parent) {
