@@ -208,6 +208,45 @@ int CountPixels(const QImage& image, const QRect& rect, QRgb colour) {
     return count;
 }
 
+TEST_F(CheckTreeTest, TheRootCategoryShowsNoMarker) {
+    const uint32_t top = AddCategory(u"Top"_qs);
+    ASSERT_EQ(m_tree->FillCategories(&m_engine, {CCheckTreeCtrl::RootCategory, top}, true, false, false),
+              TQErr::Ok);
+    m_parent.show();
+    m_tree->SetCheckedItems({top}, false);
+    QTreeWidgetItem* const root = m_tree->topLevelItem(0);
+    ASSERT_FALSE(root->isExpanded());
+    const QImage image = m_tree->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(CountPixels(image, m_tree->visualItemRect(root), qRgb(0, 255, 0)), 0);
+}
+
+TEST_F(CheckTreeTest, ItemsAreFoundAndSelectedByKey) {
+    QTreeWidgetItem* const first = m_tree->InsertItem(u"first"_qs, 0, 0);
+    QTreeWidgetItem* const last = m_tree->InsertItem(u"last"_qs, 0, 0);
+    QTreeWidgetItem* const middle = m_tree->InsertItem(u"middle"_qs, 0, 0, nullptr, first);
+    QTreeWidgetItem* const child = m_tree->InsertItem(u"child"_qs, 0, 0, middle);
+    EXPECT_EQ(Texts(), (QStringList{u"first"_qs, u"middle"_qs, u"last"_qs}));
+    m_tree->SetItemKey(first, 7);
+    m_tree->SetItemKey(child, 7);
+    m_tree->SetItemKey(last, 9);
+    m_tree->setCurrentItem(nullptr);
+    QTreeWidgetItem* selected = first;
+    EXPECT_EQ(m_tree->GetSelectedKey(&selected), 0u);
+    EXPECT_EQ(selected, nullptr);
+    // Every item of the key is selected in turn; the last in tree order stays.
+    m_tree->SelectItemByKey(7);
+    EXPECT_EQ(m_tree->GetSelectedKey(&selected), 7u);
+    EXPECT_EQ(selected, child);
+    m_tree->SetCheckedItems({9}, false);
+    std::vector<uint32_t> keys;
+    m_tree->GetCheckedItems(keys);
+    EXPECT_EQ(keys, std::vector<uint32_t>{9});
+    EXPECT_EQ(m_tree->currentItem(), child);
+    m_tree->DeleteItem(middle);
+    EXPECT_EQ(Texts(), (QStringList{u"first"_qs, u"last"_qs}));
+    EXPECT_EQ(m_tree->GetItemKey(nullptr), 0u);
+}
+
 TEST_F(CheckTreeTest, ACollapsedCategoryWithACheckedGrandchildShowsTheGreenMarker) {
     const uint32_t top = AddCategory(u"Top"_qs);
     const uint32_t middle = AddCategory(u"Middle"_qs, top);
