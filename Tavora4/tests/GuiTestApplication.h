@@ -1,6 +1,19 @@
 #pragma once
 
 #include <QApplication>
+#include <gtest/gtest.h>
+
+// Ends the application when the test run ends, while Qt's own static objects still
+// live: its clean-up routines use them (the pixmaps of pattern brushes among others),
+// which an application destroyed among the static objects at exit would not find.
+class GuiTestApplicationEnd : public ::testing::Environment {
+public:
+    explicit GuiTestApplicationEnd(QApplication* application) : m_application(application) {}
+    void TearDown() override { delete m_application; }
+
+private:
+    QApplication* m_application;
+};
 
 // The one application object of this test process: a widgets application, since the tray
 // icon and its menus need one, made on first use on the main thread.
@@ -8,6 +21,10 @@ inline QApplication& GuiTestApplication() {
     static int argc = 1;
     static char name[] = "tavora4-tests";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    static QApplication* const app = [] {
+        auto* application = new QApplication(argc, argv);
+        ::testing::AddGlobalTestEnvironment(new GuiTestApplicationEnd(application));
+        return application;
+    }();
+    return *app;
 }

@@ -1,10 +1,10 @@
 // A 16 x 16 badge with a transparent colour drawn over a thumbnail, as the owner-drawn
 // views draw their marks, against drawing a pixmap masked once beforehand.
+#include "BenchApplication.h"
 #include "TransparentBitmap.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QBitmap>
 #include <QImage>
 #include <QPainter>
@@ -14,15 +14,6 @@ namespace {
 
 constexpr int kDraws = 10000;
 constexpr COLORREF kTeal = RGB(0, 128, 128);
-
-void EnsureApplication() {
-    if (!QCoreApplication::instance()) {
-        static int argc = 1;
-        static char name[] = "tqsharedui_bench";
-        static char* argv[] = {name, nullptr};
-        static QApplication application(argc, argv);
-    }
-}
 
 // A red disc on teal.
 QImage Badge() {
