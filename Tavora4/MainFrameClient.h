@@ -1,0 +1,20 @@
+#pragma once
+
+#include "TQMDIFrameWnd.h"
+
+#include <functional>
+
+// The MDI area of the main frame and the route of its commands: the active child first,
+// then the frame's own handlers, then the application.
+class CMainFrameClient : public TQMDIFrameWnd {
+public:
+    using Handler = std::function<bool(uint32_t id, int code, CCmdUI* ui)>;
+
+    void SetFrameHandler(Handler handler) { m_handler = std::move(handler); }
+
+protected:
+    bool OnFrameCmdMsg(uint32_t id, int code, CCmdUI* ui) override;
+
+private:
+    Handler m_handler;
+};
