@@ -103,7 +103,7 @@ public:
                       int32_t page, int32_t pageCount);
 
     // The window a dialog should be owned by: the last active pop-up of the frame.
-    QWidget* GetDialogParent() const;
+    QWidget* GetDialogParent();
 
     // A drive or medium came or went: tells every database, then shows the idle text.
     void OnDeviceChange();

@@ -128,7 +128,7 @@ bool CMainFrame::LoadFrame() {
     qApp->installEventFilter(this);
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
             [this](Qt::ApplicationState state) { OnApplicationStateChanged(state); });
-    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] { OnFocusWindowChanged(); });
+    connect(qApp, &QApplication::focusChanged, this, [this] { OnFocusWindowChanged(); });
     connect(GetMdiArea(), &QMdiArea::subWindowActivated, this, [this] { OnChildActivated(); });
     m_mountWatch = std::make_unique<CMountWatch>([this](int, const QString&) { OnDeviceChange(); });
     m_mountWatch->Open();
@@ -318,19 +318,20 @@ void CMainFrame::OnApplicationStateChanged(Qt::ApplicationState state) {
 // was active, else the frame.
 void CMainFrame::OnFocusWindowChanged() {
     QWidget* active = QApplication::activeWindow();
-    if (active == nullptr)
+    if (active == nullptr || active == this)
         return;
-    for (QWidget* owner = active; owner != nullptr; owner = owner->parentWidget())
+    for (QWidget* owner = active->parentWidget(); owner != nullptr; owner = owner->parentWidget())
         if (owner == this) {
             m_lastPopup = active;
             return;
         }
 }
 
-QWidget* CMainFrame::GetDialogParent() const {
+QWidget* CMainFrame::GetDialogParent() {
+    OnFocusWindowChanged();
     if (m_lastPopup && m_lastPopup->isVisible())
         return m_lastPopup.data();
-    return const_cast<CMainFrame*>(this);
+    return this;
 }
 
 bool CMainFrame::event(QEvent* event) {

@@ -13,7 +13,10 @@
 #include "TQResources.h"
 #include "TQStringTable.h"
 
+#include <QDialog>
 #include <QInputDevice>
+#include <QMdiArea>
+#include <QStatusTipEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -356,6 +359,71 @@ TEST_F(MainFrameTest, InfoTipsAreToggledAndCheckedByTheFrame) {
     ui.m_nID = 1707;
     ui.DoUpdate(&frame, true);
     EXPECT_FALSE(ui.IsEnabled());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainFrameTest, StatusTipsOfEntriesShowUnlessAScriptHoldsTheBar) {
+    CMainFrame& frame = Frame();
+    struct Case {
+        QString tip;
+        bool locked;
+        QString shown;
+    };
+    const Case cases[] = {
+        {u"Open an image"_qs, false, u"Open an image"_qs},
+        {QString(), false, u"For Help, press F1"_qs},
+        {u"Open an image"_qs, true, u"held"_qs},
+    };
+    for (const Case& c : cases) {
+        if (c.locked) {
+            frame.BeginProgress(0, 1, true);
+            frame.SetStatusText(u"held"_qs, true);
+        }
+        QStatusTipEvent tip(c.tip);
+        QCoreApplication::sendEvent(&frame, &tip);
+        EXPECT_EQ(frame.GetStatusText(), c.shown) << c.tip.toStdString();
+        frame.EndProgress(true);
+    }
+}
+
+TEST_F(MainFrameTest, DialogsAreOwnedByTheLastActivePopupOfTheFrame) {
+    CMainFrame& frame = Frame();
+    frame.show();
+    QApplication::setActiveWindow(&frame);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    EXPECT_EQ(frame.GetDialogParent(), &frame);
+    QDialog popup(&frame);
+    popup.show();
+    QApplication::setActiveWindow(&popup);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&popup));
+    EXPECT_EQ(frame.GetDialogParent(), &popup);
+    popup.hide();
+    EXPECT_EQ(frame.GetDialogParent(), &frame);
+}
+
+TEST_F(MainFrameTest, TheMenuBarFollowsTheActiveChildsTemplate) {
+    CMainFrame& frame = Frame();
+    QMenu shared;
+    shared.addMenu(u"&Database"_qs);
+    auto made = std::make_unique<TQMultiDocTemplate>(
+        129, u"Database"_qs, [] { return std::make_unique<FakeDatabaseDocument>(); },
+        [] { return std::make_unique<TQChildFrame>(); }, [] { return std::make_unique<RecordingView>(); });
+    made->SetMdiArea(frame.GetMdiArea());
+    made->SetSharedMenu(&shared);
+    TQMultiDocTemplate* databases = made.get();
+    m_app->AddDocTemplate(std::move(made));
+    frame.show();
+    TQDocument* document = databases->OpenDocumentFile(QString(), true);
+    ASSERT_NE(document, nullptr);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(frame.menuBar()->actions().size(), 1);
+    EXPECT_EQ(frame.menuBar()->actions()[0]->text(), u"&Database"_qs);
+    frame.GetMdiArea()->closeAllSubWindows();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frame.menuBar()->actions().size(), 4);
 }
 
 } // namespace
