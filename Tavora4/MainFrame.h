@@ -102,6 +102,10 @@ public:
     void SetImageInfo(uint32_t width, uint32_t height, uint32_t bitsPerPixel, uint32_t sizeKB,
                       int32_t page, int32_t pageCount);
 
+    // The status text of a file of the document: its one-line information text, or the
+    // settings' template expanded with the file's image variables.
+    void ShowFileStatusText(TQDatabaseDocument* document, uint32_t fileOid);
+
     // The window a dialog should be owned by: the last active pop-up of the frame.
     QWidget* GetDialogParent();
 
