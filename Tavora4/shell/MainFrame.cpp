@@ -1,5 +1,6 @@
 #include "MainFrame.h"
 
+#include "KSWindowMessageEvent.h"
 #include "MainFrameResources.h"
 #include "MenuIcons.h"
 #include "QDLLogfile.h"
@@ -9,24 +10,20 @@
 #include "TQMessageBox.h"
 #include "TQProfile.h"
 #include "TQStringTable.h"
-#include "TQToolBarResource.h"
 #include "TavoraApp.h"
 #include "ToolBarImages.h"
 #include "WindowPlacement.h"
 
-#include "KSWindowMessageEvent.h"
-
 #include <QAction>
 #include <QApplication>
-#include <QMenu>
-#include <QMdiSubWindow>
-#include <QWindow>
 #include <QCloseEvent>
 #include <QGuiApplication>
-#include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
 #include <QScreen>
 #include <QWhatsThis>
+#include <QWindow>
 
 namespace {
 
@@ -38,7 +35,6 @@ constexpr uint32_t AFX_IDW_STATUS_BAR = 0xE801;
 constexpr int PlacementMargin = 40;
 
 enum : uint32_t {
-    IdPreferences = 32888,
     IdToggleInfoTips = 32977,
     IdScripts = 33095,
     IdOutputWindow = 33105,

@@ -138,8 +138,8 @@ void CMainFrame::SetImageInfo(uint32_t width, uint32_t height, uint32_t bitsPerP
     const int textWidth = text.isEmpty() ? EmptyInfoWidth : m_wndStatusBar.fontMetrics().horizontalAdvance(text);
     uint32_t id = 0;
     uint32_t style = 0;
-    int oldWidth = 0;
-    m_wndStatusBar.GetPaneInfo(CTQStatusBar::ImageInfo, id, style, oldWidth);
+    int paneWidth = 0;
+    m_wndStatusBar.GetPaneInfo(CTQStatusBar::ImageInfo, id, style, paneWidth);
     m_wndStatusBar.SetPaneInfo(CTQStatusBar::ImageInfo, id, style, textWidth);
     m_wndStatusBar.SetPaneText(CTQStatusBar::ImageInfo, text);
     m_wndProgress.Resize();
