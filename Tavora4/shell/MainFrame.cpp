@@ -12,6 +12,7 @@
 #include "TQStringTable.h"
 #include "TavoraApp.h"
 #include "ToolBarImages.h"
+#include "WidgetCmdUI.h"
 #include "WindowPlacement.h"
 
 #include <QAction>
@@ -78,6 +79,8 @@ CMainFrame::CMainFrame() {
     m_bXPMenus = xpMenus != 0;
     CTQProfile::WriteInt(Settings, QStringLiteral("DoXPMenus"), xpMenus);
     m_client.SetFrameHandler([this](uint32_t id, int code, CCmdUI* ui) { return OnFrameCmdMsg(id, code, ui); });
+    // The zoom box follows its update like a button: enabled only by the view that uses it.
+    m_client.SetIdleHandler([this] { CWidgetCmdUI(&m_wndZoom).DoUpdate(this, false); });
 }
 
 CMainFrame::~CMainFrame() {

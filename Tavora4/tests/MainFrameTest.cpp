@@ -328,7 +328,7 @@ TEST_F(MainFrameTest, ClosingWhileBusyIsRefusedAndAClosedFrameRemembersHowItWasS
     EXPECT_EQ(CTQProfile::GetInt(u"Settings"_qs, u"MFShwCmd"_qs, 0), -1);
 }
 
-TEST_F(MainFrameTest, AMountChangeTellsEveryDatabaseAndReturnsToTheIdleText) {
+TEST_F(MainFrameTest, AMountChangeTellsEveryDatabaseAndTheZoomBoxFollowsTheView) {
     CMainFrame& frame = Frame();
     auto made = std::make_unique<TQMultiDocTemplate>(
         129, u"Database"_qs, [] { return std::make_unique<StatusDatabaseDocument>(); },
@@ -338,6 +338,12 @@ TEST_F(MainFrameTest, AMountChangeTellsEveryDatabaseAndReturnsToTheIdleText) {
     m_app->AddDocTemplate(std::move(made));
     auto* document = static_cast<StatusDatabaseDocument*>(databases->OpenDocumentFile(QString(), true));
     ASSERT_NE(document, nullptr);
+    // The zoom box is enabled only by a view that uses it.
+    CTQGUIMessages::SendIdleUpdateCmdUI(&frame, 1, 0);
+    EXPECT_FALSE(frame.GetZoomCombo()->isEnabled());
+    static_cast<RecordingView*>(document->GetViews().front())->handled = {1707};
+    CTQGUIMessages::SendIdleUpdateCmdUI(&frame, 1, 0);
+    EXPECT_TRUE(frame.GetZoomCombo()->isEnabled());
     document->calls.clear();
     frame.OnDeviceChange();
     EXPECT_EQ(document->calls,
