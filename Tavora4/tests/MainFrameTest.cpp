@@ -328,7 +328,7 @@ TEST_F(MainFrameTest, ClosingWhileBusyIsRefusedAndAClosedFrameRemembersHowItWasS
     EXPECT_EQ(CTQProfile::GetInt(u"Settings"_qs, u"MFShwCmd"_qs, 0), -1);
 }
 
-TEST_F(MainFrameTest, AMountChangeTellsEveryDatabaseAndTheZoomBoxFollowsTheView) {
+TEST_F(MainFrameTest, MountChangesAndActivationReachEveryDatabaseAndTheZoomBoxFollowsTheView) {
     CMainFrame& frame = Frame();
     auto made = std::make_unique<TQMultiDocTemplate>(
         129, u"Database"_qs, [] { return std::make_unique<StatusDatabaseDocument>(); },
@@ -349,6 +349,12 @@ TEST_F(MainFrameTest, AMountChangeTellsEveryDatabaseAndTheZoomBoxFollowsTheView)
     EXPECT_EQ(document->calls,
               (QStringList{u"DispatchAction 18"_qs, u"A device has reported a media change. Checking..."_qs}));
     EXPECT_EQ(frame.GetStatusText(), u"For Help, press F1"_qs);
+
+    // Activating or leaving the application is told to every document.
+    document->calls.clear();
+    emit qApp->applicationStateChanged(Qt::ApplicationInactive);
+    emit qApp->applicationStateChanged(Qt::ApplicationActive);
+    EXPECT_EQ(document->calls, (QStringList{u"Options 200 0 0 "_qs, u"Options 200 1 0 "_qs}));
 }
 
 TEST_F(MainFrameTest, InfoTipsAreToggledAndCheckedByTheFrame) {
