@@ -111,6 +111,8 @@ public:
 
     // A drive or medium came or went: tells every database, then shows the idle text.
     void OnDeviceChange();
+    // The watch of the mount table that calls it (tests look again after changing mounts).
+    CMountWatch* GetMountWatch() const { return m_mountWatch.get(); }
 
 protected:
     bool event(QEvent* event) override;

@@ -2,6 +2,7 @@
 
 #include "CommandAction.h"
 #include "FakeDatabaseDocument.h"
+#include "FakeVolumeProvider.h"
 #include "IdleLock.h"
 #include "KSWindowMessageEvent.h"
 #include "RecordingView.h"
@@ -119,6 +120,9 @@ TEST_F(MainFrameTest, ANewFrameLogsItsStepsAndShowsTheDefaultMenuAndToolBar) {
               (std::vector<uint32_t>{33095, 33101, 35433, 35434, 35436, 33105, 34108, 33104}));
     EXPECT_EQ(Commands(bar[3]->menu()), (std::vector<uint32_t>{57667, 34226, 27, 0, 34201, 34202, 34203, 0, 33093,
                                                                34224, 34223, 35376, 0, 57664}));
+    // Without a running script engine the Scripting menu gains no "&Scripts".
+    frame.OnInitMenuPopup(bar[2]->menu());
+    EXPECT_EQ(Commands(bar[2]->menu()).front(), 33095u);
     // Entries of tool-bar commands show the button's picture.
     EXPECT_FALSE(bar[0]->menu()->actions()[0]->icon().isNull());
     EXPECT_TRUE(bar[0]->menu()->actions()[4]->icon().isNull());
@@ -329,6 +333,10 @@ TEST_F(MainFrameTest, ClosingWhileBusyIsRefusedAndAClosedFrameRemembersHowItWasS
 }
 
 TEST_F(MainFrameTest, MountChangesAndActivationReachEveryDatabaseAndTheZoomBoxFollowsTheView) {
+    std::vector<FakeVolumeProvider::Volume> volumes = FakeVolumeProvider::DiskAndCard();
+    const FakeVolumeProvider::Volume card = volumes.back();
+    volumes.pop_back();
+    auto diskOnly = FakeVolumeProvider::Scoped(volumes);
     CMainFrame& frame = Frame();
     auto made = std::make_unique<TQMultiDocTemplate>(
         129, u"Database"_qs, [] { return std::make_unique<StatusDatabaseDocument>(); },
@@ -345,7 +353,11 @@ TEST_F(MainFrameTest, MountChangesAndActivationReachEveryDatabaseAndTheZoomBoxFo
     CTQGUIMessages::SendIdleUpdateCmdUI(&frame, 1, 0);
     EXPECT_TRUE(frame.GetZoomCombo()->isEnabled());
     document->calls.clear();
-    frame.OnDeviceChange();
+    // A card is mounted.
+    volumes.push_back(card);
+    auto withCard = FakeVolumeProvider::Scoped(volumes);
+    ASSERT_NE(frame.GetMountWatch(), nullptr);
+    frame.GetMountWatch()->Check();
     EXPECT_EQ(document->calls,
               (QStringList{u"DispatchAction 18"_qs, u"A device has reported a media change. Checking..."_qs}));
     EXPECT_EQ(frame.GetStatusText(), u"For Help, press F1"_qs);
