@@ -86,8 +86,11 @@ CMainFrame::CMainFrame() {
 CMainFrame::~CMainFrame() {
     OnDestroy();
     qApp->removeEventFilter(this);
-    if (CTQGUIMessages::TQMainWindow() == this)
+    if (CTQGUIMessages::TQMainWindow() == this) {
         CTQGUIMessages::SetTQMainWindow(nullptr);
+        if (CTavoraApp* app = TavoraApp())
+            app->SetStatusTextHandler(nullptr);
+    }
 }
 
 CMainFrame* CMainFrame::Get() { return dynamic_cast<CMainFrame*>(CTQGUIMessages::TQMainWindow()); }
@@ -124,6 +127,8 @@ bool CMainFrame::LoadFrame() {
     Log(u"  Tool menu"_qs);
     CreateAccelerators();
     CTQGUIMessages::SetTQMainWindow(this);
+    if (CTavoraApp* app = TavoraApp())
+        app->SetStatusTextHandler([this](uint32_t id) { SetStatusTextId(int32_t(id)); });
     qApp->installEventFilter(this);
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
             [this](Qt::ApplicationState state) { OnApplicationStateChanged(state); });

@@ -43,6 +43,11 @@ TEST_F(StatusBarTest, LongTextsKeepTheirEndAndAForcedProgressHoldsTheBar) {
     EXPECT_EQ(frame.GetStatusText(), u"ordinary"_qs);
     frame.SetStatusTextId(-1);
     EXPECT_EQ(frame.GetStatusText(), u"For Help, press F1"_qs);
+
+    // The application's own status texts reach the frame.
+    frame.SetStatusText(u"ordinary"_qs);
+    m_app->HandleImageFileChanged(nullptr, 3, u"/nowhere/a.jpg"_qs);
+    EXPECT_EQ(frame.GetStatusText(), u"For Help, press F1"_qs);
 }
 
 TEST_F(StatusBarTest, ProgressShowsTheClampedPercentageOfTheRange) {
