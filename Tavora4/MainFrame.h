@@ -127,13 +127,14 @@ private:
     void RestorePlacement();
     void BuildUserToolsOnce();
     void CreateAccelerators();
+    void ConnectServices();
     void ShowMenu(QMenu* menu);
     void ConnectPopups(QMenu* popup);
     void OnChildActivated();
     bool OnFrameCmdMsg(uint32_t id, int code, CCmdUI* ui);
     void OnToggleInfoTips();
     void OnApplicationStateChanged(Qt::ApplicationState state);
-    void OnFocusWindowChanged();
+    void NoteActivePopup();
     void OnDestroy();
     void RestoreTitle();
     bool IsLocked(bool force) const { return m_bProgressLock && !force; }

@@ -126,18 +126,24 @@ bool CMainFrame::LoadFrame() {
     Log(u"  Script Mangager End"_qs);
     Log(u"  Tool menu"_qs);
     CreateAccelerators();
+    ConnectServices();
+    OnChildActivated();
+    return true;
+}
+
+// The frame becomes the program's main window: commands, status texts, tips, activation,
+// dialog owners, the active child's menu and the mount table reach it from now on.
+void CMainFrame::ConnectServices() {
     CTQGUIMessages::SetTQMainWindow(this);
     if (CTavoraApp* app = TavoraApp())
         app->SetStatusTextHandler([this](uint32_t id) { SetStatusTextId(int32_t(id)); });
     qApp->installEventFilter(this);
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
             [this](Qt::ApplicationState state) { OnApplicationStateChanged(state); });
-    connect(qApp, &QApplication::focusChanged, this, [this] { OnFocusWindowChanged(); });
+    connect(qApp, &QApplication::focusChanged, this, [this] { NoteActivePopup(); });
     connect(GetMdiArea(), &QMdiArea::subWindowActivated, this, [this] { OnChildActivated(); });
     m_mountWatch = std::make_unique<CMountWatch>([this](int, const QString&) { OnDeviceChange(); });
     m_mountWatch->Open();
-    OnChildActivated();
-    return true;
 }
 
 bool CMainFrame::CreateToolBars() {
@@ -320,7 +326,7 @@ void CMainFrame::OnApplicationStateChanged(Qt::ApplicationState state) {
 
 // Dialogs are owned by the window the user last worked in: a pop-up of the frame when one
 // was active, else the frame.
-void CMainFrame::OnFocusWindowChanged() {
+void CMainFrame::NoteActivePopup() {
     QWidget* active = QApplication::activeWindow();
     if (active == nullptr || active == this)
         return;
@@ -332,7 +338,7 @@ void CMainFrame::OnFocusWindowChanged() {
 }
 
 QWidget* CMainFrame::GetDialogParent() {
-    OnFocusWindowChanged();
+    NoteActivePopup();
     if (m_lastPopup && m_lastPopup->isVisible())
         return m_lastPopup.data();
     return this;
