@@ -5,6 +5,9 @@
 #include <QString>
 #include <cstdint>
 
+class CIPTC;
+class CTQWinEngine;
+
 // What the application asks of a database document: the fan-outs of file changes, document
 // actions and option changes, and its idle work.
 class TQDatabaseDocument : public TQDocument {
@@ -19,4 +22,11 @@ public:
     virtual void OnOptionsChanged(int32_t code, int32_t value, int32_t extra,
                                   const QString& text) = 0;
     virtual void DoIdle() = 0;
+
+    // What the image variable table reads through the document: its engine and IPTC
+    // record (null when it has none), and the path of a file's off-line cache image
+    // (empty when it has none).
+    virtual CTQWinEngine* GetWinEngine() { return nullptr; }
+    virtual CIPTC* GetIPTC() { return nullptr; }
+    virtual QString GetOfflineCacheImagePath(uint32_t /*oid*/, bool /*lookup*/) { return {}; }
 };

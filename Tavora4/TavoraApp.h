@@ -96,6 +96,15 @@ public:
     // The clock of the documents' once-a-second idle work (tests set their own).
     void SetClock(Clock clock) { m_clock = std::move(clock); }
 
+    // "Remaining: 5 seconds" or, with remaining false, the estimate; above a minute in
+    // minutes rounded up.
+    QString FormatRemainingTime(int32_t seconds, bool remaining) const;
+    // The template (empty: "#w x #h #u") with "#w", "#h" and "#u" replaced by width,
+    // height and unit in the settings' dimension units and display resolution.
+    QString FormatDimensions(int32_t width, int32_t height, const QString& pattern) const;
+    // The size in KB, MB or GB in the user's number format.
+    QString FormatFileSize(int64_t bytes) const;
+
     // The application's own command handlers, the last step of every command's route.
     bool OnCmdMsg(uint32_t id, int code, CCmdUI* ui);
 

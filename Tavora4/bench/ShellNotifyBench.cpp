@@ -3,6 +3,7 @@
 // and queueing on a full queue against plain deque pushes.
 #include "ShellNotifyHandler.h"
 
+#include "BenchApplication.h"
 #include "BigWinCatalog.h"
 
 #include <QCoreApplication>
@@ -19,13 +20,7 @@ constexpr uint32_t Folders = 10000;
 constexpr uint32_t FilesPerFolder = 100;
 constexpr int Events = 100000;
 
-QCoreApplication& App() {
-    static int argc = 1;
-    static char name[] = "tavora4-bench";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-    return app;
-}
+QCoreApplication& App() { return BenchApplication(); }
 
 // A catalog of 10,000 folders of 100 files each, whose folders exist on disk.
 struct SCatalogOnDisk {
