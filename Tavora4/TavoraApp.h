@@ -195,6 +195,10 @@ public:
     // The recent-database entries 57616 to 57631: opens the entry the item shows; false
     // (not handled) while the idle lock is held, without a database template or entry.
     bool OnOpenRecentDatabase(uint32_t id);
+    // The start's reopening of the last database, as the first recent entry opens it: not
+    // for a start with a file or one the user asked to start without a database, nor when
+    // the option is off, no database was open at the last exit or the file is gone.
+    bool ReopenLastDatabase(bool startedWithFile, bool skipDatabase);
     // Fills the menu of the placeholder entry with at most eight entries.
     void OnUpdateRecentDatabaseMenu(CCmdUI* ui);
 

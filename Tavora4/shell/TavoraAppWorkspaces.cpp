@@ -4,6 +4,7 @@
 #include "Archive.h"
 #include "CommandAction.h"
 #include "QDLLogfile.h"
+#include "Settings.h"
 #include "SplashWnd.h"
 #include "TQCmdUI.h"
 #include "TQException.h"
@@ -181,6 +182,14 @@ bool CTavoraApp::OnOpenRecentDatabase(uint32_t id) {
     }
     CSplashWnd::HideSplashScreen();
     return true;
+}
+
+bool CTavoraApp::ReopenLastDatabase(bool startedWithFile, bool skipDatabase) {
+    if (startedWithFile || skipDatabase || !m_pSettings || !m_pSettings->Data.LoadLastDatabase ||
+        !m_pSettings->Data.DatabaseOpenAtExit || m_Workspaces.empty() ||
+        !FileExists(m_Workspaces.front().m_strDatabase))
+        return false;
+    return OnOpenRecentDatabase(IdRecentFirst);
 }
 
 void CTavoraApp::OnUpdateRecentDatabaseMenu(CCmdUI* ui) {

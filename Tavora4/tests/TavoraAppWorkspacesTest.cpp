@@ -5,6 +5,7 @@
 #include "ByteMutations.h"
 #include "CommandAction.h"
 #include "IdleLock.h"
+#include "Settings.h"
 #include "TQResources.h"
 
 #include <QDir>
@@ -226,6 +227,29 @@ TEST_F(TavoraAppWorkspacesTest, OpeningFromTheMenuFlagsTheEntryOnlyAfterSuccess)
     EXPECT_TRUE(m_app->m_bOpenReadOnly);
     EXPECT_EQ(Paths(), (std::vector<QString>{b}));
     EXPECT_FALSE(m_app->OnOpenRecentDatabase(57617));
+}
+
+TEST_F(TavoraAppWorkspacesTest, TheStartReopensTheLastDatabaseOnlyWhenItMay) {
+    const QString a = Database(u"a.tqd4"_qs), b = Database(u"b.tqd4"_qs);
+    const QByteArray file = FileBytes({RecordBytes(WorkspaceOf(a)), RecordBytes(WorkspaceOf(b))}, 2);
+    WriteFile(FilePath(), file);
+    m_app->SetSettings(std::make_unique<CSettings>());
+    m_app->GetSettings()->Data.DatabaseOpenAtExit = 1;
+    m_app->LoadWorkspaces();
+    // Without the database template nothing opens and the list stays as loaded.
+    EXPECT_FALSE(m_app->ReopenLastDatabase(false, false));
+    EXPECT_EQ(ReadFile(FilePath()), file);
+
+    AddDatabaseTemplate();
+    EXPECT_FALSE(m_app->ReopenLastDatabase(true, false));
+    EXPECT_FALSE(m_app->ReopenLastDatabase(false, true));
+    m_app->GetSettings()->Data.LoadLastDatabase = 0;
+    EXPECT_FALSE(m_app->ReopenLastDatabase(false, false));
+    m_app->GetSettings()->Data.LoadLastDatabase = 1;
+    EXPECT_EQ(m_database->GetDocumentCount(), 0u);
+    EXPECT_TRUE(m_app->ReopenLastDatabase(false, false));
+    EXPECT_EQ(m_database->GetDocumentCount(), 1u);
+    EXPECT_EQ(m_database->GetDocuments().front()->GetPathName(), a);
 }
 
 TEST_F(TavoraAppWorkspacesTest, MutatedFilesLoadWithoutHarm) {

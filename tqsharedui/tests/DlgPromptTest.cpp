@@ -155,6 +155,19 @@ TEST_F(DlgPromptTest, ButtonsFollowTheMode) {
     }
 }
 
+TEST_F(DlgPromptTest, HelpIsAskedForTheMessage) {
+    std::vector<uint32_t> requests;
+    const CDialogBase::HelpHook previous =
+        CDialogBase::SetHelpHook([&](uint32_t data, uint32_t) { requests.push_back(data); });
+    CDlgPrompt dialog(ShortId, CDlgPrompt::ButtonsOk, CDlgPrompt::IconInformation, 0, QString(),
+                      QString(), nullptr);
+    dialog.show();
+    QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QApplication::sendEvent(&dialog, &f1);
+    CDialogBase::SetHelpHook(previous);
+    EXPECT_EQ(requests, std::vector<uint32_t>{CDialogBase::HelpIdBase + ShortId});
+}
+
 TEST_F(DlgPromptTest, ALongTextMakesTheDialogTaller) {
     int shortHeight = 0;
     int shortButtonTop = 0;

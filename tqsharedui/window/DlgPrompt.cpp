@@ -95,7 +95,8 @@ CDlgPrompt::Runner CDlgPrompt::SetRunner(Runner runner) {
 
 CDlgPrompt::CDlgPrompt(uint32_t messageId, int buttons, int icon, uint32_t registryId,
                        const QString& section, const QString& text, QWidget* parent)
-    : CDialogBase(TemplateId, parent), m_messageId(messageId), m_buttons(buttons),
+    // The message is the dialog's help topic: F1 asks for the message id's help.
+    : CDialogBase(messageId, parent), m_messageId(messageId), m_buttons(buttons),
       m_registryId(registryId ? registryId : messageId), m_icon(icon), m_section(Section(section)),
       m_text(text), m_checkBox(this), m_separator(this), m_iconLabel(this), m_placeholder(this),
       m_html(this), m_ok(this), m_cancel(this), m_yes(this), m_no(this) {
