@@ -16,6 +16,7 @@ public:
     void Enable(bool on = true) override;
     void SetCheck(int check = 1) override;
     void SetText(const QString& text) override;
+    QAction* GetAction() const { return m_action; }
 
     // Updates every command entry of menu against the main window; menus call it just
     // before they show.

@@ -21,6 +21,9 @@ public:
     // The extension may come with or without its point, or as a path ending in it.
     // False when no application opens the type or its program is not on PATH.
     static bool GetAssociation(const QString& extension, SFileAssocInfo& info);
+    // The desktop entry file of the default application for the MIME type ("text/html"),
+    // empty when there is none.
+    static QString GetDefaultDesktopEntry(const QString& mimeType);
 };
 
 // Puts a shortcut to the application into the folder, named after the application

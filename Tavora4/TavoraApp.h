@@ -3,10 +3,12 @@
 #include "QDLLogfile.h"
 #include "RessourceCache.h"
 #include "TQImgEngine.h"
+#include "TQWorkspace.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -16,10 +18,14 @@
 class CCmdUI;
 class CGlobalVariables;
 class CSettings;
+class CStartupGreeting;
+class CTQFileLinks;
 class CTQXPSupport;
 class CWheelToFocusFilter;
 class CTQVarParser;
 class CTQVarTable;
+class QAction;
+class QMenu;
 class QPrinter;
 class QTimer;
 class TQDocument;
@@ -44,6 +50,10 @@ public:
 
     // The folder of the running program file.
     static QString GetAppFolder();
+    // The running program's file, whose version record is the program's version.
+    static QString GetProgramFile();
+    // Another file takes its place (tests give one named like the program).
+    static void SetProgramFile(const QString& path);
     // The user's own files: $XDG_DATA_HOME/Kestrane/Tavora4/. The call that makes it takes
     // over the user's files from the title folder of the documents folder; when it cannot
     // be had, a folder named like the application title in the documents or program folder.
@@ -70,7 +80,34 @@ public:
     CTQImgEngine& GetImgEngine() { return m_ImgEngine; }
     CTQXPSupport* GetXPSupport() const { return m_pXPSupport.get(); }
 
+    // The buddy and sidecar file rules, from the settings' rule texts.
+    CTQFileLinks* GetFileLinks() const { return m_pFileLinks.get(); }
+    void LoadFileLinks();
+    // The names of the five colour labels for the filters, from the settings.
+    void LoadLabelNames();
+
+    // Hands the application's log to the components that report through it, and the
+    // program's error box to the variable parser; the destructor takes them back.
+    void AttachLog();
+    // "AutoMouseWheel" (written as 1 when absent): 0 sends wheel events to the focus
+    // widget.
+    void ReadAutoMouseWheel();
+    // Brings the application in line with changed options: the settings' folders into the
+    // global variables, which are stored and loaded again, the image engine restarted,
+    // labels and file links reloaded, and every document told (code 1). Nothing while the
+    // idle lock is held.
+    void ApplyGlobalOptions();
+    // The shut-down: first-run marks, the error warning, engines, then the user's state
+    // (workspaces, global variables, settings) unless another instance runs.
+    int ExitInstance();
+    // Set by the single-instance guard when another copy runs: its exit then saves nothing.
+    void SetOtherInstanceRunning(bool running) { m_bOtherInstanceRunning = running; }
+
+    // Where the application variables take their values: the settings' folders and the
+    // program file.
+    SGlobalVarSources GetGlobalVarSources() const;
     // The global variables file with its tables and parser; null until loaded.
+    bool LoadGlobalVariables();
     bool LoadGlobalVariables(const SGlobalVarSources& sources);
     void StoreGlobalVariables();
     CTQVarParser* GetVarParser() const;
@@ -119,6 +156,22 @@ public:
     // Raises the main window; command 1 opens the help at context data, 11 its start.
     void WinHelp(uint32_t data, uint32_t command);
 
+    // Opens a web page, mail address ("a@b.c" becomes "mailto:a@b.c"), document or folder
+    // with the desktop's default application, else with the default web browser's entry.
+    // Links of other schemes and programs (executable files, desktop entries) are refused.
+    // False when nothing could be started.
+    static bool OpenWithBrowser(const QString& text);
+    // The argument vector that starts the application of a desktop entry on the link, the
+    // link one argument whatever it holds; empty when the entry cannot be read.
+    static QStringList BrowserCommand(const QString& desktopEntry, const QString& link);
+
+    // The dialogs of the start-up greeting; without them the greeting only repaints the
+    // main window and the tip command has no handler.
+    void SetStartupGreeting(std::unique_ptr<CStartupGreeting> greeting);
+    // False when the program was started to open a file or for another shell command: the
+    // greeting then shows nothing.
+    void SetGreetingWanted(bool wanted) { m_bGreetingWanted = wanted; }
+
     // Where status texts go: the main frame shows them (tests record them).
     void SetStatusTextHandler(std::function<void(uint32_t)> handler) {
         m_statusText = std::move(handler);
@@ -129,6 +182,34 @@ public:
     // With false the focus widget receives the wheel events ("AutoMouseWheel" 0); Qt's
     // own way sends them to the widget under the cursor.
     void SetAutoMouseWheel(bool underCursor);
+
+    // The recent-database list, most recent first, kept in "TavoraWorkspaces4.tqw" of the
+    // application-data folder.
+    static constexpr char16_t WorkspacesFileName[] = u"TavoraWorkspaces4.tqw";
+    static constexpr size_t MaxWorkspaces = 32;
+    // Reads the file: entries that are reopenable and name an existing database file are
+    // kept. Reading stops at the first damaged record; the ones before it stay.
+    void LoadWorkspaces();
+    // Replaces the file with the list; a failure keeps the previous file and shows the
+    // error. Nothing is written before the list was loaded in this run, so a start that
+    // ended early never empties the user's list.
+    void SaveWorkspaces();
+    // Puts a copy in front, dropping the entry of the same database and the 33rd.
+    void AddWorkspace(const CTQWorkspace& workspace);
+    void RemoveWorkspace(const QString& databasePath);
+    const std::vector<CTQWorkspace>& GetWorkspaces() const { return m_Workspaces; }
+    // Set when this run took the version-3 profile over: the next load resets the
+    // thumbnail sizes of every workspace, then clears it.
+    void SetProfileImported(bool imported) { m_bProfileImported = imported; }
+    // The recent-database entries 57616 to 57631: opens the entry the item shows; false
+    // (not handled) while the idle lock is held, without a database template or entry.
+    bool OnOpenRecentDatabase(uint32_t id);
+    // The start's reopening of the last database, as the first recent entry opens it: not
+    // for a start with a file or one the user asked to start without a database, nor when
+    // the option is off, no database was open at the last exit or the file is gone.
+    bool ReopenLastDatabase(bool startedWithFile, bool skipDatabase);
+    // Fills the menu of the placeholder entry with at most eight entries.
+    void OnUpdateRecentDatabaseMenu(CCmdUI* ui);
 
     // A request to open the next database read-only.
     bool m_bOpenReadOnly = false;
@@ -146,10 +227,26 @@ private:
     void OnFilePrintSetup();
     void OnToggleDebugMode();
     void OnToggleOfflineThumbnail();
+    static bool IsLauncherCommand(uint32_t id);
+    void OnLauncherCommand(uint32_t id);
+    void OnTutorial();
+    void OnDatabaseConverter();
+    void OnToolsProgram();
+    void OnViewLogFile();
+    void OnStartupGreeting();
+    void ShowWelcome();
+    void OpenTutorialFromWelcome();
     void SetStatusTextId(uint32_t id);
     void LogException(const QString& fallback, uint32_t code = 0);
 
+    std::vector<const CTQWorkspace*> ReopenableWorkspaces() const;
+    CTQWorkspace* FindWorkspace(const QString& databasePath);
+    void FillRecentMenu(CCmdUI* ui, QMenu* menu, QAction* placeholder);
+
     int32_t m_nIdleLock = 0;
+    std::vector<CTQWorkspace> m_Workspaces;
+    bool m_bWorkspacesLoaded = false;
+    bool m_bProfileImported = false;
     QString m_strRecentMenuText;
     CRessourceCache m_ResourceCache;
     std::unique_ptr<CSettings> m_pSettings;
@@ -159,8 +256,12 @@ private:
     TQMultiDocTemplate* m_pImgDocTemplate = nullptr;
     std::unique_ptr<CGlobalVariables> m_pGlobalVariables;
     std::unique_ptr<CTQXPSupport> m_pXPSupport;
+    std::unique_ptr<CTQFileLinks> m_pFileLinks;
     // Set when the automation module was set up, so that the exit shuts it down.
     bool m_bModuleInitialised = false;
+    bool m_bOtherInstanceRunning = false;
+    bool m_bGreetingWanted = true;
+    std::unique_ptr<CStartupGreeting> m_pGreeting;
     std::vector<std::unique_ptr<TQMultiDocTemplate>> m_templates;
     std::unique_ptr<QPrinter> m_printer;
     std::unique_ptr<QTimer> m_idleTimer;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 class CTQFile;
@@ -30,12 +31,18 @@ public:
     CArchive& operator<<(uint16_t v) { return Put(v); }
     CArchive& operator<<(uint32_t v) { return Put(v); }
     CArchive& operator<<(int32_t v) { return Put(v); }
+    CArchive& operator<<(double v) { return Put(v); }
     CArchive& operator<<(const QString& text);
+    // A 32-bit count, then the strings.
+    CArchive& operator<<(const QStringList& texts);
     CArchive& operator>>(uint8_t& v) { return Get(v); }
     CArchive& operator>>(uint16_t& v) { return Get(v); }
     CArchive& operator>>(uint32_t& v) { return Get(v); }
     CArchive& operator>>(int32_t& v) { return Get(v); }
+    CArchive& operator>>(double& v) { return Get(v); }
     CArchive& operator>>(QString& text);
+    // The stored count is checked against the bytes left, a string taking one at least.
+    CArchive& operator>>(QStringList& texts);
 
     // A stored count of items of at least itemSize bytes each; 10203 when the bytes left
     // cannot hold them.

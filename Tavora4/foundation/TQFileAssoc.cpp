@@ -7,6 +7,7 @@
 #include "TQPathFunctions.h"
 
 #include <QMimeDatabase>
+#include <QStandardPaths>
 #include <memory>
 
 namespace {
@@ -49,4 +50,12 @@ bool CTQFileAssoc::GetAssociation(const QString& extension, SFileAssocInfo& info
     }
     info.programDescription = QString::fromUtf8(g_app_info_get_name(app.get()));
     return true;
+}
+
+QString CTQFileAssoc::GetDefaultDesktopEntry(const QString& mimeType) {
+    const std::unique_ptr<GAppInfo, ObjectUnref> app(
+        g_app_info_get_default_for_type(mimeType.toUtf8().constData(), FALSE));
+    const char* id = app ? g_app_info_get_id(app.get()) : nullptr;
+    return id ? QStandardPaths::locate(QStandardPaths::ApplicationsLocation, QString::fromUtf8(id))
+              : QString();
 }

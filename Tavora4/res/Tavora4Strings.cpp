@@ -14,6 +14,9 @@
 
 void RegisterTavora4Strings() {
     static const TQStringTable::Registrar strings(u"Tavora4"_qs, {
+        {5, u"Tavora has noticed some errors during execution.\nThese errors have been written "
+            u"to the log file \n%s\nPlease check the log file and notify the program author "
+            u"about these error conditions."},
         {121, u"Open Database"},
         {122, u"*.tqd4"},
         {127, u"Tavora Databases (*.tqd4)|*.tqd4||"},
@@ -70,9 +73,16 @@ void RegisterTavora4Strings() {
         {2219, u"TV Panel Thumbnail Fill Color"},
         {2220, u"Filtered Caption Color"},
         {2221, u"Filtered Caption Text Color"},
+        {9920, u"https://www.kestrane.com/"},
+        {9924, u"https://www.kestrane.com/forum/"},
         {9996, u"&Paste as new image\tCtrl+V"},
         {9997, u"&Paste...\\Ctrl+V"},
         {9998, u"Updating the modified image in all open databases..."},
+        {12984, u"<b>User tools</b> are desktop shortcuts (\".desktop\" files) kept in the folder "
+                u"that opens now. Each shortcut becomes an entry of the Tools menu, and every "
+                u"sub-folder becomes a sub-menu holding the shortcuts inside it.<br><br>To add a "
+                u"tool, copy a program's shortcut from your desktop's application menu into this "
+                u"folder, or create a new \".desktop\" file there."},
         {57344, u"kestrane.com Tavora"},
         {57345, u"For Help, press F1"},
     });

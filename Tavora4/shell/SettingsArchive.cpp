@@ -18,16 +18,6 @@ uint32_t Bool32(bool value) {
     return value ? 1u : 0u;
 }
 
-void StoreDouble(CArchive& archive, double value) {
-    archive.Write(&value, sizeof value);
-}
-
-double LoadDouble(CArchive& archive) {
-    double value = 0;
-    archive.Read(&value, sizeof value);
-    return value;
-}
-
 bool LoadBool(CArchive& archive) {
     uint32_t value = 0;
     archive >> value;
@@ -40,16 +30,6 @@ template <class Range> void StoreList(CArchive& archive, const Range& texts) {
         archive << text;
 }
 
-QStringList LoadList(CArchive& archive) {
-    const uint32_t count = archive.ReadCount(MinStringBytes);
-    QStringList texts;
-    for (uint32_t i = 0; i < count; ++i) {
-        QString text;
-        archive >> text;
-        texts.append(std::move(text));
-    }
-    return texts;
-}
 
 // A list stored with a count that is meant to equal the slots: the first slots are
 // filled, further stored entries are read past, missing ones keep their values.
@@ -74,7 +54,7 @@ bool IsBuddyRule(const QString& rule) {
 void StoreSlideShowAndBefore(CArchive& archive, const SSettingsData& d) {
     archive << d.LoadLastDatabase << d.DatabaseOpenAtExit << d.NewDatabaseFolder
             << d.OpenDatabaseFolder << d.AddFoldersFolder << d.FTPTargetFolder << d.ScanPreview;
-    StoreDouble(archive, d.FolderThumbSize);
+    archive << d.FolderThumbSize;
     archive << d.UseRecycleBin << d.AddTargetToDatabase;
     StoreList(archive, d.CopyHistory);
     StoreList(archive, d.MoveHistory);
@@ -137,10 +117,9 @@ void StoreLatest(CArchive& archive, const SSettingsData& d) {
 void LoadSlideShowAndBefore(CArchive& archive, SSettingsData& d) {
     archive >> d.LoadLastDatabase >> d.DatabaseOpenAtExit >> d.NewDatabaseFolder >>
         d.OpenDatabaseFolder >> d.AddFoldersFolder >> d.FTPTargetFolder >> d.ScanPreview;
-    d.FolderThumbSize = LoadDouble(archive);
+    archive >> d.FolderThumbSize;
     archive >> d.UseRecycleBin >> d.AddTargetToDatabase;
-    d.CopyHistory = LoadList(archive);
-    d.MoveHistory = LoadList(archive);
+    archive >> d.CopyHistory >> d.MoveHistory;
     archive >> d.ConfirmDelete;
     for (int32_t& spare : d.Spare)
         archive >> spare;
@@ -154,7 +133,7 @@ void LoadEditorAndPanels(CArchive& archive, SSettingsData& d, uint16_t v) {
         archive >> d.ShowInfoTips >> d.ShowFolderThumbnails;
     if (v >= 3) {
         archive >> d.PresetFolder;
-        d.RenameMaskHistory = LoadList(archive);
+        archive >> d.RenameMaskHistory;
     }
     if (v >= 5)
         archive >> d.EditorLoadFullResolution >> d.EditorLoadResolution >> d.EditorInitialZoom;
@@ -217,7 +196,7 @@ void LoadLabelLists(CArchive& archive, SSettingsData& d, uint16_t v) {
         LoadSlots(archive, d.LabelNames, MinStringBytes, [&](QString& name) { archive >> name; });
     }
     if (v >= 38) {
-        d.BuddyRules = LoadList(archive);
+        archive >> d.BuddyRules;
         d.BuddyRules.removeIf([](const QString& rule) { return !IsBuddyRule(rule); });
     }
     if (v >= 39)

@@ -10,6 +10,7 @@
 #include "TQStringTable.h"
 #include "Tavora4Strings.h"
 
+#include <QCoreApplication>
 #include <QSettings>
 #include <QStandardPaths>
 #include <atomic>
@@ -25,6 +26,11 @@ constexpr const char16_t* TakenOverFiles[] = {
 };
 
 std::atomic<CQDLLogfile*> g_log{nullptr};
+
+QString& ProgramFile() {
+    static QString file;
+    return file;
+}
 
 QString WithSlash(QString folder) {
     AddTrailingSlash(folder);
@@ -87,6 +93,15 @@ QString CTavoraApp::GetAppTitle() {
 
 QString CTavoraApp::GetAppFolder() {
     return GetFolderOfPath(GetModulePath(reinterpret_cast<const void*>(&CTavoraApp::GetAppFolder)));
+}
+
+QString CTavoraApp::GetProgramFile() {
+    const QString file = ProgramFile();
+    return file.isEmpty() ? QCoreApplication::applicationFilePath() : file;
+}
+
+void CTavoraApp::SetProgramFile(const QString& path) {
+    ProgramFile() = path;
 }
 
 QString CTavoraApp::GetAppDataFolder() {

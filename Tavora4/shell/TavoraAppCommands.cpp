@@ -2,6 +2,7 @@
 
 #include "Settings.h"
 #include "TQCmdUI.h"
+#include "StartupGreeting.h"
 #include "TQDocument.h"
 #include "TQFileDialog.h"
 #include "TQFileFunctions.h"
@@ -22,6 +23,8 @@
 namespace {
 
 enum : uint32_t {
+    IdStartupGreeting = 26,
+    IdTipOfTheDay = 27,
     IdFileNew = 57600,
     IdFileOpen = 57601,
     IdFileClose = 57602,
@@ -35,7 +38,13 @@ enum : uint32_t {
     IdResetCoachMessages = 34241,
     IdToggleOfflineThumbnail = 35409,
     IdDisableCoachMessages = 35411,
+    IdRecentFirst = 57616,
+    IdRecentLast = 57631,
 };
+
+bool IsRecentDatabase(uint32_t id) {
+    return id >= IdRecentFirst && id <= IdRecentLast;
+}
 
 constexpr uint32_t HelpContext = 1;
 constexpr uint32_t HelpFinder = 11;
@@ -71,10 +80,17 @@ bool CTavoraApp::OnCmdMsg(uint32_t id, int code, CCmdUI* ui) {
 }
 
 bool CTavoraApp::HasCommandHandler(uint32_t id) const {
+    if (IsRecentDatabase(id))
+        return GetDatabaseTemplate() != nullptr;
+    if (IsLauncherCommand(id))
+        return true;
     switch (id) {
     case IdFileNew:
     case IdFileOpen:
         return GetDatabaseTemplate() != nullptr;
+    case IdTipOfTheDay:
+        return m_pGreeting != nullptr;
+    case IdStartupGreeting:
     case IdFilePrintSetup:
     case IdAppExit:
     case IdHelp:
@@ -90,7 +106,19 @@ bool CTavoraApp::HasCommandHandler(uint32_t id) const {
 }
 
 bool CTavoraApp::OnCommand(uint32_t id) {
+    if (IsRecentDatabase(id))
+        return OnOpenRecentDatabase(id);
+    if (IsLauncherCommand(id)) {
+        OnLauncherCommand(id);
+        return true;
+    }
     switch (id) {
+    case IdStartupGreeting:
+        OnStartupGreeting();
+        break;
+    case IdTipOfTheDay:
+        m_pGreeting->ShowTipOfTheDay(CTQGUIMessages::TQMainWindow());
+        break;
     case IdFileNew:
         OnFileNew();
         break;
@@ -126,6 +154,10 @@ bool CTavoraApp::OnCommand(uint32_t id) {
 }
 
 bool CTavoraApp::OnUpdate(uint32_t id, CCmdUI* ui) {
+    if (IsRecentDatabase(id)) {
+        OnUpdateRecentDatabaseMenu(ui);
+        return true;
+    }
     switch (id) {
     case IdFileNew:
     case IdFileOpen:

@@ -5,12 +5,15 @@
 #include "KSWindowMessageEvent.h"
 #include "QDLLogfile.h"
 #include "Settings.h"
+#include "StartupGreeting.h"
 #include "TQDatabaseDocument.h"
 #include "TQException.h"
+#include "TQFileLinks.h"
 #include "TQGUIMessages.h"
 #include "TQImageDocument.h"
 #include "TQMessageBox.h"
 #include "TQMultiDocTemplate.h"
+#include "TQVarParser.h"
 #include "TQXPSupport.h"
 #include "WheelToFocusFilter.h"
 
@@ -36,7 +39,8 @@ CTavoraApp* TavoraApp() {
 }
 
 CTavoraApp::CTavoraApp()
-    : m_pXPSupport(std::make_unique<CTQXPSupport>()), m_printer(std::make_unique<QPrinter>()), m_idleTimer(std::make_unique<QTimer>()),
+    : m_pXPSupport(std::make_unique<CTQXPSupport>()),
+      m_pFileLinks(std::make_unique<CTQFileLinks>()), m_printer(std::make_unique<QPrinter>()), m_idleTimer(std::make_unique<QTimer>()),
       m_clock([] { return std::chrono::steady_clock::now(); }) {
     g_app = this;
     m_idleTimer->setInterval(0);
@@ -48,10 +52,22 @@ CTavoraApp::CTavoraApp()
         app->installEventFilter(this);
 }
 
+// The owned records go first, then the log is closed; the members then end in the reverse
+// order of their declaration: image engine, log, resource cache, recent-database list.
 CTavoraApp::~CTavoraApp() {
     if (QCoreApplication* app = QCoreApplication::instance())
         app->removeEventFilter(this);
     m_templates.clear();
+    m_pGlobalVariables.reset();
+    m_pSettings.reset();
+    m_pFileLinks.reset();
+    m_pXPSupport.reset();
+    if (GetLogFile() == &m_Log) {
+        SetLogFile(nullptr);
+        CTQVarParser::SetLogFile(nullptr);
+        CTQVarParser::SetErrorBox({});
+    }
+    m_Log.Close();
     g_app = nullptr;
 }
 

@@ -38,6 +38,25 @@ uint64_t CArchive::BytesLeft() {
     return size > position ? uint64_t(size - position) : 0;
 }
 
+CArchive& CArchive::operator<<(const QStringList& texts) {
+    *this << uint32_t(texts.size());
+    for (const QString& text : texts)
+        *this << text;
+    return *this;
+}
+
+CArchive& CArchive::operator>>(QStringList& texts) {
+    const uint32_t count = ReadCount(1);
+    texts.clear();
+    texts.reserve(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        QString text;
+        *this >> text;
+        texts.append(std::move(text));
+    }
+    return *this;
+}
+
 uint32_t CArchive::ReadCount(uint32_t itemSize) {
     uint32_t n = 0;
     *this >> n;
