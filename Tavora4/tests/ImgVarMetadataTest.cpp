@@ -4,6 +4,10 @@
 #include "OleDateTime.h"
 #include "TQXMPDB.h"
 
+#include "ByteMutations.h"
+
+#include <random>
+
 namespace {
 
 constexpr const char16_t* DateSuffixes[] = {
@@ -125,7 +129,7 @@ TEST_F(ImgVarTableTest, AnOfflineFileIsReadFromItsCacheImage) {
 TEST_F(ImgVarTableTest, XMPIndexRecordsAndArrays) {
     const uint32_t oid = AddFile(u"a.jpg"_qs, Jpeg());
     const std::string dc = "http://purl.org/dc/elements/1.1/";
-    std::vector<SFTIRecord> rows(4);
+    std::vector<SFTIRecord> rows(7);
     rows[0].tag = dc + "dc:subject[1]";
     rows[0].value = "sea";
     rows[1].tag = dc + "dc:subject[2]";
@@ -134,6 +138,13 @@ TEST_F(ImgVarTableTest, XMPIndexRecordsAndArrays) {
     rows[2].value = "Title";
     rows[3].tag = "plain";
     rows[3].value = "v\xC3\xA4";
+    const std::string exif = "http://ns.adobe.com/exif/1.0/exif:";
+    rows[4].tag = exif + "GPSLatitude";
+    rows[4].value = "48,30.0N";
+    rows[5].tag = exif + "GPSLongitude";
+    rows[5].value = "2,15,0W";
+    rows[6].tag = exif + "GPSAltitude";
+    rows[6].value = "-3519/100";
     ASSERT_EQ(m_engine.SetXMPFTI(oid, rows), 10001u);
     ASSERT_EQ(m_table->SetImage(oid, false), 10001u);
     const QString prefix = u"Image.XMP.http://purl.org/dc/elements/1.1/"_qs;
@@ -144,9 +155,38 @@ TEST_F(ImgVarTableTest, XMPIndexRecordsAndArrays) {
     // A qualified item makes no array.
     EXPECT_EQ(Text(prefix + u"dc:title"_qs), u"<none>"_qs);
     EXPECT_EQ(Text(u"Image.XMP.plain"_qs), u"v\u00E4"_qs);
+    EXPECT_EQ(Text(u"Image.GPS.Latitude"_qs), u"48.500000000000"_qs);
+    EXPECT_EQ(Text(u"Image.GPS.LatitudeRef"_qs), u"N"_qs);
+    EXPECT_EQ(Text(u"Image.GPS.Longitude"_qs), u"-2.250000000000"_qs);
+    EXPECT_EQ(Text(u"Image.GPS.LongitudeRef"_qs), u"W"_qs);
+    // Truncated toward zero.
+    EXPECT_EQ(Text(u"Image.GPS.Altitude"_qs), u"-35"_qs);
     EXPECT_EQ(m_table->loads[2], 1);
 
     // The variables met stay for other images, empty.
     ASSERT_EQ(m_table->SetImage(AddFile(u"b.jpg"_qs), false), 10001u);
     EXPECT_TRUE(IsNull(prefix + u"dc:subject"_qs));
+}
+
+// Damaged image files and wild index records end each image with a result, never a crash.
+TEST_F(ImgVarTableTest, DamagedMetadataMeetsAMutationTest) {
+    const QByteArray valid = IptcJpeg({{25, {u"a"_qs, u"b"_qs}}, {60, {u"143000+0200"_qs}}});
+    const QByteArray both = ExifJpeg(36867, u"2007:06:15 14:03:09"_qs, valid);
+    const uint32_t oid = AddFile(u"m.jpg"_qs, both);
+    const auto mutations = ByteMutations(both, {}, 58, 60);
+    for (size_t i = 0; i < mutations.size(); i += 4) {
+        WriteFile(PhotoPath(u"m.jpg"_qs), mutations[i]);
+        EXPECT_EQ(m_table->SetImage(oid, true), 10001u) << i;
+        Expand(u"{Image.IPTC.Keywords} {Image.EXIF.Date and time Original#Long}"_qs);
+    }
+    std::mt19937 random(58);
+    std::vector<SFTIRecord> rows(40);
+    const char pieces[] = "/[]*?@xml:lang='a\xC3";
+    for (SFTIRecord& row : rows)
+        for (int k = 0; k < 12; ++k) {
+            row.tag += pieces[random() % (sizeof pieces - 1)];
+            row.value += char(random() % 256);
+        }
+    ASSERT_EQ(m_engine.SetXMPFTI(oid, rows), 10001u);
+    EXPECT_EQ(m_table->SetImage(oid, true), 10001u);
 }
