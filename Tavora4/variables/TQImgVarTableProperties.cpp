@@ -87,7 +87,8 @@ uint32_t CTQImgVarTable::DefineProperties(const CTQTable& set, const QString& pr
 void CTQImgVarTable::FillProperties(const CTQTable& set, uint32_t record, const QString& prefix,
                                     SetChain& chain) {
     CTQPropDB* props = m_engine ? m_engine->GetPropertyDatabase() : nullptr;
-    if (!props)
+    // A set without columns has nothing to fill: its record is not read.
+    if (!props || set.Columns().empty())
         return;
     chain.push_back(set.Properties().oid);
     CTQTable::Cells cells;
