@@ -2,6 +2,7 @@
 
 #include "Locale.h"
 #include "OleDateTime.h"
+#include "TQXMP.h"
 #include "TQXMPDB.h"
 
 #include "ByteMutations.h"
@@ -166,6 +167,20 @@ TEST_F(ImgVarTableTest, XMPIndexRecordsAndArrays) {
     // The variables met stay for other images, empty.
     ASSERT_EQ(m_table->SetImage(AddFile(u"b.jpg"_qs), false), 10001u);
     EXPECT_TRUE(IsNull(prefix + u"dc:subject"_qs));
+}
+
+TEST_F(ImgVarTableTest, AFileTheXMPStoreHoldsNothingForIsReadIntoIt) {
+    const QString path = m_dir.Path(u"xmp.jpg");
+    WriteFile(path, Jpeg());
+    CTQXMP xmp;
+    ASSERT_EQ(xmp.SetField("http://purl.org/dc/elements/1.1/", "dc:format", "image/x-test"), 0);
+    ASSERT_EQ(xmp.CopyToFile(path), CTQXMP::eOK);
+    const uint32_t oid = AddFile(u"x.jpg"_qs, ReadFile(path));
+    ASSERT_EQ(m_table->SetImage(oid, false), 10001u);
+    EXPECT_EQ(Text(u"Image.XMP.http://purl.org/dc/elements/1.1/dc:format"_qs), u"image/x-test"_qs);
+    std::vector<SFTIRecord> rows;
+    ASSERT_EQ(m_engine.GetXMPFTI(oid, rows), 10001u);
+    EXPECT_FALSE(rows.empty());
 }
 
 // Damaged image files and wild index records end each image with a result, never a crash.

@@ -270,8 +270,10 @@ void CTQImgVarTable::SetGPSValues() {
 
 void CTQImgVarTable::SetXMPRecordValues() {
     std::vector<SFTIRecord> rows;
-    if (m_engine->GetXMPFTI(m_state.oid, rows) != TQErr::Ok) {
-        // Nothing in the store yet: the file's XMP goes there first.
+    // The store answers a file it holds nothing for with no rows: its XMP goes there first.
+    SXMPRecord held(m_state.oid);
+    if (m_engine->GetXMPFTI(m_state.oid, rows) != TQErr::Ok ||
+        (rows.empty() && m_engine->GetXMP(&held, false) != TQErr::Ok)) {
         rows.clear();
         m_xmp->LoadFile(m_state.oid, nullptr, nullptr);
         if (m_engine->GetXMPFTI(m_state.oid, rows) != TQErr::Ok)
