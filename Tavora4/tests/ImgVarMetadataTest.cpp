@@ -2,11 +2,13 @@
 
 #include "Locale.h"
 #include "OleDateTime.h"
+#include "TQImgEngine.h"
 #include "TQXMP.h"
 #include "TQXMPDB.h"
 
 #include "ByteMutations.h"
 
+#include <QColorSpace>
 #include <random>
 
 namespace {
@@ -167,6 +169,20 @@ TEST_F(ImgVarTableTest, XMPIndexRecordsAndArrays) {
     // The variables met stay for other images, empty.
     ASSERT_EQ(m_table->SetImage(AddFile(u"b.jpg"_qs), false), 10001u);
     EXPECT_TRUE(IsNull(prefix + u"dc:subject"_qs));
+}
+
+TEST_F(ImgVarTableTest, TheEmbeddedProfileNamesItself) {
+    fixtures::SJpegOptions options;
+    options.icc = QColorSpace(QColorSpace::SRgb).iccProfile();
+    const uint32_t oid =
+        AddFile(u"icc.jpg"_qs, fixtures::MakeJpeg(fixtures::Pattern(8, 8), options));
+    QString expected;
+    ASSERT_TRUE(CTQImgEngine::GetColorProfileName(PhotoPath(u"icc.jpg"_qs), expected));
+    ASSERT_EQ(m_table->SetImage(oid, false), 10001u);
+    EXPECT_EQ(Expand(u"{Image.ICC.ProfileName}"_qs), expected);
+    EXPECT_FALSE(expected.isEmpty());
+    ASSERT_EQ(m_table->SetImage(AddFile(u"plain.jpg"_qs, Jpeg()), false), 10001u);
+    EXPECT_TRUE(IsNull(u"Image.ICC.ProfileName"_qs));
 }
 
 TEST_F(ImgVarTableTest, AFileTheXMPStoreHoldsNothingForIsReadIntoIt) {
