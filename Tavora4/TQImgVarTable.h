@@ -5,6 +5,7 @@
 #include "TQVarTable.h"
 
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -74,6 +75,7 @@ private:
     void DefineXMPTags();
     void DefineIPTCVariables();
 
+    void EmptyValues();
     uint32_t SetCatalogValues(uint32_t oid, bool& found);
     void SetNameValues(uint32_t oid, const QString& name);
     void SetSizeValues(int32_t width, int32_t height);
@@ -96,8 +98,8 @@ private:
     uint32_t DefineProperties(const CTQTable& set, const QString& prefix, SetChain& chain);
     void FillProperties(const CTQTable& set, uint32_t record, const QString& prefix,
                         SetChain& chain);
-    void FillReference(const CTQTable::STQColumn& column, uint32_t reference,
-                       const QString& name, SetChain& chain);
+    void FillReference(const CTQTable::STQColumn& column, uint32_t reference, const QString& name,
+                       SetChain& chain);
     void FillDefault(const CTQTable::STQColumn& column, const QString& name, SetChain& chain);
 
     QString DateText(const COleDateTime& date, uint32_t flags) const;
@@ -105,6 +107,13 @@ private:
     CQDLLogfile* EngineLog() const;
     // Inside a catch block: logs the exception and gives its code.
     static uint32_t LogCurrentException(CQDLLogfile* log, int line);
+
+    // The last day formatted in each of the two date forms.
+    struct SDateMemo {
+        double day = -1e300;
+        uint32_t flags = 0;
+        QString text;
+    };
 
     SState m_state;
     // Set once in the table's life, when the index's tag variables were made.
@@ -118,4 +127,5 @@ private:
     std::unique_ptr<CTQEXIF> m_exif;
     std::unique_ptr<CTQXMP> m_xmp;
     CLocale m_locale;
+    mutable std::array<SDateMemo, 2> m_dateMemos;
 };
