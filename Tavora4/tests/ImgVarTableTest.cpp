@@ -1,5 +1,6 @@
 #include "ImgVarFixture.h"
 
+#include "Locale.h"
 #include "OleDateTime.h"
 #include "TQGroup.h"
 #include "TQPropDB.h"
@@ -129,6 +130,17 @@ TEST_F(ImgVarTableTest, AFileWithoutEXIFDateShowsItsModificationDate) {
     }
     EXPECT_EQ(Text(u"Image.EXIFDateTime#Second"_qs),
               QString::asprintf("%02d", modified.GetSecond()));
+
+    // Another day, other texts.
+    const uint32_t later = AddFile(u"b.jpg"_qs);
+    CTQCatFile record;
+    ASSERT_EQ(m_engine.GetFile(later, record), 10001u);
+    record.Properties().Modified += 3 * 86400;
+    ASSERT_EQ(m_engine.SetFile(record), 10001u);
+    ASSERT_EQ(m_table->SetImage(later, false), 10001u);
+    const COleDateTime third = COleDateTime::FromTimeT(1181916189 + 3 * 86400);
+    EXPECT_EQ(Text(u"Image.EXIFShortDate"_qs), CLocale().FormatDate(third, DATE_SHORTDATE));
+    EXPECT_EQ(Text(u"Image.LongDate"_qs), CLocale().FormatDate(third, DATE_LONGDATE));
 }
 
 TEST_F(ImgVarTableTest, TheFixedVocabularyWithItsFamilies) {
