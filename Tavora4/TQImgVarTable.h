@@ -22,6 +22,9 @@ class TQDatabaseDocument;
 // facts are filled by SetImage; the metadata families (IPTC, EXIF, XMP with GPS, the
 // embedded colour profile) are read only when a looked-up name belongs to them, at most
 // once per image, so a caption that only names "Image.Name" never opens the file.
+// A user makes it for the database document, calls DefineVariables, adds it to a parser,
+// then for each file calls SetImage (oid, false) and expands its text; it removes the
+// table ("Image") from the parser before deleting it.
 class CTQImgVarTable : public CTQVarTable {
 public:
     // The variable names one date fills.
@@ -54,6 +57,10 @@ public:
     // The file's off-line cache image.
     QString GetOfflinePath(uint32_t oid) const;
 
+    // The variables of a property set's columns and their values from one record; the
+    // prefix is the reference column the set was reached through, empty for the image
+    // set. Reference columns bring in the set they refer to, except one already entered
+    // on the way down, which would recurse without end.
     uint32_t DefinePropertyVariables(const CTQTable& set, const QString& prefix);
     uint32_t SetPropertyValues(const CTQTable& set, uint32_t record, const QString& prefix);
 

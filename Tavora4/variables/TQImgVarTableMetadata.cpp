@@ -122,7 +122,6 @@ void CTQImgVarTable::LoadIPTCValues() {
 }
 
 void CTQImgVarTable::SetIPTCDateVariants(const QString& name, uint32_t dataset, int32_t type) {
-    const CTQProperty empty;
     CTQProperty value;
     if (type == CTQIPTCINI::eDate) {
         const bool read = m_iptc->GetFieldDate(dataset, value);
