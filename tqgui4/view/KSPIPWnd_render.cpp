@@ -67,6 +67,7 @@ void KSPIPWnd::UpdateRenderPipelineMT() {
 void KSPIPWnd::PrepareProxy() {
     try {
         ApplyPipeline();
+        ResetCrop();
         CreateAlphaBk();
         const bool composite = m_alphaBk->HasImage();
         if (composite) {
