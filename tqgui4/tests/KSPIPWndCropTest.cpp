@@ -108,6 +108,21 @@ TEST(KSPIPWndCrop, TheOverlayDimsOutsideTheFrameAndIsBuiltOnce) {
     EXPECT_EQ(f.Crop().OverlayBuilds(), before + 2) << "a new zoom draws it again";
 }
 
+TEST(KSPIPWndCrop, ApplyingAndReopeningTheFrameRenderEvenOverACachedGeometry) {
+    CropFixture f;
+    KSPIPWnd::SConfig config = f.view.Config();
+    config.ColorManagement = true;  // a geometry operation whose result is cached
+    f.view.SetConfig(config);
+    f.view.UpdateRenderPipeline(false);
+    LeftDrag(f.view, {250, 200}, {325, 250});
+    f.DoubleClick({400, 320});
+    EXPECT_EQ(f.view.PIP()->Width(), 225);
+    EXPECT_EQ(f.view.PIP()->Height(), 150);
+    f.view.SetTool(KSPIPWnd::ToolCrop);
+    EXPECT_FALSE(f.Operation().Enabled());
+    EXPECT_EQ(f.view.PIP()->Width(), 300) << "the whole image while the frame is edited";
+}
+
 TEST(KSPIPWndCrop, FlatAndEmptyFramesStayFinite) {
     {
         CropFixture f;

@@ -40,8 +40,10 @@ void KSPIPWnd::SetTool(ETool tool) {
         // The frame is edited over the whole image.
         auto* crop = static_cast<KSRPOpCrop*>(m_pipeline->GetOperation(KSRPOpCrop::kID));
         if (crop && crop->Enabled()) {
+            // A disabled operation leaves no newer time stamp behind: the cached geometry
+            // result, cropped, is made again.
             crop->Enabled() = false;
-            UpdateRenderPipeline(false);
+            UpdateRenderPipeline(true);
         }
     } else if (tool == ToolPicker) {
         DoSend(MsgPickerStarted, {});
