@@ -280,7 +280,7 @@ private:
     CQDLLogfile* m_log = nullptr;
     bool m_showStatusBar = true;
     // The status bar's indicators; none until the view has a status bar.
-    KSPIPWndStatusIndicators* m_statusBar = nullptr;
+    KSPIPWndStatusIndicators* m_statusIndicators = nullptr;
     int32_t m_statusBarHeight = 0;
     mutable std::recursive_mutex m_lock;
     int32_t m_fullPass = 0;

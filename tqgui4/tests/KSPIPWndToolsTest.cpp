@@ -243,6 +243,31 @@ TEST(KSPIPWndTools, CursorsFollowTheTool) {
     EXPECT_EQ(f.view.viewport()->cursor().shape(), Qt::ArrowCursor) << "outside the view";
 }
 
+// A gadget with a cursor of its own.
+class PointingGadget : public RecordingGadget {
+public:
+    using RecordingGadget::RecordingGadget;
+    const QCursor* GetCursor() const override { return &pointing; }
+    QCursor pointing{Qt::PointingHandCursor};
+};
+
+TEST(KSPIPWndTools, AVisibleGadgetUnderTheMouseGivesItsCursorFirst) {
+    ViewFixture f;
+    f.Show(300, 200);
+    auto gadget = std::make_unique<PointingGadget>(&f.view, 500);
+    gadget->rect = {0, 0, 100, 100};
+    gadget->Show(true);
+    PointingGadget* shown = gadget.get();
+    f.view.AddGadget(std::move(gadget));
+    SendMouse(f.view, QEvent::MouseMove, Qt::NoButton, {50, 50}, Qt::NoButton);
+    EXPECT_EQ(f.view.viewport()->cursor().shape(), Qt::PointingHandCursor);
+    SendMouse(f.view, QEvent::MouseMove, Qt::NoButton, {400, 300}, Qt::NoButton);
+    EXPECT_EQ(f.view.viewport()->cursor().shape(), Qt::BitmapCursor) << "the hand";
+    shown->Show(false);
+    SendMouse(f.view, QEvent::MouseMove, Qt::NoButton, {50, 50}, Qt::NoButton);
+    EXPECT_EQ(f.view.viewport()->cursor().shape(), Qt::BitmapCursor) << "hidden gadgets give none";
+}
+
 TEST(KSPIPWndTools, KeyNamesKeepOnlyTheirFirstCapital) {
     struct SCase {
         unsigned key;

@@ -66,8 +66,8 @@ void KSPIPWnd::UpdateRenderPipelineMT() {
 }
 
 void KSPIPWnd::PrepareProxy() {
-    if (m_statusBar)
-        m_statusBar->SetWorking(true);
+    if (m_statusIndicators)
+        m_statusIndicators->SetWorking(true);
     try {
         ApplyPipeline();
         ResetCrop();
@@ -89,8 +89,8 @@ void KSPIPWnd::PrepareProxy() {
     } catch (...) {
         // The picture stays as far as the render got.
     }
-    if (m_statusBar)
-        m_statusBar->SetWorking(false);
+    if (m_statusIndicators)
+        m_statusIndicators->SetWorking(false);
 }
 
 void KSPIPWnd::ApplyPipeline() {
