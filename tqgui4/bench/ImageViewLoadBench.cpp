@@ -9,6 +9,7 @@
 #include "KSPIPWnd.h"
 #include "KSPlugInManager.h"
 #include "KSWindowMessageEvent.h"
+#include "TQGUIWinDefs.h"
 
 #include <benchmark/benchmark.h>
 
