@@ -72,10 +72,13 @@ protected:
         reinterpret_cast<void (*)(int)>(dlsym(m_module, "KSPITest_WaitForWaiting"))(count);
     }
 
-    // Runs the event loop until the loader has been idle for a while, so that its last
-    // messages are handled.
-    static void Settle(KSPIPWnd& view) {
+    // Runs the event loop until the host has that many of the code, then until the loader
+    // has been idle for a while, so that any later messages are handled too.
+    static void Settle(ViewFixture& f, uint32_t code, int count) {
         QDeadlineTimer deadline(20000);
+        while (!deadline.hasExpired() && Count(f.host, code) < count)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        KSPIPWnd& view = f.view;
         QElapsedTimer quiet;
         quiet.start();
         while (!deadline.hasExpired() && quiet.elapsed() < 200) {
@@ -84,6 +87,14 @@ protected:
             if (view.Loader()->IsProcessing())
                 quiet.restart();
         }
+    }
+    // The codes of loading, 9 to 11, in order: renders may report between them.
+    static std::vector<uint32_t> LoadCodes(const ViewHost& host) {
+        std::vector<uint32_t> codes = host.Codes();
+        std::erase_if(codes, [](uint32_t code) {
+            return code < KSPIPWnd::MsgLoadStarted || code > KSPIPWnd::MsgImageLoaded;
+        });
+        return codes;
     }
     static int Count(const ViewHost& host, uint32_t code) {
         const std::vector<uint32_t> codes = host.Codes();
@@ -101,14 +112,21 @@ TEST_F(ViewLoadTest, OfTwoQuickLoadsOnlyTheSecondIsShown) {
     f.host.received.clear();
     EXPECT_TRUE(f.view.LoadImage(first, 0, false));
     EXPECT_TRUE(f.view.LoadImage(second, 0, false));
-    Settle(f.view);
+    Settle(f, KSPIPWnd::MsgImageLoaded, 1);
     EXPECT_EQ(Count(f.host, KSPIPWnd::MsgImageLoaded), 1);
     EXPECT_EQ(f.view.Source()->Width(), 120);
     EXPECT_EQ(f.view.PIP()->Height(), 80);
-    const std::vector<uint32_t> codes = f.host.Codes();
+    const std::vector<uint32_t> codes = LoadCodes(f.host);
     ASSERT_GE(codes.size(), 2u);
     EXPECT_EQ(codes[codes.size() - 2], uint32_t(KSPIPWnd::MsgLoadStarted));
     EXPECT_EQ(codes.back(), uint32_t(KSPIPWnd::MsgImageLoaded));
+
+    // Reload takes the same file again.
+    f.host.received.clear();
+    EXPECT_TRUE(f.view.Reload(true));
+    Settle(f, KSPIPWnd::MsgImageLoaded, 1);
+    EXPECT_EQ(LoadCodes(f.host), (std::vector<uint32_t>{KSPIPWnd::MsgLoadStarted, KSPIPWnd::MsgImageLoaded}));
+    EXPECT_EQ(f.view.Source()->Width(), 120);
 }
 
 TEST_F(ViewLoadTest, PreviewFirstLoadsTwiceOnlyWhenThePreviewIsSmaller) {
@@ -125,11 +143,11 @@ TEST_F(ViewLoadTest, PreviewFirstLoadsTwiceOnlyWhenThePreviewIsSmaller) {
         const QString file = WriteJpeg(u"ramp.jpg"_qs, c.width, c.height);
         f.host.received.clear();
         f.view.LoadImage(file, 0, false);
-        Settle(f.view);
+        Settle(f, KSPIPWnd::MsgImageLoaded, c.loaded);
         EXPECT_EQ(Count(f.host, KSPIPWnd::MsgImageLoaded), c.loaded) << c.width;
         EXPECT_EQ(f.view.Source()->Width(), c.width);
         EXPECT_FALSE(f.view.Source()->ImageInfo().reduced) << "the full image came last";
-        EXPECT_EQ(f.host.Codes().front(), uint32_t(KSPIPWnd::MsgLoadStarted));
+        EXPECT_EQ(LoadCodes(f.host).front(), uint32_t(KSPIPWnd::MsgLoadStarted));
     }
 }
 
@@ -147,7 +165,7 @@ TEST_F(ViewLoadTest, OnlyANormalLoadOrAPreviewFades) {
         config.Transition = c.transition;
         f.view.SetConfig(config);
         f.view.LoadImage(WriteJpeg(u"fade.jpg"_qs, 1600, 1200), 0, false);
-        Settle(f.view);
+        Settle(f, KSPIPWnd::MsgImageLoaded, c.previewFirst ? 2 : 1);
         EXPECT_EQ(f.view.FadeFrames(), c.frames) << c.previewFirst << c.transition;
         EXPECT_EQ(f.view.Source()->Width(), 1600);
     }
@@ -165,8 +183,8 @@ TEST_F(ViewLoadTest, ALoadInProgressHoldsRendersBackAndACancelKeepsThePicture) {
     QCoreApplication::processEvents();
     EXPECT_TRUE(f.host.received.empty()) << "no render and no code 8 while loading";
     f.view.Loader()->Cancel();
-    Settle(f.view);
-    EXPECT_EQ(f.host.Codes(), std::vector<uint32_t>{KSPIPWnd::MsgLoadCancelled});
+    Settle(f, KSPIPWnd::MsgLoadCancelled, 1);
+    EXPECT_EQ(LoadCodes(f.host), std::vector<uint32_t>{KSPIPWnd::MsgLoadCancelled});
     EXPECT_EQ(f.view.PIP()->Width(), 300);
     COLORREF colour = 0;
     f.view.PIP()->GetPixelColor(QPoint(5, 5), colour);
@@ -178,8 +196,8 @@ TEST_F(ViewLoadTest, BadFilesEndInAPictureAndCodeEleven) {
     const COLORREF bk = f.view.GetBkColor();
     const QString text = Write(u"text.jpg"_qs, "this is no picture at all\n");
     f.view.LoadImage(text, 0, false);
-    Settle(f.view);
-    EXPECT_EQ(f.host.Codes().back(), uint32_t(KSPIPWnd::MsgImageLoaded));
+    Settle(f, KSPIPWnd::MsgImageLoaded, 1);
+    EXPECT_EQ(LoadCodes(f.host).back(), uint32_t(KSPIPWnd::MsgImageLoaded));
     // The file type's icon, centred on the background colour in the client area's size.
     EXPECT_EQ(f.view.PIP()->Width(), 800);
     EXPECT_EQ(f.view.PIP()->Height(), 600);
@@ -196,8 +214,8 @@ TEST_F(ViewLoadTest, BadFilesEndInAPictureAndCodeEleven) {
     const QByteArray whole = Read(WriteJpeg(u"whole.jpg"_qs, 640, 480));
     f.host.received.clear();
     f.view.LoadImage(Write(u"cut.jpg"_qs, whole.left(whole.size() / 2)), 0, false);
-    Settle(f.view);
-    EXPECT_EQ(f.host.Codes().back(), uint32_t(KSPIPWnd::MsgImageLoaded));
+    Settle(f, KSPIPWnd::MsgImageLoaded, 1);
+    EXPECT_EQ(LoadCodes(f.host).back(), uint32_t(KSPIPWnd::MsgImageLoaded));
     EXPECT_TRUE(f.view.PIP()->HasImage());
 
     EXPECT_FALSE(KSPIPWnd().Reload(false)) << "no file loaded before";
@@ -223,8 +241,8 @@ TEST_F(ViewLoadTest, AHeaderBeyondTheCoreLimitEndsInTheFailurePicture) {
     }
     f.host.received.clear();
     f.view.LoadImage(Write(u"huge.jpg"_qs, bytes), 0, false);
-    Settle(f.view);
-    EXPECT_EQ(f.host.Codes(), (std::vector<uint32_t>{KSPIPWnd::MsgLoadStarted, KSPIPWnd::MsgImageLoaded}));
+    Settle(f, KSPIPWnd::MsgImageLoaded, 1);
+    EXPECT_EQ(LoadCodes(f.host), (std::vector<uint32_t>{KSPIPWnd::MsgLoadStarted, KSPIPWnd::MsgImageLoaded}));
     EXPECT_EQ(f.view.PIP()->Width(), 800) << "the failure picture";
     // The failed load ended the preview: the text overlay shows again.
     const int draws = text->draws;

@@ -66,7 +66,6 @@ void KSPIPWnd::Capture() {
 }
 
 void KSPIPWnd::ReleaseCapture() {
-    m_cursorClipped = false;
     if (!m_mouseCaptured)
         return;
     viewport()->releaseMouse();
@@ -258,7 +257,6 @@ void KSPIPWnd::DrawZoomRect(QPainter& painter) {
 }
 
 void KSPIPWnd::OnLButtonUp(const CPoint& point) {
-    m_cursorClipped = false;
     m_zoomTimer.stop();
     if (m_config.Tool != ToolPicker)
         ReleaseCapture();
@@ -359,7 +357,6 @@ void KSPIPWnd::keyReleaseEvent(QKeyEvent* e) {
 }
 
 void KSPIPWnd::DrawLoupe(QPainter& painter) {
-    m_loupeSource = {};
     const int32_t L = m_config.LoupeSize;
     const double m = m_config.LoupeScale;
     const int32_t W = m_pip->Width(), H = m_pip->Height();
