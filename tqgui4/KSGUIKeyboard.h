@@ -2,6 +2,7 @@
 
 #include "TQBase.h"
 
+#include <QString>
 #include <Qt>
 #include <functional>
 
@@ -24,6 +25,9 @@ public:
     static bool MouseLBtnDown();
     static bool MouseRBtnDown();
     static bool MouseMBtnDown();
+    // The key's name as the desktop writes it, only its first letter in capitals ("Ctrl",
+    // "Pgdown"); empty for a key without a name.
+    static QString GetKeyName(unsigned virtualKey, bool);
 
     // An empty source restores Qt's query.
     static void SetStateSource(StateSource source);

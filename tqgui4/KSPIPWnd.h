@@ -22,9 +22,12 @@
 class CQDLLogfile;
 class CTQGUIHTMLRenderer;
 class KSPILoaderDelegate;
+class KSPILoaderEvent;
+class KSPIPWndCrop;
 class KSPIPWndGadget;
 class KSPIPWndLinkEvent;
 class KSPIPWndRenderDelegate;
+class KSPIPWndStatusIndicators;
 class KSRPOpRotate;
 class KSRenderPipeline;
 class QPainter;
@@ -68,6 +71,12 @@ public:
         int32_t Data = 0;
     };
 
+    // A pixel of the colour picker's matrix.
+    struct SColorMatrixItem {
+        COLORREF Color = 0;
+        bool Valid = false;
+    };
+
     // The timers of the view.
     enum ETimer { TimerZoomRect = 1, TimerRender = 2, TimerHint = 3 };
 
@@ -98,6 +107,11 @@ public:
     virtual bool SaveImage(bool source, const QString& path, KSPIP::EFormat format, bool flag,
                            int quality, double value, bool b);
     virtual bool LoadImage(KSPIP* image, bool fromCache);
+    // Starts loading the file in the background and returns true; the picture follows
+    // with code 11, first as a preview when PreviewFirst is set.
+    virtual bool LoadImage(const QString& path, int16_t page, bool fromCache);
+    // Loads the loader's file again; false when none was loaded.
+    virtual bool Reload(bool full);
 
     void ShowHint(const QString& text, EShowHintPosition position, uint32_t milliseconds);
     void HideHint();
@@ -115,6 +129,20 @@ public:
     bool ShowTextOverlay() const { return m_config.ShowTextOverlay; }
     void SetShowTextOverlay(bool show);
     int32_t GetTool() const { return m_config.Tool; }
+    void SetTool(ETool tool);
+    // Back to the tool before the current one (the hand when there was none); true when
+    // there was one.
+    bool SetLastTool();
+    // The shown image's colour under a view point; false outside the render rectangle.
+    bool GetPixelColor(const CPoint& point, COLORREF& colour) const;
+    // The 5 x 5 pixels from one left of and above the point to three right of and below it.
+    bool GetPixelColorMatrix(const CPoint& point, SColorMatrixItem (&items)[25]) const;
+    KSPIPWndCrop* CropWnd() { return m_crop.get(); }
+    // Applies the crop frame to the pipeline and returns to the hand.
+    void EndCrop(bool apply);
+    void ResetCrop();
+    // The image pixels the loupe showed at its last paint; empty when it showed none.
+    const CRect& LoupeSource() const { return m_loupeSource; }
     bool GetUseLowResImage() const { return m_config.UseLowResImage; }
     void SetUseLowResImage(bool use) { m_config.UseLowResImage = use; }
 
@@ -157,6 +185,9 @@ public:
     void UpdateRenderPipelineMT();
     KSRenderPipeline* Pipeline() { return m_pipeline.get(); }
     KSPIPWndRenderDelegate* RenderDelegate() { return m_renderDelegate.get(); }
+    KSPILoaderDelegate* Loader() { return m_loader.get(); }
+    // How many cross-fade frames the view has shown.
+    uint64_t FadeFrames() const { return m_fadeFrames; }
     std::recursive_mutex& ViewLock() const { return m_lock; }
     // How often the cached result of the geometry operations was made.
     uint64_t CacheBuilds() const { return m_cacheBuilds; }
@@ -185,9 +216,24 @@ protected:
     void UpdateLinkedWindows(ELinkMsg code);
     void OnPIPWndMessage(ELinkMsg code, const KSPIPWnd* sender);
     void ApplyPipeline();
+    void OnThreadMessage(KSPILoaderEvent& message);
+    // Draws picture as the view shows it, in the render rectangle.
+    void CreateBlendingImage(QPainter* painter, KSPIP& picture);
     void CreateAlphaBk();
     void ApplyUSMConfig();
     void FillBackground(QPainter& painter);
+    // The cursor for the tool under the mouse; false outside the image rectangle.
+    bool SetCursorForTool();
+    // What WM_SETCURSOR does: a gadget's cursor first, then the tool's while it matters.
+    bool OnSetCursor();
+    void DrawLoupe(QPainter& painter);
+    void DrawZoomRect(QPainter& painter);
+    void OnLButtonDown(const CPoint& point);
+    void OnLButtonUp(const CPoint& point);
+    void OnMouseMove(const CPoint& point);
+    void OnRButtonDown(const CPoint& point);
+    void OnRButtonUp(const CPoint& point);
+    void OnZoomTimer();
     void DrawGrid(QPainter& painter);
     void DrawHint(QPainter& painter);
 
@@ -195,6 +241,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
@@ -208,10 +260,27 @@ private:
     void OnScroll(Qt::Orientation axis, uint32_t code, int position);
     void OnScrollAction(Qt::Orientation axis, int action);
     void ShowImage(bool unload);
+    void OnMouseEvent(QMouseEvent* event);
+    void SendPoint(EMsg code, const CPoint& point);
+    bool GadgetCursor();
+    void ZoomToRect();
+    void Capture();
+    void ReleaseCapture();
+    // Loading: the size of the next request, the end of a load and the ways its picture
+    // is shown. The Show/Fade ones return whether a preview was enlarged.
+    void SetLoadSize(bool preview);
+    void StatusLoadEnded();
+    void OnLoadFinished(int32_t result);
+    bool TakeLoadedImage(bool preview);
+    bool ShowLoadedImage(bool preview);
+    bool FadeToLoadedImage(bool preview);
+    void ShowLoadFailure();
     void Log(const QString& text) const;
 
     CQDLLogfile* m_log = nullptr;
     bool m_showStatusBar = true;
+    // The status bar's indicators; none until the view has a status bar.
+    KSPIPWndStatusIndicators* m_statusIndicators = nullptr;
     int32_t m_statusBarHeight = 0;
     mutable std::recursive_mutex m_lock;
     int32_t m_fullPass = 0;
@@ -253,6 +322,11 @@ private:
     bool m_created = false;
     bool m_inBarLayout = false;
     QTimer m_renderTimer;
+    QTimer m_zoomTimer;
+    // Where the mouse message being handled, or the last one, happened.
+    CPoint m_mousePoint;
+    CRect m_loupeSource;
+    std::unique_ptr<KSPIPWndCrop> m_crop;
     QTimer m_hintTimer;
     QTimer m_fadeTimer;
     // Stands for the stretched bitmap: the image as the screen shows it around the view.
@@ -265,6 +339,9 @@ private:
     uint64_t m_renderedFrom = 0;
     bool m_composited = false;
     QImage m_frame;
+    // The cross-fade frame being shown, and how many were.
+    QImage m_fadeFrame;
+    uint64_t m_fadeFrames = 0;
     // Last, so that it stops passing input to the gadgets before anything else goes.
     CTQInputWatcher m_input{[this](MSG* msg) { return PreTranslateMessage(msg); }};
 };

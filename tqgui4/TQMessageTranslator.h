@@ -19,4 +19,7 @@ public:
     // The virtual key of a Qt key (with the keypad modifier for keypad keys); 0 for keys
     // that have none.
     static uint32_t VirtualKey(int qtKey, bool keypad);
+    // The Qt key of a virtual key, with the keypad modifier for keypad keys; 0 for none.
+    // Where several Qt keys share a virtual key, the lowest of them.
+    static int QtKey(uint32_t virtualKey);
 };

@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QWidget>
 #include <memory>
 #include <vector>
@@ -103,4 +104,20 @@ struct ViewFixture {
 
 inline QRgb RgbOf(COLORREF c) {
     return qRgb(GetRValue(c), GetGValue(c), GetBValue(c));
+}
+
+// A mouse event at a point of the view's viewport, as the window system would send it.
+inline void SendMouse(KSPIPWnd& view, QEvent::Type type, Qt::MouseButton button, QPoint at,
+                      Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* viewport = view.viewport();
+    QMouseEvent event(type, QPointF(at), QPointF(viewport->mapToGlobal(at)), button, buttons,
+                      modifiers);
+    QCoreApplication::sendEvent(viewport, &event);
+}
+
+// A left-button drag from one point to another, the button released there.
+inline void LeftDrag(KSPIPWnd& view, QPoint from, QPoint to) {
+    SendMouse(view, QEvent::MouseButtonPress, Qt::LeftButton, from, Qt::LeftButton);
+    SendMouse(view, QEvent::MouseMove, Qt::NoButton, to, Qt::LeftButton);
+    SendMouse(view, QEvent::MouseButtonRelease, Qt::LeftButton, to, Qt::NoButton);
 }

@@ -1,6 +1,9 @@
 #include "KSGUIKeyboard.h"
 
+#include "TQMessageTranslator.h"
+
 #include <QGuiApplication>
+#include <QKeySequence>
 
 namespace {
 
@@ -43,4 +46,12 @@ bool KSGUIKeyboard::MouseRBtnDown() {
 
 bool KSGUIKeyboard::MouseMBtnDown() {
     return State().buttons.testFlag(Qt::MiddleButton);
+}
+
+QString KSGUIKeyboard::GetKeyName(unsigned virtualKey, bool) {
+    const int key = CTQMessageTranslator::QtKey(virtualKey);
+    if (key == 0)
+        return {};
+    const QString name = QKeySequence(key).toString(QKeySequence::NativeText);
+    return name.left(1) + name.mid(1).toLower();
 }

@@ -3,6 +3,8 @@
 
 #include "KSDelegate.h"
 #include "KSPILoaderDelegate.h"
+#include "KSPILoaderEvent.h"
+#include "KSPIPWndCrop.h"
 #include "KSPIPWndGadget.h"
 #include "KSPIPWndLinkEvent.h"
 #include "KSPIPWndRenderDelegate.h"
@@ -84,6 +86,9 @@ KSPIPWnd::KSPIPWnd()
     connect(&m_renderTimer, &QTimer::timeout, this, [this] { UpdateRenderPipeline(false); });
     m_hintTimer.setSingleShot(true);
     connect(&m_hintTimer, &QTimer::timeout, this, &KSPIPWnd::OnHintTimer);
+    m_zoomTimer.setInterval(100);
+    connect(&m_zoomTimer, &QTimer::timeout, this, &KSPIPWnd::OnZoomTimer);
+    viewport()->setMouseTracking(true);
     m_fadeTimer.setInterval(20);
     connect(&m_fadeTimer, &QTimer::timeout, this, &KSPIPWnd::OnFadeStep);
     connect(horizontalScrollBar(), &QScrollBar::actionTriggered, this,
@@ -121,6 +126,7 @@ bool KSPIPWnd::Create(uint32_t style, const CRect& rect, QWidget* parent, uint32
 
 int KSPIPWnd::OnCreate() {
     CQDLogfileMethodTracker track(m_log, 5, u"KSPIPWnd::OnCreate", __LINE__, kSource);
+    m_crop = std::make_unique<KSPIPWndCrop>(this, Operation<KSRPOpCrop>(*m_pipeline));
     CalcScrollBars(true);
     LayoutGadgets(false);
     m_loader = std::make_unique<KSPILoaderDelegate>(nullptr, this);
@@ -141,6 +147,7 @@ void KSPIPWnd::OnDestroy() {
     Log(u"KSPIPWnd::OnDestroy: render delegate stopped"_qs);
     std::lock_guard lock(m_lock);
     m_renderTimer.stop();
+    m_zoomTimer.stop();
     m_hintTimer.stop();
     m_fadeTimer.stop();
     Log(u"KSPIPWnd::OnDestroy: timers stopped"_qs);
@@ -186,6 +193,8 @@ void KSPIPWnd::SetConfig(const SConfig& config) {
         clipping->Enabled() = m_config.ClippingWarning;
     }
     ApplyUSMConfig();
+    if (m_crop)
+        m_crop->DropOverlay();
     SetScaleMode(m_scaleMode);
 }
 
@@ -334,6 +343,10 @@ intptr_t KSPIPWnd::WindowProc(uint32_t message, uintptr_t wParam, intptr_t lPara
 }
 
 bool KSPIPWnd::event(QEvent* e) {
+    if (e->type() == KSPILoaderEvent::EventType()) {
+        OnThreadMessage(static_cast<KSPILoaderEvent&>(*e));
+        return true;
+    }
     if (e->type() != KSWindowMessageEvent::EventType())
         return QAbstractScrollArea::event(e);
     auto& m = static_cast<KSWindowMessageEvent&>(*e);
@@ -351,6 +364,8 @@ bool KSPIPWnd::event(QEvent* e) {
 }
 
 bool KSPIPWnd::PreTranslateMessage(MSG* msg) {
+    if (m_crop && m_config.Tool == ToolCrop && !m_tempTool && m_crop->FilterMessage(*msg))
+        return true;
     if (m_dragState != 0)
         return false;
     bool handled = false;

@@ -2,6 +2,7 @@
 // the views that follow this one.
 #include "KSGUIKeyboard.h"
 #include "KSPIPWnd.h"
+#include "KSPIPWndCrop.h"
 #include "KSPIPWndGadget.h"
 #include "KSPIPWndLinkEvent.h"
 #include "KSPIPWndMath.h"
@@ -197,6 +198,8 @@ void KSPIPWnd::CalcScrollBars(bool resetOrigin) {
     }
     if (resetOrigin)
         m_origin = {};
+    if (m_crop)
+        m_crop->DropOverlay();
     Repaint();
 }
 

@@ -1,5 +1,7 @@
 // Painting the view: the image, the grid, the gadgets and the hint, composed off screen.
+#include "KSGUIKeyboard.h"
 #include "KSPIPWnd.h"
+#include "KSPIPWndCrop.h"
 #include "KSPIPWndGadget.h"
 #include "KSPIPWndMath.h"
 #include "TQGUIHTMLRenderer.h"
@@ -21,6 +23,10 @@ void KSPIPWnd::DoPaint(QPainter* target) {
     GetImageRect(imageRect);
     if (IsRectEmpty(imageRect))
         return;
+    if (!m_fadeFrame.isNull()) {
+        target->drawImage(QPoint(imageRect.left, imageRect.top), m_fadeFrame);
+        return;
+    }
     try {
         // The frame is kept from paint to paint: a view repaints often at one size.
         if (m_frame.size() != imageRect.ToQRect().size())
@@ -37,9 +43,17 @@ void KSPIPWnd::DoPaint(QPainter* target) {
                 source.top + std::max(0, std::min(m_pip->Height(), source.bottom) - source.top);
             m_display.Paint(painter, *m_pip, m_shownSerial, m_zoom, m_renderRect, source,
                             QColorOf(m_config.BkColor));
+            if (m_config.Tool == ToolZoom && m_dragState == 1)
+                DrawZoomRect(painter);
+            if (m_config.Tool == ToolCrop && m_crop)
+                m_crop->Paint(painter);
         }
         if (m_config.ShowGrid)
             DrawGrid(painter);
+        m_loupeSource = {};
+        if (m_source->HasImage() && m_config.ShowLoupe && m_dragState == 1 &&
+            KSGUIKeyboard::MouseLBtnDown() && !KSGUIKeyboard::SHIFTPressed() && !m_tempTool)
+            DrawLoupe(painter);
         for (const auto& g : m_gadgets) {
             // The text overlay waits for the full image and for the end of a drag.
             if (g->ID() == 102 && (m_previewShown || m_dragState == 1))

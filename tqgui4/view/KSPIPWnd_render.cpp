@@ -7,6 +7,7 @@
 #include "KSPIPWnd.h"
 #include "KSPIPWndMath.h"
 #include "KSPIPWndRenderDelegate.h"
+#include "KSPIPWndStatusIndicators.h"
 #include "KSRPOpCrop.h"
 #include "KSRPOpRotate.h"
 #include "KSRPOpUSM.h"
@@ -65,8 +66,11 @@ void KSPIPWnd::UpdateRenderPipelineMT() {
 }
 
 void KSPIPWnd::PrepareProxy() {
+    if (m_statusIndicators)
+        m_statusIndicators->SetWorking(true);
     try {
         ApplyPipeline();
+        ResetCrop();
         CreateAlphaBk();
         const bool composite = m_alphaBk->HasImage();
         if (composite) {
@@ -85,6 +89,8 @@ void KSPIPWnd::PrepareProxy() {
     } catch (...) {
         // The picture stays as far as the render got.
     }
+    if (m_statusIndicators)
+        m_statusIndicators->SetWorking(false);
 }
 
 void KSPIPWnd::ApplyPipeline() {

@@ -155,6 +155,24 @@ uint32_t CTQMessageTranslator::VirtualKey(int qtKey, bool keypad) {
     return found == KeyTable().end() ? 0 : found->second;
 }
 
+int CTQMessageTranslator::QtKey(uint32_t virtualKey) {
+    if ((virtualKey >= 'A' && virtualKey <= 'Z') || (virtualKey >= '0' && virtualKey <= '9'))
+        return int(virtualKey);
+    if (virtualKey >= VK_F1 && virtualKey < VK_F1 + 24)
+        return Qt::Key_F1 + int(virtualKey - VK_F1);
+    if (virtualKey >= VK_NUMPAD0 && virtualKey <= VK_NUMPAD0 + 9)
+        return int(Qt::KeypadModifier) | (Qt::Key_0 + int(virtualKey - VK_NUMPAD0));
+    for (const int key : {Qt::Key_Asterisk, Qt::Key_Plus, Qt::Key_Minus, Qt::Key_Period,
+                          Qt::Key_Comma, Qt::Key_Slash})
+        if (KeypadKey(key) == virtualKey)
+            return int(Qt::KeypadModifier) | key;
+    int found = 0;
+    for (const auto& [key, code] : KeyTable())
+        if (code == virtualKey && (found == 0 || key < found))
+            found = key;
+    return found;
+}
+
 std::optional<MSG> CTQMessageTranslator::Translate(QObject* target, QEvent* event) {
     if (!event)
         return std::nullopt;
