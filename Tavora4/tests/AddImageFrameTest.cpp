@@ -65,6 +65,23 @@ TEST(AddImageFrame, MaskLevelsChooseBetweenCanvasAndFill) {
     }
 }
 
+TEST(AddImageFrame, AWhiteMaskLeavesTheImageOnItsCanvasPixelForPixel) {
+    QImage photo(10, 7, QImage::Format_RGB888);
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 10; ++x)
+            photo.setPixel(x, y, qRgb(25 * x, 36 * y, 255 - 20 * x));
+    LBitmap bitmap = BitmapOf(photo);
+    SFrameOptions options = GreyMask(255, 3, 2);
+    options.CanvasColor = 0x00102030;
+    ASSERT_EQ(AddImageFrame(bitmap, options), 10001u);
+    for (int y = 0; y < 11; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const bool inside = x >= 3 && x < 13 && y >= 2 && y < 9;
+            EXPECT_EQ(At(bitmap, x, y), inside ? photo.pixel(x - 3, y - 2) : qRgb(0x30, 0x20, 0x10))
+                << x << "," << y;
+        }
+}
+
 TEST(AddImageFrame, FillImagesAreCentredStretchedOrTiled) {
     QImage pattern(3, 2, QImage::Format_RGB888);
     for (int i = 0; i < 6; ++i)
