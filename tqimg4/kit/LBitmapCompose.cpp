@@ -8,45 +8,46 @@
 #include <QRect>
 #include <algorithm>
 #include <cstring>
-#include <memory>
 
 namespace {
 
-// The result of every pair (target, source) of one combine operation: one lookup per
-// channel instead of a division.
-using CombineTable = std::array<uint8_t, 256 * 256>;
-
-int Product(int a, int b) { return (a * b + 127) / 255; }
-
-bool FillTable(int flags, CombineTable& table) {
-    for (int t = 0; t < 256; ++t) {
-        for (int s = 0; s < 256; ++s) {
-            int v = 0;
-            switch (flags) {
-            case LBitmap::CombineAdd:
-                v = std::min(255, t + s);
-                break;
-            case LBitmap::CombineMultiply:
-                v = Product(t, s);
-                break;
-            case LBitmap::CombineMultiplyInverse:
-                v = Product(t, 255 - s);
-                break;
-            default:
-                return false;
-            }
-            table[size_t(t) * 256 + size_t(s)] = uint8_t(v);
-        }
-    }
-    return true;
+// a * b / 255 rounded to the nearest, without a division, for a * b up to 65535: the
+// loops below stay simple enough for the compiler to run them on many bytes at once.
+inline uint8_t Product(unsigned a, unsigned b) {
+    const unsigned v = a * b + 128;
+    return uint8_t((v + (v >> 8)) >> 8);
 }
 
-void CombineRow(uint8_t* target, const uint8_t* source, int pixels, int step,
-                const CombineTable& table) {
-    const int colours = std::min(step, 3);
-    for (int x = 0; x < pixels; ++x, target += step, source += step)
-        for (int c = 0; c < colours; ++c)
-            target[c] = table[size_t(target[c]) * 256 + source[c]];
+// One operation over `count` bytes that are all colour channels (24 bits, grey).
+void CombineBytes(uint8_t* t, const uint8_t* s, size_t count, int flags) {
+    switch (flags) {
+    case LBitmap::CombineAdd:
+        for (size_t i = 0; i < count; ++i)
+            t[i] = uint8_t(std::min(255u, unsigned(t[i]) + s[i]));
+        break;
+    case LBitmap::CombineMultiply:
+        for (size_t i = 0; i < count; ++i)
+            t[i] = Product(t[i], s[i]);
+        break;
+    case LBitmap::CombineMultiplyInverse:
+        for (size_t i = 0; i < count; ++i)
+            t[i] = Product(t[i], 255u - s[i]);
+        break;
+    default:
+        std::memcpy(t, s, count);
+        break;
+    }
+}
+
+// The same over 32-bit pixels, whose fourth byte no operation touches.
+void CombinePixels(uint8_t* t, const uint8_t* s, int pixels, int flags) {
+    for (int x = 0; x < pixels; ++x, t += 4, s += 4)
+        CombineBytes(t, s, 3, flags);
+}
+
+bool IsCombineFlag(int flags) {
+    return flags == LBitmap::CombineAdd || flags == LBitmap::CombineSourceCopy ||
+           flags == LBitmap::CombineMultiply || flags == LBitmap::CombineMultiplyInverse;
 }
 
 } // namespace
@@ -85,8 +86,7 @@ int LBitmap::Invert() {
 int LBitmap::Combine(const LBitmapBase& source, int x, int y, int flags) {
     if (!IsAllocated() || !source.IsAllocated())
         return Report(ErrorNoBitmap);
-    auto table = std::make_unique<CombineTable>();
-    if (flags != CombineSourceCopy && !FillTable(flags, *table))
+    if (!IsCombineFlag(flags))
         return Report(ErrorInvalidParameter);
     const QRect area = QRect(x, y, source.GetWidth(), source.GetHeight()) & m_pixels.rect();
     if (area.isEmpty())
@@ -99,10 +99,10 @@ int LBitmap::Combine(const LBitmapBase& source, int x, int y, int flags) {
     for (int row = area.top(); row <= area.bottom(); ++row) {
         uint8_t* to = m_pixels.scanLine(row) + size_t(area.left()) * size_t(step);
         const uint8_t* from = pixels.constScanLine(row - y) + size_t(sx) * size_t(step);
-        if (flags == CombineSourceCopy)
-            std::memcpy(to, from, size_t(area.width()) * size_t(step));
+        if (step == 4 && flags != CombineSourceCopy)
+            CombinePixels(to, from, area.width(), flags);
         else
-            CombineRow(to, from, area.width(), step, *table);
+            CombineBytes(to, from, size_t(area.width()) * size_t(step), flags);
     }
     return Success;
 }

@@ -1,6 +1,8 @@
 #include "LBitmap.h"
 #include "TQImgTestFiles.h"
 
+#include <cmath>
+
 using namespace tqimgtest;
 
 namespace {
@@ -85,4 +87,25 @@ TEST(LBitmapCompose, GammaTableMatchesGammaCorrect) {
     ASSERT_EQ(grey.GammaCorrect(200), LBase::Success);
     EXPECT_EQ(qRed(grey.Image().pixel(0, 0)), LBitmap::GammaTable(200)[128]);
     EXPECT_GT(LBitmap::GammaTable(200)[128], 128);
+}
+
+TEST(LBitmapCompose, MultiplyRoundsEveryPairToTheNearest) {
+    QImage a(256, 256, QImage::Format_RGB888);
+    QImage b(256, 256, QImage::Format_RGB888);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x) {
+            a.setPixel(x, y, qRgb(x, x, x));
+            b.setPixel(x, y, qRgb(y, 255 - y, y));
+        }
+    LBitmap target;
+    LBitmap source;
+    ASSERT_EQ(target.SetImage(a), LBase::Success);
+    ASSERT_EQ(source.SetImage(b), LBase::Success);
+    ASSERT_EQ(target.Combine(source, 0, 0, LBitmap::CombineMultiplyInverse), LBase::Success);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x) {
+            const QRgb p = target.Image().pixel(x, y);
+            ASSERT_EQ(qRed(p), int(std::lround(x * (255 - y) / 255.0))) << x << "," << y;
+            ASSERT_EQ(qGreen(p), int(std::lround(x * y / 255.0))) << x << "," << y;
+        }
 }

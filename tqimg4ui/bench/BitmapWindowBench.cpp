@@ -1,5 +1,6 @@
-// Ten repaints of a camera-sized picture fitted into a pane: the window scales it once and
-// draws its cached picture, against drawing an image scaled beforehand with QPainter.
+// A camera-sized picture fitted into a pane: ten repaints, which draw the window's cached
+// picture, against ten drawImage calls of an image scaled beforehand; and the first paint
+// after a new picture, which scales it, against QImage::scaled and one drawImage.
 #include "LBitmapWindow.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 namespace {
 
 constexpr int kRepaints = 10;
+const QSize kPane(1000, 800);
 
 void EnsureApplication() {
     if (!QCoreApplication::instance()) {
@@ -30,43 +32,88 @@ QImage Camera() {
     return image;
 }
 
-const QImage& CameraImage() {
-    static const QImage image = Camera();
-    return image;
+const LBitmap& CameraBitmap() {
+    static const LBitmap bitmap = [] {
+        LBitmap made;
+        made.SetImage(Camera());
+        return made;
+    }();
+    return bitmap;
 }
 
-void BM_PaneRepaints(benchmark::State& state) {
-    EnsureApplication();
-    LBitmap bitmap;
-    bitmap.SetImage(CameraImage());
+// Arg 1: display bit 512 (the core's bilinear) against Qt's smooth scaling.
+struct SApplicationFirst {
+    SApplicationFirst() { EnsureApplication(); }
+};
+
+struct SPane : SApplicationFirst {
+    explicit SPane(bool smooth) {
+        window.resize(kPane);
+        window.SetDisplayMode(smooth ? uint32_t(LBitmapWindow::DisplayResample) : 0u);
+        window.show();
+        QApplication::processEvents();
+        target = QImage(window.viewport()->size(), QImage::Format_RGB32);
+    }
+    // Painted into an image, as the comparison paints, so no window system is timed.
+    void Paint() { window.viewport()->render(&target); }
+
     LBitmapWindow window;
-    window.resize(1000, 800);
-    window.SetDisplayMode(state.range(0) ? LBitmapWindow::DisplayResample : 0);
-    window.show();
+    QImage target;
+};
+
+Qt::TransformationMode ModeOf(const benchmark::State& state) {
+    return state.range(0) ? Qt::SmoothTransformation : Qt::FastTransformation;
+}
+
+void DrawPrescaled(QImage& target, const QImage& scaled) {
+    QPainter painter(&target);
+    painter.fillRect(target.rect(), Qt::black);
+    painter.drawImage((target.width() - scaled.width()) / 2, (target.height() - scaled.height()) / 2,
+                      scaled);
+}
+
+void BM_PaneTenRepaints(benchmark::State& state) {
+    SPane pane(state.range(0) != 0);
+    pane.window.SetBitmap(CameraBitmap());
+    pane.Paint();
     for (auto _ : state) {
-        window.SetBitmap(bitmap);
         for (int i = 0; i < kRepaints; ++i)
-            window.viewport()->repaint();
+            pane.Paint();
+        benchmark::DoNotOptimize(pane.target.bits());
     }
 }
-BENCHMARK(BM_PaneRepaints)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaneTenRepaints)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-void BM_QPainterPrescaled(benchmark::State& state) {
+void BM_QPainterTenPrescaledDraws(benchmark::State& state) {
     EnsureApplication();
-    QImage target(1000, 800, QImage::Format_RGB32);
+    QImage target(kPane, QImage::Format_RGB32);
+    const QImage scaled = CameraBitmap().Image().scaled(kPane, Qt::KeepAspectRatio, ModeOf(state));
     for (auto _ : state) {
-        const QImage scaled = CameraImage().scaled(1000, 800, Qt::KeepAspectRatio,
-                                                   state.range(0) ? Qt::SmoothTransformation
-                                                                  : Qt::FastTransformation);
-        for (int i = 0; i < kRepaints; ++i) {
-            QPainter painter(&target);
-            painter.fillRect(target.rect(), Qt::black);
-            painter.drawImage((target.width() - scaled.width()) / 2,
-                              (target.height() - scaled.height()) / 2, scaled);
-        }
+        for (int i = 0; i < kRepaints; ++i)
+            DrawPrescaled(target, scaled);
         benchmark::DoNotOptimize(target.bits());
     }
 }
-BENCHMARK(BM_QPainterPrescaled)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QPainterTenPrescaledDraws)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_PaneFirstPaint(benchmark::State& state) {
+    SPane pane(state.range(0) != 0);
+    for (auto _ : state) {
+        pane.window.SetBitmap(CameraBitmap());
+        pane.Paint();
+        benchmark::DoNotOptimize(pane.target.bits());
+    }
+}
+BENCHMARK(BM_PaneFirstPaint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_QImageScaledAndDrawn(benchmark::State& state) {
+    EnsureApplication();
+    QImage target(kPane, QImage::Format_RGB32);
+    for (auto _ : state) {
+        DrawPrescaled(target, CameraBitmap().Image().scaled(kPane, Qt::KeepAspectRatio, ModeOf(state)));
+        benchmark::DoNotOptimize(target.bits());
+    }
+}
+BENCHMARK(BM_QImageScaledAndDrawn)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

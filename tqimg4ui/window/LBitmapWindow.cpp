@@ -124,13 +124,19 @@ void LBitmapWindow::UpdateScrollBars() {
 }
 
 QImage LBitmapWindow::MakePicture(QSize size) const {
-    LBitmap scaled = m_bitmap;
-    if (size != m_bitmap.Image().size()) {
-        const int mode = m_displayMode & DisplayResample ? LBitmap::SizeResample : LBitmap::SizeNearest;
-        if (scaled.Size(size.width(), size.height(), mode) != LBase::Success)
+    QImage picture;
+    if (size == m_bitmap.Image().size()) {
+        picture = m_bitmap.Image();
+    } else if (m_displayMode & DisplayResample) {
+        LBitmap scaled = m_bitmap;
+        if (scaled.Size(size.width(), size.height(), LBitmap::SizeResample) != LBase::Success)
             return {};
+        picture = scaled.Image();
+    } else {
+        // The nearest pixel reads only the pixels it keeps.
+        picture = m_bitmap.Image().scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     }
-    QImage picture = scaled.Image().convertToFormat(QImage::Format_RGB32);
+    picture = picture.convertToFormat(QImage::Format_RGB32);
     if (m_gamma != 100)
         ApplyGamma(picture, m_gamma);
     return picture;
