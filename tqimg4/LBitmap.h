@@ -2,6 +2,7 @@
 
 #include "LBitmapBase.h"
 
+#include <QString>
 #include <array>
 #include <cstdint>
 
@@ -20,8 +21,29 @@ public:
     // The colour models of ColorSeparate and ColorMerge.
     enum EColorSeparation : int { SeparateRGB = 0, SeparateCMYK = 1, SeparateHSV = 2, SeparateHLS = 3 };
     using Planes = std::array<LBitmap, 4>;
+    // How Combine joins a source channel s with the target's channel t.
+    enum ECombineFlags : int {
+        CombineAdd = 768,              // t + s, held at 255
+        CombineSourceCopy = 800,       // s replaces t
+        CombineMultiply = 1536,        // t * s / 255, rounded
+        CombineMultiplyInverse = 1537, // t * (255 - s) / 255, rounded
+    };
 
     LBitmap() = default;
+
+    // Decodes a file at 24 or 32 bits per pixel and a colour order, within the kit's
+    // pixel limit. FileOpen when it cannot be read; a failure leaves the bitmap as it was.
+    int Load(const QString& path, int bitsPerPixel, int colorOrder = OrderBGR);
+    // Every pixel to a COLORREF (red in the lowest byte); grey bitmaps take its grey.
+    int Fill(uint32_t color);
+    // Every colour channel v becomes 255 - v.
+    int Invert();
+    // Joins `source` into this bitmap with its top-left corner at (x, y); what falls
+    // outside is cut off. The source is taken in this bitmap's depth and order.
+    int Combine(const LBitmapBase& source, int x, int y, int flags);
+    // The lookup table of a display gamma in hundredths (100 changes nothing, above
+    // brightens), as GammaCorrect applies it; gamma 0 is taken as 100.
+    static std::array<uint8_t, 256> GammaTable(unsigned gamma);
 
     // Resamples this bitmap into `target` at the target's size, depth and order.
     // SizeResample is bilinear with its support widened by the reduction, so a large

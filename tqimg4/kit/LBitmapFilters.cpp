@@ -61,6 +61,14 @@ std::vector<float> Blur(const std::vector<float>& plane, int width, int height,
 
 } // namespace
 
+std::array<uint8_t, 256> LBitmap::GammaTable(unsigned gamma) {
+    const double exponent = 100.0 / (gamma == 0 ? 100 : gamma);
+    std::array<uint8_t, 256> table {};
+    for (int v = 0; v < 256; ++v)
+        table[size_t(v)] = uint8_t(std::lround(255.0 * std::pow(v / 255.0, exponent)));
+    return table;
+}
+
 int LBitmap::GammaCorrect(unsigned gamma) {
     if (!IsAllocated())
         return Report(ErrorNoBitmap);
@@ -68,9 +76,7 @@ int LBitmap::GammaCorrect(unsigned gamma) {
         return Report(ErrorInvalidParameter);
     if (gamma == 100)
         return Success;
-    std::array<uchar, 256> table {};
-    for (int v = 0; v < 256; ++v)
-        table[size_t(v)] = uchar(std::lround(255.0 * std::pow(v / 255.0, 100.0 / gamma)));
+    const std::array<uint8_t, 256> table = GammaTable(gamma);
     const SChannels channels = ChannelsOf(m_pixels);
     for (int y = 0; y < m_pixels.height(); ++y) {
         uchar* row = m_pixels.scanLine(y);

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstdint>
+
+// The menus of the main program's library, by resource id, with the commands their items
+// carry. A static library's registrations may be dropped by the linker, so the windows
+// call this before their first menu; later calls do nothing.
+namespace Tavora4Menus {
+// The image panes' context menu: "&Copy" and "Copy &Name".
+constexpr uint32_t ImagePaneMenu = 711;
+constexpr uint32_t CopyCommand = 57634;
+constexpr uint32_t CopyNameCommand = 32955;
+
+void Register();
+} // namespace Tavora4Menus
