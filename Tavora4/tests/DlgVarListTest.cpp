@@ -113,7 +113,10 @@ TEST_F(DlgVarListTest, FilterListsMatchingNamesAfterTheDelayAndKeepsEmptyNodes) 
     EXPECT_TRUE(dialog.FilterTimer().isActive());
     EXPECT_EQ(dialog.FilterTimer().interval(), CDlgVarList::FilterDelayMs);
     EXPECT_EQ(Node(dialog, u"Image"_qs)->childCount(), 4);
+    dialog.Tree().setCurrentItem(Child(dialog, u"Image"_qs, u"Image.Name"_qs));
     WaitForFilter(dialog);
+    // The refill stores the selection it drops.
+    EXPECT_EQ(CTQProfile::GetString(u"Settings\\VarDlg"_qs, u"LastSel"_qs), u"Image.Name"_qs);
     QTreeWidgetItem* image = Node(dialog, u"Image"_qs);
     EXPECT_EQ(Children(image), (QStringList{u"Image.EXIF.Make"_qs, u"Image.EXIF.Model"_qs}));
     EXPECT_TRUE(image->isExpanded());
@@ -196,6 +199,8 @@ TEST_F(DlgVarListTest, TipsShowDescriptionAndValue) {
         {u"ACME"_qs, {}, u"'ACME'"_qs},
         {u"ACME"_qs, u"Client"_qs, u"Client\n'ACME'"_qs},
         {{}, u"Client"_qs, u"Client\n(No Value)"_qs},
+        // What Qt would take for markup shows as typed.
+        {u"x"_qs, u"<b>A & B</b>"_qs, u"<qt>&lt;b&gt;A &amp; B&lt;/b&gt;<br>'x'</qt>"_qs},
     };
     CTQVarTable* user = m_app->GetUserVarTable();
     for (const Case& c : cases) {
@@ -225,6 +230,21 @@ TEST_F(DlgVarListTest, ExcludedTablesAreHiddenOnlyByTheirExactName) {
         EXPECT_EQ(Node(dialog, u"Image"_qs) != nullptr, c.imageShown);
         EXPECT_NE(Node(dialog, u"User"_qs), nullptr);
     }
+}
+
+TEST_F(DlgVarListTest, HelpOpensTheDialogsTopic) {
+    const QString file = m_env.Home() + u"/tavora.chm"_qs;
+    WriteFile(file, "help");
+    CTQProfile::WriteString(u"Settings"_qs, u"HelpFileName"_qs, file);
+    QStringList opened;
+    m_app->SetHelpOpener([&](const QString& url) {
+        opened << url;
+        return true;
+    });
+    CDlgVarList dialog(false, nullptr, nullptr);
+    dialog.OnInitDialog();
+    static_cast<QPushButton*>(CTQWnd::GetDlgItem(&dialog, 57670))->click();
+    EXPECT_EQ(opened, QStringList{u"file://"_qs + file + u"#"_qs + QString::number(0x20000 + 2550)});
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QStyle>
+#include <QTextDocument>
 #include <algorithm>
 #include <memory>
 
@@ -30,6 +31,14 @@ qsizetype SignificantDots(const QString& name) {
         if (name[i] == u'.' && (i + 1 == name.size() || name[i + 1] != u' '))
             ++dots;
     return dots;
+}
+
+// Values come from files and users; a tip shows them as they are, never as markup that Qt
+// would otherwise guess at.
+QString PlainTip(const QString& tip) {
+    if (!Qt::mightBeRichText(tip))
+        return tip;
+    return u"<qt>"_qs + tip.toHtmlEscaped().replace(u'\n', u"<br>"_qs) + u"</qt>"_qs;
 }
 
 CTQVarParser* AppParser() {
@@ -56,7 +65,7 @@ public:
 
     QVariant data(int column, int role) const override {
         if (role == Qt::ToolTipRole)
-            return m_dialog.GetInfoTip(this);
+            return PlainTip(m_dialog.GetInfoTip(this));
         return QTreeWidgetItem::data(column, role);
     }
     bool operator<(const QTreeWidgetItem& other) const override {
