@@ -2,8 +2,8 @@
 
 #include "CatalogFile.h"
 #include "GuiTestApplication.h"
-#include "ImgVarDocument.h"
 #include "ImgFixtures.h"
+#include "ImgVarDocument.h"
 #include "QStringPrinter.h"
 #include "Settings.h"
 #include "ShellTestEnvironment.h"

@@ -14,8 +14,8 @@
 namespace {
 
 constexpr const char16_t* DateSuffixes[] = {
-    u"#Short", u"#Long", u"#Default", u"#ShortDate", u"#LongDate", u"#DefaultDate", u"#Time",
-    u"#Day",   u"#Month", u"#Year",   u"#Hour",      u"#Minute",   u"#Second",
+    u"#Short", u"#Long",  u"#Default", u"#ShortDate", u"#LongDate", u"#DefaultDate", u"#Time",
+    u"#Day",   u"#Month", u"#Year",    u"#Hour",      u"#Minute",   u"#Second",
 };
 
 } // namespace
@@ -33,7 +33,12 @@ TEST_F(ImgVarTableTest, EXIFDateVariants) {
         longDate,
         longDate,
         time,
-        u"15"_qs, u"06"_qs, u"2007"_qs, u"14"_qs, u"03"_qs, u"09"_qs,
+        u"15"_qs,
+        u"06"_qs,
+        u"2007"_qs,
+        u"14"_qs,
+        u"03"_qs,
+        u"09"_qs,
     };
     const struct {
         const char16_t* stored;
@@ -92,15 +97,17 @@ TEST_F(ImgVarTableTest, IPTCValuesTimesAndLists) {
         {u"101500", {10, 15, 0}, {10, 15, 0}},
     };
     const CLocale locale;
-    const auto shown = [&](const int (&t)[3], uint32_t flags) {
+    const auto shown = [&](const int(&t)[3], uint32_t flags) {
         return locale.FormatTime(COleDateTime(1980, 1, 1, t[0], t[1], t[2]), flags);
     };
     int n = 0;
     for (const auto& c : cases) {
-        const QByteArray bytes =
-            IptcJpeg({{60, {QString::fromUtf16(c.stored)}}, {25, {u"a"_qs, u"b"_qs, u"c"_qs}},
-                      {120, {u"one"_qs}}, {55, {u"20071224"_qs}}});
-        ASSERT_EQ(m_table->SetImage(AddFile(QString::number(++n) + u".jpg"_qs, bytes), false), 10001u);
+        const QByteArray bytes = IptcJpeg({{60, {QString::fromUtf16(c.stored)}},
+                                           {25, {u"a"_qs, u"b"_qs, u"c"_qs}},
+                                           {120, {u"one"_qs}},
+                                           {55, {u"20071224"_qs}}});
+        ASSERT_EQ(m_table->SetImage(AddFile(QString::number(++n) + u".jpg"_qs, bytes), false),
+                  10001u);
         EXPECT_EQ(Text(u"Image.IPTC.Time Created#LongTime"_qs), shown(c.time, 8));
         EXPECT_EQ(Text(u"Image.IPTC.Time Created#ShortTime"_qs), shown(c.time, 10));
         EXPECT_EQ(Text(u"Image.IPTC.Time Created#DefaultTime"_qs), shown(c.time, 0));

@@ -95,8 +95,8 @@ void CTQImgVarTable::FillProperties(const CTQTable& set, uint32_t record, const 
     // The property database answers a missing record with empty cells: such a record
     // must not hide the columns' defaults.
     const uint32_t oid = set.Properties().oid;
-    const bool found = props->HasRecord(oid, record) &&
-                       props->GetRecord(oid, record, cells) == TQErr::Ok;
+    const bool found =
+        props->HasRecord(oid, record) && props->GetRecord(oid, record, cells) == TQErr::Ok;
     for (const CTQTable::STQColumn& column : set.Columns()) {
         const QString name = ColumnVarName(prefix, column.name);
         const QString defaultName = name + u"#Default"_qs;
