@@ -162,6 +162,22 @@ TEST_F(DlgVariablesTest, NameTypedRightAfterAddRenamesTheNewItem) {
                                       {u"User.Shoot"_qs, {u"Spring"_qs, {}}}}));
 }
 
+TEST_F(DlgVariablesTest, RenameSavesTheEditsBeforeTheLabelChanges) {
+    CDlgVariables dialog(&m_user, nullptr);
+    dialog.show();
+    Select(dialog, u"Client"_qs);
+    TypeValue(dialog, u"Initech"_qs);
+    dialog.DescriptionEdit().setPlainText(u"Who pays"_qs);
+    dialog.OnRename();
+    TypeLabel(dialog, u"Customer"_qs);
+    CTQVar* renamed = dialog.WorkingTable().GetVar(u"User.Customer"_qs);
+    ASSERT_NE(renamed, nullptr);
+    EXPECT_EQ(renamed->GetText(), u"Initech"_qs);
+    EXPECT_EQ(renamed->GetDescription(), u"Who pays"_qs);
+    EXPECT_EQ(dialog.WorkingTable().GetVar(u"User.Client"_qs), nullptr);
+    EXPECT_EQ(Labels(dialog.List()), (QStringList{u"Plain"_qs, u"Customer"_qs, u"Shoot"_qs}));
+}
+
 TEST_F(DlgVariablesTest, OkStoresEditsAndPrefixesEveryName) {
     CDlgVariables dialog(&m_user, nullptr);
     dialog.OnInitDialog();
