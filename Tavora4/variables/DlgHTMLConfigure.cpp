@@ -144,9 +144,7 @@ void CDlgHTMLConfigure::OnEditPreview() {
         m_html.SetEditMode(true);
         m_html.SetText(m_params->text, true);
     } else {
-        const QString text = m_html.GetText();
-        if (text != m_params->text)
-            m_params->text = text;
+        m_params->text = m_html.GetText();
         ShowPreview(m_params->text);
         m_html.SetEditMode(false);
     }

@@ -221,7 +221,7 @@ void CDlgVariables::OnAdd() {
         m_working.SetVar(std::make_unique<CTQVar>(name, CTQProperty(), QString(), vtValue, false));
         if (!m_working.GetVar(name)) {
             m_working.RemoveVar(name);
-            std::unique_ptr<QListWidgetItem>(m_list.takeItem(m_list.row(item)));
+            const std::unique_ptr<QListWidgetItem> gone(m_list.takeItem(m_list.row(item)));
             return;
         }
         m_list.setFocus();
@@ -255,7 +255,7 @@ void CDlgVariables::OnDelete() {
     // What was typed for a variable that goes is not saved into it on the way out.
     m_valueEdit.setModified(false);
     m_descriptionEdit.document()->setModified(false);
-    std::unique_ptr<QListWidgetItem>(m_list.takeItem(m_list.row(item)));
+    const std::unique_ptr<QListWidgetItem> gone(m_list.takeItem(m_list.row(item)));
     m_working.RemoveVar(name);
 }
 
