@@ -5,6 +5,8 @@
 #include <QString>
 #include <cstdint>
 
+class CTQBlobStore;
+
 // What the application asks of a database document: the fan-outs of file changes, document
 // actions and option changes, and its idle work.
 class TQDatabaseDocument : public TQDocument {
@@ -19,4 +21,6 @@ public:
     virtual void OnOptionsChanged(int32_t code, int32_t value, int32_t extra,
                                   const QString& text) = 0;
     virtual void DoIdle() = 0;
+    // The one-click configurations of the database, keyed by OID; null when it keeps none.
+    virtual CTQBlobStore* GetOneClickStore() { return nullptr; }
 };
