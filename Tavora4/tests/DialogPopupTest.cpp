@@ -129,6 +129,17 @@ TEST_F(DialogPopupTest, ActivatingAnotherWindowEndsIt) {
     ExpectCancelled();
 }
 
+TEST_F(DialogPopupTest, APopupOfAControlKeepsItOpen) {
+    Open();
+    QWidget list(edit, Qt::Popup);
+    list.setGeometry(310, 330, 50, 50);
+    list.show();
+    QTest::qWait(10);
+    EXPECT_TRUE(popup->isVisible());
+    list.hide();
+    EXPECT_TRUE(popup->isVisible());
+}
+
 TEST_F(DialogPopupTest, AModalWindowEndsIt) {
     Open();
     QDialog modal(&behind);
