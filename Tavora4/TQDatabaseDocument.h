@@ -7,6 +7,7 @@
 
 class CIPTC;
 class CTQWinEngine;
+class CTQBlobStore;
 
 // What the application asks of a database document: the fan-outs of file changes, document
 // actions and option changes, and its idle work.
@@ -32,4 +33,6 @@ public:
     // The focused file of the active thumbnail window of the document's database view; 0
     // when a window or the focus is missing.
     virtual uint32_t GetFocusedFileOID() { return 0; }
+    // The one-click configurations of the database, keyed by OID; null when it keeps none.
+    virtual CTQBlobStore* GetOneClickStore() { return nullptr; }
 };

@@ -47,9 +47,17 @@ public:
 
     void RemoveDocument(TQDocument* document);
 
+protected:
+    // A new document of the template, kept by it; null when the factory made none.
+    TQDocument* CreateNewDocument();
+    // The title of the next untitled document, "<docName><count + 1>".
+    QString GetDefaultTitle() const;
+    // Counts one more untitled document and returns the new count.
+    int RaiseUntitledCount() { return ++m_untitled; }
+    void ShowFrame(TQChildFrame* frame, bool visible) const;
+
 private:
     TQDocument* FindDocument(const QString& path) const;
-    void ShowFrame(TQChildFrame* frame, bool visible) const;
 
     uint32_t m_resourceId;
     QString m_docName;

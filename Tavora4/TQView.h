@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <cstdint>
 
+class TQChildFrame;
 
 // A view of a document inside a child frame. The route of a command starts here: the view's
 // own handlers (OnCmdMsg), then its document's.
@@ -20,6 +21,8 @@ public:
 
     // The document changed; hint says what. The default repaints the view.
     virtual void OnUpdate(TQView* sender, intptr_t hint);
+    // The child frame that holds the view, null outside one.
+    TQChildFrame* GetParentFrame() const;
 
 private:
     QPointer<TQDocument> m_document;

@@ -17,6 +17,7 @@
 
 class CCmdUI;
 class CGlobalVariables;
+class CTQImgMultiDocTemplate;
 class CSettings;
 class CStartupGreeting;
 class CTQFileLinks;
@@ -29,6 +30,7 @@ class QMenu;
 class QPrinter;
 class QTimer;
 class TQDocument;
+class TQImageDocument;
 class TQMultiDocTemplate;
 struct SGlobalVarSources;
 
@@ -119,6 +121,18 @@ public:
     TQMultiDocTemplate* GetDatabaseTemplate() const;
     void SetImgDocTemplate(TQMultiDocTemplate* docTemplate) { m_pImgDocTemplate = docTemplate; }
     TQMultiDocTemplate* GetImgDocTemplate() const { return m_pImgDocTemplate; }
+    // The image editor's template when it is one that opens bitmaps, else null.
+    CTQImgMultiDocTemplate* GetImgMultiDocTemplate() const;
+    // Opens bitmap as a new untitled, visible image-editor document; null without the
+    // image editor or when it could not be opened.
+    TQImageDocument* OpenImageEditor(const LBitmap& bitmap);
+    // Opens the colour planes of bitmap for a model (LBitmap::EColorSeparation) as
+    // documents numbered alike ("Red5", "Green5", ...); a failure shows its message.
+    bool SeparateColors(const LBitmap& bitmap, int model);
+    // Opens the merge of planes for a model as a new document; a failure to merge shows
+    // its message.
+    bool MergeColors(const LBitmap::Planes* planes, int model);
+
     // Every open document of every template, taken at the call.
     std::vector<QPointer<TQDocument>> GetAllDocuments() const;
 
@@ -236,6 +250,11 @@ private:
     void OnStartupGreeting();
     void ShowWelcome();
     void OpenTutorialFromWelcome();
+    void OnPaste();
+    void OnCloseImageWindows();
+    void ShowImageError(uint32_t code);
+    // Runs an image service: an exception is logged and shown, and gives false.
+    bool RunImageService(const std::function<bool()>& service);
     void SetStatusTextId(uint32_t id);
     void LogException(const QString& fallback, uint32_t code = 0);
 

@@ -8,17 +8,6 @@
 #include <QFileInfo>
 #include <algorithm>
 
-namespace {
-
-TQChildFrame* FrameOf(QWidget* view) {
-    for (QWidget* w = view; w; w = w->parentWidget())
-        if (auto* frame = dynamic_cast<TQChildFrame*>(w))
-            return frame;
-    return nullptr;
-}
-
-} // namespace
-
 TQDocument::TQDocument() = default;
 
 TQDocument::~TQDocument() = default;
@@ -91,7 +80,7 @@ void TQDocument::OnCloseDocument() {
         return;
     m_closing = true;
     for (TQView* view : GetViews())
-        if (TQChildFrame* frame = FrameOf(view)) {
+        if (TQChildFrame* frame = view->GetParentFrame()) {
             frame->hide();
             frame->deleteLater();
         }
@@ -106,7 +95,7 @@ void TQDocument::DeleteContents() {}
 bool TQDocument::CanCloseFrame(TQChildFrame* frame) {
     const std::vector<TQView*> views = GetViews();
     const bool last = std::none_of(views.begin(), views.end(), [frame](TQView* view) {
-        return FrameOf(view) != frame;
+        return view->GetParentFrame() != frame;
     });
     return !last || SaveModified();
 }

@@ -38,13 +38,9 @@ TQDocument* TQMultiDocTemplate::OpenDocumentFile(const QString& path, bool visib
             views.front()->setFocus();
         return open;
     }
-    std::unique_ptr<TQDocument> made = m_makeDocument();
-    if (!made)
+    TQDocument* document = CreateNewDocument();
+    if (!document)
         return nullptr;
-    TQDocument* document = made.release();
-    document->setParent(this);
-    document->SetDocTemplate(this);
-    m_documents.emplace_back(document);
     TQChildFrame* frame = CreateNewFrame(document);
     const bool ok = path.isEmpty() ? document->OnNewDocument() : document->OnOpenDocument(path);
     if (!ok) {
@@ -52,13 +48,28 @@ TQDocument* TQMultiDocTemplate::OpenDocumentFile(const QString& path, bool visib
         return nullptr;
     }
     if (path.isEmpty())
-        document->SetTitle(m_docName + QString::number(++m_untitled));
+        document->SetTitle(m_docName + QString::number(RaiseUntitledCount()));
     else
         document->SetPathName(path);
     if (frame)
         frame->setWindowTitle(document->GetTitle());
     ShowFrame(frame, visible);
     return document;
+}
+
+TQDocument* TQMultiDocTemplate::CreateNewDocument() {
+    std::unique_ptr<TQDocument> made = m_makeDocument ? m_makeDocument() : nullptr;
+    if (!made)
+        return nullptr;
+    TQDocument* document = made.release();
+    document->setParent(this);
+    document->SetDocTemplate(this);
+    m_documents.emplace_back(document);
+    return document;
+}
+
+QString TQMultiDocTemplate::GetDefaultTitle() const {
+    return m_docName + QString::number(m_untitled + 1);
 }
 
 TQChildFrame* TQMultiDocTemplate::CreateNewFrame(TQDocument* document) {

@@ -1,5 +1,6 @@
 #include "TQView.h"
 
+#include "TQChildFrame.h"
 #include "TQDocument.h"
 
 TQView::TQView() = default;
@@ -22,4 +23,11 @@ void TQView::SetDocument(TQDocument* document) {
 
 void TQView::OnUpdate(TQView*, intptr_t) {
     update();
+}
+
+TQChildFrame* TQView::GetParentFrame() const {
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+        if (auto* frame = dynamic_cast<TQChildFrame*>(w))
+            return frame;
+    return nullptr;
 }

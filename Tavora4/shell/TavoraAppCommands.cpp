@@ -8,6 +8,7 @@
 #include "TQFileFunctions.h"
 #include "TQFormat.h"
 #include "TQGUIMessages.h"
+#include "TQImgMultiDocTemplate.h"
 #include "TQMessageBox.h"
 #include "TQMultiDocTemplate.h"
 #include "TQPathFunctions.h"
@@ -31,12 +32,14 @@ enum : uint32_t {
     IdFilePrintSetup = 57606,
     IdFilePrint = 57607,
     IdFilePrintPreview = 57609,
+    IdEditPaste = 57637,
     IdAppExit = 57665,
     IdHelp = 57670,
     IdGlobalVariables = 33043,
     IdToggleDebugMode = 34223,
     IdResetCoachMessages = 34241,
     IdToggleOfflineThumbnail = 35409,
+    IdCloseImageWindows = 32986,
     IdDisableCoachMessages = 35411,
     IdRecentFirst = 57616,
     IdRecentLast = 57631,
@@ -88,6 +91,9 @@ bool CTavoraApp::HasCommandHandler(uint32_t id) const {
     case IdFileNew:
     case IdFileOpen:
         return GetDatabaseTemplate() != nullptr;
+    case IdEditPaste:
+    case IdCloseImageWindows:
+        return GetImgMultiDocTemplate() != nullptr;
     case IdTipOfTheDay:
         return m_pGreeting != nullptr;
     case IdStartupGreeting:
@@ -127,6 +133,12 @@ bool CTavoraApp::OnCommand(uint32_t id) {
         break;
     case IdFilePrintSetup:
         OnFilePrintSetup();
+        break;
+    case IdEditPaste:
+        OnPaste();
+        break;
+    case IdCloseImageWindows:
+        OnCloseImageWindows();
         break;
     case IdAppExit:
         if (QWidget* main = CTQGUIMessages::TQMainWindow())
@@ -172,6 +184,19 @@ bool CTavoraApp::OnUpdate(uint32_t id, CCmdUI* ui) {
     case IdFilePrint:
     case IdFilePrintPreview:
         ui->Enable(false);
+        return true;
+    case IdEditPaste: {
+        if (!GetImgMultiDocTemplate())
+            return false;
+        const bool ready = LBitmap::IsClipboardReady();
+        ui->SetText(String(ready ? 9996 : 9997));
+        ui->Enable(ready);
+        return true;
+    }
+    case IdCloseImageWindows:
+        if (!GetImgMultiDocTemplate())
+            return false;
+        ui->Enable(!IsIdleLocked() && GetImgMultiDocTemplate()->GetDocumentCount() > 0);
         return true;
     case IdToggleDebugMode:
         ui->SetCheck(LogLevel() > NormalLogLevel ? 1 : 0);

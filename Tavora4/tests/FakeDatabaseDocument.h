@@ -35,8 +35,10 @@ public:
         calls << QStringLiteral("Options %1 %2 %3 %4").arg(code).arg(value).arg(extra).arg(text);
     }
     void DoIdle() override { calls << u"DoIdle"_qs; }
+    CTQBlobStore* GetOneClickStore() override { return oneClickStore; }
 
     QStringList calls;
     uint32_t result = 10001;
     bool throws = false;
+    CTQBlobStore* oneClickStore = nullptr;
 };

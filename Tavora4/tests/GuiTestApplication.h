@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QInputDevice>
+#include <QPointingDevice>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -23,6 +24,13 @@ inline QApplication& GuiTestApplication() {
     static int argc = 1;
     static char name[] = "tavora4-tests";
     static char* argv[] = {name, nullptr};
+    // Qt keeps its input devices in a list made at first use, and makes a mouse of its own,
+    // a child of the application object, at the first mouse event. The list must be made
+    // before the application object so that it is still there when that mouse goes.
+    [[maybe_unused]] static const bool devices = [] {
+        const QPointingDevice made;
+        return true;
+    }();
     static QApplication* const app = [] {
         auto* application = new QApplication(argc, argv);
         ::testing::AddGlobalTestEnvironment(new GuiTestApplicationEnd(application));
