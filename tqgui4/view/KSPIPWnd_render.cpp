@@ -7,6 +7,7 @@
 #include "KSPIPWnd.h"
 #include "KSPIPWndMath.h"
 #include "KSPIPWndRenderDelegate.h"
+#include "KSPIPWndStatusBar.h"
 #include "KSRPOpCrop.h"
 #include "KSRPOpRotate.h"
 #include "KSRPOpUSM.h"
@@ -65,6 +66,8 @@ void KSPIPWnd::UpdateRenderPipelineMT() {
 }
 
 void KSPIPWnd::PrepareProxy() {
+    if (m_statusBar)
+        m_statusBar->SetWorking(true);
     try {
         ApplyPipeline();
         CreateAlphaBk();
@@ -85,6 +88,8 @@ void KSPIPWnd::PrepareProxy() {
     } catch (...) {
         // The picture stays as far as the render got.
     }
+    if (m_statusBar)
+        m_statusBar->SetWorking(false);
 }
 
 void KSPIPWnd::ApplyPipeline() {
