@@ -106,8 +106,6 @@ const QImage& KSPIPWndGadgetNavigator::Thumbnail(KSPIP& image, int tw, int th) {
     m_thumbnail.fill(Qt::black);
     m_thumbnailSerial = serial;
     ++m_thumbnailBuilds;
-    if (tw == 0 || th == 0)
-        return m_thumbnail;
     // Averaged as the view's own copy is; the copy and its halved levels go with this call.
     const double zoom = std::min(double(tw) / image.Width(), double(th) / image.Height());
     QPainter painter(&m_thumbnail);
@@ -140,8 +138,8 @@ void KSPIPWndGadgetNavigator::Draw(QPainter* painter) {
         tw = std::min(tw, image.Width());
         th = std::min(th, image.Height());
     }
-    tw = std::max(0, tw);
-    th = std::max(0, th);
+    if (tw <= 0 || th <= 0)
+        return;
     QImage small = image.HasImage() ? Thumbnail(image, tw, th) : QImage(tw, th, QImage::Format_RGB32);
     if (!image.HasImage())
         small.fill(Qt::black);
