@@ -59,6 +59,7 @@ void BM_HistogramGadgetUpdate(benchmark::State& state) {
 
 void BM_ImageHistogramAlone(benchmark::State& state) {
     SGadgetBench& bench = SGadgetBench::Instance();
+    bench.ShowGadgets(true);
     KSBlob red, green, blue, luminance;
     for (auto _ : state)
         bench.view->PIP()->GetImageHistogram(red, green, blue, &luminance);
