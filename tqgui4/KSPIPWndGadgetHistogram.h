@@ -6,6 +6,7 @@
 #include "TQGeometry.h"
 #include "TQWinDefs.h"
 
+#include <QImage>
 #include <array>
 #include <cstdint>
 
@@ -55,6 +56,23 @@ public:
                                      RGB(0, 0, 255)};
 
 private:
+    // Everything the gadget's picture depends on: it is composed again only when this
+    // changes, not on every repaint of the view.
+    struct SLook {
+        uint64_t counted = 0;
+        bool hover = false;
+        int32_t flags = 0;
+        int32_t marker = -1;
+        COLORREF pixel = 0;
+        int width = 0;
+        int height = 0;
+        bool image = false;
+        std::array<COLORREF, 7> colors{};
+        bool operator==(const SLook&) const = default;
+    };
+    SLook Look() const;
+    // The gadget's picture in its own coordinates, with its alpha.
+    QImage Compose() const;
     void PlacePlot();
     void Invalidate();
     void DrawCurves(QPainter& painter, const CRect& plot) const;
@@ -67,4 +85,9 @@ private:
     int32_t m_marker = -1;
     COLORREF m_pixelColor = 0;
     KSPIP m_shadowImage;
+    QImage m_shadow;
+    // How often the histograms were counted.
+    uint64_t m_counted = 0;
+    QImage m_composed;
+    SLook m_composedLook;
 };

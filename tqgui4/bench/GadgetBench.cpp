@@ -38,10 +38,11 @@ struct SGadgetBench {
         static SGadgetBench bench;
         return bench;
     }
-    void ShowGadgets(bool show) {
-        view->SetShowNavigator(show ? KSPIPWnd::GadgetBottomRight : KSPIPWnd::GadgetHidden);
-        view->SetShowHistogram(show ? KSPIPWnd::GadgetBottomLeft : KSPIPWnd::GadgetHidden);
-        view->SetShowTextOverlay(show);
+    // Bit 0 the navigator, bit 1 the histogram, bit 2 the text overlay.
+    void ShowGadgets(int which) {
+        view->SetShowNavigator(which & 1 ? KSPIPWnd::GadgetBottomRight : KSPIPWnd::GadgetHidden);
+        view->SetShowHistogram(which & 2 ? KSPIPWnd::GadgetBottomLeft : KSPIPWnd::GadgetHidden);
+        view->SetShowTextOverlay(which & 4);
         view->LayoutGadgets(true);
         view->viewport()->repaint();
     }
@@ -51,7 +52,7 @@ struct SGadgetBench {
 
 void BM_HistogramGadgetUpdate(benchmark::State& state) {
     SGadgetBench& bench = SGadgetBench::Instance();
-    bench.ShowGadgets(true);
+    bench.ShowGadgets(7);
     KSPIPWndGadget* histogram = bench.view->Gadget(101);
     for (auto _ : state)
         histogram->Update();
@@ -59,16 +60,16 @@ void BM_HistogramGadgetUpdate(benchmark::State& state) {
 
 void BM_ImageHistogramAlone(benchmark::State& state) {
     SGadgetBench& bench = SGadgetBench::Instance();
-    bench.ShowGadgets(true);
+    bench.ShowGadgets(7);
     KSBlob red, green, blue, luminance;
     for (auto _ : state)
         bench.view->PIP()->GetImageHistogram(red, green, blue, &luminance);
 }
 
-// Arg 1: the three gadgets shown; 0: none.
+// The gadgets shown, as ShowGadgets takes them: 0 none, 7 all three.
 void BM_ViewRepaintWithGadgets(benchmark::State& state) {
     SGadgetBench& bench = SGadgetBench::Instance();
-    bench.ShowGadgets(state.range(0) != 0);
+    bench.ShowGadgets(int(state.range(0)));
     for (auto _ : state)
         bench.view->viewport()->repaint();
 }
@@ -77,4 +78,4 @@ void BM_ViewRepaintWithGadgets(benchmark::State& state) {
 
 BENCHMARK(BM_HistogramGadgetUpdate)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImageHistogramAlone)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ViewRepaintWithGadgets)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ViewRepaintWithGadgets)->Arg(0)->Arg(1)->Arg(2)->Arg(4)->Arg(7)->Unit(benchmark::kMillisecond);

@@ -66,6 +66,7 @@ void KSPIPWndGadgetHistogram::SetSize(int cx, int cy) {
     m_rect.bottom = m_rect.top + std::min(cy, cx / 2);
     PlacePlot();
     CreateShadow(m_rect.left, m_rect.top, m_rect.right, m_rect.bottom, 6, 14, m_shadowImage);
+    m_shadow = m_shadowImage.HasImage() ? m_shadowImage.GetDisplayView().copy() : QImage();
 }
 
 void KSPIPWndGadgetHistogram::Invalidate() {
@@ -80,6 +81,7 @@ void KSPIPWndGadgetHistogram::Update() {
     m_pixelColor = 0;
     m_view->PIP()->GetImageHistogram(m_counts[Red], m_counts[Green], m_counts[Blue],
                                      &m_counts[Luminance]);
+    ++m_counted;
     m_largest = 0.0;
     for (int i = Luminance; i <= Blue; ++i) {
         const uint32_t* counts = CountsOf(m_counts[i]);
@@ -169,12 +171,21 @@ void KSPIPWndGadgetHistogram::DrawPixelInfo(QPainter& painter, const CRect& plot
     painter.drawLine(x, plot.top, x, plot.bottom - 4 - 1);
 }
 
-void KSPIPWndGadgetHistogram::Draw(QPainter* painter) {
-    if (!IsVisible() || !painter || !m_view)
-        return;
+KSPIPWndGadgetHistogram::SLook KSPIPWndGadgetHistogram::Look() const {
+    return {m_counted,
+            m_hover,
+            m_displayFlags,
+            m_marker,
+            m_pixelColor,
+            RectWidth(m_rect),
+            RectHeight(m_rect),
+            m_view && m_view->PIP() && m_view->PIP()->HasImage(),
+            {m_colors[0], m_colors[1], m_colors[2], m_colors[3], m_plotFrameColor, m_bkColor,
+             m_textColor}};
+}
+
+QImage KSPIPWndGadgetHistogram::Compose() const {
     const int w = RectWidth(m_rect), hh = RectHeight(m_rect);
-    if (w <= 0 || hh <= 0)
-        return;
     const int h = LineHeight();
     const CRect plot{m_plot.left - m_rect.left, m_plot.top - m_rect.top,
                      m_plot.right - m_rect.left, m_plot.bottom - m_rect.top};
@@ -183,7 +194,7 @@ void KSPIPWndGadgetHistogram::Draw(QPainter* painter) {
     {
         QPainter p(&g);
         Draw3dRect(p, QRect(plot.left + 3, plot.top + 4, RectWidth(plot) - 6, RectHeight(plot) - 8),
-              QColorOf(m_plotFrameColor), QColorOf(m_plotFrameColor));
+                   QColorOf(m_plotFrameColor), QColorOf(m_plotFrameColor));
         if (m_view->PIP() && m_view->PIP()->HasImage())
             DrawCurves(p, plot);
         Draw3dRect(p, g.rect(), QColorOf(RGB(192, 192, 192)), QColorOf(RGB(128, 128, 128)));
@@ -195,7 +206,20 @@ void KSPIPWndGadgetHistogram::Draw(QPainter* painter) {
     SetAlpha(g, g.rect(), m_hover ? 255 : 200);
     if (m_marker != -1)
         SetAlpha(g, QRect(4, 4, h, h), 255);
-    if (m_shadowImage.HasImage())
-        m_shadowImage.AlphaBlend(painter, m_rect.left, m_rect.top, 192, true);
-    painter->drawImage(m_rect.left, m_rect.top, g);
+    return g;
+}
+
+void KSPIPWndGadgetHistogram::Draw(QPainter* painter) {
+    if (!IsVisible() || !painter || !m_view || RectWidth(m_rect) <= 0 || RectHeight(m_rect) <= 0)
+        return;
+    const SLook look = Look();
+    if (m_composed.isNull() || !(look == m_composedLook)) {
+        m_composed = Compose();
+        m_composedLook = look;
+    }
+    painter->save();
+    painter->setOpacity(192 / 255.0);
+    painter->drawImage(m_rect.left, m_rect.top, m_shadow);
+    painter->restore();
+    painter->drawImage(m_rect.left, m_rect.top, m_composed);
 }
