@@ -15,8 +15,10 @@
 #include <functional>
 #include <vector>
 
+class CImageList;
 class CQDLLogfile;
 class QPainter;
+class QPixmap;
 
 // The image object: one session of the image library, the cached description of its
 // image, the session's defaults, a progress callback, an operation rectangle, the last
@@ -318,6 +320,19 @@ public:
                     int opacity, bool useAlpha);
     bool AlphaBlendSlice(QPainter* painter, int index, int itemWidth, int x, int y, int opacity,
                          bool useAlpha);
+    // Draws the image at zoom, image point origin at the target's top left, and fills the
+    // rest of target with the render back colour; averaged asks for each target pixel to
+    // be the mean of the image pixels under it when reducing.
+    bool RenderImage(QPainter* painter, const QPoint& origin, const CRect& target, double zoom,
+                     bool averaged);
+    // The image as a picture for the screen; a non-zero depth converts the image itself
+    // first. From 32 bits on, a pre-multiplied image has its colours multiplied by alpha.
+    // The painter stands for the device the picture is meant for and may be null.
+    bool GetBitmap(QPixmap& bitmap, QPainter* painter, int bitsPerPixel);
+    // The list becomes count items of itemWidth x min(itemHeight, image height) cut from
+    // row and the columns from firstColumn on; count 0 takes every column of the image.
+    bool CreateImageList(CImageList* list, int itemWidth, int itemHeight, int firstColumn,
+                         int row, int count);
     bool GetDIB(KSBlob& dib, uint8_t bitsPerPixel);
     // The display form as a QImage over the library's bits (8-bit with its colours,
     // BGR888, or ARGB32 with straight alpha); valid until the image changes or its display
@@ -328,6 +343,13 @@ public:
     const uint8_t* GetDIBBitmapInfo();
     // From 32 bits on the library gives each component as its byte x 255.
     bool GetPixelColor(QPoint at, COLORREF& colour) const;
+
+    // Printing: the image fitted into the rectangle, its aspect kept, centred. The caller
+    // opens the painter on the printer (or any device). The flags are the library's and
+    // have no effect.
+    bool Print(QPainter* painter, const CRect& rect, bool a, bool b, bool c, bool d);
+    // Prints an image file, loaded for this purpose alone, the same way.
+    bool PrintImageFile(const QString& path, QPainter* painter, const CRect& rect, bool a, bool b);
 
     // The clipboard. The image goes on it with its alpha; a pasted image larger than
     // the imaging core's pixel limits is refused. The flags are the library's and have

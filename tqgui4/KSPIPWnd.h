@@ -27,7 +27,7 @@ class KSPIPWndCrop;
 class KSPIPWndGadget;
 class KSPIPWndLinkEvent;
 class KSPIPWndRenderDelegate;
-class KSPIPWndStatusIndicators;
+class KSPIPWndStatusBar;
 class KSRPOpRotate;
 class KSRenderPipeline;
 class QPainter;
@@ -128,6 +128,7 @@ public:
     void SetShowHistogram(EGadgetPosition position);
     bool ShowTextOverlay() const { return m_config.ShowTextOverlay; }
     void SetShowTextOverlay(bool show);
+    void SetTextOverlayText(const QString& text);
     int32_t GetTool() const { return m_config.Tool; }
     void SetTool(ETool tool);
     // Back to the tool before the current one (the hand when there was none); true when
@@ -192,6 +193,22 @@ public:
     // How often the cached result of the geometry operations was made.
     uint64_t CacheBuilds() const { return m_cacheBuilds; }
     const KSPIPWndDisplayCopy& DisplayCopy() const { return m_display; }
+    // Changes whenever the shown image's pixels change.
+    uint64_t ShownSerial() const { return m_shownSerial; }
+
+    // The status bar (null before the window is created); the calls below do nothing
+    // without it.
+    KSPIPWndStatusBar* StatusBar() const { return m_statusBar.get(); }
+    bool ShowStatusBar() const { return m_showStatusBar; }
+    void SetShowStatusBar(bool show);
+    // flags: the DrawText flags of the text.
+    void SetStatusBarText(const QString& text, uint32_t flags);
+    QString GetStatusBarText() const;
+    void ShowLabelPanel(bool show);
+    void SetLabel(int32_t index, COLORREF colour);
+    void SetRank(int32_t rank);
+    void ShowBookmarkPanel(bool show);
+    void SetBookmark(bool bookmarked);
 
     // Painting onto any painter whose origin is the viewport's top left.
     void DoPaint(QPainter* painter);
@@ -252,6 +269,10 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
+    friend class KSPIPWndStatusBar;
+    // Puts the status bar below the viewport, shown or hidden with its switch.
+    void PlaceStatusBar();
+    void ApplyTextOverlayConfig();
     void Repaint();
     void StartTimer(ETimer timer, int milliseconds);
     void OnHintTimer();
@@ -278,9 +299,8 @@ private:
     void Log(const QString& text) const;
 
     CQDLLogfile* m_log = nullptr;
+    std::unique_ptr<KSPIPWndStatusBar> m_statusBar;
     bool m_showStatusBar = true;
-    // The status bar's indicators; none until the view has a status bar.
-    KSPIPWndStatusIndicators* m_statusIndicators = nullptr;
     int32_t m_statusBarHeight = 0;
     mutable std::recursive_mutex m_lock;
     int32_t m_fullPass = 0;

@@ -4,14 +4,18 @@
 #include "TQGeometry.h"
 #include "TQMSG.h"
 
+#include <QPoint>
 #include <QString>
 #include <QTimer>
 #include <cstdint>
+#include <functional>
 
 class KSPIP;
 class KSPIPWnd;
+class QColor;
 class QCursor;
 class QPainter;
+class QRect;
 
 // A small overlay that the image view draws over its image (navigator, histogram, text):
 // not a window, but offered every message of the view first, laid out and drawn by it,
@@ -30,6 +34,10 @@ public:
     };
     static constexpr uint32_t kCodeScroll = 1;
     static constexpr int kTickMilliseconds = 50;
+    // Where the gadgets read the cursor (screen pixels): Qt's unless a test gives its own;
+    // an empty function goes back to Qt's.
+    using CursorSource = std::function<QPoint()>;
+    static void SetCursorSource(CursorSource source);
 
     KSPIPWndGadget(KSPIPWnd* view, uint32_t id);
     ~KSPIPWndGadget() override;
@@ -76,6 +84,11 @@ public:
     bool HandleMessage(const MSG& msg);
     // Sends the record to the view as "KSGadgetMsg" with the gadget's id.
     void SendToView(SGadgetMsg& msg);
+
+    // A one-pixel frame just inside r: top and left in one colour, bottom and right in the
+    // other, as the overlays and the view's status bar frame their parts.
+    static void Draw3dRect(QPainter& painter, const QRect& r, const QColor& topLeft,
+                           const QColor& bottomRight);
 
     uint32_t ID() const { return m_id; }
     KSPIPWnd* View() const { return m_view; }

@@ -7,18 +7,8 @@
 
 namespace {
 
-// Text needs the fonts of a GUI application, as in the program.
-class KSPIPDCTest : public KSPIPTestBase {
-protected:
-    static void SetUpTestSuite() {
-        if (!QCoreApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "kspif4_tests";
-            static char* argv[] = {name, nullptr};
-            static QGuiApplication application(argc, argv);
-        }
-    }
-};
+// Text needs the fonts of a GUI application.
+class KSPIPDCTest : public KSPIPGuiTestBase {};
 
 QImage PixelsOf(KSPIP& pip) {
     QImage argb;

@@ -6,6 +6,7 @@
 #include "TempFolder.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <gtest/gtest.h>
 
 // The image's alpha mask as bytes, "<none>" when it has none.
@@ -43,4 +44,18 @@ protected:
 
     TempFolder m_folder;
     CQDLLogfile m_log;
+};
+
+// A test whose images become pictures, text or screen bitmaps: those need a GUI
+// application, as in the program.
+class KSPIPGuiTestBase : public KSPIPTestBase {
+protected:
+    static void SetUpTestSuite() {
+        if (!QCoreApplication::instance()) {
+            static int argc = 1;
+            static char name[] = "kspif4_tests";
+            static char* argv[] = {name, nullptr};
+            static QGuiApplication application(argc, argv);
+        }
+    }
 };

@@ -183,6 +183,8 @@ TEST(KSPIPWndPaint, GadgetsArePlacedByTheirCorners) {
         gadgets[id - 100] = g.get();
         f.view.AddGadget(std::move(g));
     }
+    f.view.SetShowNavigator(KSPIPWnd::GadgetBottomRight);
+    f.view.SetShowHistogram(KSPIPWnd::GadgetBottomLeft);
     f.Show(4000, 3000);
     EXPECT_FALSE(gadgets[0]->IsVisible()) << "whole image visible";
     EXPECT_TRUE(gadgets[1]->IsVisible());

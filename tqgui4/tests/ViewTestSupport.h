@@ -74,11 +74,18 @@ public:
     ~HeldKeys() { KSGUIKeyboard::SetStateSource({}); }
 };
 
-// An image view of 800 x 600 in a host, created and shown.
+// An image view of 800 x 600 in a host, created and shown. A plain view shows neither its
+// status bar nor its navigator and histogram, so that the image has the whole client area
+// to itself.
 struct ViewFixture {
-    explicit ViewFixture(int width = 800, int height = 600) {
+    explicit ViewFixture(int width = 800, int height = 600, bool plain = true) {
         host.resize(width, height);
         view.Create(WS_CHILD | WS_VISIBLE, {0, 0, width, height}, &host, 7);
+        if (plain) {
+            view.SetShowStatusBar(false);
+            view.SetShowNavigator(KSPIPWnd::GadgetHidden);
+            view.SetShowHistogram(KSPIPWnd::GadgetHidden);
+        }
         host.show();
         QCoreApplication::processEvents();
         view.resize(width, height);

@@ -6,8 +6,12 @@
 #include "KSPILoaderEvent.h"
 #include "KSPIPWndCrop.h"
 #include "KSPIPWndGadget.h"
+#include "KSPIPWndGadgetHistogram.h"
+#include "KSPIPWndGadgetNavigator.h"
+#include "KSPIPWndGadgetTextOverlay.h"
 #include "KSPIPWndLinkEvent.h"
 #include "KSPIPWndRenderDelegate.h"
+#include "KSPIPWndStatusBar.h"
 #include "KSRPOpAutoEnhance.h"
 #include "KSRPOpBrightness.h"
 #include "KSRPOpClipping.h"
@@ -96,6 +100,10 @@ KSPIPWnd::KSPIPWnd()
     connect(verticalScrollBar(), &QScrollBar::actionTriggered, this,
             [this](int action) { OnScrollAction(Qt::Vertical, action); });
     m_input.Watch(viewport());
+    AddGadget(std::make_unique<KSPIPWndGadgetNavigator>(this));
+    AddGadget(std::make_unique<KSPIPWndGadgetHistogram>(this));
+    AddGadget(std::make_unique<KSPIPWndGadgetTextOverlay>(this));
+    ApplyTextOverlayConfig();
     CalcRects();
 }
 
@@ -127,6 +135,9 @@ bool KSPIPWnd::Create(uint32_t style, const CRect& rect, QWidget* parent, uint32
 int KSPIPWnd::OnCreate() {
     CQDLogfileMethodTracker track(m_log, 5, u"KSPIPWnd::OnCreate", __LINE__, kSource);
     m_crop = std::make_unique<KSPIPWndCrop>(this, Operation<KSRPOpCrop>(*m_pipeline));
+    m_statusBar = std::make_unique<KSPIPWndStatusBar>(this);
+    m_statusBar->Create(WS_CHILD | WS_VISIBLE, {}, this, KSPIPWndStatusBar::kID);
+    CalcStatusBar();
     CalcScrollBars(true);
     LayoutGadgets(false);
     m_loader = std::make_unique<KSPILoaderDelegate>(nullptr, this);
@@ -180,6 +191,7 @@ void KSPIPWnd::SetConfig(const SConfig& config) {
         info.UseNikonSDK = m_config.UseNikonSDK;
         info.NikonThumbnails = m_config.NikonThumbnails;
     }
+    ApplyTextOverlayConfig();
     if (auto* icc = Operation<KSRPOpICC>(*m_pipeline))
         icc->Enabled() = m_config.ColorManagement;
     if (auto* enhance = Operation<KSRPOpAutoEnhance>(*m_pipeline)) {
@@ -297,6 +309,28 @@ void KSPIPWnd::SetShowTextOverlay(bool show) {
     Repaint();
 }
 
+void KSPIPWnd::SetTextOverlayText(const QString& text) {
+    auto* overlay = static_cast<KSPIPWndGadgetTextOverlay*>(Gadget(KSPIPWndGadgetTextOverlay::kID));
+    if (!overlay)
+        return;
+    overlay->SetText(text, true);
+    if (m_config.ShowTextOverlay) {
+        LayoutGadgets(false);
+        Repaint();
+    }
+}
+
+void KSPIPWnd::ApplyTextOverlayConfig() {
+    auto* overlay = static_cast<KSPIPWndGadgetTextOverlay*>(Gadget(KSPIPWndGadgetTextOverlay::kID));
+    if (!overlay)
+        return;
+    overlay->m_textColor = m_config.TextOverlayColor;
+    overlay->m_bkColor = m_config.TextOverlayBkColor;
+    overlay->m_bkOpacity = m_config.TextOverlayBkOpacity;
+    overlay->m_margins = m_config.TextOverlayMargins;
+    overlay->m_opacity = m_config.TextOverlayOpacity;
+}
+
 void KSPIPWnd::AddGadget(std::unique_ptr<KSPIPWndGadget> gadget) {
     if (gadget)
         m_gadgets.push_back(std::move(gadget));
@@ -311,6 +345,9 @@ KSPIPWndGadget* KSPIPWnd::Gadget(uint32_t id) const {
 
 void KSPIPWnd::Repaint() {
     viewport()->update();
+    // The bar shows the size, crop and zoom of what the view shows.
+    if (m_statusBar)
+        m_statusBar->update();
 }
 
 void KSPIPWnd::StartTimer(ETimer timer, int milliseconds) {

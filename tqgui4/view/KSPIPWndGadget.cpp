@@ -16,6 +16,11 @@ bool Contains(const CRect& r, int x, int y) {
     return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
 }
 
+KSPIPWndGadget::CursorSource& Cursor() {
+    static KSPIPWndGadget::CursorSource source;
+    return source;
+}
+
 } // namespace
 
 KSPIPWndGadget::KSPIPWndGadget(KSPIPWnd* view, uint32_t id) : m_view(view), m_id(id) {
@@ -32,7 +37,12 @@ KSPIPWndGadget::~KSPIPWndGadget() = default;
 CPoint KSPIPWndGadget::CursorInView() const {
     if (!m_view)
         return {};
-    return CPoint::FromQPoint(m_view->viewport()->mapFromGlobal(QCursor::pos()));
+    const QPoint at = Cursor() ? Cursor()() : QCursor::pos();
+    return CPoint::FromQPoint(m_view->viewport()->mapFromGlobal(at));
+}
+
+void KSPIPWndGadget::SetCursorSource(CursorSource source) {
+    Cursor() = std::move(source);
 }
 
 void KSPIPWndGadget::OnTick() {
@@ -98,6 +108,16 @@ bool KSPIPWndGadget::DispatchMouse(const MSG& msg, int x, int y, bool inside) {
         }
     }
     return false;
+}
+
+void KSPIPWndGadget::Draw3dRect(QPainter& painter, const QRect& r, const QColor& topLeft,
+                                const QColor& bottomRight) {
+    if (r.width() <= 0 || r.height() <= 0)
+        return;
+    painter.fillRect(r.left(), r.top(), r.width() - 1, 1, topLeft);
+    painter.fillRect(r.left(), r.top(), 1, r.height() - 1, topLeft);
+    painter.fillRect(r.right(), r.top(), 1, r.height(), bottomRight);
+    painter.fillRect(r.left(), r.bottom(), r.width(), 1, bottomRight);
 }
 
 void KSPIPWndGadget::SendToView(SGadgetMsg& msg) {

@@ -47,18 +47,15 @@ int ScrollCode(int action) {
 
 } // namespace
 
+// The status bar lies outside the viewport (its margin), so the viewport is the image area.
 void KSPIPWnd::GetImageRect(CRect& rect) const {
     rect = CRect::FromQRect(viewport()->rect());
-}
-
-void KSPIPWnd::CalcStatusBar() {
-    // The status bar is not part of the view yet: the image has the whole client area.
-    m_statusBarHeight = 0;
 }
 
 void KSPIPWnd::UpdateLayout() {
     if (m_statusBarHeight == 0)
         CalcStatusBar();
+    PlaceStatusBar();
     SetScaleMode(m_scaleMode);
     CalcRects();
     LayoutGadgets(false);

@@ -5,7 +5,7 @@
 #include "KSPILoaderEvent.h"
 #include "KSPIPWnd.h"
 #include "KSPIPWndRenderDelegate.h"
-#include "KSPIPWndStatusIndicators.h"
+#include "KSPIPWndStatusBar.h"
 #include "KSPlugInManager.h"
 #include "KSRPOpRotate.h"
 #include "TQGUIWinDefs.h"
@@ -79,13 +79,13 @@ void KSPIPWnd::OnThreadMessage(KSPILoaderEvent& message) {
     switch (message.Message()) {
     case KSPILoaderDelegate::Started:
         DoSend(MsgLoadStarted, {});
-        if (m_statusIndicators)
-            m_statusIndicators->SetFileOperation(true);
+        if (m_statusBar)
+            m_statusBar->SetFileOperation(true);
         break;
     case KSPILoaderDelegate::Progress:
-        if (m_statusIndicators) {
-            m_statusIndicators->ShowProgress(true);
-            m_statusIndicators->SetProgress(int(message.Value()));
+        if (m_statusBar) {
+            m_statusBar->ShowProgress(true);
+            m_statusBar->SetProgress(int(message.Value()));
         }
         break;
     case KSPILoaderDelegate::Aborted: StatusLoadEnded(); break;
@@ -101,12 +101,12 @@ void KSPIPWnd::OnThreadMessage(KSPILoaderEvent& message) {
 }
 
 void KSPIPWnd::StatusLoadEnded() {
-    if (!m_statusIndicators)
+    if (!m_statusBar)
         return;
-    m_statusIndicators->SetFileOperation(false);
-    m_statusIndicators->ShowProgress(false);
-    m_statusIndicators->SetLowRes(false);
-    m_statusIndicators->SetCached(false);
+    m_statusBar->SetFileOperation(false);
+    m_statusBar->ShowProgress(false);
+    m_statusBar->SetLowRes(false);
+    m_statusBar->SetCached(false);
 }
 
 void KSPIPWnd::OnLoadFinished(int32_t result) {
@@ -163,9 +163,9 @@ bool KSPIPWnd::TakeLoadedImage(bool preview) {
         m_source->Resize(int(info.fullWidth), int(info.fullHeight), KSPIP::eNearest, true);
         m_source->ImageInfo().reduced = reduced;
     }
-    if (m_statusIndicators) {
-        m_statusIndicators->SetLowRes(m_source->ImageInfo().reduced);
-        m_statusIndicators->SetCached(m_fromCache);
+    if (m_statusBar) {
+        m_statusBar->SetLowRes(m_source->ImageInfo().reduced);
+        m_statusBar->SetCached(m_fromCache);
     }
     PrepareProxy();
     return enlarged;

@@ -7,7 +7,7 @@
 #include "KSPIPWnd.h"
 #include "KSPIPWndMath.h"
 #include "KSPIPWndRenderDelegate.h"
-#include "KSPIPWndStatusIndicators.h"
+#include "KSPIPWndStatusBar.h"
 #include "KSRPOpCrop.h"
 #include "KSRPOpRotate.h"
 #include "KSRPOpUSM.h"
@@ -66,8 +66,8 @@ void KSPIPWnd::UpdateRenderPipelineMT() {
 }
 
 void KSPIPWnd::PrepareProxy() {
-    if (m_statusIndicators)
-        m_statusIndicators->SetWorking(true);
+    if (m_statusBar)
+        m_statusBar->SetWorking(true);
     try {
         ApplyPipeline();
         ResetCrop();
@@ -89,8 +89,8 @@ void KSPIPWnd::PrepareProxy() {
     } catch (...) {
         // The picture stays as far as the render got.
     }
-    if (m_statusIndicators)
-        m_statusIndicators->SetWorking(false);
+    if (m_statusBar)
+        m_statusBar->SetWorking(false);
 }
 
 void KSPIPWnd::ApplyPipeline() {
