@@ -103,6 +103,11 @@ public:
     // Set by the single-instance guard when another copy runs: its exit then saves nothing.
     void SetOtherInstanceRunning(bool running) { m_bOtherInstanceRunning = running; }
 
+    // Sets up the automation module; always true (nothing is registered outside the
+    // process, so there is nothing that can fail).
+    bool ATLInit();
+    bool IsModuleInitialised() const { return m_bModuleInitialised; }
+
     // Where the application variables take their values: the settings' folders and the
     // program file.
     SGlobalVarSources GetGlobalVarSources() const;
