@@ -198,6 +198,8 @@ private:
     void OnScriptCommand(uint32_t id);
     void OnToggleOutputWindow();
     void OnEditApplicationScript();
+    void OnEditDatabaseScript();
+    void EditEventScript(const QString& path, const QString& kind, const QString& text);
     void OnToggleDesignMode();
     void RunMenuScript(uint32_t id);
     void AdaptScriptMenu(QMenu* popup);

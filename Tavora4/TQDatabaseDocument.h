@@ -29,4 +29,6 @@ public:
     virtual CTQWinEngine* GetWinEngine() { return nullptr; }
     virtual CIPTC* GetIPTC() { return nullptr; }
     virtual QString GetOfflineCacheImagePath(uint32_t /*oid*/, bool /*lookup*/) { return {}; }
+    // The file of the database's event script; empty when it has none.
+    virtual QString GetDatabaseScriptPath() const { return {}; }
 };

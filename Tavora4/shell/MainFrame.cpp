@@ -388,6 +388,7 @@ void CMainFrame::OnDestroy() {
         return;
     m_bDestroyed = true;
     m_bEngineAvailable = false;
+    m_outputWindow.reset();
     m_scriptTimer.stop();
     m_schedulerTimer.stop();
     m_mountWatch.reset();

@@ -24,6 +24,7 @@ enum : uint32_t {
     IdLastScript = 34107,
     IdClearOutput = 34108,
     IdEditAppScript = 35433,
+    IdEditDatabaseScript = 35434,
     IdToggleDesignMode = 35436,
 };
 constexpr uint32_t CoachDesignMode = 13028;
@@ -41,6 +42,7 @@ bool CMainFrame::OnScriptCmdMsg(uint32_t id, int code, CCmdUI* ui) {
     case IdOutputWindow:
     case IdClearOutput:
     case IdEditAppScript:
+    case IdEditDatabaseScript:
     case IdToggleDesignMode:
         break;
     default:
@@ -69,6 +71,7 @@ void CMainFrame::UpdateScriptCommand(uint32_t id, CCmdUI* ui) {
         break;
     case IdClearOutput:
     case IdEditAppScript:
+    case IdEditDatabaseScript:
         ui->Enable(available);
         break;
     case IdToggleDesignMode:
@@ -108,6 +111,9 @@ void CMainFrame::OnScriptCommand(uint32_t id) {
         break;
     case IdEditAppScript:
         OnEditApplicationScript();
+        break;
+    case IdEditDatabaseScript:
+        OnEditDatabaseScript();
         break;
     case IdToggleDesignMode:
         OnToggleDesignMode();

@@ -3,6 +3,8 @@
 #include "DlgPrompt.h"
 #include "QDLLogfile.h"
 #include "Settings.h"
+#include "TQChildFrame.h"
+#include "TQDatabaseDocument.h"
 #include "TQException.h"
 #include "TQFile.h"
 #include "TQFormat.h"
@@ -30,6 +32,10 @@ const QString NewApplicationScript =
     u"' This script allows you to handle application events\r\n\r\nPublic Sub Application_Quit()\r\n"
     u"\tDebug.Print \"Application Quitting...\"\r\nEnd Sub\r\n\r\nPublic Sub Application_Start()\r\n"
     u"\tDebug.Print \"Application Starting...\"\r\nEnd Sub\r\n\r\n"_qs;
+const QString NewDatabaseScript =
+    u"' This script contains event handlers for your database\r\n\r\nPrivate Sub Database_Open()\r\n"
+    u"\tDebug.Print \"Database opened\"\r\nEnd Sub\r\n\r\nPrivate Sub Database_Close()\r\n"
+    u"\tDebug.Print \"Database closed\"\r\nEnd Sub\r\n"_qs;
 const QString FreshEditorText = u"Option Explicit\n\nSub Main\n\t'TODO: Enter your code here\n\nEnd Sub"_qs;
 
 CQDLLogfile* Logfile() { return CTavoraApp::GetLogFile(); }
@@ -360,11 +366,31 @@ void CMainFrame::WaitDialogClose() {
     m_waitDialog.reset();
 }
 
-void CMainFrame::OnEditApplicationScript() {
-    if (!m_strAppScriptPath.isEmpty() && !QFileInfo::exists(m_strAppScriptPath)) {
-        LogInformal(TQFormat(u"Creating default Application script in %s"_qs, m_strAppScriptPath));
-        CTQFile::WriteTextFile(m_strAppScriptPath, NewApplicationScript, CTQFile::eEncodingAnsi);
+// Opens an event script in the editor, written from its template first when it is not
+// there, and stops the event scripts so that it can be edited.
+void CMainFrame::EditEventScript(const QString& path, const QString& kind, const QString& text) {
+    if (!path.isEmpty() && !QFileInfo::exists(path)) {
+        LogInformal(TQFormat(u"Creating default %s script in %s"_qs, kind, path));
+        CTQFile::WriteTextFile(path, text, CTQFile::eEncodingAnsi);
     }
-    OpenScriptEditor(m_strAppScriptPath);
+    OpenScriptEditor(path);
     SetDesignMode(true);
+}
+
+void CMainFrame::OnEditApplicationScript() {
+    EditEventScript(m_strAppScriptPath, u"Application"_qs, NewApplicationScript);
+}
+
+void CMainFrame::OnEditDatabaseScript() {
+    const TQChildFrame* child = m_client.MDIGetActive();
+    TQDocument* document = child ? child->GetActiveDocument() : nullptr;
+    if (!document)
+        return;
+    const auto* database = dynamic_cast<const TQDatabaseDocument*>(document);
+    if (!database) {
+        TQMessageBox::Show(u"No active database found.\r\nPlease open a database or activate the database window."_qs,
+                           MB_ICONWARNING);
+        return;
+    }
+    EditEventScript(database->GetDatabaseScriptPath(), u"Database"_qs, NewDatabaseScript);
 }

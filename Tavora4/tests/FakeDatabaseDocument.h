@@ -36,7 +36,10 @@ public:
     }
     void DoIdle() override { calls << u"DoIdle"_qs; }
 
+    QString GetDatabaseScriptPath() const override { return scriptPath; }
+
     QStringList calls;
+    QString scriptPath;
     uint32_t result = 10001;
     bool throws = false;
 };

@@ -1,5 +1,6 @@
 #include "DlgPrompt.h"
 #include "FakeDatabaseDocument.h"
+#include "FakeImageDocument.h"
 #include "MainFrameFixture.h"
 #include "RecordingView.h"
 #include "ScriptingFakes.h"
@@ -73,15 +74,19 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("Sub Application_Start\nEnd Sub\n");
     }
-    FakeDatabaseDocument* OpenDatabase() {
+    template <typename Document> Document* Open(uint32_t id) {
         auto made = std::make_unique<TQMultiDocTemplate>(
-            129, u"Database"_qs, [] { return std::make_unique<FakeDatabaseDocument>(); },
+            id, u"Document"_qs, [] { return std::make_unique<Document>(); },
             [] { return std::make_unique<TQChildFrame>(); }, [] { return std::make_unique<RecordingView>(); });
         made->SetMdiArea(m_frame->GetMdiArea());
         TQMultiDocTemplate* docTemplate = made.get();
         m_app->AddDocTemplate(std::move(made));
-        return static_cast<FakeDatabaseDocument*>(docTemplate->OpenDocumentFile(QString(), true));
+        auto* document = static_cast<Document*>(docTemplate->OpenDocumentFile(QString(), true));
+        QMdiArea* area = m_frame->GetMdiArea();
+        area->setActiveSubWindow(area->subWindowList().back());
+        return document;
     }
+    FakeDatabaseDocument* OpenDatabase() { return Open<FakeDatabaseDocument>(129); }
     bool Enabled(uint32_t id, int* check = nullptr) {
         CCmdUI ui;
         ui.m_nID = id;
@@ -437,4 +442,32 @@ TEST_F(MainFrameScriptingTest, AMenuScriptRunsTheBoundFile) {
     Command(34107);
     EXPECT_GE(Position(u"Running script 34107 '' from menu"_qs), 0);
     frame.SetScriptRunning(false);
+}
+
+TEST_F(MainFrameScriptingTest, EditingTheDatabaseScriptNeedsAnActiveDatabase) {
+    const QByteArray databaseTemplate =
+        "' This script contains event handlers for your database\r\n\r\nPrivate Sub Database_Open()\r\n"
+        "\tDebug.Print \"Database opened\"\r\nEnd Sub\r\n\r\nPrivate Sub Database_Close()\r\n"
+        "\tDebug.Print \"Database closed\"\r\nEnd Sub\r\n";
+    CMainFrame& frame = Started();
+    frame.show();
+    Command(35434);
+    EXPECT_TRUE(m_env.Boxes().empty());
+    EXPECT_FALSE(frame.IsDesignMode());
+
+    Open<FakeImageDocument>(2600);
+    Command(35434);
+    ASSERT_EQ(m_env.Boxes().size(), 1u);
+    EXPECT_EQ(m_env.Boxes().back(),
+              u"No active database found.\r\nPlease open a database or activate the database window."_qs);
+    EXPECT_FALSE(frame.IsDesignMode());
+
+    FakeDatabaseDocument* database = OpenDatabase();
+    database->scriptPath = m_env.AppData() + u"db.bas"_qs;
+    Command(35434);
+    QFile file(database->scriptPath);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), databaseTemplate);
+    EXPECT_TRUE(frame.IsDesignMode());
+    EXPECT_GE(Position(u"Creating default Database script in "_qs + database->scriptPath), 0);
 }
