@@ -106,6 +106,8 @@ public:
     // Sets up the automation module; always true (nothing is registered outside the
     // process, so there is nothing that can fail).
     bool ATLInit();
+    // The exit's end of the module: the classes are revoked.
+    void ShutDownModule();
     bool IsModuleInitialised() const { return m_bModuleInitialised; }
 
     // Where the application variables take their values: the settings' folders and the

@@ -1,6 +1,7 @@
 #include "TavoraApp.h"
 
 #include "QDLLogfile.h"
+#include "TavoraModule.h"
 
 bool CTavoraApp::ATLInit() {
     CQDLLogfile* log = GetLogFile();
@@ -10,4 +11,16 @@ bool CTavoraApp::ATLInit() {
     if (log)
         log->AddInformal(u"  Done", 2);
     return true;
+}
+
+// No client can create the program's objects after this.
+void CTavoraApp::ShutDownModule() {
+    if (!m_bModuleInitialised)
+        return;
+    CQDLLogfile* log = GetLogFile();
+    if (log)
+        log->AddInformal(u"  Shutting down scripting engine", 2);
+    CTavoraModule::Instance().RevokeClassObjects();
+    if (log)
+        log->AddInformal(u"  Done", 2);
 }

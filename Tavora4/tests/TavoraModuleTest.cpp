@@ -76,3 +76,16 @@ TEST_F(TavoraModuleTest, ApplicationIsOneObjectOthersNewOnes) {
     EXPECT_EQ(table.CreateInstance(u"Tavora.TQFont"_qs, first), CTQClassTable::CLASS_E_CLASSNOTAVAILABLE);
     EXPECT_FALSE(first);
 }
+
+TEST_F(TavoraModuleTest, TheExitRevokesTheClassesOfAnInitialisedModule) {
+    CTavoraApp app;
+    ASSERT_EQ(CTavoraModule::Instance().RegisterClassObjects(), CTQClassTable::S_OK);
+    app.ShutDownModule();
+    EXPECT_FALSE(CTQClassTable::Instance().ClassIdFromProgId(u"Tavora.TQFont"_qs).isNull());
+    EXPECT_TRUE(CTavoraModule::Instance().IsRegistered());
+    app.ATLInit();
+    app.ShutDownModule();
+    EXPECT_FALSE(CTavoraModule::Instance().IsRegistered());
+    EXPECT_TRUE(CTQClassTable::Instance().ClassIdFromProgId(u"Tavora.TQFont"_qs).isNull());
+    EXPECT_EQ(m_env.CountInLog(u"  Shutting down scripting engine"_qs), 1);
+}
