@@ -10,6 +10,7 @@
 #include "TQMultiDocTemplate.h"
 #include "TavoraModule.h"
 
+#include <QDir>
 #include <QFile>
 #include <QMdiArea>
 
@@ -68,6 +69,7 @@ protected:
         return frame;
     }
     void WriteAppScript() {
+        QDir().mkpath(m_env.AppData());
         QFile file(m_env.AppData() + u"Application.bas"_qs);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("Sub Application_Start\nEnd Sub\n");
