@@ -1,3 +1,4 @@
+#include "GuiTestApplication.h"
 #include "ShellTestEnvironment.h"
 #include "TavoraApp.h"
 #include "TavoraModule.h"
@@ -11,6 +12,7 @@ class Created : public CTQBase {};
 // The module's classes are registered only for the test's duration.
 class TavoraModuleTest : public testing::Test {
 protected:
+    TavoraModuleTest() { GuiTestApplication(); }
     ~TavoraModuleTest() override {
         CTavoraModule::Instance().RevokeClassObjects();
         for (int i = 0; i < CTavoraModule::ClassCount; ++i)
