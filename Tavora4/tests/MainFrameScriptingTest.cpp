@@ -1,12 +1,15 @@
 #include "DlgPrompt.h"
 #include "FakeDatabaseDocument.h"
 #include "FakeImageDocument.h"
+#include "KSWindowMessageEvent.h"
 #include "MainFrameFixture.h"
 #include "RecordingView.h"
 #include "ScriptingFakes.h"
 #include "TQChildFrame.h"
 #include "TQCmdUI.h"
 #include "TQGUIMessages.h"
+#include "TQGUIWinDefs.h"
+#include "TQToolBarDefs.h"
 #include "TQMultiDocTemplate.h"
 #include "TavoraModule.h"
 
@@ -280,11 +283,27 @@ TEST_F(MainFrameScriptingTest, PaneFiveAlternatesItsPicturesWhileAScriptRuns) {
     frame.SetScriptRunning(true);
     CTQStatusBar& bar = frame.GetStatusBar();
     const QRect pane = bar.GetItemRect(CTQStatusBar::Script);
-    const QImage first = bar.grab(pane).toImage();
-    const QImage second = bar.grab(pane).toImage();
-    EXPECT_NE(first, second);
-    const QImage third = bar.grab(pane).toImage();
-    EXPECT_EQ(first, third);
+    // Which of the two pictures a repaint of the pane shows, centred as the bar draws it.
+    const auto shown = [&] {
+        const QImage image = bar.grab(pane).toImage().convertToFormat(QImage::Format_RGB32);
+        for (const uint32_t id : {2630u, 2629u}) {
+            const QImage picture = CTQStatusBar::Picture(id).toImage().convertToFormat(QImage::Format_ARGB32);
+            const QPoint origin = pane.center() - pane.topLeft() -
+                                  QPoint(picture.width() / 2, picture.height() / 2) + QPoint(1, 1);
+            bool same = true;
+            for (int y = 0; y < picture.height() && same; ++y)
+                for (int x = 0; x < picture.width() && same; ++x)
+                    if (qAlpha(picture.pixel(x, y)) == 255)
+                        same = (image.pixel(origin + QPoint(x, y)) & 0xFFFFFF) == (picture.pixel(x, y) & 0xFFFFFF);
+            if (same)
+                return id;
+        }
+        return 0u;
+    };
+    const uint32_t first = shown();
+    const uint32_t second = shown();
+    EXPECT_TRUE((first == 2630 && second == 2629) || (first == 2629 && second == 2630)) << first << " " << second;
+    EXPECT_EQ(shown(), first);
     frame.SetScriptRunning(false);
 }
 
@@ -471,4 +490,16 @@ TEST_F(MainFrameScriptingTest, EditingTheDatabaseScriptNeedsAnActiveDatabase) {
     EXPECT_EQ(file.readAll(), databaseTemplate);
     EXPECT_TRUE(frame.IsDesignMode());
     EXPECT_GE(Position(u"Creating default Database script in "_qs + database->scriptPath), 0);
+}
+
+TEST_F(MainFrameScriptingTest, TheManagerButtonsArrowReloadsTheScriptsOnlyWithTheEngine) {
+    for (const bool ready : {false, true}) {
+        CMainFrame& frame = Started(true, ready);
+        NMTOOLBAR record;
+        record.hdr.hwndFrom = &frame.GetToolBar();
+        record.hdr.code = TBN_DROPDOWN;
+        record.iItem = 33095;
+        KSWindowMessageEvent::Send(&frame, WM_NOTIFY, 0, reinterpret_cast<intptr_t>(&record));
+        EXPECT_EQ(m_manager->loads, ready ? 1 : 0);
+    }
 }

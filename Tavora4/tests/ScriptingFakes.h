@@ -123,8 +123,16 @@ public:
     bool changed = false;
     int builds = 0;
 
-    int32_t LoadScripts(bool) override { return Loaded; }
-    QMenu* GetScriptMenu(uint32_t, bool) override {
+    int loads = 0;
+
+    int32_t LoadScripts(bool) override {
+        ++loads;
+        return Loaded;
+    }
+    // Only fresh menus: the shared one would open modally.
+    QMenu* GetScriptMenu(uint32_t, bool fresh) override {
+        if (!fresh)
+            return nullptr;
         auto menu = std::make_unique<QMenu>();
         menu->addAction(QString::number(++builds));
         // A fresh menu is the caller's.
