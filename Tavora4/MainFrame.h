@@ -209,6 +209,7 @@ private:
     void RepaintScriptPane();
     bool IsAppScriptReady() const;
     template <class Event> void FireEvent(Event&& fire);
+    template <class Call> bool CallWaitDialog(int line, Call&& call);
     void Log(const QString& text) const;
 
     bool m_bXPMenus = false;

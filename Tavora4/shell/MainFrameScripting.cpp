@@ -80,6 +80,20 @@ void ReportCurrentException() {
     }
 }
 
+// Inside a catch: the exception is logged with the line of this file it ended.
+void LogCurrentException(int line) {
+    CQDLLogfile* log = Logfile();
+    if (!log)
+        return;
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        log->AddError(e, line, Source);
+    } catch (...) {
+        log->AddError(u"..."_qs, line, Source);
+    }
+}
+
 // A wait cursor for as long as it lives.
 class CWaitCursor {
 public:
@@ -340,26 +354,44 @@ bool CMainFrame::WaitDialogOpen(const QString& message, int32_t low, int32_t hig
         m_bWaitDialogOpen = m_waitDialog != nullptr;
         return m_bWaitDialogOpen;
     } catch (...) {
-        LogError(u"Failed to open the wait dialog"_qs, __LINE__);
+        LogCurrentException(__LINE__);
+    }
+    return false;
+}
+
+// Passes a call on to the open wait dialog; false without one or when the call fails.
+template <class Call> bool CMainFrame::CallWaitDialog(int line, Call&& call) {
+    if (!m_bWaitDialogOpen || !m_waitDialog)
+        return false;
+    try {
+        return call(*m_waitDialog);
+    } catch (...) {
+        LogCurrentException(line);
     }
     return false;
 }
 
 bool CMainFrame::WaitDialogSetRange(int32_t low, int32_t high) {
-    return m_bWaitDialogOpen && m_waitDialog && m_waitDialog->SetRange(low, high);
+    return CallWaitDialog(__LINE__, [&](CDlgWaitModal& dialog) { return dialog.SetRange(low, high); });
 }
 
 void CMainFrame::WaitDialogSetPercentage(int32_t position) {
-    if (m_bWaitDialogOpen && m_waitDialog)
-        m_waitDialog->SetProgress(position);
+    CallWaitDialog(__LINE__, [&](CDlgWaitModal& dialog) {
+        dialog.SetProgress(position);
+        return true;
+    });
 }
 
 void CMainFrame::WaitDialogSetText(const QString& text) {
-    if (m_bWaitDialogOpen && m_waitDialog)
-        m_waitDialog->SetStatusText(text);
+    CallWaitDialog(__LINE__, [&](CDlgWaitModal& dialog) {
+        dialog.SetStatusText(text);
+        return true;
+    });
 }
 
-bool CMainFrame::WaitDialogIsCanceled() { return m_bWaitDialogOpen && m_waitDialog && m_waitDialog->IsCancelled(); }
+bool CMainFrame::WaitDialogIsCanceled() {
+    return CallWaitDialog(__LINE__, [](CDlgWaitModal& dialog) { return dialog.IsCancelled(); });
+}
 
 void CMainFrame::WaitDialogClose() {
     m_bWaitDialogOpen = false;

@@ -375,6 +375,10 @@ TEST_F(MainFrameScriptingTest, OneWaitDialogAtATime) {
     EXPECT_TRUE(frame.WaitDialogOpen(u"Again"_qs, 0, 100, true));
     EXPECT_EQ(FakeWaitDialog::made, 1);
     EXPECT_TRUE(frame.WaitDialogSetRange(0, 10));
+    FakeWaitDialog::throws = true;
+    EXPECT_FALSE(frame.WaitDialogSetRange(0, 10));
+    FakeWaitDialog::throws = false;
+    EXPECT_GE(Position(u"range refused"_qs), 0);
     EXPECT_TRUE(frame.WaitDialogIsCanceled());
     frame.WaitDialogClose();
     EXPECT_EQ(FakeWaitDialog::alive, 0);

@@ -99,7 +99,12 @@ public:
         ++alive;
     }
     ~FakeWaitDialog() override { --alive; }
-    bool SetRange(int32_t, int32_t) override { return true; }
+    static inline bool throws = false;
+    bool SetRange(int32_t, int32_t) override {
+        if (throws)
+            throw std::runtime_error("range refused");
+        return true;
+    }
     void SetProgress(int32_t) override {}
     void SetStatusText(const QString&) override {}
     bool IsCancelled() const override { return true; }
