@@ -9,8 +9,8 @@
 #include "TQStringTable.h"
 #include "TQToolBarDefs.h"
 #include "TavoraApp.h"
+#include "WaitCursor.h"
 
-#include <QApplication>
 #include <QMenu>
 
 namespace {
@@ -167,9 +167,11 @@ void CMainFrame::AdaptScriptMenu(QMenu* popup) {
         popup->removeAction(first);
         std::unique_ptr<QMenu> old(first->menu());
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    QMenu* scripts = m_scriptManager->GetScriptMenu(IdFirstScript, true);
-    QApplication::restoreOverrideCursor();
+    QMenu* scripts = nullptr;
+    {
+        const CWaitCursor wait;
+        scripts = m_scriptManager->GetScriptMenu(IdFirstScript, true);
+    }
     if (!scripts)
         return;
     // The fresh pop-up is the caller's: the menu it sits in owns it from now on.

@@ -10,6 +10,7 @@
 #include "TQFormat.h"
 #include "TQMessageBox.h"
 #include "TavoraApp.h"
+#include "WaitCursor.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -94,15 +95,6 @@ void LogCurrentException(int line) {
     }
 }
 
-// A wait cursor for as long as it lives.
-class CWaitCursor {
-public:
-    CWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CWaitCursor() { QApplication::restoreOverrideCursor(); }
-    CWaitCursor(const CWaitCursor&) = delete;
-    CWaitCursor& operator=(const CWaitCursor&) = delete;
-};
-
 } // namespace
 
 // Runs one event of the Application object; a failing handler is logged and the program
@@ -119,7 +111,7 @@ template <class Event> void CMainFrame::FireEvent(Event&& fire) {
     }
 }
 
-// Part of the window creation: the output window (switched off), the script manager, the
+// One step of the window creation: the output window (switched off), the script manager, the
 // running-state indicator and the scheduler's timer.
 void CMainFrame::CreateScripting() {
     Log(u"  Script dump window"_qs);
