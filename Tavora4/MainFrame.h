@@ -1,8 +1,15 @@
 #pragma once
 
+#include "AppScheduler.h"
+#include "DlgWaitModal.h"
+#include "IdleLock.h"
 #include "MainFrameClient.h"
 #include "MountWatch.h"
+#include "ScriptApplication.h"
+#include "ScriptDumpWnd.h"
 #include "ProgressBar.h"
+#include "TQBasicEngine.h"
+#include "TQScriptManager.h"
 #include "TQStatusBar.h"
 #include "TQToolBar.h"
 
@@ -10,9 +17,12 @@
 #include <QKeySequence>
 #include <QMainWindow>
 #include <QPointer>
+#include <QTimer>
 #include <QToolBar>
+#include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -114,6 +124,49 @@ public:
     // The watch of the mount table that calls it (tests look again after changing mounts).
     CMountWatch* GetMountWatch() const { return m_mountWatch.get(); }
 
+    // Scripting. The engine object is the frame's from now on; without one, or with one
+    // that is not ready, every scripting command stays disabled.
+    void SetBasicEngine(std::unique_ptr<TQBasicEngine> engine) { m_engine = std::move(engine); }
+    TQBasicEngine* GetBasicEngine() const { return m_engine.get(); }
+    bool IsEngineAvailable() const { return m_bEngineAvailable && m_engine; }
+    CTQScriptManager* GetScriptManager() const { return m_scriptManager.get(); }
+    CAppScheduler& GetScheduler() { return m_scheduler; }
+    CApplication* GetApplicationObject() const { return m_application.get(); }
+    const QString& GetApplicationScriptPath() const { return m_strAppScriptPath; }
+    bool IsDesignMode() const { return m_bDesignMode; }
+    bool IsScriptRunning() const;
+
+    // Starts the engine with the Application object and the application script.
+    void StartBasicEngine();
+    bool LoadApplicationScript(bool load);
+    // False, with nothing changed, when a running script could not be stopped.
+    bool SetDesignMode(bool on);
+    bool OpenScriptEditor(const QString& path = QString());
+    bool RunScript(const QString& path);
+    // Enters or leaves the script-running state; a run holds one idle lock of the
+    // application until it ends.
+    void SetScriptRunning(bool running);
+    void PrintToOutputWindow(const QString& text);
+    void ShowOutputWindow(bool show);
+    void ClearOutputWindow();
+    bool IsOutputWindowOn() const { return m_bOutputWindowOn; }
+    void EnableUserAbort(bool enable) { m_nUserAbort = enable ? 1 : 0; }
+
+    // The wait dialog of scripts: one at a time.
+    bool WaitDialogOpen(const QString& message, int32_t low, int32_t high, bool cancel);
+    bool WaitDialogSetRange(int32_t low, int32_t high);
+    void WaitDialogSetPercentage(int32_t position);
+    void WaitDialogSetText(const QString& text);
+    bool WaitDialogIsCanceled();
+    void WaitDialogClose();
+    bool IsWaitDialogOpen() const { return m_bWaitDialogOpen; }
+
+    // Timer 2 (500 ms while a script runs) and timer 3 (the scheduler, every second).
+    void OnScriptTimer();
+    void OnSchedulerTimer();
+    QTimer& GetScriptTimer() { return m_scriptTimer; }
+    QTimer& GetSchedulerTimer() { return m_schedulerTimer; }
+
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -138,6 +191,25 @@ private:
     void OnDestroy();
     void RestoreTitle();
     bool IsLocked(bool force) const { return m_bProgressLock && !force; }
+    void CreateScripting();
+    void StartReadyEngine();
+    bool OnScriptCmdMsg(uint32_t id, int code, CCmdUI* ui);
+    void UpdateScriptCommand(uint32_t id, CCmdUI* ui);
+    void OnScriptCommand(uint32_t id);
+    void OnToggleOutputWindow();
+    void OnEditApplicationScript();
+    void OnEditDatabaseScript();
+    void EditEventScript(const QString& path, const QString& kind, const QString& text);
+    void OnToggleDesignMode();
+    void RunMenuScript(uint32_t id);
+    void AdaptScriptMenu(QMenu* popup);
+    bool OnScriptDropDown(intptr_t record);
+    void CloseScripting();
+    void EnableMdiArea(bool enable);
+    void RepaintScriptPane();
+    bool IsAppScriptReady() const;
+    template <class Event> void FireEvent(Event&& fire);
+    template <class Call> bool CallWaitDialog(int line, Call&& call);
     void Log(const QString& text) const;
 
     bool m_bXPMenus = false;
@@ -166,4 +238,23 @@ private:
     QPointer<QWidget> m_lastPopup;
     QString m_strNormalTitle;
     bool m_bDestroyed = false;
+
+    std::unique_ptr<TQBasicEngine> m_engine;
+    bool m_bEngineAvailable = false;
+    bool m_bDesignMode = false;
+    std::shared_ptr<CApplication> m_application;
+    bool m_bAppScriptLoaded = false;
+    QString m_strAppScriptPath;
+    std::unique_ptr<CTQScriptManager> m_scriptManager;
+    std::unique_ptr<CScriptDumpWnd> m_outputWindow;
+    bool m_bOutputWindowOn = false;
+    int32_t m_nUserAbort = 1;
+    std::chrono::steady_clock::time_point m_scriptStart;
+    bool m_bWaitDialogOpen = false;
+    std::unique_ptr<CDlgWaitModal> m_waitDialog;
+    // The idle lock of the script-running state; held exactly while the state lasts.
+    std::optional<CIdleLock> m_scriptLock;
+    QTimer m_scriptTimer;
+    QTimer m_schedulerTimer;
+    CAppScheduler m_scheduler;
 };

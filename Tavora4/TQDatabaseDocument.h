@@ -35,4 +35,6 @@ public:
     virtual uint32_t GetFocusedFileOID() { return 0; }
     // The one-click configurations of the database, keyed by OID; null when it keeps none.
     virtual CTQBlobStore* GetOneClickStore() { return nullptr; }
+    // The file of the database's event script; empty when it has none.
+    virtual QString GetDatabaseScriptPath() const { return {}; }
 };

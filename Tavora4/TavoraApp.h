@@ -105,6 +105,13 @@ public:
     // Set by the single-instance guard when another copy runs: its exit then saves nothing.
     void SetOtherInstanceRunning(bool running) { m_bOtherInstanceRunning = running; }
 
+    // Sets up the automation module; always true (nothing is registered outside the
+    // process, so there is nothing that can fail).
+    bool ATLInit();
+    // The exit's end of the module: the classes are revoked.
+    void ShutDownModule();
+    bool IsModuleInitialised() const { return m_bModuleInitialised; }
+
     // Where the application variables take their values: the settings' folders and the
     // program file.
     SGlobalVarSources GetGlobalVarSources() const;

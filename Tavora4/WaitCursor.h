@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-// The wait cursor for the lifetime of the object.
+// The wait cursor for as long as it lives, also when the work it covers throws.
 class CWaitCursor {
 public:
     CWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }

@@ -26,6 +26,7 @@ void RegisterTavora4Strings() {
         {222, u"New Variable %d"},
         {371, SLIDE_SHOW_INFO(u"{Image.FullPath}")},
         {372, SLIDE_SHOW_INFO(u"{Image.Name}")},
+        {838, u"Scripting Output Window"},
         {1500, u"<html><body bgcolor=\"#ffffff\" marginleft=\"0\" margintop=\"0\" marginright=\"0\" "
                u"marginbottom=\"0\"><table cellpadding=\"4\" cellspacing=\"0\" border=\"0\"><tr><td "
                u"width=\"100\"><b>Name:</b></td><td>{Image.IPTC.By-line}</td></tr><tr><td "
@@ -85,11 +86,17 @@ void RegisterTavora4Strings() {
         {9996, u"&Paste as new image\tCtrl+V"},
         {9997, u"&Paste...\\Ctrl+V"},
         {9998, u"Updating the modified image in all open databases..."},
+        {12979, u"The script will now execute.<br><br>While it runs, the database windows wait for it: "
+                u"the blinking triangle in the status bar shows that a script is running, and the "
+                u"Stop button of the tool bar ends it."},
         {12984, u"<b>User tools</b> are desktop shortcuts (\".desktop\" files) kept in the folder "
                 u"that opens now. Each shortcut becomes an entry of the Tools menu, and every "
                 u"sub-folder becomes a sub-menu holding the shortcuts inside it.<br><br>To add a "
                 u"tool, copy a program's shortcut from your desktop's application menu into this "
                 u"folder, or create a new \".desktop\" file there."},
+        {13028, u"<b>Design mode</b> stops the application and database event scripts, so that you can "
+                u"edit them without their handlers running.<br><br>Switch design mode off again to "
+                u"let the event scripts run."},
         {57344, u"kestrane.com Tavora"},
         {57345, u"For Help, press F1"},
     });

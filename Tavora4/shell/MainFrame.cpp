@@ -7,6 +7,7 @@
 #include "Settings.h"
 #include "TQCmdUI.h"
 #include "TQGUIMessages.h"
+#include "TQGUIWinDefs.h"
 #include "TQMessageBox.h"
 #include "TQProfile.h"
 #include "TQStringTable.h"
@@ -119,11 +120,8 @@ bool CMainFrame::LoadFrame() {
     CreateStatusBar();
     Log(u"  Restoring window position"_qs);
     RestorePlacement();
-    // The script output window, the script manager and the user tools come with the
-    // scripting host and the tools menu; until then their steps only log.
-    Log(u"  Script dump window"_qs);
-    Log(u"  Script Manager Start"_qs);
-    Log(u"  Script Mangager End"_qs);
+    CreateScripting();
+    // The user tools come with the tools menu; until then their step only logs.
     Log(u"  Tool menu"_qs);
     CreateAccelerators();
     ConnectServices();
@@ -303,7 +301,7 @@ bool CMainFrame::OnFrameCmdMsg(uint32_t id, int code, CCmdUI* ui) {
             QWhatsThis::enterWhatsThisMode();
         return true;
     default:
-        return false;
+        return OnScriptCmdMsg(id, code, ui);
     }
 }
 
@@ -346,6 +344,9 @@ QWidget* CMainFrame::GetDialogParent() {
 
 bool CMainFrame::event(QEvent* event) {
     if (event->type() == KSWindowMessageEvent::EventType()) {
+        const auto& message = static_cast<const KSWindowMessageEvent&>(*event);
+        if (message.Message() == WM_NOTIFY && OnScriptDropDown(message.LParam()))
+            return true;
         QCoreApplication::sendEvent(&m_client, event);
         return true;
     }
@@ -376,6 +377,7 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    CloseScripting();
     CTQProfile::WriteInt(Settings, QStringLiteral("MFShwCmd"), isMaximized() ? 1 : -1);
     event->accept();
     OnDestroy();
@@ -385,6 +387,10 @@ void CMainFrame::OnDestroy() {
     if (m_bDestroyed)
         return;
     m_bDestroyed = true;
+    m_bEngineAvailable = false;
+    m_outputWindow.reset();
+    m_scriptTimer.stop();
+    m_schedulerTimer.stop();
     m_mountWatch.reset();
     CWindowPlacement placement;
     placement.Save(PlacementSection, this);

@@ -193,6 +193,7 @@ void CMainFrame::ConnectPopups(QMenu* popup) {
 void CMainFrame::OnInitMenuPopup(QMenu* popup) {
     if (!popup)
         return;
+    AdaptScriptMenu(popup);
     switch (FirstCommand(popup)) {
     case IdImageMenuFirst:
         AdaptImageMenu(popup);

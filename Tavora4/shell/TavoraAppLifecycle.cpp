@@ -155,6 +155,7 @@ int CTavoraApp::ExitInstance() {
             SaveSettings();
             Informal(QStringLiteral("  Settings saved"));
         }
+        ShutDownModule();
         Informal(QStringLiteral("- ExitInstance completed"));
     } catch (...) {
         LogException(QStringLiteral("ExitInstance"));

@@ -37,7 +37,10 @@ public:
     void DoIdle() override { calls << u"DoIdle"_qs; }
     CTQBlobStore* GetOneClickStore() override { return oneClickStore; }
 
+    QString GetDatabaseScriptPath() const override { return scriptPath; }
+
     QStringList calls;
+    QString scriptPath;
     uint32_t result = 10001;
     bool throws = false;
     CTQBlobStore* oneClickStore = nullptr;
