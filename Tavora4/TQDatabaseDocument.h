@@ -29,4 +29,7 @@ public:
     virtual CTQWinEngine* GetWinEngine() { return nullptr; }
     virtual CIPTC* GetIPTC() { return nullptr; }
     virtual QString GetOfflineCacheImagePath(uint32_t /*oid*/, bool /*lookup*/) { return {}; }
+    // The focused file of the active thumbnail window of the document's database view; 0
+    // when a window or the focus is missing.
+    virtual uint32_t GetFocusedFileOID() { return 0; }
 };

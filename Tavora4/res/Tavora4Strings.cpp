@@ -21,6 +21,9 @@ void RegisterTavora4Strings() {
         {122, u"*.tqd4"},
         {127, u"Tavora Databases (*.tqd4)|*.tqd4||"},
         {128, u"Tavora"},
+        {220, u"Copy"},
+        {221, u"(No Value)"},
+        {222, u"New Variable %d"},
         {371, SLIDE_SHOW_INFO(u"{Image.FullPath}")},
         {372, SLIDE_SHOW_INFO(u"{Image.Name}")},
         {1500, u"<html><body bgcolor=\"#ffffff\" marginleft=\"0\" margintop=\"0\" marginright=\"0\" "
@@ -86,4 +89,9 @@ void RegisterTavora4Strings() {
         {57344, u"kestrane.com Tavora"},
         {57345, u"For Help, press F1"},
     });
+}
+
+QString LoadTavora4String(uint32_t id) {
+    RegisterTavora4Strings();
+    return TQStringTable::Lookup(id).value_or(QString());
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QApplication>
+#include <QInputDevice>
 #include <gtest/gtest.h>
+#include <memory>
 
 // Ends the application when the test run ends, while Qt's own static objects still
 // live: its clean-up routines use them (the pixmaps of pattern brushes among others),
@@ -27,4 +29,15 @@ inline QApplication& GuiTestApplication() {
         return application;
     }();
     return *app;
+}
+
+// Qt makes its default input devices as children of the application when they are first
+// needed (a window shown under the cursor, an input event without a device). At exit they
+// would outlive the list Qt keeps of them, so tests that make them drop them at their end;
+// Qt makes them again when a later test needs them.
+inline void DropDefaultInputDevices() {
+    const QObjectList children = GuiTestApplication().children();
+    for (QObject* child : children)
+        if (qobject_cast<QInputDevice*>(child))
+            std::unique_ptr<QObject> gone(child);
 }
