@@ -1,12 +1,19 @@
+#include "DlgVarList.h"
+#include "GlobalVarSources.h"
 #include "GuiTestApplication.h"
 #include "KSWindowMessageEvent.h"
+#include "ShellAppFixture.h"
+#include "TQVarParser.h"
 #include "TQVarButton.h"
 #include "TQWnd.h"
+#include "VarTestSupport.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
+#include <QTreeWidget>
 #include <memory>
 #include <vector>
 
@@ -189,6 +196,46 @@ TEST_F(TQVarButtonTest, HiddenTablesAndTheCopyModeReachTheList) {
         EXPECT_EQ(m_pick.excluded, c.excluded);
         EXPECT_TRUE(m_pick.copyMode);
     }
+}
+
+// Without the hook the button asks the variable list itself, which leaves out the hidden
+// tables.
+class TQVarButtonListTest : public ShellAppFixture {
+protected:
+    TQVarButtonListTest() : m_image(u"Image"_qs) {
+        EXPECT_TRUE(m_app->LoadGlobalVariables(SGlobalVarSources{}));
+        m_image.SetVar(TextVar(u"Image.Name"_qs, u"x"_qs));
+        m_app->GetVarParser()->AddTable(&m_image);
+    }
+    ~TQVarButtonListTest() override {
+        m_app->GetVarParser()->RemoveTable(u"Image"_qs);
+        DropDefaultInputDevices();
+    }
+    CTQVarTable m_image;
+};
+
+TEST_F(TQVarButtonListTest, TheListPicksTheVariable) {
+    QWidget parent;
+    QLineEdit edit(u"ab"_qs, &parent);
+    CTQVarButton button(&parent);
+    button.SetEditTarget(&edit);
+    button.ShowVariable(u"User"_qs, false);
+    QStringList tables;
+    QTimer::singleShot(0, &parent, [&tables] {
+        auto* list = dynamic_cast<CDlgVarList*>(QApplication::activeModalWidget());
+        ASSERT_NE(list, nullptr);
+        for (int i = 0; i < list->Tree().topLevelItemCount(); ++i)
+            tables << list->Tree().topLevelItem(i)->text(0);
+        const QList<QTreeWidgetItem*> found =
+            list->Tree().findItems(u"Image.Name"_qs, Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_EQ(found.size(), 1);
+        list->Tree().setCurrentItem(found.front());
+        list->OnOK();
+    });
+    button.OnClicked();
+    EXPECT_EQ(edit.text(), u"ab{Image.Name}"_qs);
+    EXPECT_TRUE(tables.contains(u"Image"_qs));
+    EXPECT_FALSE(tables.contains(u"User"_qs));
 }
 
 } // namespace
