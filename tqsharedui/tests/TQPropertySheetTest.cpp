@@ -2,6 +2,7 @@
 #include "TQPropertySheet.h"
 
 #include <QPushButton>
+#include <QTabBar>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -89,6 +90,11 @@ TEST_F(SheetFixture, AKillActiveOfFalseKeepsThePageAndTheSheet) {
     const int result = RunModal(sheet, [&] {
         EXPECT_FALSE(sheet.SetActivePage(2));
         EXPECT_EQ(sheet.GetActivePage(), pages[0].get());
+        // A click on another tab comes back to the page that stays.
+        auto* tabs = sheet.findChild<QTabBar*>();
+        tabs->setCurrentIndex(1);
+        EXPECT_EQ(tabs->currentIndex(), 0);
+        EXPECT_EQ(sheet.GetActiveIndex(), 0);
         sheet.PressButton(TQPropertySheet::IdOK);
         EXPECT_TRUE(sheet.isVisible());
         pages[0]->keep = false;
