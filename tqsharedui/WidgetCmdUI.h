@@ -4,6 +4,10 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <cstdint>
+#include <functional>
+
+class QEvent;
 
 // The command item of a dialog control: enabling, checking and texts reach the control.
 class CWidgetCmdUI : public CCmdUI {
@@ -16,6 +20,10 @@ public:
 
     // Updates every descendant of dialog that has a control id against target.
     static void UpdateDialogControls(QWidget* dialog, QObject* target, bool disableIfNoHandler);
+    // Answers "TQUpdateCmdUI" sent to a dialog or page with its command handler; false
+    // when the event is another one.
+    using CmdMsgHandler = std::function<bool(uint32_t id, int code, CCmdUI* ui)>;
+    static bool AnswerUpdateCmdUI(QEvent* event, const CmdMsgHandler& onCmdMsg);
 
 private:
     QPointer<QWidget> m_widget;

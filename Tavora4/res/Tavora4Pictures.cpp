@@ -7,6 +7,8 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPixmap>
+#include <functional>
+#include <iterator>
 #include <mutex>
 
 namespace {
@@ -37,9 +39,69 @@ QPixmap SplashPicture() {
     return picture;
 }
 
+// A picture drawn on a clear ground, with a black pen unless draw picks another.
+QPixmap DrawnPicture(int width, int height, const std::function<void(QPainter&)>& draw) {
+    QPixmap picture(width, height);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setPen(Qt::black);
+    draw(painter);
+    return picture;
+}
+
+// The magnifier of the zoom buttons, with a plus or a minus in its glass.
+QPixmap ZoomPicture(bool plus) {
+    return DrawnPicture(16, 16, [plus](QPainter& painter) {
+        painter.drawEllipse(1, 1, 9, 9);
+        painter.drawLine(4, 6, 8, 6);
+        if (plus)
+            painter.drawLine(6, 4, 6, 8);
+        painter.setPen(QPen(Qt::black, 2));
+        painter.drawLine(10, 10, 14, 14);
+    });
+}
+
+// Fit to window: a frame with a smaller picture centred in it.
+QPixmap FitPicture() {
+    return DrawnPicture(16, 16, [](QPainter& painter) {
+        painter.drawRect(1, 2, 13, 11);
+        painter.fillRect(5, 5, 6, 6, Qt::darkBlue);
+    });
+}
+
+// Original size: "1:1".
+QPixmap OriginalSizePicture() {
+    return DrawnPicture(16, 16, [](QPainter& painter) {
+        for (int x : {3, 12})
+            painter.drawLine(x, 3, x, 12);
+        painter.drawPoint(7, 5);
+        painter.drawPoint(7, 10);
+    });
+}
+
+// The variable button: braces, in black, or in blue for its alternate mode.
+QPixmap VarButtonPicture(const QColor& color) {
+    return DrawnPicture(10, 9, [color](QPainter& painter) {
+        painter.setPen(color);
+        const QPoint left[] = {{2, 0}, {1, 1}, {1, 3}, {0, 4}, {1, 5}, {1, 7}, {2, 8}};
+        painter.drawPolyline(left, int(std::size(left)));
+        const QPoint right[] = {{7, 0}, {8, 1}, {8, 3}, {9, 4}, {8, 5}, {8, 7}, {7, 8}};
+        painter.drawPolyline(right, int(std::size(right)));
+        painter.fillRect(4, 4, 2, 1, color);
+    });
+}
+
 } // namespace
 
 void RegisterTavora4Pictures() {
     static std::once_flag once;
-    std::call_once(once, [] { CTQResources::RegisterIcon(IdSplashPicture, QIcon(SplashPicture())); });
+    std::call_once(once, [] {
+        CTQResources::RegisterIcon(IdSplashPicture, QIcon(SplashPicture()));
+        CTQResources::RegisterIcon(IdZoomInPicture, QIcon(ZoomPicture(true)));
+        CTQResources::RegisterIcon(IdZoomOutPicture, QIcon(ZoomPicture(false)));
+        CTQResources::RegisterIcon(IdZoomFitPicture, QIcon(FitPicture()));
+        CTQResources::RegisterIcon(IdZoomOriginalPicture, QIcon(OriginalSizePicture()));
+        CTQResources::RegisterIcon(IdVarButtonPicture, QIcon(VarButtonPicture(Qt::black)));
+        CTQResources::RegisterIcon(IdVarButtonAlternatePicture, QIcon(VarButtonPicture(Qt::blue)));
+    });
 }

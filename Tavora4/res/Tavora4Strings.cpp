@@ -57,6 +57,11 @@ void RegisterTavora4Strings() {
                u"Description\t{Image.XMP.http://ns.adobe.com/pdf/1.3/pdf:Subject}\r\n"
                u"\r\n"
                u"To add more elements here, go to Options > Preferences > XMP"},
+        // The zoom control's buttons: the same text as status prompt and tip.
+        {1708, u"Zoom In\nZoom In"},
+        {1709, u"Zoom Out\nZoom Out"},
+        {1710, u"Fit to window\nFit to window"},
+        {1711, u"Zoom to original size\nZoom to original size"},
         {2201, u"Thumbnail Viewer Background"},
         {2202, u"TV Panel Background"},
         {2203, u"TV Panel Background (focused)"},

@@ -1,6 +1,5 @@
 #include "DialogBase.h"
 
-#include "KSWindowMessageEvent.h"
 #include "TQCmdUI.h"
 #include "TQGUIMessages.h"
 #include "TQStringTable.h"
@@ -94,15 +93,8 @@ QRect CDialogBase::MapDialogRect(const QRect& rect, const QFont& font) {
 }
 
 bool CDialogBase::event(QEvent* event) {
-    if (event->type() == KSWindowMessageEvent::EventType()) {
-        auto& m = static_cast<KSWindowMessageEvent&>(*event);
-        if (m.Message() == CTQGUIMessages::UpdateCmdUI()) {
-            if (auto* ui = reinterpret_cast<CCmdUI*>(m.LParam()))
-                m.SetReply(OnCmdMsg(ui->m_nID, m.WParam() ? CN_COMMAND : CN_UPDATE_COMMAND_UI, ui));
-            return true;
-        }
-    }
-    return QDialog::event(event);
+    const auto handler = [this](uint32_t id, int code, CCmdUI* ui) { return OnCmdMsg(id, code, ui); };
+    return CWidgetCmdUI::AnswerUpdateCmdUI(event, handler) || QDialog::event(event);
 }
 
 bool CDialogBase::eventFilter(QObject* watched, QEvent* event) {

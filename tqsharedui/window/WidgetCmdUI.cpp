@@ -1,5 +1,7 @@
 #include "WidgetCmdUI.h"
 
+#include "KSWindowMessageEvent.h"
+#include "TQGUIMessages.h"
 #include "TQWnd.h"
 
 #include <QAbstractButton>
@@ -38,4 +40,15 @@ void CWidgetCmdUI::UpdateDialogControls(QWidget* dialog, QObject* target, bool d
         CWidgetCmdUI ui(child);
         ui.DoUpdate(target, disableIfNoHandler);
     }
+}
+
+bool CWidgetCmdUI::AnswerUpdateCmdUI(QEvent* event, const CmdMsgHandler& onCmdMsg) {
+    if (event->type() != KSWindowMessageEvent::EventType())
+        return false;
+    auto& m = static_cast<KSWindowMessageEvent&>(*event);
+    if (m.Message() != CTQGUIMessages::UpdateCmdUI())
+        return false;
+    if (auto* ui = reinterpret_cast<CCmdUI*>(m.LParam()))
+        m.SetReply(onCmdMsg(ui->m_nID, m.WParam() ? CN_COMMAND : CN_UPDATE_COMMAND_UI, ui));
+    return true;
 }
