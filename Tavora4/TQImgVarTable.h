@@ -5,6 +5,7 @@
 #include "TQVarTable.h"
 
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -21,6 +22,9 @@ class TQDatabaseDocument;
 // facts are filled by SetImage; the metadata families (IPTC, EXIF, XMP with GPS, the
 // embedded colour profile) are read only when a looked-up name belongs to them, at most
 // once per image, so a caption that only names "Image.Name" never opens the file.
+// A user makes it for the database document, calls DefineVariables, adds it to a parser,
+// then for each file calls SetImage (oid, false) and expands its text; it removes the
+// table ("Image") from the parser before deleting it.
 class CTQImgVarTable : public CTQVarTable {
 public:
     // The variable names one date fills.
@@ -53,6 +57,10 @@ public:
     // The file's off-line cache image.
     QString GetOfflinePath(uint32_t oid) const;
 
+    // The variables of a property set's columns and their values from one record; the
+    // prefix is the reference column the set was reached through, empty for the image
+    // set. Reference columns bring in the set they refer to, except one already entered
+    // on the way down, which would recurse without end.
     uint32_t DefinePropertyVariables(const CTQTable& set, const QString& prefix);
     uint32_t SetPropertyValues(const CTQTable& set, uint32_t record, const QString& prefix);
 
@@ -74,6 +82,7 @@ private:
     void DefineXMPTags();
     void DefineIPTCVariables();
 
+    void EmptyValues();
     uint32_t SetCatalogValues(uint32_t oid, bool& found);
     void SetNameValues(uint32_t oid, const QString& name);
     void SetSizeValues(int32_t width, int32_t height);
@@ -96,8 +105,8 @@ private:
     uint32_t DefineProperties(const CTQTable& set, const QString& prefix, SetChain& chain);
     void FillProperties(const CTQTable& set, uint32_t record, const QString& prefix,
                         SetChain& chain);
-    void FillReference(const CTQTable::STQColumn& column, uint32_t reference,
-                       const QString& name, SetChain& chain);
+    void FillReference(const CTQTable::STQColumn& column, uint32_t reference, const QString& name,
+                       SetChain& chain);
     void FillDefault(const CTQTable::STQColumn& column, const QString& name, SetChain& chain);
 
     QString DateText(const COleDateTime& date, uint32_t flags) const;
@@ -105,6 +114,13 @@ private:
     CQDLLogfile* EngineLog() const;
     // Inside a catch block: logs the exception and gives its code.
     static uint32_t LogCurrentException(CQDLLogfile* log, int line);
+
+    // The last day formatted in each of the two date forms.
+    struct SDateMemo {
+        double day = -1e300;
+        uint32_t flags = 0;
+        QString text;
+    };
 
     SState m_state;
     // Set once in the table's life, when the index's tag variables were made.
@@ -118,4 +134,5 @@ private:
     std::unique_ptr<CTQEXIF> m_exif;
     std::unique_ptr<CTQXMP> m_xmp;
     CLocale m_locale;
+    mutable std::array<SDateMemo, 2> m_dateMemos;
 };

@@ -2,8 +2,8 @@
 
 #include "CatalogFile.h"
 #include "GuiTestApplication.h"
-#include "ImgVarDocument.h"
 #include "ImgFixtures.h"
+#include "ImgVarDocument.h"
 #include "QStringPrinter.h"
 #include "Settings.h"
 #include "ShellTestEnvironment.h"
@@ -121,10 +121,10 @@ protected:
         EXPECT_EQ(m_iptc.WriteIPTCBlob(path, CIPTC::GetFormatFromFileExt(path)), CIPTC::eOK);
         return ReadFile(path);
     }
-    // A JPEG whose EXIF holds the text in the field of the tag.
-    QByteArray ExifJpeg(uint32_t tag, const QString& text) {
+    // The JPEG (a plain one when none is given) with the text in the EXIF field of the tag.
+    QByteArray ExifJpeg(uint32_t tag, const QString& text, const QByteArray& jpeg = Jpeg()) {
         const QString path = m_dir.Path(u"exif.jpg");
-        WriteFile(path, Jpeg());
+        WriteFile(path, jpeg);
         CTQEXIF exif;
         exif.LoadFile(path);
         CTQEXIF::SField field;

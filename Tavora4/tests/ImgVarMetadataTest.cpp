@@ -2,13 +2,20 @@
 
 #include "Locale.h"
 #include "OleDateTime.h"
+#include "TQImgEngine.h"
+#include "TQXMP.h"
 #include "TQXMPDB.h"
+
+#include "ByteMutations.h"
+
+#include <QColorSpace>
+#include <random>
 
 namespace {
 
 constexpr const char16_t* DateSuffixes[] = {
-    u"#Short", u"#Long", u"#Default", u"#ShortDate", u"#LongDate", u"#DefaultDate", u"#Time",
-    u"#Day",   u"#Month", u"#Year",   u"#Hour",      u"#Minute",   u"#Second",
+    u"#Short", u"#Long",  u"#Default", u"#ShortDate", u"#LongDate", u"#DefaultDate", u"#Time",
+    u"#Day",   u"#Month", u"#Year",    u"#Hour",      u"#Minute",   u"#Second",
 };
 
 } // namespace
@@ -26,7 +33,12 @@ TEST_F(ImgVarTableTest, EXIFDateVariants) {
         longDate,
         longDate,
         time,
-        u"15"_qs, u"06"_qs, u"2007"_qs, u"14"_qs, u"03"_qs, u"09"_qs,
+        u"15"_qs,
+        u"06"_qs,
+        u"2007"_qs,
+        u"14"_qs,
+        u"03"_qs,
+        u"09"_qs,
     };
     const struct {
         const char16_t* stored;
@@ -85,15 +97,17 @@ TEST_F(ImgVarTableTest, IPTCValuesTimesAndLists) {
         {u"101500", {10, 15, 0}, {10, 15, 0}},
     };
     const CLocale locale;
-    const auto shown = [&](const int (&t)[3], uint32_t flags) {
+    const auto shown = [&](const int(&t)[3], uint32_t flags) {
         return locale.FormatTime(COleDateTime(1980, 1, 1, t[0], t[1], t[2]), flags);
     };
     int n = 0;
     for (const auto& c : cases) {
-        const QByteArray bytes =
-            IptcJpeg({{60, {QString::fromUtf16(c.stored)}}, {25, {u"a"_qs, u"b"_qs, u"c"_qs}},
-                      {120, {u"one"_qs}}, {55, {u"20071224"_qs}}});
-        ASSERT_EQ(m_table->SetImage(AddFile(QString::number(++n) + u".jpg"_qs, bytes), false), 10001u);
+        const QByteArray bytes = IptcJpeg({{60, {QString::fromUtf16(c.stored)}},
+                                           {25, {u"a"_qs, u"b"_qs, u"c"_qs}},
+                                           {120, {u"one"_qs}},
+                                           {55, {u"20071224"_qs}}});
+        ASSERT_EQ(m_table->SetImage(AddFile(QString::number(++n) + u".jpg"_qs, bytes), false),
+                  10001u);
         EXPECT_EQ(Text(u"Image.IPTC.Time Created#LongTime"_qs), shown(c.time, 8));
         EXPECT_EQ(Text(u"Image.IPTC.Time Created#ShortTime"_qs), shown(c.time, 10));
         EXPECT_EQ(Text(u"Image.IPTC.Time Created#DefaultTime"_qs), shown(c.time, 0));
@@ -125,7 +139,7 @@ TEST_F(ImgVarTableTest, AnOfflineFileIsReadFromItsCacheImage) {
 TEST_F(ImgVarTableTest, XMPIndexRecordsAndArrays) {
     const uint32_t oid = AddFile(u"a.jpg"_qs, Jpeg());
     const std::string dc = "http://purl.org/dc/elements/1.1/";
-    std::vector<SFTIRecord> rows(4);
+    std::vector<SFTIRecord> rows(7);
     rows[0].tag = dc + "dc:subject[1]";
     rows[0].value = "sea";
     rows[1].tag = dc + "dc:subject[2]";
@@ -134,6 +148,13 @@ TEST_F(ImgVarTableTest, XMPIndexRecordsAndArrays) {
     rows[2].value = "Title";
     rows[3].tag = "plain";
     rows[3].value = "v\xC3\xA4";
+    const std::string exif = "http://ns.adobe.com/exif/1.0/exif:";
+    rows[4].tag = exif + "GPSLatitude";
+    rows[4].value = "48,30.0N";
+    rows[5].tag = exif + "GPSLongitude";
+    rows[5].value = "2,15,0W";
+    rows[6].tag = exif + "GPSAltitude";
+    rows[6].value = "-3519/100";
     ASSERT_EQ(m_engine.SetXMPFTI(oid, rows), 10001u);
     ASSERT_EQ(m_table->SetImage(oid, false), 10001u);
     const QString prefix = u"Image.XMP.http://purl.org/dc/elements/1.1/"_qs;
@@ -144,9 +165,66 @@ TEST_F(ImgVarTableTest, XMPIndexRecordsAndArrays) {
     // A qualified item makes no array.
     EXPECT_EQ(Text(prefix + u"dc:title"_qs), u"<none>"_qs);
     EXPECT_EQ(Text(u"Image.XMP.plain"_qs), u"v\u00E4"_qs);
+    EXPECT_EQ(Text(u"Image.GPS.Latitude"_qs), u"48.500000000000"_qs);
+    EXPECT_EQ(Text(u"Image.GPS.LatitudeRef"_qs), u"N"_qs);
+    EXPECT_EQ(Text(u"Image.GPS.Longitude"_qs), u"-2.250000000000"_qs);
+    EXPECT_EQ(Text(u"Image.GPS.LongitudeRef"_qs), u"W"_qs);
+    // Truncated toward zero.
+    EXPECT_EQ(Text(u"Image.GPS.Altitude"_qs), u"-35"_qs);
     EXPECT_EQ(m_table->loads[2], 1);
 
     // The variables met stay for other images, empty.
     ASSERT_EQ(m_table->SetImage(AddFile(u"b.jpg"_qs), false), 10001u);
     EXPECT_TRUE(IsNull(prefix + u"dc:subject"_qs));
+}
+
+TEST_F(ImgVarTableTest, TheEmbeddedProfileNamesItself) {
+    fixtures::SJpegOptions options;
+    options.icc = QColorSpace(QColorSpace::SRgb).iccProfile();
+    const uint32_t oid =
+        AddFile(u"icc.jpg"_qs, fixtures::MakeJpeg(fixtures::Pattern(8, 8), options));
+    QString expected;
+    ASSERT_TRUE(CTQImgEngine::GetColorProfileName(PhotoPath(u"icc.jpg"_qs), expected));
+    ASSERT_EQ(m_table->SetImage(oid, false), 10001u);
+    EXPECT_EQ(Expand(u"{Image.ICC.ProfileName}"_qs), expected);
+    EXPECT_FALSE(expected.isEmpty());
+    ASSERT_EQ(m_table->SetImage(AddFile(u"plain.jpg"_qs, Jpeg()), false), 10001u);
+    EXPECT_TRUE(IsNull(u"Image.ICC.ProfileName"_qs));
+}
+
+TEST_F(ImgVarTableTest, AFileTheXMPStoreHoldsNothingForIsReadIntoIt) {
+    const QString path = m_dir.Path(u"xmp.jpg");
+    WriteFile(path, Jpeg());
+    CTQXMP xmp;
+    ASSERT_EQ(xmp.SetField("http://purl.org/dc/elements/1.1/", "dc:format", "image/x-test"), 0);
+    ASSERT_EQ(xmp.CopyToFile(path), CTQXMP::eOK);
+    const uint32_t oid = AddFile(u"x.jpg"_qs, ReadFile(path));
+    ASSERT_EQ(m_table->SetImage(oid, false), 10001u);
+    EXPECT_EQ(Text(u"Image.XMP.http://purl.org/dc/elements/1.1/dc:format"_qs), u"image/x-test"_qs);
+    std::vector<SFTIRecord> rows;
+    ASSERT_EQ(m_engine.GetXMPFTI(oid, rows), 10001u);
+    EXPECT_FALSE(rows.empty());
+}
+
+// Damaged image files and wild index records end each image with a result, never a crash.
+TEST_F(ImgVarTableTest, DamagedMetadataMeetsAMutationTest) {
+    const QByteArray valid = IptcJpeg({{25, {u"a"_qs, u"b"_qs}}, {60, {u"143000+0200"_qs}}});
+    const QByteArray both = ExifJpeg(36867, u"2007:06:15 14:03:09"_qs, valid);
+    const uint32_t oid = AddFile(u"m.jpg"_qs, both);
+    const auto mutations = ByteMutations(both, {}, 58, 60);
+    for (size_t i = 0; i < mutations.size(); i += 4) {
+        WriteFile(PhotoPath(u"m.jpg"_qs), mutations[i]);
+        EXPECT_EQ(m_table->SetImage(oid, true), 10001u) << i;
+        Expand(u"{Image.IPTC.Keywords} {Image.EXIF.Date and time Original#Long}"_qs);
+    }
+    std::mt19937 random(58);
+    std::vector<SFTIRecord> rows(40);
+    const char pieces[] = "/[]*?@xml:lang='a\xC3";
+    for (SFTIRecord& row : rows)
+        for (int k = 0; k < 12; ++k) {
+            row.tag += pieces[random() % (sizeof pieces - 1)];
+            row.value += char(random() % 256);
+        }
+    ASSERT_EQ(m_engine.SetXMPFTI(oid, rows), 10001u);
+    EXPECT_EQ(m_table->SetImage(oid, true), 10001u);
 }

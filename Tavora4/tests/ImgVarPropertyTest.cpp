@@ -50,14 +50,15 @@ protected:
     void SetUp() override {
         m_props = m_engine.GetPropertyDatabase();
         ASSERT_NE(m_props, nullptr);
-        m_places = AddSet(u"Places"_qs, {Column(u"City"_qs, CTQProperty::eString),
-                                            Column(u"Country"_qs, CTQProperty::eString, u"Europe"_qs)});
+        m_places =
+            AddSet(u"Places"_qs, {Column(u"City"_qs, CTQProperty::eString),
+                                  Column(u"Country"_qs, CTQProperty::eString, u"Europe"_qs)});
         m_city = ColumnOid(m_places, 0);
         m_country = ColumnOid(m_places, 1);
         // Every database has the image set, without columns.
-        for (CTQTable::STQColumn column : {Column(u"Client"_qs, CTQProperty::eString, u"n/a"_qs),
-                                           Reference(u"Location"_qs, m_places, m_city),
-                                           Column(u"Scan"_qs, CTQProperty::eBlob)})
+        for (CTQTable::STQColumn column :
+             {Column(u"Client"_qs, CTQProperty::eString, u"n/a"_qs),
+              Reference(u"Location"_qs, m_places, m_city), Column(u"Scan"_qs, CTQProperty::eBlob)})
             ASSERT_EQ(m_props->TableAddColumn(CTQPropDB::ImageSet, column), 10001u);
         m_client = ColumnOid(CTQPropDB::ImageSet, 0);
         m_location = ColumnOid(CTQPropDB::ImageSet, 1);
@@ -95,8 +96,8 @@ TEST_F(ImgVarPropertyTest, PlainAndReferenceColumns) {
     EXPECT_EQ(m_table->GetVar(u"Image.Properties.Scan"_qs), nullptr);
     EXPECT_NE(m_table->GetVar(u"Image.Properties.Location.Country#Default"_qs), nullptr);
 
-    const uint32_t paris =
-        AddRecord(m_places, 0, {Cell(m_city, String(u"Paris"_qs)), Cell(m_country, String(u"France"_qs))});
+    const uint32_t paris = AddRecord(
+        m_places, 0, {Cell(m_city, String(u"Paris"_qs)), Cell(m_country, String(u"France"_qs))});
     const uint32_t withRecord = AddFile(u"a.jpg"_qs);
     AddRecord(CTQPropDB::ImageSet, withRecord,
               {Cell(m_client, CTQProperty()), Cell(m_location, Ref(paris))});

@@ -1,5 +1,6 @@
 #include "ImgVarFixture.h"
 
+#include "Locale.h"
 #include "OleDateTime.h"
 #include "TQGroup.h"
 #include "TQPropDB.h"
@@ -65,9 +66,12 @@ TEST_F(ImgVarTableTest, PhysicalSizesFollowTheDisplayResolution) {
     for (const int32_t dpi : {72, 100000, 0, -5}) {
         m_app->GetSettings()->Data.DisplayDPI = dpi;
         ASSERT_EQ(m_table->SetImage(oid, false), 10001u);
-        EXPECT_DOUBLE_EQ(m_table->GetVar(u"Image.WidthIN"_qs)->GetValue().Double(), 3000.0 / 72) << dpi;
-        EXPECT_DOUBLE_EQ(m_table->GetVar(u"Image.WidthCM"_qs)->GetValue().Double(), 3000 * 2.54 / 72);
-        EXPECT_DOUBLE_EQ(m_table->GetVar(u"Image.WidthMM"_qs)->GetValue().Double(), 3000 * 25.4 / 72);
+        EXPECT_DOUBLE_EQ(m_table->GetVar(u"Image.WidthIN"_qs)->GetValue().Double(), 3000.0 / 72)
+            << dpi;
+        EXPECT_DOUBLE_EQ(m_table->GetVar(u"Image.WidthCM"_qs)->GetValue().Double(),
+                         3000 * 2.54 / 72);
+        EXPECT_DOUBLE_EQ(m_table->GetVar(u"Image.WidthMM"_qs)->GetValue().Double(),
+                         3000 * 25.4 / 72);
         EXPECT_DOUBLE_EQ(m_table->GetVar(u"Image.HeightIN"_qs)->GetValue().Double(), 1500.0 / 72);
     }
     m_app->GetSettings()->Data.DisplayDPI = 300;
@@ -101,7 +105,8 @@ TEST_F(ImgVarTableTest, CategoriesInFourForms) {
     ASSERT_EQ(m_engine.GetFullGroupName(travelOid, travel), 10001u);
     EXPECT_TRUE(beach.contains(u"Places"_qs)) << beach.toStdString();
     EXPECT_EQ(Text(u"Image.CategoriesFullName"_qs), beach + u", "_qs + travel);
-    EXPECT_EQ(Text(u"Image.CategoriesLineBreakFullName"_qs), beach + u"\r\n"_qs + travel + u"\r\n"_qs);
+    EXPECT_EQ(Text(u"Image.CategoriesLineBreakFullName"_qs),
+              beach + u"\r\n"_qs + travel + u"\r\n"_qs);
 
     ASSERT_EQ(m_table->SetImage(AddFile(u"b.jpg"_qs), false), 10001u);
     for (const char16_t* name : CategoryVars)
@@ -111,8 +116,9 @@ TEST_F(ImgVarTableTest, CategoriesInFourForms) {
 TEST_F(ImgVarTableTest, AFileWithoutEXIFDateShowsItsModificationDate) {
     ASSERT_EQ(m_table->SetImage(AddFile(u"a.jpg"_qs), false), 10001u);
     const COleDateTime modified = COleDateTime::FromTimeT(1181916189);
-    EXPECT_EQ(Text(u"Image.DateYYYYMMDD"_qs), QString::asprintf("%d%02d%02d", modified.GetYear(), modified.GetMonth(),
-                                                            modified.GetDay()));
+    EXPECT_EQ(Text(u"Image.DateYYYYMMDD"_qs),
+              QString::asprintf("%d%02d%02d", modified.GetYear(), modified.GetMonth(),
+                                modified.GetDay()));
     for (const auto& [file, exif] : {std::pair{u"Image.DateYYYYMMDD", u"Image.EXIFDateYYYYMMDD"},
                                      {u"Image.ShortDate", u"Image.EXIFShortDate"},
                                      {u"Image.LongDate", u"Image.EXIFLongDate"},
@@ -122,15 +128,28 @@ TEST_F(ImgVarTableTest, AFileWithoutEXIFDateShowsItsModificationDate) {
         EXPECT_FALSE(Text(QString::fromUtf16(file)).isEmpty());
         EXPECT_EQ(Text(QString::fromUtf16(exif)), Text(QString::fromUtf16(file)));
     }
-    EXPECT_EQ(Text(u"Image.EXIFDateTime#Second"_qs), QString::asprintf("%02d", modified.GetSecond()));
+    EXPECT_EQ(Text(u"Image.EXIFDateTime#Second"_qs),
+              QString::asprintf("%02d", modified.GetSecond()));
+
+    // Another day, other texts.
+    const uint32_t later = AddFile(u"b.jpg"_qs);
+    CTQCatFile record;
+    ASSERT_EQ(m_engine.GetFile(later, record), 10001u);
+    record.Properties().Modified += 3 * 86400;
+    ASSERT_EQ(m_engine.SetFile(record), 10001u);
+    ASSERT_EQ(m_table->SetImage(later, false), 10001u);
+    const COleDateTime third = COleDateTime::FromTimeT(1181916189 + 3 * 86400);
+    EXPECT_EQ(Text(u"Image.EXIFShortDate"_qs), CLocale().FormatDate(third, DATE_SHORTDATE));
+    EXPECT_EQ(Text(u"Image.LongDate"_qs), CLocale().FormatDate(third, DATE_LONGDATE));
 }
 
 TEST_F(ImgVarTableTest, TheFixedVocabularyWithItsFamilies) {
     const auto& vars = m_table->GetVarMap();
     // 58 fixed names, six GPS names, the IPTC descriptors with their variants, the EXIF
     // fields and the variants of the three date fields.
-    EXPECT_EQ(m_table->GetVar(u"Image.FolderNoPath"_qs)->GetDescription(),
-              u"Returns only the name of the folder containing the image (For \"c:\\pictures\\beach\", \"beach\" is returned)"_qs);
+    EXPECT_EQ(
+        m_table->GetVar(u"Image.FolderNoPath"_qs)->GetDescription(),
+        u"Returns only the name of the folder containing the image (For \"c:\\pictures\\beach\", \"beach\" is returned)"_qs);
     EXPECT_EQ(m_table->GetVar(u"Image.EXIFDateTime#Minute"_qs)->GetDescription(),
               u"Minute of theimage creation time"_qs);
     EXPECT_EQ(m_table->GetVar(u"Image.GPS.LatitudeRef"_qs)->GetDescription(),

@@ -14,14 +14,15 @@
 #include "TQXMP.h"
 #include "TavoraApp.h"
 
+#include <cmath>
 #include <span>
 
 namespace {
 
 // The variants of the IPTC date and time datasets.
 constexpr const char16_t* IPTCDateSuffixes[] = {u"#ShortDate", u"#LongDate", u"#DefaultDate"};
-constexpr const char16_t* IPTCTimeSuffixes[] = {u"#ShortTime",      u"#LongTime",
-                                                u"#DefaultTime",    u"#ShortTimeLocal",
+constexpr const char16_t* IPTCTimeSuffixes[] = {u"#ShortTime",     u"#LongTime",
+                                                u"#DefaultTime",   u"#ShortTimeLocal",
                                                 u"#LongTimeLocal", u"#DefaultTimeLocal"};
 
 const CSettings* AppSettings() {
@@ -49,8 +50,8 @@ CTQImgVarTable::CTQImgVarTable(TQDatabaseDocument* document)
     m_xmp = std::make_unique<CTQXMP>();
     m_xmp->SetEngine(m_engine);
     if (const CSettings* settings = AppSettings()) {
-        m_xmp->WriteMode = settings->Data.AsyncXMPUpdates == 1 ? CTQXMP::eWriteToCache
-                                                                : CTQXMP::eWriteToFile;
+        m_xmp->WriteMode =
+            settings->Data.AsyncXMPUpdates == 1 ? CTQXMP::eWriteToCache : CTQXMP::eWriteToFile;
         m_xmp->LoadOptions = settings->GetXMPLoadOptions();
         m_xmp->StoreOptions = settings->GetXMPStoreOptions();
     }
@@ -160,7 +161,7 @@ uint32_t CTQImgVarTable::SetImage(uint32_t oid, bool loadMetadata) {
     m_state = SState{oid};
     uint32_t result = TQErr::Ok;
     try {
-        ClearValues();
+        EmptyValues();
         if (oid == 0)
             return TQErr::Ok;
         // A table without a database serves definitions only.
@@ -185,6 +186,15 @@ uint32_t CTQImgVarTable::SetImage(uint32_t oid, bool loadMetadata) {
         if (CQDLLogfile* log = EngineLog())
             log->AddError(result, __LINE__, u"TQImgVarTable");
     return result;
+}
+
+void CTQImgVarTable::EmptyValues() {
+    // What ClearValues does, without a look-up by name for each of the hundreds of
+    // variables: this table's SetVarValue is the base's, which leaves the map alone.
+    const CTQProperty empty;
+    for (const auto& entry : GetVarMap())
+        if (!entry.second->GetValue().IsNull())
+            entry.second->SetValue(empty);
 }
 
 uint32_t CTQImgVarTable::FillPropertyValues() {
@@ -215,7 +225,17 @@ void CTQImgVarTable::SetText(const QString& name, const QString& text) {
 }
 
 QString CTQImgVarTable::DateText(const COleDateTime& date, uint32_t flags) const {
-    return m_locale.FormatDate(date, flags);
+    if (date.GetStatus() != COleDateTime::valid)
+        return m_locale.FormatDate(date, flags);
+    // Files of one day follow each other in a batch, and a file without an EXIF date
+    // shows its modification day twice: each day's texts are made once.
+    const double day = std::trunc(date.m_dt);
+    for (SDateMemo& memo : m_dateMemos)
+        if (memo.flags == flags && memo.day == day)
+            return memo.text;
+    SDateMemo& memo = m_dateMemos[flags == DATE_LONGDATE ? 1 : 0];
+    memo = {day, flags, m_locale.FormatDate(date, flags)};
+    return memo.text;
 }
 
 QString CTQImgVarTable::TimeText(const COleDateTime& time, uint32_t flags) const {

@@ -31,21 +31,21 @@ struct CTQImgVarTable::SDateNames {
 namespace {
 
 constexpr CTQImgVarTable::SDateNames FileDateNames = {
-    u"Image.Date",         u"Image.ShortDate",    u"Image.LongDate",
-    u"Image.Time",         u"Image.DateYYYYMMDD", u"Image.DateYYYYMM",
-    u"Image.DateYYYY",     u"Image.TimeHHMMSS",   u"Image.TimeHHMM",
+    u"Image.Date",     u"Image.ShortDate",    u"Image.LongDate",
+    u"Image.Time",     u"Image.DateYYYYMMDD", u"Image.DateYYYYMM",
+    u"Image.DateYYYY", u"Image.TimeHHMMSS",   u"Image.TimeHHMM",
 };
 
 constexpr CTQImgVarTable::SDateNames EXIFDateNames = {
-    u"Image.EXIFDate",           u"Image.EXIFShortDate",    u"Image.EXIFLongDate",
-    u"Image.EXIFTime",           u"Image.EXIFDateYYYYMMDD", u"Image.EXIFDateYYYYMM",
-    u"Image.EXIFDateYYYY",       u"Image.EXIFDateTimeHHMMSS", u"Image.EXIFDateTimeHHMM",
+    u"Image.EXIFDate",     u"Image.EXIFShortDate",      u"Image.EXIFLongDate",
+    u"Image.EXIFTime",     u"Image.EXIFDateYYYYMMDD",   u"Image.EXIFDateYYYYMM",
+    u"Image.EXIFDateYYYY", u"Image.EXIFDateTimeHHMMSS", u"Image.EXIFDateTimeHHMM",
 };
 
 // The separate numbers of the EXIF date.
 constexpr const char16_t* EXIFPartNames[] = {
-    u"Image.EXIFDate#Year",         u"Image.EXIFDate#Month",        u"Image.EXIFDate#Day",
-    u"Image.EXIFDateTime#Hour",     u"Image.EXIFDateTime#Minute",   u"Image.EXIFDateTime#Second",
+    u"Image.EXIFDate#Year",     u"Image.EXIFDate#Month",      u"Image.EXIFDate#Day",
+    u"Image.EXIFDateTime#Hour", u"Image.EXIFDateTime#Minute", u"Image.EXIFDateTime#Second",
 };
 
 // Resolutions that cannot be meant fall back to the screen's customary 72 dots per inch.
@@ -54,6 +54,12 @@ double DisplayResolution() {
     const CSettings* settings = app ? app->GetSettings() : nullptr;
     const uint32_t dpi = settings ? uint32_t(settings->Data.DisplayDPI) : 72;
     return dpi == 0 || dpi > 99999 ? 72.0 : double(dpi);
+}
+
+// A name from the tables above, without a copy.
+QString Name(const char16_t* name) {
+    return QString::fromRawData(reinterpret_cast<const QChar*>(name),
+                                qsizetype(std::char_traits<char16_t>::length(name)));
 }
 
 QString Two(int value) {
@@ -170,41 +176,45 @@ void CTQImgVarTable::SetSizeValues(int32_t width, int32_t height) {
     };
     for (const auto& unit : units) {
         value.SetDouble(width * unit.factor / resolution);
-        SetVarValue(QString::fromUtf16(unit.width), value);
+        SetVarValue(Name(unit.width), value);
         value.SetDouble(height * unit.factor / resolution);
-        SetVarValue(QString::fromUtf16(unit.height), value);
+        SetVarValue(Name(unit.height), value);
     }
 }
 
 void CTQImgVarTable::SetDateValues(const SDateNames& names, const COleDateTime& local) {
     CTQProperty value;
     value.SetDate(local.m_dt, CTQProperty::NoBias);
-    SetVarValue(QString::fromUtf16(names.date), value);
+    SetVarValue(Name(names.date), value);
     value.SetTime(local.m_dt, CTQProperty::NoBias);
-    SetVarValue(QString::fromUtf16(names.time), value);
-    SetText(QString::fromUtf16(names.shortDate), DateText(local, DATE_SHORTDATE));
-    SetText(QString::fromUtf16(names.longDate), DateText(local, DATE_LONGDATE));
+    SetVarValue(Name(names.time), value);
+    SetText(Name(names.shortDate), DateText(local, DATE_SHORTDATE));
+    SetText(Name(names.longDate), DateText(local, DATE_LONGDATE));
     if (local.GetStatus() != COleDateTime::valid)
         return;
     const QString year = QString::number(local.GetYear());
     const QString month = Two(local.GetMonth());
     const QString hhmm = Two(local.GetHour()) + Two(local.GetMinute());
-    SetText(QString::fromUtf16(names.yyyymmdd), year + month + Two(local.GetDay()));
-    SetText(QString::fromUtf16(names.yyyymm), year + month);
-    SetText(QString::fromUtf16(names.yyyy), year);
-    SetText(QString::fromUtf16(names.hhmmss), hhmm + Two(local.GetSecond()));
-    SetText(QString::fromUtf16(names.hhmm), hhmm);
+    SetText(Name(names.yyyymmdd), year + month + Two(local.GetDay()));
+    SetText(Name(names.yyyymm), year + month);
+    SetText(Name(names.yyyy), year);
+    SetText(Name(names.hhmmss), hhmm + Two(local.GetSecond()));
+    SetText(Name(names.hhmm), hhmm);
 }
 
 void CTQImgVarTable::SetEXIFDateParts(const COleDateTime& local) {
     if (local.GetStatus() != COleDateTime::valid)
         return;
     const QString parts[] = {
-        QString::number(local.GetYear()), Two(local.GetMonth()),  Two(local.GetDay()),
-        Two(local.GetHour()),             Two(local.GetMinute()), Two(local.GetSecond()),
+        QString::number(local.GetYear()),
+        Two(local.GetMonth()),
+        Two(local.GetDay()),
+        Two(local.GetHour()),
+        Two(local.GetMinute()),
+        Two(local.GetSecond()),
     };
     for (size_t i = 0; i < std::size(parts); ++i)
-        SetText(QString::fromUtf16(EXIFPartNames[i]), parts[i]);
+        SetText(Name(EXIFPartNames[i]), parts[i]);
 }
 
 void CTQImgVarTable::SetCategoryValues(uint32_t oid) {

@@ -20,8 +20,8 @@ namespace {
 
 // The variants of the three EXIF date fields, in the order they are made.
 constexpr const char16_t* EXIFDateSuffixes[] = {
-    u"#Short", u"#Long", u"#Default", u"#ShortDate", u"#LongDate", u"#DefaultDate", u"#Time",
-    u"#Day",   u"#Month", u"#Year",   u"#Hour",      u"#Minute",   u"#Second",
+    u"#Short", u"#Long",  u"#Default", u"#ShortDate", u"#LongDate", u"#DefaultDate", u"#Time",
+    u"#Day",   u"#Month", u"#Year",    u"#Hour",      u"#Minute",   u"#Second",
 };
 // The first seven are texts of the whole date-time, the rest its numbers.
 constexpr size_t EXIFDateTexts = 7;
@@ -122,7 +122,6 @@ void CTQImgVarTable::LoadIPTCValues() {
 }
 
 void CTQImgVarTable::SetIPTCDateVariants(const QString& name, uint32_t dataset, int32_t type) {
-    const CTQProperty empty;
     CTQProperty value;
     if (type == CTQIPTCINI::eDate) {
         const bool read = m_iptc->GetFieldDate(dataset, value);
@@ -134,7 +133,8 @@ void CTQImgVarTable::SetIPTCDateVariants(const QString& name, uint32_t dataset, 
         const bool read = m_iptc->GetFieldTime(dataset, value);
         const COleDateTime time(value.Double());
         // The time minus the offset it carried: the time in Coordinated Universal Time.
-        const int32_t offset = read && value.TimeBIAS() != CTQProperty::NoBias ? value.TimeBIAS() : 0;
+        const int32_t offset =
+            read && value.TimeBIAS() != CTQProperty::NoBias ? value.TimeBIAS() : 0;
         const int32_t shift = (offset / -60) * 60 + (-offset) % 60;
         const COleDateTime local(time.m_dt + shift / 1440.0);
         const struct {
@@ -150,7 +150,8 @@ void CTQImgVarTable::SetIPTCDateVariants(const QString& name, uint32_t dataset, 
             {u"#DefaultTimeLocal", local, 0},
         };
         for (const auto& variant : variants)
-            SetTextOrNull(name + QString::fromUtf16(variant.suffix), read, TimeText(variant.time, variant.flags));
+            SetTextOrNull(name + QString::fromUtf16(variant.suffix), read,
+                          TimeText(variant.time, variant.flags));
     }
 }
 
@@ -176,8 +177,8 @@ void CTQImgVarTable::LoadEXIFValues(bool defineOnly) {
             if (!CTQVarTable::GetVar(name))
                 SetVar(std::make_unique<CTQVar>(name, CTQProperty(), field.name));
             QString text;
-            SetVarValue(name, m_exif->GetFormattedField(field.tag, text) ? Text(text)
-                                                                           : field.GetValue());
+            SetVarValue(name,
+                        m_exif->GetFormattedField(field.tag, text) ? Text(text) : field.GetValue());
             if (IsEXIFDateTag(field.tag))
                 SetEXIFDateVariants(name, field.tag, field.name);
         }
@@ -189,12 +190,12 @@ void CTQImgVarTable::LoadEXIFValues(bool defineOnly) {
 void CTQImgVarTable::SetEXIFDateVariants(const QString& name, uint32_t tag,
                                          const QString& description) {
     for (const char16_t* suffix : EXIFDateSuffixes)
-        SetVar(std::make_unique<CTQVar>(name + QString::fromUtf16(suffix), CTQProperty(), description));
+        SetVar(std::make_unique<CTQVar>(name + QString::fromUtf16(suffix), CTQProperty(),
+                                        description));
     CTQEXIF::SField stored;
     int parts[6] = {};
     COleDateTime date;
-    if (!m_exif->GetField(tag, stored) ||
-        stored.GetValue().GetType() != CTQProperty::eString ||
+    if (!m_exif->GetField(tag, stored) || stored.GetValue().GetType() != CTQProperty::eString ||
         !ParseEXIFDate(stored.GetValue().Text(), parts, date)) {
         for (size_t i = 0; i < EXIFDateTexts; ++i)
             SetVarValue(name + QString::fromUtf16(EXIFDateSuffixes[i]), CTQProperty());
@@ -253,8 +254,8 @@ void CTQImgVarTable::LoadXMPValues() {
 void CTQImgVarTable::SetGPSValues() {
     SXMPGPSInfo gps;
     if (m_engine->GetXMPGPSCoordinates(m_state.oid, gps) != TQErr::Ok) {
-        for (const QString& name : {u"Image.GPS.Latitude"_qs, u"Image.GPS.Longitude"_qs,
-                                    u"Image.GPS.Altitude"_qs})
+        for (const QString& name :
+             {u"Image.GPS.Latitude"_qs, u"Image.GPS.Longitude"_qs, u"Image.GPS.Altitude"_qs})
             SetVarValue(name, CTQProperty());
         return;
     }
@@ -270,8 +271,10 @@ void CTQImgVarTable::SetGPSValues() {
 
 void CTQImgVarTable::SetXMPRecordValues() {
     std::vector<SFTIRecord> rows;
-    if (m_engine->GetXMPFTI(m_state.oid, rows) != TQErr::Ok) {
-        // Nothing in the store yet: the file's XMP goes there first.
+    // The store answers a file it holds nothing for with no rows: its XMP goes there first.
+    SXMPRecord held(m_state.oid);
+    if (m_engine->GetXMPFTI(m_state.oid, rows) != TQErr::Ok ||
+        (rows.empty() && m_engine->GetXMP(&held, false) != TQErr::Ok)) {
         rows.clear();
         m_xmp->LoadFile(m_state.oid, nullptr, nullptr);
         if (m_engine->GetXMPFTI(m_state.oid, rows) != TQErr::Ok)
@@ -283,8 +286,8 @@ void CTQImgVarTable::SetXMPRecordValues() {
         const QString value = CTQXMP::UTF82Unicode(row.value);
         // A path without "/" has no namespace part: all of it names the property.
         const qsizetype slash = path.lastIndexOf(u'/');
-        const QString text = CTQXMP::GetFormattedValue(path.left(slash + 1), path.mid(slash + 1),
-                                                       value, true);
+        const QString text =
+            CTQXMP::GetFormattedValue(path.left(slash + 1), path.mid(slash + 1), value, true);
         SetOrCreate(TQFormat(u"%s.XMP.%s", u"Image", path), Text(text));
         const qsizetype item = ArrayIndex(path);
         if (item < 0)

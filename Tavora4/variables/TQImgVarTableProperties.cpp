@@ -87,15 +87,16 @@ uint32_t CTQImgVarTable::DefineProperties(const CTQTable& set, const QString& pr
 void CTQImgVarTable::FillProperties(const CTQTable& set, uint32_t record, const QString& prefix,
                                     SetChain& chain) {
     CTQPropDB* props = m_engine ? m_engine->GetPropertyDatabase() : nullptr;
-    if (!props)
+    // A set without columns has nothing to fill: its record is not read.
+    if (!props || set.Columns().empty())
         return;
     chain.push_back(set.Properties().oid);
     CTQTable::Cells cells;
     // The property database answers a missing record with empty cells: such a record
     // must not hide the columns' defaults.
     const uint32_t oid = set.Properties().oid;
-    const bool found = props->HasRecord(oid, record) &&
-                       props->GetRecord(oid, record, cells) == TQErr::Ok;
+    const bool found =
+        props->HasRecord(oid, record) && props->GetRecord(oid, record, cells) == TQErr::Ok;
     for (const CTQTable::STQColumn& column : set.Columns()) {
         const QString name = ColumnVarName(prefix, column.name);
         const QString defaultName = name + u"#Default"_qs;
