@@ -9,6 +9,8 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QtEndian>
+#include <algorithm>
+#include <array>
 #include <memory>
 
 namespace {
@@ -96,9 +98,11 @@ uint32_t CTQClipboardHelper::GetFolderRef(bool& copy) {
         const QByteArray bytes = data->data(format);
         if (bytes.size() < FolderRefSize)
             return 0;
-        copy = qFromLittleEndian<int32_t>(bytes.constData()) != 0;
-        const uint32_t oid = qFromLittleEndian<uint32_t>(bytes.constData() + 4);
-        const bool same = m_engine && GuidAt(bytes.constData() + 8) == m_engine->GetUniqueId();
+        std::array<char, FolderRefSize> ref;
+        std::copy_n(bytes.cbegin(), ref.size(), ref.begin());
+        copy = qFromLittleEndian<int32_t>(ref.data()) != 0;
+        const uint32_t oid = qFromLittleEndian<uint32_t>(ref.data() + 4);
+        const bool same = m_engine && GuidAt(ref.data() + 8) == m_engine->GetUniqueId();
         return same ? oid : 0;
     } catch (...) {
         LogCurrentException(__LINE__);

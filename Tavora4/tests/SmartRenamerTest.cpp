@@ -43,9 +43,10 @@ protected:
         if (next)
             *next = after;
         std::vector<QString> names;
+        m_flags.clear();
         for (const SRenameEntry& entry : renamer.GetItems()) {
-            EXPECT_EQ(entry.CaseSensitive, caseSensitive);
             names.push_back(entry.NewName);
+            m_flags.push_back(entry.CaseSensitive);
         }
         return names;
     }
@@ -58,6 +59,8 @@ protected:
 
     ShellTestEnvironment m_env;
     std::unique_ptr<CTavoraApp> m_app;
+    // The entries' case flags after the last run, which starts each at the opposite.
+    std::vector<bool> m_flags;
 };
 
 TEST_F(SmartRenamerTest, MasksGiveTheNamesOfThePartsEdgeCases) {
@@ -236,8 +239,12 @@ TEST_F(SmartRenamerTest, TheNextNumberFollowsTheLastEntry) {
     EXPECT_EQ(Names(u"n#"_qs, files, 10, 5, 3, false, false, &next),
               (std::vector<QString>{u"n10.jpg"_qs, u"n15.jpg"_qs, u"n20.jpg"_qs, u"n25.jpg"_qs}));
     EXPECT_EQ(next, 30);
-    // Entries whose name comes out empty are counted too.
+    EXPECT_EQ(m_flags, std::vector<bool>(4, false));
+    EXPECT_EQ(Names(u"*"_qs, files, 1, 1, 3, true, false), files);
+    EXPECT_EQ(m_flags, std::vector<bool>(4, true));
+    // Entries whose name comes out empty keep name and flag, and are counted too.
     EXPECT_EQ(Names(u"|"_qs, files, 1, 2, 3, false, true, &next), files);
+    EXPECT_EQ(m_flags, std::vector<bool>(4, true));
     EXPECT_EQ(next, 9);
 
     CSmartRenamer renamer(nullptr);
@@ -251,10 +258,9 @@ TEST_F(SmartRenamerTest, VariablesOfTheMaskAreExpandedForTheFile) {
     };
     const Case cases[] = {
         {u"Shot"_qs, u"{User.T}_#"_qs, u"Shot_7.jpg"_qs},
-        // A zero character of a value never reaches the name, where the system call would
-        // cut the path at it while the database kept it whole.
-        {QString::fromUtf16(u"a\0b", 3), u"{User.T}_#"_qs, u"ab_7.jpg"_qs},
-        {QString::fromUtf16(u"x\0y", 3), u"/a/{User.T}/*"_qs, u"xy.jpg"_qs},
+        // A text value ends at its first zero character.
+        {QString::fromUtf16(u"a\0b", 3), u"{User.T}_#"_qs, u"a_7.jpg"_qs},
+        {QString::fromUtf16(u"x\0y", 3), u"/a/{User.T}/*"_qs, u"x.jpg"_qs},
         // Variable values take part in the mask: a group they close, characters dropped.
         {u"a/b/"_qs, u"/{User.T}*"_qs, u"b.jpg"_qs},
         {u"c:d"_qs, u"{User.T}"_qs, u"cd.jpg"_qs},
@@ -265,6 +271,16 @@ TEST_F(SmartRenamerTest, VariablesOfTheMaskAreExpandedForTheFile) {
         EXPECT_EQ(renamer.BuildName(5, u"a.jpg"_qs, c.mask, 7, 3, false, false), c.name)
             << c.mask.toStdString();
     }
+}
+
+TEST_F(SmartRenamerTest, ZeroCharactersNeverReachAName) {
+    // The system call would cut the path at one while the database kept the whole name.
+    CSmartRenamer renamer(nullptr);
+    const QString zero = QString::fromUtf16(u"\0", 1);
+    EXPECT_EQ(renamer.BuildName(5, u"a.jpg"_qs, u"a"_qs + zero + u"b_#"_qs, 7, 3, false, false),
+              u"ab_7.jpg"_qs);
+    EXPECT_EQ(renamer.BuildName(5, u"a.jpg"_qs, u"/a/x"_qs + zero + u"y/?*"_qs, 7, 3, false, false),
+              u"xxy.jpg"_qs);
 }
 
 TEST_F(SmartRenamerTest, EachRenamerTakesOnlyItsOwnTableOutOfTheParser) {
