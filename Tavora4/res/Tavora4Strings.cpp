@@ -17,6 +17,8 @@ void RegisterTavora4Strings() {
         {5, u"Tavora has noticed some errors during execution.\nThese errors have been written "
             u"to the log file \n%s\nPlease check the log file and notify the program author "
             u"about these error conditions."},
+        {36, u"Application is initializing..."},
+        {37, u"Loading supporting libraries and Add-Ins..."},
         {121, u"Open Database"},
         {122, u"*.tqd4"},
         {127, u"Tavora Databases (*.tqd4)|*.tqd4||"},
@@ -73,16 +75,26 @@ void RegisterTavora4Strings() {
         {2219, u"TV Panel Thumbnail Fill Color"},
         {2220, u"Filtered Caption Color"},
         {2221, u"Filtered Caption Text Color"},
+        {9910, u"Another copy of Tavora is currently running!\nYou can only run one copy of Tavora "
+               u"at a time."},
         {9920, u"https://www.kestrane.com/"},
         {9924, u"https://www.kestrane.com/forum/"},
         {9996, u"&Paste as new image\tCtrl+V"},
         {9997, u"&Paste...\\Ctrl+V"},
         {9998, u"Updating the modified image in all open databases..."},
+        {9999, u"Tavora RessourceMonitor has found a minor problem:\n\nThere is very low disk space "
+               u"drive %s\n\nThis drive is used to store temporary files. To avoid disk shortage "
+               u"problems running Tavora or other applications, please make some room on that disk "
+               u"by moving/deleting some files."},
         {12984, u"<b>User tools</b> are desktop shortcuts (\".desktop\" files) kept in the folder "
                 u"that opens now. Each shortcut becomes an entry of the Tools menu, and every "
                 u"sub-folder becomes a sub-menu holding the shortcuts inside it.<br><br>To add a "
                 u"tool, copy a program's shortcut from your desktop's application menu into this "
                 u"folder, or create a new \".desktop\" file there."},
+        {14203, u"One or more folders settings required by Tavora are not valid or not accessible!"
+                u"\n\nPlease go to the 'Options' menu and choose 'Preferences'.\nSwitch to the "
+                u"'General' tab and make sure that all folders configured there are valid and point "
+                u"to the correct locations below the Tavora installation folder."},
         {57344, u"kestrane.com Tavora"},
         {57345, u"For Help, press F1"},
     });

@@ -1,0 +1,268 @@
+#include "TavoraApp.h"
+
+#include "InstanceGuard.h"
+#include "KSPlugInManager.h"
+#include "MainFrame.h"
+#include "QDLLogfile.h"
+#include "Settings.h"
+#include "SplashWnd.h"
+#include "TQFile.h"
+#include "TQFileAssoc.h"
+#include "TQFileFunctions.h"
+#include "TQFormat.h"
+#include "TQGUIHTMLRenderer.h"
+#include "TQMessageBox.h"
+#include "TQMultiDocTemplate.h"
+#include "TQProfile.h"
+#include "TQStringTable.h"
+#include "Tavora4Strings.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+#include <unistd.h>
+
+namespace {
+
+constexpr char16_t Source[] = u"TavoraApp";
+constexpr uint32_t OtherInstanceId = 9910;
+constexpr uint32_t InitializingTextId = 36;
+constexpr uint32_t LoadingLibrariesTextId = 37;
+constexpr uint32_t IdleTextId = 57345;
+constexpr uint32_t RotateWarningPrompt = 12951;
+constexpr uint32_t EngineSuccess = 10001;
+
+const QString Settings = QStringLiteral("Settings");
+
+// The version-3 files of the user and the names this version gives them.
+constexpr std::pair<const char16_t*, const char16_t*> Version3Files[] = {
+    {u"Tavora.tqv", u"Tavora4.tqv"},         {u"TavoraWorkspaces.tqw", u"TavoraWorkspaces4.tqw"},
+    {u"tqiptctmpl.dat", u"tqiptctmpl4.dat"}, {u"tqiptcusr.dat", u"tqiptcusr4.dat"},
+    {u"tqiptcusr.ipt", u"tqiptcusr4.ipt"},   {u"tqraw.cfg", u"tqraw4.cfg"},
+};
+
+// The file types whose desktop applications become user tools on a first run.
+constexpr const char16_t* UserToolTypes[] = {
+    u".psd", u".jpg", u".tif", u".tiff", u".crw", u".cr2", u".nef", u".bmp", u".mp3",
+};
+
+CTavoraApp::ModifierQuery& ModifierQueryHook() {
+    static CTavoraApp::ModifierQuery query = [] { return QGuiApplication::queryKeyboardModifiers(); };
+    return query;
+}
+
+void Informal(const QString& text) {
+    if (CQDLLogfile* log = CTavoraApp::GetLogFile())
+        log->AddInformal(text, 2, 0, Source);
+}
+
+void Warn(const QString& text, int line) {
+    if (CQDLLogfile* log = CTavoraApp::GetLogFile())
+        log->AddWarning(text, 1, line, Source);
+}
+
+void Error(const QString& text, int line) {
+    if (CQDLLogfile* log = CTavoraApp::GetLogFile())
+        log->AddError(text, line, Source);
+}
+
+QString String(uint32_t id) {
+    RegisterTavora4Strings();
+    return TQStringTable::Lookup(id).value_or(QString());
+}
+
+void EnsureFolder(const QString& folder, const QString& warning, int line) {
+    if (!folder.isEmpty() && !FolderExists(folder) && !QDir().mkpath(folder))
+        Warn(warning, line);
+}
+
+} // namespace
+
+void CTavoraApp::SetModifierQuery(ModifierQuery query) {
+    ModifierQueryHook() = query ? std::move(query)
+                                : [] { return QGuiApplication::queryKeyboardModifiers(); };
+}
+
+bool CTavoraApp::InitInstance(const QString& commandLineFile) {
+    m_bOtherInstanceRunning = false;
+    CTQGUIHTMLRenderer::InitQHTML();
+    m_pInstanceGuard = std::make_unique<CInstanceGuard>();
+    if (!m_pInstanceGuard->Acquire([this](const QString& path) { OnShellOpen(path); })) {
+        m_bOtherInstanceRunning = true;
+        // The running copy opens the file itself; the box only tells of a copy that could
+        // not be reached.
+        if (commandLineFile.isEmpty() || !CInstanceGuard::HandOver(commandLineFile))
+            TQMessageBox::Show(String(OtherInstanceId), MB_OK | MB_ICONINFORMATION, OtherInstanceId);
+        return false;
+    }
+    return RunStartupSteps(commandLineFile);
+}
+
+bool CTavoraApp::RunStartupSteps(const QString& commandLineFile) {
+    if (CTQProfile::GetInt(Settings, u"RSV"_qs, 3) < 4) {
+        MigrateVersion3Settings();
+        m_bProfileImported = true;
+    }
+    const bool firstRun = CTQProfile::GetInt(Settings, u"FirstRun"_qs, 0) < 3;
+    m_pSettings = std::make_unique<CSettings>();
+    m_bSettingsLoaded = false;
+    OpenLogFile();
+    AttachLog();
+    // Automation objects are registered inside the process: there is nothing that can fail.
+    LockIdle(true);
+    EnableIdleProcessing(false);
+    Informal(u"Application class successfully registered"_qs);
+    Informal(u"+ InitInstance begin"_qs);
+    m_ResourceCache.Load();
+    Informal(u"  Resource Cache init completed"_qs);
+    const auto instance = reinterpret_cast<uintptr_t>(&CTavoraApp::GetAppFolder);
+    Informal(TQFormat(u"  Resource Cache init completed, instance id %X, res id %d",
+                      uint32_t(instance), int32_t(instance)));
+    if (CTQProfile::GetInt(Settings, u"AppVerTag"_qs, 0) < 1) {
+        CTQProfile::WriteInt(u"Settings\\DlgPrompt"_qs, u"ID"_qs + QString::number(RotateWarningPrompt), 0);
+        CTQProfile::WriteInt(Settings, u"AppVerTag"_qs, 1);
+    }
+    CTQProfile::WriteString(Settings, u"HelpFileName"_qs, GetAppFolder() + u"help/index.html"_qs);
+    if (m_bProfileImported)
+        ImportVersion3Files();
+    m_pMainFrame = std::make_unique<CMainFrame>();
+    m_pMainFrame->SetUserToolsFolder(GetCommonAppDataFolder() + u"UserTools"_qs);
+    m_pSettings->Data.AppResourceFolder = GetAppFolder() + u"appres/"_qs;
+    if (firstRun)
+        CreateUserToolShortcuts();
+    m_pSettings->Load();
+    m_bSettingsLoaded = true;
+    Informal(u"  Settings loaded"_qs);
+    LoadLabelNames();
+    LoadFileLinks();
+    if (!RunStartupChecks()) {
+        Warn(u"Startup Check failed. Quitting application!"_qs, __LINE__);
+        return false;
+    }
+    CSplashWnd::EnableSplashScreen(true);
+    Informal(u" SPlash enabled"_qs);
+    CSplashWnd::ShowSplashScreen(m_pMainFrame.get());
+    Informal(u" Splash showing"_qs);
+    if (!LoadMainFrame())
+        return false;
+    const bool skipDatabase = AskSafeStart();
+    Informal(geteuid() == 0 ? u"  User is an administrator or running under elevated privileges"_qs
+                            : u"  User is not an administrator"_qs);
+    EnsureFolder(m_pSettings->Data.PresetFolder, u"Preset Path not found and unable to create it!"_qs,
+                 __LINE__);
+    EnsureFolder(m_pSettings->Data.ScriptFolder, u"Script Path not found and unable to create it!"_qs,
+                 __LINE__);
+    if (!LoadGlobalVariables())
+        return false;
+    Informal(u"  Variable parser started"_qs);
+    LoadWorkspaces();
+    Informal(u"  Workspaces loaded"_qs);
+    m_pMainFrame->setAcceptDrops(false);
+    RegisterShellFileTypes();
+    Informal(u"  OLE and Shell registration completed"_qs);
+    CTQProfile::WriteString(QString(), u"AppPath"_qs, GetAppFolder());
+    const QString plugIns = GetAppFolder() + u"PlugIns/"_qs;
+    m_ImgEngine.SetLogFile(&m_Log);
+    m_ImgEngine.SetPlugInPath(plugIns);
+    static_cast<void>(KSPlugInManager::Instance().Startup(&m_Log, plugIns));
+    m_pMainFrame->SetStatusTextId(LoadingLibrariesTextId);
+    if (const uint32_t result = m_ImgEngine.Startup(); result != EngineSuccess) {
+        if (CQDLLogfile* log = GetLogFile())
+            log->AddError(result, u"Image Engine Startup failed"_qs, __LINE__, Source);
+        return false;
+    }
+    Informal(u"  Image Engine started"_qs);
+    if (!commandLineFile.isEmpty()) {
+        TQMultiDocTemplate* database = GetDatabaseTemplate();
+        if (!database || !database->OpenDocumentFile(commandLineFile, true))
+            return false;
+    }
+    SetGreetingWanted(commandLineFile.isEmpty());
+    Informal(u"  Command line processing completed"_qs);
+    if (CTQProfile::GetInt(Settings, u"MFShwCmd"_qs, -1) == -1)
+        m_pMainFrame->show();
+    else
+        m_pMainFrame->showMaximized();
+    // The status bar shows the idle text once the start is done.
+    m_pMainFrame->SetStatusTextId(IdleTextId);
+    Informal(u"- InitInstance completed"_qs);
+    EnableIdleProcessing(true);
+    LockIdle(false);
+    ReopenLastDatabase(!commandLineFile.isEmpty(), skipDatabase);
+    ReadAutoMouseWheel();
+    return true;
+}
+
+bool CTavoraApp::LoadMainFrame() {
+    if (!m_pMainFrame->LoadFrame()) {
+        Error(u" Loading of mainframe window failed"_qs, __LINE__);
+        return false;
+    }
+    m_pMainFrame->CreateProgressBar();
+    m_pMainFrame->SetStatusTextId(InitializingTextId);
+    return true;
+}
+
+// CTRL held at the start offers a start without the last database and the application
+// script; true when the user took it.
+bool CTavoraApp::AskSafeStart() {
+    bool skip = false;
+    if (ModifierQueryHook()() & Qt::ControlModifier) {
+        m_pMainFrame->raise();
+        QApplication::alert(m_pMainFrame.get());
+        skip = TQMessageBox::Show(
+                   u"Tavora has detected that you are holding down the CTRL key.\r\nDo you want "
+                   u"to launch Tavora without loading a database and without running the "
+                   u"Application script?"_qs,
+                   MB_YESNO | MB_ICONQUESTION, 0) == IDYES;
+    }
+    if (skip)
+        Informal(u"User holds down <CTRL> while starting Tavora. Skipping database load and "
+                 u"Application script execution!"_qs);
+    m_pSettings->Data.AppScriptEvents = !skip;
+    m_pSettings->Data.DBScriptEvents = true;
+    return skip;
+}
+
+void CTavoraApp::ImportVersion3Files() {
+    const QSettings old(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                            u"/Kestrane/Tavora3.conf"_qs,
+                        QSettings::IniFormat);
+    const QString oldProgram = old.value(u"AppPath"_qs).toString();
+    const QString data = GetAppDataFolder();
+    for (const auto& [from, to] : Version3Files)
+        if (FileExists(data + QString::fromUtf16(from)))
+            CTQFile::CopyFileW(data + QString::fromUtf16(from), data + QString::fromUtf16(to), false);
+    if (oldProgram.isEmpty())
+        return;
+    const QDir tools(QDir(oldProgram).filePath(u"UserTools"_qs));
+    const QString target = GetCommonAppDataFolder() + u"UserTools/"_qs;
+    QDir().mkpath(target);
+    for (const QString& name : tools.entryList(QDir::Files))
+        CTQFile::CopyFileW(tools.filePath(name), target + name, true);
+}
+
+void CTavoraApp::CreateUserToolShortcuts() {
+    const QString folder = m_pMainFrame->GetUserToolsFolder();
+    QDir().mkpath(folder);
+    for (const char16_t* type : UserToolTypes) {
+        SFileAssocInfo info;
+        if (CTQFileAssoc::GetAssociation(QString::fromUtf16(type), info))
+            CreateShortcut(folder, info);
+    }
+}
+
+void CTavoraApp::OnShellOpen(const QString& path) {
+    const QFileInfo file(path);
+    if (file.isAbsolute() && file.isFile()) {
+        if (TQMultiDocTemplate* database = GetDatabaseTemplate())
+            database->OpenDocumentFile(path, true);
+    }
+    if (m_pMainFrame) {
+        m_pMainFrame->showNormal();
+        m_pMainFrame->raise();
+        m_pMainFrame->activateWindow();
+    }
+}
