@@ -200,6 +200,8 @@ bool CTavoraApp::LoadMainFrame() {
         Error(u" Loading of mainframe window failed"_qs, __LINE__);
         return false;
     }
+    for (const std::unique_ptr<TQMultiDocTemplate>& docTemplate : m_templates)
+        docTemplate->SetMdiArea(m_pMainFrame->GetMdiArea());
     m_pMainFrame->CreateProgressBar();
     m_pMainFrame->SetStatusTextId(InitializingTextId);
     return true;

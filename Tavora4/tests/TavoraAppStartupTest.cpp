@@ -1,20 +1,27 @@
+#include "FakeDatabaseDocument.h"
 #include "GuiTestApplication.h"
 #include "InstanceGuard.h"
 #include "MainFrame.h"
+#include "RecordingView.h"
 #include "Settings.h"
 #include "StartupTestSupport.h"
 #include "TQMessageBox.h"
+#include "TQChildFrame.h"
+#include "TQMultiDocTemplate.h"
 #include "TQProfile.h"
 #include "TavoraApp.h"
+#include "TempFolder.h"
 #include "WFile.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QMenuBar>
+#include <QProcess>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
+#include <csignal>
 #include <thread>
 
 namespace {
@@ -149,6 +156,84 @@ TEST_F(TavoraAppStartupTest, CtrlAndYesStartsWithoutDatabaseAndScript) {
     EXPECT_FALSE(m_app->GetSettings()->Data.AppScriptEvents);
     EXPECT_TRUE(m_app->GetSettings()->Data.DBScriptEvents);
     m_app->ExitInstance();
+}
+
+} // namespace
+
+namespace {
+
+// A database template of fake documents, added before the start as the real ones will be.
+class TavoraAppShellOpenTest : public TavoraAppStartupTest {
+protected:
+    TavoraAppShellOpenTest() {
+        auto made = std::make_unique<TQMultiDocTemplate>(
+            129, u"Database"_qs, [] { return std::make_unique<FakeDatabaseDocument>(); },
+            [] { return std::make_unique<TQChildFrame>(); },
+            [] { return std::make_unique<RecordingView>(); });
+        m_database = made.get();
+        m_app->AddDocTemplate(std::move(made));
+    }
+    std::vector<QString> OpenPaths() const {
+        std::vector<QString> paths;
+        for (const QPointer<TQDocument>& document : m_database->GetDocuments())
+            paths.push_back(static_cast<FakeDatabaseDocument*>(document.data())->GetPathName());
+        return paths;
+    }
+    TQMultiDocTemplate* m_database = nullptr;
+};
+
+TEST_F(TavoraAppShellOpenTest, AFileOnTheCommandLineOpensInsteadOfTheLastDatabase) {
+    const QString file = m_env.Home() + u"/photos.tqd4"_qs;
+    WriteFile(file, "db");
+    ASSERT_TRUE(m_app->InitInstance(file));
+    EXPECT_EQ(OpenPaths(), std::vector<QString>{file});
+    m_app->ExitInstance();
+}
+
+// Only an absolute path of an existing regular file opens; the window stays either way.
+TEST_F(TavoraAppShellOpenTest, AHandedOverPathOpensOnlyWhenItIsAnExistingFile) {
+    ASSERT_TRUE(m_app->InitInstance());
+    const QString file = m_env.Home() + u"/photos.tqd4"_qs;
+    WriteFile(file, "db");
+    for (const QString& refused : {u"photos.tqd4"_qs, m_env.Home() + u"/gone.tqd4"_qs, m_env.Home()})
+        m_app->OnShellOpen(refused);
+    EXPECT_TRUE(OpenPaths().empty());
+    std::atomic<bool> acknowledged = false;
+    std::thread second([&] { acknowledged = CInstanceGuard::HandOver(file); });
+    for (int i = 0; i < 500 && OpenPaths().empty(); ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    second.join();
+    EXPECT_TRUE(acknowledged);
+    EXPECT_EQ(OpenPaths(), std::vector<QString>{file});
+    EXPECT_TRUE(m_app->GetMainFrame()->isVisible());
+    m_app->ExitInstance();
+}
+
+// The built program, offscreen in a fresh user, starts, and SIGTERM ends it cleanly.
+TEST(TavoraProgramSmokeTest, StartsAndEndsOnSigterm) {
+    TempFolder home;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"QT_QPA_PLATFORM"_qs, u"offscreen"_qs);
+    env.insert(u"HOME"_qs, home.Folder());
+    env.insert(u"XDG_CONFIG_HOME"_qs, home.Folder() + u"/config"_qs);
+    env.insert(u"XDG_DATA_HOME"_qs, home.Folder() + u"/data"_qs);
+    env.insert(u"XDG_STATE_HOME"_qs, home.Folder() + u"/state"_qs);
+    env.insert(u"XDG_RUNTIME_DIR"_qs, home.Folder() + u"/run"_qs);
+    QDir().mkpath(home.Folder() + u"/run"_qs);
+    const QString logFile = home.Folder() + u"/state/Kestrane/Tavora4/TAVORA4_LOG.LOG"_qs;
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.start(QString::fromUtf8(TAVORA4_PROGRAM), QStringList());
+    ASSERT_TRUE(program.waitForStarted(10'000));
+    for (int i = 0; i < 600 && !ReadLogFile(logFile).contains(u"- InitInstance completed"_qs); ++i)
+        program.waitForFinished(100);
+    ASSERT_TRUE(ReadLogFile(logFile).contains(u"- InitInstance completed"_qs))
+        << program.readAllStandardError().toStdString();
+    ::kill(pid_t(program.processId()), SIGTERM);
+    ASSERT_TRUE(program.waitForFinished(30'000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+    EXPECT_TRUE(ReadLogFile(logFile).trimmed().endsWith(u"- ExitInstance completed"_qs));
 }
 
 } // namespace
