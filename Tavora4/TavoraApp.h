@@ -271,6 +271,7 @@ private:
     bool RunStartupSteps(const QString& commandLineFile);
     bool LoadMainFrame();
     bool AskSafeStart();
+    void StartUpdateClock();
     void ImportVersion3Files();
     void CreateUserToolShortcuts();
     void LogDump();

@@ -18,6 +18,8 @@
 #include "Tavora4Strings.h"
 
 #include <QApplication>
+#include <QDateTime>
+#include <QtEndian>
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
@@ -190,9 +192,22 @@ bool CTavoraApp::RunStartupSteps(const QString& commandLineFile) {
     Informal(u"- InitInstance completed"_qs);
     EnableIdleProcessing(true);
     LockIdle(false);
+    StartUpdateClock();
     ReopenLastDatabase(!commandLineFile.isEmpty(), skipDatabase);
     ReadAutoMouseWheel();
     return true;
+}
+
+// The first start sets the clock of the update prompt: it comes "UpdateCheckDays" days
+// later. The prompt itself and its check come with the update check.
+void CTavoraApp::StartUpdateClock() {
+    if (CTQProfile::GetInt(Settings, u"AllowUpdateCheck"_qs, 1) == 0 ||
+        CTQProfile::Contains(Settings, u"LastUpdateCheck"_qs))
+        return;
+    const int64_t now = QDateTime::currentSecsSinceEpoch();
+    QByteArray stamp(sizeof(now), '\0');
+    qToLittleEndian(now, stamp.data());
+    CTQProfile::WriteBinary(Settings, u"LastUpdateCheck"_qs, stamp);
 }
 
 bool CTavoraApp::LoadMainFrame() {

@@ -79,6 +79,7 @@ TEST_F(TavoraAppStartupTest, FirstStartShowsTheMainWindowAndExitSavesTheUsersSta
     EXPECT_EQ(CTQProfile::GetInt(Settings, u"RSV"_qs, 0), 4);
     EXPECT_EQ(CTQProfile::GetInt(Settings, u"AppVerTag"_qs, 0), 1);
     EXPECT_EQ(CTQProfile::GetInt(Settings, u"AutoMouseWheel"_qs, 0), 1);
+    EXPECT_EQ(CTQProfile::GetBinary(Settings, u"LastUpdateCheck"_qs).size(), 8);
     EXPECT_EQ(CTQProfile::GetString(QString(), u"AppPath"_qs, QString()), CTavoraApp::GetAppFolder());
     EXPECT_EQ(CTQProfile::GetString(Settings, u"HelpFileName"_qs, QString()),
               CTavoraApp::GetAppFolder() + u"help/index.html"_qs);
