@@ -1,5 +1,6 @@
 #include "TavoraApp.h"
 
+#include "FirstPaintReport.h"
 #include "InstanceGuard.h"
 #include "KSPlugInManager.h"
 #include "MainFrame.h"
@@ -217,6 +218,7 @@ bool CTavoraApp::LoadMainFrame() {
     }
     for (const std::unique_ptr<TQMultiDocTemplate>& docTemplate : m_templates)
         docTemplate->SetMdiArea(m_pMainFrame->GetMdiArea());
+    CFirstPaintReport::Watch(m_pMainFrame.get());
     m_pMainFrame->CreateProgressBar();
     m_pMainFrame->SetStatusTextId(InitializingTextId);
     return true;
