@@ -12,6 +12,7 @@
 #include "TavoraApp.h"
 #include "TempFolder.h"
 #include "WFile.h"
+#include "WheelTestSupport.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -107,6 +108,7 @@ TEST_F(TavoraAppStartupTest, AnotherRunningCopyRefusesTheStart) {
     struct Case {
         QString file;
     };
+    m_app.reset();
     for (const Case& c : {Case{}, Case{m_env.Home() + u"/a.tqd4"_qs}}) {
         CTavoraApp app;
         EXPECT_FALSE(app.InitInstance(c.file));
@@ -157,6 +159,27 @@ TEST_F(TavoraAppStartupTest, CtrlAndYesStartsWithoutDatabaseAndScript) {
     EXPECT_FALSE(m_app->GetSettings()->Data.AppScriptEvents);
     EXPECT_TRUE(m_app->GetSettings()->Data.DBScriptEvents);
     m_app->ExitInstance();
+}
+
+// "AutoMouseWheel" absent is written as 1 and leaves the wheel under the cursor; 0 sends it
+// to the focused widget.
+TEST_F(TavoraAppStartupTest, AutoMouseWheelChoosesTheWheelsReceiver) {
+    struct Case {
+        int setting;
+        WheelReceiver receiver;
+    };
+    m_app.reset();
+    for (const Case& c : {Case{-1, WheelReceiver::Hovered}, Case{0, WheelReceiver::Focused}}) {
+        if (c.setting == -1)
+            CTQProfile::Remove(Settings, u"AutoMouseWheel"_qs);
+        else
+            CTQProfile::WriteInt(Settings, u"AutoMouseWheel"_qs, c.setting);
+        CTavoraApp app;
+        ASSERT_TRUE(app.InitInstance()) << c.setting;
+        EXPECT_EQ(CTQProfile::GetInt(Settings, u"AutoMouseWheel"_qs, -1), c.setting == -1 ? 1 : 0);
+        EXPECT_EQ(SendWheelBesideFocus(), c.receiver) << c.setting;
+        app.ExitInstance();
+    }
 }
 
 } // namespace
