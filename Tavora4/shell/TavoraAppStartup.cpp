@@ -25,6 +25,7 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <dlfcn.h>
 #include <unistd.h>
 
 namespace {
@@ -76,6 +77,14 @@ QString String(uint32_t id) {
     return TQStringTable::Lookup(id).value_or(QString());
 }
 
+// Where the program was loaded: the module handle of the start-up's log line.
+uintptr_t LoadAddress() {
+    Dl_info info {};
+    return dladdr(reinterpret_cast<const void*>(&LoadAddress), &info) != 0
+               ? reinterpret_cast<uintptr_t>(info.dli_fbase)
+               : 0;
+}
+
 void EnsureFolder(const QString& folder, const QString& warning, int line) {
     if (!folder.isEmpty() && !FolderExists(folder) && !QDir().mkpath(folder))
         Warn(warning, line);
@@ -96,7 +105,8 @@ bool CTavoraApp::InitInstance(const QString& commandLineFile) {
         m_bOtherInstanceRunning = true;
         // The running copy opens the file itself; the box only tells of a copy that could
         // not be reached.
-        if (commandLineFile.isEmpty() || !CInstanceGuard::HandOver(commandLineFile))
+        if (commandLineFile.isEmpty() ||
+            !CInstanceGuard::HandOver(QFileInfo(commandLineFile).absoluteFilePath()))
             TQMessageBox::Show(String(OtherInstanceId), MB_OK | MB_ICONINFORMATION, OtherInstanceId);
         return false;
     }
@@ -120,9 +130,8 @@ bool CTavoraApp::RunStartupSteps(const QString& commandLineFile) {
     Informal(u"+ InitInstance begin"_qs);
     m_ResourceCache.Load();
     Informal(u"  Resource Cache init completed"_qs);
-    const auto instance = reinterpret_cast<uintptr_t>(&CTavoraApp::GetAppFolder);
     Informal(TQFormat(u"  Resource Cache init completed, instance id %X, res id %d",
-                      uint32_t(instance), int32_t(instance)));
+                      uint32_t(LoadAddress()), int32_t(LoadAddress())));
     if (CTQProfile::GetInt(Settings, u"AppVerTag"_qs, 0) < 1) {
         CTQProfile::WriteInt(u"Settings\\DlgPrompt"_qs, u"ID"_qs + QString::number(RotateWarningPrompt), 0);
         CTQProfile::WriteInt(Settings, u"AppVerTag"_qs, 1);
