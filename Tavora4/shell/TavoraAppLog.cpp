@@ -78,9 +78,9 @@ bool VersionFromSoName(const QString& path, uint32_t parts[4]) {
     return true;
 }
 
-bool OwnVersion(const QString& name, uint32_t parts[4]) {
+bool OwnVersion(const QString& path, uint32_t parts[4]) {
     SFileVersionInfo info;
-    if (!GetFileVersionInfoRecord(name, info))
+    if (!GetFileVersionInfoRecord(path, info))
         return false;
     parts[0] = info.fixedInfo.fileVersionMS >> 16;
     parts[1] = info.fixedInfo.fileVersionMS & 0xFFFF;
@@ -96,13 +96,15 @@ QString DateAndTime(const statx_timestamp& stamp) {
            locale.toString(time.time(), u"HH:mm"_qs);
 }
 
-// "Created" is the birth time where the file system keeps one, else the status change.
+// "Created" is the birth time where the file system keeps one (some report it as 0), else
+// the status change.
 QString TimesText(const QString& path) {
     struct statx info {};
     if (statx(AT_FDCWD, QFile::encodeName(path).constData(), 0, STATX_BASIC_STATS | STATX_BTIME,
               &info) != 0)
         return QString();
-    const statx_timestamp& created = (info.stx_mask & STATX_BTIME) ? info.stx_btime : info.stx_ctime;
+    const bool born = (info.stx_mask & STATX_BTIME) && info.stx_btime.tv_sec != 0;
+    const statx_timestamp& created = born ? info.stx_btime : info.stx_ctime;
     return TQFormat(u"    Created(%s), Accessed(%s), Modified(%s)", DateAndTime(created),
                     DateAndTime(info.stx_atime), DateAndTime(info.stx_mtime));
 }
@@ -247,7 +249,7 @@ void CTavoraApp::LogLibraryVersion(CQDLLogfile& log, const QString& name) {
     const QString folder = FolderOf(path);
     const QString file = QFileInfo(path).fileName();
     uint32_t parts[4] = {};
-    if (!OwnVersion(file, parts) && !VersionFromSoName(path, parts)) {
+    if (!OwnVersion(path, parts) && !VersionFromSoName(path, parts)) {
         line(TQFormat(u"  [%s%s], no version information in library", folder, file));
         return;
     }

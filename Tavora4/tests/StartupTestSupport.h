@@ -15,6 +15,7 @@ public:
     StartupEnvironment() {
         Set("XDG_STATE_HOME", StateHome());
         Set("XDG_RUNTIME_DIR", Home() + u"/run"_qs);
+        QFile::setPermissions(Home() + u"/run"_qs, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         CSplashWnd::SetCloseDelay(std::chrono::milliseconds(1));
     }
     ~StartupEnvironment() { CSplashWnd::SetCloseDelay(std::chrono::seconds(10)); }

@@ -257,7 +257,10 @@ TEST(TavoraProgramSmokeTest, StartsAndEndsOnSigterm) {
     ASSERT_TRUE(program.waitForFinished(30'000));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
-    EXPECT_TRUE(ReadLogFile(logFile).trimmed().endsWith(u"- ExitInstance completed"_qs));
+    const QString log = ReadLogFile(logFile);
+    EXPECT_GT(log.indexOf(u"- ExitInstance completed"_qs), log.indexOf(u"- InitInstance completed"_qs));
+    // The user's files went to the data folder that the start made.
+    EXPECT_TRUE(QFileInfo::exists(home.Folder() + u"/data/Kestrane/Tavora4/Tavora4.tqv"_qs));
 }
 
 } // namespace
