@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QLocalSocket>
 #include <QMenuBar>
 #include <QProcess>
 #include <QTimer>
@@ -230,6 +231,38 @@ TEST_F(TavoraAppShellOpenTest, AHandedOverPathOpensOnlyWhenItIsAnExistingFile) {
     EXPECT_TRUE(acknowledged);
     EXPECT_EQ(OpenPaths(), std::vector<QString>{file});
     EXPECT_TRUE(m_app->GetMainFrame()->isVisible());
+    m_app->ExitInstance();
+}
+
+// Whatever another process sends, nothing opens but a path of an existing file, and the
+// running copy goes on: long lines, bytes that are no UTF-8, a zero byte, no line end.
+TEST_F(TavoraAppShellOpenTest, DamagedHandOversOpenNothing) {
+    ASSERT_TRUE(m_app->InitInstance());
+    const QString file = m_env.Home() + u"/photos.tqd4"_qs;
+    WriteFile(file, "db");
+    const QByteArray path = file.toUtf8();
+    const QByteArray sent[] = {
+        QByteArray(5000, 'a') + '\n', path + QByteArray(5000, '/') + '\n', "\xff\xfe/\xc3\n",
+        path + QByteArray(1, '\0') + "x\n", path, "\n", QByteArray(64 * 1024, '\n'),
+    };
+    for (const QByteArray& bytes : sent) {
+        std::atomic<bool> done = false;
+        std::thread other([&] {
+            QLocalSocket socket;
+            socket.connectToServer(CInstanceGuard::Folder() + u"TavoraIsRunning4.socket"_qs);
+            if (socket.waitForConnected(2000)) {
+                socket.write(bytes);
+                socket.waitForBytesWritten(2000);
+                socket.waitForReadyRead(200);
+            }
+            done = true;
+        });
+        while (!done)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        other.join();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_TRUE(OpenPaths().empty());
     m_app->ExitInstance();
 }
 
