@@ -1,4 +1,5 @@
 #include "FakeDatabaseDocument.h"
+#include "FakeVolumeProvider.h"
 #include "GuiTestApplication.h"
 #include "InstanceGuard.h"
 #include "MainFrame.h"
@@ -23,6 +24,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
+#include <stdexcept>
 #include <csignal>
 #include <thread>
 
@@ -144,6 +146,26 @@ TEST_F(TavoraAppStartupTest, AStartWithAFileHandsItToTheRunningCopy) {
     running.join();
     EXPECT_EQ(received, file);
     EXPECT_TRUE(m_env.Boxes().empty());
+}
+
+// Checks ended by an exception stop the start, and the exit leaves the user's workspaces
+// and variables as they were.
+TEST_F(TavoraAppStartupTest, AStartStoppedByTheChecksKeepsTheUsersFiles) {
+    QDir().mkpath(m_env.AppData());
+    WriteFile(m_env.AppData() + u"Tavora4.tqv"_qs, "variables");
+    WriteFile(m_env.AppData() + u"TavoraWorkspaces4.tqw"_qs, "workspaces");
+    auto lowSpace = FakeVolumeProvider::Scoped(
+        {FakeVolumeProvider::Make({u"/"_qs, u"/"_qs, u"ext4"_qs, u"/dev/sda1"_qs, 8, 1}, {}, {},
+                                  {1, 1u << 30, 255, false})});
+    TQMessageBox::SetHandler([](const QString&, uint32_t, uint32_t) -> int {
+        throw std::runtime_error("no answer");
+    });
+    EXPECT_FALSE(m_app->InitInstance());
+    m_app->ExitInstance();
+    ExpectInOrder(AppLog(), {u"+ Running Startup checks", u"- Startup checks failed due to an exception",
+                             u"Startup Check failed. Quitting application!", u"- ExitInstance completed"});
+    EXPECT_EQ(ReadFile(m_env.AppData() + u"Tavora4.tqv"_qs), "variables");
+    EXPECT_EQ(ReadFile(m_env.AppData() + u"TavoraWorkspaces4.tqw"_qs), "workspaces");
 }
 
 // CTRL held and Yes: no database, no application script.
