@@ -269,6 +269,11 @@ private:
     void FillRecentMenu(CCmdUI* ui, QMenu* menu, QAction* placeholder);
 
     bool RunStartupSteps(const QString& commandLineFile);
+    bool BeginStart();
+    bool LoadSettingsAndFrame(bool firstRun, bool& skipDatabase);
+    bool LoadUserState();
+    bool StartEnginesAndCommand(const QString& commandLineFile);
+    void FinishStart(const QString& commandLineFile, bool skipDatabase);
     bool LoadMainFrame();
     bool AskSafeStart();
     void StartUpdateClock();

@@ -114,6 +114,18 @@ bool CTavoraApp::InitInstance(const QString& commandLineFile) {
 }
 
 bool CTavoraApp::RunStartupSteps(const QString& commandLineFile) {
+    const bool firstRun = BeginStart();
+    bool skipDatabase = false;
+    if (!LoadSettingsAndFrame(firstRun, skipDatabase) || !LoadUserState() ||
+        !StartEnginesAndCommand(commandLineFile))
+        return false;
+    FinishStart(commandLineFile, skipDatabase);
+    return true;
+}
+
+// The profile's version and marks, the settings object, the log and the values every start
+// writes; true on a first run.
+bool CTavoraApp::BeginStart() {
     if (CTQProfile::GetInt(Settings, u"RSV"_qs, 3) < 4) {
         MigrateVersion3Settings();
         m_bProfileImported = true;
@@ -139,6 +151,12 @@ bool CTavoraApp::RunStartupSteps(const QString& commandLineFile) {
     CTQProfile::WriteString(Settings, u"HelpFileName"_qs, GetAppFolder() + u"help/index.html"_qs);
     if (m_bProfileImported)
         ImportVersion3Files();
+    return firstRun;
+}
+
+// The main frame object, the settings, the checks, the splash and the frame's window, then
+// the CTRL question and the folders of presets and scripts.
+bool CTavoraApp::LoadSettingsAndFrame(bool firstRun, bool& skipDatabase) {
     m_pMainFrame = std::make_unique<CMainFrame>();
     m_pMainFrame->SetUserToolsFolder(GetCommonAppDataFolder() + u"UserTools"_qs);
     m_pSettings->Data.AppResourceFolder = GetAppFolder() + u"appres/"_qs;
@@ -159,13 +177,18 @@ bool CTavoraApp::RunStartupSteps(const QString& commandLineFile) {
     Informal(u" Splash showing"_qs);
     if (!LoadMainFrame())
         return false;
-    const bool skipDatabase = AskSafeStart();
+    skipDatabase = AskSafeStart();
     Informal(geteuid() == 0 ? u"  User is an administrator or running under elevated privileges"_qs
                             : u"  User is not an administrator"_qs);
     EnsureFolder(m_pSettings->Data.PresetFolder, u"Preset Path not found and unable to create it!"_qs,
                  __LINE__);
     EnsureFolder(m_pSettings->Data.ScriptFolder, u"Script Path not found and unable to create it!"_qs,
                  __LINE__);
+    return true;
+}
+
+// The global variables, the recent-database list and the desktop's registration.
+bool CTavoraApp::LoadUserState() {
     if (!LoadGlobalVariables())
         return false;
     Informal(u"  Variable parser started"_qs);
@@ -175,6 +198,11 @@ bool CTavoraApp::RunStartupSteps(const QString& commandLineFile) {
     RegisterShellFileTypes();
     Informal(u"  OLE and Shell registration completed"_qs);
     CTQProfile::WriteString(QString(), u"AppPath"_qs, GetAppFolder());
+    return true;
+}
+
+// The plug-ins and the image engine, then the file of the command line.
+bool CTavoraApp::StartEnginesAndCommand(const QString& commandLineFile) {
     const QString plugIns = GetAppFolder() + u"PlugIns/"_qs;
     m_ImgEngine.SetLogFile(&m_Log);
     m_ImgEngine.SetPlugInPath(plugIns);
@@ -193,6 +221,12 @@ bool CTavoraApp::RunStartupSteps(const QString& commandLineFile) {
     }
     SetGreetingWanted(commandLineFile.isEmpty());
     Informal(u"  Command line processing completed"_qs);
+    return true;
+}
+
+// Shows the window, ends the start's idle lock, then the update clock, the last database
+// and the wheel.
+void CTavoraApp::FinishStart(const QString& commandLineFile, bool skipDatabase) {
     if (CTQProfile::GetInt(Settings, u"MFShwCmd"_qs, -1) == -1)
         m_pMainFrame->show();
     else
@@ -205,7 +239,6 @@ bool CTavoraApp::RunStartupSteps(const QString& commandLineFile) {
     StartUpdateClock();
     ReopenLastDatabase(!commandLineFile.isEmpty(), skipDatabase);
     ReadAutoMouseWheel();
-    return true;
 }
 
 // The first start sets the clock of the update prompt: it comes "UpdateCheckDays" days
