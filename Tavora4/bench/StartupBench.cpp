@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
@@ -77,6 +78,7 @@ double TimeToFirstPaint(const char* program, const QString& home) {
 void StartToFirstPaint(benchmark::State& state, const char* program) {
     QTemporaryDir home;
     QDir().mkpath(home.path() + u"/run"_qs);
+    QFile::setPermissions(home.path() + u"/run"_qs, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     // The earlier run whose folders the measured starts find.
     if (TimeToFirstPaint(program, home.path()) < 0) {
         state.SkipWithError("the program showed no window");
