@@ -6,6 +6,7 @@
 #include "TQWorkspace.h"
 
 #include <QObject>
+#include <Qt>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -18,6 +19,8 @@
 class CCmdUI;
 class CGlobalVariables;
 class CTQImgMultiDocTemplate;
+class CInstanceGuard;
+class CMainFrame;
 class CSettings;
 class CStartupGreeting;
 class CTQFileLinks;
@@ -99,6 +102,28 @@ public:
     // labels and file links reloaded, and every document told (code 1). Nothing while the
     // idle lock is held.
     void ApplyGlobalOptions();
+    // The start-up, with the file the command line names (empty: none). False ends the
+    // program after ExitInstance.
+    bool InitInstance(const QString& commandLineFile = QString());
+    // The main window that InitInstance made; null before and after.
+    CMainFrame* GetMainFrame() const { return m_pMainFrame.get(); }
+    // The keys held at the start (tests hold CTRL through it).
+    using ModifierQuery = std::function<Qt::KeyboardModifiers()>;
+    static void SetModifierQuery(ModifierQuery query);
+    // A file another start handed over: an absolute path of an existing regular file
+    // opens as a database; the window comes to the front whether or not that worked.
+    void OnShellOpen(const QString& path);
+    // Opens the log ("LogEnable" 0: none) after moving the last one aside, and writes the
+    // dump of the system and the loaded libraries. Returns "LogEnable".
+    int OpenLogFile();
+    // One line with the version and times of a program file of ours or a loaded library.
+    static void LogLibraryVersion(CQDLLogfile& log, const QString& name);
+    // Completes and checks the folders the program needs; false when an exception ended
+    // the checks.
+    bool RunStartupChecks();
+    // The MIME type of the databases and the program's desktop entry, rewritten when their
+    // content differs from what this program file needs.
+    static void RegisterShellFileTypes();
     // The shut-down: first-run marks, the error warning, engines, then the user's state
     // (workspaces, global variables, settings) unless another instance runs.
     int ExitInstance();
@@ -269,6 +294,25 @@ private:
     CTQWorkspace* FindWorkspace(const QString& databasePath);
     void FillRecentMenu(CCmdUI* ui, QMenu* menu, QAction* placeholder);
 
+    bool RunStartupSteps(const QString& commandLineFile);
+    bool BeginStart();
+    void RegisterAutomationClasses();
+    bool LoadSettingsAndFrame(bool firstRun, bool& skipDatabase);
+    bool LoadUserState();
+    bool StartEnginesAndCommand(const QString& commandLineFile);
+    void FinishStart(const QString& commandLineFile, bool skipDatabase);
+    bool LoadMainFrame();
+    bool AskSafeStart();
+    void StartUpdateClock();
+    void ImportVersion3Files();
+    void CreateUserToolShortcuts();
+    void LogDump();
+
+    // Start-up clears it until the settings were read, so that an early end keeps the
+    // stored record.
+    bool m_bSettingsLoaded = true;
+    std::unique_ptr<CInstanceGuard> m_pInstanceGuard;
+    std::unique_ptr<CMainFrame> m_pMainFrame;
     int32_t m_nIdleLock = 0;
     std::vector<CTQWorkspace> m_Workspaces;
     bool m_bWorkspacesLoaded = false;

@@ -17,6 +17,8 @@ void RegisterTavora4Strings() {
         {5, u"Tavora has noticed some errors during execution.\nThese errors have been written "
             u"to the log file \n%s\nPlease check the log file and notify the program author "
             u"about these error conditions."},
+        {36, u"Application is initializing..."},
+        {37, u"Loading supporting libraries and Add-Ins..."},
         {121, u"Open Database"},
         {122, u"*.tqd4"},
         {127, u"Tavora Databases (*.tqd4)|*.tqd4||"},
@@ -86,11 +88,17 @@ void RegisterTavora4Strings() {
         {9901, u"Hue%d|Saturation%d|Value%d"},
         {9902, u"Hue%d|Lightness%d|Saturation%d"},
         {9903, u"Cyan%d|Magenta%d|Yellow%d|Black%d"},
+        {9910, u"Another copy of Tavora is currently running!\nYou can only run one copy of Tavora "
+               u"at a time."},
         {9920, u"https://www.kestrane.com/"},
         {9924, u"https://www.kestrane.com/forum/"},
         {9996, u"&Paste as new image\tCtrl+V"},
         {9997, u"&Paste...\\Ctrl+V"},
         {9998, u"Updating the modified image in all open databases..."},
+        {9999, u"Tavora RessourceMonitor has found a minor problem:\n\nThere is very low disk space "
+               u"drive %s\n\nThis drive is used to store temporary files. To avoid disk shortage "
+               u"problems running Tavora or other applications, please make some room on that disk "
+               u"by moving/deleting some files."},
         {12979, u"The script will now execute.<br><br>While it runs, the database windows wait for it: "
                 u"the blinking triangle in the status bar shows that a script is running, and the "
                 u"Stop button of the tool bar ends it."},
@@ -102,6 +110,10 @@ void RegisterTavora4Strings() {
         {13028, u"<b>Design mode</b> stops the application and database event scripts, so that you can "
                 u"edit them without their handlers running.<br><br>Switch design mode off again to "
                 u"let the event scripts run."},
+        {14203, u"One or more folders settings required by Tavora are not valid or not accessible!"
+                u"\n\nPlease go to the 'Options' menu and choose 'Preferences'.\nSwitch to the "
+                u"'General' tab and make sure that all folders configured there are valid and point "
+                u"to the correct locations below the Tavora installation folder."},
         {57344, u"kestrane.com Tavora"},
         {57345, u"For Help, press F1"},
     });

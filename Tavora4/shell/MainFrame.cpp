@@ -12,6 +12,7 @@
 #include "TQProfile.h"
 #include "TQStringTable.h"
 #include "TavoraApp.h"
+#include "Tavora4Strings.h"
 #include "ToolBarImages.h"
 #include "WidgetCmdUI.h"
 #include "WindowPlacement.h"
@@ -31,6 +32,7 @@ namespace {
 
 const QString Settings = QStringLiteral("Settings");
 const QString PlacementSection = QStringLiteral("Main");
+constexpr uint32_t FrameResourceId = 128;
 constexpr uint32_t AFX_IDW_TOOLBAR = 0xE800;
 constexpr uint32_t AFX_IDW_STATUS_BAR = 0xE801;
 // A frame without a stored placement keeps this much of the work area free on every side.
@@ -105,7 +107,9 @@ bool CMainFrame::LoadFrame() {
     CMainFrameResources::Register();
     Log(u"Start creating main window"_qs);
     setCentralWidget(&m_client);
-    setWindowTitle(CTavoraApp::GetAppTitle());
+    // The title is the frame resource's own string, as the progress title shows it.
+    RegisterTavora4Strings();
+    setWindowTitle(String(FrameResourceId));
     if (!CreateToolBars())
         return false;
     CreateZoomCombo();

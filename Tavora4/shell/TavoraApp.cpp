@@ -11,6 +11,7 @@
 #include "Tavora4Strings.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QSettings>
 #include <QStandardPaths>
 #include <atomic>
@@ -50,8 +51,8 @@ QString MakeUserDataFolder(const QString& dataHome) {
     const QString candidate = maker + u'/' + QString::fromUtf16(CTavoraApp::ProductFolder);
     if (FolderExists(candidate))
         return candidate + u'/';
-    CreateFolder(maker);
-    CreateFolder(candidate);
+    // A fresh user may not have the data folder itself yet.
+    QDir().mkpath(candidate);
     if (!FolderExists(candidate))
         return QString();
     const QString documents = SpecialFolder(TQCsidl::Personal);

@@ -2,6 +2,8 @@
 
 #include "GlobalVariables.h"
 #include "IdleLock.h"
+#include "InstanceGuard.h"
+#include "MainFrame.h"
 #include "KSWindowMessageEvent.h"
 #include "QDLLogfile.h"
 #include "Settings.h"
@@ -58,6 +60,7 @@ CTavoraApp::~CTavoraApp() {
     if (QCoreApplication* app = QCoreApplication::instance())
         app->removeEventFilter(this);
     m_templates.clear();
+    m_pMainFrame.reset();
     m_pGlobalVariables.reset();
     m_pSettings.reset();
     m_pFileLinks.reset();
@@ -78,7 +81,11 @@ void CTavoraApp::SetSettings(std::unique_ptr<CSettings> settings) {
 bool CTavoraApp::LoadGlobalVariables(const SGlobalVarSources& sources) {
     if (!m_pGlobalVariables)
         m_pGlobalVariables = std::make_unique<CGlobalVariables>(GetAppDataFolder(), GetLogFile());
-    return m_pGlobalVariables->Load(sources);
+    // Variables that did not load are never stored over the user's file.
+    if (m_pGlobalVariables->Load(sources))
+        return true;
+    m_pGlobalVariables.reset();
+    return false;
 }
 
 void CTavoraApp::StoreGlobalVariables() {

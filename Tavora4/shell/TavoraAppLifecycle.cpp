@@ -2,6 +2,7 @@
 
 #include "GlobalVarSources.h"
 #include "GlobalVariables.h"
+#include "InstanceGuard.h"
 #include "KSPlugInManager.h"
 #include "Label.h"
 #include "QDLLogfile.h"
@@ -151,7 +152,7 @@ int CTavoraApp::ExitInstance() {
         }
         m_ResourceCache.Close();
         Informal(QStringLiteral("  Ressource cache closed"));
-        if (!m_bOtherInstanceRunning) {
+        if (!m_bOtherInstanceRunning && m_bSettingsLoaded) {
             SaveSettings();
             Informal(QStringLiteral("  Settings saved"));
         }
@@ -160,6 +161,7 @@ int CTavoraApp::ExitInstance() {
     } catch (...) {
         LogException(QStringLiteral("ExitInstance"));
     }
+    m_pInstanceGuard.reset();
     SetAutoMouseWheel(true);
     return 0;
 }
