@@ -1,10 +1,9 @@
 #include "InstanceGuard.h"
 
 #include "TQFileFunctions.h"
+#include "TQRuntimeFolder.h"
 #include "TQSystemError.h"
 
-#include <QDir>
-#include <QFile>
 #include <QLocalSocket>
 
 namespace {
@@ -23,17 +22,7 @@ CInstanceGuard::~CInstanceGuard() {
         m_server->close();
 }
 
-QString CInstanceGuard::Folder() {
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty()) {
-        const QString folder = runtime + u"/Kestrane/Tavora4/"_qs;
-        if (QDir().mkpath(folder)) {
-            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-            return folder;
-        }
-    }
-    return GetTempFolder();
-}
+QString CInstanceGuard::Folder() { return TQRuntimeFolder(); }
 
 bool CInstanceGuard::Acquire(OpenHandler handler) {
     const QString folder = Folder();

@@ -7,6 +7,7 @@
 #include "TQVarTable.h"
 #include "Tavora4Strings.h"
 #include "TavoraApp.h"
+#include "WaitCursor.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -46,14 +47,6 @@ CTQVarParser* AppParser() {
     return app ? app->GetVarParser() : nullptr;
 }
 
-// Shows the wait cursor while the tree fills.
-class CWaitCursor {
-public:
-    CWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CWaitCursor() { QApplication::restoreOverrideCursor(); }
-    CWaitCursor(const CWaitCursor&) = delete;
-    CWaitCursor& operator=(const CWaitCursor&) = delete;
-};
 
 } // namespace
 

@@ -5,31 +5,15 @@
 
 #include "QDLLogfile.h"
 #include "TQFileFunctions.h"
+#include "TQRuntimeFolder.h"
 #include "TQSystemError.h"
 
-#include <QDir>
 #include <QFile>
 #include <sys/stat.h>
 
-namespace {
-
-QString LockFolder() {
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty()) {
-        const QString folder = runtime + u"/Kestrane/Tavora4/"_qs;
-        if (QDir().mkpath(folder)) {
-            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-            return folder;
-        }
-    }
-    return GetTempFolder();
-}
-
-} // namespace
-
 bool CTQWinEngine::LockDatabase(const QString& path) {
     struct stat info {};
-    const QString folder = LockFolder();
+    const QString folder = TQRuntimeFolder();
     if (folder.isEmpty() || ::stat(QFile::encodeName(path).constData(), &info) != 0) {
         Info(u"No lock on the database file");
         return true;
