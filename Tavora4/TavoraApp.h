@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BackupDialog.h"
 #include "QDLLogfile.h"
 #include "RessourceCache.h"
 #include "TQImgEngine.h"
@@ -97,6 +98,24 @@ public:
     // labels and file links reloaded, and every document told (code 1). Nothing while the
     // idle lock is held.
     void ApplyGlobalOptions();
+    // Command 33093: asks the maker's update page whether a newer version exists and tells
+    // the user. A failure is shown and logged; nothing is thrown.
+    void OnCheckForUpdate();
+    // Command 57664: the About box; its update button runs the update check.
+    void OnAppAbout();
+    // Command 33081: the user variables dialog; the variables are written after it (OK or
+    // Cancel) and the options applied again.
+    void OnUserVariables();
+    static constexpr uint32_t UserVariablesErrorHelpId = 19;
+    // Command 34261: refused while any document is open; saves the recent-database list
+    // and the settings, then shows the backup dialog. Without a backup dialog the command
+    // has no handler.
+    void OnBackupDatabase();
+    void SetBackupDialogFactory(BackupDialogFactory factory);
+    bool HasBackupDialog() const;
+    // The start's offer of the update check, at most every "UpdateCheckDays" days; the
+    // first start only notes its time.
+    void OfferUpdateCheck();
     // The shut-down: first-run marks, the error warning, engines, then the user's state
     // (workspaces, global variables, settings) unless another instance runs.
     int ExitInstance();
@@ -262,6 +281,7 @@ private:
     bool m_bOtherInstanceRunning = false;
     bool m_bGreetingWanted = true;
     std::unique_ptr<CStartupGreeting> m_pGreeting;
+    BackupDialogFactory m_backupDialogFactory;
     std::vector<std::unique_ptr<TQMultiDocTemplate>> m_templates;
     std::unique_ptr<QPrinter> m_printer;
     std::unique_ptr<QTimer> m_idleTimer;

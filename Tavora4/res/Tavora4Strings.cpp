@@ -21,6 +21,9 @@ void RegisterTavora4Strings() {
         {122, u"*.tqd4"},
         {127, u"Tavora Databases (*.tqd4)|*.tqd4||"},
         {128, u"Tavora"},
+        {182, u"Please close all database windows before you run the backup command.\n\nTavora can "
+              u"only backup a consistent version of your database and settings when no database "
+              u"is open.\n"},
         {220, u"Copy"},
         {221, u"(No Value)"},
         {222, u"New Variable %d"},
@@ -76,7 +79,19 @@ void RegisterTavora4Strings() {
         {2219, u"TV Panel Thumbnail Fill Color"},
         {2220, u"Filtered Caption Color"},
         {2221, u"Filtered Caption Text Color"},
+        {2622, u"Tavora is built with these libraries, each under its own licence:\n"
+               u"Qt (LGPL 3), SQLite (public domain), zlib (zlib licence), libjpeg-turbo (IJG and "
+               u"BSD licences), libpng (libpng licence), libtiff (libtiff licence), giflib (MIT), "
+               u"libwebp (BSD), libheif (LGPL 3), LibRaw (LGPL 2.1), Little CMS (MIT), Exiv2 "
+               u"(GPL 2 or later), Exempi (BSD), PCRE2 (BSD), Expat (MIT), id3lib (LGPL 2), GLib "
+               u"(LGPL 2.1), libsodium (ISC), libcurl (curl licence), OpenSSL (Apache 2.0)."},
+        {9906, u"Failed to connect to the Tavora update home page.\r\nPlease check your Internet "
+               u"connection and settings and retry.\r\n\r\nYou may also point your browser to "
+               u"the Tavora home page and check for yourself."},
+        {9908, u"Your Tavora version is up-to-date."},
         {9920, u"https://www.kestrane.com/"},
+        {9921, u"mailto:support@kestrane.com"},
+        {9923, u"mailto:sales@kestrane.com"},
         {9924, u"https://www.kestrane.com/forum/"},
         {9996, u"&Paste as new image\tCtrl+V"},
         {9997, u"&Paste...\\Ctrl+V"},
@@ -86,6 +101,9 @@ void RegisterTavora4Strings() {
                 u"sub-folder becomes a sub-menu holding the shortcuts inside it.<br><br>To add a "
                 u"tool, copy a program's shortcut from your desktop's application menu into this "
                 u"folder, or create a new \".desktop\" file there."},
+        {15001, u"Do you want to check for an update of Tavora now?\n\nTavora will connect to "
+                u"www.kestrane.com and retrieve a single HTML page. No private data about you or "
+                u"your computer is transmitted."},
         {57344, u"kestrane.com Tavora"},
         {57345, u"For Help, press F1"},
     });

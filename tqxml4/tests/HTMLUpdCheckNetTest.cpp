@@ -3,7 +3,6 @@
 #include "TlsTestServer.h"
 
 #include <QCoreApplication>
-#include <QProcess>
 #include <QTcpServer>
 #include <QTemporaryDir>
 
@@ -31,16 +30,7 @@ protected:
         setenv("no_proxy", "*", 1);
         setenv("NO_PROXY", "*", 1);
         s_dir = std::make_unique<QTemporaryDir>();
-        const int made = QProcess::execute(
-            QStringLiteral("openssl"),
-            {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
-             QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
-             QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
-             QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
-             QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"),
-             QStringLiteral("subjectAltName=IP:127.0.0.1"), QStringLiteral("-keyout"), KeyPath(),
-             QStringLiteral("-out"), CertPath()});
-        ASSERT_EQ(made, 0);
+        ASSERT_TRUE(TlsTestServer::MakeCertificate(s_dir->path()));
     }
     static void TearDownTestSuite() { s_dir.reset(); }
 

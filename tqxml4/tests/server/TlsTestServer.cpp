@@ -1,6 +1,8 @@
 #include "TlsTestServer.h"
 
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSslConfiguration>
 #include <QSslKey>
 #include <QSslServer>
@@ -127,4 +129,20 @@ QByteArray TlsTestServer::Response(int status, const QByteArray& headers, const 
     return "HTTP/1.1 " + QByteArray::number(status) + " Status\r\n" + headers
         + "Content-Type: text/html\r\nContent-Length: " + QByteArray::number(body.size())
         + "\r\nConnection: close\r\n\r\n" + body;
+}
+
+bool TlsTestServer::MakeCertificate(const QString& folder)
+{
+    const QDir dir(folder);
+    return QProcess::execute(
+               QStringLiteral("openssl"),
+               {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
+                QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
+                QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
+                QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"),
+                QStringLiteral("subjectAltName=IP:127.0.0.1"), QStringLiteral("-keyout"),
+                dir.filePath(QStringLiteral("key.pem")), QStringLiteral("-out"),
+                dir.filePath(QStringLiteral("cert.pem"))})
+        == 0;
 }

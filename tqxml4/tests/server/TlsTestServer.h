@@ -34,6 +34,9 @@ public:
     QByteArray Answer(const QByteArray& requestHead);
 
     static QByteArray Response(int status, const QByteArray& headers, const QByteArray& body);
+    // Makes a throwaway certificate for 127.0.0.1 ("cert.pem", which clients trust)
+    // and its key ("key.pem") in the folder with openssl; false when that failed.
+    static bool MakeCertificate(const QString& folder);
 
 private:
     mutable std::mutex m_mutex;
