@@ -29,7 +29,9 @@ class QAction;
 class QMenu;
 class QPrinter;
 class QTimer;
+class TQDatabaseDocument;
 class TQDocument;
+class TQImageDocument;
 class TQMultiDocTemplate;
 struct SGlobalVarSources;
 
@@ -113,6 +115,17 @@ public:
     void OnBackupDatabase();
     void SetBackupDialogFactory(BackupDialogFactory factory);
     bool HasBackupDialog() const;
+    // Opens the file in the image editor, or activates the editor that shows it already
+    // (paths compared exactly, as the file system does). With a list of files and a
+    // database document, the database's address of the file is used while the file is on
+    // line, and the editor steps through the list. Open flags (1: read-only) are added to
+    // the document's; a read-only or missing file's title says "(Read-Only)". Null
+    // without an image-editor template or when the file cannot be opened.
+    TQImageDocument* OpenImageInEditor(const QString& path, uint32_t openFlags,
+                                       const std::vector<int32_t>* oids = nullptr, int32_t oid = 0,
+                                       TQDatabaseDocument* database = nullptr);
+    // The open image-editor document of the file, or null.
+    TQImageDocument* FindImageDocument(const QString& path) const;
     // The start's offer of the update check, at most every "UpdateCheckDays" days; the
     // first start only notes its time.
     void OfferUpdateCheck();

@@ -28,6 +28,7 @@ void RegisterTavora4Strings() {
         {221, u"(No Value)"},
         {222, u"New Variable %d"},
         {371, SLIDE_SHOW_INFO(u"{Image.FullPath}")},
+        {396, u"(Read-Only)"},
         {372, SLIDE_SHOW_INFO(u"{Image.Name}")},
         {1500, u"<html><body bgcolor=\"#ffffff\" marginleft=\"0\" margintop=\"0\" marginright=\"0\" "
                u"marginbottom=\"0\"><table cellpadding=\"4\" cellspacing=\"0\" border=\"0\"><tr><td "
