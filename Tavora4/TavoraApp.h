@@ -124,6 +124,10 @@ public:
     TQImageDocument* OpenImageInEditor(const QString& path, uint32_t openFlags,
                                        const std::vector<int32_t>* oids = nullptr, int32_t oid = 0,
                                        TQDatabaseDocument* database = nullptr);
+    static constexpr uint32_t ReadOnlyFlag = 1;
+    // Command 33073: picks an image file (any type the image engine reads) and opens it in
+    // the editor, read-only when the dialog's box is ticked.
+    void OnOpenImageFromFile();
     // The open image-editor document of the file, or null.
     TQImageDocument* FindImageDocument(const QString& path) const;
     // The start's offer of the update check, at most every "UpdateCheckDays" days; the

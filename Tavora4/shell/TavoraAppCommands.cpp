@@ -34,6 +34,7 @@ enum : uint32_t {
     IdAppExit = 57665,
     IdHelp = 57670,
     IdGlobalVariables = 33043,
+    IdOpenImageFromFile = 33073,
     IdUserVariables = 33081,
     IdCheckForUpdate = 33093,
     IdBackupDatabase = 34261,
@@ -104,6 +105,7 @@ bool CTavoraApp::HasCommandHandler(uint32_t id) const {
     case IdCheckForUpdate:
     case IdAppAbout:
     case IdUserVariables:
+    case IdOpenImageFromFile:
     case IdToggleDebugMode:
     case IdResetCoachMessages:
     case IdToggleOfflineThumbnail:
@@ -152,6 +154,9 @@ bool CTavoraApp::OnCommand(uint32_t id) {
         break;
     case IdUserVariables:
         OnUserVariables();
+        break;
+    case IdOpenImageFromFile:
+        OnOpenImageFromFile();
         break;
     case IdBackupDatabase:
         OnBackupDatabase();

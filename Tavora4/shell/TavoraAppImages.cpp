@@ -1,12 +1,16 @@
 #include "TavoraApp.h"
 
 #include "TQChildFrame.h"
+#include "Settings.h"
 #include "TQDatabaseDocument.h"
+#include "TQFileDialog.h"
 #include "TQFormat.h"
 #include "TQGUIMessages.h"
 #include "TQImageDocument.h"
 #include "TQMessageBox.h"
+#include "TQImgEngine.h"
 #include "TQMultiDocTemplate.h"
+#include "TQPathFunctions.h"
 #include "TQStringTable.h"
 #include "TQURI.h"
 #include "TQWinEngine.h"
@@ -41,6 +45,17 @@ QString EditorPath(const QString& path, const std::vector<int32_t>* oids, int32_
         engine->FileSys().IsFileOnline(uint32_t(oid)) != Success)
         return path;
     return uri.WindowsPath();
+}
+
+// "All Files (*)" first, then every type the image engine reads, in the string-table
+// form of a filter. Each name ends with its patterns in brackets, since a description
+// may hold brackets of its own ("JPEG (JFIF, Exif)") that the dialog would take for them.
+QString ImageFileFilter() {
+    QString filter = QStringLiteral("All Files (*)|*|");
+    for (const CTQImgEngine::SFileDescriptor& descriptor : CTQImgEngine::GetFileDescriptors())
+        filter += descriptor.Description + u" ("_qs + descriptor.Patterns.join(u' ') + u")|"_qs +
+                  descriptor.Patterns.join(u';') + u'|';
+    return filter + u'|';
 }
 
 void ActivateFrameOf(TQDocument* document) {
@@ -103,4 +118,22 @@ TQImageDocument* CTavoraApp::OpenImageInEditor(const QString& path, uint32_t ope
     } catch (...) {
     }
     return nullptr;
+}
+
+void CTavoraApp::OnOpenImageFromFile() {
+    if (!m_pSettings)
+        return;
+    QString folder = m_pSettings->Data.ImageOpenFolder;
+    RemoveTrailingSlash(folder);
+    TQFileDialog dialog(CTQGUIMessages::TQMainWindow(), QStringLiteral("Open Image"), folder,
+                        ImageFileFilter(), true);
+    // Cameras and older systems write "IMG_0001.JPG": the patterns match either case.
+    dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
+    if (dialog.Run() != QDialog::Accepted || dialog.GetPathName().isEmpty())
+        return;
+    const QString path = dialog.GetPathName();
+    QString chosenFolder = GetFolderOfPath(path);
+    AddTrailingSlash(chosenFolder);
+    m_pSettings->Data.ImageOpenFolder = chosenFolder;
+    OpenImageInEditor(path, dialog.IsReadOnly() ? ReadOnlyFlag : 0);
 }

@@ -1,6 +1,10 @@
 #include "ShellAppFixture.h"
 
+#include "Settings.h"
+#include "TQFileDialog.h"
+
 #include <QDir>
+#include <QRegularExpression>
 
 namespace {
 
@@ -56,6 +60,41 @@ TEST_F(TavoraAppImagesTest, AFileTheDatabaseCannotReachOpensTheGivenPath) {
     TQImageDocument* document = m_app->OpenImageInEditor(path, 0, &oids, 9, database);
     ASSERT_NE(document, nullptr);
     EXPECT_EQ(document->GetPathName(), path);
+}
+
+// The dialog offers all files first and every type the image engine reads, in either
+// letter case; the chosen folder is kept and the read-only box reaches the editor.
+TEST_F(TavoraAppImagesTest, OpenImageFromFileOffersEveryTypeAndKeepsTheFolder) {
+    AddTemplates();
+    auto settings = std::make_unique<CSettings>();
+    settings->Data.ImageOpenFolder = m_env.Home() + u"/start/"_qs;
+    QDir().mkpath(m_env.Home() + u"/start"_qs);
+    m_app->SetSettings(std::move(settings));
+    const QString chosen = Image(u"IMG_0001.JPG"_qs);
+    QStringList filters;
+    QString shownFolder;
+    bool caseSensitive = true;
+    const auto previous = TQFileDialog::SetHandler([&](TQFileDialog& dialog) {
+        filters = dialog.nameFilters();
+        shownFolder = dialog.directory().absolutePath();
+        caseSensitive = dialog.filter().testFlag(QDir::CaseSensitive);
+        EXPECT_TRUE(dialog.HasReadOnlyBox());
+        dialog.selectFile(chosen);
+        dialog.SetReadOnly(true);
+        return int(QDialog::Accepted);
+    });
+    EXPECT_TRUE(m_app->OnCmdMsg(33073, CN_COMMAND, nullptr));
+    TQFileDialog::SetHandler(previous);
+    ASSERT_GT(filters.size(), 2);
+    EXPECT_EQ(filters.front(), u"All Files (*)"_qs);
+    EXPECT_EQ(filters.filter(QRegularExpression(u"^JPEG \\(JFIF, Exif\\) \\(\\*\\.jpg( \\*\\.\\w+)*\\)$"_qs)).size(), 1)
+        << filters.join(u'|').toStdString();
+    EXPECT_FALSE(caseSensitive);
+    EXPECT_EQ(shownFolder, m_env.Home() + u"/start"_qs);
+    EXPECT_EQ(m_app->GetSettings()->Data.ImageOpenFolder, m_env.Home() + u"/pictures/"_qs);
+    TQImageDocument* document = m_app->FindImageDocument(chosen);
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(document->GetOpenFlags(), CTavoraApp::ReadOnlyFlag);
 }
 
 } // namespace
