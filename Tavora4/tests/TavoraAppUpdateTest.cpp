@@ -4,6 +4,8 @@
 #include "TlsTestServer.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -96,6 +98,25 @@ TEST_F(TavoraAppUpdateTest, PagesAreComparedWithTheProgramsVersion) {
     EXPECT_EQ(m_env.CountInLog(u"  RelDate: 2026-12-01"_qs), static_cast<qsizetype>(std::size(cases)) - 1);
     EXPECT_EQ(m_env.CountInLog(u"  Connecting to site https://127.0.0.1:"_qs),
               static_cast<qsizetype>(std::size(cases)));
+}
+
+// Yes to a newer version opens the download page with the desktop's handler (a script
+// here that writes its argument).
+TEST_F(TavoraAppUpdateTest, YesOpensTheDownloadPage) {
+    const auto server = StartServer();
+    server->SetRoute("/tqupdcheck.php", TlsTestServer::Response(200, {}, UpdatePage("TAVORA3", "4.1.0.0")));
+    const QString bin = m_env.Home() + u"/bin"_qs;
+    const QString out = m_env.Home() + u"/opened"_qs;
+    m_env.Set("PATH", bin);
+    WriteFile(bin + u"/xdg-open"_qs, "#!/bin/sh\nprintf '%s' \"$1\" > '" + out.toUtf8() + "'\n");
+    Chmod(bin + u"/xdg-open"_qs, 0755);
+    TQMessageBox::SetHandler([](const QString&, uint32_t, uint32_t) { return IDYES; });
+    m_app->OnCheckForUpdate();
+    QElapsedTimer timer;
+    timer.start();
+    while (!QFile::exists(out) && timer.elapsed() < 5000)
+        QThread::msleep(10);
+    EXPECT_EQ(ReadFile(out), "https://www.kestrane.com/download.php");
 }
 
 TEST_F(TavoraAppUpdateTest, TheCommandRunsTheCheck) {
