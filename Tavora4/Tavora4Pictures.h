@@ -1,14 +1,17 @@
 #pragma once
 
+#include <QSize>
 #include <cstdint>
 
 // The program's own pictures, registered with CTQResources as icons of their ids at the
-// first call: 2646 the start-up picture; the zoom control's four buttons (16 x 16) and the
-// variable button's two faces (10 x 9), drawn on a clear ground so the button face shows
-// where the pictures had light grey.
+// first call: 2646 the start-up picture, 753 the About box's picture; the zoom control's
+// four buttons (16 x 16) and the variable button's two faces (10 x 9), drawn on a clear
+// ground so the button face shows where the pictures had light grey.
 void RegisterTavora4Pictures();
 
 constexpr uint32_t IdSplashPicture = 2646;
+constexpr uint32_t IdAboutPicture = 753;
+constexpr QSize AboutPictureSize(450, 130);
 constexpr uint32_t IdZoomInPicture = 2531;
 constexpr uint32_t IdZoomOutPicture = 2601;
 constexpr uint32_t IdZoomFitPicture = 2602;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BackupDialog.h"
 #include "QDLLogfile.h"
 #include "RessourceCache.h"
 #include "TQImgEngine.h"
@@ -32,6 +33,7 @@ class QAction;
 class QMenu;
 class QPrinter;
 class QTimer;
+class TQDatabaseDocument;
 class TQDocument;
 class TQImageDocument;
 class TQMultiDocTemplate;
@@ -124,6 +126,39 @@ public:
     // The MIME type of the databases and the program's desktop entry, rewritten when their
     // content differs from what this program file needs.
     static void RegisterShellFileTypes();
+    // Command 33093: asks the maker's update page whether a newer version exists and tells
+    // the user. A failure is shown and logged; nothing is thrown.
+    void OnCheckForUpdate();
+    // Command 57664: the About box; its update button runs the update check.
+    void OnAppAbout();
+    // Command 33081: the user variables dialog; the variables are written after it (OK or
+    // Cancel) and the options applied again.
+    void OnUserVariables();
+    static constexpr uint32_t UserVariablesErrorHelpId = 19;
+    // Command 34261: refused while any document is open; saves the recent-database list
+    // and the settings, then shows the backup dialog. Without a backup dialog the command
+    // has no handler.
+    void OnBackupDatabase();
+    void SetBackupDialogFactory(BackupDialogFactory factory);
+    bool HasBackupDialog() const;
+    // Opens the file in the image editor, or activates the editor that shows it already
+    // (paths compared exactly, as the file system does). With a list of files and a
+    // database document, the database's address of the file is used while the file is on
+    // line, and the editor steps through the list. Open flags (1: read-only) are added to
+    // the document's; a read-only or missing file's title says "(Read-Only)". Null
+    // without an image-editor template or when the file cannot be opened.
+    TQImageDocument* OpenImageInEditor(const QString& path, uint32_t openFlags,
+                                       const std::vector<int32_t>* oids = nullptr, int32_t oid = 0,
+                                       TQDatabaseDocument* database = nullptr);
+    static constexpr uint32_t ReadOnlyFlag = 1;
+    // Command 33073: picks an image file (any type the image engine reads) and opens it in
+    // the editor, read-only when the dialog's box is ticked.
+    void OnOpenImageFromFile();
+    // The open image-editor document of the file, or null.
+    TQImageDocument* FindImageDocument(const QString& path) const;
+    // The start's offer of the update check, at most every "UpdateCheckDays" days; the
+    // first start only notes its time.
+    void OfferUpdateCheck();
     // The shut-down: first-run marks, the error warning, engines, then the user's state
     // (workspaces, global variables, settings) unless another instance runs.
     int ExitInstance();
@@ -303,7 +338,6 @@ private:
     void FinishStart(const QString& commandLineFile, bool skipDatabase);
     bool LoadMainFrame();
     bool AskSafeStart();
-    void StartUpdateClock();
     void ImportVersion3Files();
     void CreateUserToolShortcuts();
     void LogDump();
@@ -332,6 +366,7 @@ private:
     bool m_bOtherInstanceRunning = false;
     bool m_bGreetingWanted = true;
     std::unique_ptr<CStartupGreeting> m_pGreeting;
+    BackupDialogFactory m_backupDialogFactory;
     std::vector<std::unique_ptr<TQMultiDocTemplate>> m_templates;
     std::unique_ptr<QPrinter> m_printer;
     std::unique_ptr<QTimer> m_idleTimer;

@@ -23,10 +23,14 @@ void RegisterTavora4Strings() {
         {122, u"*.tqd4"},
         {127, u"Tavora Databases (*.tqd4)|*.tqd4||"},
         {128, u"Tavora"},
+        {182, u"Please close all database windows before you run the backup command.\n\nTavora can "
+              u"only backup a consistent version of your database and settings when no database "
+              u"is open.\n"},
         {220, u"Copy"},
         {221, u"(No Value)"},
         {222, u"New Variable %d"},
         {371, SLIDE_SHOW_INFO(u"{Image.FullPath}")},
+        {396, u"(Read-Only)"},
         {372, SLIDE_SHOW_INFO(u"{Image.Name}")},
         {838, u"Scripting Output Window"},
         {1500, u"<html><body bgcolor=\"#ffffff\" marginleft=\"0\" margintop=\"0\" marginright=\"0\" "
@@ -84,13 +88,25 @@ void RegisterTavora4Strings() {
         {2219, u"TV Panel Thumbnail Fill Color"},
         {2220, u"Filtered Caption Color"},
         {2221, u"Filtered Caption Text Color"},
+        {2622, u"Tavora is built with these libraries, each under its own licence:\n"
+               u"Qt (LGPL 3), SQLite (public domain), zlib (zlib licence), libjpeg-turbo (IJG and "
+               u"BSD licences), libpng (libpng licence), libtiff (libtiff licence), giflib (MIT), "
+               u"libwebp (BSD), libheif (LGPL 3), LibRaw (LGPL 2.1), Little CMS (MIT), Exiv2 "
+               u"(GPL 2 or later), Exempi (BSD), PCRE2 (BSD), Expat (MIT), id3lib (LGPL 2), GLib "
+               u"(LGPL 2.1), libsodium (ISC), libcurl (curl licence), OpenSSL (Apache 2.0)."},
         {9900, u"Blue%d|Green%d|Red%d"},
         {9901, u"Hue%d|Saturation%d|Value%d"},
         {9902, u"Hue%d|Lightness%d|Saturation%d"},
         {9903, u"Cyan%d|Magenta%d|Yellow%d|Black%d"},
+        {9906, u"Failed to connect to the Tavora update home page.\r\nPlease check your Internet "
+               u"connection and settings and retry.\r\n\r\nYou may also point your browser to "
+               u"the Tavora home page and check for yourself."},
+        {9908, u"Your Tavora version is up-to-date."},
         {9910, u"Another copy of Tavora is currently running!\nYou can only run one copy of Tavora "
                u"at a time."},
         {9920, u"https://www.kestrane.com/"},
+        {9921, u"mailto:support@kestrane.com"},
+        {9923, u"mailto:sales@kestrane.com"},
         {9924, u"https://www.kestrane.com/forum/"},
         {9996, u"&Paste as new image\tCtrl+V"},
         {9997, u"&Paste...\\Ctrl+V"},
@@ -114,6 +130,9 @@ void RegisterTavora4Strings() {
                 u"\n\nPlease go to the 'Options' menu and choose 'Preferences'.\nSwitch to the "
                 u"'General' tab and make sure that all folders configured there are valid and point "
                 u"to the correct locations below the Tavora installation folder."},
+        {15001, u"Do you want to check for an update of Tavora now?\n\nTavora will connect to "
+                u"www.kestrane.com and retrieve a single HTML page. No private data about you or "
+                u"your computer is transmitted."},
         {57344, u"kestrane.com Tavora"},
         {57345, u"For Help, press F1"},
     });

@@ -36,6 +36,11 @@ enum : uint32_t {
     IdAppExit = 57665,
     IdHelp = 57670,
     IdGlobalVariables = 33043,
+    IdOpenImageFromFile = 33073,
+    IdUserVariables = 33081,
+    IdCheckForUpdate = 33093,
+    IdBackupDatabase = 34261,
+    IdAppAbout = 57664,
     IdToggleDebugMode = 34223,
     IdResetCoachMessages = 34241,
     IdToggleOfflineThumbnail = 35409,
@@ -96,11 +101,17 @@ bool CTavoraApp::HasCommandHandler(uint32_t id) const {
         return GetImgMultiDocTemplate() != nullptr;
     case IdTipOfTheDay:
         return m_pGreeting != nullptr;
+    case IdBackupDatabase:
+        return HasBackupDialog();
     case IdStartupGreeting:
     case IdFilePrintSetup:
     case IdAppExit:
     case IdHelp:
     case IdGlobalVariables:
+    case IdCheckForUpdate:
+    case IdAppAbout:
+    case IdUserVariables:
+    case IdOpenImageFromFile:
     case IdToggleDebugMode:
     case IdResetCoachMessages:
     case IdToggleOfflineThumbnail:
@@ -146,6 +157,21 @@ bool CTavoraApp::OnCommand(uint32_t id) {
         break;
     case IdHelp:
         WinHelp(0, HelpFinder);
+        break;
+    case IdCheckForUpdate:
+        OnCheckForUpdate();
+        break;
+    case IdAppAbout:
+        OnAppAbout();
+        break;
+    case IdUserVariables:
+        OnUserVariables();
+        break;
+    case IdOpenImageFromFile:
+        OnOpenImageFromFile();
+        break;
+    case IdBackupDatabase:
+        OnBackupDatabase();
         break;
     case IdToggleDebugMode:
         OnToggleDebugMode();

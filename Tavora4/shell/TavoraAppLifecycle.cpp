@@ -115,8 +115,10 @@ void CTavoraApp::ApplyGlobalOptions() {
             SetFolderVar(globals, QStringLiteral("Application.Bitmaps"), m_pSettings->Data.BitmapsFolder);
             SetFolderVar(globals, QStringLiteral("Application.ScriptFolder"), m_pSettings->Data.ScriptFolder);
         }
-        StoreGlobalVariables();
-        LoadGlobalVariables();
+        // Written and read back in place: the parser stays, and with it the tables that
+        // open windows registered in it. A failed write keeps the tables as they are.
+        if (!m_pGlobalVariables || m_pGlobalVariables->WriteFile())
+            LoadGlobalVariables();
         m_ImgEngine.ShutDown();
         static_cast<void>(m_ImgEngine.Startup());
         LoadLabelNames();

@@ -20,8 +20,6 @@
 #include "TavoraModule.h"
 
 #include <QApplication>
-#include <QDateTime>
-#include <QtEndian>
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
@@ -235,7 +233,7 @@ bool CTavoraApp::StartEnginesAndCommand(const QString& commandLineFile) {
     return true;
 }
 
-// Shows the window, ends the start's idle lock, then the update clock, the last database
+// Shows the window, ends the start's idle lock, then the update offer, the last database
 // and the wheel.
 void CTavoraApp::FinishStart(const QString& commandLineFile, bool skipDatabase) {
     if (CTQProfile::GetInt(Settings, u"MFShwCmd"_qs, -1) == -1)
@@ -247,21 +245,9 @@ void CTavoraApp::FinishStart(const QString& commandLineFile, bool skipDatabase) 
     Informal(u"- InitInstance completed"_qs);
     EnableIdleProcessing(true);
     LockIdle(false);
-    StartUpdateClock();
+    OfferUpdateCheck();
     ReopenLastDatabase(!commandLineFile.isEmpty(), skipDatabase);
     ReadAutoMouseWheel();
-}
-
-// The first start sets the clock of the update prompt: it comes "UpdateCheckDays" days
-// later. The prompt itself and its check come with the update check.
-void CTavoraApp::StartUpdateClock() {
-    if (CTQProfile::GetInt(Settings, u"AllowUpdateCheck"_qs, 1) == 0 ||
-        CTQProfile::Contains(Settings, u"LastUpdateCheck"_qs))
-        return;
-    const int64_t now = QDateTime::currentSecsSinceEpoch();
-    QByteArray stamp(sizeof(now), '\0');
-    qToLittleEndian(now, stamp.data());
-    CTQProfile::WriteBinary(Settings, u"LastUpdateCheck"_qs, stamp);
 }
 
 bool CTavoraApp::LoadMainFrame() {

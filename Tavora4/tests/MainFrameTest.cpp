@@ -8,6 +8,7 @@
 #include "RecordingView.h"
 #include "TQChildFrame.h"
 #include "TQCmdUI.h"
+#include "TQFileDialog.h"
 #include "TQGUIMessages.h"
 #include "TQMultiDocTemplate.h"
 #include "TQProfile.h"
@@ -20,6 +21,7 @@
 #include <QStatusTipEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTest>
 #include <QToolButton>
@@ -275,6 +277,9 @@ TEST_F(MainFrameTest, AcceleratorsRemovedTwiceComeBackWhenEnabled) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
     CommandSpy spy;
     frame.installEventFilter(&spy);
+    // Ctrl+O opens an image: its dialog is cancelled without showing.
+    const auto previous = TQFileDialog::SetHandler([](TQFileDialog&) { return int(QDialog::Rejected); });
+    const auto restore = qScopeGuard([&] { TQFileDialog::SetHandler(previous); });
     const auto press = [&] {
         spy.commands.clear();
         QTest::keyClick(&frame, Qt::Key_O, Qt::ControlModifier);

@@ -1,6 +1,7 @@
 #include "ShellAppFixture.h"
 #include "WorkspaceTestSupport.h"
 
+#include "DlgVariables.h"
 #include "GlobalVarSources.h"
 #include "IdleLock.h"
 #include "Label.h"
@@ -10,9 +11,13 @@
 #include "TQVar.h"
 #include "TQVarParser.h"
 #include "TQVarTable.h"
+#include "VarTestSupport.h"
 #include "WheelTestSupport.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QTimer>
+#include <QScopeGuard>
 
 namespace {
 
@@ -81,6 +86,67 @@ TEST_F(TavoraAppLifecycleTest, ChangedOptionsReachVariablesLabelsLinksAndDocumen
     EXPECT_EQ(CTQFilter::LabelNames, QStringList{u"Urgent"_qs});
     EXPECT_TRUE(m_app->GetFileLinks()->IsBuddy(u"a.orf", u"a.jpg"));
     EXPECT_EQ(database->calls, QStringList{u"Options 1 0 0 "_qs});
+}
+
+// A change of options writes the tables and reads them back in place: the parser and the
+// tables open windows registered in it stay, and a failed write reads nothing back.
+TEST_F(TavoraAppLifecycleTest, ChangedOptionsKeepTheParserAndTheTablesOfWindows) {
+    ASSERT_TRUE(m_app->LoadGlobalVariables());
+    CTQVarParser* parser = m_app->GetVarParser();
+    CTQVarTable* user = m_app->GetUserVarTable();
+    CTQVarTable window(u"Image"_qs);
+    ASSERT_TRUE(parser->AddTable(&window));
+    const auto unregister = qScopeGuard([&] { m_app->GetVarParser()->RemoveTable(u"Image"_qs); });
+    user->SetVar(TextVar(u"Client"_qs, u"Kestrane"_qs));
+
+    m_app->ApplyGlobalOptions();
+    EXPECT_EQ(m_app->GetVarParser(), parser);
+    EXPECT_EQ(m_app->GetUserVarTable(), user);
+    EXPECT_EQ(parser->GetTable(u"Image"_qs), &window);
+    ASSERT_NE(user->GetVar(u"Client"_qs), nullptr);
+    EXPECT_EQ(user->GetVar(u"Client"_qs)->GetText(), u"Kestrane"_qs);
+    EXPECT_FALSE(ReadFile(VariablesFile()).isEmpty());
+
+    // A folder in place of the file makes the write fail: the tables keep what they hold.
+    QFile::remove(VariablesFile());
+    QDir().mkpath(VariablesFile());
+    user->SetVar(TextVar(u"Unsaved"_qs, u"kept"_qs));
+    m_app->ApplyGlobalOptions();
+    EXPECT_NE(user->GetVar(u"Unsaved"_qs), nullptr);
+    EXPECT_EQ(m_env.CountInLog(u"Failed to store global variables!"_qs), 1);
+}
+
+// Closes the user variables dialog with Cancel once it shows.
+void CancelUserVariablesSoon() {
+    QTimer::singleShot(0, [] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* dialog = dynamic_cast<CDlgVariables*>(widget); dialog && dialog->isVisible())
+                dialog->reject();
+    });
+}
+
+// Cancel writes the variables too and applies the options; a failed write keeps the
+// tables, logs the failure and says so.
+TEST_F(TavoraAppLifecycleTest, UserVariablesAreWrittenAfterTheDialog) {
+    AddTemplates();
+    FakeDatabaseDocument* database = OpenDatabase();
+    ASSERT_TRUE(m_app->LoadGlobalVariables());
+    m_app->GetUserVarTable()->SetVar(TextVar(u"Client"_qs, u"Kestrane"_qs));
+    CancelUserVariablesSoon();
+    EXPECT_TRUE(m_app->OnCmdMsg(33081, CN_COMMAND, nullptr));
+    const QString client = u"Kestrane"_qs;
+    EXPECT_TRUE(ReadFile(VariablesFile()).contains(
+        QByteArray(reinterpret_cast<const char*>(client.utf16()), client.size() * 2)));
+    EXPECT_EQ(database->calls, QStringList{u"Options 1 0 0 "_qs});
+    EXPECT_TRUE(m_env.Boxes().empty());
+
+    QFile::remove(VariablesFile());
+    QDir().mkpath(VariablesFile());
+    CancelUserVariablesSoon();
+    m_app->OnUserVariables();
+    ASSERT_EQ(m_env.Boxes().size(), 1u);
+    EXPECT_EQ(m_env.Boxes().front(), u"Failed to store global variables!"_qs);
+    ASSERT_NE(m_app->GetUserVarTable()->GetVar(u"Client"_qs), nullptr);
 }
 
 TEST_F(TavoraAppLifecycleTest, ExitSavesTheStateLoadedInThisRun) {
