@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <cstdint>
+#include <vector>
 
 class KSPIP;
 class QColor;
@@ -47,6 +48,9 @@ private:
     static SSpan Around(const SSpan& needed, int64_t margin, int64_t limit);
 
     QImage m_copy;  // RGB32, zoomed pixels [m_x.begin, m_x.end) x [m_y.begin, m_y.end)
+    // The memory of enlarged copies, kept at the largest size made: a new zoom of one
+    // view size writes into memory already in use instead of fresh pages.
+    std::vector<QRgb> m_store;
     SSpan m_x;
     SSpan m_y;
     const KSPIP* m_image = nullptr;

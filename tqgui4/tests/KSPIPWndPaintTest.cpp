@@ -144,20 +144,25 @@ TEST(KSPIPWndPaint, EveryRowOfANewZoomShowsItsOwnImageRow) {
     for (int y = 0; y < pattern.height(); ++y)
         for (int x = 0; x < pattern.width(); ++x)
             pattern.setPixel(x, y, qRgb((x * 5) % 256, (y * 3) % 256, (x + y) % 256));
-    for (int zoom : {1, 3}) {
-        ViewFixture f(400, 300);
+    // Pixel for pixel also from an odd column over an odd width: rows are converted four
+    // pixels at a time, the rest one by one.
+    struct SCase {
+        int zoom, width, scroll;
+    };
+    for (const SCase c : {SCase{1, 400, 0}, SCase{1, 403, 7}, SCase{3, 400, 0}}) {
+        ViewFixture f(c.width, 300);
         f.view.SetScaleMode(KSPIPWnd::ScaleNoScrollBars);
         f.Show(pattern);
-        f.view.SetScale(zoom, false, false);
-        f.view.ScrollPos(0, 0, false, false);
+        f.view.SetScale(c.zoom, false, false);
+        f.view.ScrollPos(c.scroll, c.scroll, false, false);
         const QImage frame = f.Grab();
         const CRect render = f.view.RenderRect();
         int wrong = 0;
         for (int y = render.top; y < render.bottom; ++y)
             for (int x = render.left; x < render.right; ++x)
-                wrong += frame.pixel(x, y) !=
-                         pattern.pixel((x - render.left) / zoom, (y - render.top) / zoom);
-        EXPECT_EQ(wrong, 0) << zoom;
+                wrong += frame.pixel(x, y) != pattern.pixel((x - render.left + c.scroll) / c.zoom,
+                                                            (y - render.top + c.scroll) / c.zoom);
+        EXPECT_EQ(wrong, 0) << c.zoom << " from " << c.scroll;
     }
 }
 

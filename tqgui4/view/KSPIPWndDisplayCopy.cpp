@@ -8,6 +8,7 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -27,6 +28,32 @@ std::vector<int> BlockMap(int64_t begin, int64_t end, double zoom, int size) {
         map[i] = std::min(size - 1, KSPIPWndMath::Trunc((double(begin + int64_t(i)) + 0.5) / zoom));
     return map;
 }
+
+// The opaque colour of a pixel of a 24-bit row.
+struct SBgr888 {
+    QRgb operator()(const uchar* row, int x) const {
+        const uchar* p = row + 3 * x;
+        return 0xFF000000u | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+    }
+    // A run of pixels side by side, four at a time from three words: the run at zoom 1
+    // is most of a repaint after a zoom change.
+    void Run(const uchar* row, int first, size_t count, QRgb* target) const {
+        const uchar* p = row + 3 * size_t(first);
+        size_t c = 0;
+        if constexpr (std::endian::native == std::endian::little) {
+            for (; c + 4 <= count; c += 4, p += 12) {
+                uint32_t w[3];
+                std::memcpy(w, p, sizeof w);
+                target[c] = 0xFF000000u | w[0];
+                target[c + 1] = 0xFF000000u | w[0] >> 24 | w[1] << 8;
+                target[c + 2] = 0xFF000000u | w[1] >> 16 | w[2] << 16;
+                target[c + 3] = 0xFF000000u | w[2] >> 8;
+            }
+        }
+        for (; c < count; ++c, p += 3)
+            target[c] = 0xFF000000u | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+    }
+};
 
 // Each output row from its image row through the column map, in bands of rows over a few
 // threads; rows that show the same image row as the one before in their band are copied.
@@ -48,30 +75,30 @@ void FillBlocks(QImage& out, const QImage& bits, const std::vector<int>& columns
                 continue;
             }
             const uchar* row = bits.constScanLine(rows[size_t(r)]);
-            if (straight) {
-                for (size_t c = 0; c < columns.size(); ++c)
-                    target[c] = read(row, first + int(c));
-            } else {
+            if (!straight) {
                 for (size_t c = 0; c < columns.size(); ++c)
                     target[c] = read(row, columns[c]);
+            } else if constexpr (requires { read.Run(row, first, columns.size(), target); }) {
+                read.Run(row, first, columns.size(), target);
+            } else {
+                for (size_t c = 0; c < columns.size(); ++c)
+                    target[c] = read(row, first + int(c));
             }
         }
     });
 }
 
-// Image pixels as blocks of view pixels. out is the copy made before: its memory is taken
-// again when the size is the same, as it is while the zoom changes in a view of one size.
+// Image pixels as blocks of view pixels, in the memory of store: kept from copy to copy,
+// it is not touched for the first time again while the zoom changes in a view of one size.
 QImage Enlarged(const QImage& bits, const std::vector<int>& columns, const std::vector<int>& rows,
-                QImage out) {
-    if (out.size() != QSize(int(columns.size()), int(rows.size())))
-        out = QImage(int(columns.size()), int(rows.size()), QImage::Format_RGB32);
-    if (out.isNull() || columns.empty() || rows.empty())
+                std::vector<QRgb>& store) {
+    if (columns.empty() || rows.empty())
         return {};
+    store.resize(std::max(store.size(), columns.size() * rows.size()));
+    QImage out(reinterpret_cast<uchar*>(store.data()), int(columns.size()), int(rows.size()),
+               qsizetype(columns.size() * sizeof(QRgb)), QImage::Format_RGB32);
     if (bits.format() == QImage::Format_BGR888) {
-        FillBlocks(out, bits, columns, rows, [](const uchar* row, int x) {
-            const uchar* p = row + 3 * x;
-            return 0xFF000000u | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
-        });
+        FillBlocks(out, bits, columns, rows, SBgr888());
     } else if (bits.format() == QImage::Format_RGB32) {
         FillBlocks(out, bits, columns, rows, [](const uchar* row, int x) {
             return reinterpret_cast<const QRgb*>(row)[x] | 0xFF000000u;
@@ -86,16 +113,17 @@ QImage Enlarged(const QImage& bits, const std::vector<int>& columns, const std::
 }
 
 // The image rectangle as it is, in RGB32.
-QImage Converted(const QImage& bits, const QRect& area, QImage out) {
+QImage Converted(const QImage& bits, const QRect& area, std::vector<QRgb>& store) {
     if (bits.format() != QImage::Format_BGR888)
         return (area == bits.rect() ? bits : bits.copy(area)).convertToFormat(QImage::Format_RGB32);
     return Enlarged(bits, BlockMap(area.left(), area.left() + area.width(), 1.0, bits.width()),
                     BlockMap(area.top(), area.top() + area.height(), 1.0, bits.height()),
-                    std::move(out));
+                    store);
 }
 
 // The image rectangle averaged down to width x height.
-QImage Reduced(const QImage& bits, const QRect& area, int width, int height, QImage out) {
+QImage Reduced(const QImage& bits, const QRect& area, int width, int height,
+               std::vector<QRgb>& store) {
     // A view into the rows and columns of the area; its start stays 4-byte aligned.
     const int bytesPerPixel = bits.depth() / 8;
     const uchar* start = bits.constScanLine(area.top()) + qsizetype(area.left()) * bytesPerPixel;
@@ -107,7 +135,7 @@ QImage Reduced(const QImage& bits, const QRect& area, int width, int height, QIm
         EImgStatus::Ok)
         return {};
     const QImage pixels = reduced.Pixels();
-    return Converted(pixels, pixels.rect(), std::move(out));
+    return Converted(pixels, pixels.rect(), store);
 }
 
 } // namespace
@@ -124,6 +152,7 @@ bool KSPIPWndDisplayCopy::Covers(const SSpan& x, const SSpan& y) const {
 
 void KSPIPWndDisplayCopy::Clear() {
     m_copy = QImage();
+    m_store = {};
     m_image = nullptr;
 }
 
@@ -174,7 +203,8 @@ QRect KSPIPWndDisplayCopy::Draw(QPainter& painter, KSPIP& image, uint64_t serial
 void KSPIPWndDisplayCopy::Make(KSPIP& image, const SSpan& x, const SSpan& y, int64_t zoomedWidth,
                                int64_t zoomedHeight) {
     ++m_remakes;
-    QImage before = std::exchange(m_copy, QImage());
+    // The copy lives in m_store, which it is made into again.
+    m_copy = QImage();
     QImage bits = image.GetDisplayView();
     // The stretched bitmap shows colours only: alpha was composited before, if at all.
     if (bits.format() == QImage::Format_ARGB32)
@@ -185,7 +215,7 @@ void KSPIPWndDisplayCopy::Make(KSPIP& image, const SSpan& x, const SSpan& y, int
         m_x = x;
         m_y = y;
         m_copy = Enlarged(bits, BlockMap(x.begin, x.end, m_zoom, bits.width()),
-                          BlockMap(y.begin, y.end, m_zoom, bits.height()), std::move(before));
+                          BlockMap(y.begin, y.end, m_zoom, bits.height()), m_store);
         return;
     }
     // Far below zoom 1 the reduction starts from a halved copy of the image.
@@ -214,6 +244,6 @@ void KSPIPWndDisplayCopy::Make(KSPIP& image, const SSpan& x, const SSpan& y, int
     const QSize size(int(m_x.end - m_x.begin), int(m_y.end - m_y.begin));
     // At 1/2, 1/4 ... the level itself is the reduced image.
     m_copy = area.size() == size
-                 ? Converted(from, area, std::move(before))
-                 : Reduced(from, area, size.width(), size.height(), std::move(before));
+                 ? Converted(from, area, m_store)
+                 : Reduced(from, area, size.width(), size.height(), m_store);
 }
