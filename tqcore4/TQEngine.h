@@ -320,8 +320,11 @@ public:
     uint32_t GetXMPPendingUpdates(std::vector<uint32_t>& oids);
     bool CheckForXMPPendingUpdates(const std::vector<uint32_t>& oids, std::vector<uint32_t>& pending);
     uint32_t SetXMPFTI(uint32_t oid, const std::vector<SFTIRecord>& rows);
+    // Adds one row beside the file's others: a change of one value removes its tag's rows first.
+    uint32_t SetXMPFTI(uint32_t oid, const QString& tag, const QString& value, const QString& formatted);
     uint32_t GetXMPFTI(uint32_t oid, std::vector<SFTIRecord>& rows);
     uint32_t DeleteXMPFTI(uint32_t oid);
+    uint32_t DeleteXMPFTI(uint32_t oid, const QString& tag);
     uint32_t FindXMPFTI(const QString& tag, const QString& value, bool regExp, std::vector<uint32_t>& oids,
                         int start, int length, uint32_t options);
     uint32_t GetXMPFTITags(std::vector<SFTITag>& tags, bool patterns);

@@ -198,6 +198,11 @@ private:
     };
     // Where a store of the file goes.
     enum ETarget { eNowhere = 0, eEmbedded = 1, eSidecar = 2 };
+    // The index rows of the properties one edit touched, before and after it.
+    struct SRowChange {
+        std::vector<SFTIRecord> before;
+        std::vector<SFTIRecord> after;
+    };
 
     // The packet of an XMP file, or of an image file or its sidecar.
     EError LoadPacket(const QString& path, const QString& sidecar, SXMPMeta& meta, bool& found);
@@ -212,12 +217,22 @@ private:
     bool IsCurrent(const SXMPRecord& record, const SCatalogued& file) const;
     EError ReadFromFile(uint32_t oid, const SCatalogued& file, const SXMPRecord* previous,
                         bool& loaded);
-    // Writes the record and the index rows of the current data in one transaction.
-    EError WriteCache(SXMPRecord& record);
+    // Writes the record and the index rows of the current data in one transaction: all of
+    // them, or with rows only those the edit changed.
+    EError WriteCache(SXMPRecord& record, const SRowChange* rows = nullptr);
+    bool WriteChangedRows(uint32_t oid, const SRowChange& rows);
+    // StoreFile that rewrites only the changed index rows when given them.
+    EError Store(uint32_t oid, const SRowChange* rows);
     void FillRecord(SXMPRecord& record) const;
     void KeepRatingAndLabel(const SXMPRecord& previous);
     void EnsureIds();
-    EError CheckedLoad(uint32_t oid);
+    // LoadFile, with empty data for a file without XMP; indexed tells whether the
+    // database's rows are those of the data loaded.
+    EError CheckedLoad(uint32_t oid, bool* indexed = nullptr);
+    // The rows of xmp:name and of the document and instance ids.
+    std::vector<SFTIRecord> BasicRows(const char* name) const;
+    // The rows of one top-level property.
+    std::vector<SFTIRecord> FTIRecords(const char* ns, const char* property) const;
     // Sets the XMP basic property of the file, or removes it for null, and stores.
     EError SetBasic(uint32_t oid, const char* name, const std::string* value);
     void Adopt(uint32_t oid, ETarget source);

@@ -528,8 +528,11 @@ public:
     uint32_t GetShapeData(uint32_t id, STQDBRec_3& shape);
     uint32_t SetXMP(SXMPRecord* record, bool fullText);
     uint32_t SetXMPFTI(uint32_t id, const std::vector<SFTIRecord>& rows);
+    // One row added, or the rows of one tag removed, beside the file's others.
+    uint32_t SetXMPFTI(uint32_t id, const QString& tag, const QString& value, const QString& formatted);
     uint32_t DeleteXMP(uint32_t id);
     uint32_t DeleteXMPFTI(uint32_t id);
+    uint32_t DeleteXMPFTI(uint32_t id, const QString& tag);
     // The list is empty whenever the result is not 10001.
     uint32_t GetSortArray(CTQEngine::EBlobStoreID store, uint32_t id, std::vector<uint32_t>& files);
 
@@ -797,6 +800,8 @@ private:
     uint32_t PropertyRowChange(uint32_t id, ECBMessage kind,
                                const std::function<uint32_t()>& change);
     void NotifyDynamicGroupsChanged();
+    // Tells of a change of the file's full-text rows; the data-driven categories go stale.
+    uint32_t FTIChanged(uint32_t id, uint32_t result);
     void NotifyLosingSiblings(const CTQGroup& before, const CTQGroup& after);
     // Fills the password fields of the record: none for an empty text, else the current
     // form. False when the hash cannot be made.

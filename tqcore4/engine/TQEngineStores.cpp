@@ -200,12 +200,20 @@ uint32_t CTQEngine::SetXMPFTI(uint32_t oid, const std::vector<SFTIRecord>& rows)
     return StoreForm([&] { return StoreCode(m_xmp->FTISetU(oid, rows)); });
 }
 
+uint32_t CTQEngine::SetXMPFTI(uint32_t oid, const QString& tag, const QString& value, const QString& formatted) {
+    return StoreForm([&] { return StoreCode(m_xmp->FTISetU(oid, tag, value, formatted)); });
+}
+
 uint32_t CTQEngine::GetXMPFTI(uint32_t oid, std::vector<SFTIRecord>& rows) {
     return StoreForm([&] { return StoreCode(m_xmp->FTIGet(oid, rows)); });
 }
 
 uint32_t CTQEngine::DeleteXMPFTI(uint32_t oid) {
     return StoreForm([&] { return StoreCode(m_xmp->FTIDelete(oid)); });
+}
+
+uint32_t CTQEngine::DeleteXMPFTI(uint32_t oid, const QString& tag) {
+    return StoreForm([&] { return StoreCode(m_xmp->FTIDelete(oid, tag)); });
 }
 
 uint32_t CTQEngine::FindXMPFTI(const QString& tag, const QString& value, bool regExp, std::vector<uint32_t>& oids,

@@ -2,6 +2,9 @@
 
 #include "TQXMPDB.h"
 
+#include <algorithm>
+#include <functional>
+
 namespace {
 
 using namespace xmpfixtures;
@@ -205,6 +208,102 @@ TEST_F(XMPCacheStore, TemplatesMergeOrReplace) {
         EXPECT_EQ(FileField(path, DC, "subject[2]"), replace ? "" : "green");
         EXPECT_EQ(Cached(oid).lbl, replace ? u"Blue"_qs : u"Red"_qs);
     }
+}
+
+// The rows as "tag=value/formatted", sorted: a row twice shows twice.
+std::vector<std::string> Sorted(const std::vector<SFTIRecord>& rows) {
+    std::vector<std::string> texts;
+    for (const SFTIRecord& row : rows)
+        texts.push_back(row.tag + "=" + row.value + "/" + row.frmval);
+    std::sort(texts.begin(), texts.end());
+    return texts;
+}
+
+class XMPCacheRows : public XMPCacheTest {
+protected:
+    std::vector<std::string> Indexed(uint32_t oid) {
+        std::vector<SFTIRecord> rows;
+        EXPECT_EQ(m_engine.GetXMPFTI(oid, rows), TQErr::Ok);
+        return Sorted(rows);
+    }
+    // The rows a full index of the cached packet gives.
+    std::vector<std::string> Reindexed(uint32_t oid) {
+        const SXMPRecord record = Cached(oid, true);
+        CTQXMP packet;
+        packet.XMPMeta().ParseFromBuffer(reinterpret_cast<const char*>(record.data.GetBuffer()),
+                                         XMP_StringLen(record.data.GetFileSize()));
+        return Sorted(packet.FTIRecords());
+    }
+    size_t Count(const std::vector<std::string>& rows, const std::string& tag) {
+        return size_t(std::count_if(rows.begin(), rows.end(),
+                                    [&](const std::string& row) { return row.starts_with(tag + "="); }));
+    }
+    void RateAndLabel(CTQXMP::EWriteMode mode);
+};
+
+const std::string RatingTag = XMP + "xap:Rating";
+const std::string LabelTag = XMP + "xap:Label";
+
+// A rating or label rewrites its own rows: none may go stale, vanish or double.
+TEST_F(XMPCacheRows, RatingsAndLabelsKeepTheIndexEqualToThePacket) {
+    for (const CTQXMP::EWriteMode mode : {CTQXMP::eWriteToFile, CTQXMP::eWriteToCache})
+        RateAndLabel(mode);
+}
+
+void XMPCacheRows::RateAndLabel(CTQXMP::EWriteMode mode) {
+    SCOPED_TRACE(mode);
+    const uint32_t oid = AddImage(mode == CTQXMP::eWriteToFile ? u"file.jpg" : u"cache.jpg",
+                                  Jpeg(Packet("3", "Red", {"red", "blue"})));
+    ASSERT_EQ(m_xmp.LoadFile(oid, nullptr, nullptr), CTQXMP::eOK);
+    m_xmp.WriteMode = mode;
+    const QString green = u"Green"_qs;
+    const QString empty;
+    const struct {
+        const char* step;
+        std::function<CTQXMP::EError()> edit;
+        size_t ratings;
+        size_t labels;
+    } steps[] = {
+        {"rating 4", [&] { return m_xmp.SetRank(oid, 4); }, 1, 1},
+        {"rating 4 again", [&] { return m_xmp.SetRank(oid, 4); }, 1, 1},
+        {"rating 0", [&] { return m_xmp.SetRank(oid, 0); }, 0, 1},
+        {"rating 2", [&] { return m_xmp.SetRank(oid, 2); }, 1, 1},
+        {"rating -1", [&] { return m_xmp.SetRank(oid, -1); }, 0, 1},
+        {"label set", [&] { return m_xmp.SetLabel(oid, &green); }, 0, 1},
+        {"label cleared", [&] { return m_xmp.SetLabel(oid, nullptr); }, 0, 0},
+        {"label set again", [&] { return m_xmp.SetLabel(oid, &green); }, 0, 1},
+        {"label emptied", [&] { return m_xmp.SetLabel(oid, &empty); }, 0, 0},
+        {"rating 5", [&] { return m_xmp.SetRank(oid, 5); }, 1, 0},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.step);
+        ASSERT_EQ(step.edit(), CTQXMP::eOK);
+        const std::vector<std::string> rows = Indexed(oid);
+        EXPECT_EQ(rows, Reindexed(oid));
+        EXPECT_EQ(Count(rows, RatingTag), step.ratings) << testing::PrintToString(rows);
+        EXPECT_EQ(Count(rows, LabelTag), step.labels);
+        EXPECT_EQ(Count(rows, DC + "dc:subject[1]") + Count(rows, DC + "dc:subject[2]"), 2u);
+    }
+    std::vector<uint32_t> found;
+    ASSERT_EQ(m_engine.FindXMPFTI(QString::fromStdString(RatingTag), u"5"_qs, false, found), TQErr::Ok);
+    EXPECT_NE(std::find(found.begin(), found.end(), oid), found.end());
+    ASSERT_EQ(m_engine.FindXMPFTI(QString::fromStdString(LabelTag), u"Green"_qs, false, found), TQErr::Ok);
+    EXPECT_EQ(std::find(found.begin(), found.end(), oid), found.end());
+}
+
+// Rows a file lost on disk go with the first rating, though the file was read without XMP.
+TEST_F(XMPCacheRows, ARatingOfAFileThatLostItsXMPDropsItsOldRows) {
+    const uint32_t oid = AddImage(u"a.jpg", Jpeg(Packet("3", "Red", {"red"})));
+    ASSERT_EQ(m_xmp.LoadFile(oid, nullptr, nullptr), CTQXMP::eOK);
+    WriteFile(FilePath(u"a.jpg"), exiffixtures::PlainJpeg());
+    Rescanned(oid, 78, 1200000100);
+    m_xmp.WriteMode = CTQXMP::eWriteToCache;
+    ASSERT_EQ(m_xmp.SetRank(oid, 2), CTQXMP::eOK);
+    const std::vector<std::string> rows = Indexed(oid);
+    EXPECT_EQ(rows, Reindexed(oid));
+    EXPECT_EQ(Count(rows, LabelTag), 0u);
+    EXPECT_EQ(Count(rows, DC + "dc:subject[1]"), 0u);
+    EXPECT_EQ(Count(rows, RatingTag), 1u) << testing::PrintToString(rows);
 }
 
 } // namespace

@@ -150,14 +150,47 @@ void CTQXMP::FillRecord(SXMPRecord& record) const {
     record.data.Write(packet.data(), uint32_t(packet.size()));
 }
 
-CTQXMP::EError CTQXMP::WriteCache(SXMPRecord& record) {
+CTQXMP::EError CTQXMP::WriteCache(SXMPRecord& record, const SRowChange* rows) {
     CSQLiteTransaction transaction(m_engine->DB(), false);
     if (!transaction.BeginTrans())
         return eCacheStore;
-    if (m_engine->SetXMP(&record, true) != TQErr::Ok ||
-        m_engine->SetXMPFTI(record.oid, FTIRecords()) != TQErr::Ok)
+    if (m_engine->SetXMP(&record, true) != TQErr::Ok)
+        return eCacheStore;
+    const bool indexed = rows ? WriteChangedRows(record.oid, *rows)
+                              : m_engine->SetXMPFTI(record.oid, FTIRecords()) == TQErr::Ok;
+    if (!indexed)
         return eCacheStore;
     return transaction.Commit() ? eOK : eCacheStore;
+}
+
+// Each tag with a row that came or went loses all its rows and gets those it has now; the
+// lists hold a few rows, a linear search in them is the cheapest.
+bool CTQXMP::WriteChangedRows(uint32_t oid, const SRowChange& rows) {
+    const auto missing = [](const SFTIRecord& row, const std::vector<SFTIRecord>& in) {
+        return std::none_of(in.begin(), in.end(), [&](const SFTIRecord& other) {
+            return other.tag == row.tag && other.value == row.value && other.frmval == row.frmval;
+        });
+    };
+    std::vector<std::string> changed;
+    const auto isChanged = [&](const std::string& tag) {
+        return std::find(changed.begin(), changed.end(), tag) != changed.end();
+    };
+    const auto collect = [&](const std::vector<SFTIRecord>& from, const std::vector<SFTIRecord>& to) {
+        for (const SFTIRecord& row : from)
+            if (missing(row, to) && !isChanged(row.tag))
+                changed.push_back(row.tag);
+    };
+    collect(rows.before, rows.after);
+    collect(rows.after, rows.before);
+    for (const std::string& tag : changed)
+        if (m_engine->DeleteXMPFTI(oid, UTF82Unicode(tag)) != TQErr::Ok)
+            return false;
+    for (const SFTIRecord& row : rows.after)
+        if (isChanged(row.tag) &&
+            m_engine->SetXMPFTI(oid, UTF82Unicode(row.tag), UTF82Unicode(row.value),
+                                UTF82Unicode(row.frmval)) != TQErr::Ok)
+            return false;
+    return true;
 }
 
 void CTQXMP::Adopt(uint32_t oid, ETarget source) {

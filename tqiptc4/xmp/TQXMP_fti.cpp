@@ -72,20 +72,29 @@ private:
     QString m_uri;
 };
 
-} // namespace
-
-std::vector<SFTIRecord> CTQXMP::FTIRecords() const {
+// Leaves only: a language qualifier is a leaf and still follows its item.
+std::vector<SFTIRecord> Rows(SXMPIterator& nodes, size_t expected) {
     std::vector<SFTIRecord> rows;
-    rows.reserve(64);
+    rows.reserve(expected);
     CRowBuilder builder(rows);
-    // Leaves only: a language qualifier is a leaf and still follows its item.
-    SXMPIterator nodes(m_meta, kXMP_IterJustLeafNodes);
     std::string ns, path, value;
     XMP_OptionBits options = 0;
     while (nodes.Next(&ns, &path, &value, &options))
         builder.Take(ns, path, value, options);
     builder.Flush();
     return rows;
+}
+
+} // namespace
+
+std::vector<SFTIRecord> CTQXMP::FTIRecords() const {
+    SXMPIterator nodes(m_meta, kXMP_IterJustLeafNodes);
+    return Rows(nodes, 64);
+}
+
+std::vector<SFTIRecord> CTQXMP::FTIRecords(const char* ns, const char* property) const {
+    SXMPIterator nodes(m_meta, ns, property, kXMP_IterJustLeafNodes);
+    return Rows(nodes, 1);
 }
 
 bool CTQXMP::ZADedierterUpdateFTI_36(SXMPRecord& record, CTQXMPDB* store, CQDLLogfile* log) {

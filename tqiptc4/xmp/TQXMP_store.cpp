@@ -13,6 +13,10 @@ CTQXMP::ETarget CTQXMP::StoreTarget(const QString& imagePath, ETarget source) co
 }
 
 CTQXMP::EError CTQXMP::StoreFile(uint32_t oid) {
+    return Store(oid, nullptr);
+}
+
+CTQXMP::EError CTQXMP::Store(uint32_t oid, const SRowChange* rows) {
     SCatalogued file;
     if (const EError error = Lookup(oid, file); error != eOK)
         return error;
@@ -35,7 +39,7 @@ CTQXMP::EError CTQXMP::StoreFile(uint32_t oid) {
         record.pupd = true;
     }
     FillRecord(record);
-    if (const EError error = WriteCache(record); error != eOK)
+    if (const EError error = WriteCache(record, rows); error != eOK)
         return error;
     Adopt(oid, ETarget(record.src));
     return eOK;

@@ -56,7 +56,20 @@ uint32_t CTQWinEngine::SetXMP(SXMPRecord* record, bool fullText) {
 }
 
 uint32_t CTQWinEngine::SetXMPFTI(uint32_t id, const std::vector<SFTIRecord>& rows) {
-    const uint32_t result = m_engine.SetXMPFTI(id, rows);
+    return FTIChanged(id, m_engine.SetXMPFTI(id, rows));
+}
+
+uint32_t CTQWinEngine::SetXMPFTI(uint32_t id, const QString& tag, const QString& value,
+                                 const QString& formatted) {
+    return FTIChanged(id, m_engine.SetXMPFTI(id, tag, value, formatted));
+}
+
+uint32_t CTQWinEngine::DeleteXMPFTI(uint32_t id, const QString& tag) {
+    return FTIChanged(id, m_engine.DeleteXMPFTI(id, tag));
+}
+
+// Categories may be built on any tag or pattern: every one of them goes stale.
+uint32_t CTQWinEngine::FTIChanged(uint32_t id, uint32_t result) {
     if (result == TQErr::Ok)
         Notify(CBObjectChanged, CBFTIChanged, id);
     m_engine.Catalog().InvalidateDynamicGroups(0, nullptr);

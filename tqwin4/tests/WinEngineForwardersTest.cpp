@@ -164,6 +164,35 @@ TEST_F(WinEngineForwardersTest, FullTextChangesMakeDataDrivenCategoriesStale) {
     EXPECT_EQ(Taken(), Changes{});
 }
 
+// One row added or one tag's rows removed: the file's other rows stay, and each change
+// is told and makes the data-driven categories stale.
+TEST_F(WinEngineForwardersTest, SingleFullTextRowsChangeAloneAndMakeCategoriesStale) {
+    SFTIRecord kept;
+    kept.tag = "dc:subject";
+    kept.value = "sea";
+    ASSERT_EQ(m_engine.SetXMPFTI(m_a, {kept}), TQErr::Ok);
+    const QString rating = u"xap:Rating"_qs;
+    for (const bool add : {true, false}) {
+        SCOPED_TRACE(add);
+        m_engine.UpdateDynamicGroups(m_dynamic, true, true);
+        ASSERT_FALSE(Stored(m_dynamic).NeedsRecalc());
+        Taken();
+        ASSERT_EQ(add ? m_engine.SetXMPFTI(m_a, rating, u"4"_qs, u"4 stars"_qs)
+                      : m_engine.DeleteXMPFTI(m_a, rating),
+                  TQErr::Ok);
+        EXPECT_EQ(Taken(), (Changes{{CTQWinEngine::CBFTIChanged, m_a, 0}}));
+        EXPECT_TRUE(Stored(m_dynamic).NeedsRecalc());
+        std::vector<SFTIRecord> rows;
+        ASSERT_EQ(m_engine.GetXMPFTI(m_a, rows), TQErr::Ok);
+        ASSERT_EQ(rows.size(), add ? 2u : 1u);
+        EXPECT_EQ(rows[0].value, "sea");
+        if (add) {
+            EXPECT_EQ(rows[1].tag, "xap:Rating");
+            EXPECT_EQ(rows[1].frmval, "4 stars");
+        }
+    }
+}
+
 TEST_F(WinEngineForwardersTest, ThumbnailsAndSortArrays) {
     Taken();
     ASSERT_EQ(m_engine.RemoveThumb(m_a), TQErr::Ok);
