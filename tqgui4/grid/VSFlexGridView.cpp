@@ -148,6 +148,10 @@ void CVSFlexGridView::DragOver(QDragMoveEvent* event, int16_t state) {
     m_grid->Sink()->OLEDragOverFG(event->mimeData(), &effect, ButtonCode(event->buttons()),
                                   ShiftCode(event->modifiers()), m_grid->TwipsX(at.x()),
                                   m_grid->TwipsY(at.y()), state);
+    Answer(event, effect);
+}
+
+void CVSFlexGridView::Answer(QDropEvent* event, int32_t effect) {
     const Qt::DropAction action =
         ChosenAction(effect & Effects(event->possibleActions()), event->proposedAction());
     if (action == Qt::IgnoreAction) {
@@ -179,12 +183,5 @@ void CVSFlexGridView::dropEvent(QDropEvent* event) {
     m_grid->Sink()->OLEDragDropFG(event->mimeData(), &effect, ButtonCode(event->buttons()),
                                   ShiftCode(event->modifiers()), m_grid->TwipsX(at.x()),
                                   m_grid->TwipsY(at.y()));
-    const Qt::DropAction action =
-        ChosenAction(effect & Effects(event->possibleActions()), event->proposedAction());
-    if (action == Qt::IgnoreAction) {
-        event->ignore();
-        return;
-    }
-    event->setDropAction(action);
-    event->accept();
+    Answer(event, effect);
 }

@@ -43,6 +43,8 @@ private:
     MouseArgs Args(const QMouseEvent* event, Qt::MouseButtons buttons) const;
     // Raises OLEDragOver (state 0 or 2) and accepts the effect the handler leaves.
     void DragOver(QDragMoveEvent* event, int16_t state);
+    // Takes the drop action the handler's effect allows, or ignores the event.
+    static void Answer(QDropEvent* event, int32_t effect);
     bool WouldEdit(EditTrigger trigger, const QEvent* event) const;
 
     CVSFlexGrid* m_grid;
