@@ -314,6 +314,9 @@ TEST(TavoraProgramSmokeTest, StartsAndEndsOnSigterm) {
     EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
     const QString log = ReadLogFile(logFile);
     EXPECT_GT(log.indexOf(u"- ExitInstance completed"_qs), log.indexOf(u"- InitInstance completed"_qs));
+    // A fresh user's start finds everything it needs: an error logged here would also
+    // raise the shut-down's error message for users who ask for it.
+    EXPECT_FALSE(log.contains(u"*E>"_qs)) << log.toStdString();
     // The user's files went to the data folder that the start made.
     EXPECT_TRUE(QFileInfo::exists(home.Folder() + u"/data/Kestrane/Tavora4/Tavora4.tqv"_qs));
 }
