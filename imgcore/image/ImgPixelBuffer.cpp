@@ -1,53 +1,36 @@
 #include "ImgPixelBuffer.h"
 
+#include "ImgKeptBuffers.h"
+
 #include <memory>
-#include <mutex>
 #include <sys/mman.h>
 
 namespace {
 
 constexpr size_t kHugePage = size_t(2) << 20;
-// Below this the faults of ordinary pages cost little next to the decode.
-constexpr size_t kLargeBuffer = size_t(8) << 20;
+// Below this the heap serves: on 16 threads at once it reused buffers of up to 2.4 MB
+// (1024 x 768) without faults, but not of 5.8 MB. From 1 MiB on, kept buffers serve as
+// fast, so where between the two the heap starts to fault matters little.
+constexpr size_t kLargeBuffer = size_t(1) << 20;
 
-// The largest mapping kept for reuse.
+// Enough for each of the loads that the loaders run at once on 16 cores to find the
+// buffer of its last round; 128 MiB holds 22 buffers of 1600 x 1200 pixels or one of 24 MP.
+constexpr size_t kKeptCount = 32;
+constexpr size_t kKeptBytes = size_t(128) << 20;
+// The largest buffer kept at all.
 constexpr size_t kMaxKept = size_t(512) << 20;
 
-struct SMapping {
-    void* data = nullptr;
-    size_t bytes = 0;
-};
-
-// The last large buffer given back, kept for the next decode: images of one camera
-// come one after another, and a kept buffer needs neither faults nor zeroing.
-struct SKept {
-    std::mutex mutex;
-    SMapping mapping;
-};
-
-SKept& Kept() {
-    static SKept kept;
-    return kept;
+// Never destroyed: an image freed late in the process's exit still gives its buffer back.
+CImgKeptBuffers& Kept() {
+    static CImgKeptBuffers* const kept =
+        std::make_unique<CImgKeptBuffers>(kKeptCount, kKeptBytes, kMaxKept).release();
+    return *kept;
 }
 
 void Release(void* info) {
-    const std::unique_ptr<SMapping> mapping(static_cast<SMapping*>(info));
-    SMapping old = *mapping;
-    if (mapping->bytes <= kMaxKept) {
-        const std::lock_guard lock(Kept().mutex);
-        std::swap(old, Kept().mapping);
-    }
-    if (old.data)
-        munmap(old.data, old.bytes);
-}
-
-// The kept buffer when it holds `bytes` without wasting more than half as much again.
-SMapping TakeKept(size_t bytes) {
-    const std::lock_guard lock(Kept().mutex);
-    SMapping& kept = Kept().mapping;
-    if (!kept.data || kept.bytes < bytes || kept.bytes - bytes > bytes / 2)
-        return {};
-    return std::exchange(kept, SMapping());
+    const std::unique_ptr<CImgKeptBuffers::SBuffer> buffer(
+        static_cast<CImgKeptBuffers::SBuffer*>(info));
+    Kept().Give(*buffer);
 }
 
 // A mapping of `bytes` starting on a huge-page boundary; null when mapping fails.
@@ -74,17 +57,17 @@ QImage CImgPixelBuffer::Allocate(int width, int height, QImage::Format format) {
     const size_t bytes = size_t(bytesPerLine) * size_t(std::max(0, height));
     if (width <= 0 || height <= 0 || bytes < kLargeBuffer)
         return QImage(width, height, format);
-    auto mapping = std::make_unique<SMapping>(TakeKept(bytes));
-    if (!mapping->data)
-        *mapping = SMapping{MapAligned(bytes), bytes};
-    if (!mapping->data)
+    auto buffer = std::make_unique<CImgKeptBuffers::SBuffer>(Kept().Take(bytes));
+    if (!buffer->data)
+        *buffer = CImgKeptBuffers::SBuffer{MapAligned(bytes), bytes};
+    if (!buffer->data)
         return {};
-    QImage image(static_cast<uchar*>(mapping->data), width, height, bytesPerLine, format, Release,
-                 mapping.get());
+    QImage image(static_cast<uchar*>(buffer->data), width, height, bytesPerLine, format, Release,
+                 buffer.get());
     if (image.isNull()) {
-        munmap(mapping->data, mapping->bytes);
+        Kept().Give(*buffer);
         return {};
     }
-    mapping.release();
+    buffer.release();
     return image;
 }

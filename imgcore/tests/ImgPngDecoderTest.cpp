@@ -62,11 +62,12 @@ TEST(ImgPngDecoder, HugeHeaderIsTooLargeAtOnce) {
     const ImgAllocationCounter counter;
     Load(bytes, EImgStatus::TooLarge);
     EXPECT_LT(counter.Bytes(), 1 << 20);
-    // The counter sees a decode's buffers where it counts at all.
-    const QByteArray fair = fixtures::MakePng(700, 700, PNG_COLOR_TYPE_RGB, 8);
+    // The counter sees a decode's buffers where it counts at all (those of a mebibyte and
+    // more are mapped, not taken from the heap).
+    const QByteArray fair = fixtures::MakePng(400, 400, PNG_COLOR_TYPE_RGB, 8);
     const ImgAllocationCounter decode;
     Load(fair, EImgStatus::Ok);
-    EXPECT_TRUE(decode.Bytes() < 0 || decode.Bytes() > 700 * 700 * 3) << decode.Bytes();
+    EXPECT_TRUE(decode.Bytes() < 0 || decode.Bytes() > 400 * 400 * 3) << decode.Bytes();
 }
 
 TEST(ImgPngDecoder, TruncatedFilesAreCorrupt) {
