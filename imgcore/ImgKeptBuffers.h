@@ -24,7 +24,8 @@ public:
 
     static constexpr size_t kMaxCount = 32;
 
-    // maxCount is at most kMaxCount; maxBytes bounds all kept buffers but the newest.
+    // maxCount is at most kMaxCount; maxBytes bounds the kept buffers together, except that
+    // the newest stays even when it alone is larger.
     CImgKeptBuffers(size_t maxCount, size_t maxBytes, size_t maxBuffer);
     ~CImgKeptBuffers();
     CImgKeptBuffers(const CImgKeptBuffers&) = delete;
