@@ -243,6 +243,63 @@ void BM_LoaderAgainstDirect(benchmark::State& state) {
 }
 BENCHMARK(BM_LoaderAgainstDirect)->Unit(benchmark::kMillisecond);
 
+// For comparison, a loader with nothing but its thread: a bare worker, woken through a
+// condition variable, loads the same file directly and posts one Finished event, in the
+// same turns against direct loads as above. Its ratio is what the hand-over to a thread and
+// the two wake-ups cost on this machine without any of the loader's own work.
+void BM_BareWorkerAgainstDirect(benchmark::State& state) {
+    const QString file = BenchFolder::Instance().Photo(320, 240);
+    FinishWaiter waiter;
+    std::mutex lock;
+    std::condition_variable wake;
+    int asked = 0;
+    bool stop = false;
+    std::thread worker([&] {
+        KSPIP image;
+        int answered = 0;
+        std::unique_lock held(lock);
+        for (;;) {
+            wake.wait(held, [&] { return stop || asked > answered; });
+            if (stop)
+                return;
+            ++answered;
+            held.unlock();
+            benchmark::DoNotOptimize(image.Load(file));
+            waiter.Post();
+            held.lock();
+        }
+    });
+    KSPIP image;
+    using Clock = std::chrono::steady_clock;
+    constexpr int kTurn = 50;
+    Clock::duration direct{}, through{};
+    for (auto _ : state) {
+        for (int turn = 0; turn < 500 / kTurn; ++turn) {
+            const auto start = Clock::now();
+            for (int i = 0; i < kTurn; ++i)
+                benchmark::DoNotOptimize(image.Load(file));
+            const auto middle = Clock::now();
+            for (int i = 0; i < kTurn; ++i)
+                waiter.Await([&] {
+                    { std::lock_guard guard(lock); ++asked; }
+                    wake.notify_one();
+                });
+            direct += middle - start;
+            through += Clock::now() - middle;
+        }
+    }
+    { std::lock_guard guard(lock); stop = true; }
+    wake.notify_one();
+    worker.join();
+    const auto perIteration = [&state](Clock::duration time) {
+        return std::chrono::duration<double, std::milli>(time).count() / double(state.iterations());
+    };
+    state.counters["direct_ms"] = perIteration(direct);
+    state.counters["worker_ms"] = perIteration(through);
+    state.counters["ratio"] = perIteration(through) / perIteration(direct);
+}
+BENCHMARK(BM_BareWorkerAgainstDirect)->Unit(benchmark::kMillisecond);
+
 // Loaders side by side, each loading its share of the same files.
 void BM_ParallelLoaders(benchmark::State& state) {
     const QString file = BenchFolder::Instance().Photo(1600, 1200);
