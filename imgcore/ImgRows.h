@@ -12,6 +12,7 @@ public:
     static int Threads(int requested);
     // Where the bands of ForBands begin, and rows at the end.
     static std::vector<int> Bounds(int rows, int threads);
-    // Calls band(first, end) for bands covering 0..rows, one per thread, and waits.
+    // Calls band(first, end) for bands covering 0..rows, each on one of the threads kept
+    // for pixel operations or the caller's, and waits.
     static void ForBands(int rows, int threads, const std::function<void(int, int)>& band);
 };

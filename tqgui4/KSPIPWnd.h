@@ -238,7 +238,13 @@ protected:
     void CreateBlendingImage(QPainter* painter, KSPIP& picture);
     void CreateAlphaBk();
     void ApplyUSMConfig();
-    void FillBackground(QPainter& painter);
+    // Composes the view in m_frame and draws that onto target.
+    void PaintFramed(QPainter& target, const CRect& imageRect);
+    // Everything the view shows over a viewport of size, whose top left is the painter's
+    // origin; false when something failed on the way.
+    bool TryCompose(QPainter& painter, const QSize& size);
+    void Compose(QPainter& painter, const QSize& size);
+    void FillBackground(QPainter& painter, const QSize& size);
     // The cursor for the tool under the mouse; false outside the image rectangle.
     bool SetCursorForTool();
     // What WM_SETCURSOR does: a gadget's cursor first, then the tool's while it matters.
@@ -358,6 +364,7 @@ private:
     uint64_t m_sourceSerial = 0;
     uint64_t m_renderedFrom = 0;
     bool m_composited = false;
+    // The frame the zoom tool's rectangle is drawn in, while it is dragged.
     QImage m_frame;
     // The cross-fade frame being shown, and how many were.
     QImage m_fadeFrame;

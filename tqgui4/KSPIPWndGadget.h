@@ -4,6 +4,7 @@
 #include "TQGeometry.h"
 #include "TQMSG.h"
 
+#include <QImage>
 #include <QPoint>
 #include <QString>
 #include <QTimer>
@@ -94,10 +95,16 @@ public:
     KSPIPWnd* View() const { return m_view; }
     const MSG& LastMessage() const { return m_lastMessage; }
     bool Hover() const { return m_hover; }
+    // How often the shadow was made.
+    uint64_t ShadowBuilds() const { return m_shadowBuilds; }
 
 protected:
     // The cursor position in the view's client coordinates.
     CPoint CursorInView() const;
+    // The shadow of CreateShadow for a w x h area moved by (dx, dy), with its alpha. It is
+    // made at the first draw that needs it and kept until one of these changes: a blur per
+    // layout would cost every scroll and zoom change more than the rest of the repaint.
+    const QImage& Shadow(int w, int h, int dx, int dy);
 
     KSPIPWnd* m_view;
     uint32_t m_id;
@@ -110,5 +117,17 @@ protected:
 private:
     bool DispatchMouse(const MSG& msg, int x, int y, bool inside);
 
+    // What the kept shadow was made for: width, height and offset.
+    struct SShadowKey {
+        int w = -1;
+        int h = -1;
+        int dx = 0;
+        int dy = 0;
+        bool operator==(const SShadowKey&) const = default;
+    };
+
     QTimer m_tick;
+    QImage m_shadow;
+    SShadowKey m_shadowKey;
+    uint64_t m_shadowBuilds = 0;
 };

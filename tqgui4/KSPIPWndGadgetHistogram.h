@@ -19,6 +19,8 @@ public:
     static constexpr uint32_t kID = 101;
     static constexpr int kMinWidth = 264;
     static constexpr int kMinHeight = 50;
+    static constexpr int kShadowX = 6;
+    static constexpr int kShadowY = 14;
     enum EDisplayFlags : int32_t { ShowLuminance = 1, ShowColors = 2 };
     // The order of the four histograms.
     enum EChannel { Luminance = 0, Red = 1, Green = 2, Blue = 3 };
@@ -84,8 +86,6 @@ private:
     double m_largest = 0.0;
     int32_t m_marker = -1;
     COLORREF m_pixelColor = 0;
-    KSPIP m_shadowImage;
-    QImage m_shadow;
     // How often the histograms were counted.
     uint64_t m_counted = 0;
     QImage m_composed;

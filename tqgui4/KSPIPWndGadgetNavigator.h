@@ -52,7 +52,6 @@ private:
     CRect VisiblePart() const;
 
     CRect m_rect;
-    KSPIP m_shadowImage;
     bool m_dragging = false;
     QImage m_thumbnail;
     uint64_t m_thumbnailSerial = 0;

@@ -2,7 +2,9 @@
 
 #include "ImgRows.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -94,6 +96,44 @@ void ResampleLine(const T* src, int srcCount, int srcStep, T* dst, int dstStep, 
     }
 }
 
+// A row of bytes with C channels a pixel through the taps, as ResampleLine gives it: the
+// weights of a position add up to kOne, so the sums fit 32 bits, and positions whose taps
+// all lie inside the row need no clamping.
+template <int C>
+void ResampleRow8(const uint8_t* src, int srcCount, uint8_t* dst, int dstCount,
+                  const STaps& taps) {
+    for (int x = 0; x < dstCount; ++x) {
+        if (taps.first[size_t(x)] < 0 || taps.first[size_t(x)] + taps.count > srcCount) {
+            ResampleLine(src, srcCount, C, dst, C, C, taps, x);
+            continue;
+        }
+        const int* weights = taps.weights.data() + size_t(x) * size_t(taps.count);
+        const uint8_t* p = src + ptrdiff_t(taps.first[size_t(x)]) * C;
+        int32_t acc[C] = {};
+        for (int k = 0; k < taps.count; ++k, p += C)
+            for (int c = 0; c < C; ++c)
+                acc[c] += weights[k] * p[c];
+        for (int c = 0; c < C; ++c)
+            dst[ptrdiff_t(x) * C + c] = uint8_t(std::clamp((acc[c] + kOne / 2) >> kWeightBits, 0, 255));
+    }
+}
+
+// One row of the horizontal pass.
+template <typename T>
+void ResampleRow(const T* src, int srcCount, T* dst, int dstCount, int channels,
+                 const STaps& taps) {
+    if constexpr (sizeof(T) == 1) {
+        switch (channels) {
+        case 1: return ResampleRow8<1>(src, srcCount, dst, dstCount, taps);
+        case 3: return ResampleRow8<3>(src, srcCount, dst, dstCount, taps);
+        case 4: return ResampleRow8<4>(src, srcCount, dst, dstCount, taps);
+        default: break;
+        }
+    }
+    for (int x = 0; x < dstCount; ++x)
+        ResampleLine(src, srcCount, channels, dst, channels, channels, taps, x);
+}
+
 template <typename Fn>
 void ForRows(int rows, int threads, Fn fn) {
     CImgRows::ForBands(rows, threads, [&](int first, int end) {
@@ -114,8 +154,7 @@ void Resize2D(const QImage& src, QImage& dst, int channels, int filter, int thre
     ForRows(src.height(), threads, [&](int y) {
         const auto* in = reinterpret_cast<const T*>(src.constScanLine(y));
         auto* out = reinterpret_cast<T*>(middleBits + middle.bytesPerLine() * y);
-        for (int x = 0; x < dst.width(); ++x)
-            ResampleLine(in, src.width(), channels, out, channels, channels, across, x);
+        ResampleRow(in, src.width(), out, dst.width(), channels, across);
     });
     using Acc = std::conditional_t<sizeof(T) == 1, int32_t, int64_t>;
     constexpr Acc kMax = (Acc(1) << (8 * sizeof(T))) - 1;

@@ -1,5 +1,7 @@
 #include "ImgRows.h"
 
+#include "ImgThreadPool.h"
+
 #include <algorithm>
 #include <thread>
 #include <vector>
@@ -22,11 +24,6 @@ std::vector<int> CImgRows::Bounds(int rows, int threads) {
 
 void CImgRows::ForBands(int rows, int threads, const std::function<void(int, int)>& band) {
     const std::vector<int> bounds = Bounds(rows, threads);
-    std::vector<std::thread> workers;
-    workers.reserve(bounds.size());
-    for (size_t t = 1; t + 1 < bounds.size(); ++t)
-        workers.emplace_back([&band, first = bounds[t], end = bounds[t + 1]] { band(first, end); });
-    band(bounds[0], bounds[1]);
-    for (std::thread& worker : workers)
-        worker.join();
+    CImgThreadPool::Instance().Run(int(bounds.size()) - 1,
+                                   [&](int t) { band(bounds[size_t(t)], bounds[size_t(t) + 1]); });
 }

@@ -14,6 +14,15 @@ CImgImage Resized(const CImgImage& source, int w, int h, int filter, int threads
     return out;
 }
 
+// FNV-1a over the pixel bytes of each row, padding left out.
+uint32_t Hash(const QImage& image, uint32_t h = 2166136261u) {
+    const qsizetype bytes = qsizetype(image.width()) * image.depth() / 8;
+    for (int y = 0; y < image.height(); ++y)
+        for (qsizetype i = 0; i < bytes; ++i)
+            h = (h ^ image.constScanLine(y)[i]) * 16777619u;
+    return h;
+}
+
 } // namespace
 
 TEST(ImgResampler, ConstantStaysConstantInEveryLayout) {
@@ -75,4 +84,39 @@ TEST(ImgResampler, FitIntoNeverEnlarges) {
     EXPECT_EQ(CImgResampler::FitInto(100, 50, 200, 200), QSize(100, 50));
     EXPECT_EQ(CImgResampler::FitInto(4000, 6000, 0, 300), QSize(200, 300));
     EXPECT_EQ(CImgResampler::FitInto(10000, 1, 100, 100), QSize(100, 1));
+}
+
+TEST(ImgResampler, EveryFilterGivesTheBytesItAlwaysGave) {
+    // Reduced, reduced far, enlarged across and reduced down: edges and interior alike.
+    const QSize sizes[] = {{205, 141}, {23, 17}, {450, 90}, {97, 133}};
+    struct SCase {
+        QImage::Format format;
+        int filter;
+        uint32_t hash;
+    };
+    const SCase cases[] = {
+        {QImage::Format_Grayscale8, CImgResampler::Nearest, 2941320444u},
+        {QImage::Format_Grayscale8, CImgResampler::Bilinear, 2696447800u},
+        {QImage::Format_Grayscale8, CImgResampler::Bicubic, 3846810367u},
+        {QImage::Format_Grayscale8, CImgResampler::Lanczos3, 48398716u},
+        {QImage::Format_BGR888, CImgResampler::Nearest, 3742424838u},
+        {QImage::Format_BGR888, CImgResampler::Bilinear, 1772855073u},
+        {QImage::Format_BGR888, CImgResampler::Bicubic, 1934824134u},
+        {QImage::Format_BGR888, CImgResampler::Lanczos3, 210309815u},
+        {QImage::Format_ARGB32, CImgResampler::Nearest, 2513965652u},
+        {QImage::Format_ARGB32, CImgResampler::Bilinear, 1880170638u},
+        {QImage::Format_ARGB32, CImgResampler::Bicubic, 3743181861u},
+        {QImage::Format_ARGB32, CImgResampler::Lanczos3, 2913588695u},
+    };
+    for (const SCase& c : cases) {
+        QImage pixels = QImage(fixtures::Pattern(301, 207)).convertToFormat(c.format);
+        if (c.format == QImage::Format_ARGB32)
+            for (int y = 0; y < pixels.height(); ++y)
+                for (int x = 0; x < pixels.width(); ++x)
+                    pixels.setPixel(x, y, (pixels.pixel(x, y) & 0xFFFFFFu) | uint32_t(x * y % 256) << 24);
+        uint32_t hash = 2166136261u;
+        for (const QSize& size : sizes)
+            hash = Hash(Resized(CImgImage(pixels), size.width(), size.height(), c.filter).Pixels(), hash);
+        EXPECT_EQ(hash, c.hash) << c.format << " filter " << c.filter;
+    }
 }

@@ -40,7 +40,7 @@ QPoint Centre(const CRect& r) {
 // A view at zoom 1 on an image whose left half is red and right half blue, scrolled to the
 // top left, so that the view shows red only.
 struct ZoomedFixture : ViewFixture {
-    ZoomedFixture() {
+    explicit ZoomedFixture(int width = 800, int height = 600) : ViewFixture(width, height) {
         view.SetScaleMode(KSPIPWnd::ScaleNoScrollBars);
         view.SetShowNavigator(KSPIPWnd::GadgetBottomRight);
         QImage halves(4000, 3000, QImage::Format_RGB32);
@@ -171,6 +171,52 @@ TEST(KSPIPWndGadgets, TheThumbnailIsMadeOncePerImage) {
     f.view.LayoutGadgets(false);
     f.Grab();
     EXPECT_EQ(nav.ThumbnailBuilds(), builds + 1);
+}
+
+TEST(KSPIPWndGadgets, ShadowsAreKeptWhileTheSizeStaysAndMadeAgainAfterAResize) {
+    // The navigator hovered, which casts its shadow, and the histogram: both change size
+    // with the view's width.
+    auto shown = [](ZoomedFixture& f) {
+        f.view.SetShowHistogram(KSPIPWnd::GadgetBottomLeft);
+        KSPIPWndGadgetNavigator& nav = Navigator(f.view);
+        HeldCursor cursor(f.view, Centre(nav.Rect()));
+        nav.OnTick();
+        EXPECT_TRUE(nav.Hover());
+        return f.Grab();
+    };
+    ZoomedFixture f;
+    const KSPIPWndGadget& nav = *f.view.Gadget(KSPIPWndGadgetNavigator::kID);
+    const KSPIPWndGadget& histogram = *f.view.Gadget(KSPIPWndGadgetHistogram::kID);
+    shown(f);
+    EXPECT_EQ(nav.ShadowBuilds(), 1u);
+    EXPECT_EQ(histogram.ShadowBuilds(), 1u);
+    f.view.ScrollPos(300, 200, true, false);
+    f.view.SetScale(1.0, false, false);
+    shown(f);
+    EXPECT_EQ(nav.ShadowBuilds(), 1u) << "a scroll and a layout at one size";
+    EXPECT_EQ(histogram.ShadowBuilds(), 1u);
+    f.view.ScrollPos(0, 0, false, false);
+    f.host.resize(1700, 1000);
+    f.view.resize(1700, 1000);
+    QCoreApplication::processEvents();
+    const QImage resized = shown(f);
+    EXPECT_EQ(nav.ShadowBuilds(), 2u);
+    EXPECT_EQ(histogram.ShadowBuilds(), 2u);
+    // What a view made at the new size shows, shadows included.
+    ZoomedFixture fresh(1700, 1000);
+    const QImage expected = shown(fresh);
+    ASSERT_EQ(resized.size(), expected.size());
+    EXPECT_TRUE(resized == expected);
+}
+
+TEST(KSPIPWndGadgets, HiddenGadgetsMakeNoShadow) {
+    ViewFixture f;
+    f.Show(400, 300);
+    f.view.ZoomIn();
+    f.view.ScrollPos(10, 10, true, false);
+    f.Grab();
+    for (uint32_t id : {KSPIPWndGadgetNavigator::kID, KSPIPWndGadgetHistogram::kID})
+        EXPECT_EQ(f.view.Gadget(id)->ShadowBuilds(), 0u) << id;
 }
 
 TEST(KSPIPWndGadgets, AClickOnTheNavigatorOfAVeryWideImageIsSafe) {

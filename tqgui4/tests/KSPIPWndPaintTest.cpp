@@ -304,3 +304,35 @@ TEST(KSPIPWndPaint, AShadowIsOpaqueUnderItsAreaAndFadesOutside) {
     EXPECT_GT(mask.Buffer()[33 * 132 + 56], 200) << "inside the moved area";
     EXPECT_LT(mask.Buffer()[0], 30) << "far corner";
 }
+
+TEST(KSPIPWndPaint, TheWidgetsPenAndFontDoNotReachThePicture) {
+    // The view draws straight onto the widget's painter, which starts with the widget's
+    // pen and font: grid, crop frame, gadgets and hint set their own.
+    auto shown = [](bool styled) {
+        auto f = std::make_unique<ViewFixture>(480, 360, false);
+        if (styled) {
+            QPalette palette = f->view.viewport()->palette();
+            palette.setColor(QPalette::WindowText, Qt::red);
+            palette.setColor(QPalette::Text, Qt::red);
+            palette.setColor(QPalette::Base, Qt::yellow);
+            f->view.viewport()->setPalette(palette);
+            QFont font = f->view.viewport()->font();
+            font.setPointSize(40);
+            f->view.viewport()->setFont(font);
+        }
+        f->view.SetShowNavigator(KSPIPWnd::GadgetBottomRight);
+        f->view.SetShowHistogram(KSPIPWnd::GadgetBottomLeft);
+        f->view.SetScaleMode(KSPIPWnd::ScaleNoScrollBars);
+        f->Show(4000, 3000);
+        f->view.SetScale(1.0, false, false);
+        f->view.ShowGrid(true);
+        f->view.SetTool(KSPIPWnd::ToolCrop);
+        f->view.ShowHint(u"Some <b>hint</b>"_qs, KSPIPWnd::HintCentre, 10000);
+        return f->Grab();
+    };
+    // Away from the navigator, whose frame shows the hover.
+    KSPIPWndGadget::SetCursorSource([] { return QPoint(-10000, -10000); });
+    const QImage plain = shown(false);
+    EXPECT_TRUE(shown(true) == plain);
+    KSPIPWndGadget::SetCursorSource({});
+}

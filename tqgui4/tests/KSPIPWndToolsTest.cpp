@@ -279,3 +279,25 @@ TEST(KSPIPWndTools, KeyNamesKeepOnlyTheirFirstCapital) {
 }
 
 } // namespace
+
+TEST(KSPIPWndTools, TheZoomBandInvertsThePictureUnderItsOutline) {
+    ViewFixture f;
+    f.Show(1600, 1200, RGB(10, 200, 30));
+    f.view.SetScale(1.0, false, false);
+    f.view.ScrollPos(0, 0, false, false);
+    f.view.SetTool(KSPIPWnd::ToolZoom);
+    SendMouse(f.view, QEvent::MouseButtonPress, Qt::LeftButton, {100, 100}, Qt::LeftButton);
+    SendMouse(f.view, QEvent::MouseMove, Qt::NoButton, {300, 250}, Qt::LeftButton);
+    LetTheBandFollow();
+    const QImage frame = f.Grab();
+    SendMouse(f.view, QEvent::MouseButtonRelease, Qt::LeftButton, {300, 250}, Qt::NoButton);
+    const QRgb picture = qRgb(10, 200, 30), inverted = qRgb(245, 55, 225);
+    int outline = 0;
+    for (int y = 0; y < frame.height(); ++y)
+        for (int x = 0; x < frame.width(); ++x) {
+            const QRgb c = frame.pixel(x, y);
+            ASSERT_TRUE(c == picture || c == inverted) << x << "," << y << ": " << std::hex << c;
+            outline += c == inverted;
+        }
+    EXPECT_GT(outline, 100) << "a dashed outline";
+}

@@ -145,3 +145,19 @@ void KSPIPWndGadget::CreateShadow(int left, int top, int right, int bottom, int 
     image.SetAlphaMask(plane);
     image.SetPreMultiplyAlpha(true);
 }
+
+const QImage& KSPIPWndGadget::Shadow(int w, int h, int dx, int dy) {
+    const SShadowKey key{w, h, dx, dy};
+    if (key == m_shadowKey)
+        return m_shadow;
+    // A shadow that could not be made is not tried again at this size.
+    m_shadowKey = key;
+    ++m_shadowBuilds;
+    KSPIP image;
+    CreateShadow(0, 0, w, h, dx, dy, image);
+    m_shadow = image.HasImage() ? image.GetDisplayView().copy() : QImage();
+    // Drawn as the image object blends itself: with its alpha when it has one.
+    if (!m_shadow.isNull() && m_shadow.format() != QImage::Format_ARGB32)
+        m_shadow = m_shadow.convertToFormat(QImage::Format_RGB32);
+    return m_shadow;
+}

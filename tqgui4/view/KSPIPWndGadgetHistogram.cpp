@@ -65,8 +65,6 @@ void KSPIPWndGadgetHistogram::SetSize(int cx, int cy) {
     m_rect.right = m_rect.left + cx;
     m_rect.bottom = m_rect.top + std::min(cy, cx / 2);
     PlacePlot();
-    CreateShadow(m_rect.left, m_rect.top, m_rect.right, m_rect.bottom, 6, 14, m_shadowImage);
-    m_shadow = m_shadowImage.HasImage() ? m_shadowImage.GetDisplayView().copy() : QImage();
 }
 
 void KSPIPWndGadgetHistogram::Invalidate() {
@@ -219,7 +217,8 @@ void KSPIPWndGadgetHistogram::Draw(QPainter* painter) {
     }
     painter->save();
     painter->setOpacity(192 / 255.0);
-    painter->drawImage(m_rect.left, m_rect.top, m_shadow);
+    painter->drawImage(m_rect.left, m_rect.top,
+                       Shadow(RectWidth(m_rect), RectHeight(m_rect), kShadowX, kShadowY));
     painter->restore();
     painter->drawImage(m_rect.left, m_rect.top, m_composed);
 }

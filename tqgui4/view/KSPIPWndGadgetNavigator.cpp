@@ -37,8 +37,6 @@ void KSPIPWndGadgetNavigator::SetSize(int cx, int cy) {
     // The view's aspect rule gives 0 for a very wide or very tall image.
     m_rect.right = m_rect.left + std::max(1, cx);
     m_rect.bottom = m_rect.top + std::max(1, cy);
-    CreateShadow(m_rect.left, m_rect.top, m_rect.right, m_rect.bottom, kShadowX, kShadowY,
-                 m_shadowImage);
 }
 
 void KSPIPWndGadgetNavigator::Invalidate(bool now) {
@@ -150,8 +148,9 @@ void KSPIPWndGadgetNavigator::Draw(QPainter* painter) {
             FrameRect(p, VisiblePart().ToQRect(), QColorOf(m_viewRectColor));
     }
     painter->save();
-    if (m_hover && m_shadow && m_shadowImage.HasImage())
-        m_shadowImage.AlphaBlend(painter, m_rect.left, m_rect.top, 255, true);
+    if (m_hover && m_shadow)
+        painter->drawImage(m_rect.left, m_rect.top,
+                           Shadow(RectWidth(m_rect), RectHeight(m_rect), kShadowX, kShadowY));
     painter->setOpacity(m_hover ? 1.0 : 96 / 255.0);
     painter->drawImage(m_rect.left, m_rect.top, small);
     painter->setOpacity(1.0);

@@ -1,4 +1,4 @@
-// Painting the view: the image, the grid, the gadgets and the hint, composed off screen.
+// Painting the view: the image, the grid, the gadgets and the hint.
 #include "KSGUIKeyboard.h"
 #include "KSPIPWnd.h"
 #include "KSPIPWndCrop.h"
@@ -27,52 +27,79 @@ void KSPIPWnd::DoPaint(QPainter* target) {
         target->drawImage(QPoint(imageRect.left, imageRect.top), m_fadeFrame);
         return;
     }
+    // The zoom tool's rectangle inverts what lies under it, alpha included: it is drawn
+    // in a frame without alpha. Everything else goes straight onto the target, which
+    // saves every repaint a second copy of the whole view.
+    if (m_config.Tool == ToolZoom && m_dragState == 1) {
+        PaintFramed(*target, imageRect);
+        return;
+    }
+    m_frame = QImage();
+    target->save();
+    target->translate(imageRect.left, imageRect.top);
+    TryCompose(*target, imageRect.ToQRect().size());
+    target->restore();
+}
+
+void KSPIPWnd::PaintFramed(QPainter& target, const CRect& imageRect) {
+    const QSize size = imageRect.ToQRect().size();
+    // The frame is kept from paint to paint while the drag lasts.
+    if (m_frame.size() != size)
+        m_frame = QImage(size, QImage::Format_RGB32);
+    if (m_frame.isNull())
+        return;
+    QPainter painter(&m_frame);
+    const bool composed = TryCompose(painter, size);
+    painter.end();
+    if (composed)
+        target.drawImage(QPoint(imageRect.left, imageRect.top), m_frame);
+}
+
+bool KSPIPWnd::TryCompose(QPainter& painter, const QSize& size) {
     try {
-        // The frame is kept from paint to paint: a view repaints often at one size.
-        if (m_frame.size() != imageRect.ToQRect().size())
-            m_frame = QImage(RectWidth(imageRect), RectHeight(imageRect), QImage::Format_RGB32);
-        if (m_frame.isNull())
-            return;
-        QPainter painter(&m_frame);
-        std::lock_guard lock(m_lock);
-        FillBackground(painter);
-        if (m_pip->HasImage()) {
-            CRect source = m_sourceRect;
-            source.right = source.left + std::max(0, std::min(m_pip->Width(), source.right) - source.left);
-            source.bottom =
-                source.top + std::max(0, std::min(m_pip->Height(), source.bottom) - source.top);
-            m_display.Paint(painter, *m_pip, m_shownSerial, m_zoom, m_renderRect, source,
-                            QColorOf(m_config.BkColor));
-            if (m_config.Tool == ToolZoom && m_dragState == 1)
-                DrawZoomRect(painter);
-            if (m_config.Tool == ToolCrop && m_crop)
-                m_crop->Paint(painter);
-        }
-        if (m_config.ShowGrid)
-            DrawGrid(painter);
-        m_loupeSource = {};
-        if (m_source->HasImage() && m_config.ShowLoupe && m_dragState == 1 &&
-            KSGUIKeyboard::MouseLBtnDown() && !KSGUIKeyboard::SHIFTPressed() && !m_tempTool)
-            DrawLoupe(painter);
-        for (const auto& g : m_gadgets) {
-            // The text overlay waits for the full image and for the end of a drag.
-            if (g->ID() == 102 && (m_previewShown || m_dragState == 1))
-                continue;
-            if (g->IsVisible())
-                g->Draw(&painter);
-        }
-        if (!m_hintText.isEmpty() && m_hintCountdown > 0)
-            DrawHint(painter);
-        painter.end();
-        target->drawImage(QPoint(imageRect.left, imageRect.top), m_frame);
+        Compose(painter, size);
+        return true;
     } catch (...) {
-        // A frame that failed is not shown; the next paint tries again.
+        // A frame that failed is not finished; the next paint tries again.
+        return false;
     }
 }
 
-void KSPIPWnd::FillBackground(QPainter& painter) {
+void KSPIPWnd::Compose(QPainter& painter, const QSize& size) {
+    std::lock_guard lock(m_lock);
+    FillBackground(painter, size);
+    if (m_pip->HasImage()) {
+        CRect source = m_sourceRect;
+        source.right = source.left + std::max(0, std::min(m_pip->Width(), source.right) - source.left);
+        source.bottom =
+            source.top + std::max(0, std::min(m_pip->Height(), source.bottom) - source.top);
+        m_display.Paint(painter, *m_pip, m_shownSerial, m_zoom, m_renderRect, source,
+                        QColorOf(m_config.BkColor));
+        if (m_config.Tool == ToolZoom && m_dragState == 1)
+            DrawZoomRect(painter);
+        if (m_config.Tool == ToolCrop && m_crop)
+            m_crop->Paint(painter);
+    }
+    if (m_config.ShowGrid)
+        DrawGrid(painter);
+    m_loupeSource = {};
+    if (m_source->HasImage() && m_config.ShowLoupe && m_dragState == 1 &&
+        KSGUIKeyboard::MouseLBtnDown() && !KSGUIKeyboard::SHIFTPressed() && !m_tempTool)
+        DrawLoupe(painter);
+    for (const auto& g : m_gadgets) {
+        // The text overlay waits for the full image and for the end of a drag.
+        if (g->ID() == 102 && (m_previewShown || m_dragState == 1))
+            continue;
+        if (g->IsVisible())
+            g->Draw(&painter);
+    }
+    if (!m_hintText.isEmpty() && m_hintCountdown > 0)
+        DrawHint(painter);
+}
+
+void KSPIPWnd::FillBackground(QPainter& painter, const QSize& size) {
     // The picture fills the render rectangle itself, its background included.
-    QRegion background(m_frame.rect());
+    QRegion background(QRect(QPoint(0, 0), size));
     if (m_pip->HasImage())
         background -= m_renderRect.ToQRect();
     for (const QRect& part : background)
