@@ -18,7 +18,8 @@ class QRect;
 // up each image pixel becomes a block of view pixels, the blocks starting where
 // trunc(zoom x image position) falls. Remade only when the zoom, the image or its
 // content change (then for the visible part alone, so that a new zoom shows at once), or
-// when a scroll leaves the copy.
+// when a scroll leaves the copy. From zoom 1 up, where the painter draws into an image and
+// only shifts, no copy is kept: the visible part is converted straight into that image.
 class KSPIPWndDisplayCopy {
 public:
     // Upper bound of the copy's pixels (4 bytes each): 64 MiB.
@@ -30,7 +31,8 @@ public:
     void Paint(QPainter& painter, KSPIP& image, uint64_t serial, double zoom, const CRect& target,
                const CRect& source, const QColor& background);
     void Clear();
-    // How often the copy was made: repaints that only copy pixels leave it as it is.
+    // How often the copy was made: repaints that only copy pixels or convert straight
+    // leave it as it is.
     uint64_t Remakes() const { return m_remakes; }
 
 private:
@@ -43,7 +45,15 @@ private:
     QRect Draw(QPainter& painter, KSPIP& image, uint64_t serial, double zoom, const CRect& target,
                const CRect& source);
     bool Covers(const SSpan& x, const SSpan& y) const;
-    void Make(KSPIP& image, const SSpan& x, const SSpan& y, int64_t zoomedWidth,
+    // Whether the copy of bits at zoom repeats image pixels instead of averaging them.
+    static bool Enlarges(const QImage& bits, double zoom, int64_t zoomedWidth,
+                         int64_t zoomedHeight);
+    // Writes the zoomed pixels x, y of bits straight into area of the image the painter
+    // draws into, when the painter allows it: converting on several threads costs less
+    // than drawing a kept copy on one.
+    bool DrawStraight(QPainter& painter, const QImage& bits, const SSpan& x, const SSpan& y,
+                      const QRect& area) const;
+    void Make(const QImage& bits, const SSpan& x, const SSpan& y, int64_t zoomedWidth,
               int64_t zoomedHeight);
     static SSpan Around(const SSpan& needed, int64_t margin, int64_t limit);
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QPainter>
+#include <QPicture>
+
 namespace {
 
 // Whether every pixel of the frame inside r has colour in and every other one out.
@@ -11,6 +14,15 @@ bool SplitsAt(const QImage& frame, const QRect& r, QRgb in, QRgb out) {
             if ((frame.pixel(x, y) | 0xFF000000u) != (r.contains(x, y) ? in : out))
                 return false;
     return true;
+}
+
+// A 24-bit image whose neighbouring pixels all differ.
+QImage BgrPattern(int width, int height) {
+    QImage pattern(width, height, QImage::Format_BGR888);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            pattern.setPixel(x, y, qRgb((x * 5) % 256, (y * 3) % 256, (x + y) % 256));
+    return pattern;
 }
 
 } // namespace
@@ -106,7 +118,8 @@ TEST(KSPIPWndPaint, RepaintsCopyPixelsUntilZoomOrImageChange) {
     f.view.ScrollPos(500, 300, false, false);
     f.Grab();
     EXPECT_EQ(f.view.DisplayCopy().Remakes(), made + 1);
-    f.view.SetScale(1.0, false, false);
+    // Below zoom 1: from zoom 1 up a raster target keeps no copy.
+    f.view.SetScale(0.25, false, false);
     f.Grab();
     EXPECT_EQ(f.view.DisplayCopy().Remakes(), made + 2);
     f.Show(3000, 2000, RGB(1, 2, 3));
@@ -140,10 +153,7 @@ TEST(KSPIPWndPaint, AScrolledCopyShowsWhatAFreshPaintShows) {
 TEST(KSPIPWndPaint, EveryRowOfANewZoomShowsItsOwnImageRow) {
     // A new zoom is drawn in bands of rows; each row must show the image row under it,
     // also the first row of a band, which cannot copy the row before it.
-    QImage pattern(600, 400, QImage::Format_BGR888);
-    for (int y = 0; y < pattern.height(); ++y)
-        for (int x = 0; x < pattern.width(); ++x)
-            pattern.setPixel(x, y, qRgb((x * 5) % 256, (y * 3) % 256, (x + y) % 256));
+    const QImage pattern = BgrPattern(600, 400);
     // Pixel for pixel also from an odd column over an odd width: rows are converted four
     // pixels at a time, the rest one by one.
     struct SCase {
@@ -163,6 +173,51 @@ TEST(KSPIPWndPaint, EveryRowOfANewZoomShowsItsOwnImageRow) {
                 wrong += frame.pixel(x, y) != pattern.pixel((x - render.left + c.scroll) / c.zoom,
                                                             (y - render.top + c.scroll) / c.zoom);
         EXPECT_EQ(wrong, 0) << c.zoom << " from " << c.scroll;
+    }
+}
+
+TEST(KSPIPWndPaint, StraightAndKeptCopiesShowTheSame) {
+    // From zoom 1 up a raster target gets the zoomed pixels written straight into it; any
+    // other target, here a recording, gets a kept copy drawn. A partial paint of a shifted
+    // target writes inside its region alone.
+    const QImage pattern = BgrPattern(700, 500);
+    struct SCase {
+        double zoom;
+        int scroll;
+    };
+    for (const SCase c : {SCase{1, 0}, SCase{1, 33}, SCase{3, 0}, SCase{2.5, 71}}) {
+        ViewFixture f(401, 301);
+        f.view.SetScaleMode(KSPIPWnd::ScaleNoScrollBars);
+        f.Show(pattern);
+        f.view.SetScale(c.zoom, false, false);
+        f.view.ScrollPos(c.scroll, c.scroll, false, false);
+        const uint64_t made = f.view.DisplayCopy().Remakes();
+        const QImage frame = f.Grab();
+        const QPoint shift(13, 7);
+        const QRect region(50, 40, 120, 90);
+        QImage part(frame.size() + QSize(20, 20), QImage::Format_RGB32);
+        part.fill(Qt::magenta);
+        f.view.viewport()->render(&part, shift, QRegion(region));
+        // The region's corner lands on the shift.
+        const QRect placed(shift, region.size());
+        int wrong = 0;
+        for (int y = 0; y < part.height(); ++y)
+            for (int x = 0; x < part.width(); ++x)
+                wrong +=
+                    part.pixel(x, y) != (placed.contains(x, y)
+                                             ? frame.pixel(QPoint(x, y) - shift + region.topLeft())
+                                             : QColor(Qt::magenta).rgb());
+        EXPECT_EQ(wrong, 0) << c.zoom << " from " << c.scroll;
+        EXPECT_EQ(f.view.DisplayCopy().Remakes(), made);
+        QPicture recording;
+        f.view.viewport()->render(&recording);
+        EXPECT_EQ(f.view.DisplayCopy().Remakes(), made + 1);
+        QImage played(frame.size(), QImage::Format_RGB32);
+        played.fill(Qt::black);
+        QPainter painter(&played);
+        recording.play(&painter);
+        painter.end();
+        EXPECT_EQ(played, frame) << c.zoom << " from " << c.scroll;
     }
 }
 

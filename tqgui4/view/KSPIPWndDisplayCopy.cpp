@@ -6,6 +6,7 @@
 #include "KSPIP.h"
 #include "KSPIPWndMath.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <algorithm>
 #include <bit>
@@ -71,7 +72,8 @@ void FillBlocks(QImage& out, const QImage& bits, const std::vector<int>& columns
         for (int r = begin; r < end; ++r) {
             auto* target = reinterpret_cast<QRgb*>(outBits + r * stride);
             if (r > begin && rows[size_t(r)] == rows[size_t(r - 1)]) {
-                std::memcpy(target, outBits + (r - 1) * stride, size_t(stride));
+                // Only the row's own pixels: out may be a part of a wider image.
+                std::memcpy(target, outBits + (r - 1) * stride, columns.size() * sizeof(QRgb));
                 continue;
             }
             const uchar* row = bits.constScanLine(rows[size_t(r)]);
@@ -88,15 +90,9 @@ void FillBlocks(QImage& out, const QImage& bits, const std::vector<int>& columns
     });
 }
 
-// Image pixels as blocks of view pixels, in the memory of store: kept from copy to copy,
-// it is not touched for the first time again while the zoom changes in a view of one size.
-QImage Enlarged(const QImage& bits, const std::vector<int>& columns, const std::vector<int>& rows,
-                std::vector<QRgb>& store) {
-    if (columns.empty() || rows.empty())
-        return {};
-    store.resize(std::max(store.size(), columns.size() * rows.size()));
-    QImage out(reinterpret_cast<uchar*>(store.data()), int(columns.size()), int(rows.size()),
-               qsizetype(columns.size() * sizeof(QRgb)), QImage::Format_RGB32);
+// Image pixels as blocks of out's pixels, out as large as the maps.
+void FillBlocks(QImage& out, const QImage& bits, const std::vector<int>& columns,
+                const std::vector<int>& rows) {
     if (bits.format() == QImage::Format_BGR888) {
         FillBlocks(out, bits, columns, rows, SBgr888());
     } else if (bits.format() == QImage::Format_RGB32) {
@@ -109,7 +105,42 @@ QImage Enlarged(const QImage& bits, const std::vector<int>& columns, const std::
             return row[x] < table.size() ? table[row[x]] | 0xFF000000u : 0xFF000000u;
         });
     }
+}
+
+// Image pixels as blocks of view pixels, in the memory of store: kept from copy to copy,
+// it is not touched for the first time again while the zoom changes in a view of one size.
+QImage Enlarged(const QImage& bits, const std::vector<int>& columns, const std::vector<int>& rows,
+                std::vector<QRgb>& store) {
+    if (columns.empty() || rows.empty())
+        return {};
+    store.resize(std::max(store.size(), columns.size() * rows.size()));
+    QImage out(reinterpret_cast<uchar*>(store.data()), int(columns.size()), int(rows.size()),
+               qsizetype(columns.size() * sizeof(QRgb)), QImage::Format_RGB32);
+    FillBlocks(out, bits, columns, rows);
     return out;
+}
+
+// The image the painter draws into when it only shifts what it draws onto it and nothing
+// but its device's own clip may mask it; else none. Drawing an opaque RGB32 picture there
+// writes the picture's words as they are.
+QImage* PlainTarget(QPainter& painter) {
+    QPaintEngine* engine = painter.paintEngine();
+    QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image)
+        return nullptr;
+    auto* target = static_cast<QImage*>(device);
+    const QTransform shift = painter.deviceTransform();
+    const bool plain = target->format() == QImage::Format_RGB32 ||
+                       target->format() == QImage::Format_ARGB32_Premultiplied;
+    const bool opaque = painter.opacity() >= 1 &&
+                        (painter.compositionMode() == QPainter::CompositionMode_SourceOver ||
+                         painter.compositionMode() == QPainter::CompositionMode_Source);
+    // A shared target would be detached by writing to it, away from the painter's pixels.
+    if (!plain || !opaque || painter.hasClipping() || !target->isDetached() ||
+        shift.type() > QTransform::TxTranslate || shift.dx() != std::trunc(shift.dx()) ||
+        shift.dy() != std::trunc(shift.dy()))
+        return nullptr;
+    return target;
 }
 
 // The image rectangle as it is, in RGB32.
@@ -138,6 +169,15 @@ QImage Reduced(const QImage& bits, const QRect& area, int width, int height,
     return Converted(pixels, pixels.rect(), store);
 }
 
+// The image the display copy is made from: the stretched bitmap shows colours only, alpha
+// was composited before, if at all.
+QImage ShownBits(KSPIP& image) {
+    QImage bits = image.GetDisplayView();
+    if (bits.format() == QImage::Format_ARGB32)
+        bits.reinterpretAsFormat(QImage::Format_RGB32);
+    return bits;
+}
+
 } // namespace
 
 KSPIPWndDisplayCopy::SSpan KSPIPWndDisplayCopy::Around(const SSpan& needed, int64_t margin,
@@ -154,6 +194,11 @@ void KSPIPWndDisplayCopy::Clear() {
     m_copy = QImage();
     m_store = {};
     m_image = nullptr;
+}
+
+bool KSPIPWndDisplayCopy::Enlarges(const QImage& bits, double zoom, int64_t zoomedWidth,
+                                   int64_t zoomedHeight) {
+    return zoom >= 1 || zoomedWidth >= bits.width() || zoomedHeight >= bits.height();
 }
 
 void KSPIPWndDisplayCopy::Paint(QPainter& painter, KSPIP& image, uint64_t serial, double zoom,
@@ -183,15 +228,21 @@ QRect KSPIPWndDisplayCopy::Draw(QPainter& painter, KSPIP& image, uint64_t serial
     const QRect part(int(x.begin), int(y.begin), int(x.end - x.begin), int(y.end - y.begin));
     const bool changed = &image != m_image || serial != m_serial || zoom != m_zoom;
     if (changed || !Covers(x, y)) {
+        m_image = &image;
+        m_serial = serial;
+        m_zoom = zoom;
+        const QImage bits = ShownBits(image);
+        if (!bits.isNull() && Enlarges(bits, zoom, zoomedWidth, zoomedHeight) &&
+            DrawStraight(painter, bits, x, y, QRect(at, part.size()))) {
+            m_copy = QImage();
+            return QRect(at, part.size());
+        }
         // A new zoom or picture is shown at once for the visible part alone; a scroll
         // that leaves the copy takes one view more on each side, less where the copy
         // would pass its memory bound.
         const double room = std::sqrt(double(kMaxPixels) / double(tw * th));
         const double share = changed ? 0.0 : std::clamp((room - 1) / 2, 0.0, 1.0);
-        m_image = &image;
-        m_serial = serial;
-        m_zoom = zoom;
-        Make(image, Around(x, int64_t(double(tw) * share), zoomedWidth),
+        Make(bits, Around(x, int64_t(double(tw) * share), zoomedWidth),
              Around(y, int64_t(double(th) * share), zoomedHeight), zoomedWidth, zoomedHeight);
         if (!Covers(x, y))
             return {};
@@ -200,18 +251,37 @@ QRect KSPIPWndDisplayCopy::Draw(QPainter& painter, KSPIP& image, uint64_t serial
     return QRect(at, part.size());
 }
 
-void KSPIPWndDisplayCopy::Make(KSPIP& image, const SSpan& x, const SSpan& y, int64_t zoomedWidth,
-                               int64_t zoomedHeight) {
+bool KSPIPWndDisplayCopy::DrawStraight(QPainter& painter, const QImage& bits, const SSpan& x,
+                                       const SSpan& y, const QRect& area) const {
+    QImage* target = PlainTarget(painter);
+    if (!target)
+        return false;
+    const QTransform shift = painter.deviceTransform();
+    const QRect placed = area.translated(int(shift.dx()), int(shift.dy()));
+    QRegion region = QRegion(placed) & target->rect();
+    if (const QRegion clip = painter.paintEngine()->systemClip(); !clip.isEmpty())
+        region &= clip;
+    uchar* const pixels = target->bits();
+    const qsizetype stride = target->bytesPerLine();
+    for (const QRect& r : region) {
+        QImage out(pixels + r.top() * stride + r.left() * qsizetype(sizeof(QRgb)), r.width(),
+                   r.height(), stride, QImage::Format_RGB32);
+        const int64_t left = x.begin + (r.left() - placed.left());
+        const int64_t top = y.begin + (r.top() - placed.top());
+        FillBlocks(out, bits, BlockMap(left, left + r.width(), m_zoom, bits.width()),
+                   BlockMap(top, top + r.height(), m_zoom, bits.height()));
+    }
+    return true;
+}
+
+void KSPIPWndDisplayCopy::Make(const QImage& bits, const SSpan& x, const SSpan& y,
+                               int64_t zoomedWidth, int64_t zoomedHeight) {
     ++m_remakes;
     // The copy lives in m_store, which it is made into again.
     m_copy = QImage();
-    QImage bits = image.GetDisplayView();
-    // The stretched bitmap shows colours only: alpha was composited before, if at all.
-    if (bits.format() == QImage::Format_ARGB32)
-        bits.reinterpretAsFormat(QImage::Format_RGB32);
     if (bits.isNull())
         return;
-    if (m_zoom >= 1 || zoomedWidth >= bits.width() || zoomedHeight >= bits.height()) {
+    if (Enlarges(bits, m_zoom, zoomedWidth, zoomedHeight)) {
         m_x = x;
         m_y = y;
         m_copy = Enlarged(bits, BlockMap(x.begin, x.end, m_zoom, bits.width()),
