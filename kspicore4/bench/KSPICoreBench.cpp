@@ -18,6 +18,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -150,35 +151,59 @@ void BM_LoaderHandOver500(benchmark::State& state) {
 }
 BENCHMARK(BM_LoaderHandOver500)->Unit(benchmark::kMillisecond);
 
+// A worker with nothing but its thread: woken through a condition variable, it does its
+// job and posts one Finished event to the owner for every request.
+class BareWorker {
+public:
+    BareWorker(FinishWaiter& waiter, std::function<void()> job)
+        : m_waiter(waiter), m_job(std::move(job)), m_thread([this] { Work(); }) {}
+    ~BareWorker() {
+        { std::lock_guard guard(m_lock); m_stop = true; }
+        m_wake.notify_one();
+        m_thread.join();
+    }
+    // Asks for one job and waits in the owner's event loop for its Finished.
+    void Through() {
+        m_waiter.Await([this] {
+            { std::lock_guard guard(m_lock); ++m_asked; }
+            m_wake.notify_one();
+        });
+    }
+
+private:
+    void Work() {
+        int answered = 0;
+        std::unique_lock held(m_lock);
+        for (;;) {
+            m_wake.wait(held, [&] { return m_stop || m_asked > answered; });
+            if (m_stop)
+                return;
+            ++answered;
+            held.unlock();
+            m_job();
+            m_waiter.Post();
+            held.lock();
+        }
+    }
+
+    FinishWaiter& m_waiter;
+    const std::function<void()> m_job;
+    std::mutex m_lock;
+    std::condition_variable m_wake;
+    int m_asked = 0;
+    bool m_stop = false;
+    std::thread m_thread; // last: it starts working at once
+};
+
 // The least any worker that answers through the owner's event queue costs: a thread woken
 // through a condition variable posts one event back, 500 times.
 void BM_BareHandOver500(benchmark::State& state) {
     FinishWaiter waiter;
-    std::mutex lock;
-    std::condition_variable wake;
-    int asked = 0;
-    bool stop = false;
-    std::thread worker([&] {
-        int answered = 0;
-        std::unique_lock held(lock);
-        for (;;) {
-            wake.wait(held, [&] { return stop || asked > answered; });
-            if (stop)
-                return;
-            ++answered;
-            waiter.Post();
-        }
-    });
+    BareWorker worker(waiter, [] {});
     for (auto _ : state) {
         for (int i = 0; i < 500; ++i)
-            waiter.Await([&] {
-                { std::lock_guard guard(lock); ++asked; }
-                wake.notify_one();
-            });
+            worker.Through();
     }
-    { std::lock_guard guard(lock); stop = true; }
-    wake.notify_one();
-    worker.join();
 }
 BENCHMARK(BM_BareHandOver500)->Unit(benchmark::kMillisecond);
 
@@ -209,94 +234,56 @@ void BM_ParallelDirect(benchmark::State& state) {
 }
 BENCHMARK(BM_ParallelDirect)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The two sides of the loader's ratio in turns of 50 loads, so that both meet the same
-// machine: on a shared one, runs of a few hundred milliseconds apart differ by a third.
+// 500 direct loads of the file against 500 loads through `throughOne`, in turns of 50, so
+// that both sides meet the same machine: on a shared one, runs of a few hundred
+// milliseconds apart differ by a third. The counters give both sides and their ratio.
+void AgainstDirect(benchmark::State& state, const QString& file, const char* side,
+                   const std::function<void()>& throughOne) {
+    KSPIP image;
+    using Clock = std::chrono::steady_clock;
+    constexpr int kTurn = 50;
+    Clock::duration direct{}, through{};
+    for (auto _ : state) {
+        for (int turn = 0; turn < 500 / kTurn; ++turn) {
+            const auto start = Clock::now();
+            for (int i = 0; i < kTurn; ++i)
+                benchmark::DoNotOptimize(image.Load(file));
+            const auto middle = Clock::now();
+            for (int i = 0; i < kTurn; ++i)
+                throughOne();
+            direct += middle - start;
+            through += Clock::now() - middle;
+        }
+    }
+    const auto perIteration = [&state](Clock::duration time) {
+        return std::chrono::duration<double, std::milli>(time).count() / double(state.iterations());
+    };
+    state.counters["direct_ms"] = perIteration(direct);
+    state.counters[side] = perIteration(through);
+    state.counters["ratio"] = perIteration(through) / perIteration(direct);
+}
+
 void BM_LoaderAgainstDirect(benchmark::State& state) {
     const QString file = BenchFolder::Instance().Photo(320, 240);
     const KSPIFileFormat::SLoadInfo info = FullLoad();
     FinishWaiter waiter;
     KSPILoaderDelegate loader(&info, &waiter);
     loader.BeginInvoke(KSDelegate::PriorityNormal);
-    KSPIP image;
-    using Clock = std::chrono::steady_clock;
-    constexpr int kTurn = 50;
-    Clock::duration direct{}, through{};
-    for (auto _ : state) {
-        for (int turn = 0; turn < 500 / kTurn; ++turn) {
-            const auto start = Clock::now();
-            for (int i = 0; i < kTurn; ++i)
-                benchmark::DoNotOptimize(image.Load(file));
-            const auto middle = Clock::now();
-            for (int i = 0; i < kTurn; ++i)
-                waiter.LoadThrough(loader, file);
-            direct += middle - start;
-            through += Clock::now() - middle;
-        }
-    }
+    AgainstDirect(state, file, "loader_ms", [&] { waiter.LoadThrough(loader, file); });
     loader.KillAndWait(60000);
-    const auto perIteration = [&state](Clock::duration time) {
-        return std::chrono::duration<double, std::milli>(time).count() / double(state.iterations());
-    };
-    state.counters["direct_ms"] = perIteration(direct);
-    state.counters["loader_ms"] = perIteration(through);
-    state.counters["ratio"] = perIteration(through) / perIteration(direct);
 }
 BENCHMARK(BM_LoaderAgainstDirect)->Unit(benchmark::kMillisecond);
 
 // For comparison, a loader with nothing but its thread: a bare worker, woken through a
-// condition variable, loads the same file directly and posts one Finished event, in the
-// same turns against direct loads as above. Its ratio is what the hand-over to a thread and
-// the two wake-ups cost on this machine without any of the loader's own work.
+// condition variable, loads the same file directly and posts one Finished event. Its ratio
+// is what the hand-over to a thread and the two wake-ups cost on this machine without any
+// of the loader's own work.
 void BM_BareWorkerAgainstDirect(benchmark::State& state) {
     const QString file = BenchFolder::Instance().Photo(320, 240);
     FinishWaiter waiter;
-    std::mutex lock;
-    std::condition_variable wake;
-    int asked = 0;
-    bool stop = false;
-    std::thread worker([&] {
-        KSPIP image;
-        int answered = 0;
-        std::unique_lock held(lock);
-        for (;;) {
-            wake.wait(held, [&] { return stop || asked > answered; });
-            if (stop)
-                return;
-            ++answered;
-            held.unlock();
-            benchmark::DoNotOptimize(image.Load(file));
-            waiter.Post();
-            held.lock();
-        }
-    });
     KSPIP image;
-    using Clock = std::chrono::steady_clock;
-    constexpr int kTurn = 50;
-    Clock::duration direct{}, through{};
-    for (auto _ : state) {
-        for (int turn = 0; turn < 500 / kTurn; ++turn) {
-            const auto start = Clock::now();
-            for (int i = 0; i < kTurn; ++i)
-                benchmark::DoNotOptimize(image.Load(file));
-            const auto middle = Clock::now();
-            for (int i = 0; i < kTurn; ++i)
-                waiter.Await([&] {
-                    { std::lock_guard guard(lock); ++asked; }
-                    wake.notify_one();
-                });
-            direct += middle - start;
-            through += Clock::now() - middle;
-        }
-    }
-    { std::lock_guard guard(lock); stop = true; }
-    wake.notify_one();
-    worker.join();
-    const auto perIteration = [&state](Clock::duration time) {
-        return std::chrono::duration<double, std::milli>(time).count() / double(state.iterations());
-    };
-    state.counters["direct_ms"] = perIteration(direct);
-    state.counters["worker_ms"] = perIteration(through);
-    state.counters["ratio"] = perIteration(through) / perIteration(direct);
+    BareWorker worker(waiter, [&] { benchmark::DoNotOptimize(image.Load(file)); });
+    AgainstDirect(state, file, "worker_ms", [&] { worker.Through(); });
 }
 BENCHMARK(BM_BareWorkerAgainstDirect)->Unit(benchmark::kMillisecond);
 
