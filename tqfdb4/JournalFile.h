@@ -46,9 +46,9 @@ public:
     };
     // The journal of one short operation: its header (valid) and every image, complete,
     // go out in one positioned write at the start that fits in one page, so a stopped
-    // process leaves either all of them or none. A record head marked incomplete ends
-    // them: whatever an earlier, longer operation left behind it is never replayed.
-    // Nothing is synced: this guards against a stop of the process, while a power cut
+    // process leaves either all of them or none. The journal ends after the last image:
+    // when an earlier operation left a longer one, it is first cut back to its header
+    // (one call more, only when the journal gets shorter). Nothing is synced: this guards against a stop of the process, while a power cut
     // finds the state of the last sync (see CQDLBlobDB::Flush).
     void WriteImages(const std::vector<SImage>& images);
     // Creates the journal that the short operations of one open database share, without
@@ -90,4 +90,6 @@ private:
     CQDLLogfile* m_log = nullptr;
     CTQFile m_file;
     bool m_valid = false;
+    // Length of the shared journal of short operations, as last written.
+    int64_t m_length = 0;
 };

@@ -159,26 +159,35 @@ void CJournalFile::WriteImages(const std::vector<SImage>& images) {
     out[kValidOffset] = 1;
     uint8_t head[kRecordHeadSize] = {};
     TQLE::Put32(head, kRecordMagic);
+    head[kCompleteOffset] = 1;
     for (const SImage& image : images) {
         TQLE::Put64(head + 4, image.offset);
         TQLE::Put32(head + 12, image.length);
-        head[kCompleteOffset] = 1;
         out.insert(out.end(), head, head + kRecordHeadSize);
         out.insert(out.end(), image.bytes, image.bytes + image.length);
     }
-    // The end: a last record still being written, which a replay leaves out, and which
-    // claims more than the file can hold, so nothing behind it is read as a record.
-    TQLE::Put64(head + 4, 0);
-    TQLE::Put32(head + 12, UINT32_MAX);
-    head[kCompleteOffset] = 0;
-    out.insert(out.end(), head, head + kRecordHeadSize);
+    // A replay reads records up to the end of the journal, so nothing may stand behind
+    // the last one. What an earlier, longer operation left is cut off first; the header
+    // then says "not valid", as it does between operations, so a stop right after the
+    // cut replays nothing.
+    if (m_length > int64_t(out.size())) {
+        Invalidate();
+        m_file.Seek(kHeaderSize, CTQFile::SeekBegin);
+        m_file.SetEndOfFile();
+        m_length = kHeaderSize;
+    }
     m_valid = true;
     m_file.WriteAt(0, out.data(), uint32_t(out.size()));
+    m_length = std::max(m_length, int64_t(out.size()));
 }
 
 void CJournalFile::CreateForOperation(const QString& name) {
     m_file.Create(name, false, FILE_SHARE_READ);
+    // A journal is never shorter than its header, which says "not valid" until the first
+    // operation writes its images.
     m_valid = false;
+    WriteHeader();
+    m_length = kHeaderSize;
 }
 
 void CJournalFile::Invalidate() {
