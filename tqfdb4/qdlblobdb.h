@@ -265,7 +265,10 @@ private:
     void AbandonFile();
     uint32_t ReadHeader();
     bool OffsetsFitFile() const;
-    void RecoverJournal(const QString& name);
+    bool RecoverJournal(const QString& name);
+    void RemoveOptimizeLeftovers(const QString& name);
+    void TidyFile(bool afterStop);
+    void ZeroUnusedSpace(bool afterStop);
     void LogStatistics();
 
     // Records.

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 #include <ctime>
+#include <vector>
 
 using namespace BlobDB;
 
@@ -336,15 +337,63 @@ bool CQDLBlobDB::OffsetsFitFile() const {
            h.IndexOfs <= length && length - h.IndexOfs >= 4 + uint64_t(h.Pages) * m_pageSize;
 }
 
-void CQDLBlobDB::RecoverJournal(const QString& name) {
+// True when a journal was found: the last process to write the file stopped without
+// closing it.
+bool CQDLBlobDB::RecoverJournal(const QString& name) {
     const QString journal = CJournalFile::GetJournalName(name);
     if (!CTQFile::FileExists(journal))
-        return;
+        return false;
     LogWarning(u"Recovering database file from journal file", 1);
     LogWarning(name, 1);
     CJournalFile restorer(m_log);
     DropPage();
     restorer.Restore(journal, m_file);
+    return true;
+}
+
+// What a stopped write leaves beyond the records is never read, but the file is made
+// exactly its format again: bytes behind the last index page are cut off (a page append
+// stopped before its journal was valid) and the unused end of the data area is zero (a
+// Set stopped after writing its record into new space). Neither may fail the open.
+void CQDLBlobDB::TidyFile(bool afterStop) {
+    try {
+        const uint64_t end = m_header.IndexOfs + 4 + uint64_t(m_header.Pages) * m_pageSize;
+        if (uint64_t(m_file.GetFileSize()) > end) {
+            LogWarning(u"Bytes behind the index cut off", 1);
+            SetEnd(end);
+        }
+        ZeroUnusedSpace(afterStop);
+    } catch (...) {
+        LogCaught();
+    }
+}
+
+// A record placed in new space always starts at DataNext, so bytes left there show in
+// its first record header; after a stop the whole unused end is read.
+void CQDLBlobDB::ZeroUnusedSpace(bool afterStop) {
+    const uint64_t from = m_header.DataNext;
+    const uint64_t to = m_header.IndexOfs;
+    const auto isZero = [](const std::vector<uint8_t>& bytes) {
+        return std::all_of(bytes.begin(), bytes.end(), [](uint8_t b) { return b == 0; });
+    };
+    std::vector<uint8_t> chunk(size_t(std::min<uint64_t>(kRecordHeaderSize, to - from)));
+    if (!afterStop) {
+        ReadAt(from, chunk.data(), uint32_t(chunk.size()));
+        if (isZero(chunk))
+            return;
+    }
+    bool written = false;
+    for (uint64_t at = from; at < to; at += chunk.size()) {
+        chunk.resize(size_t(std::min<uint64_t>(kEraseChunk, to - at)));
+        ReadAt(at, chunk.data(), uint32_t(chunk.size()));
+        if (isZero(chunk))
+            continue;
+        if (!written)
+            LogWarning(u"Unused space of the data area cleared", 1);
+        written = true;
+        std::fill(chunk.begin(), chunk.end(), 0);
+        WriteAt(at, chunk.data(), uint32_t(chunk.size()));
+    }
 }
 
 uint32_t CQDLBlobDB::Open(const QString& name, bool readOnly) {
@@ -352,10 +401,13 @@ uint32_t CQDLBlobDB::Open(const QString& name, bool readOnly) {
     LogInfo(QStringLiteral("  ") + name, 1);
     Close();
     uint32_t code = TQErr::Ok;
+    bool stopped = false;
     try {
         m_file.Open(name, readOnly, false);
-        if (!readOnly)
-            RecoverJournal(name);
+        if (!readOnly) {
+            stopped = RecoverJournal(name);
+            RemoveOptimizeLeftovers(name);
+        }
         PrepareBuffers();
         code = ReadHeader();
         if (code == TQErr::Ok) {
@@ -372,6 +424,8 @@ uint32_t CQDLBlobDB::Open(const QString& name, bool readOnly) {
         LogError(code);
         return code;
     }
+    if (code == TQErr::Ok && !readOnly)
+        TidyFile(stopped);
     if (code != TQErr::Ok) {
         if (!RepairDamagedFile(code))
             AbandonFile();

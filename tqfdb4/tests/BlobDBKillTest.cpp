@@ -2,6 +2,7 @@
 #include "TQFile.h"
 #include "qdlblobdb.h"
 
+#include <QDir>
 #include <QFile>
 #include <csignal>
 #include <cstdlib>
@@ -125,6 +126,21 @@ protected:
         EXPECT_EQ(db.SelfTest(&report, errors, nullptr, 0), 10001u);
         EXPECT_EQ(errors, 0u);
     }
+
+    // After the read/write open that followed a stop, the file is exactly its format: it
+    // ends with the last index page, the unused end of the data area is zero, and no file
+    // of a stopped optimisation is left beside it.
+    void ExpectExactlyTheFormat() {
+        const Bytes file = ReadFile(Path());
+        const uint64_t dataNext = U64(file, 10);
+        const uint64_t indexOfs = U64(file, 18);
+        EXPECT_EQ(file.size(), indexOfs + 4 + uint64_t(U32(file, 26)) * 56028);
+        EXPECT_TRUE(std::all_of(file.begin() + ptrdiff_t(dataNext),
+                                file.begin() + ptrdiff_t(indexOfs), [](uint8_t b) { return b == 0; }));
+        const QStringList allowed = {QStringLiteral("test.fdb"), QStringLiteral("report.txt")};
+        for (const QString& name : QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden))
+            EXPECT_TRUE(allowed.contains(name)) << name.toStdString();
+    }
 };
 
 // 120 kills take about 20 s in the sanitizer build.
@@ -168,6 +184,7 @@ TEST_F(CBlobDBKillTest, RandomKillsLoseNoAcknowledgedRecord) {
         std::optional<Message> pending;
         Apply(messages, model, pending);
         Verify(model, pending);
+        ExpectExactlyTheFormat();
         if (HasFailure())
             return;
         // What the reopened file holds is now the truth for the next round.
@@ -227,6 +244,7 @@ TEST_F(CBlobDBKillTest, KillBeforeEachWriteOfSetAndRemove) {
                 model[oid] = oid;
             const std::optional<Message> pending = Message{remove ? 2u : 1u, 3, 99};
             Verify(model, pending);
+            ExpectExactlyTheFormat();
             {
                 CQDLBlobDB db;
                 ASSERT_EQ(db.Open(Path(), false), 10001u);
