@@ -8,6 +8,7 @@
 #include <vector>
 
 class CQDLLogfile;
+class CBlobReplayView;
 
 // The rollback journal of a blob database: before every write of an operation that
 // changes the database in several dependent steps, the bytes about to be overwritten
@@ -69,6 +70,11 @@ public:
     // nothing is replayed; so is a journal naming a range outside the database. An
     // incomplete last record is left out. Throws 10503 on a damaged record.
     void Restore(const QString& name, CTQFile& database);
+    // What Restore would put back, read into a view without changing the database or
+    // the journal (a database opened read-only). A journal that Restore would set aside
+    // or not replay gives an empty view; one with a damaged record gives the records
+    // before it. Throws when the journal cannot be read.
+    void ReadInto(const QString& name, const CTQFile& database, CBlobReplayView& view);
 
 private:
     void WriteHeader();

@@ -1,6 +1,7 @@
 #include "JournalFile.h"
 
 #include "BlobFileOps.h"
+#include "BlobReplayView.h"
 #include "LittleEndian.h"
 #include "QDLLogfile.h"
 #include "TQException.h"
@@ -177,7 +178,13 @@ void CJournalFile::WriteImages(const std::vector<SImage>& images) {
         m_length = kHeaderSize;
     }
     m_valid = true;
-    m_file.WriteAt(0, out.data(), uint32_t(out.size()));
+    try {
+        m_file.WriteAt(0, out.data(), uint32_t(out.size()));
+    } catch (...) {
+        // Part of the write may have landed: the next one cuts the journal first.
+        m_length = INT64_MAX;
+        throw;
+    }
     m_length = std::max(m_length, int64_t(out.size()));
 }
 
@@ -281,6 +288,7 @@ CJournalFile::ERecords CJournalFile::ReadRecords(int64_t databaseSize,
 void CJournalFile::Replay(CTQFile& database, const std::vector<SRecord>& records) {
     const SRecord* cut = nullptr;
     std::vector<uint8_t> bytes;
+    std::vector<uint8_t> current;
     for (const SRecord& record : records) {
         if (record.length == 0) {
             if (!cut)
@@ -290,6 +298,15 @@ void CJournalFile::Replay(CTQFile& database, const std::vector<SRecord>& records
         bytes.resize(record.length);
         m_file.Seek(record.saved, CTQFile::SeekBegin);
         m_file.Read(bytes.data(), record.length);
+        // Only bytes that differ are written: a range the stopped write never reached
+        // (zeros saved over space the file does not hold yet) needs no disk space, so a
+        // full disk does not stop the replay.
+        if (record.offset + record.length <= uint64_t(database.GetFileSize())) {
+            current.resize(record.length);
+            database.ReadAt(int64_t(record.offset), current.data(), record.length);
+            if (current == bytes)
+                continue;
+        }
         database.Seek(int64_t(record.offset), CTQFile::SeekBegin);
         database.Write(bytes.data(), record.length);
     }
@@ -346,6 +363,39 @@ void CJournalFile::Restore(const QString& name, CTQFile& database) {
         }
         LogErrorText(u"Error");
         Abandon();
+        throw;
+    }
+}
+
+void CJournalFile::ReadInto(const QString& name, const CTQFile& database, CBlobReplayView& view) {
+    view.Clear();
+    try {
+        m_file.Open(name, true, false);
+        uint8_t header[kHeaderSize] = {};
+        std::vector<SRecord> records;
+        ERecords read = ERecords::Good;
+        if (m_file.GetFileSize() >= int64_t(kHeaderSize)) {
+            m_file.Read(header, kHeaderSize);
+            if (IsOurs(header) && header[kValidOffset] != 0)
+                read = ReadRecords(database.GetFileSize(), records);
+        }
+        if (read == ERecords::Outside)
+            records.clear();
+        for (const SRecord& record : records) {
+            if (record.length == 0) {
+                view.Cut(record.offset);
+                continue;
+            }
+            std::vector<uint8_t> bytes(record.length);
+            m_file.ReadAt(record.saved, bytes.data(), record.length);
+            view.Add(record.offset, std::move(bytes));
+        }
+        if (read == ERecords::Damaged)
+            LogErrorText(u"Damaged journal record: the records before it are read");
+        m_file.Close();
+    } catch (...) {
+        view.Clear();
+        m_file.Abort();
         throw;
     }
 }

@@ -158,7 +158,7 @@ void CQDLBlobDB::SOptimizeRun::Progress(uint64_t done, uint64_t total, bool forc
 }
 
 void CQDLBlobDB::SOptimizeRun::Statistics() {
-    const auto length = uint64_t(db.m_file.GetFileSize());
+    const auto length = uint64_t(db.GetFileSize());
     int64_t wasted = 0;
     uint32_t used = 0;
     try {
@@ -194,7 +194,9 @@ void CQDLBlobDB::SOptimizeRun::OpenOld() {
         db.m_pageMap.clear();
         db.m_pageBuffer.reset();
     } else {
+        // Read-only until now: a journal beside the file is replayed before it is read.
         db.m_file.Open(databaseName, false, false);
+        db.RecoverJournal(databaseName);
     }
     db.PrepareBuffers();
     // Offsets that do not fit the file leave the flags trustworthy: the checksum held.

@@ -127,6 +127,36 @@ protected:
         EXPECT_EQ(errors, 0u);
     }
 
+    // A read-only open reads through the journal the stop left, which stays with the
+    // file untouched for the next read/write open.
+    void VerifyReadOnly(const Model& model, const std::optional<Message>& pending) {
+        const QString journal = Path() + QStringLiteral(".jou");
+        const Bytes file = ReadFile(Path());
+        const Bytes kept = ReadFile(journal);
+        {
+            CQDLBlobDB db;
+            ASSERT_EQ(db.Open(Path(), true), 10001u);
+            uint32_t count = 0;
+            db.GetNumberOfRecords(0, count);
+            EXPECT_GE(count + 1, model.size());
+            for (uint32_t oid = 1; oid <= kKeys; ++oid) {
+                const auto it = model.find(oid);
+                uint32_t code = 0;
+                const Bytes got = GetRecord(db, K(kSelector, oid), &code);
+                if (pending && pending->oid == oid)
+                    EXPECT_TRUE(code == 10020 || (code == 10001 && (got == Content(pending->seed) ||
+                                                                    got == Content(it->second))))
+                        << oid;
+                else if (it == model.end())
+                    EXPECT_EQ(code, 10020u) << oid;
+                else
+                    EXPECT_TRUE(code == 10001 && got == Content(it->second)) << oid << " " << code;
+            }
+        }
+        EXPECT_EQ(ReadFile(Path()), file);
+        EXPECT_EQ(ReadFile(journal), kept);
+    }
+
     // After the read/write open that followed a stop, the file is exactly its format: it
     // ends with the last index page, the unused end of the data area is zero, and no file
     // of a stopped optimisation is left beside it.
@@ -243,6 +273,7 @@ TEST_F(CBlobDBKillTest, KillBeforeEachWriteOfSetAndRemove) {
             for (uint32_t oid = 1; oid <= 5; ++oid)
                 model[oid] = oid;
             const std::optional<Message> pending = Message{remove ? 2u : 1u, 3, 99};
+            VerifyReadOnly(model, pending);
             Verify(model, pending);
             ExpectExactlyTheFormat();
             {
