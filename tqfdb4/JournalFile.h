@@ -8,6 +8,7 @@
 #include <vector>
 
 class CQDLLogfile;
+class CBlobReplayView;
 
 // The rollback journal of a blob database: before every write of an operation that
 // changes the database in several dependent steps, the bytes about to be overwritten
@@ -46,9 +47,9 @@ public:
     };
     // The journal of one short operation: its header (valid) and every image, complete,
     // go out in one positioned write at the start that fits in one page, so a stopped
-    // process leaves either all of them or none. A record head marked incomplete ends
-    // them: whatever an earlier, longer operation left behind it is never replayed.
-    // Nothing is synced: this guards against a stop of the process, while a power cut
+    // process leaves either all of them or none. The journal ends after the last image:
+    // when an earlier operation left a longer one, it is first cut back to its header
+    // (one call more, only when the journal gets shorter). Nothing is synced: this guards against a stop of the process, while a power cut
     // finds the state of the last sync (see CQDLBlobDB::Flush).
     void WriteImages(const std::vector<SImage>& images);
     // Creates the journal that the short operations of one open database share, without
@@ -69,6 +70,11 @@ public:
     // nothing is replayed; so is a journal naming a range outside the database. An
     // incomplete last record is left out. Throws 10503 on a damaged record.
     void Restore(const QString& name, CTQFile& database);
+    // What Restore would put back, read into a view without changing the database or
+    // the journal (a database opened read-only). A journal that Restore would set aside
+    // or not replay gives an empty view; one with a damaged record gives the records
+    // before it. Throws when the journal cannot be read.
+    void ReadInto(const QString& name, const CTQFile& database, CBlobReplayView& view);
 
 private:
     void WriteHeader();
@@ -90,4 +96,6 @@ private:
     CQDLLogfile* m_log = nullptr;
     CTQFile m_file;
     bool m_valid = false;
+    // Length of the shared journal of short operations, as last written.
+    int64_t m_length = 0;
 };

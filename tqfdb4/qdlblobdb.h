@@ -2,6 +2,7 @@
 
 #include "BitVector.h"
 #include "BlobPageMap.h"
+#include "BlobReplayView.h"
 #include "TQBase.h"
 #include "TQCompressor.h"
 #include "TQFile.h"
@@ -164,8 +165,9 @@ public:
     bool IsOpen() const { return m_file.IsOpen(); }
     bool IsReadOnly() const { return m_file.IsReadOnly(); }
     QString GetName() const { return m_file.Name(); }
-    // Throws the file stream's exception when the database is not open.
-    int64_t GetFileSize() const { return m_file.GetFileSize(); }
+    // Throws the file stream's exception when the database is not open. Opened read-only
+    // beside the journal of a stopped write, the length the journal's replay would leave.
+    int64_t GetFileSize() const;
     uint32_t GetFlags() const { return IsOpen() ? m_header.Flags : 0; }
     uint32_t GetStats(SStats& stats) const;
 
@@ -265,7 +267,11 @@ private:
     void AbandonFile();
     uint32_t ReadHeader();
     bool OffsetsFitFile() const;
-    void RecoverJournal(const QString& name);
+    bool RecoverJournal(const QString& name);
+    void ReadThroughJournal(const QString& name);
+    void RemoveOptimizeLeftovers(const QString& name);
+    void TidyFile(bool afterStop);
+    void ZeroUnusedSpace(bool afterStop);
     void LogStatistics();
 
     // Records.
@@ -374,4 +380,7 @@ private:
     uint32_t m_syncEvery = 64;
     uint32_t m_syncAfterMs = 1000;
     std::chrono::steady_clock::time_point m_groupStart;
+    // Opened read-only beside the journal of a stopped write: what its replay would put
+    // back, seen by every read.
+    CBlobReplayView m_replay;
 };

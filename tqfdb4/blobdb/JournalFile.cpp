@@ -1,6 +1,7 @@
 #include "JournalFile.h"
 
 #include "BlobFileOps.h"
+#include "BlobReplayView.h"
 #include "LittleEndian.h"
 #include "QDLLogfile.h"
 #include "TQException.h"
@@ -159,26 +160,41 @@ void CJournalFile::WriteImages(const std::vector<SImage>& images) {
     out[kValidOffset] = 1;
     uint8_t head[kRecordHeadSize] = {};
     TQLE::Put32(head, kRecordMagic);
+    head[kCompleteOffset] = 1;
     for (const SImage& image : images) {
         TQLE::Put64(head + 4, image.offset);
         TQLE::Put32(head + 12, image.length);
-        head[kCompleteOffset] = 1;
         out.insert(out.end(), head, head + kRecordHeadSize);
         out.insert(out.end(), image.bytes, image.bytes + image.length);
     }
-    // The end: a last record still being written, which a replay leaves out, and which
-    // claims more than the file can hold, so nothing behind it is read as a record.
-    TQLE::Put64(head + 4, 0);
-    TQLE::Put32(head + 12, UINT32_MAX);
-    head[kCompleteOffset] = 0;
-    out.insert(out.end(), head, head + kRecordHeadSize);
+    // A replay reads records up to the end of the journal, so nothing may stand behind
+    // the last one. What an earlier, longer operation left is cut off first; the header
+    // then says "not valid", as it does between operations, so a stop right after the
+    // cut replays nothing.
+    if (m_length > int64_t(out.size())) {
+        Invalidate();
+        m_file.Seek(kHeaderSize, CTQFile::SeekBegin);
+        m_file.SetEndOfFile();
+        m_length = kHeaderSize;
+    }
     m_valid = true;
-    m_file.WriteAt(0, out.data(), uint32_t(out.size()));
+    try {
+        m_file.WriteAt(0, out.data(), uint32_t(out.size()));
+    } catch (...) {
+        // Part of the write may have landed: the next one cuts the journal first.
+        m_length = INT64_MAX;
+        throw;
+    }
+    m_length = std::max(m_length, int64_t(out.size()));
 }
 
 void CJournalFile::CreateForOperation(const QString& name) {
     m_file.Create(name, false, FILE_SHARE_READ);
+    // A journal is never shorter than its header, which says "not valid" until the first
+    // operation writes its images.
     m_valid = false;
+    WriteHeader();
+    m_length = kHeaderSize;
 }
 
 void CJournalFile::Invalidate() {
@@ -272,6 +288,7 @@ CJournalFile::ERecords CJournalFile::ReadRecords(int64_t databaseSize,
 void CJournalFile::Replay(CTQFile& database, const std::vector<SRecord>& records) {
     const SRecord* cut = nullptr;
     std::vector<uint8_t> bytes;
+    std::vector<uint8_t> current;
     for (const SRecord& record : records) {
         if (record.length == 0) {
             if (!cut)
@@ -281,6 +298,15 @@ void CJournalFile::Replay(CTQFile& database, const std::vector<SRecord>& records
         bytes.resize(record.length);
         m_file.Seek(record.saved, CTQFile::SeekBegin);
         m_file.Read(bytes.data(), record.length);
+        // Only bytes that differ are written: a range the stopped write never reached
+        // (zeros saved over space the file does not hold yet) needs no disk space, so a
+        // full disk does not stop the replay.
+        if (record.offset + record.length <= uint64_t(database.GetFileSize())) {
+            current.resize(record.length);
+            database.ReadAt(int64_t(record.offset), current.data(), record.length);
+            if (current == bytes)
+                continue;
+        }
         database.Seek(int64_t(record.offset), CTQFile::SeekBegin);
         database.Write(bytes.data(), record.length);
     }
@@ -337,6 +363,39 @@ void CJournalFile::Restore(const QString& name, CTQFile& database) {
         }
         LogErrorText(u"Error");
         Abandon();
+        throw;
+    }
+}
+
+void CJournalFile::ReadInto(const QString& name, const CTQFile& database, CBlobReplayView& view) {
+    view.Clear();
+    try {
+        m_file.Open(name, true, false);
+        uint8_t header[kHeaderSize] = {};
+        std::vector<SRecord> records;
+        ERecords read = ERecords::Good;
+        if (m_file.GetFileSize() >= int64_t(kHeaderSize)) {
+            m_file.Read(header, kHeaderSize);
+            if (IsOurs(header) && header[kValidOffset] != 0)
+                read = ReadRecords(database.GetFileSize(), records);
+        }
+        if (read == ERecords::Outside)
+            records.clear();
+        for (const SRecord& record : records) {
+            if (record.length == 0) {
+                view.Cut(record.offset);
+                continue;
+            }
+            std::vector<uint8_t> bytes(record.length);
+            m_file.ReadAt(record.saved, bytes.data(), record.length);
+            view.Add(record.offset, std::move(bytes));
+        }
+        if (read == ERecords::Damaged)
+            LogErrorText(u"Damaged journal record: the records before it are read");
+        m_file.Close();
+    } catch (...) {
+        view.Clear();
+        m_file.Abort();
         throw;
     }
 }

@@ -40,6 +40,8 @@ private:
                     std::vector<uint8_t>& pending);
     void FlushPending(std::vector<uint8_t>& pending);
     void CopyPages();
+    void LeaveNote();
+    void DropNote();
     void CheckNewFile();
     void Replace();
     void Rewrite();

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 #include <ctime>
+#include <vector>
 
 using namespace BlobDB;
 
@@ -40,6 +41,7 @@ struct CQDLBlobDB::SSetUndo {
     uint32_t oldCmprSize = 0;
     SKept oldSlot, oldRecord, newSlot, newRecord;
     uint64_t newRecordAt = 0;
+    bool newSpace = false;
     int64_t newSlotAt = -1;
     bool journalled = false;
     uint8_t diskHeader[kHeaderBlock] = {};
@@ -134,7 +136,14 @@ void CQDLBlobDB::Check(bool condition, std::source_location at) const {
 // Reads and writes name their offset: one system call each, and the stream's position,
 // which the journalled changes use, stays where they put it.
 void CQDLBlobDB::ReadAt(uint64_t offset, void* buffer, uint32_t n) {
-    m_file.ReadAt(int64_t(offset), buffer, n);
+    if (m_replay.IsEmpty())
+        m_file.ReadAt(int64_t(offset), buffer, n);
+    else
+        m_replay.Read(m_file, offset, buffer, n);
+}
+
+int64_t CQDLBlobDB::GetFileSize() const {
+    return m_replay.IsEmpty() ? m_file.GetFileSize() : m_replay.Length(m_file);
 }
 
 void CQDLBlobDB::WriteAt(uint64_t offset, const void* data, uint32_t n) {
@@ -270,6 +279,7 @@ void CQDLBlobDB::DropState() {
     m_compressBuffer.reset();
     m_compressBufferSize = 0;
     m_header = SDBHeader{};
+    m_replay.Clear();
     DropPage();
 }
 
@@ -302,18 +312,11 @@ uint32_t CQDLBlobDB::Create(const QString& name, uint32_t flags) {
 }
 
 uint32_t CQDLBlobDB::ReadHeader() {
-    uint8_t bytes[SDBHeader::kSize];
-    uint8_t stored[4];
-    m_file.Seek(0, CTQFile::SeekBegin);
-    m_file.BeginCheckSum();
-    m_file.Read(bytes, SDBHeader::kSize);
-    const uint32_t crc = m_file.EndCheckSum();
-    m_file.Read(stored, 4);
-    std::memcpy(m_diskHeader, bytes, SDBHeader::kSize);
-    std::memcpy(m_diskHeader + SDBHeader::kSize, stored, 4);
-    m_header = SDBHeader::Decode(bytes);
+    ReadAt(0, m_diskHeader, kHeaderBlock);
+    const uint32_t crc = CCCITT32::CalcBlockCRC(m_diskHeader, 0, SDBHeader::kSize);
+    m_header = SDBHeader::Decode(m_diskHeader);
     uint32_t code = TQErr::Ok;
-    if (crc != TQLE::Get32(stored)) {
+    if (crc != TQLE::Get32(m_diskHeader + SDBHeader::kSize)) {
         code = TQErrDB::BadChecksum;
         LogError(code);
     }
@@ -331,20 +334,84 @@ uint32_t CQDLBlobDB::ReadHeader() {
 
 bool CQDLBlobDB::OffsetsFitFile() const {
     const SDBHeader& h = m_header;
-    const auto length = uint64_t(m_file.GetFileSize());
+    const auto length = uint64_t(GetFileSize());
     return h.DataNext >= kDataStart && h.IndexOfs >= kDataStart && h.DataNext <= h.IndexOfs &&
            h.IndexOfs <= length && length - h.IndexOfs >= 4 + uint64_t(h.Pages) * m_pageSize;
 }
 
-void CQDLBlobDB::RecoverJournal(const QString& name) {
+// True when a journal was found: the last process to write the file stopped without
+// closing it.
+bool CQDLBlobDB::RecoverJournal(const QString& name) {
     const QString journal = CJournalFile::GetJournalName(name);
     if (!CTQFile::FileExists(journal))
-        return;
+        return false;
     LogWarning(u"Recovering database file from journal file", 1);
     LogWarning(name, 1);
     CJournalFile restorer(m_log);
     DropPage();
     restorer.Restore(journal, m_file);
+    return true;
+}
+
+// A database opened read-only is read as the replay of a journal beside it would leave
+// it, so a write stopped halfway is not seen; the file and the journal stay as they are.
+// A journal that cannot be read leaves the file to be read as it is.
+void CQDLBlobDB::ReadThroughJournal(const QString& name) {
+    const QString journal = CJournalFile::GetJournalName(name);
+    if (!CTQFile::FileExists(journal))
+        return;
+    LogWarning(u"Reading database file through its journal file", 1);
+    try {
+        CJournalFile reader(m_log);
+        reader.ReadInto(journal, m_file, m_replay);
+    } catch (...) {
+        LogCaught();
+    }
+}
+
+// What a stopped write leaves beyond the records is never read, but the file is made
+// exactly its format again: bytes behind the last index page are cut off (a page append
+// stopped before its journal was valid) and the unused end of the data area is zero (a
+// Set stopped after writing its record into new space). Neither may fail the open.
+void CQDLBlobDB::TidyFile(bool afterStop) {
+    try {
+        const uint64_t end = m_header.IndexOfs + 4 + uint64_t(m_header.Pages) * m_pageSize;
+        if (uint64_t(m_file.GetFileSize()) > end) {
+            LogWarning(u"Bytes behind the index cut off", 1);
+            SetEnd(end);
+        }
+        ZeroUnusedSpace(afterStop);
+    } catch (...) {
+        LogCaught();
+    }
+}
+
+// A record placed in new space always starts at DataNext, so bytes left there show in
+// its first record header; after a stop the whole unused end is read.
+void CQDLBlobDB::ZeroUnusedSpace(bool afterStop) {
+    const uint64_t from = m_header.DataNext;
+    const uint64_t to = m_header.IndexOfs;
+    const auto isZero = [](const std::vector<uint8_t>& bytes) {
+        return std::all_of(bytes.begin(), bytes.end(), [](uint8_t b) { return b == 0; });
+    };
+    std::vector<uint8_t> chunk(size_t(std::min<uint64_t>(kRecordHeaderSize, to - from)));
+    if (!afterStop) {
+        ReadAt(from, chunk.data(), uint32_t(chunk.size()));
+        if (isZero(chunk))
+            return;
+    }
+    bool written = false;
+    for (uint64_t at = from; at < to; at += chunk.size()) {
+        chunk.resize(size_t(std::min<uint64_t>(kEraseChunk, to - at)));
+        ReadAt(at, chunk.data(), uint32_t(chunk.size()));
+        if (isZero(chunk))
+            continue;
+        if (!written)
+            LogWarning(u"Unused space of the data area cleared", 1);
+        written = true;
+        std::fill(chunk.begin(), chunk.end(), 0);
+        WriteAt(at, chunk.data(), uint32_t(chunk.size()));
+    }
 }
 
 uint32_t CQDLBlobDB::Open(const QString& name, bool readOnly) {
@@ -352,10 +419,15 @@ uint32_t CQDLBlobDB::Open(const QString& name, bool readOnly) {
     LogInfo(QStringLiteral("  ") + name, 1);
     Close();
     uint32_t code = TQErr::Ok;
+    bool stopped = false;
     try {
         m_file.Open(name, readOnly, false);
-        if (!readOnly)
-            RecoverJournal(name);
+        if (readOnly) {
+            ReadThroughJournal(name);
+        } else {
+            stopped = RecoverJournal(name);
+            RemoveOptimizeLeftovers(name);
+        }
         PrepareBuffers();
         code = ReadHeader();
         if (code == TQErr::Ok) {
@@ -372,6 +444,8 @@ uint32_t CQDLBlobDB::Open(const QString& name, bool readOnly) {
         LogError(code);
         return code;
     }
+    if (code == TQErr::Ok && !readOnly)
+        TidyFile(stopped);
     if (code != TQErr::Ok) {
         if (!RepairDamagedFile(code))
             AbandonFile();
@@ -382,7 +456,7 @@ uint32_t CQDLBlobDB::Open(const QString& name, bool readOnly) {
 
 void CQDLBlobDB::LogStatistics() {
     LogFormat(u"  Version....................: %lu", 2, uint32_t(m_header.Version));
-    LogFormat(u"  File size..................: %I64u", 2, uint64_t(m_file.GetFileSize()));
+    LogFormat(u"  File size..................: %I64u", 2, uint64_t(GetFileSize()));
     LogFormat(u"  Records from index.........: %lu", 2, uint32_t(m_index.size()));
     LogFormat(u"  Index starts at............: %I64u", 2, m_header.IndexOfs);
     LogFormat(u"  Pages in index.............: %lu", 2, m_header.Pages);
@@ -431,7 +505,7 @@ uint32_t CQDLBlobDB::GetStats(SStats& stats) const {
     if (!IsOpen())
         return TQErrDB::NotOpen;
     stats.Version = m_header.Version;
-    stats.FileSize = m_file.GetFileSize();
+    stats.FileSize = GetFileSize();
     stats.Flags = m_header.Flags;
     stats.Allocs = m_header.Allocs;
     stats.Removes = m_header.Removes;
@@ -667,6 +741,7 @@ void CQDLBlobDB::PlaceInNewSpace(SDBIndex& slot, uint32_t stored, uint32_t alloc
 // leaves in space that no slot claims.
 void CQDLBlobDB::KeepNewPlace(const SDBIndex& slot, const SDBIAddress& address, bool newSpace,
                               SSetUndo& undo) {
+    undo.newSpace = newSpace;
     if (newSpace)
         std::memset(undo.newRecord.bytes, 0, SDBRecordHeader::kSize);
     else if (ReadRecordHeader(slot.Offset, undo.newRecord.bytes).Used != 0)
@@ -691,8 +766,9 @@ void CQDLBlobDB::JournalSet(SSetUndo& undo) {
         images.push_back({uint64_t(undo.oldSlot.offset), undo.oldSlot.bytes, SDBIndex::kSize});
     }
     std::memcpy(undo.diskHeader, m_diskHeader, kHeaderBlock);
-    OpJournal().WriteImages(images);
+    // Also a journal write that failed part way may say "valid": the undo invalidates it.
     undo.journalled = true;
+    OpJournal().WriteImages(images);
     JournalStep();
 }
 
@@ -819,6 +895,21 @@ void CQDLBlobDB::UndoSet(const SSelector& key, SSetUndo& undo) {
     // Nothing reached a file that is closed or open for reading only.
     if (!IsOpen() || IsReadOnly())
         return;
+    // A record in new space lies behind DataNext again, where the next record goes. Its
+    // header is cleared as far as the write reached, so that no walk of the data area
+    // takes it for a record; where a full disk gave the write no space, there is nothing
+    // to clear, and the clearing must not fail the undo.
+    if (undo.newSpace) {
+        m_header.DataNext = undo.header.DataNext;
+        if (undo.newRecord.offset >= 0) {
+            try {
+                WriteAt(uint64_t(undo.newRecord.offset), undo.newRecord.bytes, undo.newRecord.size);
+            } catch (...) {
+                LogCaught(false);
+            }
+        }
+        undo.newRecord.offset = -1;
+    }
     for (const SSetUndo::SKept* kept :
          {&undo.oldSlot, &undo.oldRecord, &undo.newSlot, &undo.newRecord}) {
         if (kept->offset >= 0)
@@ -879,9 +970,9 @@ void CQDLBlobDB::RemoveRecord(const SSelector& key, SIndex& record, SRemoveUndo&
         header.CmprSize != slot.CmprSize)
         FailIndex({});
 
+    undo.journalled = true;
     OpJournal().WriteImages({{uint64_t(slotOffset), undo.slot.bytes, SDBIndex::kSize},
                              {record.Offset, undo.record.bytes, SDBRecordHeader::kSize}});
-    undo.journalled = true;
     JournalStep();
     undo.slot.offset = slotOffset;
     WriteFreedSlot(uint64_t(slotOffset), undo.slot.bytes);

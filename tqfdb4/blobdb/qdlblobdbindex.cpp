@@ -147,7 +147,7 @@ void CQDLBlobDB::LoadIndex() {
     m_pageMap.clear();
     m_selectorCounts.clear();
     ClearIndex();
-    const auto fileLength = uint64_t(m_file.GetFileSize());
+    const auto fileLength = uint64_t(GetFileSize());
     uint64_t dataEnd = kDataStart;
     for (uint32_t page = 0; page < m_header.Pages; ++page) {
         try {

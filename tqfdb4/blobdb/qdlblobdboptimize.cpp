@@ -9,6 +9,7 @@
 #include "TQResultCodes.h"
 #include "TQWinDefs.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <atomic>
@@ -69,18 +70,34 @@ QString TempNameIn(const QString& folder) {
 // database by a rename within one file system. A leading '#' of the given name is
 // dropped; a name that would hit the database or one of its companions is replaced by
 // a fresh temporary name.
+// The note an optimisation keeps beside the database while its files exist.
+QString NoteName(const QString& database) {
+    return database + QStringLiteral(".opt");
+}
+
+// The path of a new file beside the database, or an empty string when the name would
+// hit the database, one of its companions or another folder.
+QString PathBeside(const QString& database, const QString& file) {
+    if (file.isEmpty() || file == u"." || file == u".." || file.contains(u'/') ||
+        file.contains(QChar(0)))
+        return {};
+    const QString path = FolderOf(database) + u'/' + file;
+    const QString base = QFileInfo(database).absoluteFilePath();
+    for (const QString& taken : {base, base + QStringLiteral(".old"), base + QStringLiteral(".jou"),
+                                 base + QStringLiteral(".log"), base + QStringLiteral(".idx"),
+                                 NoteName(base)}) {
+        if (path == taken || path + QStringLiteral(".idx") == taken)
+            return {};
+    }
+    return path;
+}
+
 QString NewFileBeside(const QString& database, const QString& given) {
     QString file = QFileInfo(given).fileName();
     if (file.startsWith(u'#'))
         file.remove(0, 1);
-    const QString folder = FolderOf(database);
-    const QString path = folder + u'/' + file;
-    const QString base = QFileInfo(database).absoluteFilePath();
-    const bool clash = file.isEmpty() || path == base || path == base + QStringLiteral(".old") ||
-                       path == base + QStringLiteral(".jou") ||
-                       path == base + QStringLiteral(".log") ||
-                       path == base + QStringLiteral(".idx");
-    return clash ? TempNameIn(folder) : path;
+    const QString path = PathBeside(database, file);
+    return path.isEmpty() ? TempNameIn(FolderOf(database)) : path;
 }
 
 // Keeps the damaged original under D.old: a hard link where the file system has them,
@@ -141,7 +158,7 @@ void CQDLBlobDB::SOptimizeRun::Progress(uint64_t done, uint64_t total, bool forc
 }
 
 void CQDLBlobDB::SOptimizeRun::Statistics() {
-    const auto length = uint64_t(db.m_file.GetFileSize());
+    const auto length = uint64_t(db.GetFileSize());
     int64_t wasted = 0;
     uint32_t used = 0;
     try {
@@ -177,7 +194,9 @@ void CQDLBlobDB::SOptimizeRun::OpenOld() {
         db.m_pageMap.clear();
         db.m_pageBuffer.reset();
     } else {
+        // Read-only until now: a journal beside the file is replayed before it is read.
         db.m_file.Open(databaseName, false, false);
+        db.RecoverJournal(databaseName);
     }
     db.PrepareBuffers();
     // Offsets that do not fit the file leave the flags trustworthy: the checksum held.
@@ -362,6 +381,43 @@ void CQDLBlobDB::SOptimizeRun::WriteBatch(size_t first, size_t count, std::vecto
     scratch.Write(page.data(), kPageSize);
 }
 
+// Whatever name the caller gave, a stop from here on leaves the new file and its scratch
+// file named in the note, which the next read/write open finds. The note is on disk
+// before either file exists.
+void CQDLBlobDB::SOptimizeRun::LeaveNote() {
+    const QString note = NoteName(databaseName);
+    CTQFile file;
+    file.Create(note, false, FILE_SHARE_READ);
+    const QByteArray name = QFileInfo(newFile).fileName().toUtf8();
+    file.Write(name.constData(), uint32_t(name.size()));
+    file.Flush();
+    file.Close();
+    BlobFileOps::SyncFolderOf(note);
+}
+
+void CQDLBlobDB::SOptimizeRun::DropNote() {
+    CTQFile::DeleteFileW(NoteName(databaseName), true);
+}
+
+void CQDLBlobDB::RemoveOptimizeLeftovers(const QString& name) {
+    const QString note = NoteName(name);
+    if (!CTQFile::FileExists(note))
+        return;
+    QFile file(note);
+    constexpr qint64 kLongestName = 4096;
+    const QString left = file.open(QIODevice::ReadOnly)
+                             ? QString::fromUtf8(file.read(kLongestName))
+                             : QString();
+    file.close();
+    // Only a plain name beside the database, never the database or a companion of it.
+    if (const QString path = PathBeside(name, left); !path.isEmpty()) {
+        CTQFile::DeleteFileW(path + QStringLiteral(".idx"), true);
+        CTQFile::DeleteFileW(path, true);
+    }
+    CTQFile::DeleteFileW(note, true);
+    LogWarning(u"Files of a stopped optimisation removed", 1);
+}
+
 void CQDLBlobDB::SOptimizeRun::WriteNewFile() {
     db.Notify(eCBOptimizeWrite, 0, 0, 0, nullptr);
     out.Create(newFile, false, FILE_SHARE_READ);
@@ -476,14 +532,18 @@ void CQDLBlobDB::SOptimizeRun::Rewrite() {
     copyBuffer = {};
     Step();
     Replace();
+    DropNote();
 }
 
 void CQDLBlobDB::SOptimizeRun::Discard() {
     out.Abort();
     scratch.Abort();
+    if (newFile.isEmpty())
+        return;
     CTQFile::DeleteFileW(scratchFile, true);
     if (!renamed)
         CTQFile::DeleteFileW(newFile, true);
+    DropNote();
 }
 
 uint32_t CQDLBlobDB::SOptimizeRun::Run(const QString& newName, CBProgress callback,
@@ -497,8 +557,6 @@ uint32_t CQDLBlobDB::SOptimizeRun::Run(const QString& newName, CBProgress callba
     try {
         Statistics();
         databaseName = db.m_file.Name();
-        newFile = NewFileBeside(databaseName, newName);
-        scratchFile = newFile + QStringLiteral(".idx");
     } catch (...) {
         const uint32_t code = db.LogCaught();
         db.LogError(code);
@@ -520,6 +578,10 @@ uint32_t CQDLBlobDB::SOptimizeRun::Run(const QString& newName, CBProgress callba
     }
     uint32_t result = TQErr::Ok;
     try {
+        // Named while the database is held, so that no other optimisation of it runs.
+        newFile = NewFileBeside(databaseName, newName);
+        scratchFile = newFile + QStringLiteral(".idx");
+        LeaveNote();
         Rewrite();
     } catch (...) {
         result = db.LogCaught();
@@ -541,9 +603,9 @@ uint32_t CQDLBlobDB::Optimize(const QString& newName, CBProgress callback, uintp
 // The repair keeps the damaged original as D.old: a full table scan drops every record
 // behind the first damaged record header, so the original may still be needed.
 uint32_t CQDLBlobDB::SOptimizeRun::Repair(CQDLBlobDB& db, std::vector<SSelector>* leftOut) {
-    const QString temp = TempNameIn(FolderOf(db.m_file.Name()));
+    // No name given: the run takes a temporary one beside the database.
     SOptimizeRun run(db, true, true);
-    const uint32_t code = run.Run(temp, nullptr, 0);
+    const uint32_t code = run.Run(QString(), nullptr, 0);
     if (leftOut)
         leftOut->insert(leftOut->end(), run.leftOut.begin(), run.leftOut.end());
     return code;
@@ -606,6 +668,7 @@ bool CQDLBlobDB::SOptimizeRun::RepairPrivateCopy(CQDLBlobDB& db) {
         return false;
     const QString copy = folder.Add(QFileInfo(original).fileName());
     folder.Add(QFileInfo(original).fileName() + QStringLiteral(".jou"));
+    folder.Add(QFileInfo(NoteName(original)).fileName());
     db.AbandonFile();
     if (!CopyFileWithProgress(original, copy, nullptr, nullptr, nullptr, 0) ||
         !CTQFile::SetReadOnly(copy, false))

@@ -385,7 +385,7 @@ void CQDLBlobDB::SSelfTestRun::Verdict() {
 }
 
 void CQDLBlobDB::SSelfTestRun::Run() {
-    fileLength = uint64_t(db.m_file.GetFileSize());
+    fileLength = uint64_t(db.GetFileSize());
     workTotal = std::max<uint64_t>(1, uint64_t(db.m_header.Pages) * (kSlotsPerPage + 1) +
                                           2 * uint64_t(db.m_index.size()));
     lastProgress = std::chrono::steady_clock::now();

@@ -2,6 +2,7 @@
 #include "TQFile.h"
 #include "qdlblobdb.h"
 
+#include <QDir>
 #include <QFile>
 #include <csignal>
 #include <cstdlib>
@@ -125,6 +126,51 @@ protected:
         EXPECT_EQ(db.SelfTest(&report, errors, nullptr, 0), 10001u);
         EXPECT_EQ(errors, 0u);
     }
+
+    // A read-only open reads through the journal the stop left, which stays with the
+    // file untouched for the next read/write open.
+    void VerifyReadOnly(const Model& model, const std::optional<Message>& pending) {
+        const QString journal = Path() + QStringLiteral(".jou");
+        const Bytes file = ReadFile(Path());
+        const Bytes kept = ReadFile(journal);
+        {
+            CQDLBlobDB db;
+            ASSERT_EQ(db.Open(Path(), true), 10001u);
+            uint32_t count = 0;
+            db.GetNumberOfRecords(0, count);
+            EXPECT_GE(count + 1, model.size());
+            for (uint32_t oid = 1; oid <= kKeys; ++oid) {
+                const auto it = model.find(oid);
+                uint32_t code = 0;
+                const Bytes got = GetRecord(db, K(kSelector, oid), &code);
+                if (pending && pending->oid == oid)
+                    EXPECT_TRUE(code == 10020 || (code == 10001 && (got == Content(pending->seed) ||
+                                                                    got == Content(it->second))))
+                        << oid;
+                else if (it == model.end())
+                    EXPECT_EQ(code, 10020u) << oid;
+                else
+                    EXPECT_TRUE(code == 10001 && got == Content(it->second)) << oid << " " << code;
+            }
+        }
+        EXPECT_EQ(ReadFile(Path()), file);
+        EXPECT_EQ(ReadFile(journal), kept);
+    }
+
+    // After the read/write open that followed a stop, the file is exactly its format: it
+    // ends with the last index page, the unused end of the data area is zero, and no file
+    // of a stopped optimisation is left beside it.
+    void ExpectExactlyTheFormat() {
+        const Bytes file = ReadFile(Path());
+        const uint64_t dataNext = U64(file, 10);
+        const uint64_t indexOfs = U64(file, 18);
+        EXPECT_EQ(file.size(), indexOfs + 4 + uint64_t(U32(file, 26)) * 56028);
+        EXPECT_TRUE(std::all_of(file.begin() + ptrdiff_t(dataNext),
+                                file.begin() + ptrdiff_t(indexOfs), [](uint8_t b) { return b == 0; }));
+        const QStringList allowed = {QStringLiteral("test.fdb"), QStringLiteral("report.txt")};
+        for (const QString& name : QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden))
+            EXPECT_TRUE(allowed.contains(name)) << name.toStdString();
+    }
 };
 
 // 120 kills take about 20 s in the sanitizer build.
@@ -168,6 +214,7 @@ TEST_F(CBlobDBKillTest, RandomKillsLoseNoAcknowledgedRecord) {
         std::optional<Message> pending;
         Apply(messages, model, pending);
         Verify(model, pending);
+        ExpectExactlyTheFormat();
         if (HasFailure())
             return;
         // What the reopened file holds is now the truth for the next round.
@@ -226,7 +273,9 @@ TEST_F(CBlobDBKillTest, KillBeforeEachWriteOfSetAndRemove) {
             for (uint32_t oid = 1; oid <= 5; ++oid)
                 model[oid] = oid;
             const std::optional<Message> pending = Message{remove ? 2u : 1u, 3, 99};
+            VerifyReadOnly(model, pending);
             Verify(model, pending);
+            ExpectExactlyTheFormat();
             {
                 CQDLBlobDB db;
                 ASSERT_EQ(db.Open(Path(), false), 10001u);

@@ -77,6 +77,12 @@ protected:
         const uint32_t code = db.Open(Path(), false);
         EXPECT_TRUE(code == 10001u || code == 17000u) << code;
         ASSERT_TRUE(db.IsOpen());
+        // The new file, its index scratch file and the note naming them are gone; the
+        // repair keeps the damaged original and its report.
+        const QStringList kept = {QStringLiteral("test.fdb"), QStringLiteral("test.fdb.old"),
+                                  QStringLiteral("test.fdb.log")};
+        for (const QString& file : QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden))
+            EXPECT_TRUE(kept.contains(file)) << file.toStdString();
         uint32_t count = 0;
         db.GetNumberOfRecords(0, count);
         EXPECT_EQ(count, m_records.size());

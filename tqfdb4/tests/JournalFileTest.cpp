@@ -209,3 +209,99 @@ TEST_F(CJournalFileTest, ASharedJournalReplaysOnlyTheLastOperationsImages) {
     db.Close();
     EXPECT_EQ(ReadFile(Path()), expected);
 }
+
+namespace {
+
+// Replays a journal exactly as its stored layout describes, tolerating nothing: with the
+// header saying "valid", every byte behind it must be complete records, each written
+// back in file order (a record of length 0 ends the file at its offset). Returns 10001,
+// 10503 for a record that is not complete, or 10204 for a journal cut short.
+uint32_t ReplayAsTheLayoutSays(const Bytes& journal, Bytes& database) {
+    if (journal.size() < 263)
+        return 10204;
+    if (journal[6] == 0)
+        return 10001;
+    size_t at = 263;
+    while (at < journal.size()) {
+        if (journal.size() - at < 49)
+            return 10204;
+        if (U32(journal, at) != 0x44332211 || journal[at + 16] == 0)
+            return 10503;
+        const uint64_t offset = U64(journal, at + 4);
+        const uint32_t length = U32(journal, at + 12);
+        at += 49;
+        if (length == 0) {
+            database.resize(size_t(offset));
+            continue;
+        }
+        if (journal.size() - at < length)
+            return 10204;
+        if (database.size() < offset + length)
+            database.resize(size_t(offset + length));
+        std::copy_n(journal.begin() + ptrdiff_t(at), length, database.begin() + ptrdiff_t(offset));
+        at += length;
+    }
+    return 10001;
+}
+
+struct StepSnapshots {
+    QString path;
+    std::vector<std::pair<Bytes, Bytes>> taken; // database, journal
+};
+StepSnapshots g_steps;
+
+void TakeStepSnapshot(uintptr_t) {
+    g_steps.taken.emplace_back(ReadFile(g_steps.path), ReadFile(g_steps.path + ".jou"));
+}
+
+} // namespace
+
+// A new key, a replacement, a removal and a removal after a replacement, each stopped
+// after every write: what the journal left at that moment, replayed as its stored layout
+// says, gives back the file as it was before the operation (the unused end of the data
+// area aside, where the new record went), and no record is ever incomplete. The journal
+// shrinks from the replacements to the removals.
+TEST_F(CJournalFileTest, EveryJournalOfSetAndRemoveReplaysAsTheLayoutSays) {
+    QFile::remove(Path());
+    g_steps = {Path(), {}};
+    CQDLBlobDB db;
+    ASSERT_EQ(db.Create(Path(), 0), 10001u);
+    for (uint32_t oid = 1; oid <= 4; ++oid)
+        ASSERT_EQ(db.Set(K(1, oid), Random(40, oid).data(), 40, 0), 10001u);
+    struct Operation {
+        const char* what;
+        bool remove;
+        uint32_t oid;
+        size_t size;
+    };
+    // Each replacement is far larger than the allocation it frees, so every record goes
+    // to new space and the freed ones are never taken again.
+    const Operation operations[] = {{"new key", false, 9, 50},
+                                    {"replacement", false, 2, 200},
+                                    {"removal", true, 3, 0},
+                                    {"replacement", false, 4, 900},
+                                    {"removal after a replacement", true, 4, 0}};
+    CQDLBlobDB::SetJournalStepHook(TakeStepSnapshot, 0);
+    for (const Operation& op : operations) {
+        SCOPED_TRACE(op.what);
+        const Bytes before = ReadFile(Path());
+        g_steps.taken.clear();
+        const Bytes data = Random(op.size, op.oid + 100);
+        ASSERT_EQ(op.remove ? db.Remove(K(1, op.oid))
+                            : db.Set(K(1, op.oid), data.data(), uint32_t(data.size()), 0),
+                  10001u);
+        ASSERT_GE(g_steps.taken.size(), 3u);
+        const uint64_t dataNext = U64(before, 10);
+        const uint64_t indexOfs = U64(before, 18);
+        for (size_t step = 0; step < g_steps.taken.size(); ++step) {
+            SCOPED_TRACE(step);
+            auto [file, journal] = g_steps.taken[step];
+            ASSERT_EQ(journal[6], 1);
+            ASSERT_EQ(ReplayAsTheLayoutSays(journal, file), 10001u);
+            ASSERT_EQ(file.size(), before.size());
+            std::fill(file.begin() + ptrdiff_t(dataNext), file.begin() + ptrdiff_t(indexOfs), 0);
+            EXPECT_EQ(file, before);
+        }
+    }
+    CQDLBlobDB::SetJournalStepHook(nullptr, 0);
+}

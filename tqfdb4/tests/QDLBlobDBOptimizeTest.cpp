@@ -148,7 +148,9 @@ TEST_F(CQDLBlobDBOptimizeTest, NewFileIsMadeBesideTheDatabaseWithoutItsHash) {
         db.Optimize(elsewhere.filePath(QStringLiteral("#new.tmp")), nullptr, 0, false);
     CQDLBlobDB::SetOptimizeStepHook(nullptr, 0);
     ASSERT_EQ(code, 10001u);
-    EXPECT_EQ(g_seenAtStep, (QStringList{QStringLiteral("new.tmp"), QStringLiteral("test.fdb")}));
+    // Beside them, the note that names the new file while it exists.
+    EXPECT_EQ(g_seenAtStep, (QStringList{QStringLiteral("new.tmp"), QStringLiteral("test.fdb"),
+                                         QStringLiteral("test.fdb.opt")}));
     EXPECT_TRUE(QDir(elsewhere.path()).isEmpty());
     EXPECT_EQ(GetRecord(db, K(1, 1)), (Bytes{'a', 'b', 'c'}));
 }
@@ -405,4 +407,44 @@ TEST_F(CQDLBlobDBOptimizeTest, CopyOfAnOpenDatabaseIsClosedAndSharesNothing) {
     }
     EXPECT_EQ(GetRecord(db, K(1, 1)), (Bytes{'a', 'b', 'c'}));
     ASSERT_EQ(db.Set(K(1, 2), "def", 3, 0), 10001u);
+}
+
+// The note of a stopped optimisation is followed only to a plain file beside the
+// database: never to the database, a companion of it or another folder.
+TEST_F(CQDLBlobDBOptimizeTest, OpenRemovesOnlyTheFilesANoteNamesBesideTheDatabase) {
+    {
+        CQDLBlobDB db;
+        ASSERT_EQ(db.Create(Path(), 0), 10001u);
+        ASSERT_EQ(db.Set(K(1, 1), "abc", 3, 0), 10001u);
+    }
+    const QTemporaryDir outside;
+    QDir(m_dir.path()).mkdir(QStringLiteral("sub"));
+    const struct {
+        QString note;
+        QString file; // where the named file lies
+        bool removed;
+    } cases[] = {
+        {QStringLiteral("left.tmp"), Path(QStringLiteral("left.tmp")), true},
+        {QStringLiteral("test.fdb"), Path(), false},
+        {QStringLiteral("test.fdb.log"), Path(QStringLiteral("test.fdb.log")), false},
+        {QStringLiteral("../") + QFileInfo(outside.path()).fileName() + QStringLiteral("/x.tmp"),
+         outside.filePath(QStringLiteral("x.tmp")), false},
+        {QStringLiteral("sub/y.tmp"), Path(QStringLiteral("sub/y.tmp")), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.note.toStdString());
+        if (c.file != Path())
+            WriteFile(c.file, Bytes(10, 1));
+        WriteFile(c.file + QStringLiteral(".idx"), Bytes(10, 2));
+        QFile note(Path(QStringLiteral("test.fdb.opt")));
+        ASSERT_TRUE(note.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        note.write(c.note.toUtf8());
+        note.close();
+        CQDLBlobDB db;
+        ASSERT_EQ(db.Open(Path(), false), 10001u);
+        EXPECT_EQ(GetRecord(db, K(1, 1)), (Bytes{'a', 'b', 'c'}));
+        EXPECT_FALSE(QFile::exists(Path(QStringLiteral("test.fdb.opt"))));
+        EXPECT_EQ(QFile::exists(c.file), !c.removed);
+        EXPECT_EQ(QFile::exists(c.file + QStringLiteral(".idx")), !c.removed);
+    }
 }
