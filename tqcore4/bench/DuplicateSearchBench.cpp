@@ -7,6 +7,10 @@
 // the second the kind (0 random, 1 photograph-like), the third the limit, the fourth 1
 // for the run over every pair. The databases are built once and kept in
 // $TAVORA_BENCH_DIR (else the temporary folder); the runs open them read-only.
+// Where the bound cannot help: at the limit 75 a pair needs a match score of only 50 (the
+// limits' own 100 is averaged in), which unrelated signatures of either kind are close
+// enough to pass the bound; photograph-like signatures pass it at 98 too for about a
+// tenth of the pairs. Those runs check nearly every pair and take hours at 1,000,000.
 #include "BigCatalog.h"
 #include "SelLimits.h"
 #include "SelMatch.h"
@@ -193,7 +197,6 @@ void BM_EveryFileDuplicates(benchmark::State& state) {
 BENCHMARK(BM_EveryFileDuplicates)
     ->ArgNames({"kfiles", "photo", "limit", "every_pair"})
     ->Args({1000, 0, 98, 0})
-    ->Args({1000, 1, 98, 0})
     ->Args({100, 0, 98, 0})
     ->Args({100, 1, 98, 0})
     ->Args({100, 0, 75, 0})
