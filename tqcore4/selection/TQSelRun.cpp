@@ -246,9 +246,15 @@ void CTQSelRun::BuildDuplicateIndex() {
     if (!e.m_pruned || e.m_limits.IdenticalOnly || !m_needShapes || !e.m_selector.Properties().NeedsOriginals ||
         e.m_originalShapes.size() != entries.size() || entries.empty())
         return;
+    // A plug-in sees every pair it is given: none may be left out of its calls.
     for (const auto& check : e.m_checks) {
         const auto* base = dynamic_cast<const CTQSelBase*>(check.get());
-        const int needed = base ? base->DuplicatesSumNeeded() : -1;
+        if (!base || base->PlugInsActive())
+            return;
+    }
+    for (const auto& check : e.m_checks) {
+        const auto* base = static_cast<const CTQSelBase*>(check.get());
+        const int needed = base->DuplicatesSumNeeded();
         if (needed < 0)
             continue;
         m_near = std::make_unique<CTQSelDuplicateIndex>();
