@@ -11,6 +11,7 @@
 // limits' own 100 is averaged in), which unrelated signatures of either kind are close
 // enough to pass the bound; photograph-like signatures pass it at 98 too for about a
 // tenth of the pairs. Those runs check nearly every pair and take hours at 1,000,000.
+#include "BenchSignatures.h"
 #include "BigCatalog.h"
 #include "SelLimits.h"
 #include "SelMatch.h"
@@ -30,28 +31,6 @@ namespace {
 
 constexpr uint32_t kPerFolder = 1000;
 constexpr uint32_t kPlantedEvery = 100;
-
-STQDBRec_3 RandomShape(std::mt19937& random) {
-    STQDBRec_3 shape{};
-    auto* bytes = reinterpret_cast<unsigned char*>(&shape.MatchInfo);
-    for (size_t b = 0; b < sizeof shape.MatchInfo; ++b)
-        bytes[b] = static_cast<unsigned char>(random());
-    return shape;
-}
-
-// Smooth gradients with noise, so that unrelated files differ by a little in every cell.
-STQDBRec_3 PhotoShape(std::mt19937& random) {
-    STQDBRec_3 record{};
-    const int base = int(random() % 200);
-    for (int i = 0; i < STQMatchInfo::CellCount; ++i) {
-        ShapeColorInfo& cell = record.MatchInfo.Cells[i];
-        cell.C1 = uint8_t(base + i % 20 + random() % 30);
-        cell.C2 = uint8_t(100 + random() % 50);
-        cell.C3 = uint8_t(100 + random() % 50);
-        cell.B = uint8_t(random() % 101);
-    }
-    return record;
-}
 
 // A near copy: every channel moved by at most 2.
 STQDBRec_3 NearCopy(const STQDBRec_3& of, std::mt19937& random) {
