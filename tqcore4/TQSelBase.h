@@ -52,6 +52,11 @@ public:
 
     const STQSelWeights& Weights() const { return m_weights; }
     const CTQSelMatcher& Matcher() const { return m_matcher; }
+    // The least sum of the duplicate matcher's cell scores (19125 at most) with which a
+    // pair can pass Check, whatever the checks before the match score; -1 when the
+    // selection has checks that could lift a lower sum, or no duplicate match.
+    int DuplicatesSumNeeded() const;
+    bool FindsMirrored() const { return m_match.FindMirrored != 0; }
 
     // Name differences (0 = the same name).
     double SmartMatchFileName(const QString& a, const QString& b) const;

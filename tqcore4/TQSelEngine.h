@@ -120,6 +120,9 @@ public:
     // same result; a run with a match plug-in checks on one.
     void SetWorkers(uint32_t workers) { m_workers = workers; }
     uint32_t Workers() const;
+    // Whether a duplicate search compares only the pairs whose bound lets them pass (the
+    // default) or every pair. Both give the same result.
+    void SetPruned(bool pruned) { m_pruned = pruned; }
     uint32_t ResultCode() const { return m_resultCode; }
 
 protected:
@@ -131,6 +134,7 @@ protected:
     void LogError(uint32_t code, const QString& text, int line) const;
     void KeepBest(std::vector<STQResultSetEntry::SMatch>& matches, size_t keep);
     uint32_t m_workers = 0;
+    bool m_pruned = true;
 
     CTQEngine* m_engine;
     std::shared_ptr<CTQSelQueries> m_queries;

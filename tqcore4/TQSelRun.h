@@ -15,6 +15,7 @@
 #include <vector>
 
 class CTQResultSet;
+class CTQSelDuplicateIndex;
 class CTQSelEngine;
 class CTQSelection;
 struct STQResultSetEntry;
@@ -67,6 +68,7 @@ private:
     void BuildEntries();
     void SelectIdentical(class CBitVector& candidates);
     void MainLoop();
+    void BuildDuplicateIndex();
     bool CheckAlone(size_t number);
     bool MergeChecked(size_t number);
     bool Merge(const SBatch& batch, size_t index, SOutcome& outcome);
@@ -102,6 +104,8 @@ private:
     std::unique_ptr<CTQBlobStore> m_ownStore;
     SOutcome m_outcome;
     std::unique_ptr<CWorkers> m_workers;
+    // The originals by the bound of their duplicate score, when the checks let it decide.
+    std::unique_ptr<CTQSelDuplicateIndex> m_near;
     size_t m_done = 0;
     bool m_reportedZero = false;
     uint32_t m_lastPercent = 0;

@@ -2,6 +2,7 @@
 // from 2,000 signatures), beside a plain loop summing the absolute byte differences of
 // the same pairs, and a whole check of a pair against the quick match alone.
 
+#include "BenchSignatures.h"
 #include "TQSelBase.h"
 #include "TQSelEngine.h"
 #include "TQSelMatcher.h"
@@ -22,26 +23,14 @@ struct SSignatures {
     std::vector<STQDBRec_3> Candidates;
 };
 
-// Photograph-like signatures: smooth gradients with noise, so cells differ by a little.
+// Photograph-like signatures.
 const SSignatures& Signatures() {
     static const SSignatures signatures = [] {
         SSignatures s;
         std::mt19937 random(5);
-        const auto make = [&] {
-            STQDBRec_3 record{};
-            const int base = int(random() % 200);
-            for (int i = 0; i < STQMatchInfo::CellCount; ++i) {
-                ShapeColorInfo& cell = record.MatchInfo.Cells[i];
-                cell.C1 = uint8_t(base + i % 20 + random() % 30);
-                cell.C2 = uint8_t(100 + random() % 50);
-                cell.C3 = uint8_t(100 + random() % 50);
-                cell.B = uint8_t(random() % 101);
-            }
-            return record;
-        };
         for (int i = 0; i < kSide; ++i) {
-            s.References.push_back(make());
-            s.Candidates.push_back(make());
+            s.References.push_back(PhotoShape(random));
+            s.Candidates.push_back(PhotoShape(random));
         }
         return s;
     }();

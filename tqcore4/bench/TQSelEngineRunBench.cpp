@@ -5,6 +5,7 @@
 // calling thread's per run. The database is built once and kept in
 // $TAVORA_BENCH_DIR (else the temporary folder), about 1.7 GB; the runs open it
 // read-only and write nothing. Counters: time and memory growth per file.
+#include "BenchSignatures.h"
 #include "BigCatalog.h"
 #include "SelMatch.h"
 #include "TQResultCodes.h"
@@ -29,14 +30,6 @@ constexpr uint32_t kFolders = 1000;
 constexpr uint32_t kPerFolder = 1000;
 constexpr uint32_t kFiles = kFolders * kPerFolder;
 constexpr uint32_t kOriginal = 4711;
-
-STQDBRec_3 RandomShape(std::mt19937& random) {
-    STQDBRec_3 shape{};
-    auto* bytes = reinterpret_cast<unsigned char*>(&shape.MatchInfo);
-    for (size_t b = 0; b < sizeof shape.MatchInfo; ++b)
-        bytes[b] = static_cast<unsigned char>(random());
-    return shape;
-}
 
 QString DatabasePath() {
     const QByteArray dir = qgetenv("TAVORA_BENCH_DIR");

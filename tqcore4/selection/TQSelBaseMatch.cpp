@@ -34,6 +34,32 @@ bool CTQSelBase::CheckColor(double& score) {
     return true;
 }
 
+int CTQSelBase::DuplicatesSumNeeded() const {
+    // Only the match is averaged against MinScore; checks that are averaged before it, or
+    // plug-ins, could bring a pair through with a lower match score.
+    if (!m_match.Active || m_match.Algorithm != 0 || !m_limits.Active || m_limits.LimitMode != 1 ||
+        m_limits.IdenticalOnly || !m_plugIns.empty() || m_color.Active || m_fileDateTime.Active ||
+        m_dimensions.Active || m_fileSize.Active || m_fileName.Active)
+        return -1;
+    // The checks before the match that are not averaged score at most 100 each.
+    int before = 0;
+    for (const bool active : {m_limits.Active, m_fileFormat.Active, m_folders.Active, m_categories.Active,
+                              m_distance.Active})
+        before += active ? 1 : 0;
+    // The running average as Check forms it, with the best the checks before can give.
+    const auto passes = [&](int sum) {
+        double total = 0.0;
+        for (int i = 0; i < before; ++i)
+            total += 100.0;
+        total += sum / 19125.0 * 100.0;
+        return !(total / (before + 1) < m_limits.MinScore);
+    };
+    int needed = 0;
+    while (needed <= 19125 && !passes(needed))
+        ++needed;
+    return needed;
+}
+
 double CTQSelBase::MatchDuplicates(const STQDBRec_3& reference, const STQDBRec_3& candidate) const {
     return m_matcher.Duplicates(reference.MatchInfo, candidate.MatchInfo);
 }

@@ -9,6 +9,7 @@
 #include "TQResultSet.h"
 #include "TQSQLite.h"
 #include "TQSelBase.h"
+#include "TQSelDuplicateIndex.h"
 #include "TQSelEngine.h"
 #include "TQSelQueries.h"
 #include "TQSelReaders.h"
@@ -127,6 +128,7 @@ void CTQSelRun::Body() {
             Throw(code, __LINE__);
         }
     }
+    BuildDuplicateIndex();
     e.Feedback(CTQSelEngine::StateProgress, 100);
     e.Feedback(CTQSelEngine::StateMain, std::max(n, 1u) * uint32_t(m_oids.size()));
     e.LogInfo(QStringLiteral("  Preselection finished"));
@@ -233,6 +235,32 @@ void CTQSelRun::SelectIdentical(CBitVector& candidates) {
         same |= files;
     }
     candidates &= same;
+}
+
+// With a duplicate search over originals whose scores the other checks cannot lift, each
+// candidate is compared only with the originals whose bound reaches the sum it needs.
+void CTQSelRun::BuildDuplicateIndex() {
+    CTQSelEngine& e = m_engine;
+    m_near.reset();
+    const auto& entries = m_resultSet.Properties().Entries;
+    if (!e.m_pruned || e.m_limits.IdenticalOnly || !m_needShapes || !e.m_selector.Properties().NeedsOriginals ||
+        e.m_originalShapes.size() != entries.size() || entries.empty())
+        return;
+    // A plug-in sees every pair it is given: none may be left out of its calls.
+    for (const auto& check : e.m_checks) {
+        const auto* base = dynamic_cast<const CTQSelBase*>(check.get());
+        if (!base || base->PlugInsActive())
+            return;
+    }
+    for (const auto& check : e.m_checks) {
+        const auto* base = static_cast<const CTQSelBase*>(check.get());
+        const int needed = base->DuplicatesSumNeeded();
+        if (needed < 0)
+            continue;
+        m_near = std::make_unique<CTQSelDuplicateIndex>();
+        m_near->Build(e.m_originalShapes, base->FindsMirrored(), 19125 - needed);
+        return;
+    }
 }
 
 void CTQSelRun::MainLoop() {
@@ -432,7 +460,14 @@ void CTQSelRun::CheckCandidate(STQSelState& state, const std::vector<CTQSelectio
     const bool withOriginals = e.m_selector.Properties().NeedsOriginals;
     const bool identical = e.m_limits.IdenticalOnly != 0;
     const auto& file = state.CurrentFile->Properties();
-    for (size_t k = 0; k < entries.size(); ++k) {
+    // The originals a pruned search leaves out fail the match check whatever else holds.
+    std::vector<uint32_t> near;
+    const bool pruned = m_near && state.CurrentShape;
+    if (pruned)
+        m_near->Find(state.CurrentShape->MatchInfo, near);
+    const size_t visits = pruned ? near.size() : entries.size();
+    for (size_t visit = 0; visit < visits; ++visit) {
+        const size_t k = pruned ? near[visit] : visit;
         const STQResultSetEntry& entry = entries[k];
         state.CurrentEntry = &entry;
         state.CurrentOriginal = withOriginals ? &entry.File : nullptr;

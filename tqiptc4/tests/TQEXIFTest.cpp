@@ -89,6 +89,67 @@ TEST(CTQEXIF, ReadsACameraJpeg) {
     EXPECT_EQ(taken, COleDateTime(2007, 6, 15, 14, 3, 9));
 }
 
+// Long byte arrays read as Exiv2 prints them: as numbers where the tag has no print of
+// its own, through the tag's print where it has one (the Windows texts), short and long,
+// in the standard directories and in a maker note.
+TEST(CTQEXIF, LongByteArraysReadAsExiv2PrintsThem) {
+    Exiv2::ExifData data = CameraExif();
+    const auto bytes = [](size_t count, int seed) {
+        Exiv2::DataValue value(Exiv2::undefined);
+        std::vector<Exiv2::byte> raw(count);
+        for (size_t i = 0; i < count; ++i)
+            raw[i] = Exiv2::byte((i * 37 + size_t(seed)) % 256);
+        value.read(raw.data(), long(raw.size()));
+        return value;
+    };
+    const std::vector<std::pair<const char*, size_t>> plain = {
+        {"Exif.Photo.OECF", 63}, {"Exif.Photo.DeviceSettingDescription", 64},
+        {"Exif.Image.InterColorProfile", 3000}, {"Exif.Photo.SpatialFrequencyResponse", 1}};
+    for (size_t i = 0; i < plain.size(); ++i) {
+        const Exiv2::DataValue value = bytes(plain[i].second, int(i));
+        data.add(Exiv2::ExifKey(plain[i].first), &value);
+    }
+    Exiv2::DataValue title(Exiv2::unsignedByte);
+    const std::string ucs2 = std::string("L\0o\0n\0g\0 \0t\0i\0t\0l\0e\0", 20);
+    std::string longTitle;
+    for (int i = 0; i < 10; ++i)
+        longTitle += ucs2;
+    title.read(reinterpret_cast<const Exiv2::byte*>(longTitle.data()), long(longTitle.size()));
+    data.add(Exiv2::ExifKey("Exif.Image.XPTitle"), &title);
+    const Exiv2::DataValue makerBytes = bytes(200, 9);
+    data.add(Exiv2::ExifKey("Exif.Canon.0x0fe0"), &makerBytes);
+
+    const TempFolder folder;
+    const QString path = folder.Path(u"bytes.jpg");
+    WriteFile(path, WithExif(PlainJpeg(), data));
+    CTQEXIF exif;
+    ASSERT_EQ(exif.LoadFile(path), CTQEXIF::eOK);
+    const CImgExiv2::ImagePtr image = CImgExiv2::Open(ReadFile(path));
+    const Exiv2::ExifData& read = image->exifData();
+    const auto expected = [&](const char* key) {
+        const auto at = read.findKey(Exiv2::ExifKey(key));
+        return at == read.end() ? QString() : QString::fromStdString(at->print(&read)).trimmed();
+    };
+    for (const auto& [key, count] : plain) {
+        const Exiv2::ExifKey exifKey(key);
+        const QString text = Formatted(exif, exifKey.tag());
+        EXPECT_EQ(text, expected(key)) << key;
+        EXPECT_EQ(text.count(u' '), qsizetype(count) - 1) << key;
+    }
+    EXPECT_EQ(Formatted(exif, 40091), expected("Exif.Image.XPTitle"));
+    EXPECT_TRUE(Formatted(exif, 40091).startsWith(u"Long title"_qs));
+    bool makerSeen = false;
+    for (const CTQEXIF::SField& field : exif.Fields()) {
+        if (!field.makerNote || field.tag != 0x0fe0)
+            continue;
+        makerSeen = true;
+        QString text;
+        EXPECT_TRUE(exif.GetFormattedField(field.tag, text));
+        EXPECT_EQ(text, expected("Exif.Canon.0x0fe0"));
+    }
+    EXPECT_TRUE(makerSeen);
+}
+
 TEST(CTQEXIF, StoresChangedFields) {
     const TempFolder folder;
     const QString path = folder.Path(u"camera.jpg");
