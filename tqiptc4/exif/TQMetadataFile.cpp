@@ -8,7 +8,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <map>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -28,6 +30,50 @@ bool IsKnownType(const QByteArray& bytes) {
     } catch (const Exiv2::AnyError&) {
         return false;
     }
+}
+
+// One entry per EXIF field with values, by Exiv2 key.
+using Entries = std::map<std::string, int>;
+
+// The links to the Exif, GPS, interoperability and sub-image directories hold no data of
+// their own: a writer sets them anew, and drops one to a directory it could not read.
+// What such a directory held counts field by field.
+bool IsDirectoryLink(const Exiv2::Exifdatum& datum) {
+    const uint16_t tag = datum.tag();
+    return tag == 0x8769 || tag == 0x8825 || tag == 0xA005 || tag == 0x014A;
+}
+
+Entries ExifEntries(const Exiv2::ExifData& data) {
+    Entries entries;
+    for (const Exiv2::Exifdatum& datum : data)
+        if (datum.count() > 0 && !IsDirectoryLink(datum))
+            ++entries[datum.key()];
+    return entries;
+}
+
+// The keys of the entries of one set that the other lacks, as often as they lack.
+void AddMissing(const Entries& wanted, const Entries& found, QStringList& names) {
+    for (const auto& [entry, count] : wanted) {
+        const auto at = found.find(entry);
+        const int missing = count - (at == found.end() ? 0 : at->second);
+        for (int i = 0; i < missing; ++i)
+            names.append(QString::fromStdString(entry));
+    }
+}
+
+// The EXIF fields a written file lacks of those it was written from; unreadable, it lacks
+// all.
+QStringList Lost(const Exiv2::ExifData& exif, const QByteArray& written) {
+    QStringList lost;
+    Exiv2::ExifData exifBack;
+    try {
+        exifBack = CImgExiv2::Open(written)->exifData();
+    } catch (const Exiv2::AnyError&) {
+        lost.append(QStringLiteral("the whole file, which cannot be read back"));
+        return lost;
+    }
+    AddMissing(ExifEntries(exif), ExifEntries(exifBack), lost);
+    return lost;
 }
 
 } // namespace
@@ -74,7 +120,9 @@ CTQMetadataFile::EOpen CTQMetadataFile::Read(const QString& path, Exiv2::Image::
 }
 
 CTQMetadataFile::EOpen CTQMetadataFile::Rewrite(const QString& path,
-                                                const std::function<void(Exiv2::Image&)>& change) {
+                                                const std::function<void(Exiv2::Image&)>& change,
+                                                QStringList& lost) {
+    lost.clear();
     const QByteArray bytes = ReadWhole(path);
     if (bytes.isEmpty())
         return eMissing;
@@ -87,9 +135,16 @@ CTQMetadataFile::EOpen CTQMetadataFile::Rewrite(const QString& path,
         return eDamaged;
     }
     change(*image);
+    // Exiv2's encoder may drop fields from the data it is given; what counts is what the
+    // change left.
+    const Exiv2::ExifData exif = image->exifData();
     image->writeMetadata();
+    const QByteArray written = CImgExiv2::Bytes(*image);
+    lost = Lost(exif, written);
+    if (!lost.isEmpty())
+        return eOpened;
     CTQFileReplacer replacer(path);
-    replacer.Write(CImgExiv2::Bytes(*image));
+    replacer.Write(written);
     replacer.Commit();
     return eOpened;
 }
