@@ -11,6 +11,15 @@ public:
     static constexpr qsizetype kMaxPicture = 33554432;
     static constexpr qsizetype kMinPicture = 4;
 
-    // The data of the first qualifying picture frame of the file's tags.
-    static bool FirstPicture(const QString& path, QByteArray& picture);
+    // What takes the first qualifying picture out of a file's tags: id3lib, unless a
+    // caller puts something in its place.
+    using TagReader = bool (*)(const QString& path, QByteArray& picture);
+
+    // The data of the first qualifying picture frame of the file's tags; the reader never
+    // sees a file whose tag fails the check.
+    static bool FirstPicture(const QString& path, QByteArray& picture,
+                             TagReader reader = &Id3libPicture);
+
+private:
+    static bool Id3libPicture(const QString& path, QByteArray& picture);
 };

@@ -6,7 +6,9 @@
 // Walks the frames of a file's ID3v2 tag (versions 2.2 to 2.4, with unsynchronisation,
 // extended headers and compressed frames) before any tag library parses them: a tag is
 // outside input, and a frame that states more bytes than the tag has left, or a
-// compressed frame, which the library cannot read safely, fails the whole tag.
+// compressed frame, which the library cannot read safely, fails the whole tag. The frames
+// are found where id3lib finds them; an extended header that states another size than
+// id3lib skips fails the tag too.
 class KSPIID3TagCheck {
 public:
     // True when the file has no ID3v2 tag or every frame of it fits.

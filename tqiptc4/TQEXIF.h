@@ -8,6 +8,7 @@
 #include <memory>
 
 class COleDateTime;
+class CQDLLogfile;
 struct STQExifParsed;
 
 // The EXIF data of one image file: every field the system knows (the main image's
@@ -63,7 +64,12 @@ public:
     // Reads the file's fields; the previous ones are replaced, also on failure.
     EError LoadFile(const QString& path);
     // Writes the changed fields into the file, keeping its other metadata and its image.
+    // Without a changed field the file is left untouched. A file that would come back
+    // without a field it holds (less those the store removes) is left as it was:
+    // eUnknownStructure, with the fields it would lose in the log.
     EError StoreFile(const QString& path);
+    // Receives the stores that a file would not survive.
+    void SetLogfile(CQDLLogfile* log) { m_log = log; }
 
     const QList<SField>& Fields() const { return m_fields; }
     // The first field with the tag, present or not; maker-note fields share the
@@ -97,4 +103,5 @@ private:
     QList<SField> m_fields;
     // What the last load read, for the interpreted texts and the colour-space test.
     std::shared_ptr<const STQExifParsed> m_parsed;
+    CQDLLogfile* m_log = nullptr;
 };

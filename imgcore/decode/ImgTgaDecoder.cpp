@@ -38,12 +38,17 @@ QRgb Rgb555(const uchar* p) {
     return qRgb((v >> 10 & 31) * 255 / 31, (v >> 5 & 31) * 255 / 31, (v & 31) * 255 / 31);
 }
 
+// The palette of a colour-mapped image. Grey and true-colour images may carry a map too,
+// of any entry size; it is never used, so its bytes are only passed over by the size the
+// header declares, which the file must hold.
 QList<QRgb> ReadColorMap(CImgByteReader& in, const STgaHeader& h) {
     QList<QRgb> colors(256, qRgb(0, 0, 0));
     if (h.mapType == 0)
         return colors;
     const int entryBytes = (h.mapBits + 7) / 8;
     const uchar* map = in.Take(uint64_t(h.mapLength) * uint64_t(entryBytes));
+    if (h.Kind() != 1)
+        return colors;
     for (int i = 0; map && i < h.mapLength && h.mapFirst + i < 256; ++i) {
         const uchar* p = map + i * entryBytes;
         colors[h.mapFirst + i] = entryBytes == 2 ? Rgb555(p) : qRgb(p[2], p[1], p[0]);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 EImgStatus Decode(const QByteArray& bytes, const char* extension, CImgImage& image,
@@ -107,6 +109,43 @@ TEST(ImgOwnDecoders, TgaOfEachKindOrderAndPacking) {
                 EXPECT_EQ(image.BitsPerPixel(), c.bitsOut);
                 EXPECT_EQ(image.Facts().libraryFormat, rle ? 17 : 16);
             }
+}
+
+// Grey and true-colour images may declare a colour map of any entry size; its bytes are
+// passed over by the declared size and never read beyond it.
+TEST(ImgOwnDecoders, TgaMapBesideGreyOrTrueColourPixelsIsPassedOver) {
+    struct Case { int kind; int bpp; int mapBits; int mapLength; };
+    for (const Case c : {Case{3, 8, 8, 5}, Case{3, 8, 0, 9989}, Case{3, 8, 7, 3}, Case{2, 24, 24, 4},
+                         Case{2, 16, 16, 2}, Case{2, 32, 32, 1}})
+        for (bool rle : {false, true}) {
+            const fixtures::SOwnFile file = fixtures::MakeTga(20, 4, c.kind, c.bpp, rle);
+            QByteArray bytes = file.bytes;
+            bytes[1] = 1;
+            qToLittleEndian<uint16_t>(uint16_t(c.mapLength), bytes.data() + 5);
+            bytes[7] = char(c.mapBits);
+            bytes.insert(18 + 3, QByteArray(c.mapLength * ((c.mapBits + 7) / 8), '\x5A'));
+            CImgImage image;
+            ASSERT_EQ(Decode(bytes, "tga", image), EImgStatus::Ok) << c.kind << "/" << c.mapBits;
+            ExpectPixels(image, file.expected);
+        }
+    // A grey 2048 x 146 image declaring 9,989 entries of 0 bits, with two bytes of pixels:
+    // held in exactly its 20 bytes, so that any read past them meets the sanitizer.
+    fixtures::CBytes b;
+    b.U8(0).U8(1).U8(3).U16(0).U16(9989).U8(0).U16(0).U16(0).U16(2048).U16(146).U8(8).U8(0).U16(0);
+    const std::vector<char> exact(b.Bytes().begin(), b.Bytes().end());
+    ASSERT_EQ(exact.size(), 20u);
+    CImgImage image;
+    EXPECT_EQ(Decode(QByteArray::fromRawData(exact.data(), qsizetype(exact.size())), "tga", image),
+              EImgStatus::Corrupt);
+    // A map that runs past the file, and a colour-mapped image with 8-bit entries.
+    QByteArray cut = fixtures::MakeTga(20, 4, 3, 8, false).bytes;
+    cut[1] = 1;
+    qToLittleEndian<uint16_t>(60000, cut.data() + 5);
+    cut[7] = 24;
+    EXPECT_EQ(Decode(cut, "tga", image), EImgStatus::Corrupt);
+    QByteArray mapped = fixtures::MakeTga(20, 4, 1, 8, false).bytes;
+    mapped[7] = 8;
+    EXPECT_EQ(Decode(mapped, "tga", image), EImgStatus::Corrupt);
 }
 
 TEST(ImgOwnDecoders, PsdCompositeOfEachModeAndDepth) {

@@ -14,9 +14,12 @@ bool Qualifies(size_t size) {
 
 } // namespace
 
-bool KSPIID3PictureReader::FirstPicture(const QString& path, QByteArray& picture) {
-    if (!KSPIID3TagCheck::CheckFile(path))
-        return false;
+bool KSPIID3PictureReader::FirstPicture(const QString& path, QByteArray& picture,
+                                        TagReader reader) {
+    return KSPIID3TagCheck::CheckFile(path) && reader(path, picture);
+}
+
+bool KSPIID3PictureReader::Id3libPicture(const QString& path, QByteArray& picture) {
     ID3_Tag tag;
     tag.Link(QFile::encodeName(path).constData(), ID3TT_ALL);
     // The tag's own iterator cannot be freed cleanly (its base has no virtual

@@ -53,32 +53,48 @@ qsizetype ExtrasOf(int version, uint16_t flags) {
     return 0;
 }
 
-// The offset of the first frame after any extended header, or -1 when that header
-// states more bytes than the tag holds.
+// Where id3lib starts on the frames, counted from the end of the tag header, or -1 when
+// that header is one to keep from it. id3lib takes no length from an extended header.
+// For version 3 it skips 10 bytes, 14 when the extended flags are not zero; for version
+// 4 the size, the count of flag bytes, one flag byte and, for each of its flags that
+// carries data, a length byte and as many bytes. A header whose stated size says
+// otherwise, or whose flag bytes id3lib cannot hold, would have the check and the
+// library read different frames. The header is read as it stands in the file, before
+// any unsynchronisation is undone, as id3lib reads it.
 qsizetype FirstFrame(QByteArrayView body, int version, uint8_t flags) {
     if (!(flags & 0x40) || version == 2)
         return 0;
-    if (body.size() < 4)
-        return -1;
     const auto* p = reinterpret_cast<const uint8_t*>(body.data());
-    uint32_t stated = 0;
-    uint64_t size = 0;
-    if (version == 4) {
-        if (!SyncSafe(p, stated))
+    qsizetype first = 0;
+    if (version == 3) {
+        if (body.size() < 10)
             return -1;
-        size = stated;
+        const bool crc = BigEndian(p + 4, 2) != 0;
+        if (BigEndian(p, 4) != (crc ? 10u : 6u))
+            return -1;
+        first = crc ? 14 : 10;
     } else {
-        size = uint64_t(BigEndian(p, 4)) + 4; // version 3 counts the size field apart
+        uint32_t stated = 0;
+        if (body.size() < 6 || !SyncSafe(p, stated) || p[4] != 1)
+            return -1;
+        first = 6;
+        for (const uint8_t withData : {0x40, 0x20, 0x10}) {
+            if (!(p[5] & withData))
+                continue;
+            if (first >= body.size())
+                return -1;
+            first += 1 + p[first];
+        }
+        if (stated != uint32_t(first))
+            return -1;
     }
-    return size <= uint64_t(body.size()) ? qsizetype(size) : -1;
+    return first <= body.size() ? first : -1;
 }
 
 // Every frame up to the padding or the end fits in the bytes that are left.
-bool FramesFit(QByteArrayView body, int version, uint8_t flags) {
+bool FramesFit(QByteArrayView body, int version) {
     const qsizetype frameHeader = version == 2 ? 6 : 10;
-    qsizetype pos = FirstFrame(body, version, flags);
-    if (pos < 0)
-        return false;
+    qsizetype pos = 0;
     while (pos < body.size()) {
         const auto* p = reinterpret_cast<const uint8_t*>(body.data()) + pos;
         if (p[0] == 0)
@@ -116,11 +132,13 @@ bool KSPIID3TagCheck::CheckTag(const QByteArray& tag) {
         return false;
     QByteArrayView body = QByteArrayView(tag).sliced(kHeaderSize);
     body = body.first(std::min<qsizetype>(body.size(), size));
-    if ((flags & 0x80) && version < 4) {
-        const QByteArray resynchronised = Resynchronise(body);
-        return FramesFit(resynchronised, version, flags);
-    }
-    return FramesFit(body, version, flags);
+    const qsizetype first = FirstFrame(body, version, flags);
+    if (first < 0)
+        return false;
+    body = body.sliced(first);
+    if ((flags & 0x80) && version < 4)
+        return FramesFit(Resynchronise(body), version);
+    return FramesFit(body, version);
 }
 
 bool KSPIID3TagCheck::CheckFile(const QString& path) {

@@ -97,6 +97,11 @@ TEST_F(KSPIMp3Test, TheFirstPictureOfAtLeastFourBytesIsTaken) {
         {"unsynchronised", Tag(3, Unsynchronise(Picture(3, second)), 0x80), 30},
         {"compressed", Tag(3, CompressedPicture(first) + Picture(3, second)), 0},
         {"extended header", Tag(3, BigEndian(6, 4) + QByteArray(6, '\0') + Picture(3, second), 0x40), 30},
+        {"extended header with CRC",
+         Tag(3, BigEndian(10, 4) + QByteArray("\x80\0\0\0\0\0\x12\x34\x56\x78", 10) + Picture(3, second), 0x40),
+         30},
+        {"extended header, unsynchronised",
+         Tag(3, BigEndian(6, 4) + QByteArray(6, '\0') + Unsynchronise(Picture(3, second)), 0xC0), 30},
         {"three bytes only", Tag(3, Picture(3, "abc")), 0},
         {"not an image", Tag(3, Picture(3, "abcd") + Picture(3, first)), 0},
         {"no tag", QByteArray(), 0},
@@ -137,6 +142,42 @@ TEST_F(KSPIMp3Test, CutAndDamagedTagsGiveNoPictureAndNoFault) {
     }
 }
 
+// id3lib places the first frame 10 bytes after a version 3 tag's header when the tag has
+// an extended header, 14 when its flags are not zero, whatever size that header states.
+// A header stating another size would have the check read other frames than the library,
+// which then meets a compressed frame: such tags never reach it.
+int g_libraryReads = 0;
+bool CountingReader(const QString&, QByteArray&) {
+    ++g_libraryReads;
+    return false;
+}
+
+TEST_F(KSPIMp3Test, ExtendedHeadersStatingAnotherPlaceForTheFramesNeverReachTheLibrary) {
+    using namespace id3;
+    // A compressed picture frame claiming 4 GiB once inflated.
+    const QByteArray bomb = Frame(3, "APIC", BigEndian(0xFFFFFFFF, 4) + QByteArray("x\x9C\x03\0", 4), 0x0080);
+    const QByteArray noFlagsNoPadding(6, '\0');
+    const QByteArray hostile[] = {
+        Tag(3, BigEndian(0, 4) + noFlagsNoPadding + bomb, 0x40),
+        Tag(3, BigEndian(0, 4) + noFlagsNoPadding + CompressedPicture(Jpeg(8)), 0x40),
+        Tag(3, BigEndian(10, 4) + noFlagsNoPadding + bomb, 0x40),
+    };
+    for (const QByteArray& tag : hostile) {
+        EXPECT_FALSE(KSPIID3TagCheck::CheckTag(tag));
+        const int before = g_libraryReads;
+        QByteArray picture;
+        EXPECT_FALSE(KSPIID3PictureReader::FirstPicture(Write(u"song.mp3", Mp3(tag)), picture, CountingReader));
+        EXPECT_EQ(g_libraryReads, before) << "handed to the library: " << tag.left(32).toHex().constData();
+    }
+    // Tags whose extended header states what id3lib skips reach it, through the seam too.
+    const int before = g_libraryReads;
+    QByteArray picture;
+    const QByteArray fair = Tag(3, BigEndian(6, 4) + noFlagsNoPadding + Picture(3, Jpeg(8)), 0x40);
+    EXPECT_FALSE(KSPIID3PictureReader::FirstPicture(Write(u"song.mp3", Mp3(fair)), picture, CountingReader));
+    EXPECT_EQ(g_libraryReads, before + 1);
+    EXPECT_EQ(LoadedWidth(fair), 8);
+}
+
 TEST(KSPIID3TagCheckTest, EveryStatedSizeMustFitBeforeTheTagIsRead) {
     using namespace id3;
     const QByteArray title = Frame(3, "TIT2", QByteArray("\0Song", 5));
@@ -151,6 +192,22 @@ TEST(KSPIID3TagCheckTest, EveryStatedSizeMustFitBeforeTheTagIsRead) {
         {"size not syncsafe", Tag(4, QByteArray("TIT2\0\0\0\x85\0\0", 10) + QByteArray(6, 'x')), false},
         {"frame header cut", Tag(3, title + "TALB").left(10 + title.size() + 4), false},
         {"extended header too long", Tag(3, BigEndian(0x100, 4) + title, 0x40), false},
+        {"extended header as id3lib reads it", Tag(3, BigEndian(6, 4) + QByteArray(6, '\0') + title, 0x40), true},
+        {"extended header with CRC", Tag(3, BigEndian(10, 4) + QByteArray("\x80\0\0\0\0\0abcd", 10) + title, 0x40),
+         true},
+        {"extended header stating 0", Tag(3, BigEndian(0, 4) + QByteArray(6, '\0') + title, 0x40), false},
+        {"extended header stating 10 without flags", Tag(3, BigEndian(10, 4) + QByteArray(10, '\0') + title, 0x40),
+         false},
+        {"extended header stating 6 with a flag", Tag(3, BigEndian(6, 4) + QByteArray("\x80\0\0\0\0\0", 6) + title, 0x40),
+         false},
+        {"extended header cut", Tag(3, BigEndian(6, 4) + QByteArray(2, '\0'), 0x40).left(10 + 6), false},
+        {"version 4 extended header", Tag(4, SyncSafe(6) + QByteArray("\x01\0", 2) + title, 0x40), true},
+        {"version 4 extended header with CRC",
+         Tag(4, SyncSafe(12) + QByteArray("\x01\x20\x05" "abcde", 8) + title, 0x40), true},
+        {"version 4 extended header stating more",
+         Tag(4, SyncSafe(12) + QByteArray("\x01\0", 2) + QByteArray(6, '\0') + title, 0x40), false},
+        {"version 4 extended header of two flag bytes",
+         Tag(4, SyncSafe(7) + QByteArray("\x02\0\0", 3) + title, 0x40), false},
         // Its size wraps to 3 in 32 bits, where an empty frame "\xFF" "ABC" would follow.
         {"extended header of 4 GiB",
          Tag(3, BigEndian(0xFFFFFFFF, 4) + QByteArray("ABC\0\0\0\0\0\0", 9), 0x40), false},

@@ -3,9 +3,12 @@
 #include "TQMetadataFile.h"
 #include "TQExifTagTable.h"
 
+#include "QDLLogfile.h"
 #include "TQException.h"
+#include "TQFile.h"
 
 #include <QFile>
+#include <algorithm>
 #include <cmath>
 #include <unistd.h>
 
@@ -47,22 +50,32 @@ Exiv2::Value::AutoPtr ValueOf(const CTQEXIF::SField& field) {
     return value;
 }
 
+// The fields a store writes: the changed standard ones; maker-note fields are not written.
+bool Writes(const CTQEXIF::SField& field) {
+    return field.changed && !field.makerNote && GroupOfTag(field.tag) != nullptr;
+}
+
 } // namespace
 
 CTQEXIF::EError CTQEXIF::StoreFile(const QString& path) {
     const QByteArray local = QFile::encodeName(path);
-    if (access(local.constData(), R_OK | W_OK) != 0)
+    // access() says yes to root; a read-only file is one without the owner's write bit.
+    if (access(local.constData(), R_OK | W_OK) != 0 || CTQFile::IsFileReadOnly(path))
         return eCannotOpen;
     if (!CanWriteFormat(path))
         return eException;
+    // Without a change the file is not rewritten: a rewrite can only lose what the writer
+    // cannot encode again.
+    if (std::none_of(m_fields.cbegin(), m_fields.cend(), Writes))
+        return eOK;
+    QStringList lost;
     try {
         const auto change = [this](Exiv2::Image& image) {
             Exiv2::ExifData& data = image.exifData();
             for (const SField& field : m_fields) {
-                const char* group = GroupOfTag(field.tag);
-                if (!field.changed || field.makerNote || !group)
+                if (!Writes(field))
                     continue;
-                const Exiv2::ExifKey key(uint16_t(field.tag), group);
+                const Exiv2::ExifKey key(uint16_t(field.tag), GroupOfTag(field.tag));
                 const auto at = data.findKey(key);
                 if (at != data.end())
                     data.erase(at);
@@ -70,7 +83,7 @@ CTQEXIF::EError CTQEXIF::StoreFile(const QString& path) {
                     data.add(key, ValueOf(field).get());
             }
         };
-        switch (CTQMetadataFile::Rewrite(path, change)) {
+        switch (CTQMetadataFile::Rewrite(path, change, lost)) {
         case CTQMetadataFile::eOpened: break;
         case CTQMetadataFile::eUnknownType:
         case CTQMetadataFile::eDamaged: return eException;
@@ -80,6 +93,13 @@ CTQEXIF::EError CTQEXIF::StoreFile(const QString& path) {
         return eException;
     } catch (const CTQException&) {
         return eCannotOpen;
+    }
+    if (!lost.isEmpty()) {
+        if (m_log)
+            m_log->AddError(QStringLiteral("EXIF not stored into %1: the file would lose %2")
+                                .arg(path, lost.join(QStringLiteral(", "))),
+                            __LINE__, u"TQEXIF");
+        return eUnknownStructure;
     }
     for (SField& field : m_fields)
         field.changed = false;

@@ -1,6 +1,7 @@
 #include "TQMetadataFile.h"
 
 #include "TQExifFileIo.h"
+#include "TQJpegIptc.h"
 
 #include "ImgExiv2.h"
 #include "TQFileReplacer.h"
@@ -8,7 +9,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <map>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -28,6 +31,71 @@ bool IsKnownType(const QByteArray& bytes) {
     } catch (const Exiv2::AnyError&) {
         return false;
     }
+}
+
+// One entry per EXIF field with values or per IPTC dataset, by Exiv2 key; a dataset's
+// value counts too, so that a changed value shows as one lost and one added.
+using Entries = std::map<std::string, int>;
+
+// The links to the Exif, GPS, interoperability and sub-image directories hold no data of
+// their own: a writer sets them anew, and drops one to a directory it could not read.
+// What such a directory held counts field by field.
+bool IsDirectoryLink(const Exiv2::Exifdatum& datum) {
+    const uint16_t tag = datum.tag();
+    return tag == 0x8769 || tag == 0x8825 || tag == 0xA005 || tag == 0x014A;
+}
+
+Entries ExifEntries(const Exiv2::ExifData& data) {
+    Entries entries;
+    for (const Exiv2::Exifdatum& datum : data)
+        if (datum.count() > 0 && !IsDirectoryLink(datum))
+            ++entries[datum.key()];
+    return entries;
+}
+
+Entries IptcEntries(const Exiv2::IptcData& data) {
+    Entries entries;
+    for (const Exiv2::Iptcdatum& datum : data) {
+        std::string bytes(size_t(datum.size()), '\0');
+        datum.copy(reinterpret_cast<Exiv2::byte*>(bytes.data()), Exiv2::bigEndian);
+        ++entries[datum.key() + '\0' + bytes];
+    }
+    return entries;
+}
+
+// The keys of the entries of one set that the other lacks, as often as they lack.
+void AddMissing(const Entries& wanted, const Entries& found, const QString& suffix,
+                QStringList& names) {
+    for (const auto& [entry, count] : wanted) {
+        const auto at = found.find(entry);
+        const int missing = count - (at == found.end() ? 0 : at->second);
+        const QString key = QString::fromStdString(entry.substr(0, entry.find('\0')));
+        for (int i = 0; i < missing; ++i)
+            names.append(key + suffix);
+    }
+}
+
+// What a written file fails to hold of the metadata it was written from: the EXIF fields
+// and IPTC datasets it lacks, and the datasets it holds besides. Unreadable, it lacks all.
+QStringList Lost(const Exiv2::ExifData& exif, const Exiv2::IptcData& iptc,
+                 const QByteArray& written) {
+    QStringList lost;
+    Exiv2::ExifData exifBack;
+    Exiv2::IptcData iptcBack;
+    try {
+        const CImgExiv2::ImagePtr back = CImgExiv2::Open(written);
+        exifBack = back->exifData();
+        iptcBack = back->iptcData();
+    } catch (const Exiv2::AnyError&) {
+        lost.append(QStringLiteral("the whole file, which cannot be read back"));
+        return lost;
+    }
+    AddMissing(ExifEntries(exif), ExifEntries(exifBack), QString(), lost);
+    const Entries datasets = IptcEntries(iptc);
+    const Entries datasetsBack = IptcEntries(iptcBack);
+    AddMissing(datasets, datasetsBack, QString(), lost);
+    AddMissing(datasetsBack, datasets, QStringLiteral(" (added)"), lost);
+    return lost;
 }
 
 } // namespace
@@ -74,7 +142,9 @@ CTQMetadataFile::EOpen CTQMetadataFile::Read(const QString& path, Exiv2::Image::
 }
 
 CTQMetadataFile::EOpen CTQMetadataFile::Rewrite(const QString& path,
-                                                const std::function<void(Exiv2::Image&)>& change) {
+                                                const std::function<void(Exiv2::Image&)>& change,
+                                                QStringList& lost) {
+    lost.clear();
     const QByteArray bytes = ReadWhole(path);
     if (bytes.isEmpty())
         return eMissing;
@@ -82,14 +152,22 @@ CTQMetadataFile::EOpen CTQMetadataFile::Rewrite(const QString& path,
         return eUnknownType;
     CImgExiv2::ImagePtr image;
     try {
-        image = CImgExiv2::Open(bytes);
+        image = CImgExiv2::Open(CTQJpegIptc::JoinBlocks(bytes));
     } catch (const Exiv2::AnyError&) {
         return eDamaged;
     }
     change(*image);
+    // Exiv2's encoder may drop fields from the data it is given; what counts is what the
+    // change left.
+    const Exiv2::ExifData exif = image->exifData();
+    const Exiv2::IptcData iptc = image->iptcData();
     image->writeMetadata();
+    const QByteArray written = CImgExiv2::Bytes(*image);
+    lost = Lost(exif, iptc, written);
+    if (!lost.isEmpty())
+        return eOpened;
     CTQFileReplacer replacer(path);
-    replacer.Write(CImgExiv2::Bytes(*image));
+    replacer.Write(written);
     replacer.Commit();
     return eOpened;
 }

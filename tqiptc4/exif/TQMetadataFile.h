@@ -3,6 +3,7 @@
 #include "TQExiv2.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class CTQExifFileIo;
@@ -29,9 +30,15 @@ public:
     static EOpen Read(const QString& path, Exiv2::Image::AutoPtr& image);
     // Reads the whole file, lets change alter the image's metadata, writes the metadata
     // and replaces the file. eMissing when the file cannot be read whole, eUnknownType
-    // when Exiv2 knows no such image, eDamaged when it cannot read it; the failures of the change, of Exiv2's writer and of the
-    // replacer are thrown (Exiv2::AnyError, CTQException).
-    static EOpen Rewrite(const QString& path, const std::function<void(Exiv2::Image&)>& change);
+    // when Exiv2 knows no such image, eDamaged when it cannot read it; the failures of the
+    // change, of Exiv2's writer and of the replacer are thrown (Exiv2::AnyError,
+    // CTQException). What was written is read back first: unless it holds every EXIF
+    // field with values and every IPTC dataset that the changed image holds, and no other
+    // dataset, the file stays as it was and lost names what is missing or added (Exiv2
+    // keys); lost is empty when the file was replaced. A JPEG's Photoshop segments are
+    // joined first, so that the writer replaces every one the IPTC reader reads.
+    static EOpen Rewrite(const QString& path, const std::function<void(Exiv2::Image&)>& change,
+                         QStringList& lost);
     // The THM file beside a CRW, its name compared in any letter case; empty when none.
     static QString ThmBeside(const QString& crw);
 };

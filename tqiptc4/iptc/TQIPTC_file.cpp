@@ -4,6 +4,7 @@
 #include "TQMetadataFile.h"
 
 #include "ImgExiv2.h"
+#include "QDLLogfile.h"
 #include "TQCodePage.h"
 #include "TQProfile.h"
 
@@ -284,9 +285,16 @@ CIPTC::EError CIPTC::WriteIPTCBlob(const QString& path, const SIPTCFormatInfo&) 
             else
                 image.setIptcData(record);
         };
-        switch (CTQMetadataFile::Rewrite(target, change)) {
+        QStringList lost;
+        switch (CTQMetadataFile::Rewrite(target, change, lost)) {
         case CTQMetadataFile::eOpened:
-            break;
+            if (lost.isEmpty())
+                break;
+            if (m_log)
+                m_log->AddError(QStringLiteral("IPTC not written into %1: the file would lose %2")
+                                    .arg(target, lost.join(QStringLiteral(", "))),
+                                __LINE__, u"TQIPTC");
+            return eFailed;
         case CTQMetadataFile::eUnknownType:
             return eUnsupported;
         case CTQMetadataFile::eDamaged:

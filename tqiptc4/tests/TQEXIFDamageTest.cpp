@@ -2,6 +2,9 @@
 #include "TQExifFileIo.h"
 #include "TQExifFixtures.h"
 
+#include "QDLLogfile.h"
+#include "QStringPrinter.h"
+
 #include "ImgAllocationCounter.h"
 #include "ImgMutation.h"
 #include "TempFolder.h"
@@ -9,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <QtEndian>
+#include <map>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -167,6 +172,146 @@ TEST(CTQEXIFDamage, ThreadsLoadAsOneThreadDoes) {
         thread.join();
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(found[size_t(i)], expected[size_t(i)]) << paths[size_t(i)].toStdString();
+}
+
+// What a load reads: each present field's values as text, blobs as their bytes. A
+// rewrite may move the maker note, which changes the offsets in it and its own offset:
+// of those only their presence counts.
+std::map<QString, QString> Readable(const CTQEXIF& exif) {
+    std::map<QString, QString> fields;
+    for (const CTQEXIF::SField& field : exif.Fields()) {
+        if (!field.present)
+            continue;
+        if ((field.tag == 0x927C && !field.makerNote) || (field.makerNote && field.name == u"Offset")) {
+            fields[field.name] = field.values.isEmpty() ? QString() : u"present"_qs;
+            continue;
+        }
+        QString text;
+        for (const CTQProperty& value : field.values) {
+            if (value.GetType() == CTQProperty::eBlob) {
+                const CTQProperty::SData& data = value.Data();
+                text += u'|' + QString::fromLatin1(
+                                   QByteArray(reinterpret_cast<const char*>(data.data.get()),
+                                              qsizetype(data.size))
+                                       .toHex());
+            } else if (value.GetType() == CTQProperty::eString) {
+                text += u'|' + value.Text();
+            } else {
+                text += u'|' + QString::number(value.Double(), 'g', 17);
+            }
+        }
+        fields[field.name] = text;
+    }
+    return fields;
+}
+
+// Sets Artist to "Changed"; its name comes back, for comparisons that leave it out.
+QString ChangeArtist(CTQEXIF& exif) {
+    CTQEXIF::SField artist;
+    EXPECT_TRUE(exif.GetField(315, artist));
+    CTQProperty name;
+    name.SetString(u"Changed"_qs);
+    artist.SetValue(name);
+    exif.SetField(315, artist);
+    return artist.name;
+}
+
+ino_t Inode(const QString& path) {
+    struct stat st {};
+    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    return st.st_ino;
+}
+
+// Damaged files that Exiv2 reads but cannot write again whole: its directories past the
+// segment, a maker note it cannot parse, a second EXIF segment behind a damaged one.
+// A store without a change leaves the file as it is; a store with one keeps every field
+// the file held or leaves the file and says what it would have lost.
+TEST(CTQEXIFDamage, StoresKeepEveryFieldOrLeaveTheFileAsItWas) {
+    const TempFolder folder;
+    CQDLLogfile log;
+    ASSERT_TRUE(log.Open(folder.Path(u"store.log"), 0));
+    const struct {
+        const char16_t* name;
+        QByteArray bytes;
+        const char16_t* lost; // what a store with a change would lose; null: nothing
+    } cases[] = {
+        {u"camera.jpg", CameraJpeg(), nullptr},
+        {u"lost-directories.jpg", CameraJpegWithLostDirectories(), nullptr},
+        {u"broken-maker-note.jpg", CameraJpegWithBrokenMakerNote(), nullptr},
+        {u"two-segments.jpg", TwoExifSegmentsFirstDamaged(), nullptr},
+        // Exiv2 writes no strip fields into a JPEG's EXIF.
+        {u"strip-field.jpg", CameraJpegWithStripField(), u"Exif.Image.RowsPerStrip"},
+    };
+    QStringList refused;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.name).toStdString());
+        const QString path = folder.Path(c.name);
+        WriteFile(path, c.bytes);
+        CTQEXIF exif;
+        exif.SetLogfile(&log);
+        const CTQEXIF::EError loaded = exif.LoadFile(path);
+        ASSERT_TRUE(loaded == CTQEXIF::eOK || loaded == CTQEXIF::eNoExif) << loaded;
+        std::map<QString, QString> before = Readable(exif);
+
+        const ino_t inode = Inode(path);
+        EXPECT_EQ(exif.StoreFile(path), CTQEXIF::eOK);
+        EXPECT_EQ(ReadFile(path), c.bytes);
+        EXPECT_EQ(Inode(path), inode);
+
+        const QString artist = ChangeArtist(exif);
+        const CTQEXIF::EError stored = exif.StoreFile(path);
+        if (c.lost) {
+            EXPECT_EQ(stored, CTQEXIF::eUnknownStructure);
+            EXPECT_EQ(ReadFile(path), c.bytes);
+            refused.append(path + u": the file would lose "_qs + QString::fromUtf16(c.lost));
+            continue;
+        }
+        ASSERT_EQ(stored, CTQEXIF::eOK);
+        CTQEXIF again;
+        ASSERT_EQ(again.LoadFile(path), CTQEXIF::eOK);
+        std::map<QString, QString> after = Readable(again);
+        EXPECT_EQ(after[artist], u"|Changed"_qs);
+        before.erase(artist);
+        for (const auto& [field, values] : before)
+            EXPECT_EQ(after[field], values) << field.toStdString();
+    }
+    log.Close();
+    const QByteArray bytes = ReadFile(folder.Path(u"store.log"));
+    const QString logged = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2),
+                                              (bytes.size() - 2) / 2);
+    EXPECT_EQ(logged.count(u"EXIF not stored into"_qs), refused.size()) << logged.toStdString();
+    for (const QString& line : refused)
+        EXPECT_TRUE(logged.contains(line)) << line.toStdString();
+}
+
+// A store into a damaged file gives a code; the file stays as it was, or every field it
+// held reads back as before.
+TEST(CTQEXIFDamage, StoresIntoDamagedFilesKeepEveryFieldOrTheFile) {
+    const TempFolder folder;
+    const QString path = folder.Path(u"m.jpg");
+    const QByteArray valid = CameraJpegWithThumbnail();
+    ImgMutation mutation(48);
+    for (int i = 0; i < 150; ++i) {
+        const QByteArray damaged = mutation.Next(valid);
+        WriteFile(path, damaged);
+        CTQEXIF exif;
+        if (exif.LoadFile(path) != CTQEXIF::eOK)
+            continue;
+        std::map<QString, QString> before = Readable(exif);
+        const QString artist = ChangeArtist(exif);
+        const CTQEXIF::EError code = exif.StoreFile(path);
+        ASSERT_TRUE(IsCode(code)) << i << ": " << code;
+        if (code != CTQEXIF::eOK) {
+            ASSERT_EQ(ReadFile(path), damaged) << i;
+            continue;
+        }
+        CTQEXIF again;
+        ASSERT_EQ(again.LoadFile(path), CTQEXIF::eOK) << i;
+        std::map<QString, QString> after = Readable(again);
+        before.erase(artist);
+        for (const auto& [field, values] : before)
+            EXPECT_EQ(after[field], values) << i << ": " << field.toStdString();
+    }
 }
 
 } // namespace

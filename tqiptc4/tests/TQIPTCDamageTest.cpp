@@ -79,9 +79,10 @@ TEST_P(CIPTCMutation, WritesIntoDamagedFilesGiveCodes) {
 INSTANTIATE_TEST_SUITE_P(Containers, CIPTCMutation,
                          testing::Values(SFixture{u"m.jpg", SampleJpeg},
                                          SFixture{u"m.tif", SampleTiff},
-                                         SFixture{u"m.psd", SamplePsd}),
+                                         SFixture{u"m.psd", SamplePsd},
+                                         SFixture{u"m.twice.jpg", TwicePhotoshopJpeg}),
                          [](const testing::TestParamInfo<SFixture>& info) {
-                             return QString::fromUtf16(info.param.name).mid(2).toStdString();
+                             return QString::fromUtf16(info.param.name).mid(2).replace(u'.', u'_').toStdString();
                          });
 
 std::vector<std::string> Keys(const Exiv2::IptcData& data) {

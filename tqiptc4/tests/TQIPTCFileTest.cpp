@@ -116,6 +116,31 @@ TEST_F(CIPTCFile, AJpegKeepsItsImageDataAndItsOtherRecordsWhenRewritten) {
     EXPECT_EQ(Texts(record, 25), (QStringList{u"red"_qs, u"blue"_qs}));
 }
 
+// Photoshop's segment of a JPEG, twice: the reader joins both records; a write replaces
+// both with one record that reads back as written, and keeps the other resources.
+TEST_F(CIPTCFile, AWriteReplacesEveryPhotoshopSegmentTheReaderJoined) {
+    const QByteArray twice = TwicePhotoshopJpeg();
+    const QString path = folder.Write(u"twice.jpg", twice);
+
+    const QStringList four = {u"Grüße"_qs, u"red"_qs, u"Grüße"_qs, u"red"_qs};
+    record.SetCodePage(1252);
+    ASSERT_EQ(record.ReadIPTCBlob(path, info), CIPTC::eOK);
+    ASSERT_EQ(Texts(record, 25), four);
+    ASSERT_EQ(record.WriteIPTCBlob(path, info), CIPTC::eOK);
+
+    CIPTC back;
+    folder.Init(back);
+    back.SetCodePage(1252);
+    ASSERT_EQ(back.ReadIPTCBlob(path, info), CIPTC::eOK);
+    EXPECT_EQ(Texts(back, 25), four);
+    const QByteArray written = ReadFile(path);
+    const QByteArray head = written.left(written.indexOf(QByteArray("\xFF\xDA", 2)));
+    EXPECT_EQ(head.count(QByteArray("Photoshop 3.0\0", 14)), 1);
+    EXPECT_EQ(head.count(QByteArray("8BIM\x04\x04", 6)), 1);
+    EXPECT_EQ(head.count(ResolutionResource()), 2);
+    EXPECT_EQ(ScanToEnd(written), ScanToEnd(twice));
+}
+
 TEST_F(CIPTCFile, ATiffRecordWrittenIntoAJpegLandsInApp13) {
     CIPTC::SIPTCFormatInfo tiffInfo;
     ASSERT_EQ(record.ReadIPTCBlob(folder.Write(u"s.tif", SampleTiff()), tiffInfo), CIPTC::eOK);

@@ -82,6 +82,42 @@ inline QByteArray SamplePsd() {
     return WithIptc(PlainPsd(), SampleRecord());
 }
 
+// A Photoshop image resource: signature, id, an empty name, the size and the data, padded
+// to even lengths.
+inline QByteArray Resource(uint16_t id, const QByteArray& data) {
+    char field[4];
+    qToBigEndian(id, field);
+    QByteArray resource = QByteArray("8BIM", 4) + QByteArray(field, 2) + QByteArray(2, '\0');
+    qToBigEndian(uint32_t(data.size()), field);
+    resource += QByteArray(field, 4) + data;
+    return data.size() % 2 ? resource + '\0' : resource;
+}
+
+inline QByteArray ResolutionResource() {
+    return Resource(0x03ED, QByteArray("\0\x48\0\0\0\x01\0\x01\0\x48\0\0\0\x01\0\x01", 16));
+}
+
+inline QByteArray PhotoshopSegment(const QByteArray& resources) {
+    char length[2];
+    qToBigEndian(uint16_t(2 + 14 + resources.size()), length);
+    return QByteArray("\xFF\xED", 2) + QByteArray(length, 2) + QByteArray("Photoshop 3.0\0", 14) +
+           resources;
+}
+
+// A JPEG with Photoshop's segment twice: a resolution resource and a UTF-8 record of two
+// keywords, one of them "Grüße".
+inline QByteArray TwicePhotoshopJpeg() {
+    Exiv2::IptcData iptc = Record({{"Iptc.Application2.Keywords", "Gr\xC3\xBC\xC3\x9F" "e"},
+                                   {"Iptc.Application2.Keywords", "red"}});
+    Exiv2::StringValue utf8("\x1B%G");
+    iptc.add(Exiv2::IptcKey("Iptc.Envelope.CharacterSet"), &utf8);
+    const QByteArray segment =
+        PhotoshopSegment(ResolutionResource() + Resource(0x0404, CImgExiv2::EncodeIptc(iptc)));
+    QByteArray jpeg = PlainJpeg();
+    jpeg.insert(2, segment + segment);
+    return jpeg;
+}
+
 // A profile and a user folder of the test's own; the record is initialised over the
 // shipped descriptors.
 class CIPTCFolder {
