@@ -66,7 +66,7 @@ std::vector<SValidFile> ValidFiles() {
         {"tif", SmallTiff(4, 8, PHOTOMETRIC_SEPARATED, COMPRESSION_ADOBE_DEFLATE, 0)},
         {"tif", SmallTiff(3, 8, PHOTOMETRIC_RGB, COMPRESSION_LZW, 0)},
         {"tif", SmallTiff(4, 16, PHOTOMETRIC_RGB, COMPRESSION_NONE, 0)},
-        {"tif", SmallTiff(3, 8, PHOTOMETRIC_RGB, COMPRESSION_LZW, 8, 1, "w8")},
+        {"tif", SmallTiff(3, 8, PHOTOMETRIC_RGB, COMPRESSION_LZW, 16, 1, "w8")},
         {"gif", fixtures::MakeGif(9, 7, {{0, 0, 9, 7, true}, {2, 1, 5, 5, false, 3, DISPOSE_PREVIOUS, 4},
                                          {1, 1, 4, 4, false, NO_TRANSPARENT_COLOR, DISPOSE_BACKGROUND, 9}})},
         {"webp", fixtures::MakeWebp(fixtures::Pattern(9, 7), false, fixtures::MakeExif(3), 80)},
