@@ -27,6 +27,9 @@ struct SImgFileFacts {
     bool dcfOptionalSpace = false;  // EXIF declares the DCF optional (Adobe RGB) space
     // The depth a facts-only read learnt from the header; 0 = not known without pixels.
     uint8_t headerBitsPerPixel = 0;
+    // The Orientation tag of the decoded directory, for types that keep one beside the pixels
+    // (TIFF), read with or without metadata; 0 = the EXIF block's orientation is the one.
+    uint8_t pixelOrientation = 0;
     // The pixels stand as the EXIF orientation asks (turned at load, or by a decoder
     // that always turns), so a save writes orientation 1.
     bool orientationApplied = false;

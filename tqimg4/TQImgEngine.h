@@ -3,6 +3,7 @@
 #include "LBitmap.h"
 #include "SaveFileOption.h"
 #include "TQImgFileInfo.h"
+#include "TQImgLoadExtras.h"
 
 #include <QString>
 #include <QStringList>
@@ -106,11 +107,13 @@ public:
     // profile allows smaller thumbnails. The image is turned by its EXIF orientation when
     // the profile says so. 10001 or the code of the failure (MapVOVAErrorCode); `image`,
     // `info`, `pages` and `crc` (may be null) are written only on success. `abort`, when
-    // given, is read while decoding; setting it ends the load with 10010.
+    // given, is read while decoding; setting it ends the load with 10010. `extras`, when
+    // given, receives the capture date and the alpha the bitmap cannot hold.
     uint32_t LoadImageForProcessing(const QString& path, CTQImgBitmap& image,
                                     STQImgFileInfo& info, int& pages, uint32_t* crc, int size,
                                     bool embeddedPreview,
-                                    const std::atomic<bool>* abort = nullptr) const;
+                                    const std::atomic<bool>* abort = nullptr,
+                                    STQImgLoadExtras* extras = nullptr) const;
 
     // The imaging core's format id of a file name's extension (case ignored); 0 for none.
     static uint32_t GetTQImgFormatID(const QString& path);

@@ -3,6 +3,7 @@
 #include "TQBase.h"
 #include "TQICC.h"
 #include "TQImgFileInfo.h"
+#include "TQImgLoadExtras.h"
 #include "TQWinEngine.h"
 
 #include <QImage>
@@ -36,19 +37,25 @@ public:
                                     const std::atomic<bool>* abort = nullptr);
     uint32_t LoadImageForProcessing(const CTQURI& uri, uint32_t* crc, int size,
                                     bool embeddedPreview);
-    void Clear() { m_image.Free(); }
+    void Clear() {
+        m_image.Free();
+        m_extras = {};
+    }
     // Kept for the callers that reset the decoder between files: the engine keeps no
     // decoder state, so there is nothing to reset.
     void ResetDecoder() {}
     const STQImgFileInfo& FileInfo() const { return m_info; }
     int TotalPages() const { return m_pages; }
+    // When the picture was taken, from the metadata the last load kept (OLE date, local
+    // time); 0.0 when it names none.
+    double CaptureDate() const { return m_extras.CaptureDate; }
 
     // The similarity bitmap: size x size (aspect not kept) or, for 0, the image's size.
     uint32_t Convert(CTQBitmap& bitmap, int size);
     // A bitmap of a given width and/or height (the other side follows the image).
     uint32_t Convert(CTQBitmap& bitmap, int width, int height, bool grey);
-    // The stored thumbnail: the image fitted into the settings' box, encoded with the
-    // settings' quality. The options are taken but change nothing.
+    // The stored thumbnail: the image laid over the options' background colour where it
+    // has alpha, fitted into the settings' box, encoded with the settings' quality.
     uint32_t Thumbnail(CTQThumb& thumb, const STQThumbInfoNew& settings,
                        const CTQWinEngine::SThumbOptions& options);
     uint32_t ExtractThumb(const CTQThumb& thumb, CTQImgBitmap& bitmap, unsigned gamma,
@@ -77,7 +84,11 @@ private:
     // The image resampled to a size, or a copy; always 32-bit R,G,B,X.
     int WorkBitmap(int width, int height, bool resample, LBitmap& work) const;
     // The image reduced to the thumbnail's size.
-    int ThumbnailBitmap(const QSize& target, const STQThumbInfoNew& settings, LBitmap& out) const;
+    int ThumbnailBitmap(const LBitmap& image, const QSize& target, const STQThumbInfoNew& settings,
+                        LBitmap& out) const;
+    // The image laid over a colour (COLORREF, red in the low byte) by its alpha; the image
+    // itself when it has none.
+    int OverBackground(uint32_t color, LBitmap& out) const;
     // Applies the transform's steps; a failing step restores `loaded` and ends them.
     static void ApplyTransform(const CTQCatFileTransform& transform, const LBitmap& loaded,
                                LBitmap& bitmap);
@@ -89,6 +100,7 @@ private:
     CTQImgEngine* m_engine;
     CTQImgBitmap m_image;
     STQImgFileInfo m_info;
+    STQImgLoadExtras m_extras;
     int m_pages = 0;
     CTQICC m_icc;
 };

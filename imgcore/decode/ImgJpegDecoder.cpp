@@ -64,9 +64,16 @@ void OnProgress(j_common_ptr cinfo) {
 }
 
 // Resolution from the JFIF segment; metadata, when wanted, from the segments themselves.
-void ReadMetadata(j_decompress_ptr cinfo, const QByteArray& bytes, bool metadata, SImgFileFacts& facts) {
-    if (metadata)
+// A turn reads the EXIF orientation, so without metadata the EXIF block is still kept for it.
+void ReadMetadata(j_decompress_ptr cinfo, const QByteArray& bytes, const SImgDecodeRequest& request,
+                  SImgFileFacts& facts) {
+    if (request.metadata) {
         CImgJpegSegments::ReadMetadata(bytes, facts);
+    } else if (request.autoRotate) {
+        SImgFileFacts blocks;
+        CImgJpegSegments::ReadMetadata(bytes, blocks);
+        facts.exif = std::move(blocks.exif);
+    }
     if (cinfo->saw_JFIF_marker && cinfo->X_density > 0 && cinfo->Y_density > 0) {
         const double perInch = cinfo->density_unit == 1 ? 1.0 : cinfo->density_unit == 2 ? 2.54 : 0;
         facts.dpiX = uint16_t(cinfo->X_density * perInch + 0.5);
@@ -105,7 +112,7 @@ EImgStatus Run(j_decompress_ptr cinfo, SJpegError& error, SJpegJob& job) {
                  static_cast<unsigned long>(job.bytes.size()));
     jpeg_read_header(cinfo, TRUE);
     SImgFileFacts& facts = job.out.Facts();
-    ReadMetadata(cinfo, job.bytes, job.context.Request().metadata, facts);
+    ReadMetadata(cinfo, job.bytes, job.context.Request(), facts);
     facts.fullWidth = int32_t(cinfo->image_width);
     facts.fullHeight = int32_t(cinfo->image_height);
     facts.libraryFormat = cinfo->progressive_mode ? ImgLibraryCode::JpegProgressive

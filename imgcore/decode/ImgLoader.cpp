@@ -73,6 +73,13 @@ QImage Orient(const QImage& image, int orientation) {
     }
 }
 
+// The orientation the pixels are to be turned by; 0 when the file names none.
+int OrientationOf(const SImgFileFacts& facts) {
+    if (facts.pixelOrientation != 0)
+        return facts.pixelOrientation;
+    return facts.exif.isEmpty() ? 0 : CImgExifBlock(facts.exif).Orientation();
+}
+
 } // namespace
 
 void CImgLoader::ApplyOrientation(CImgImage& image, int orientation) {
@@ -101,9 +108,11 @@ EImgStatus CImgLoader::LoadBytes(const QByteArray& bytes, const QByteArray& exte
         return status;
     if (TurnsItself(id)) {
         image.Facts().orientationApplied = true;
-    } else if (request.autoRotate && !image.Facts().exif.isEmpty()) {
-        ApplyOrientation(image, CImgExifBlock(image.Facts().exif).Orientation());
-        image.Facts().orientationApplied = true;
+    } else if (request.autoRotate) {
+        if (const int orientation = OrientationOf(image.Facts()); orientation > 0) {
+            ApplyOrientation(image, orientation);
+            image.Facts().orientationApplied = true;
+        }
     }
     out = std::move(image);
     return EImgStatus::Ok;

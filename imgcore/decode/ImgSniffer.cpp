@@ -30,7 +30,9 @@ EImgFormatId CImgSniffer::Detect(const QByteArray& bytes, const QByteArray& exte
         return EImgFormatId::PNG;
     if (StartsWith(bytes, 0, "GIF87a", 6) || StartsWith(bytes, 0, "GIF89a", 6))
         return EImgFormatId::GIF;
+    // Classic TIFF, BigTIFF ("+" in place of "*"), and the raw types built on them.
     if (StartsWith(bytes, 0, "II*\0", 4) || StartsWith(bytes, 0, "MM\0*", 4) ||
+        StartsWith(bytes, 0, "II+\0", 4) || StartsWith(bytes, 0, "MM\0+", 4) ||
         StartsWith(bytes, 0, "IIRO", 4) || StartsWith(bytes, 0, "IIU\0", 4))
         return raw != EImgFormatId::Unknown ? raw : EImgFormatId::TIFF;
     if (StartsWith(bytes, 0, "RIFF", 4) && StartsWith(bytes, 8, "WEBP", 4))

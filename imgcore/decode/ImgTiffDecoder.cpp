@@ -86,6 +86,8 @@ void ReadFacts(TIFF* tif, SImgFileFacts& facts) {
         facts.dpiY = uint16_t(std::clamp(y * perInch + 0.5, 0.0, 65535.0));
     }
     facts.libraryFormat = LibraryCode(Field<uint16_t>(tif, TIFFTAG_COMPRESSION, COMPRESSION_NONE));
+    const uint16_t orientation = Field<uint16_t>(tif, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
+    facts.pixelOrientation = uint8_t(orientation >= 1 && orientation <= 8 ? orientation : ORIENTATION_TOPLEFT);
 }
 
 // The layout of one directory as the direct path reads it.
@@ -122,9 +124,11 @@ STiffLayout LayoutOf(TIFF* tif) {
         l.format = deep ? QImage::Format_Grayscale16 : QImage::Format_Grayscale8;
         break;
     case PHOTOMETRIC_RGB:
-        if (l.spp >= 3)
-            l.format = deep ? QImage::Format_RGBX64
-                     : l.alpha && l.spp >= 4 ? QImage::Format_ARGB32 : QImage::Format_BGR888;
+        if (l.spp >= 3) {
+            const bool alpha = l.alpha && l.spp >= 4;
+            l.format = deep ? (alpha ? QImage::Format_RGBA64 : QImage::Format_RGBX64)
+                            : (alpha ? QImage::Format_ARGB32 : QImage::Format_BGR888);
+        }
         break;
     case PHOTOMETRIC_SEPARATED:
         if (l.spp >= 4 && Field<uint16_t>(tif, TIFFTAG_INKSET, INKSET_CMYK) == INKSET_CMYK)
@@ -171,6 +175,9 @@ public:
                     reinterpret_cast<uint16_t*>(dst)[x * 4 + c] = s16[i + size_t(c)];
                 reinterpret_cast<uint16_t*>(dst)[x * 4 + 3] = 0xFFFF;
                 break;
+            case QImage::Format_RGBA64:
+                Straight64(s16 + i, reinterpret_cast<uint16_t*>(dst) + size_t(x) * 4);
+                break;
             case QImage::Format_ARGB32:
                 reinterpret_cast<QRgb*>(dst)[x] = Straight(src[i], src[i + 1], src[i + 2], src[i + 3]);
                 break;
@@ -199,6 +206,17 @@ private:
             b = std::min(255, b * 255 / a);
         }
         return qRgba(r, g, b, a);
+    }
+
+    // Red, green, blue and alpha of 16 bits each, with premultiplied colours made straight.
+    void Straight64(const uint16_t* src, uint16_t* dst) const {
+        const uint32_t a = src[3];
+        for (int c = 0; c < 3; ++c) {
+            const uint32_t v = src[c];
+            dst[c] = m_l.associated && a > 0 && a < 0xFFFF ? uint16_t(std::min<uint32_t>(0xFFFF, (v * 0xFFFF + a / 2) / a))
+                                                           : uint16_t(v);
+        }
+        dst[3] = uint16_t(a);
     }
 
     const STiffLayout& m_l;
@@ -269,7 +287,8 @@ EImgStatus ReadRgba(TIFF* tif, const STiffLayout& l, CImgDecodeContext& context,
     if (!TIFFRGBAImageOK(tif, message) || !TIFFRGBAImageBegin(&rgba, tif, 0, message))
         return EImgStatus::Unsupported;
     std::unique_ptr<TIFFRGBAImage, void (*)(TIFFRGBAImage*)> end(&rgba, TIFFRGBAImageEnd);
-    rgba.req_orientation = ORIENTATION_TOPLEFT;
+    // The rows and columns as stored, like the direct path: the loader turns by the tag once.
+    rgba.req_orientation = rgba.orientation;
     const bool grey = (l.photometric == PHOTOMETRIC_MINISBLACK || l.photometric == PHOTOMETRIC_MINISWHITE) &&
                       l.spp == 1;
     QImage premultiplied;

@@ -112,6 +112,55 @@ inline QByteArray MakeExif(int orientation, const QByteArray& thumbnail = {}) {
     return out;
 }
 
+// A little-endian EXIF block with dates as ASCII fields: DateTime in IFD0, DateTimeOriginal
+// and DateTimeDigitized in the EXIF IFD; an empty text leaves its field out.
+inline QByteArray MakeExifDates(const QByteArray& dateTime, const QByteArray& original,
+                                const QByteArray& digitized = {}) {
+    struct SField {
+        uint16_t tag;
+        QByteArray text;
+    };
+    std::vector<SField> main, exif;
+    if (!dateTime.isEmpty())
+        main.push_back({0x0132, dateTime});
+    if (!original.isEmpty())
+        exif.push_back({0x9003, original});
+    if (!digitized.isEmpty())
+        exif.push_back({0x9004, digitized});
+    const auto ifdSize = [](size_t entries) { return uint32_t(2 + 12 * entries + 4); };
+    const uint32_t mainAt = 8;
+    const uint32_t exifAt = mainAt + ifdSize(main.size() + (exif.empty() ? 0 : 1));
+    uint32_t dataAt = exifAt + (exif.empty() ? 0 : ifdSize(exif.size()));
+    QByteArray out("II*\0", 4), data;
+    auto u16 = [&out](uint32_t v) { char b[2]; qToLittleEndian(uint16_t(v), b); out.append(b, 2); };
+    auto u32 = [&out](uint32_t v) { char b[4]; qToLittleEndian(v, b); out.append(b, 4); };
+    auto entries = [&](const std::vector<SField>& fields) {
+        for (const SField& field : fields) {
+            const QByteArray text = field.text + '\0';
+            u16(field.tag); u16(2); u32(uint32_t(text.size()));
+            if (text.size() <= 4) {
+                out.append(text.leftJustified(4, '\0'));
+            } else {
+                u32(dataAt + uint32_t(data.size()));
+                data.append(text);
+            }
+        }
+    };
+    u32(mainAt);
+    u16(uint32_t(main.size() + (exif.empty() ? 0 : 1)));
+    entries(main);
+    if (!exif.empty()) {
+        u16(0x8769); u16(4); u32(1); u32(exifAt);
+    }
+    u32(0);
+    if (!exif.empty()) {
+        u16(uint32_t(exif.size()));
+        entries(exif);
+        u32(0);
+    }
+    return out + data;
+}
+
 inline void PngWrite(png_structp png, png_bytep data, size_t length) {
     static_cast<QByteArray*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data),
                                                          qsizetype(length));

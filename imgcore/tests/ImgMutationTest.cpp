@@ -20,11 +20,12 @@ struct SValidFile {
     QByteArray bytes;
 };
 
-QByteArray SmallTiff(int spp, int bps, int photometric, int compression, int tile, int pages = 1) {
+QByteArray SmallTiff(int spp, int bps, int photometric, int compression, int tile, int pages = 1,
+                     const char* mode = "w") {
     fixtures::STiffOptions o;
     o.width = 9, o.height = 7, o.spp = spp, o.bps = bps, o.photometric = photometric;
     o.compression = compression, o.tile = tile, o.alpha = spp == 4 && photometric == PHOTOMETRIC_RGB;
-    return fixtures::MakeTiff(o, pages);
+    return fixtures::MakeTiff(o, pages, mode);
 }
 
 QImage Solid(int width, int height, QRgb color) {
@@ -64,6 +65,8 @@ std::vector<SValidFile> ValidFiles() {
         {"tif", SmallTiff(4, 8, PHOTOMETRIC_RGB, COMPRESSION_PACKBITS, 0, 2)},
         {"tif", SmallTiff(4, 8, PHOTOMETRIC_SEPARATED, COMPRESSION_ADOBE_DEFLATE, 0)},
         {"tif", SmallTiff(3, 8, PHOTOMETRIC_RGB, COMPRESSION_LZW, 0)},
+        {"tif", SmallTiff(4, 16, PHOTOMETRIC_RGB, COMPRESSION_NONE, 0)},
+        {"tif", SmallTiff(3, 8, PHOTOMETRIC_RGB, COMPRESSION_LZW, 16, 1, "w8")},
         {"gif", fixtures::MakeGif(9, 7, {{0, 0, 9, 7, true}, {2, 1, 5, 5, false, 3, DISPOSE_PREVIOUS, 4},
                                          {1, 1, 4, 4, false, NO_TRANSPARENT_COLOR, DISPOSE_BACKGROUND, 9}})},
         {"webp", fixtures::MakeWebp(fixtures::Pattern(9, 7), false, fixtures::MakeExif(3), 80)},

@@ -73,6 +73,71 @@ TEST(ImgTiffDecoder, EachKindKeepsItsDepthInStripsAndTiles) {
         }
 }
 
+// 16-bit RGB with alpha keeps its alpha; premultiplied colours come back straight.
+TEST(ImgTiffDecoder, SixteenBitAlphaStaysAndColoursComeBackStraight) {
+    const uint16_t alphas[] = {0, 16384, 32768, 65535};
+    const uint16_t straight[] = {40000, 20000, 60000};
+    for (const uint16_t kind : {uint16_t(EXTRASAMPLE_ASSOCALPHA), uint16_t(EXTRASAMPLE_UNASSALPHA)}) {
+        const QByteArray bytes = fixtures::WriteTiff(1, [&](TIFF* tif, int) {
+            TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, 2);
+            TIFFSetField(tif, TIFFTAG_IMAGELENGTH, 2);
+            TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 4);
+            TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 16);
+            TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+            TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+            TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 2);
+            TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, 1, &kind);
+            for (int y = 0; y < 2; ++y) {
+                uint16_t row[8];
+                for (int x = 0; x < 2; ++x) {
+                    const uint32_t a = alphas[y * 2 + x];
+                    for (int c = 0; c < 3; ++c)
+                        row[x * 4 + c] = kind == EXTRASAMPLE_ASSOCALPHA ? uint16_t((straight[c] * a + 32767) / 65535)
+                                                                        : straight[c];
+                    row[x * 4 + 3] = uint16_t(a);
+                }
+                TIFFWriteScanline(tif, row, uint32_t(y), 0);
+            }
+        });
+        CImgImage image;
+        ASSERT_EQ(Decode(bytes, image), EImgStatus::Ok);
+        ASSERT_TRUE(image.Pixels().hasAlphaChannel()) << kind;
+        for (int i = 0; i < 4; ++i) {
+            const QRgb p = image.Pixels().pixel(i % 2, i / 2);
+            EXPECT_EQ(qAlpha(p), (alphas[i] + 128) / 257) << kind << " pixel " << i;
+            if (alphas[i] == 0)
+                continue;
+            const int expected[] = {qRed(p), qGreen(p), qBlue(p)};
+            for (int c = 0; c < 3; ++c)
+                EXPECT_NEAR(expected[c], straight[c] / 257.0, 1.0) << kind << " pixel " << i << " channel " << c;
+        }
+    }
+}
+
+TEST(ImgTiffDecoder, BigTiffDecodesInBothByteOrders) {
+    fixtures::STiffOptions o;
+    o.width = 16, o.height = 16, o.compression = COMPRESSION_LZW;
+    for (const char* mode : {"w8", "w8b"}) {
+        const QByteArray bytes = fixtures::MakeTiff(o, 1, mode);
+        ASSERT_EQ(bytes.left(4), QByteArray(mode[2] ? "MM\0+" : "II+\0", 4)) << mode;
+        EXPECT_EQ(CImgLoader::DetectFormat(bytes.left(16), "tif"), EImgFormatId::TIFF) << mode;
+        EXPECT_EQ(CImgLoader::DetectFormat(bytes.left(16), ""), EImgFormatId::TIFF) << mode;
+        CImgImage image;
+        ASSERT_EQ(Decode(bytes, image), EImgStatus::Ok) << mode;
+        ASSERT_EQ(image.Pixels().size(), QSize(16, 16));
+        EXPECT_EQ(image.Facts().formatId, EImgFormatId::TIFF);
+        for (const QPoint p : {QPoint(0, 0), QPoint(15, 3), QPoint(9, 15)})
+            EXPECT_EQ(image.Pixels().pixel(p),
+                      qRgb(TiffSample(p.x(), p.y(), 0), TiffSample(p.x(), p.y(), 1), TiffSample(p.x(), p.y(), 2)))
+                << mode;
+        SImgDecodeRequest factsOnly;
+        factsOnly.factsOnly = true;
+        ASSERT_EQ(Decode(bytes, image, factsOnly), EImgStatus::Ok) << mode;
+        EXPECT_EQ(image.Facts().fullWidth, 16);
+        EXPECT_EQ(image.Facts().dpiX, 150);
+    }
+}
+
 TEST(ImgTiffDecoder, OtherKindsGoThroughTheRgbaConversion) {
     // 1-bit grey: left half black, right half white.
     const QByteArray bytes = fixtures::WriteTiff(1, [](TIFF* tif, int) {

@@ -41,10 +41,12 @@ struct STiffSink {
     static void Unmap(thandle_t, void*, toff_t) {}
 };
 
-// Writes the file: `write` is called once per directory with the open TIFF.
-inline QByteArray WriteTiff(int directories, const std::function<void(TIFF*, int)>& write) {
+// Writes the file: `write` is called once per directory with the open TIFF; `mode` "w8"
+// writes a BigTIFF ("w8b" big-endian).
+inline QByteArray WriteTiff(int directories, const std::function<void(TIFF*, int)>& write,
+                            const char* mode = "w") {
     STiffSink sink;
-    TIFF* tif = TIFFClientOpen("mem", "w", &sink, STiffSink::Read, STiffSink::Write, STiffSink::Seek,
+    TIFF* tif = TIFFClientOpen("mem", mode, &sink, STiffSink::Read, STiffSink::Write, STiffSink::Seek,
                                STiffSink::Close, STiffSink::Size, STiffSink::Map, STiffSink::Unmap);
     for (int d = 0; d < directories; ++d) {
         write(tif, d);
@@ -124,8 +126,8 @@ inline void WriteTiffDirectory(TIFF* tif, const STiffOptions& o) {
     }
 }
 
-inline QByteArray MakeTiff(const STiffOptions& options, int pages = 1) {
-    return WriteTiff(pages, [&](TIFF* tif, int) { WriteTiffDirectory(tif, options); });
+inline QByteArray MakeTiff(const STiffOptions& options, int pages = 1, const char* mode = "w") {
+    return WriteTiff(pages, [&](TIFF* tif, int) { WriteTiffDirectory(tif, options); }, mode);
 }
 
 } // namespace fixtures

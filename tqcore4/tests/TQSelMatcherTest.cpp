@@ -101,6 +101,74 @@ TEST(CTQSelMatcher, MirroredReferenceScores100OnlyWhenAsked) {
     EXPECT_DOUBLE_EQ(Matcher(match, 0).Duplicates(ref, mirrored), 100.0);
 }
 
+// Scores worked out by hand over two 20 x 20 signatures: only the 25 cells at rows and columns
+// 0, 4, 8, 12 and 16 count, a cell within 153 adds 765 - d, and the sum is taken over 19125.
+TEST(CTQSelMatcher, DuplicateScoresMatchHandComputedCases) {
+    STQMatchInfo ref;
+    for (int r = 0; r < 20; ++r)
+        for (int c = 0; c < 20; ++c)
+            ref.Cells[STQMatchInfo::CellIndex(r, c)] = {uint8_t(c * 12), uint8_t(r), 50, uint8_t(c * 5)};
+    const auto changed = [&ref](auto&& edit) {
+        STQMatchInfo out = ref;
+        for (int r = 0; r < 20; ++r)
+            for (int c = 0; c < 20; ++c)
+                edit(r, c, out.Cells[STQMatchInfo::CellIndex(r, c)]);
+        return out;
+    };
+    // C3 is 50 everywhere, so raising it by up to 205 stays within a byte.
+    const STQMatchInfo sampledCellOff200 = changed([](int r, int c, ShapeColorInfo& cell) {
+        if (r == 8 && c == 12)
+            cell.C3 += 200;
+    });
+    const STQMatchInfo unsampledCellOff = changed([](int r, int c, ShapeColorInfo& cell) {
+        if (r == 9 && c == 13)
+            cell.C3 += 205;
+    });
+    const STQMatchInfo everySampledCellOff154 = changed([](int r, int c, ShapeColorInfo& cell) {
+        if (r % 4 == 0 && c % 4 == 0)
+            cell.C3 += 154;
+    });
+    const STQMatchInfo everySampledCellOff153 = changed([](int r, int c, ShapeColorInfo& cell) {
+        if (r % 4 == 0 && c % 4 == 0)
+            cell.C3 += 153;
+    });
+    const STQMatchInfo mirrored = changed([&ref](int r, int c, ShapeColorInfo& cell) {
+        cell = ref.Cells[STQMatchInfo::CellIndex(r, 19 - c)];
+    });
+    // Columns 0, 4, 8, 12, 16 of the mirrored copy hold C1 of columns 19, 15, 11, 7, 3:
+    // d = 228, 132, 36, 60, 156 in every sampled row, so three cells a row count.
+    const double mirroredPlain = 5.0 * ((765 - 132) + (765 - 36) + (765 - 60)) / 19125.0 * 100.0;
+    // Per cell the best of the four orientations: the upper half turned by 180 degrees and the
+    // lower half as is still scores 100.
+    const STQMatchInfo halfTurned = changed([&ref](int r, int c, ShapeColorInfo& cell) {
+        if (r < 10)
+            cell = ref.Cells[STQMatchInfo::CellIndex(19 - r, 19 - c)];
+    });
+    struct Case {
+        const char* name;
+        const STQMatchInfo& candidate;
+        int findMirrored;
+        double score;
+    };
+    const Case cases[] = {
+        {"identical", ref, 0, 100.0},
+        {"one sampled cell off by 200", sampledCellOff200, 0, 96.0},
+        {"one cell off outside the sampled ones", unsampledCellOff, 0, 100.0},
+        {"every sampled cell off by 154", everySampledCellOff154, 0, 0.0},
+        {"every sampled cell off by 153", everySampledCellOff153, 0, 612.0 / 765.0 * 100.0},
+        {"mirrored copy", mirrored, 0, mirroredPlain},
+        {"mirrored copy, mirrors found", mirrored, 1, 100.0},
+        {"identical, mirrors found", ref, 1, 100.0},
+        {"upper half turned, mirrors found", halfTurned, 1, 100.0},
+    };
+    for (const Case& test : cases) {
+        SSelMatch match = MatchAt(30, 25);
+        match.FindMirrored = test.findMirrored;
+        EXPECT_NEAR(Matcher(match, 0).Duplicates(ref, test.candidate), test.score, 1e-9) << test.name;
+    }
+    EXPECT_NEAR(mirroredPlain, 54.039215686, 1e-8);
+}
+
 // Every sampled row counts, also those after row 12, so a difference there lowers the score.
 TEST(CTQSelMatcher, WeightedHalfSampledQuickMatchCountsEveryRow) {
     SSelMatch match = MatchAt(30, 25);

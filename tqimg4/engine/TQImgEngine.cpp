@@ -4,6 +4,7 @@
 #include "ImgFormatTable.h"
 #include "ImgLoader.h"
 #include "../kit/LKitStatus.h"
+#include "TQImgCaptureDate.h"
 #include "TQImgPreview.h"
 #include "TQProfile.h"
 #include "TQResultCodes.h"
@@ -49,6 +50,23 @@ uint32_t Fail(int kitCode) { return CTQImgEngine::MapVOVAErrorCode(LBase::Report
 
 uint32_t Fail(EImgStatus status) { return Fail(LKitStatus::CodeOf(status)); }
 
+// The coverage of an image with alpha, one byte a pixel; null when it has none.
+QImage AlphaOf(const CImgImage& image) {
+    const QImage& pixels = image.Pixels();
+    if (!pixels.hasAlphaChannel())
+        return image.AlphaPlane();
+    QImage alpha(pixels.size(), QImage::Format_Grayscale8);
+    if (alpha.isNull())
+        return alpha;
+    for (int y = 0; y < pixels.height(); ++y) {
+        const auto* source = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
+        uchar* target = alpha.scanLine(y);
+        for (int x = 0; x < pixels.width(); ++x)
+            target[x] = uchar(qAlpha(source[x]));
+    }
+    return alpha;
+}
+
 } // namespace
 
 uint32_t CTQImgEngine::GetTQImgFormatID(const QString& path) {
@@ -84,7 +102,8 @@ uint32_t CTQImgEngine::MapVOVAErrorCode(int code) {
 uint32_t CTQImgEngine::LoadImageForProcessing(const QString& path, CTQImgBitmap& image,
                                               STQImgFileInfo& info, int& pages, uint32_t* crc,
                                               int size, bool embeddedPreview,
-                                              const std::atomic<bool>* abort) const {
+                                              const std::atomic<bool>* abort,
+                                              STQImgLoadExtras* extras) const {
     SImgDecodeRequest request;
     request.minWidth = request.minHeight = std::max(0, size);
     request.autoRotate = CTQProfile::GetInt(kFormatSection, QStringLiteral("UseEXIFOrientation"), 1) != 0;
@@ -97,6 +116,7 @@ uint32_t CTQImgEngine::LoadImageForProcessing(const QString& path, CTQImgBitmap&
     const QByteArray extension = ExtensionOf(path);
     STQImgFileInfo loaded;
     LBitmap pixels;
+    STQImgLoadExtras kept;
     int pageCount = 0;
     if (HasNoPixels(extension)) {
         loaded.Flags = STQImgFileInfo::FlagNoPixels;
@@ -114,6 +134,10 @@ uint32_t CTQImgEngine::LoadImageForProcessing(const QString& path, CTQImgBitmap&
             return MapVOVAErrorCode(code);
         const SImgFileFacts& facts = decoded.Facts();
         pixels.SetExifBlock(facts.exif, facts.orientationApplied);
+        if (extras) {
+            kept.CaptureDate = CTQImgCaptureDate::Of(facts.exif, facts.xmp);
+            kept.Alpha = AlphaOf(decoded);
+        }
         loaded.Width = facts.fullWidth;
         loaded.Height = facts.fullHeight;
         loaded.BitsPerPixel = decoded.BitsPerPixel();
@@ -122,6 +146,8 @@ uint32_t CTQImgEngine::LoadImageForProcessing(const QString& path, CTQImgBitmap&
         pageCount = facts.pageCount;
     }
     image = std::move(pixels);
+    if (extras)
+        *extras = std::move(kept);
     info = loaded;
     pages = pageCount;
     if (crc)

@@ -178,7 +178,13 @@ QList<CTQProperty> ValuesOf(const Exiv2::Exifdatum& datum) {
         } else if (type == Exiv2::signedByte || type == Exiv2::signedShort ||
                    type == Exiv2::signedLong) {
             one.SetInt(int32_t(value.toLong(i)));
-        } else if (type == Exiv2::unsignedRational || type == Exiv2::signedRational) {
+        } else if (type == Exiv2::unsignedRational) {
+            // toRational gives signed parts, which turns 4294967295/1 into -1.
+            const auto* rationals = dynamic_cast<const Exiv2::URationalValue*>(&value);
+            const Exiv2::URational r = rationals ? rationals->value_[size_t(i)] : Exiv2::URational(0, 0);
+            if (r.second != 0)
+                one.SetDouble(double(r.first) / double(r.second));
+        } else if (type == Exiv2::signedRational) {
             const Exiv2::Rational r = value.toRational(i);
             if (r.second != 0)
                 one.SetDouble(double(r.first) / double(r.second));

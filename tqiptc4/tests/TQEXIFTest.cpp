@@ -89,6 +89,50 @@ TEST(CTQEXIF, ReadsACameraJpeg) {
     EXPECT_EQ(taken, COleDateTime(2007, 6, 15, 14, 3, 9));
 }
 
+// Unsigned rationals keep their full 32-bit parts, so 4294967295/1 reads as 4294967295, not -1;
+// a zero denominator gives no number; a signed rational keeps its sign.
+TEST(CTQEXIF, RationalsReadWithTheirSignedness) {
+    Exiv2::ExifData data = CameraExif();
+    data["Exif.Photo.ExposureTime"] = Exiv2::URational(1, 3);
+    data["Exif.Photo.FNumber"] = Exiv2::URational(2147483648u, 1);
+    data["Exif.Photo.ExposureBiasValue"] = Exiv2::Rational(-1, 2);
+    Exiv2::URationalValue latitude;
+    latitude.read("4294967295/1 0/0 2147483648/1");
+    data["Exif.GPSInfo.GPSLatitude"].setValue(&latitude);
+    const TempFolder folder;
+    const QString path = folder.Path(u"rationals.jpg");
+    WriteFile(path, WithExif(PlainJpeg(), data));
+    CTQEXIF exif;
+    ASSERT_EQ(exif.LoadFile(path), CTQEXIF::eOK);
+
+    struct Case {
+        const char* name;
+        uint32_t tag;
+        int index;
+        bool isNumber;
+        double value;
+    };
+    const Case cases[] = {
+        {"RATIONAL 1/3", 33434, 0, true, 1.0 / 3.0},
+        {"RATIONAL 2147483648/1", 33437, 0, true, 2147483648.0},
+        {"RATIONAL 4294967295/1", 2, 0, true, 4294967295.0},
+        {"RATIONAL 0/0", 2, 1, false, 0.0},
+        {"RATIONAL 2147483648/1 after 0/0", 2, 2, true, 2147483648.0},
+        {"SRATIONAL -1/2", 37380, 0, true, -0.5},
+    };
+    for (const Case& c : cases) {
+        const CTQEXIF::SField field = FieldOf(exif, c.tag);
+        ASSERT_GT(field.values.size(), c.index) << c.name;
+        const CTQProperty& value = field.values[c.index];
+        if (c.isNumber) {
+            EXPECT_EQ(value.GetType(), CTQProperty::eDouble) << c.name;
+            EXPECT_DOUBLE_EQ(value.Double(), c.value) << c.name;
+        } else {
+            EXPECT_TRUE(value.IsNull()) << c.name;
+        }
+    }
+}
+
 // Long byte arrays read as Exiv2 prints them: as numbers where the tag has no print of
 // its own, through the tag's print where it has one (the Windows texts), short and long,
 // in the standard directories and in a maker note.

@@ -86,6 +86,7 @@ void CTQScanReader::Decode(CTQImageLoader& loader, const STQScanJob& job, STQSca
     out.Height = info.Height;
     out.BitsPerPixel = info.BitsPerPixel;
     out.FormatId = CTQImgEngine::GetTQImgFormatID(job.Path);
+    out.ImageDate = loader.CaptureDate();
     if (loader.TotalPages() > 1)
         out.RecordFlags |= CTQCatFile::eFlagMultiPage;
     if (info.Flags & STQImgFileInfo::FlagEmbeddedPreview)

@@ -66,6 +66,9 @@ struct STQScanRead {
     int32_t Height = 0;
     int32_t BitsPerPixel = 0;
     uint32_t FormatId = 0;
+    // When the picture was taken (OLE date, local time), from the metadata of the decode;
+    // 0.0 when it names none.
+    double ImageDate = 0.0;
     uint16_t RecordFlags = 0;
     uint32_t ConvertCode = 0;
     uint32_t ThumbnailCode = 0;

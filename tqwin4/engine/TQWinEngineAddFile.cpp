@@ -240,6 +240,7 @@ void CTQWinEngine::ApplyRead(STQScanFile& scan, EFileAddAction& action) {
     data.BitsPerPixel = uint32_t(read.BitsPerPixel);
     data.FormatId = read.FormatId;
     data.CRC = read.CRC;
+    data.ImageDate = read.ImageDate;
     data.Flags = read.RecordFlags | (data.ImageDate != 0.0 ? CTQCatFile::eFlagHasImageDate : 0);
     if (read.ConvertCode != TQErr::Ok)
         Error(read.ConvertCode, u"ImgLoader::Convert", __LINE__);

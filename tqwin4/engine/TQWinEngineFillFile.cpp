@@ -90,6 +90,7 @@ uint32_t CTQWinEngine::FillImageFacts(const CTQURI& address, CTQCatFile& file,
     data.Height = info.Height;
     data.BitsPerPixel = uint32_t(info.BitsPerPixel);
     data.FormatId = CTQImgEngine::GetTQImgFormatID(data.Name);
+    data.ImageDate = m_imageLoader->CaptureDate();
     data.Flags = 0;
     if (data.ImageDate != 0.0)
         data.Flags |= CTQCatFile::eFlagHasImageDate;

@@ -82,7 +82,7 @@ uint32_t CTQImageLoader::LoadImageForProcessing(const QString& path, uint32_t* c
     if (!m_engine)
         return TQErr::Error;
     return m_engine->LoadImageForProcessing(path, m_image, m_info, m_pages, crc, size,
-                                            embeddedPreview, abort);
+                                            embeddedPreview, abort, &m_extras);
 }
 
 uint32_t CTQImageLoader::LoadImageForProcessing(const CTQURI& uri, uint32_t* crc, int size,

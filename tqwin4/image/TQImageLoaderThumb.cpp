@@ -49,21 +49,51 @@ int CTQImageLoader::QualityFactor(uint32_t quality) {
     return -8;
 }
 
-int CTQImageLoader::ThumbnailBitmap(const QSize& target, const STQThumbInfoNew& settings,
-                                    LBitmap& out) const {
-    out = m_image;
-    if (target == QSize(m_image.GetWidth(), m_image.GetHeight()))
+int CTQImageLoader::OverBackground(uint32_t color, LBitmap& out) const {
+    const QImage& alpha = m_extras.Alpha;
+    const QImage& pixels = m_image.Image();
+    if (alpha.isNull() || alpha.size() != pixels.size() || pixels.depth() < 24) {
+        out = m_image;
         return LBase::Success;
-    if (m_image.GetMemSize() > kOneStepBytes) {
+    }
+    // Every kit layout of 24 or 32 bits keeps red, green and blue in its first three bytes,
+    // blue first or red first.
+    const bool blueFirst = m_image.GetColorOrder() == LBitmap::OrderBGR;
+    const int background[3] = {int(blueFirst ? (color >> 16) & 0xFF : color & 0xFF), int((color >> 8) & 0xFF),
+                               int(blueFirst ? color & 0xFF : (color >> 16) & 0xFF)};
+    const int step = pixels.depth() / 8;
+    QImage laid = pixels.copy();
+    if (laid.isNull())
+        return LBase::ErrorNoMemory;
+    for (int y = 0; y < laid.height(); ++y) {
+        uchar* row = laid.scanLine(y);
+        const uchar* cover = alpha.constScanLine(y);
+        for (int x = 0; x < laid.width(); ++x, row += step) {
+            const int a = cover[x];
+            if (a == 255)
+                continue;
+            for (int c = 0; c < 3; ++c)
+                row[c] = uchar((row[c] * a + background[c] * (255 - a) + 127) / 255);
+        }
+    }
+    return out.SetImage(laid);
+}
+
+int CTQImageLoader::ThumbnailBitmap(const LBitmap& image, const QSize& target,
+                                    const STQThumbInfoNew& settings, LBitmap& out) const {
+    out = image;
+    if (target == QSize(image.GetWidth(), image.GetHeight()))
+        return LBase::Success;
+    if (image.GetMemSize() > kOneStepBytes) {
         const QSize box = ThumbnailBox(settings);
-        const QSize between = FitInto(m_image.GetWidth(), m_image.GetHeight(), box.width() * 10,
+        const QSize between = FitInto(image.GetWidth(), image.GetHeight(), box.width() * 10,
                                       box.height() * 10);
         LBitmap reduced;
-        if (int code = reduced.Create(between.width(), between.height(), m_image.GetBitsPerPixel(),
-                                      m_image.GetColorOrder());
+        if (int code = reduced.Create(between.width(), between.height(), image.GetBitsPerPixel(),
+                                      image.GetColorOrder());
             code != LBase::Success)
             return code;
-        if (int code = m_image.Resize(reduced, 164, LBitmap::SizeResample); code != LBase::Success)
+        if (int code = image.Resize(reduced, 164, LBitmap::SizeResample); code != LBase::Success)
             return code;
         out = std::move(reduced);
     }
@@ -71,15 +101,19 @@ int CTQImageLoader::ThumbnailBitmap(const QSize& target, const STQThumbInfoNew& 
 }
 
 uint32_t CTQImageLoader::Thumbnail(CTQThumb& thumb, const STQThumbInfoNew& settings,
-                                   [[maybe_unused]] const CTQWinEngine::SThumbOptions& options) {
+                                   const CTQWinEngine::SThumbOptions& options) {
     try {
         CTQImgEngine::ClearErrorList();
         if (!m_image.IsAllocated())
             return 0;
         const QSize box = ThumbnailBox(settings);
         const QSize target = FitInto(m_image.GetWidth(), m_image.GetHeight(), box.width(), box.height());
+        // Transparent areas show the background, never the colour stored under them.
+        LBitmap laid;
+        if (int code = OverBackground(options.Color, laid); code != LBase::Success)
+            return CTQImgEngine::MapVOVAErrorCode(code);
         LBitmap sized;
-        if (int code = ThumbnailBitmap(target, settings, sized); code != LBase::Success)
+        if (int code = ThumbnailBitmap(laid, target, settings, sized); code != LBase::Success)
             return CTQImgEngine::MapVOVAErrorCode(code);
         LBuffer buffer;
         LMemoryFile file(sized);

@@ -219,6 +219,47 @@ TEST_F(ImageLoaderTest, ThumbnailFitsWithoutEnlargingAndRecordsTheBox) {
     }
 }
 
+// Where a picture is transparent the thumbnail shows the options' background colour laid
+// under it, never the colour stored under the transparent pixels.
+TEST_F(ImageLoaderTest, ThumbnailLaysTransparentPixelsOverTheBackgroundColour) {
+    struct SCase {
+        int alpha;
+        uint32_t colorref; // red in the low byte
+    };
+    const SCase cases[] = {{0, 16777215}, {128, 16777215}, {255, 16777215},
+                           {0, 0x00336699}, {128, 0x00336699}, {255, 0x00336699}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "alpha " << c.alpha << " background " << c.colorref);
+        // The upper half stores red under the alpha, the lower half is opaque blue.
+        QImage image(4, 4, QImage::Format_ARGB32);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x)
+                image.setPixel(x, y, y < 2 ? qRgba(255, 0, 0, c.alpha) : qRgba(0, 0, 255, 255));
+        ASSERT_EQ(LoadBytes(u"alpha.png", Png(image)), 10001u);
+        STQThumbInfoNew settings;
+        settings.MaxWidth = settings.MaxHeight = 200;
+        settings.Quality = 100;
+        CTQWinEngine::SThumbOptions options;
+        options.Color = c.colorref;
+        CTQThumb thumb(17);
+        ASSERT_EQ(m_loader.Thumbnail(thumb, settings, options), 10001u);
+        const QImage decoded = Decoded(thumb);
+        ASSERT_EQ(decoded.size(), QSize(4, 4));
+        const int background[3] = {int(c.colorref & 0xFF), int((c.colorref >> 8) & 0xFF),
+                                   int((c.colorref >> 16) & 0xFF)};
+        const int red[3] = {255, 0, 0};
+        const QRgb upper = decoded.pixel(1, 0);
+        const int got[3] = {qRed(upper), qGreen(upper), qBlue(upper)};
+        for (int channel = 0; channel < 3; ++channel) {
+            const int expected = (red[channel] * c.alpha + background[channel] * (255 - c.alpha) + 127) / 255;
+            EXPECT_NEAR(got[channel], expected, 24) << "channel " << channel;
+        }
+        const QRgb lower = decoded.pixel(1, 3);
+        EXPECT_GT(qBlue(lower), 200);
+        EXPECT_LT(qRed(lower), 40);
+    }
+}
+
 TEST_F(ImageLoaderTest, QualityFactors) {
     const std::pair<uint32_t, int> cases[] = {
         {100, -1}, {89, -1}, {88, -2}, {79, -2}, {78, -3}, {65, -3}, {64, -4},
