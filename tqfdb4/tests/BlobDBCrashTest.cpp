@@ -79,9 +79,10 @@ protected:
         EXPECT_EQ(count, s.records.size() + added);
     }
 
-    // Every stop leaves a journal that the next open replays: the file then holds the
-    // old bytes (and at most zeros beyond the old end), and opens with every record.
-    enum class EAfter { SameBytes, SameBytesThenZeros, SameRecords };
+    // Every stop leaves a journal that the next open replays: the file then holds exactly
+    // the old bytes (a stopped growth leaves nothing beyond the old end), and opens with
+    // every record.
+    enum class EAfter { SameBytes, SameRecords };
     void KillAtEveryStep(const Scenario& s, EAfter after) {
         Prepare(s);
         int steps = 0;
@@ -101,14 +102,8 @@ protected:
             // above).
             const bool structureCommitted =
                 U64(replayed, 18) != U64(m_base, 18) || U32(replayed, 26) != U32(m_base, 26);
-            if (!structureCommitted && after == EAfter::SameBytes) {
+            if (!structureCommitted && after == EAfter::SameBytes)
                 EXPECT_EQ(replayed, m_base);
-            } else if (!structureCommitted && after == EAfter::SameBytesThenZeros) {
-                ASSERT_GE(replayed.size(), m_base.size());
-                EXPECT_TRUE(std::equal(m_base.begin(), m_base.end(), replayed.begin()));
-                EXPECT_TRUE(std::all_of(replayed.begin() + ptrdiff_t(m_base.size()), replayed.end(),
-                                        [](uint8_t b) { return b == 0; }));
-            }
             // A second replay of the same journal changes nothing.
             WriteFile(CJournalFile::GetJournalName(Path()), journal);
             ASSERT_EQ(db.Open(Path(), false), 10001u);
@@ -190,7 +185,7 @@ TEST_F(CQDLBlobDBCrashTest, KilledPageAppendIsUndoneByTheNextOpen) {
 }
 
 TEST_F(CQDLBlobDBCrashTest, KilledIndexMoveIsUndoneByTheNextOpen) {
-    KillAtEveryStep(IndexMove(), EAfter::SameBytesThenZeros);
+    KillAtEveryStep(IndexMove(), EAfter::SameBytes);
 }
 
 TEST_F(CQDLBlobDBCrashTest, KilledFirstRecordOfANewFileIsUndoneByTheNextOpen) {
@@ -204,4 +199,25 @@ TEST_F(CQDLBlobDBCrashTest, FailedPageAppendRollsBack) {
 
 TEST_F(CQDLBlobDBCrashTest, FailedIndexMoveRollsBack) {
     FailAtEveryStep(IndexMove());
+}
+
+// A page append stopped while its journal was not yet valid leaves the new page behind
+// the counted ones and a journal that replays nothing: the next read/write open cuts the
+// file back to exactly its format, with every record.
+TEST_F(CQDLBlobDBCrashTest, PageAppendStoppedBeforeItsJournalWasValidIsCutOff) {
+    const Scenario s = FullPage();
+    Prepare(s);
+    Bytes stopped = m_base;
+    stopped.resize(m_base.size() + 56028, 0);
+    WriteFile(Path(), stopped);
+    Bytes journal(CJournalFile::kHeaderSize, 0);
+    Put32(journal, 0, CJournalFile::kMagic);
+    journal[4] = 1;
+    WriteFile(CJournalFile::GetJournalName(Path()), journal);
+    CQDLBlobDB db;
+    ASSERT_EQ(db.Open(Path(), false), 10001u);
+    EXPECT_FALSE(QFile::exists(CJournalFile::GetJournalName(Path())));
+    ExpectRecordsAsBefore(db, s);
+    ASSERT_EQ(db.Close(), 10001u);
+    EXPECT_EQ(ReadFile(Path()), m_base);
 }

@@ -1,12 +1,10 @@
 #include "BlobDBTestSupport.h"
 #include "JournalFile.h"
+#include "SmallDisk.h"
 #include "qdlblobdb.h"
 
 #include <QFile>
 #include <csignal>
-#include <fcntl.h>
-#include <sched.h>
-#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,39 +16,6 @@ using namespace BlobDBTest;
 // new space.
 
 namespace {
-
-constexpr int kNoSmallDisk = 77;
-
-// Runs the body in a child process that has a private tmpfs of the given size mounted on
-// the folder; the child's exit code is the body's count of failed checks.
-int RunOnSmallDisk(const QString& folder, const char* size, int (*body)(const QString&)) {
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        const QByteArray path = QFile::encodeName(folder);
-        const bool own = ::unshare(CLONE_NEWNS) == 0 ||
-                         ::unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0;
-        if (!own || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            ::mount("tavora-test", path.constData(), "tmpfs", 0,
-                    (QByteArray("size=") + size).constData()) != 0)
-            ::_exit(kNoSmallDisk);
-        ::_exit(body(folder));
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
-}
-
-// Takes every byte the disk has left.
-void FillDisk(const QString& folder) {
-    const int fd = ::open(QFile::encodeName(folder + "/filler").constData(),
-                          O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const Bytes block(65536, 0x5A);
-    for (size_t n = block.size(); n >= 1; n /= 2) {
-        while (::write(fd, block.data(), n) == ssize_t(n)) {
-        }
-    }
-    ::close(fd);
-}
 
 int g_failed = 0;
 
@@ -88,7 +53,7 @@ int CallsAfterAFailedSet(const QString& folder) {
     const QString path = folder + "/test.fdb";
     CQDLBlobDB db;
     Prepare(db, path);
-    FillDisk(folder);
+    SmallDisk::Fill(folder);
     const Bytes big = Random(1000000, 5);
     // The table of calls after a Set that found no space, each with its result.
     Check(db.Set(K(2, 1), big.data(), uint32_t(big.size()), 0) == 10210, "Set without space");
@@ -138,7 +103,7 @@ int ReplayOnAFullDisk(const QString& folder) {
         db.Set(K(3, 1), pad.data(), uint32_t(pad.size()), 0);
         if (U64(ReadFile(path), 10) % 4096 != 0)
             ::_exit(3);
-        FillDisk(folder);
+        SmallDisk::Fill(folder);
         // Stopped once the journal of a record for new space is written: it saves the
         // zeros of space that the file does not hold yet.
         CQDLBlobDB::SetJournalStepHook([](uintptr_t) { ::raise(SIGKILL); }, 0);
@@ -162,10 +127,7 @@ int ReplayOnAFullDisk(const QString& folder) {
 class CBlobDBFullDiskTest : public BlobDBFixture {
 protected:
     void Run(const char* size, int (*body)(const QString&)) {
-        const int result = RunOnSmallDisk(m_dir.path(), size, body);
-        if (result == kNoSmallDisk)
-            GTEST_SKIP() << "no private tmpfs can be mounted here";
-        EXPECT_EQ(result, 0) << "failed checks (see the output above)";
+        SmallDisk::RunInTest(m_dir.path(), size, body);
     }
 };
 

@@ -1,14 +1,18 @@
 #include "BlobDBTestSupport.h"
+#include "JournalFile.h"
 #include "TQFile.h"
+#include "TornDiskRecorder.h"
 #include "qdlblobdb.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <map>
 #include <optional>
+#include <set>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -368,6 +372,129 @@ TEST_F(CBlobDBKillTest, StateAtEverySyncOpensWithEverythingAcknowledgedBeforeIt)
                 ADD_FAILURE() << oid;
         }
     }
+}
+
+// Under a disk cache that writes back in any order, a power cut keeps each write since
+// the last sync of its file, per 512-byte sector, or loses it. Just before every sync of
+// the file or its journal, torn outcomes of fixed seeds open, pass the self test and hold
+// every record acknowledged before the last completed sync; a record changed since holds
+// one of the values it had since then, or is absent where one of them was. Disabled
+// while an in-place write of one operation can reach the disk before the journal that
+// covers it: 146 of 264 torn outcomes then fail to open, fail the self test or miss a
+// record (kept whole or lost whole, every outcome passes).
+TEST_F(CBlobDBKillTest, DISABLED_TornWritesBeforeEverySyncLoseNothingAcknowledgedBeforeIt) {
+    constexpr uint32_t kOids = 30;
+    constexpr uint32_t kSeedsPerCut = 4;
+    using Value = std::optional<uint32_t>; // the seed of the record's bytes; none: absent
+    struct State {
+        QString copy;
+        Model model;
+        std::map<uint32_t, std::set<Value>> allowed;
+        std::optional<std::pair<uint32_t, Value>> running;
+        bool checking = false;
+        int cuts = 0, images = 0, failed = 0;
+        std::map<std::string, int> kinds;
+    } state;
+    const auto bytesOf = [](uint32_t seed) {
+        std::mt19937 gen(seed);
+        const size_t size = gen() % 100 < 4 ? 200000 + gen() % 400000 : gen() % 3000;
+        return seed % 2 ? Compressible(size, seed) : Random(size, seed);
+    };
+    const auto synced = [](uintptr_t data) {
+        auto& s = *reinterpret_cast<State*>(data);
+        if (s.checking)
+            return;
+        s.allowed.clear();
+        for (uint32_t oid = 1; oid <= kOids; ++oid) {
+            const auto it = s.model.find(oid);
+            s.allowed[oid].insert(it == s.model.end() ? Value{} : Value{it->second});
+        }
+        if (s.running)
+            s.allowed[s.running->first].insert(s.running->second);
+    };
+    const auto failure = [&state](uint32_t seed, const std::string& why) {
+        ++state.kinds[why.substr(0, why.find(' '))];
+        if (++state.failed <= 5)
+            ADD_FAILURE() << "cut " << state.cuts << " seed " << seed << ": " << why;
+    };
+    const auto check = [&](const CTornDiskRecorder::SImage& file,
+                           const CTornDiskRecorder::SImage& journal, uint32_t seed) {
+        const QString path = state.copy + QStringLiteral("/test.fdb");
+        const QString journalPath = CJournalFile::GetJournalName(path);
+        WriteFile(path, file.bytes);
+        QFile::remove(journalPath);
+        if (journal.exists)
+            WriteFile(journalPath, journal.bytes);
+        ++state.images;
+        CQDLBlobDB db;
+        if (const uint32_t code = db.Open(path, false); code != 10001)
+            return failure(seed, "open " + std::to_string(code));
+        CTQFile report;
+        report.Create(state.copy + QStringLiteral("/report.txt"), false, 0);
+        uint32_t errors = 0;
+        if (db.SelfTest(&report, errors, nullptr, 0) != 10001 || errors != 0)
+            return failure(seed, "selftest errors " + std::to_string(errors));
+        for (uint32_t oid = 1; oid <= kOids; ++oid) {
+            uint32_t code = 0;
+            const Bytes got = GetRecord(db, K(kSelector, oid), &code);
+            const auto& values = state.allowed[oid];
+            const bool fits = std::any_of(values.begin(), values.end(), [&](const Value& v) {
+                return v ? code == 10001 && got == bytesOf(*v) : code == 10020;
+            });
+            if (!fits)
+                return failure(seed, "record " + std::to_string(oid) + " code " + std::to_string(code));
+        }
+    };
+    const auto beforeSync = [&] {
+        state.checking = true;
+        ++state.cuts;
+        const std::vector<CTornDiskRecorder::SFile> files = CTornDiskRecorder::Get().Now();
+        for (uint32_t i = 0; i < kSeedsPerCut; ++i) {
+            const uint32_t seed = uint32_t(state.cuts) * 100 + i;
+            check(CTornDiskRecorder::Torn(files[0], seed), CTornDiskRecorder::Torn(files[1], seed + 50),
+                  seed);
+        }
+        state.checking = false;
+    };
+
+    ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("cut")));
+    state.copy = Path(QStringLiteral("cut"));
+    const QString path = QFileInfo(m_dir.path()).canonicalFilePath() + QStringLiteral("/test.fdb");
+    CQDLBlobDB db;
+    ASSERT_EQ(db.Create(path, 1), 10001u);
+    db.SetSyncPolicy(8, 60000);
+    synced(reinterpret_cast<uintptr_t>(&state));
+    CQDLBlobDB::SetSyncHook(synced, reinterpret_cast<uintptr_t>(&state));
+    CTornDiskRecorder::Get().Start(
+        {QFile::encodeName(path).toStdString(),
+         QFile::encodeName(CJournalFile::GetJournalName(path)).toStdString()},
+        beforeSync);
+    std::mt19937 gen(11);
+    for (int op = 0; op < 160; ++op) {
+        const uint32_t oid = 1 + gen() % kOids;
+        const bool remove = gen() % 4 == 0;
+        const uint32_t seed = gen() % 100000;
+        state.running = {oid, remove ? Value{} : Value{seed}};
+        state.allowed[oid].insert(state.running->second);
+        if (remove) {
+            if (db.Remove(K(kSelector, oid)) == 10001)
+                state.model.erase(oid);
+        } else {
+            const Bytes data = bytesOf(seed);
+            ASSERT_EQ(db.Set(K(kSelector, oid), data.data(), uint32_t(data.size()), 0), 10001u);
+            state.model[oid] = seed;
+        }
+        state.running.reset();
+    }
+    EXPECT_EQ(db.Close(), 10001u);
+    CTornDiskRecorder::Get().Stop();
+    CQDLBlobDB::SetSyncHook(nullptr, 0);
+    std::printf("torn images checked: %d at %d syncs, failed: %d\n", state.images, state.cuts,
+                state.failed);
+    for (const auto& [kind, count] : state.kinds)
+        std::printf("  failed at %s: %d\n", kind.c_str(), count);
+    EXPECT_GE(state.cuts, 20);
+    EXPECT_EQ(state.failed, 0) << "of " << state.images;
 }
 
 // One process optimises in a loop while another opens, writes and closes: a write
