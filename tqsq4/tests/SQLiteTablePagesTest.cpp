@@ -49,7 +49,7 @@ protected:
 };
 
 TEST_F(SQLiteTablePagesTest, FindsEveryLeafOfTheTableInFileOrder) {
-    for (int rows : {1, 10, 3000}) {
+    for (int rows : {1, 10, 8000}) {
         SCOPED_TRACE(rows);
         m_db.Execute(u"DROP TABLE IF EXISTS records; DROP TABLE IF EXISTS thumbs"_qs);
         Fill(rows);
