@@ -39,7 +39,7 @@ struct STQScanJob;
 struct STQScanAhead;
 struct STQPlugInAsk;
 struct STQPlugInBitmap;
-class CTQScanPipeline;
+class CTQScanFeed;
 class QImage;
 struct tagTQMPIBitmap;
 
@@ -727,6 +727,13 @@ protected:
     uint32_t CountTree(const CTQFileSystemAccessor::FSAFolder& tree,
                        const std::vector<QString>& masks, const QPointer<QObject>& window,
                        uint32_t id, uint32_t& files, uint32_t& folders);
+    // The folder's files, sorted for the scan; false when it cannot be listed.
+    bool ListForScan(const CTQFileSystemAccessor::FSAFolder& folder,
+                     const std::vector<QString>& masks,
+                     std::vector<CTQFileSystemAccessor::FSAFileInfo>& files) const;
+    // The folders IterateFolder visits, in its order.
+    std::vector<const CTQFileSystemAccessor::FSAFolder*>
+    ScanOrder(const CTQFileSystemAccessor::FSAFolder& tree, uint32_t flags) const;
     // Finds or adds the folder's record and drops its vanished files.
     uint32_t EnterFolder(SScanFolder& state, QObject* progress, uint32_t id);
     uint32_t ScanFiles(SScanFolder& state, const std::vector<uint32_t>& categories,
@@ -835,7 +842,7 @@ private:
     uint64_t m_scanBytes = 0;
     unsigned m_scanWorkers = std::max(1u, std::thread::hardware_concurrency());
     // The running scan's readers (owned by the scan), null when it reads on its own thread.
-    CTQScanPipeline* m_scanPipeline = nullptr;
+    CTQScanFeed* m_scanFeed = nullptr;
     std::unique_ptr<CTQFilterStore> m_filters;
     uint32_t m_activeOCC = 0;
     // The image engine (not owned) and the loader made over it.

@@ -4,6 +4,7 @@
 #include "TQCatalog.h"
 
 #include "QDLLogfile.h"
+#include "SQLiteTablePages.h"
 #include "TQEngine.h"
 #include "TQException.h"
 #include "TQMemFile.h"
@@ -85,6 +86,10 @@ void CTQCatalog::LogSkipped(EStore store, uint32_t oid) const {
 template <class Record, class Table>
 uint32_t CTQCatalog::LoadStore(EStore store, Table& table, std::vector<uint32_t>& skipped) {
     CTQBlobStore& blobs = m_stores[store];
+    // The count and the walk below read every page of the table in key order: on a cold
+    // file the pages are asked for in file order first.
+    if (blobs.DBInstance())
+        CSQLiteTablePages::ReadAhead(*blobs.DBInstance(), blobs.TableName());
     int64_t count = 0;
     if (const uint32_t code = CTQSQLite::MapTQERR(blobs.GetCount(count)); code != TQErr::Ok)
         return code;

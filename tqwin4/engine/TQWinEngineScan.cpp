@@ -9,6 +9,7 @@
 #include "TQFormat.h"
 #include "TQGroup.h"
 #include "TQPathFunctions.h"
+#include "TQScanFeed.h"
 #include "TQScanPipeline.h"
 #include "TQResultCodes.h"
 #include "TQSQLite.h"
@@ -27,7 +28,10 @@ constexpr uint32_t FolderUnlisted = 12001;
 constexpr uint32_t FilesPerCommit = 50;
 constexpr std::chrono::milliseconds UnchangedReportInterval{3000};
 constexpr uint32_t FolderFlagStale = 0x1;
-constexpr size_t NoJob = SIZE_MAX;
+// Listed files the writer may lag behind the reading, per worker: enough that one large
+// file does not leave the other workers idle, few enough that the thumbnails waiting
+// stay small.
+constexpr size_t FilesAheadPerWorker = 8;
 
 using Clock = std::chrono::steady_clock;
 using FileList = std::vector<CTQFileSystemAccessor::FSAFileInfo>;
@@ -156,10 +160,29 @@ uint32_t CTQWinEngine::ScanTree(const QString& path, const std::vector<QString>&
             result = ScanCancelled;
         if (result == TQErr::Ok) {
             std::unique_ptr<CTQScanPipeline> pipeline;
-            if (m_scanWorkers > 1 && m_imageEngine)
+            std::unique_ptr<CTQScanFeed> feed;
+            if (m_scanWorkers > 1 && m_imageEngine) {
                 pipeline = std::make_unique<CTQScanPipeline>(m_imageEngine, m_scanWorkers);
-            m_scanPipeline = pipeline.get();
-            const auto detach = qScopeGuard([this] { m_scanPipeline = nullptr; });
+                feed = std::make_unique<CTQScanFeed>(
+                    *pipeline, size_t(m_scanWorkers) * FilesAheadPerWorker, ScanOrder(tree, flags),
+                    [this, &masks](const CTQFileSystemAccessor::FSAFolder& folder, FileList& listed,
+                                   uint32_t& folderId) {
+                        CTQFolder record;
+                        GetFolderProperties(CTQURI::StripTrailer(folder.URI.WindowsPath()), record);
+                        folderId = LookupFolder(record.URI(), record.MediaID(), record.MediaSerial());
+                        return ListForScan(folder, masks, listed);
+                    },
+                    [this, flags](const CTQFileSystemAccessor::FSAFolder& folder, uint32_t folderId,
+                                  const STQFindData& file) -> std::optional<STQScanJob> {
+                        if (ListedCurrent(folderId, file, flags))
+                            return std::nullopt;
+                        QString folderPath = folder.URI.NoProtocol();
+                        AddTrailingSlash(folderPath);
+                        return AheadJob(folderPath + file.FileName().toString(), folderId, flags);
+                    });
+            }
+            m_scanFeed = feed.get();
+            const auto detach = qScopeGuard([this] { m_scanFeed = nullptr; });
             transaction.BeginTrans();
             bool goOn = true;
             result = IterateFolder(0, tree, masks, categories, flags, counters, goOn, progress,
@@ -206,9 +229,8 @@ uint32_t CTQWinEngine::IterateFolder(uint32_t parent, const CTQFileSystemAccesso
             return TQErr::Ok;
         }
         FileList files;
-        if (!m_fileSys.GetFolderFiles(folder.URI, masks, files, false))
+        if (!(m_scanFeed ? m_scanFeed->Files(folder, files) : ListForScan(folder, masks, files)))
             return FolderUnlisted;
-        SortForScan(files);
         SScanFolder state{folder, files, flags};
         uint32_t result = EnterFolder(state, progress, id);
         const bool empty = files.empty() && folder.SubFolders.empty();
@@ -246,6 +268,30 @@ uint32_t CTQWinEngine::IterateFolder(uint32_t parent, const CTQFileSystemAccesso
         goOn = false;
         return Caught(__LINE__);
     }
+}
+
+bool CTQWinEngine::ListForScan(const CTQFileSystemAccessor::FSAFolder& folder,
+                               const std::vector<QString>& masks, FileList& files) const {
+    if (!m_fileSys.GetFolderFiles(folder.URI, masks, files, false))
+        return false;
+    SortForScan(files);
+    return true;
+}
+
+std::vector<const CTQFileSystemAccessor::FSAFolder*>
+CTQWinEngine::ScanOrder(const CTQFileSystemAccessor::FSAFolder& tree, uint32_t flags) const {
+    std::vector<const CTQFileSystemAccessor::FSAFolder*> order;
+    std::vector<const CTQFileSystemAccessor::FSAFolder*> pending{&tree};
+    while (!pending.empty()) {
+        const CTQFileSystemAccessor::FSAFolder* folder = pending.back();
+        pending.pop_back();
+        if ((flags & ScanSkipHidden) && m_fileSys.IsFolderHiddenOrSystem(folder->URI))
+            continue;
+        order.push_back(folder);
+        for (auto child = folder->SubFolders.rbegin(); child != folder->SubFolders.rend(); ++child)
+            pending.push_back(child->get());
+    }
+    return order;
 }
 
 uint32_t CTQWinEngine::EnterFolder(SScanFolder& state, QObject* progress, uint32_t id) {
@@ -296,36 +342,21 @@ uint32_t CTQWinEngine::ScanFiles(SScanFolder& state, const std::vector<uint32_t>
     const QPointer<QObject> window(progress);
     CUnchangedReport unchanged(*this, progress, id);
     const auto pathOf = [&](size_t i) { return folderPath + state.Files[i].FileName().toString(); };
-    CTQScanPipeline* pipeline = m_scanPipeline;
-    const size_t lookAhead = size_t(m_scanWorkers) * 4;
+    CTQScanFeed* feed = m_scanFeed;
     // The files read ahead of a scan that stops here are never written.
-    const auto stopReading = [pipeline] {
-        if (pipeline)
-            pipeline->Stop();
+    const auto stopReading = [feed] {
+        if (feed)
+            feed->Stop();
     };
     uint32_t sinceCommit = 0;
     uint32_t result = TQErr::Ok;
-    // The job number of each file handed out; none for a file the listing shows current,
-    // which needs neither a worker nor AddFile's own look at the disk.
-    std::vector<size_t> jobs;
-    const auto handOut = [&](size_t i) {
-        for (size_t next = jobs.size(); next < std::min(state.Files.size(), i + lookAhead); ++next) {
-            const bool current = ListedCurrent(state.Id, state.Files[next], state.Flags);
-            jobs.push_back(current ? NoJob : pipeline->Given());
-            if (!current)
-                pipeline->Give(AheadJob(pathOf(next), state.Id, state.Flags));
-        }
-    };
     for (size_t i = 0; i < state.Files.size() && goOn; ++i) {
         const QString path = pathOf(i);
-        std::unique_ptr<STQScanAhead> ahead;
-        if (pipeline) {
-            handOut(i);
-            if (jobs[i] != NoJob)
-                ahead = pipeline->Take(jobs[i]);
-        }
-        const bool current =
-            pipeline ? jobs[i] == NoJob : ListedCurrent(state.Id, state.Files[i], state.Flags);
+        // A file the listing shows current needs neither a worker nor AddFile's own look
+        // at the disk; the test is made again here, since the read ahead may have been
+        // handed out before this folder's record was brought up to date.
+        const std::unique_ptr<STQScanAhead> ahead = feed ? feed->Take(state.Folder, i) : nullptr;
+        const bool current = ListedCurrent(state.Id, state.Files[i], state.Flags);
         EFileAddAction action = FileAdded;
         uint32_t file = 0;
         const uint32_t added = current && CheckDiskSpace(DiskSpaceNeed, true)

@@ -413,12 +413,14 @@ struct SScanOutcome {
 
 class WinEngineScanWorkersTest : public WinEngineScanTest {
 protected:
-    // A nested tree of new, changed, current, unreadable and deleted files, first scanned
-    // whole, then changed and scanned again with the flags.
-    SScanOutcome Run(unsigned workers, uint32_t flags, int run) {
+    // A nested tree of new, changed, current, unreadable and deleted files (and the
+    // `extra` ones), first scanned whole, then changed and scanned again with the flags.
+    SScanOutcome Run(unsigned workers, uint32_t flags, int run, const QStringList& extra = {}) {
         QDir(m_photos).removeRecursively();
-        const QStringList names = {u"a.jpg"_qs, u"b.jpg"_qs, u"sub/c.jpg"_qs, u"sub/d.jpg"_qs,
-                                   u"sub/deep/e.jpg"_qs, u"sub/deep/f.jpg"_qs, u"g.jpg"_qs};
+        const QStringList names = QStringList{u"a.jpg"_qs, u"b.jpg"_qs, u"sub/c.jpg"_qs,
+                                              u"sub/d.jpg"_qs, u"sub/deep/e.jpg"_qs,
+                                              u"sub/deep/f.jpg"_qs, u"g.jpg"_qs} +
+                                  extra;
         for (int i = 0; i < names.size(); ++i) {
             WriteImage(Photo(names[i]), i);
             SetTime(Photo(names[i]), 1700000000 + i);
@@ -494,6 +496,31 @@ TEST_F(WinEngineScanWorkersTest, WorkersGiveTheSameScanAsOne) {
         EXPECT_FALSE(serial.rows.empty());
         EXPECT_EQ(parallel.messages, serial.messages);
         EXPECT_EQ(parallel.rows, serial.rows);
+    }
+}
+
+// Many small folders, a hidden one and a few where files change between the scans: the
+// workers read on into the following folders and past the folder ends, with a window
+// smaller than the tree (two and three workers) and larger than it (sixteen), and the
+// catalog, thumbnails and messages still come out as one worker leaves them.
+TEST_F(WinEngineScanWorkersTest, WorkersReadingAcrossFoldersGiveTheSameScanAsOne) {
+    QStringList extra;
+    for (int folder = 0; folder < 12; ++folder)
+        for (int file = 0; file < 1 + folder % 5 * 2; ++file)
+            extra << QStringLiteral("many/%1/%2.jpg").arg(folder).arg(file);
+    extra << u"many/5/inner/x.jpg"_qs << u"many/.hidden/y.jpg"_qs << u"sub/deep/z/w.jpg"_qs;
+    int run = 100;
+    for (uint32_t flags : {0x002u, 0x006u, 0x01Au}) {
+        SCOPED_TRACE(flags);
+        const SScanOutcome serial = Run(1, flags, run++, extra);
+        EXPECT_EQ(serial.result, TQErr::Ok);
+        EXPECT_GT(serial.rows.size(), extra.size());
+        for (unsigned workers : {2u, 3u, 16u}) {
+            SCOPED_TRACE(workers);
+            const SScanOutcome parallel = Run(workers, flags, run++, extra);
+            EXPECT_EQ(parallel.messages, serial.messages);
+            EXPECT_EQ(parallel.rows, serial.rows);
+        }
     }
 }
 
