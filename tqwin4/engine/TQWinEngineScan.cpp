@@ -205,6 +205,7 @@ uint32_t CTQWinEngine::IterateFolder(uint32_t parent, const CTQFileSystemAccesso
             goOn = true;
             return TQErr::Ok;
         }
+        m_fileSys.RemoveCopyLeftovers(folder.URI);
         FileList files;
         if (!m_fileSys.GetFolderFiles(folder.URI, masks, files, false))
             return FolderUnlisted;
