@@ -39,6 +39,8 @@ constexpr uint32_t NoTruncate = 0x2000;
 // Progress protocol of CopyFileWithProgress.
 namespace TQCopy {
 constexpr uint32_t FailIfExists = 0x1; // flag: leave an existing target alone and fail
+// A copy's temporary beside its target is named by this prefix and the target's name.
+constexpr char16_t TempPrefix[] = u".tqcopy-";
 
 constexpr uint32_t ChunkFinished = 0; // reasons a progress routine is called for
 constexpr uint32_t StreamSwitch = 1;
@@ -95,17 +97,21 @@ bool CreateFolder(const QString& path);
 bool CreateSizedFile(const QString& path, uint64_t size, bool compress, uint32_t access,
                      uint32_t share, uint32_t creation, uint32_t flags);
 
-// Copies source to target through a new temporary file beside the target that replaces
-// the target only when the copy is complete, so the target is never left half-written.
+// Copies source to target through a new temporary file beside the target (TempPrefix and
+// the target's name) that replaces the target only when the copy is complete, so the target is never left half-written.
 // The copy keeps the source's mode and times. The progress routine (may be null) is
 // called once before copying (StreamSwitch) and after every block (ChunkFinished); a
 // result of Cancel or Stop, or *cancel becoming true, abandons the copy: false with
 // system error 1235. An existing target fails with 80 under FailIfExists; a read-only
 // target fails with 5; a source that cannot be opened with 2; a read failure gives 30,
-// a failure to write the copy 29.
+// a failure to write the copy 29; a copy to the same target still running gives 32.
 bool CopyFileWithProgress(const QString& source, const QString& target,
                           TQCopy::ProgressRoutine progress, void* data,
                           const std::atomic<bool>* cancel, uint32_t flags);
+
+// Removes the temporaries of copies into the folder that were killed or lost power
+// before they finished; those of copies still running stay. Gives how many went.
+int RemoveCopyLeftovers(const QString& folder);
 
 // Removes a file; a read-only file fails with access denied.
 bool RemoveFile(const QString& path);

@@ -140,6 +140,16 @@ public:
     bool SetFileReadOnly(uint32_t oid, bool readOnly) const;
     // Replaces the trash (the desktop's, by default).
     void SetTrash(Trash trash);
+    // Moves the file that a delete put in the desktop's trash back to its address (the
+    // newest entry whose info file names it); never replaces a file there. 16005 when the
+    // trash holds no such file, 16002 when it cannot be moved back.
+    uint32_t RestoreFromTrash(const CTQURI& file);
+    // The original path and deletion date of a trash info file's bytes; false when they
+    // name no path.
+    static bool ReadTrashInfo(const QByteArray& bytes, QString& path, QString& deleted);
+    // Removes what killed copies into the folder left behind (their temporaries); the
+    // temporaries of copies under way stay. Gives how many went.
+    int RemoveCopyLeftovers(const CTQURI& folder) const;
 
     // Forgets folder states and drive types; icons stay.
     void ClearCache();

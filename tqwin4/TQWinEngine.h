@@ -4,6 +4,7 @@
 #include "LBitmap.h"
 #include "TQBase.h"
 #include "TQEngine.h"
+#include "TQFileIntents.h"
 #include "TQFileSystemAccessor.h"
 #include "TQGuid.h"
 #include "TQPropDB.h"
@@ -480,6 +481,20 @@ public:
     uint32_t RemoveImageProperties(uint32_t id);
     uint32_t GetImageProperties(uint32_t id, std::vector<STQPropColumnData>& cells) const;
     uint32_t GetImagePropertiesTable(CTQTable& table);
+    // A file changed on disk and in its record as one operation: the operation is written
+    // down and committed first, then the disk is changed, then the record step (with the
+    // notifications above) and the striking-off commit in one transaction. A failing record
+    // step puts the file back (a deleted file out of the trash); a kill at any point is
+    // settled by the next read/write open, which looks where the file is. A caller inside
+    // a transaction of its own gets 10002 and nothing changes.
+    uint32_t RenameFileAndRecord(uint32_t id, const QString& newName);
+    uint32_t MoveFileAndRecord(uint32_t id, uint32_t targetFolder, const QString& name, bool flag);
+    uint32_t CopyFileAndRecord(uint32_t id, uint32_t targetFolder, uint32_t& newId,
+                               const QString& name, bool flag);
+    uint32_t DeleteFileAndRecord(uint32_t id, bool toRecycleBin);
+    // Called between the steps of those operations; crash tests kill the process there.
+    using FileStepHook = void (*)();
+    static void SetFileStepHook(FileStepHook hook);
     // Fills the record for a file on disk without adding it: 10001 with the record
     // unchanged when the file is not there. With a shape record the image is loaded for
     // its size, flags and similarity record.
@@ -683,6 +698,18 @@ protected:
     bool AllocSafePool(const QString& folder, uint32_t size);
     // Logs the exception being handled and gives its code: CTQException its own, a
     // framework exception `framework`, anything else the other of 10002 and 10003.
+    // The steps of the file operations tied to their records.
+    uint32_t TiedFileChange(CTQFileIntents::SIntent& intent, const std::function<uint32_t()>& disk,
+                            const std::function<uint32_t()>& record,
+                            const std::function<uint32_t()>& undo);
+    uint32_t TiedRecordStep(CTQFileIntents& intents, int64_t id,
+                            const std::function<uint32_t()>& record);
+    // The address a file of the folder with the name has; empty when the folder is unknown.
+    QString AddressIn(uint32_t folder, const QString& name) const;
+    // Settles the operations a crash interrupted, by where their files are (on open).
+    void ResolveFileIntents();
+    void ResolveFileIntent(CTQFileIntents& intents, const CTQFileIntents::SIntent& intent);
+    bool CopyFinished(const CTQFileIntents::SIntent& intent) const;
     uint32_t Caught(int line, uint32_t framework = 10003) const;
     // Logs the exception being handled: a CTQException and a framework exception give
     // 10002, anything else 10003.

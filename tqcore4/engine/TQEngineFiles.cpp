@@ -328,6 +328,8 @@ uint32_t CTQEngine::CopyStoredItems(uint32_t source, uint32_t copy) {
     return code == TQErr::Ok ? AddThumb(copy, thumb) : code;
 }
 
+// The copy's record and every item it inherits commit in one transaction: a failure or a
+// crash at any step leaves no trace of the copy, and the rollback reads the catalog back.
 uint32_t CTQEngine::CopyFileW(uint32_t oid, uint32_t folderOid, uint32_t& newOid, const QString& name,
                               bool takeOver) {
     Info(u"+ TQEngine::CopyFile");
@@ -346,6 +348,9 @@ uint32_t CTQEngine::CopyFileW(uint32_t oid, uint32_t folderOid, uint32_t& newOid
             }
         }
         m_catalog.GetFileGroups(inheritFrom, groups, false);
+        CSQLiteTransaction transaction(m_db.get(), false);
+        if (!transaction.BeginTrans())
+            return TQErr::Unknown;
         uint32_t code = m_catalog.CopyFile(oid, folderOid, newOid, name);
         if (code != TQErr::Ok)
             return code;
@@ -377,9 +382,8 @@ uint32_t CTQEngine::CopyFileW(uint32_t oid, uint32_t folderOid, uint32_t& newOid
                 Error(set, u"", __LINE__);
             return uint32_t(TQErr::Ok);
         }();
-        if (code != TQErr::Ok && newOid != 0)
-            if (const uint32_t removed = m_catalog.RemoveFile(newOid); removed != TQErr::Ok)
-                Error(removed, u"", __LINE__);
+        if (code == TQErr::Ok && !transaction.Commit())
+            code = CTQSQLite::MapTQERR(transaction.Result());
         return code;
     });
     if (result != TQErr::Ok)

@@ -7,13 +7,17 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <QDir>
 #include <memory>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr size_t kBlockSize = 65536;
+// The longest file name the file systems take.
+constexpr qsizetype kMaxTempName = 255;
 
 bool Fail(uint32_t code) {
     TQSystemError::SetLast(code);
@@ -121,7 +125,65 @@ void SyncFolder(const QString& folder) {
         ::fsync(fd.Get());
 }
 
+// The temporary of a copy: the fixed prefix and the target's name, cut to what a file
+// name may hold.
+QString CopyTempPath(const QString& folder, const QString& target) {
+    QString name = QString::fromUtf16(TQCopy::TempPrefix) + GetFileNameOfPath(target);
+    while (LocalPath(name).size() > kMaxTempName)
+        name.chop(1);
+    QString path = folder;
+    AddTrailingSlash(path);
+    return path + name;
+}
+
+// Removes the temporary when no copy holds it. A copy holds its temporary's lock until
+// the temporary is renamed into place or dropped; the kernel lets go of it when the
+// copying process dies.
+bool RemoveIfAbandoned(const QByteArray& temp) {
+    const CTQUniqueFd fd(::open(temp.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+    if (!fd.IsValid() || ::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0)
+        return false;
+    struct stat held;
+    struct stat named;
+    // Another copy may have made a new temporary under the name meanwhile.
+    return ::fstat(fd.Get(), &held) == 0 && ::lstat(temp.constData(), &named) == 0 &&
+           held.st_ino == named.st_ino && held.st_dev == named.st_dev && S_ISREG(named.st_mode) &&
+           ::unlink(temp.constData()) == 0;
+}
+
+// Makes the temporary and takes its lock through a descriptor of its own, which the copy
+// keeps until it has renamed the temporary. A temporary of the same name that no copy
+// holds is left from a killed one and is replaced.
+bool MakeCopyTemp(const QByteArray& temp, CTQUniqueFd& out, CTQUniqueFd& held) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        out = CTQUniqueFd(::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+        if (out.IsValid())
+            break;
+        if (errno != EEXIST)
+            return false;
+        if (!RemoveIfAbandoned(temp)) {
+            errno = EEXIST;
+            return false;
+        }
+    }
+    if (!out.IsValid())
+        return false;
+    held = CTQUniqueFd(::open(temp.constData(), O_RDONLY | O_CLOEXEC));
+    return held.IsValid() && ::flock(held.Get(), LOCK_EX | LOCK_NB) == 0;
+}
+
 } // namespace
+
+int RemoveCopyLeftovers(const QString& folder) {
+    const QStringList names =
+        QDir(folder).entryList({QString::fromUtf16(TQCopy::TempPrefix) + u'*'}, QDir::Files | QDir::Hidden | QDir::System);
+    int removed = 0;
+    QString path = folder;
+    AddTrailingSlash(path);
+    for (const QString& name : names)
+        removed += RemoveIfAbandoned(LocalPath(path + name)) ? 1 : 0;
+    return removed;
+}
 
 bool CopyFileWithProgress(const QString& source, const QString& target,
                           TQCopy::ProgressRoutine progress, void* data,
@@ -141,13 +203,14 @@ bool CopyFileWithProgress(const QString& source, const QString& target,
         return Fail(TQSystemError::FileNotFound);
 
     const QString folder = GetFolderOfPath(target);
-    QString tempName;
-    if (!MakeTempFileName(folder, u"TQT"_qs, tempName))
-        return Fail(TQSystemError::AccessDenied);
-    const QByteArray temp = LocalPath(tempName);
-    CTQUniqueFd out(::open(temp.constData(), O_WRONLY | O_CLOEXEC));
-    if (!out.IsValid())
-        return Abandon(temp, TQSystemError::AccessDenied);
+    const QByteArray temp = LocalPath(CopyTempPath(folder, target));
+    CTQUniqueFd out;
+    CTQUniqueFd held;
+    if (!MakeCopyTemp(temp, out, held)) {
+        if (out.IsValid())
+            return Abandon(temp, TQSystemError::AccessDenied);
+        return Fail(errno == EEXIST ? TQSystemError::SharingViolation : TQSystemError::AccessDenied);
+    }
 
     CopyRun run{progress, data, cancel, static_cast<int64_t>(st.st_size)};
     if (const uint32_t code = run.Copy(in.GetHandle(), out.Get()); code != TQSystemError::Success)

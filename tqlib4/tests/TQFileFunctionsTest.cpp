@@ -238,6 +238,47 @@ TEST_F(TQFileFunctions, KilledCopyNeverLeavesADamagedTarget) {
     EXPECT_EQ(ReadFile(target), "the old target");
 }
 
+// A copy's temporary is named after its target; while the copy runs the clean-up leaves it,
+// once its process is gone the clean-up removes it, and a later copy to the target works.
+TEST_F(TQFileFunctions, KilledCopyLeavesANamedTemporaryThatTheCleanUpRemoves) {
+    const QString source = Path(u"src.bin");
+    const QString target = Path(u"dst.bin");
+    const QString temporary = Path(u".tqcopy-dst.bin");
+    WriteFile(source, Pattern(4 << 20));
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(pipeFds[0]);
+        CopyFileWithProgress(source, target, SignalAndHang, &pipeFds[1], nullptr, 0);
+        ::_exit(0);
+    }
+    ::close(pipeFds[1]);
+    char byte = 0;
+    const ssize_t got = ::read(pipeFds[0], &byte, 1);
+    ::close(pipeFds[0]);
+    EXPECT_TRUE(QFile::exists(temporary));
+    EXPECT_EQ(RemoveCopyLeftovers(Folder()), 0);
+    EXPECT_TRUE(QFile::exists(temporary));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_EQ(got, 1);
+
+    EXPECT_TRUE(QFile::exists(temporary));
+    EXPECT_FALSE(QFile::exists(target));
+    EXPECT_EQ(RemoveCopyLeftovers(Folder()), 1);
+    EXPECT_FALSE(QFile::exists(temporary));
+    EXPECT_TRUE(Leftovers(Folder(), {u"src.bin"_qs}).isEmpty());
+
+    // A leftover under the temporary's name does not stand in a new copy's way.
+    WriteFile(temporary, "left over");
+    ASSERT_TRUE(CopyFileWithProgress(source, target, nullptr, nullptr, nullptr, 0));
+    EXPECT_EQ(ReadFile(target), ReadFile(source));
+    EXPECT_FALSE(QFile::exists(temporary));
+}
+
 TEST_F(TQFileFunctions, MoveReplacesOnlyWhenAskedAndNeverAReadOnlyTarget) {
     const QString a = Path(u"a");
     const QString b = Path(u"b");

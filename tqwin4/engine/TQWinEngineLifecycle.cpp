@@ -196,6 +196,8 @@ uint32_t CTQWinEngine::OpenSteps(const CTQEngine::STQCreateInfo& info, bool& ann
     }
     Info(u"  Done");
     m_engine.GetPropertyDatabase()->SetNotifyCallback(PropDBCallback, m_registryNumber);
+    if (IsMutable())
+        ResolveFileIntents();
     Notify(CBOpenReady);
     return TQErr::Ok;
 }

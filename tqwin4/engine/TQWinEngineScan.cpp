@@ -228,6 +228,7 @@ uint32_t CTQWinEngine::IterateFolder(uint32_t parent, const CTQFileSystemAccesso
             goOn = true;
             return TQErr::Ok;
         }
+        m_fileSys.RemoveCopyLeftovers(folder.URI);
         FileList files;
         if (!(m_scanFeed ? m_scanFeed->Files(folder, files) : ListForScan(folder, masks, files)))
             return FolderUnlisted;
