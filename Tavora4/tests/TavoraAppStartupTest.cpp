@@ -310,6 +310,7 @@ TEST(TavoraProgramSmokeTest, StartsAndEndsOnSigterm) {
     env.insert(u"XDG_STATE_HOME"_qs, home.Folder() + u"/state"_qs);
     env.insert(u"XDG_RUNTIME_DIR"_qs, home.Folder() + u"/run"_qs);
     QDir().mkpath(home.Folder() + u"/run"_qs);
+    QFile::setPermissions(home.Folder() + u"/run"_qs, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QString logFile = home.Folder() + u"/state/Kestrane/Tavora4/TAVORA4_LOG.LOG"_qs;
     QProcess program;
     program.setProcessEnvironment(env);
@@ -321,10 +322,14 @@ TEST(TavoraProgramSmokeTest, StartsAndEndsOnSigterm) {
         << program.readAllStandardError().toStdString();
     // A start-up with nothing wrong leaves Qt nothing to warn of ("QAction::event:
     // Ambiguous shortcut overload" among others).
+    // The offscreen platform has no window size hints and says so for every window with a
+    // layout: that line tells of the platform, not of the program.
     const QString startErrors = QString::fromUtf8(program.readAllStandardError());
     for (const QString& line : startErrors.split(u'\n'))
         for (const QString kind : {u"Qt warning: "_qs, u"Qt critical: "_qs, u"Qt fatal: "_qs})
-            EXPECT_FALSE(line.startsWith(kind) || line.contains(u"QAction::event"_qs)) << line.toStdString();
+            EXPECT_FALSE((line.startsWith(kind) && !line.endsWith(u"does not support propagateSizeHints()"_qs)) ||
+                         line.contains(u"QAction::event"_qs))
+                << line.toStdString();
     ::kill(pid_t(program.processId()), SIGTERM);
     ASSERT_TRUE(program.waitForFinished(30'000));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
