@@ -36,6 +36,8 @@ public:
     // Shows the icon resource of the id (0 removes the icon); the tool tip stays the
     // string of the construction id.
     bool SetIcon(uint32_t iconId);
+    // The icon that SetIcon shows for the id: its icon resource, else the program's icon.
+    static QIcon IconOf(uint32_t iconId);
     // Adds, changes or (with no icon) removes the icon; a tip replaces the tool tip.
     // Removing an icon that is not shown succeeds. After a removal or a failure no icon
     // is held.

@@ -1,5 +1,6 @@
 // The program: makes the application, runs the start-up, the event loop and the shut-down.
 #include "MainFrame.h"
+#include "ProgramIcon.h"
 #include "TavoraApp.h"
 
 #include <QApplication>
@@ -47,6 +48,9 @@ QString CommandLineFile() {
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
+    // Every window shows the program's icon, and the desktop matches them to its entry.
+    QApplication::setWindowIcon(CProgramIcon::Icon());
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(CProgramIcon::Name));
     CTavoraApp app;
     if (::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
         return 1;

@@ -4,6 +4,7 @@
 #include "TQToolBarDefs.h"
 
 #include <QPointer>
+#include <QString>
 #include <QToolBar>
 #include <cstdint>
 #include <memory>
@@ -30,6 +31,10 @@ public:
     // Replaces the buttons by those of the resource; false, with the bar unchanged, when
     // there is none.
     bool LoadToolBar(uint32_t id);
+    // The buttons' pictures: image i of the strips (SetToolBarImages) for button i, then
+    // the theme's icon of each command that has one; false when a strip is missing.
+    bool SetImages(uint32_t hotId, uint32_t normalId, int width, int height,
+                   const QString& module = QStringLiteral("Tavora4"));
     // TBSTYLE_EX_DRAWDDARROWS draws drop-down buttons with their arrow.
     void SetExtendedStyle(uint32_t style) { m_extendedStyle = style; }
 

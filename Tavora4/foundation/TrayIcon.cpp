@@ -2,6 +2,7 @@
 
 #include "KSWindowMessage.h"
 #include "KSWindowMessageEvent.h"
+#include "ProgramIcon.h"
 #include "TQResources.h"
 #include "TQStringTable.h"
 
@@ -21,12 +22,16 @@ void CTrayIcon::SetNotificationWnd(QObject* window, uint32_t callbackMessage) {
 }
 
 bool CTrayIcon::SetIcon(uint32_t iconId) {
-    QIcon icon;
-    if (iconId != 0) {
-        LoadTip();
-        icon = CTQResources::Icon(iconId);
-    }
-    return SetIconHandle(icon.isNull() ? nullptr : &icon, nullptr);
+    if (iconId == 0)
+        return SetIconHandle(nullptr, nullptr);
+    LoadTip();
+    const QIcon icon = IconOf(iconId);
+    return SetIconHandle(&icon, nullptr);
+}
+
+QIcon CTrayIcon::IconOf(uint32_t iconId) {
+    const QIcon icon = CTQResources::Icon(iconId);
+    return icon.isNull() ? CProgramIcon::Icon() : icon;
 }
 
 bool CTrayIcon::SetIconHandle(const QIcon* icon, const QString* tip) {

@@ -26,7 +26,7 @@ void CActionCmdUI::SetCheck(int check) {
 void CActionCmdUI::SetText(const QString& text) {
     CCmdUI::SetText(text);
     if (m_action)
-        m_action->setText(text.left(text.indexOf(u'\t')));
+        m_action->setText(text);
 }
 
 void CActionCmdUI::UpdateMenu(QMenu* menu) {

@@ -5,10 +5,9 @@
 
 CCommandAction::CCommandAction(uint32_t id, const QString& text, QObject* parent)
     : QAction(parent), m_id(id) {
-    const qsizetype tab = text.indexOf(u'\t');
-    setText(tab < 0 ? text : text.left(tab));
-    if (tab >= 0)
-        setShortcut(QKeySequence(text.mid(tab + 1)));
+    // The key after a tab is shown by the menu, not held: the window's accelerator table
+    // owns every key.
+    setText(text);
     setProperty("TQCtrlId", id);
     if (const std::optional<QString> prompt = TQStringTable::Lookup(id)) {
         const qsizetype newline = prompt->indexOf(u'\n');

@@ -1,8 +1,10 @@
 #include "MainFrame.h"
 
+#include "CommandIcons.h"
 #include "KSWindowMessageEvent.h"
 #include "MainFrameResources.h"
 #include "MenuIcons.h"
+#include "ProgramIcon.h"
 #include "QDLLogfile.h"
 #include "Settings.h"
 #include "TQCmdUI.h"
@@ -13,7 +15,6 @@
 #include "TQStringTable.h"
 #include "TavoraApp.h"
 #include "Tavora4Strings.h"
-#include "ToolBarImages.h"
 #include "WidgetCmdUI.h"
 #include "WindowPlacement.h"
 
@@ -51,7 +52,8 @@ enum : uint32_t {
     IdDefaultHelp = 57671,
 };
 
-// The frame's accelerator table.
+// The frame's accelerator table: the one owner of these keys in the frame (menu entries
+// only show them), each an action of the frame carrying its command as "TQCtrlId".
 struct SAccelerator {
     const char* keys;
     uint32_t command;
@@ -104,8 +106,12 @@ void CMainFrame::Log(const QString& text) const {
 }
 
 bool CMainFrame::LoadFrame() {
+    // The pictures of the bars and menus come from the icon theme, which must be chosen
+    // before the first of them is looked up.
+    CCommandIcons::UseInstalledThemeWhenNone();
     CMainFrameResources::Register();
     Log(u"Start creating main window"_qs);
+    setWindowIcon(CProgramIcon::Icon());
     setCentralWidget(&m_client);
     // The title is the frame resource's own string, as the progress title shows it.
     RegisterTavora4Strings();
@@ -158,7 +164,7 @@ bool CMainFrame::CreateToolBars() {
     Log(u"  Creating toolbars"_qs);
     m_wndToolBar.SetOwner(this);
     m_wndToolBar.SetExtendedStyle(TBSTYLE_EX_DRAWDDARROWS);
-    SetToolBarImages(&m_wndToolBar, CMainFrameResources::HotStrip, CMainFrameResources::NormalStrip, 16, 15);
+    m_wndToolBar.SetImages(CMainFrameResources::HotStrip, CMainFrameResources::NormalStrip, 16, 15);
     CMenuIcons::AddToolBar(MainToolBarId, CMainFrameResources::HotStrip, CMainFrameResources::NormalStrip);
     m_wndToolBar.SetButtonStyle(m_wndToolBar.CommandToIndex(IdToggleInfoTips), TBBS_CHECKBOX);
     m_wndToolBar.SetButtonStyle(m_wndToolBar.CommandToIndex(IdOutputWindow), TBBS_CHECKBOX);
@@ -173,7 +179,7 @@ bool CMainFrame::CreateToolBars() {
     if (m_wndImageToolBar.LoadToolBar(ImageToolBarId)) {
         constexpr uint32_t HotImages = 2609;
         constexpr uint32_t NormalImages = 2610;
-        SetToolBarImages(&m_wndImageToolBar, HotImages, NormalImages, 16, 15);
+        m_wndImageToolBar.SetImages(HotImages, NormalImages, 16, 15);
         CMenuIcons::AddToolBar(ImageToolBarId, HotImages, NormalImages);
         m_wndImageToolBar.SetButtonStyle(m_wndImageToolBar.CommandToIndex(IdImageToolGroup), TBBS_CHECKGROUP);
         m_wndImageToolBar.SetButtonStyle(m_wndImageToolBar.CommandToIndex(IdImageToolCheck1), TBBS_CHECKBOX);
@@ -251,6 +257,7 @@ void CMainFrame::CreateAccelerators() {
         action->setShortcut(QKeySequence(QString::fromLatin1(accelerator.keys)));
         action->setShortcutContext(Qt::WindowShortcut);
         const uint32_t command = accelerator.command;
+        action->setProperty("TQCtrlId", command);
         connect(action.get(), &QAction::triggered, this, [this, command] { CTQGUIMessages::PostCommand(command, this); });
         addAction(action.get());
         m_accelerators.push_back(std::move(action));

@@ -177,16 +177,19 @@ void CMainFrame::ShowMenu(QMenu* menu) {
 
 // Every pop-up, also one inside another, is adapted each time it opens; a menu shown again
 // is connected once.
-// The keys of menu entries only name the frame's accelerators, which carry the commands
-// out: as shortcuts of their own they would make every key ambiguous.
+// The frame's accelerators own the keys: an entry only shows its key in the menu's key
+// column, so that no key has two owners in the window and Qt never finds it ambiguous.
 void CMainFrame::ConnectPopups(QMenu* popup) {
     disconnect(popup, &QMenu::aboutToShow, this, nullptr);
     connect(popup, &QMenu::aboutToShow, this, [this, popup] { OnInitMenuPopup(popup); });
     for (QAction* action : popup->actions()) {
-        if (QMenu* inner = action->menu())
+        if (QMenu* inner = action->menu()) {
             ConnectPopups(inner);
-        else if (!action->shortcut().isEmpty())
-            action->setShortcutContext(Qt::WidgetShortcut);
+        } else if (const QKeySequence key = action->shortcut(); !key.isEmpty()) {
+            if (!action->text().contains(u'\t'))
+                action->setText(action->text() + u'\t' + key.toString(QKeySequence::NativeText));
+            action->setShortcuts(QList<QKeySequence>());
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include "MainFrameResources.h"
 
 #include "CommandAction.h"
+#include "CommandIcons.h"
 #include "KSBlob.h"
 #include "TQResources.h"
 #include "TQStringTable.h"
@@ -12,8 +13,10 @@
 #include <QImage>
 #include <QMenu>
 #include <QPainter>
-#include <array>
+#include <algorithm>
 #include <deque>
+#include <iterator>
+#include <vector>
 
 namespace {
 
@@ -60,28 +63,21 @@ const CTQToolBarResource::Registrar MainToolBar(u"Tavora4"_qs, CMainFrameResourc
                                                 {57600, 57601, 33073, 0, 32888, 32977, 0, 33095, 33104,
                                                  33105, 0, 57664});
 
-// The main tool bar's pictures are drawn here: a coloured tile with a sign per button.
-constexpr std::array<const char16_t*, 9> Signs = {u"N", u"D", u"I", u"P", u"T", u"S", u"\u25A0", u"W", u"?"};
-constexpr std::array<QRgb, 9> Colours = {0x2e7d32, 0x1565c0, 0x6a1b9a, 0x455a64, 0xef6c00,
-                                         0x00838f, 0xc62828, 0x4e342e, 0x283593};
-
+// The main tool bar's strips hold each button's glyph, the picture a desktop without the
+// command's theme icon shows: dark on the normal strip, blue on the hot one.
 QByteArray DrawStrip(bool hot) {
     constexpr int W = 16;
     constexpr int H = 15;
-    QImage strip(W * int(Signs.size()), H, QImage::Format_RGB32);
+    const CTQToolBarResource resource = *CTQToolBarResource::Lookup(CMainFrameResources::MainToolBar);
+    std::vector<uint32_t> buttons;
+    std::copy_if(resource.commands.begin(), resource.commands.end(), std::back_inserter(buttons),
+                 [](uint32_t command) { return command != 0; });
+    QImage strip(W * int(buttons.size()), H, QImage::Format_RGB32);
     strip.fill(qRgb(0, 128, 128));
     QPainter painter(&strip);
-    QFont font = painter.font();
-    font.setPixelSize(10);
-    font.setBold(true);
-    painter.setFont(font);
-    for (size_t i = 0; i < Signs.size(); ++i) {
-        const QRect tile(int(i) * W + 1, 1, W - 2, H - 2);
-        const QColor colour(Colours[i]);
-        painter.fillRect(tile, hot ? colour.lighter(130) : colour);
-        painter.setPen(Qt::white);
-        painter.drawText(tile, Qt::AlignCenter, QString::fromUtf16(Signs[i]));
-    }
+    const QColor colour = hot ? QColor(0x15, 0x65, 0xc0) : QColor(0x30, 0x30, 0x30);
+    for (size_t i = 0; i < buttons.size(); ++i)
+        painter.drawPixmap(int(i) * W, 0, CCommandIcons::GlyphPicture(buttons[i], H, colour, false));
     painter.end();
     QByteArray bytes;
     QBuffer buffer(&bytes);

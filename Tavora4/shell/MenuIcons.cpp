@@ -1,5 +1,6 @@
 #include "MenuIcons.h"
 
+#include "CommandIcons.h"
 #include "TQResources.h"
 #include "TQToolBarResource.h"
 #include "ToolBarImages.h"
@@ -23,7 +24,8 @@ bool CMenuIcons::AddToolBar(uint32_t toolBarId, uint32_t hotId, uint32_t normalI
     const std::optional<CTQToolBarResource> resource = CTQToolBarResource::Lookup(toolBarId);
     if (!resource)
         return false;
-    // The strips are cut as a tool bar cuts them, so both show the same pictures.
+    // The strips are cut as a tool bar cuts them, and the theme's icons taken as it takes
+    // them, so both show the same pictures.
     QToolBar scratch;
     for (const uint32_t command : resource->commands) {
         if (command == 0)
@@ -34,8 +36,9 @@ bool CMenuIcons::AddToolBar(uint32_t toolBarId, uint32_t hotId, uint32_t normalI
     if (!SetToolBarImages(&scratch, hotId, normalId, resource->imageSize.cx, resource->imageSize.cy, module))
         return false;
     for (QAction* action : scratch.actions())
-        if (const uint32_t command = CTQResources::CommandOf(action); command != 0 && !action->icon().isNull())
-            Icons()[command] = action->icon();
+        if (const uint32_t command = CTQResources::CommandOf(action); command != 0)
+            if (const QIcon icon = CCommandIcons::Icon(command, action->icon()); !icon.isNull())
+                Icons()[command] = icon;
     return true;
 }
 

@@ -86,7 +86,9 @@ bool CSplashWnd::Create(QWidget* parent) {
         return false;
     m_picture = icon.pixmap(icon.availableSizes().front());
     m_version = VersionText();
-    setFixedSize(m_picture.size());
+    // A frameless splash cannot be resized by the user, so it takes its size without size
+    // limits: a platform without window size hints (offscreen) would warn of them.
+    resize(m_picture.size());
     CenterOver(parent);
     show();
     m_timer.start(g_delay);

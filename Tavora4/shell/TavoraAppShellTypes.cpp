@@ -1,5 +1,6 @@
 #include "TavoraApp.h"
 
+#include "ProgramIcon.h"
 #include "QDLLogfile.h"
 #include "TQFileReplacer.h"
 #include "TQFormat.h"
@@ -43,6 +44,7 @@ QByteArray DesktopEntry(const QString& program) {
            "Name=Tavora\n"
            "Comment=Catalogue large collections of images\n"
            "Exec=" + QuotedExec(program) + " %f\n"
+           "Icon=" + QByteArray(CProgramIcon::Name) + "\n"
            "MimeType=application/x-tavora-database;\n"
            "Categories=Graphics;Photography;\n"
            "Terminal=false\n";
@@ -80,5 +82,7 @@ void CTavoraApp::RegisterShellFileTypes() {
                                       ran ? u"finished"_qs : update.errorString(), update.exitCode()),
                              2, 0, Source);
     }
+    // The entry names the icon by its theme name: the icon goes first.
+    WriteWhenChanged(CProgramIcon::InstallPath(data), CProgramIcon::Svg());
     WriteWhenChanged(data + u"/applications/tavora4.desktop"_qs, DesktopEntry(GetProgramFile()));
 }

@@ -149,8 +149,9 @@ TEST_F(CommandRoutingTest, MenuEntriesPostTheirCommandAndFollowTheUpdatesBeforeS
     CCommandAction* debug = &debugAction;
     CCommandAction* unknown = &unknownAction;
     menu.addActions({debug, unknown});
-    EXPECT_EQ(debug->text(), u"Toggle &Debug Mode"_qs);
-    EXPECT_EQ(debug->shortcut(), QKeySequence(u"Ctrl+D"_qs));
+    // The key is shown in the menu's key column and left to the accelerator table.
+    EXPECT_EQ(debug->text(), u"Toggle &Debug Mode\tCtrl+D"_qs);
+    EXPECT_TRUE(debug->shortcut().isEmpty());
     EXPECT_EQ(debug->property("TQCtrlId").toUInt(), 34223u);
 
     debug->trigger();

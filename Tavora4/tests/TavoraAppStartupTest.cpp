@@ -3,6 +3,7 @@
 #include "GuiTestApplication.h"
 #include "InstanceGuard.h"
 #include "MainFrame.h"
+#include "ProgramIcon.h"
 #include "RecordingView.h"
 #include "Settings.h"
 #include "StartupTestSupport.h"
@@ -17,6 +18,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QMenuBar>
@@ -90,6 +92,13 @@ TEST_F(TavoraAppStartupTest, FirstStartShowsTheMainWindowAndExitSavesTheUsersSta
     for (const char16_t* folder : {u"Backgrounds", u"Presets", u"Scripts", u"UserTools"})
         EXPECT_TRUE(QFileInfo(m_env.AppData() + QString::fromUtf16(folder)).isDir());
     EXPECT_TRUE(QFileInfo::exists(m_env.DataHome() + u"/applications/tavora4.desktop"_qs));
+    // The entry names the program's icon, installed beside it in the user's icon folder.
+    QFile entry(m_env.DataHome() + u"/applications/tavora4.desktop"_qs);
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(entry.readAll().contains("\nIcon=tavora4\n"));
+    QFile icon(m_env.DataHome() + u"/icons/hicolor/scalable/apps/tavora4.svg"_qs);
+    ASSERT_TRUE(icon.open(QIODevice::ReadOnly));
+    EXPECT_EQ(icon.readAll(), CProgramIcon::Svg());
     EXPECT_TRUE(QFileInfo::exists(m_env.DataHome() + u"/mime/packages/tavora4.xml"_qs));
     EXPECT_TRUE(m_env.Boxes().empty());
 
@@ -293,12 +302,15 @@ TEST(TavoraProgramSmokeTest, StartsAndEndsOnSigterm) {
     TempFolder home;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(u"QT_QPA_PLATFORM"_qs, u"offscreen"_qs);
+    // Every message of Qt on its own line, marked with its kind.
+    env.insert(u"QT_MESSAGE_PATTERN"_qs, u"Qt %{type}: %{message}"_qs);
     env.insert(u"HOME"_qs, home.Folder());
     env.insert(u"XDG_CONFIG_HOME"_qs, home.Folder() + u"/config"_qs);
     env.insert(u"XDG_DATA_HOME"_qs, home.Folder() + u"/data"_qs);
     env.insert(u"XDG_STATE_HOME"_qs, home.Folder() + u"/state"_qs);
     env.insert(u"XDG_RUNTIME_DIR"_qs, home.Folder() + u"/run"_qs);
     QDir().mkpath(home.Folder() + u"/run"_qs);
+    QFile::setPermissions(home.Folder() + u"/run"_qs, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QString logFile = home.Folder() + u"/state/Kestrane/Tavora4/TAVORA4_LOG.LOG"_qs;
     QProcess program;
     program.setProcessEnvironment(env);
@@ -308,6 +320,16 @@ TEST(TavoraProgramSmokeTest, StartsAndEndsOnSigterm) {
         program.waitForFinished(100);
     ASSERT_TRUE(ReadLogFile(logFile).contains(u"- InitInstance completed"_qs))
         << program.readAllStandardError().toStdString();
+    // A start-up with nothing wrong leaves Qt nothing to warn of ("QAction::event:
+    // Ambiguous shortcut overload" among others).
+    // The offscreen platform has no window size hints and says so for every window with a
+    // layout: that line tells of the platform, not of the program.
+    const QString startErrors = QString::fromUtf8(program.readAllStandardError());
+    for (const QString& line : startErrors.split(u'\n'))
+        for (const QString kind : {u"Qt warning: "_qs, u"Qt critical: "_qs, u"Qt fatal: "_qs})
+            EXPECT_FALSE((line.startsWith(kind) && !line.endsWith(u"does not support propagateSizeHints()"_qs)) ||
+                         line.contains(u"QAction::event"_qs))
+                << line.toStdString();
     ::kill(pid_t(program.processId()), SIGTERM);
     ASSERT_TRUE(program.waitForFinished(30'000));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);

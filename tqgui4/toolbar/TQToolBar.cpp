@@ -1,5 +1,6 @@
 #include "TQToolBar.h"
 
+#include "CommandIcons.h"
 #include "KSWindowMessageEvent.h"
 #include "TQCmdUI.h"
 #include "TQGUIMessages.h"
@@ -59,7 +60,8 @@ bool CTQToolBar::LoadToolBar(uint32_t id) {
         AddButton(command);
     const CSize image = resource->imageSize;
     m_buttonSize = {image.cx + kButtonPadding, image.cy + kButtonPadding};
-    SetToolBarImages(this, id, id, image.cx, image.cy, resource->module);
+    setIconSize(QSize(image.cx, image.cy));
+    SetImages(id, id, image.cx, image.cy, resource->module);
     for (int i = 0; i < GetCount(); ++i)
         ApplyStyle(ActionAt(i), GetButtonStyle(i));
     // The buttons get their places now, so that a band can be sized before it shows.
@@ -67,6 +69,12 @@ bool CTQToolBar::LoadToolBar(uint32_t id) {
     if (layout())
         layout()->activate();
     return true;
+}
+
+bool CTQToolBar::SetImages(uint32_t hotId, uint32_t normalId, int width, int height, const QString& module) {
+    const bool strips = SetToolBarImages(this, hotId, normalId, width, height, module);
+    CCommandIcons::Apply(this, kId);
+    return strips;
 }
 
 void CTQToolBar::AddButton(uint32_t id) {
