@@ -8,6 +8,7 @@
 #include "TQBlobStore.h"
 #include "TQCatalog.h"
 #include "TQDBRec_3.h"
+#include "TQDatabaseLock.h"
 #include "TQEngineRecords.h"
 #include "TQMatchPlugIn.h"
 #include "qdlblobdb.h"
@@ -378,6 +379,12 @@ private:
     void LoadThumbInfo();
     void OpenPlugInFiles();
     uint32_t CloseAll();
+    // Close without giving up the write lock, which an open or create of the same
+    // database keeps.
+    uint32_t CloseFiles();
+    // Takes the write lock of the database for a read/write open or a create; false when
+    // another engine writes it. A read-only open gives the lock up.
+    bool TakeWriteLock(const QString& path, bool readOnly);
     QString DatabaseFolder() const;
     QString PlugInFileName(int number) const;
     void Throw(uint32_t code, int line) const;
@@ -390,6 +397,7 @@ private:
     template <class Op> uint32_t StoreForm(Op op);
 
     mutable std::recursive_mutex m_lock;
+    CTQDatabaseLock m_writeLock;
     STQCreateInfo m_createInfo;
     CQDLLogfile* m_log = nullptr;
     STQEngineHeader m_header;

@@ -729,6 +729,10 @@ protected:
         uint32_t Added = 0;
         uint32_t NotAdded = 0;
         uint32_t Current = 0;
+        // Files handed to AddFile or found current.
+        uint32_t Reached = 0;
+        // The code of the scan's first failing file, 10001 while none failed.
+        uint32_t FirstFailure = 10001;
     };
     uint32_t IterateFolder(uint32_t parent, const CTQFileSystemAccessor::FSAFolder& folder,
                            const std::vector<QString>& masks,
@@ -767,7 +771,7 @@ protected:
                        SScanCounters& counters, bool& goOn, QObject* progress, uint32_t id,
                        CSQLiteTransaction* transaction);
     uint32_t CommitFailed(bool& goOn);
-    void CountAdded(uint32_t result, EFileAddAction& action, uint32_t file,
+    void CountAdded(uint32_t result, uint32_t warning, EFileAddAction& action, uint32_t file,
                     const std::vector<uint32_t>& categories, uint32_t flags,
                     SScanCounters& counters);
     void PutIntoCategories(uint32_t file, const std::vector<uint32_t>& categories);
@@ -781,9 +785,11 @@ private:
                          const std::function<uint32_t(const CTQCatFileTransform*)>& extract);
     void Error(uint32_t code, QStringView text, int line) const;
     // The steps of adding a file.
-    // AddFile with what a worker read ahead (null: read here).
+    // AddFile with what a worker read ahead (null: read here); `warning` gets the code of
+    // a step that failed while the file still got its record.
     uint32_t AddFileWith(const QString& path, uint32_t folder, uint32_t flags,
-                         EFileAddAction& action, uint32_t& file, STQScanAhead* ahead);
+                         EFileAddAction& action, uint32_t& file, STQScanAhead* ahead,
+                         uint32_t& warning);
     // The job of a file for reading ahead, with the record as it is now.
     STQScanJob AheadJob(const QString& path, uint32_t folder, uint32_t flags);
     // Whether the folder listing shows a known file exactly as its record holds it, so
@@ -801,6 +807,8 @@ private:
     uint32_t StoreAddedFile(STQScanFile& scan, EFileAddAction& action);
     uint32_t StoreKnownFile(STQScanFile& scan, EFileAddAction& action);
     uint32_t StoreNewFile(STQScanFile& scan, EFileAddAction& action);
+    // The file keeps its record without the thumbnail: the code becomes the add's warning.
+    void ThumbNotStored(STQScanFile& scan, uint32_t code, QStringView step);
     bool PlugInAccepted(bool update, STQScanFile& scan, uint32_t crc, EFileAddAction& action);
     uint32_t OpenSteps(const CTQEngine::STQCreateInfo& info, bool& announceEnd);
     uint32_t CreateSteps(const CTQEngine::STQCreateInfo& info, const SThumbOptions& options,

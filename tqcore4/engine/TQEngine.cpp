@@ -127,11 +127,14 @@ uint32_t CTQEngine::Create(const STQCreateInfo& info) {
     m_createInfo = info;
     uint32_t result = TQErr::Ok;
     try {
-        Close();
+        CloseFiles();
         // The extension is checked as Open checks it, so that Create never replaces a
         // file Open would refuse (a photo, say).
         if (!HasDatabaseExtension(info.Path))
             return TQCoreErr::WrongFormat;
+        // A database another engine writes is not replaced under it.
+        if (!TakeWriteLock(info.Path, false))
+            return TQErr::FileSharing;
         m_catalog.Reset();
         m_header = STQEngineHeader();
         std::memcpy(m_header.Magic, "TQDB", 4);
@@ -157,6 +160,8 @@ uint32_t CTQEngine::Create(const STQCreateInfo& info) {
     Info(u"- TQEngine::Create");
     if (result != TQErr::Ok)
         Error(result, u"TQEngine::Create", __LINE__);
+    if (!IsOpen())
+        m_writeLock.Release();
     return result;
 }
 
@@ -228,7 +233,7 @@ uint32_t CTQEngine::Open(const STQCreateInfo& info, Callback callback, uintptr_t
     m_callbackData = data;
     uint32_t result = TQErr::Ok;
     try {
-        Close();
+        CloseFiles();
         if (!HasDatabaseExtension(info.Path)) {
             m_callback = nullptr;
             return TQCoreErr::WrongFormat;
@@ -239,6 +244,8 @@ uint32_t CTQEngine::Open(const STQCreateInfo& info, Callback callback, uintptr_t
             Error(TQCoreErr::Sql, info.Path, __LINE__);
             Throw(TQCoreErr::Sql, __LINE__);
         }
+        if (!TakeWriteLock(info.Path, info.ReadOnly))
+            Throw(TQErr::FileSharing, __LINE__);
         OpenDatabases();
     } catch (...) {
         result = CaughtCode(__LINE__);
@@ -351,8 +358,33 @@ uint32_t CTQEngine::ReOpen() {
     return Open(info, m_callback, m_callbackData);
 }
 
+bool CTQEngine::TakeWriteLock(const QString& path, bool readOnly) {
+    if (readOnly) {
+        m_writeLock.Release();
+        return true;
+    }
+    switch (m_writeLock.Take(path)) {
+    case CTQDatabaseLock::Taken:
+        return true;
+    case CTQDatabaseLock::HeldElsewhere:
+        Error(TQErr::FileSharing, TQFormat(u"The database '%s' is open for writing elsewhere", path), __LINE__);
+        return false;
+    case CTQDatabaseLock::NoLockFile:
+        break;
+    }
+    if (m_log)
+        m_log->AddWarning(TQFormat(u"No lock file beside the database '%s'", path), 1, __LINE__, Source);
+    return true;
+}
+
 uint32_t CTQEngine::Close() {
     Lock lock(m_lock);
+    const uint32_t result = CloseFiles();
+    m_writeLock.Release();
+    return result;
+}
+
+uint32_t CTQEngine::CloseFiles() {
     Info(u"+ TQEngine::Close");
     uint32_t result = TQErr::Ok;
     try {

@@ -5,12 +5,14 @@
 #include "BitVector.h"
 #include "OleDateTime.h"
 #include "SQLiteTransaction.h"
+#include "TQCoreResultCodes.h"
 #include "TQMemFile.h"
 #include "TQPropDB.h"
 #include "TQSQLite.h"
 #include "TQTable.h"
 #include "TQXMPDB.h"
 
+#include <sqlite3.h>
 #include <stdexcept>
 
 namespace {
@@ -141,8 +143,21 @@ uint32_t CTQEngine::OptimizeShapeDataAccess(const CBitVector& set, std::vector<u
 }
 
 namespace {
+// Only a missing record reads as "not found": a caller that takes it for "nothing stored
+// yet" must not miss a full disk or a catalog that may not be changed.
 uint32_t StoreCode(int code) {
-    return code == 0 ? TQErr::Ok : TQErr::NotFound;
+    switch (code & 0xff) {
+    case SQLITE_OK:
+        return TQErr::Ok;
+    case SQLITE_NOTFOUND:
+        return TQErr::NotFound;
+    case SQLITE_FULL:
+        return TQCoreErr::DiskSpace;
+    case SQLITE_READONLY:
+        return TQCoreErr::ReadOnly;
+    default:
+        return CTQSQLite::MapTQERR(code);
+    }
 }
 } // namespace
 
@@ -169,8 +184,8 @@ uint32_t CTQEngine::DeleteXMP(uint32_t oid) {
         CSQLiteTransaction transaction(m_db.get(), false);
         if (!transaction.BeginTrans())
             return TQErr::Unknown;
-        if (m_xmp->Delete(oid) != 0)
-            return TQErr::NotFound;
+        if (const uint32_t code = StoreCode(m_xmp->Delete(oid)); code != TQErr::Ok)
+            return code;
         const uint32_t code = DeleteXMPFTI(oid);
         if (code != TQErr::Ok)
             return code;

@@ -5,6 +5,7 @@
 #include "TQCatFile.h"
 #include "TQEngineRecords.h"
 #include "TQFolder.h"
+#include "TQResultCodes.h"
 #include "TQThumb.h"
 #include "TQWinEngine.h"
 
@@ -94,6 +95,8 @@ struct STQScanFile {
     bool Known = false;
     CTQCatFile Record;
     STQScanRead Read;
+    // The code of a step that failed while the file still got its record (its thumbnail).
+    uint32_t Warning = TQErr::Ok;
 };
 
 // Steps of adding a file that only read: the CRC, and the decode when one is due.

@@ -2,6 +2,7 @@
 // when its image is due, and write the record, thumbnail and notifications.
 #include "TQWinEngine.h"
 
+#include "QDLLogfile.h"
 #include "TQCoreResultCodes.h"
 #include "TQFolder.h"
 #include "TQFormat.h"
@@ -51,14 +52,17 @@ uint32_t CTQWinEngine::RefreshFile(uint32_t id, bool forceThumbnail, bool keepTr
 
 uint32_t CTQWinEngine::AddFile(const QString& path, uint32_t folder, uint32_t flags,
                                EFileAddAction& action, uint32_t& file) {
-    return AddFileWith(path, folder, flags, action, file, nullptr);
+    uint32_t warning = TQErr::Ok;
+    return AddFileWith(path, folder, flags, action, file, nullptr, warning);
 }
 
 uint32_t CTQWinEngine::AddFileWith(const QString& path, uint32_t folder, uint32_t flags,
-                                   EFileAddAction& action, uint32_t& file, STQScanAhead* ahead) {
+                                   EFileAddAction& action, uint32_t& file, STQScanAhead* ahead,
+                                   uint32_t& warning) {
     try {
         action = FileAdded;
         file = 0;
+        warning = TQErr::Ok;
         if (!CheckDiskSpace(DiskSpaceNeed, true))
             return TQCoreErr::DiskSpace;
         LogAdding(path, folder);
@@ -78,6 +82,7 @@ uint32_t CTQWinEngine::AddFileWith(const QString& path, uint32_t folder, uint32_
         ReadForAddFile(scan, action, ahead);
         result = StoreAddedFile(scan, action);
         file = scan.Record.Oid();
+        warning = scan.Warning;
         return result;
     } catch (...) {
         m_imageLoader ? m_imageLoader->Clear() : void();
@@ -289,6 +294,8 @@ uint32_t CTQWinEngine::StoreKnownFile(STQScanFile& scan, EFileAddAction& action)
     Notify(CBObjectChanged, CBFileChanged, scan.Record.Oid(), {}, &one);
     if (stored == TQErr::Ok)
         Notify(CBObjectChanged, CBThumbChanged, scan.Record.Oid());
+    else
+        ThumbNotStored(scan, stored, u"SetThumb");
     return TQErr::Ok;
 }
 
@@ -302,9 +309,19 @@ uint32_t CTQWinEngine::StoreNewFile(STQScanFile& scan, EFileAddAction& action) {
         return TQErr::Ok;
     Notify(CBObjectChanged, CBFileAdded, scan.Record.Oid());
     CTQThumb thumb = scan.Read.Thumb;
-    m_engine.AddThumb(scan.Record.Oid(), thumb);
-    Notify(CBObjectChanged, CBThumbAdded, scan.Record.Oid());
+    // A view told of a thumbnail would ask for it: only a stored one is announced.
+    if (const uint32_t stored = m_engine.AddThumb(scan.Record.Oid(), thumb); stored == TQErr::Ok)
+        Notify(CBObjectChanged, CBThumbAdded, scan.Record.Oid());
+    else
+        ThumbNotStored(scan, stored, u"AddThumb");
     return TQErr::Ok;
+}
+
+void CTQWinEngine::ThumbNotStored(STQScanFile& scan, uint32_t code, QStringView step) {
+    scan.Warning = code;
+    if (m_log)
+        m_log->AddWarning(TQFormat(u"%s failed with %lu for %s", step, code, scan.Path), 1, __LINE__,
+                          u"TQWinEngine");
 }
 
 bool CTQWinEngine::PlugInAccepted(bool update, STQScanFile& scan, uint32_t crc,

@@ -156,9 +156,8 @@ uint32_t CTQWinEngine::OpenSteps(const CTQEngine::STQCreateInfo& info, bool& ann
         announceEnd = false;
         if (!LockDatabase(info.Path))
             return TQErr::FileSharing;
-        if (!AllocSafePool(folder, SafePoolSize))
-            return TQErr::Framework;
-        if (!CheckDiskSpace(DiskSpaceNeed, true))
+        // A reserve that finds no room is a full disk, as it is for a create.
+        if (!AllocSafePool(folder, SafePoolSize) || !CheckDiskSpace(DiskSpaceNeed, true))
             return TQCoreErr::DiskSpace;
         announceEnd = true;
     }

@@ -151,8 +151,8 @@ uint32_t CTQWinEngine::ScanTree(const QString& path, const std::vector<QString>&
     CTQFileSystemAccessor::FSAFolder tree;
     SScanCounters counters;
     uint32_t result = TQErr::Ok;
+    uint32_t files = 0;
     if (m_fileSys.ScanFolder(CTQURI(path, true), tree, flags & ScanSubFolders, progress)) {
-        uint32_t files = 0;
         uint32_t folders = 0;
         result = CountTree(tree, masks, window, id, files, folders);
         if (result == TQErr::Ok && progress &&
@@ -189,8 +189,23 @@ uint32_t CTQWinEngine::ScanTree(const QString& path, const std::vector<QString>&
                                    id, &transaction);
         }
     }
+    // A scan that went on past failing files is no success: its result is the first
+    // failure, and the end message says how many files were left out, the files a stop
+    // kept it from among them.
+    const uint32_t failure = counters.FirstFailure != TQErr::Ok ? counters.FirstFailure
+                             : result != ScanCancelled         ? result
+                                                               : TQErr::Ok;
+    QString summary;
+    if (failure != TQErr::Ok) {
+        const uint32_t leftOut = counters.NotAdded + (files - std::min(files, counters.Reached));
+        summary = TQFormat(u"%lu files not added; the first failure: %s (%lu)", leftOut,
+                           GetErrorMessage(failure), failure);
+        Error(failure, summary, __LINE__);
+        if (result != ScanCancelled)
+            result = failure;
+    }
     if (progress &&
-        NotifyFunc(window, id, CBScanEnd, counters.Added, counters.NotAdded) == 0)
+        NotifyFunc(window, id, CBScanEnd, counters.Added, counters.NotAdded, summary) == 0)
         result = ScanCancelled;
     return result;
 }
@@ -360,10 +375,11 @@ uint32_t CTQWinEngine::ScanFiles(SScanFolder& state, const std::vector<uint32_t>
         const bool current = ListedCurrent(state.Id, state.Files[i], state.Flags);
         EFileAddAction action = FileAdded;
         uint32_t file = 0;
+        uint32_t warning = TQErr::Ok;
         const uint32_t added = current && CheckDiskSpace(DiskSpaceNeed, true)
                                    ? KeepCurrent(path, state.Id, action)
-                                   : AddFileWith(path, state.Id, state.Flags, action, file, ahead.get());
-        CountAdded(added, action, file, categories, state.Flags, counters);
+                                   : AddFileWith(path, state.Id, state.Flags, action, file, ahead.get(), warning);
+        CountAdded(added, warning, action, file, categories, state.Flags, counters);
         if (progress)
             goOn = ReportFile(*this, window, id, action, file, path, unchanged) == 1;
         if (!goOn)
@@ -395,9 +411,12 @@ uint32_t CTQWinEngine::CommitFailed(bool& goOn) {
     return TQCoreErr::Sql;
 }
 
-void CTQWinEngine::CountAdded(uint32_t result, EFileAddAction& action, uint32_t file,
+void CTQWinEngine::CountAdded(uint32_t result, uint32_t warning, EFileAddAction& action, uint32_t file,
                               const std::vector<uint32_t>& categories, uint32_t flags,
                               SScanCounters& counters) {
+    ++counters.Reached;
+    if (counters.FirstFailure == TQErr::Ok)
+        counters.FirstFailure = result != TQErr::Ok ? result : warning;
     if (result != TQErr::Ok) {
         Error(result, u"AddFile", __LINE__);
         action = FileNotAdded;

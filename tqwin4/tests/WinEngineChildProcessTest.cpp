@@ -45,36 +45,45 @@ private:
 };
 
 // A child holding the database for writing keeps this process's writers out, without a
-// byte of the file changed; readers still get in, and writers do once the child is gone.
+// byte of the file changed, also when it runs in another session (its own runtime folder);
+// readers still get in, and writers do once the child is gone.
 TEST_F(WinEngineTest, ADatabaseOpenInAnotherProcessTurnsWritersAway) {
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    CChild child([&] {
+    for (const bool ownSession : {false, true}) {
+        SCOPED_TRACE(ownSession ? "the child has a runtime folder of its own" : "one runtime folder");
+        const QString runtime = m_dir.Path(u"child-runtime");
+        ASSERT_TRUE(QDir().mkpath(runtime));
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        CChild child([&] {
+            close(ready[0]);
+            if (ownSession)
+                setenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime).constData(), 1);
+            CTQWinEngine engine;
+            const char opened = engine.Open(Info()) == TQErr::Ok ? 1 : 0;
+            if (write(ready[1], &opened, 1) != 1)
+                _exit(2);
+            for (;;)
+                pause();
+        });
+        close(ready[1]);
+        char opened = 0;
+        ASSERT_EQ(read(ready[0], &opened, 1), 1);
         close(ready[0]);
+        ASSERT_EQ(opened, 1);
+
+        const QByteArray before = ReadFile(m_info.Path);
         CTQWinEngine engine;
-        const char opened = engine.Open(Info()) == TQErr::Ok ? 1 : 0;
-        if (write(ready[1], &opened, 1) != 1)
-            _exit(2);
-        for (;;)
-            pause();
-    });
-    close(ready[1]);
-    char opened = 0;
-    ASSERT_EQ(read(ready[0], &opened, 1), 1);
-    close(ready[0]);
-    ASSERT_EQ(opened, 1);
+        EXPECT_EQ(engine.Open(Info()), TQErr::FileSharing);
+        EXPECT_EQ(engine.Create(Info(), {}, QString()), TQErr::FileSharing);
+        EXPECT_EQ(ReadFile(m_info.Path), before);
+        EXPECT_EQ(engine.Open(Info(true)), TQErr::Ok);
+        EXPECT_EQ(engine.Close(), TQErr::Ok);
 
-    const QByteArray before = ReadFile(m_info.Path);
-    CTQWinEngine engine;
-    EXPECT_EQ(engine.Open(Info()), TQErr::FileSharing);
-    EXPECT_EQ(engine.Create(Info(), {}, QString()), TQErr::FileSharing);
-    EXPECT_EQ(ReadFile(m_info.Path), before);
-    EXPECT_EQ(engine.Open(Info(true)), TQErr::Ok);
-    EXPECT_EQ(engine.Close(), TQErr::Ok);
-
-    kill(child.Pid(), SIGKILL);
-    EXPECT_EQ(child.Wait(), -SIGKILL);
-    EXPECT_EQ(engine.Open(Info()), TQErr::Ok);
+        kill(child.Pid(), SIGKILL);
+        EXPECT_EQ(child.Wait(), -SIGKILL);
+        EXPECT_EQ(engine.Open(Info()), TQErr::Ok);
+        EXPECT_EQ(engine.Close(), TQErr::Ok);
+    }
 }
 
 // The number of database events (row changes and commits) the child lives through.

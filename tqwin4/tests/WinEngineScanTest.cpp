@@ -1,4 +1,5 @@
 #include "ImgFixtures.h"
+#include "TQCoreResultCodes.h"
 #include "TQDBRec_3.h"
 #include "TQFolder.h"
 #include "TQImageLoader.h"
@@ -522,6 +523,40 @@ TEST_F(WinEngineScanWorkersTest, WorkersReadingAcrossFoldersGiveTheSameScanAsOne
             EXPECT_EQ(parallel.rows, serial.rows);
         }
     }
+}
+
+// A thumbnail the store refuses is never announced, so that no view asks for it; the file
+// keeps its record and the scan's result names the failure.
+TEST_F(WinEngineScanTest, ThumbnailsThatWereNotStoredAreNotAnnouncedAndTheScanNamesTheFailure) {
+    for (int i = 0; i < 5; ++i) {
+        WriteImage(Photo(QString("p%1.jpg").arg(i)), i);
+        SetTime(Photo(QString("p%1.jpg").arg(i)), 1700000000 + i);
+    }
+    // Once two thumbnails are stored, every further one is refused.
+    ASSERT_EQ(Core().DB()->Execute("CREATE TRIGGER refuse_third BEFORE INSERT ON b4ttqt3 "
+                                   "WHEN (SELECT COUNT(*) FROM b4ttqt3) = 2 "
+                                   "BEGIN SELECT RAISE(ABORT, 'refused'); END"),
+              0);
+    CNotificationTarget progress;
+    EXPECT_EQ(Scan(0, &progress), TQCoreErr::Sql);
+    int missing = 0;
+    for (int i = 0; i < 5; ++i) {
+        const uint32_t id = Lookup(Photo(QString("p%1.jpg").arg(i)));
+        ASSERT_NE(id, 0u) << i;
+        EXPECT_EQ(PointedAt(CTQWinEngine::CBFileAdded, id).size(), 1u) << i;
+        const bool stored = !ThumbBytes(id).isEmpty();
+        missing += stored ? 0 : 1;
+        EXPECT_EQ(PointedAt(CTQWinEngine::CBThumbAdded, id).size(), stored ? 1u : 0u) << i;
+    }
+    EXPECT_EQ(missing, 3);
+    const auto received = progress.Received();
+    ASSERT_FALSE(received.empty());
+    const STQEngineNotification& end = received.back().record;
+    EXPECT_EQ(end.Code, uint32_t(CTQWinEngine::CBScanEnd));
+    EXPECT_EQ(end.Value1, 5u);
+    EXPECT_EQ(end.Value2, 0u);
+    EXPECT_TRUE(end.Text.contains("0 files not added")) << end.Text.toStdString();
+    EXPECT_TRUE(end.Text.contains("(17201)")) << end.Text.toStdString();
 }
 
 } // namespace
