@@ -171,4 +171,20 @@ TEST_F(StatusBarTest, TheMemoryGaugeColoursLoadsAboveSeventyPercent) {
     CTQStatusBar::SetMemorySource(nullptr);
 }
 
+// A machine of 24 GiB with 20 GiB free is loaded 16 %, not 0 % as figures cut at 4 GiB made it.
+TEST_F(StatusBarTest, TheMemoryGaugeMeasuresMachinesAboveFourGiB) {
+    CTQMemoryStatus::SetSource([] {
+        return CTQMemoryStatus::FromMeminfo("MemTotal: 25165824 kB\nMemAvailable: 20971520 kB\n");
+    });
+    CTQStatusBar::SetMemorySource(nullptr);
+    CMainFrame& frame = ShownFrame();
+    const QImage shot = frame.GetStatusBar().grab().toImage();
+    CTQMemoryStatus::SetSource(nullptr);
+    EXPECT_EQ(CTQStatusBar::LastMemoryLoad(), 16);
+    const QRect gauge = frame.GetStatusBar().GetItemRect(CTQStatusBar::Memory).adjusted(2, 2, -2, -2);
+    const int edge = gauge.left() + gauge.width() * 16 / 100;
+    EXPECT_NE(shot.pixel(gauge.left() + 1, gauge.center().y()), shot.pixel(edge + 2, gauge.center().y()));
+    CTQStatusBar::SetMemorySource(nullptr);
+}
+
 } // namespace
