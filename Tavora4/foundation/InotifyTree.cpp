@@ -5,9 +5,12 @@
 
 #include "ShellNotifyEvent.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSocketNotifier>
 #include <cerrno>
+#include <climits>
+#include <fcntl.h>
 #include <cstring>
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -15,11 +18,26 @@
 namespace {
 
 constexpr uint32_t WatchMask = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
-                               IN_CLOSE_WRITE | IN_ATTRIB | IN_DELETE_SELF | IN_ONLYDIR |
-                               IN_EXCL_UNLINK;
+                               IN_CLOSE_WRITE | IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF |
+                               IN_ONLYDIR | IN_EXCL_UNLINK;
 
 QString Join(const QString& folder, const QString& name) {
     return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
+}
+
+QString ParentOf(const QString& path) {
+    return path.left(std::max<qsizetype>(1, path.lastIndexOf(u'/')));
+}
+
+// Where the folder open under the handle is now; empty when it was deleted.
+QString PathOfHandle(int fd) {
+    const QByteArray link = "/proc/self/fd/" + QByteArray::number(fd);
+    char target[PATH_MAX];
+    const ssize_t n = ::readlink(link.constData(), target, sizeof target);
+    if (n <= 0 || size_t(n) >= sizeof target)
+        return QString();
+    const QString path = QFile::decodeName(QByteArray(target, n));
+    return path.endsWith(u" (deleted)"_qs) ? QString() : path;
 }
 
 bool IsBelow(const QString& path, const QString& folder) {
@@ -50,6 +68,9 @@ void CInotifyTree::Close() {
     m_paths.clear();
     m_watches.clear();
     m_movedFrom.reset();
+    m_roots.clear();
+    m_listed.clear();
+    m_listedBefore.clear();
 }
 
 bool CInotifyTree::Watch(const QString& folder) {
@@ -61,7 +82,17 @@ bool CInotifyTree::Watch(const QString& folder) {
         m_watches.erase(old->second);
     m_paths[wd] = folder;
     m_watches[folder] = wd;
+    if (!ParentWatched(folder) && !m_roots.contains(wd) && m_roots.size() < MaxFollowedRoots) {
+        CTQUniqueFd handle(::open(QFile::encodeName(folder).constData(),
+                                  O_PATH | O_DIRECTORY | O_CLOEXEC));
+        if (handle.IsValid())
+            m_roots.emplace(wd, std::move(handle));
+    }
     return true;
+}
+
+bool CInotifyTree::ParentWatched(const QString& folder) const {
+    return m_watches.contains(ParentOf(folder));
 }
 
 void CInotifyTree::OnReadable() {
@@ -92,6 +123,7 @@ void CInotifyTree::OnBytes(QByteArrayView bytes) {
         Dispatch(header.wd, header.mask, header.cookie, text);
     }
     FlushMovedFrom();
+    m_listedBefore = std::exchange(m_listed, {});
 }
 
 void CInotifyTree::Dispatch(int wd, uint32_t mask, uint32_t cookie, const QString& name) {
@@ -110,10 +142,12 @@ void CInotifyTree::Dispatch(int wd, uint32_t mask, uint32_t cookie, const QStrin
     const bool isFolder = mask & IN_ISDIR;
     if (mask & IN_DELETE_SELF) {
         // A watched folder whose parent is watched is reported by the parent.
-        const QString self = folder->second;
-        const QString parent = self.left(std::max<qsizetype>(1, self.lastIndexOf(u'/')));
-        if (!m_watches.contains(parent))
-            m_sinks.event(ShellNotifyCode::RmDir, self, {});
+        if (!ParentWatched(folder->second))
+            m_sinks.event(ShellNotifyCode::RmDir, folder->second, {});
+        return;
+    }
+    if (mask & IN_MOVE_SELF) {
+        OnMovedSelf(wd, folder->second);
         return;
     }
     const QString path = Join(folder->second, name);
@@ -123,10 +157,14 @@ void CInotifyTree::Dispatch(int wd, uint32_t mask, uint32_t cookie, const QStrin
     } else if (mask & IN_MOVED_TO) {
         OnMovedTo(cookie, path, isFolder);
     } else if (mask & IN_CREATE) {
-        if (isFolder && !Watch(path) && m_sinks.watchFailed)
-            m_sinks.watchFailed(errno, path);
-        m_sinks.event(isFolder ? ShellNotifyCode::MkDir : ShellNotifyCode::Create, path, {});
+        if (TakeListed(path))
+            return;
+        if (isFolder)
+            OnFolderArrived(path);
+        else
+            m_sinks.event(ShellNotifyCode::Create, path, {});
     } else if (mask & IN_DELETE) {
+        TakeListed(path);
         m_sinks.event(isFolder ? ShellNotifyCode::RmDir : ShellNotifyCode::Delete, path, {});
     } else if (mask & IN_CLOSE_WRITE) {
         m_sinks.event(ShellNotifyCode::UpdateItem, path, {});
@@ -145,9 +183,72 @@ void CInotifyTree::OnMovedTo(uint32_t cookie, const QString& path, bool folder) 
         return;
     }
     FlushMovedFrom();
-    if (folder && !Watch(path) && m_sinks.watchFailed)
-        m_sinks.watchFailed(errno, path);
-    m_sinks.event(folder ? ShellNotifyCode::MkDir : ShellNotifyCode::Create, path, {});
+    if (TakeListed(path))
+        return;
+    if (folder)
+        OnFolderArrived(path);
+    else
+        m_sinks.event(ShellNotifyCode::Create, path, {});
+}
+
+// A root moved: the parent's events report a folder whose parent is watched. The kernel
+// names the new place through the root's handle; without one the root counts as gone.
+void CInotifyTree::OnMovedSelf(int wd, const QString& self) {
+    if (ParentWatched(self))
+        return;
+    const auto root = m_roots.find(wd);
+    const QString to = root != m_roots.end() ? PathOfHandle(root->second.Get()) : QString();
+    if (to.isEmpty()) {
+        DropTree(self);
+        m_sinks.event(ShellNotifyCode::RmDir, self, {});
+        return;
+    }
+    if (to == self)
+        return;
+    MoveTree(self, to);
+    m_sinks.event(ShellNotifyCode::RenameFolder, self, to);
+}
+
+// Files written into a new folder before its watch was added have no events of their own
+// (a tree copied in): the listing reports them.
+void CInotifyTree::OnFolderArrived(const QString& folder) {
+    const bool watched = WatchArrived(folder);
+    m_sinks.event(ShellNotifyCode::MkDir, folder, {});
+    if (!watched)
+        return;
+    std::vector<QString> pending;
+    ListArrived(folder, pending);
+    while (!pending.empty()) {
+        const QString next = std::move(pending.back());
+        pending.pop_back();
+        if (WatchArrived(next))
+            ListArrived(next, pending);
+    }
+}
+
+bool CInotifyTree::WatchArrived(const QString& folder) {
+    if (Watch(folder))
+        return true;
+    if (m_sinks.watchFailed)
+        m_sinks.watchFailed(errno, folder);
+    return false;
+}
+
+void CInotifyTree::ListArrived(const QString& folder, std::vector<QString>& folders) {
+    const QFileInfoList entries =
+        QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    for (const QFileInfo& entry : entries) {
+        const QString path = Join(folder, entry.fileName());
+        const bool isFolder = entry.isDir() && !entry.isSymLink();
+        m_listed.insert(path);
+        m_sinks.event(isFolder ? ShellNotifyCode::MkDir : ShellNotifyCode::Create, path, {});
+        if (isFolder)
+            folders.push_back(path);
+    }
+}
+
+bool CInotifyTree::TakeListed(const QString& path) {
+    return m_listed.erase(path) + m_listedBefore.erase(path) > 0;
 }
 
 void CInotifyTree::FlushMovedFrom() {
@@ -160,6 +261,7 @@ void CInotifyTree::FlushMovedFrom() {
 }
 
 void CInotifyTree::Forget(int wd) {
+    m_roots.erase(wd);
     if (const auto it = m_paths.find(wd); it != m_paths.end()) {
         m_watches.erase(it->second);
         m_paths.erase(it);
@@ -180,6 +282,7 @@ void CInotifyTree::DropTree(const QString& folder) {
     for (auto it = m_paths.begin(); it != m_paths.end();) {
         if (it->second == folder || IsBelow(it->second, folder)) {
             inotify_rm_watch(m_fd.Get(), it->first);
+            m_roots.erase(it->first);
             m_watches.erase(it->second);
             it = m_paths.erase(it);
         } else {
