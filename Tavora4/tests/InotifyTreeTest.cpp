@@ -88,9 +88,9 @@ TEST_F(InotifyTreeTest, ATreeCopiedInReportsEveryFileOnce) {
     };
     PumpUntil(all);
     for (const QString& folder : folders)
-        EXPECT_EQ(Count(SNC::MkDir, target + u'/' + folder), 1) << folder;
+        EXPECT_EQ(Count(SNC::MkDir, target + u'/' + folder), 1) << folder.toStdString();
     for (const QString& file : files)
-        EXPECT_EQ(Count(SNC::Create, target + u'/' + file), 1) << file;
+        EXPECT_EQ(Count(SNC::Create, target + u'/' + file), 1) << file.toStdString();
     EXPECT_EQ(m_tree.WatchCount(), 4u);
 }
 

@@ -246,8 +246,9 @@ TEST(TQVarParserBudget, HostileTextsEndWithinTheirBudgets) {
         EXPECT_LE(parser.LastParseSteps(), CTQVarParser::StepBudget(c.budget) + c.text.size());
         if (c.cut) {
             EXPECT_EQ(log.Text().count(u"Variable expansion stopped at its budget"_qs), 1);
-            if (!c.leaf.isEmpty())
+            if (!c.leaf.isEmpty()) {
                 EXPECT_TRUE(result.startsWith(u"xxxx"_qs));
+            }
         } else {
             EXPECT_EQ(result, c.result);
             // A text without a closing brace is scanned once, not once for each "{".

@@ -2,7 +2,6 @@
 #include "KSBlob.h"
 #include "TQGUIHTMLRenderer.h"
 #include "TQHTMLDocument.h"
-#include "TQHTMLTextDocument.h"
 
 #include <gtest/gtest.h>
 
@@ -268,7 +267,8 @@ TEST(HTMLRender, PicturesThatAreNoRegularFilesAreNeverRead) {
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     const QString large = dir.filePath(u"large.png"_qs);
     WriteFile(large, PngOf(qRgb(0, 0, 255)));
-    ASSERT_TRUE(QFile::resize(large, CTQHTMLTextDocument::kMaxFileBytes + 1));
+    // One byte past the loader's cap of 256 MiB; sparse, so it costs no disk.
+    ASSERT_TRUE(QFile::resize(large, (int64_t(256) << 20) + 1));
     CTQGUIHTMLRenderer renderer;
     const QImage missing = Render(renderer, u"<img src=\"/no/such/picture.png\">"_qs).image;
     for (const QString& source : {fifo, u"/dev/zero"_qs, u"file:///dev/zero"_qs, large}) {
