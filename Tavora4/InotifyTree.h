@@ -20,8 +20,8 @@ class QSocketNotifier;
 // Folders created or moved in below a watched folder are watched too, and what they hold
 // by the time the watch is added is reported as created (once, also when the kernel
 // reports it as well); a watched folder moved away stops being watched. A watched folder
-// whose parent is not watched (a root) reports its own deletion, and its own move as a
-// rename to where it went. The kernel's queue overflow is reported apart, since its
+// whose parent is not watched (a root) reports its own deletion or move as its removal
+// from its place. The kernel's queue overflow is reported apart, since its
 // events are lost.
 class CInotifyTree {
 public:
@@ -43,8 +43,6 @@ public:
     bool IsOpen() const { return m_fd.IsValid(); }
     // Watches the folder (not its sub-folders); false with errno set.
     bool Watch(const QString& folder);
-    // Roots followed to where they move; past this many, a moved root is reported deleted.
-    static constexpr size_t MaxFollowedRoots = 64;
     size_t WatchCount() const { return m_paths.size(); }
 
     // Hands on the events of a buffer read from the instance. Records that do not fit in
@@ -62,7 +60,7 @@ private:
     void Dispatch(int wd, uint32_t mask, uint32_t cookie, const QString& name);
     void OnMovedTo(uint32_t cookie, const QString& path, bool folder);
     bool ParentWatched(const QString& folder) const;
-    void OnMovedSelf(int wd, const QString& self);
+    void OnMovedSelf(QString self);
     // A folder that came in: watched, then listed, its sub-folders likewise.
     void OnFolderArrived(const QString& folder);
     bool WatchArrived(const QString& folder);
@@ -83,8 +81,6 @@ private:
     std::unordered_map<int, QString> m_paths;   // by watch descriptor
     std::unordered_map<QString, int> m_watches; // by path
     std::optional<SMovedFrom> m_movedFrom;
-    // Handles of the roots (by watch), whose path the kernel tells after a move.
-    std::unordered_map<int, CTQUniqueFd> m_roots;
     // Paths the listings of this batch and of the one before reported: their creation
     // events, if any, come at the latest in the next batch.
     std::unordered_set<QString> m_listed;

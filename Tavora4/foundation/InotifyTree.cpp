@@ -9,8 +9,6 @@
 #include <QFile>
 #include <QSocketNotifier>
 #include <cerrno>
-#include <climits>
-#include <fcntl.h>
 #include <cstring>
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -27,17 +25,6 @@ QString Join(const QString& folder, const QString& name) {
 
 QString ParentOf(const QString& path) {
     return path.left(std::max<qsizetype>(1, path.lastIndexOf(u'/')));
-}
-
-// Where the folder open under the handle is now; empty when it was deleted.
-QString PathOfHandle(int fd) {
-    const QByteArray link = "/proc/self/fd/" + QByteArray::number(fd);
-    char target[PATH_MAX];
-    const ssize_t n = ::readlink(link.constData(), target, sizeof target);
-    if (n <= 0 || size_t(n) >= sizeof target)
-        return QString();
-    const QString path = QFile::decodeName(QByteArray(target, n));
-    return path.endsWith(u" (deleted)"_qs) ? QString() : path;
 }
 
 bool IsBelow(const QString& path, const QString& folder) {
@@ -68,7 +55,6 @@ void CInotifyTree::Close() {
     m_paths.clear();
     m_watches.clear();
     m_movedFrom.reset();
-    m_roots.clear();
     m_listed.clear();
     m_listedBefore.clear();
 }
@@ -82,12 +68,6 @@ bool CInotifyTree::Watch(const QString& folder) {
         m_watches.erase(old->second);
     m_paths[wd] = folder;
     m_watches[folder] = wd;
-    if (!ParentWatched(folder) && !m_roots.contains(wd) && m_roots.size() < MaxFollowedRoots) {
-        CTQUniqueFd handle(::open(QFile::encodeName(folder).constData(),
-                                  O_PATH | O_DIRECTORY | O_CLOEXEC));
-        if (handle.IsValid())
-            m_roots.emplace(wd, std::move(handle));
-    }
     return true;
 }
 
@@ -147,7 +127,7 @@ void CInotifyTree::Dispatch(int wd, uint32_t mask, uint32_t cookie, const QStrin
         return;
     }
     if (mask & IN_MOVE_SELF) {
-        OnMovedSelf(wd, folder->second);
+        OnMovedSelf(folder->second);
         return;
     }
     const QString path = Join(folder->second, name);
@@ -192,21 +172,13 @@ void CInotifyTree::OnMovedTo(uint32_t cookie, const QString& path, bool folder) 
 }
 
 // A root moved: the parent's events report a folder whose parent is watched. The kernel
-// names the new place through the root's handle; without one the root counts as gone.
-void CInotifyTree::OnMovedSelf(int wd, const QString& self) {
+// does not say where a root went (a handle that could tell would hold the folder and hide
+// its deletion), so a moved root is reported as gone from its place and no longer watched.
+void CInotifyTree::OnMovedSelf(QString self) {
     if (ParentWatched(self))
         return;
-    const auto root = m_roots.find(wd);
-    const QString to = root != m_roots.end() ? PathOfHandle(root->second.Get()) : QString();
-    if (to.isEmpty()) {
-        DropTree(self);
-        m_sinks.event(ShellNotifyCode::RmDir, self, {});
-        return;
-    }
-    if (to == self)
-        return;
-    MoveTree(self, to);
-    m_sinks.event(ShellNotifyCode::RenameFolder, self, to);
+    DropTree(self);
+    m_sinks.event(ShellNotifyCode::RmDir, self, {});
 }
 
 // Files written into a new folder before its watch was added have no events of their own
@@ -261,7 +233,6 @@ void CInotifyTree::FlushMovedFrom() {
 }
 
 void CInotifyTree::Forget(int wd) {
-    m_roots.erase(wd);
     if (const auto it = m_paths.find(wd); it != m_paths.end()) {
         m_watches.erase(it->second);
         m_paths.erase(it);
@@ -282,7 +253,6 @@ void CInotifyTree::DropTree(const QString& folder) {
     for (auto it = m_paths.begin(); it != m_paths.end();) {
         if (it->second == folder || IsBelow(it->second, folder)) {
             inotify_rm_watch(m_fd.Get(), it->first);
-            m_roots.erase(it->first);
             m_watches.erase(it->second);
             it = m_paths.erase(it);
         } else {

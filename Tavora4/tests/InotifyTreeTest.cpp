@@ -21,10 +21,8 @@ namespace {
 class InotifyTreeTest : public ::testing::Test {
 protected:
     InotifyTreeTest()
-        : m_tree({[this](int code, const QString& path, const QString& second) {
+        : m_tree({[this](int code, const QString& path, const QString&) {
                       ++m_counts[{code, path}];
-                      if (code == SNC::RenameFolder)
-                          m_renames.emplace_back(path, second);
                   },
                   [] {}, {}}) {
         GuiTestApplication();
@@ -56,7 +54,6 @@ protected:
 
     TempFolder m_dir;
     std::map<std::pair<int, QString>, int> m_counts;
-    std::vector<std::pair<QString, QString>> m_renames;
     CInotifyTree m_tree;
 };
 
@@ -94,8 +91,9 @@ TEST_F(InotifyTreeTest, ATreeCopiedInReportsEveryFileOnce) {
     EXPECT_EQ(m_tree.WatchCount(), 4u);
 }
 
-// A watched root renamed from outside is reported as moved to its new place, and its
-// watched folders follow it; a deleted root is reported removed.
+// A watched root renamed from outside no longer keeps its old path: it is reported gone
+// from there and its watches end, so nothing is reported under the old path; a deleted root
+// is reported removed.
 TEST_F(InotifyTreeTest, AWatchedRootMovedOrDeletedIsReported) {
     const QString root = m_dir.Path(u"root");
     const QString moved = m_dir.Path(u"moved");
@@ -103,18 +101,19 @@ TEST_F(InotifyTreeTest, AWatchedRootMovedOrDeletedIsReported) {
     ASSERT_TRUE(m_tree.Watch(root));
     ASSERT_TRUE(m_tree.Watch(root + u"/sub"_qs));
     ASSERT_EQ(::rename(QFile::encodeName(root).constData(), QFile::encodeName(moved).constData()), 0);
-    PumpUntil([&] { return !m_renames.empty(); });
-    ASSERT_EQ(m_renames.size(), 1u);
-    EXPECT_EQ(m_renames[0], std::make_pair(root, moved));
-
+    PumpUntil([&] { return Count(SNC::RmDir, root) > 0; });
+    EXPECT_EQ(Count(SNC::RmDir, root), 1);
+    EXPECT_EQ(m_tree.WatchCount(), 0u);
     WriteFile(moved + u"/sub/new.txt"_qs);
-    PumpUntil([&] { return Count(SNC::Create, moved + u"/sub/new.txt"_qs) > 0; });
-    EXPECT_EQ(Count(SNC::Create, moved + u"/sub/new.txt"_qs), 1);
+    PumpUntil([] { return false; });
     EXPECT_EQ(Count(SNC::Create, root + u"/sub/new.txt"_qs), 0);
 
-    ASSERT_TRUE(QDir(moved).removeRecursively());
-    PumpUntil([&] { return Count(SNC::RmDir, moved) > 0; });
-    EXPECT_EQ(Count(SNC::RmDir, moved), 1);
+    const QString other = m_dir.Path(u"other");
+    ASSERT_TRUE(QDir().mkpath(other));
+    ASSERT_TRUE(m_tree.Watch(other));
+    ASSERT_TRUE(QDir(other).removeRecursively());
+    PumpUntil([&] { return Count(SNC::RmDir, other) > 0; });
+    EXPECT_EQ(Count(SNC::RmDir, other), 1);
 }
 
 } // namespace

@@ -242,8 +242,9 @@ TEST(TQVarParserBudget, HostileTextsEndWithinTheirBudgets) {
         EXPECT_EQ(parser.Parse(c.text, result, false, c.budget), !c.cut);
         EXPECT_EQ(parser.LastParseCut(), c.cut);
         EXPECT_LE(result.size(), CTQVarParser::OutputBudget(c.budget));
-        // One step may overrun the budget by the length of the text it scans.
-        EXPECT_LE(parser.LastParseSteps(), CTQVarParser::StepBudget(c.budget) + c.text.size());
+        // Past the budget the expansions under way still copy what they made once as they
+        // return, and one scan may overrun it by its text: within twice the budget.
+        EXPECT_LE(parser.LastParseSteps(), 2 * CTQVarParser::StepBudget(c.budget) + c.text.size());
         if (c.cut) {
             EXPECT_EQ(log.Text().count(u"Variable expansion stopped at its budget"_qs), 1);
             if (!c.leaf.isEmpty()) {
