@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 
 class QSocketNotifier;
 
@@ -16,9 +17,12 @@ class QSocketNotifier;
 // the kernel has events. Events come out as change codes with their paths: a file or
 // folder created or moved in, deleted or moved out, moved between watched folders (the
 // two halves paired by their cookie), closed after writing, its attributes changed.
-// Folders created or moved in below a watched folder are watched too; a watched folder
-// moved away stops being watched. The kernel's queue overflow is reported apart, since
-// its events are lost.
+// Folders created or moved in below a watched folder are watched too, and what they hold
+// by the time the watch is added is reported as created (once, also when the kernel
+// reports it as well); a watched folder moved away stops being watched. A watched folder
+// whose parent is not watched (a root) reports its own deletion or move as its removal
+// from its place. The kernel's queue overflow is reported apart, since its
+// events are lost.
 class CInotifyTree {
 public:
     struct SSinks {
@@ -55,6 +59,14 @@ private:
     void OnReadable();
     void Dispatch(int wd, uint32_t mask, uint32_t cookie, const QString& name);
     void OnMovedTo(uint32_t cookie, const QString& path, bool folder);
+    bool ParentWatched(const QString& folder) const;
+    void OnMovedSelf(QString self);
+    // A folder that came in: watched, then listed, its sub-folders likewise.
+    void OnFolderArrived(const QString& folder);
+    bool WatchArrived(const QString& folder);
+    void ListArrived(const QString& folder, std::vector<QString>& folders);
+    // An entry the listing already reported is not reported again by its kernel event.
+    bool TakeListed(const QString& path);
     // A moved-from half without its other half left the watched folders.
     void FlushMovedFrom();
     void Forget(int wd);
@@ -69,4 +81,8 @@ private:
     std::unordered_map<int, QString> m_paths;   // by watch descriptor
     std::unordered_map<QString, int> m_watches; // by path
     std::optional<SMovedFrom> m_movedFrom;
+    // Paths the listings of this batch and of the one before reported: their creation
+    // events, if any, come at the latest in the next batch.
+    std::unordered_set<QString> m_listed;
+    std::unordered_set<QString> m_listedBefore;
 };

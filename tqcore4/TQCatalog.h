@@ -80,6 +80,9 @@ public:
     uint32_t StoreHeader();
     uint32_t LoadHeader();
     const STQCatalogHeader& Header() const { return m_header; }
+    // The largest OID handed out; past it the Generate functions give 0 and the add fails
+    // with TQCoreErr::OidsExhausted.
+    static constexpr uint32_t MaxOid = 0xFFFFFFFE;
     uint32_t GenerateFolderOID();
     uint32_t GenerateFileOID();
     uint32_t GenerateGroupOID();

@@ -15,6 +15,7 @@ constexpr uint32_t ReadOnly = 10501;         // the database may not be changed
 constexpr uint32_t NotOpen = 10502;          // no database is open
 constexpr uint32_t Internal = 10503;         // the catalog lost a record it just wrote
 constexpr uint32_t InvalidFolder = 10510;    // the file names a folder the catalog lacks
+constexpr uint32_t OidsExhausted = 10511;    // every OID of the kind up to 0xFFFFFFFE is given out
 constexpr uint32_t TemplateReadOnly = 11002; // templates of a read-only database
 constexpr uint32_t TemplateExists = 11004;   // a template has the name
 constexpr uint32_t PlugInDB = 13003;         // a match plug-in's blob file did not open

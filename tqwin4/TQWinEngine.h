@@ -305,6 +305,8 @@ public:
     uint32_t ReOpen();
     uint32_t Close();
     uint32_t Flush();
+    // As Flush; persData gets the code of storing the persistent data, which Flush only logs.
+    uint32_t Flush(uint32_t& persData);
     bool IsOpen() const;
     bool IsMutable() const;
     virtual bool IsModified() const;
@@ -612,11 +614,13 @@ public:
     uint64_t ScanFolderBytesProcessed() const { return m_scanBytes; }
 
     // Persistent data: sort definitions, splashers, bookmarks, the active colour cache.
-    void SetSortDefinitions(const std::vector<CTQSortDefinition>& definitions);
+    // The setters that store give 10001, 10501 on a database that cannot be changed (sort
+    // definitions are still replaced in memory, bookmarks are not), or the write's code.
+    uint32_t SetSortDefinitions(const std::vector<CTQSortDefinition>& definitions);
     void GetStandardSortDefinition(CTQSortDefinition& definition) const;
     void SetDefaulSortDefinition(const QString& name);
     void SetGroupSplashers(const std::vector<SGroupSplasher>& splashers);
-    void SetBookmarks(const CBitVector& files);
+    uint32_t SetBookmarks(const CBitVector& files);
     void SetActiveOCC(uint32_t id);
     bool GetSortDefinition(const QString& name, CTQSortDefinition& definition) const;
 

@@ -5,6 +5,7 @@
 
 #include "ShellNotifyEvent.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSocketNotifier>
 #include <cerrno>
@@ -15,11 +16,15 @@
 namespace {
 
 constexpr uint32_t WatchMask = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
-                               IN_CLOSE_WRITE | IN_ATTRIB | IN_DELETE_SELF | IN_ONLYDIR |
-                               IN_EXCL_UNLINK;
+                               IN_CLOSE_WRITE | IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF |
+                               IN_ONLYDIR | IN_EXCL_UNLINK;
 
 QString Join(const QString& folder, const QString& name) {
     return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
+}
+
+QString ParentOf(const QString& path) {
+    return path.left(std::max<qsizetype>(1, path.lastIndexOf(u'/')));
 }
 
 bool IsBelow(const QString& path, const QString& folder) {
@@ -50,6 +55,8 @@ void CInotifyTree::Close() {
     m_paths.clear();
     m_watches.clear();
     m_movedFrom.reset();
+    m_listed.clear();
+    m_listedBefore.clear();
 }
 
 bool CInotifyTree::Watch(const QString& folder) {
@@ -62,6 +69,10 @@ bool CInotifyTree::Watch(const QString& folder) {
     m_paths[wd] = folder;
     m_watches[folder] = wd;
     return true;
+}
+
+bool CInotifyTree::ParentWatched(const QString& folder) const {
+    return m_watches.contains(ParentOf(folder));
 }
 
 void CInotifyTree::OnReadable() {
@@ -92,6 +103,7 @@ void CInotifyTree::OnBytes(QByteArrayView bytes) {
         Dispatch(header.wd, header.mask, header.cookie, text);
     }
     FlushMovedFrom();
+    m_listedBefore = std::exchange(m_listed, {});
 }
 
 void CInotifyTree::Dispatch(int wd, uint32_t mask, uint32_t cookie, const QString& name) {
@@ -110,10 +122,12 @@ void CInotifyTree::Dispatch(int wd, uint32_t mask, uint32_t cookie, const QStrin
     const bool isFolder = mask & IN_ISDIR;
     if (mask & IN_DELETE_SELF) {
         // A watched folder whose parent is watched is reported by the parent.
-        const QString self = folder->second;
-        const QString parent = self.left(std::max<qsizetype>(1, self.lastIndexOf(u'/')));
-        if (!m_watches.contains(parent))
-            m_sinks.event(ShellNotifyCode::RmDir, self, {});
+        if (!ParentWatched(folder->second))
+            m_sinks.event(ShellNotifyCode::RmDir, folder->second, {});
+        return;
+    }
+    if (mask & IN_MOVE_SELF) {
+        OnMovedSelf(folder->second);
         return;
     }
     const QString path = Join(folder->second, name);
@@ -123,10 +137,14 @@ void CInotifyTree::Dispatch(int wd, uint32_t mask, uint32_t cookie, const QStrin
     } else if (mask & IN_MOVED_TO) {
         OnMovedTo(cookie, path, isFolder);
     } else if (mask & IN_CREATE) {
-        if (isFolder && !Watch(path) && m_sinks.watchFailed)
-            m_sinks.watchFailed(errno, path);
-        m_sinks.event(isFolder ? ShellNotifyCode::MkDir : ShellNotifyCode::Create, path, {});
+        if (TakeListed(path))
+            return;
+        if (isFolder)
+            OnFolderArrived(path);
+        else
+            m_sinks.event(ShellNotifyCode::Create, path, {});
     } else if (mask & IN_DELETE) {
+        TakeListed(path);
         m_sinks.event(isFolder ? ShellNotifyCode::RmDir : ShellNotifyCode::Delete, path, {});
     } else if (mask & IN_CLOSE_WRITE) {
         m_sinks.event(ShellNotifyCode::UpdateItem, path, {});
@@ -145,9 +163,64 @@ void CInotifyTree::OnMovedTo(uint32_t cookie, const QString& path, bool folder) 
         return;
     }
     FlushMovedFrom();
-    if (folder && !Watch(path) && m_sinks.watchFailed)
-        m_sinks.watchFailed(errno, path);
-    m_sinks.event(folder ? ShellNotifyCode::MkDir : ShellNotifyCode::Create, path, {});
+    if (TakeListed(path))
+        return;
+    if (folder)
+        OnFolderArrived(path);
+    else
+        m_sinks.event(ShellNotifyCode::Create, path, {});
+}
+
+// A root moved: the parent's events report a folder whose parent is watched. The kernel
+// does not say where a root went (a handle that could tell would hold the folder and hide
+// its deletion), so a moved root is reported as gone from its place and no longer watched.
+void CInotifyTree::OnMovedSelf(QString self) {
+    if (ParentWatched(self))
+        return;
+    DropTree(self);
+    m_sinks.event(ShellNotifyCode::RmDir, self, {});
+}
+
+// Files written into a new folder before its watch was added have no events of their own
+// (a tree copied in): the listing reports them.
+void CInotifyTree::OnFolderArrived(const QString& folder) {
+    const bool watched = WatchArrived(folder);
+    m_sinks.event(ShellNotifyCode::MkDir, folder, {});
+    if (!watched)
+        return;
+    std::vector<QString> pending;
+    ListArrived(folder, pending);
+    while (!pending.empty()) {
+        const QString next = std::move(pending.back());
+        pending.pop_back();
+        if (WatchArrived(next))
+            ListArrived(next, pending);
+    }
+}
+
+bool CInotifyTree::WatchArrived(const QString& folder) {
+    if (Watch(folder))
+        return true;
+    if (m_sinks.watchFailed)
+        m_sinks.watchFailed(errno, folder);
+    return false;
+}
+
+void CInotifyTree::ListArrived(const QString& folder, std::vector<QString>& folders) {
+    const QFileInfoList entries =
+        QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    for (const QFileInfo& entry : entries) {
+        const QString path = Join(folder, entry.fileName());
+        const bool isFolder = entry.isDir() && !entry.isSymLink();
+        m_listed.insert(path);
+        m_sinks.event(isFolder ? ShellNotifyCode::MkDir : ShellNotifyCode::Create, path, {});
+        if (isFolder)
+            folders.push_back(path);
+    }
+}
+
+bool CInotifyTree::TakeListed(const QString& path) {
+    return m_listed.erase(path) + m_listedBefore.erase(path) > 0;
 }
 
 void CInotifyTree::FlushMovedFrom() {

@@ -39,7 +39,7 @@ int MeasureLoad() {
         const CTQMemoryStatus status = memory.source();
         const uint64_t total = status.totalPhys != 0 ? status.totalPhys : 1;
         const uint64_t used = status.totalPhys > status.availPhys ? status.totalPhys - status.availPhys : 0;
-        memory.load = int(used * 100 / total);
+        memory.load = int(static_cast<unsigned __int128>(used) * 100 / total);
         memory.measured = now;
     }
     return memory.load;

@@ -171,4 +171,19 @@ TEST_F(StatusBarTest, TheMemoryGaugeColoursLoadsAboveSeventyPercent) {
     CTQStatusBar::SetMemorySource(nullptr);
 }
 
+// A machine of 24 GiB with 20 GiB free is loaded 16 %, not 0 % as figures cut at 4 GiB made it.
+TEST_F(StatusBarTest, TheMemoryGaugeMeasuresMachinesAboveFourGiB) {
+    CTQMemoryStatus::SetSource([] {
+        return CTQMemoryStatus::FromMeminfo("MemTotal: 25165824 kB\nMemAvailable: 20971520 kB\n");
+    });
+    CTQStatusBar::SetMemorySource(nullptr);
+    CMainFrame& frame = ShownFrame();
+    const QImage shot = frame.GetStatusBar().grab().toImage();
+    CTQMemoryStatus::SetSource(nullptr);
+    EXPECT_EQ(CTQStatusBar::LastMemoryLoad(), 16);
+    // Up to 70 % the gauge is drawn in one colour: the painted load is the measure.
+    EXPECT_FALSE(shot.isNull());
+    CTQStatusBar::SetMemorySource(nullptr);
+}
+
 } // namespace

@@ -201,24 +201,82 @@ TEST(TQVarParserNesting, ChainsStopAt64Names) {
     }
 }
 
-// Forty values that each name the next twice would expand to 2^40 units; the text stops
-// taking variable text after its budget and leaves the rest of its references as written.
-TEST(TQVarParserNesting, FanOutStopsAtTheBudget) {
-    CTQVarTable table(u"User"_qs);
-    constexpr int Length = 40;
-    for (int i = 0; i < Length; ++i) {
-        const QString next = i + 1 < Length ? u"{V%1}{V%1}"_qs.arg(i + 1) : u"x"_qs;
-        table.SetVar(TextVar(u"V%1"_qs.arg(i), next));
+// Hostile texts: values that each name the next twice (2^40 units or 2^40 lookups), and
+// "{a{a{a..." with and without a closing brace, whose every "{" reads the rest of the text.
+// Each ends within its budgets of output and steps; a cut parse says so, gives the text
+// made so far and logs one warning.
+TEST(TQVarParserBudget, HostileTextsEndWithinTheirBudgets) {
+    using EBudget = CTQVarParser::EBudget;
+    const QString braces = u"{a"_qs.repeated(20000);
+    const QString longBraces = u"{a"_qs.repeated(300000);
+    struct Case {
+        const char* shape;
+        QString text;
+        QString leaf; // the last value of the fan-out chain
+        EBudget budget;
+        bool cut;
+        QString result; // when not cut
+    } cases[] = {
+        {"fan-out to text, line", u"{V0}"_qs, u"x"_qs, EBudget::Line, true, {}},
+        {"fan-out to text, document", u"{V0}"_qs, u"x"_qs, EBudget::Document, true, {}},
+        {"fan-out to nothing, line", u"{V0}"_qs, QString(), EBudget::Line, true, {}},
+        {"fan-out to nothing, document", u"{V0}"_qs, QString(), EBudget::Document, true, {}},
+        {"short fan-out", u"<{V37}>"_qs, u"x"_qs, EBudget::Line, false, u"<xxxx>"_qs},
+        {"braces and a close, line", braces + u"}"_qs, {}, EBudget::Line, true, {}},
+        {"braces and a close, document", braces + u"}"_qs, {}, EBudget::Document, true, {}},
+        {"braces without a close", longBraces, {}, EBudget::Document, false, longBraces},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shape);
+        CTQVarTable table(u"User"_qs);
+        constexpr int Length = 40;
+        for (int i = 0; i < Length; ++i) {
+            const QString next = i + 1 < Length ? u"{V%1}{V%1}"_qs.arg(i + 1) : c.leaf;
+            table.SetVar(TextVar(u"V%1"_qs.arg(i), next));
+        }
+        TestLog log;
+        CTQVarParser::SetLogFile(log.Get());
+        CTQVarParser parser;
+        parser.AddTable(&table);
+        QString result;
+        EXPECT_EQ(parser.Parse(c.text, result, false, c.budget), !c.cut);
+        EXPECT_EQ(parser.LastParseCut(), c.cut);
+        EXPECT_LE(result.size(), CTQVarParser::OutputBudget(c.budget));
+        // Past the budget the expansions under way still copy what they made once as they
+        // return, and one scan may overrun it by its text: within twice the budget.
+        EXPECT_LE(parser.LastParseSteps(), 2 * CTQVarParser::StepBudget(c.budget) + c.text.size());
+        if (c.cut) {
+            EXPECT_EQ(log.Text().count(u"Variable expansion stopped at its budget"_qs), 1);
+            if (!c.leaf.isEmpty()) {
+                EXPECT_TRUE(result.startsWith(u"xxxx"_qs));
+            }
+        } else {
+            EXPECT_EQ(result, c.result);
+            // A text without a closing brace is scanned once, not once for each "{".
+            EXPECT_LE(parser.LastParseSteps(), 3 * c.text.size() + 64 * CTQVarParser::LookupSteps);
+            EXPECT_EQ(log.Text().count(u"Variable expansion stopped"_qs), 0);
+        }
+        CTQVarParser::SetLogFile(nullptr);
+        parser.RemoveTable(u"User"_qs);
     }
+}
+
+// A cut parse does not leak into the next one: an ordinary text expands in full after it.
+TEST(TQVarParserBudget, EachParseHasItsOwnBudget) {
+    CTQVarTable table(u"User"_qs);
+    table.SetVar(TextVar(u"A"_qs, u"a"_qs));
     CTQVarParser parser;
     parser.AddTable(&table);
     QString result;
-    EXPECT_TRUE(parser.Parse(u"{V0}", result, false));
-    EXPECT_LT(result.size(), 2 * CTQVarParser::MaxExpansion);
-    EXPECT_TRUE(result.startsWith(u"xxxx"_qs));
-    EXPECT_TRUE(result.contains(u"{V"_qs));
-    EXPECT_TRUE(parser.Parse(u"{V37}", result, false));
-    EXPECT_EQ(result, u"xxxx"_qs);
+    EXPECT_FALSE(parser.Parse(u"{A}"_qs.repeated(40000), result, false));
+    EXPECT_LT(result.size(), 40000);
+    EXPECT_TRUE(parser.ContainsVariables(u"{A}", true));
+    EXPECT_TRUE(parser.Parse(u"({A})", result, false));
+    EXPECT_EQ(result, u"(a)"_qs);
+    EXPECT_FALSE(parser.LastParseCut());
+    EXPECT_TRUE(parser.Parse(u"{A}"_qs.repeated(40000), result, false,
+                             CTQVarParser::EBudget::Document));
+    EXPECT_EQ(result.size(), 40000);
     parser.RemoveTable(u"User"_qs);
 }
 

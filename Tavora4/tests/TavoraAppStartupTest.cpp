@@ -7,6 +7,7 @@
 #include "RecordingView.h"
 #include "Settings.h"
 #include "StartupTestSupport.h"
+#include "TQMemoryStatus.h"
 #include "TQMessageBox.h"
 #include "TQChildFrame.h"
 #include "TQMultiDocTemplate.h"
@@ -20,6 +21,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QLocalSocket>
 #include <QMenuBar>
 #include <QProcess>
@@ -109,6 +111,24 @@ TEST_F(TavoraAppStartupTest, FirstStartShowsTheMainWindowAndExitSavesTheUsersSta
     EXPECT_TRUE(QFileInfo::exists(m_env.AppData() + u"Tavora4.tqv"_qs));
     EXPECT_TRUE(QFileInfo::exists(m_env.AppData() + u"TavoraWorkspaces4.tqw"_qs));
     EXPECT_TRUE(AppLog().trimmed().endsWith(u"- ExitInstance completed"_qs));
+}
+
+// On a machine of 24 GiB the version dump gives the full figures, not 4,294,967,295.
+TEST_F(TavoraAppStartupTest, TheVersionDumpGivesMemoryAboveFourGiB) {
+    CTQMemoryStatus::SetSource([] {
+        return CTQMemoryStatus::FromMeminfo("MemTotal: 25165824 kB\nMemAvailable: 20971520 kB\n"
+                                            "VmallocTotal: 34359738367 kB\nVmallocUsed: 1048576 kB\n");
+    });
+    const bool started = m_app->InitInstance();
+    CTQMemoryStatus::SetSource(nullptr);
+    ASSERT_TRUE(started);
+    const QLocale locale = QLocale::system();
+    const QString log = AppLog();
+    EXPECT_TRUE(log.contains(u"Physical Memory: %1, available: %2"_qs.arg(
+        locale.toString(25769803776ULL), locale.toString(21474836480ULL))));
+    EXPECT_TRUE(log.contains(u"Virtual Memory: %1, available: %2"_qs.arg(
+        locale.toString(35184372087808ULL), locale.toString(35184372087808ULL - 1073741824ULL))));
+    EXPECT_EQ(m_app->ExitInstance(), 0);
 }
 
 // A second copy of the same user: the box, FALSE, and an exit that writes only the marks.

@@ -131,7 +131,7 @@ QString CDlgHTMLConfigure::Expand(const QString& text) {
     CTQVarParser* parser = AppParser();
     QString result = text;
     if (parser)
-        parser->Parse(text, result, false);
+        parser->Parse(text, result, false, CTQVarParser::EBudget::Document);
     return result;
 }
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <tuple>
 
 namespace {
 
@@ -52,13 +53,22 @@ void CTQVarParser::SetErrorBox(ErrorBox box) {
 }
 
 bool CTQVarParser::ReadVarName(QStringView text, qsizetype at, qsizetype& next, QString& name) {
+    SScan scan;
+    return ReadVarName(text, at, next, name, scan);
+}
+
+bool CTQVarParser::ReadVarName(QStringView text, qsizetype at, qsizetype& next, QString& name,
+                               SScan& scan) {
     name.clear();
     next = at + 1;
+    if (scan.noCloseFrom >= 0 && at >= scan.noCloseFrom)
+        return false;
     qsizetype i = at + 1;
     if (i < text.size() && text[i] == Open)
         return false;
     while (i < text.size() && text[i].isSpace())
         ++i;
+    const qsizetype start = i;
     QString read;
     qsizetype close = 0;
     while ((close = text.indexOf(Close, i)) >= 0) {
@@ -82,6 +92,8 @@ bool CTQVarParser::ReadVarName(QStringView text, qsizetype at, qsizetype& next, 
         next = close + 1;
         return true;
     }
+    // From here on every "}" stands in a "}}": a later "{" meets the same pairs.
+    scan.noCloseFrom = start;
     return false;
 }
 
@@ -133,17 +145,34 @@ QString CTQVarParser::GetVarText(const QString& name, const QString& fallback) {
 }
 
 bool CTQVarParser::ContainsVariables(QStringView text, bool knownOnly) {
+    if (!m_workList.empty())
+        return ScanForVariables(text, knownOnly);
+    // Outside a parse: a scan of its own, at the budget of a document, that leaves the
+    // last parse's figures as they were.
+    const auto kept = std::tuple(m_budget, m_steps, m_cut);
+    m_budget = EBudget::Document;
+    StartBudget();
+    const bool found = ScanForVariables(text, knownOnly);
+    std::tie(m_budget, m_steps, m_cut) = kept;
+    return found;
+}
+
+bool CTQVarParser::ScanForVariables(QStringView text, bool knownOnly) {
     text = UpToZero(text);
     QString name;
+    SScan scan;
     qsizetype i = 0;
-    while ((i = text.indexOf(Open, i)) >= 0) {
+    while (!m_cut && (i = text.indexOf(Open, i)) >= 0) {
         qsizetype next = 0;
-        if (!ReadVarName(text, i, next, name)) {
+        if (!ReadCounted(text, i, next, name, scan)) {
+            if (scan.noCloseFrom >= 0)
+                return false;
             i = next;
             continue;
         }
         if (!knownOnly)
             return true;
+        Count(LookupSteps + name.size());
         for (auto it = m_tables.rbegin(); it != m_tables.rend(); ++it) {
             if ((*it)->HasVar(name))
                 return true;
@@ -153,22 +182,61 @@ bool CTQVarParser::ContainsVariables(QStringView text, bool knownOnly) {
     return false;
 }
 
+bool CTQVarParser::ReadCounted(QStringView text, qsizetype at, qsizetype& next, QString& name,
+                               SScan& scan) {
+    const bool hadClose = scan.noCloseFrom < 0;
+    const bool read = ReadVarName(text, at, next, name, scan);
+    if (read)
+        Count(next - at);
+    else if (hadClose && scan.noCloseFrom >= 0)
+        Count(text.size() - at);
+    else
+        Count(1);
+    return read;
+}
+
+void CTQVarParser::Count(qsizetype steps) {
+    m_steps += steps;
+    if (m_steps > StepBudget(m_budget))
+        m_cut = true;
+}
+
+// Every piece of the result goes through here, at every depth: no buffer grows past the
+// output budget, so neither does the text they make.
+void CTQVarParser::Append(QString& out, QStringView piece) {
+    const qsizetype room = OutputBudget(m_budget) - out.size();
+    if (piece.size() > room) {
+        piece = piece.first(std::max<qsizetype>(room, 0));
+        m_cut = true;
+    }
+    out.append(piece);
+    Count(piece.size());
+}
+
+void CTQVarParser::StartBudget() {
+    m_steps = 0;
+    m_cut = false;
+}
+
 bool CTQVarParser::ExpandVariables(QStringView text, QString& result, bool dropUndefined) {
     const QStringView source = UpToZero(text);
     // Built aside: the text may be a view of the result itself.
     QString out;
     if (m_workList.empty())
-        m_expanded = 0;
+        StartBudget();
     try {
-        out.reserve(source.size());
+        out.reserve(std::min(source.size(), OutputBudget(m_budget)));
         QString name;
+        SScan scan;
         qsizetype i = 0;
         qsizetype brace = 0;
-        while ((brace = source.indexOf(Open, i)) >= 0) {
-            out.append(source.sliced(i, brace - i));
-            i = ExpandReference(source, brace, name, out, dropUndefined);
+        while (!m_cut && scan.noCloseFrom < 0 && (brace = source.indexOf(Open, i)) >= 0) {
+            Append(out, source.sliced(i, brace - i));
+            if (!m_cut)
+                i = ExpandReference(source, brace, name, out, dropUndefined, scan);
         }
-        out.append(source.sliced(i));
+        if (!m_cut)
+            Append(out, source.sliced(i));
     } catch (...) {
         result = source.toString();
         return false;
@@ -180,27 +248,25 @@ bool CTQVarParser::ExpandVariables(QStringView text, QString& result, bool dropU
 // Appends what the reference at the "{" at brace stands for and gives the position where
 // the walk goes on: after the reference, or right after the "{" when it stays as written.
 qsizetype CTQVarParser::ExpandReference(QStringView source, qsizetype brace, QString& name,
-                                        QString& out, bool dropUndefined) {
+                                        QString& out, bool dropUndefined, SScan& scan) {
     qsizetype next = 0;
-    if (!ReadVarName(source, brace, next, name)) {
-        out.append(Open);
+    if (!ReadCounted(source, brace, next, name, scan)) {
+        Append(out, QStringView(&Open, 1));
         return brace + 1;
     }
     const bool html = name.startsWith(HtmlMark);
     if (html)
         name.remove(0, 1);
-    if (m_workList.size() >= size_t(MaxNesting) || m_expanded > MaxExpansion ||
-        InWorkList(name)) {
-        out.append(Open);
+    if (m_workList.size() >= size_t(MaxNesting) || InWorkList(name)) {
+        Append(out, QStringView(&Open, 1));
         return brace + 1;
     }
     m_workList.push_back(name);
     bool found = false;
     try {
+        Count(LookupSteps + name.size());
         if (CTQVar* var = FindVar(name)) {
-            const QString value = ValueText(*var, html, dropUndefined);
-            m_expanded += value.size();
-            out.append(value);
+            Append(out, ValueText(*var, html, dropUndefined));
             found = true;
         }
     } catch (...) {
@@ -210,7 +276,7 @@ qsizetype CTQVarParser::ExpandReference(QStringView source, qsizetype brace, QSt
     m_workList.pop_back();
     if (found || dropUndefined)
         return next;
-    out.append(Open);
+    Append(out, QStringView(&Open, 1));
     return brace + 1;
 }
 
@@ -238,8 +304,10 @@ QString CTQVarParser::HtmlValue(const QString& text) {
     return html;
 }
 
-bool CTQVarParser::ParseText(QStringView text, QString& result, bool dropUndefined) {
+bool CTQVarParser::ParseText(QStringView text, QString& result, bool dropUndefined,
+                             EBudget budget) {
     m_workList.clear();
+    m_budget = budget;
     bool done = false;
     try {
         done = ExpandVariables(text, result, dropUndefined);
@@ -248,14 +316,35 @@ bool CTQVarParser::ParseText(QStringView text, QString& result, bool dropUndefin
         done = false;
     }
     m_workList.clear();
+    if (m_cut)
+        ReportCut(text);
+    return done && !m_cut;
+}
+
+bool CTQVarParser::Parse(QStringView text, QString& result, bool dropUndefined,
+                         EBudget budget) {
+    QString parsed;
+    const bool done = ParseText(text, parsed, dropUndefined, budget);
+    result = std::move(parsed);
     return done;
 }
 
-bool CTQVarParser::Parse(QStringView text, QString& result, bool dropUndefined) {
-    QString parsed;
-    const bool done = ParseText(text, parsed, dropUndefined);
-    result = std::move(parsed);
-    return done;
+// One warning for the whole text, with its start so that the template can be found.
+void CTQVarParser::ReportCut(QStringView text) const {
+    CQDLLogfile* log = nullptr;
+    {
+        SReporting& reporting = Reporting();
+        std::lock_guard guard(reporting.lock);
+        log = reporting.log;
+    }
+    if (log == nullptr)
+        return;
+    constexpr qsizetype Shown = 80;
+    const QStringView start = UpToZero(text).first(std::min(UpToZero(text).size(), Shown));
+    log->AddWarning(u"Variable expansion stopped at its budget after %1 steps: '%2'"_qs
+                        .arg(m_steps)
+                        .arg(start),
+                    1, __LINE__, Source);
 }
 
 // Called inside a catch block.

@@ -213,7 +213,13 @@ uint32_t LargestKey(CTQBlobStore& store, bool withoutAll) {
 }
 } // namespace
 
+// OID 0 means "none" in every layer, so a counter at the top hands out nothing rather
+// than wrapping; the callers turn the 0 into TQCoreErr::OidsExhausted.
 uint32_t CTQCatalog::NextOid(uint32_t STQCatalogHeader::*counter) {
+    if (m_header.*counter >= MaxOid) {
+        Error(TQCoreErr::OidsExhausted, u"No OID left", __LINE__);
+        return 0;
+    }
     const uint32_t next = m_header.*counter + 1;
     m_header.*counter = next;
     StoreHeader();
@@ -238,7 +244,9 @@ uint32_t CTQCatalog::GeneratePersistantSelectionOID() {
 
 // A low counter would hand out OIDs in use and replace their records, so each counter is
 // raised to the largest key of its table, readable record or not; a damaged header is
-// rebuilt from those keys. Done before the categories load, which may hand out an OID.
+// rebuilt from those keys. A counter at 0xFFFFFFFF above every key (damaged, as nothing
+// reaches it by adding) would refuse every add, so it is lowered to the largest key. Done
+// before the categories load, which may hand out an OID.
 void CTQCatalog::FixCounters(bool damaged) {
     struct Counter {
         uint32_t STQCatalogHeader::*field;
@@ -250,17 +258,20 @@ void CTQCatalog::FixCounters(bool damaged) {
     const uint32_t folders = m_largestKey[StoreFolders];
     const uint32_t groups = LargestKey(m_stores[StoreGroups], true);
     const uint32_t selections = LargestKey(m_stores[StorePersSel], false);
+    const auto above = [](uint32_t key) { return key == UINT32_MAX ? key : key + 1; };
     const Counter counters[] = {
-        {&STQCatalogHeader::LastFileOID, files, files + 1, u"  Next file OID: %lu"},
-        {&STQCatalogHeader::LastFolderOID, folders, folders + 1, u"  Next folder OID: %lu"},
-        {&STQCatalogHeader::LastGroupOID, groups, groups + 1, u"  Next group OID: %lu"},
+        {&STQCatalogHeader::LastFileOID, files, above(files), u"  Next file OID: %lu"},
+        {&STQCatalogHeader::LastFolderOID, folders, above(folders), u"  Next folder OID: %lu"},
+        {&STQCatalogHeader::LastGroupOID, groups, above(groups), u"  Next group OID: %lu"},
         {&STQCatalogHeader::LastPersSelOID, selections, selections,
          u"  Next persistent selection OID: %lu"}};
     if (damaged)
         Info(u"RESTORING damaged header information from database contents: ", 2);
     bool changed = damaged;
     for (const Counter& counter : counters) {
-        if (!damaged && counter.largest <= m_header.*counter.field)
+        const uint32_t stored = m_header.*counter.field;
+        const bool atTop = stored == UINT32_MAX && counter.largest < stored;
+        if (!damaged && !atTop && counter.largest <= stored)
             continue;
         if (!changed)
             Info(u"RESTORING damaged header information from database contents: ", 2);
@@ -268,7 +279,7 @@ void CTQCatalog::FixCounters(bool damaged) {
         const uint32_t value = damaged ? counter.rebuilt : counter.largest;
         m_header.*counter.field = value;
         if (CQDLLogfile* log = Log())
-            log->AddFormat(counter.format, 2, __LINE__, Source, value + (damaged ? 0 : 1));
+            log->AddFormat(counter.format, 2, __LINE__, Source, damaged ? value : above(value));
     }
     if (damaged || (changed && !EngineReadOnly())) {
         Info(u"  Storing recovered header...", 2);

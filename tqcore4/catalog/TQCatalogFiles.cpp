@@ -280,6 +280,10 @@ uint32_t CTQCatalog::CopyFileChecked(uint32_t oid, uint32_t folderOid, uint32_t&
             InvalidatePersistantSelections(nullptr);
         return TQErr::NotFound;
     }
+    // Drawn before a file of the name is replaced, so that no OID left means no change.
+    const uint32_t drawn = GenerateFileOID();
+    if (drawn == 0)
+        return TQCoreErr::OidsExhausted;
     CTQCatFile copy(*source);
     if (!name.isEmpty())
         copy.Properties().Name = name;
@@ -291,7 +295,7 @@ uint32_t CTQCatalog::CopyFileChecked(uint32_t oid, uint32_t folderOid, uint32_t&
             return code;
         }
     }
-    newOid = GenerateFileOID();
+    newOid = drawn;
     copy.Oid() = newOid;
     const uint32_t result = AddFile(folderOid, copy);
     if (result != TQErr::Ok) {

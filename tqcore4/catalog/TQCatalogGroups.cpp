@@ -55,6 +55,8 @@ uint32_t CTQCatalog::LoadGroups() {
 
 void CTQCatalog::CreateInteractiveGroup() {
     CTQGroup interactive(GenerateGroupOID());
+    if (interactive.Oid() == 0)
+        return;
     interactive.Name() = TQCoreString::Text(TQCoreString::InteractiveName);
     interactive.Description() = TQCoreString::Text(TQCoreString::InteractiveDescription);
     interactive.Flags() = InteractiveFlags;

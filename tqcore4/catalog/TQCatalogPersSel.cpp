@@ -76,6 +76,8 @@ uint32_t CTQCatalog::AddPersSel(CTQPersistantSelection& selection) {
         return op.End(TQCoreErr::CatalogNotOpen);
     try {
         selection.Oid() = GeneratePersistantSelectionOID();
+        if (selection.Oid() == 0)
+            return op.End(TQCoreErr::OidsExhausted);
         Info(selection.Properties().Name, 4);
         return op.End(WritePersSel(selection));
     } catch (...) {

@@ -29,7 +29,7 @@ uint32_t CTQEngine::FileFolderStep(CTQCatFile& file, bool& update) {
     const uint32_t existing = m_catalog.FolderLookupFile(*folder, file.Properties().Name);
     update = existing != 0;
     file.Oid() = update ? existing : m_catalog.GenerateFileOID();
-    return TQErr::Ok;
+    return file.Oid() != 0 ? TQErr::Ok : TQCoreErr::OidsExhausted;
 }
 
 uint32_t CTQEngine::WriteShape(uint32_t oid, const STQDBRec_3& record) {
@@ -172,7 +172,7 @@ uint32_t CTQEngine::AddFolder(CTQFolder& folder) {
         } else {
             Info(u"New Folder", 4);
             folder.Oid() = m_catalog.GenerateFolderOID();
-            code = m_catalog.AddFolder(folder);
+            code = folder.Oid() != 0 ? m_catalog.AddFolder(folder) : TQCoreErr::OidsExhausted;
         }
         SetUpdated();
         return code;

@@ -7,6 +7,8 @@
 uint32_t CTQEngine::AddGroup(CTQGroup& group) {
     return FinalLog(Write(true, false, [&] {
                         group.Oid() = m_catalog.GenerateGroupOID();
+                        if (group.Oid() == 0)
+                            return TQCoreErr::OidsExhausted;
                         const uint32_t code = m_catalog.AddGroup(group);
                         if (code == TQErr::Ok)
                             SetUpdated();

@@ -3,6 +3,7 @@
 #include "TQCatalog.h"
 #include "TQCoreResultCodes.h"
 #include "TQEngine.h"
+#include "TQGroup.h"
 #include "TQMemFile.h"
 #include "TQPersistantSelection.h"
 #include "TQResultCodes.h"
@@ -40,6 +41,25 @@ protected:
             ASSERT_EQ(db.Execute(QString("UPDATE %1 SET flags=1 WHERE oid=%2").arg(QString::fromUtf16(table)).arg(oid)), 0);
         }
         db.Close();
+    }
+    // Rewrites the last file OID of the stored header of the closed database.
+    void SetFileCounter(uint32_t value) {
+        CTQSQLite db;
+        ASSERT_EQ(db.Open(m_info.Path, CTQSQLite::SyncFull, false), 0);
+        CTQMemFile mem(false, 4096, 4096);
+        {
+            CTQBlobStore store;
+            ASSERT_EQ(store.Attach(u"b4ttqc1"_qs, false, &db), 0);
+            ASSERT_EQ(store.Get(1, mem), 0);
+            store.Close();
+        }
+        db.Close();
+        STQCatalogHeader header;
+        header.FromBytes(mem.GetBuffer(), uint32_t(mem.GetFileSize()));
+        header.LastFileOID = value;
+        QByteArray bytes(STQCatalogHeader::StoredSize, '\0');
+        header.ToBytes(reinterpret_cast<unsigned char*>(bytes.data()));
+        PutBytes(u"b4ttqc1", 1, bytes);
     }
     uint32_t Open() { return m_engine.Open(m_info, nullptr, 0); }
     CTQCatalog& Catalog() { return m_engine.Catalog(); }
@@ -81,6 +101,42 @@ TEST_F(CatalogLoadTest, MissingHeaderIsRebuiltFromTheKeys) {
     ASSERT_EQ(Open(), TQErr::Ok);
     EXPECT_EQ(Catalog().Header().LastFileOID, 10u);
     EXPECT_EQ(Catalog().Header().LastGroupOID, 2u); // "@Interactive" is 1; "@All" does not count
+}
+
+// A last file OID of 0xFFFFFFFF above every stored key is lowered to the largest key at
+// open, and stored so; the next add gets the OID after it instead of 0.
+TEST_F(CatalogLoadTest, ACounterAtTheTopIsLoweredToTheLargestKey) {
+    CTQFolder folder(CTQURI("/photos", true), 1, 0);
+    for (uint32_t oid : {1u, 5u}) {
+        folder.AddFile(oid);
+        Put(u"b4ttqc3", oid, CTQCatFile(oid, "a.jpg", 1));
+    }
+    Put(u"b4ttqc2", 1, folder);
+    SetFileCounter(0xFFFFFFFFu);
+    ASSERT_EQ(Open(), TQErr::Ok);
+    EXPECT_EQ(Catalog().Header().LastFileOID, 5u);
+    ASSERT_EQ(m_engine.Close(), TQErr::Ok);
+    ASSERT_EQ(Open(), TQErr::Ok);
+    EXPECT_EQ(Catalog().GenerateFileOID(), 6u);
+}
+
+// A category stored at OID 0xFFFFFFFF leaves no OID to hand out: an add fails with its
+// code and stores nothing, where the counter used to wrap to OID 0.
+TEST_F(CatalogLoadTest, AnAddPastTheLastOidFailsAndStoresNothing) {
+    constexpr uint32_t Top = 0xFFFFFFFFu;
+    CTQGroup top(Top);
+    top.Name() = "Top";
+    Put(u"b4ttqc4", Top, top);
+    ASSERT_EQ(Open(), TQErr::Ok);
+    EXPECT_EQ(Catalog().Header().LastGroupOID, Top);
+    const size_t groups = Catalog().NumberOfGroups();
+    CTQGroup added;
+    added.Name() = "Added";
+    EXPECT_EQ(m_engine.AddGroup(added), TQCoreErr::OidsExhausted);
+    EXPECT_EQ(Catalog().NumberOfGroups(), groups);
+    EXPECT_EQ(Catalog().Header().LastGroupOID, Top);
+    EXPECT_FALSE(Catalog().Store(CTQCatalog::StoreGroups).HasOid(0));
+    EXPECT_EQ(Catalog().GenerateGroupOID(), 0u);
 }
 
 TEST_F(CatalogLoadTest, FolderLookupsFollowAddressesAndMedia) {

@@ -9,6 +9,9 @@
 #include <QRegularExpression>
 #include <QTextFrame>
 #include <QUrl>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -30,10 +33,29 @@ QImage DecodeBounded(QIODevice& device) {
     return reader.read();
 }
 
+bool IsReadableFile(const struct stat& info) {
+    return S_ISREG(info.st_mode) && info.st_size <= CTQHTMLTextDocument::kMaxFileBytes;
+}
+
 QImage LoadLocal(const QString& path) {
+    if (path.isEmpty())
+        return QImage();
+    // Checked before the open, which must have no effect on a device; the open itself never
+    // waits (a FIFO swapped in meanwhile), and the open file is checked again.
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info {};
+    if (::stat(name.constData(), &info) != 0 || !IsReadableFile(info))
+        return QImage();
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return QImage();
     // A device of our own: given a name, the reader would also try it with suffixes added.
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return QImage();
+    }
+    if (::fstat(fd, &info) != 0 || !IsReadableFile(info))
         return QImage();
     return DecodeBounded(file);
 }

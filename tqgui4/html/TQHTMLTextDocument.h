@@ -22,6 +22,9 @@ public:
 
     // Pictures of more pixels than this are refused, as the imaging core refuses them.
     static constexpr int64_t kMaxPixels = int64_t(1) << 29;
+    // A local picture is read only from a regular file of at most this many bytes: a
+    // name from a caption or a file must not make the GUI thread read a device or a FIFO.
+    static constexpr int64_t kMaxFileBytes = int64_t(256) << 20;
 
 protected:
     QVariant loadResource(int type, const QUrl& name) override;

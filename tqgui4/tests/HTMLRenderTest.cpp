@@ -13,6 +13,12 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 #include <zlib.h>
 
 namespace {
@@ -248,6 +254,43 @@ TEST(HTMLRender, HugePicturesAreRefusedBeforeTheirPixels) {
     // Shown as any picture that cannot be loaded.
     EXPECT_EQ(r.image, Render(renderer, u"<img src=\"/no/such/picture.png\">"_qs).image);
 
+}
+
+// A picture named by a caption or a file name may be a FIFO, a device or a huge file: each
+// renders as a missing picture, and the FIFO is never opened to wait for a writer. Should
+// the loader wait all the same, the guard opens the FIFO's other end so the test ends and
+// says so.
+TEST(HTMLRender, PicturesThatAreNoRegularFilesAreNeverRead) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString fifo = dir.filePath(u"pipe.png"_qs);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString large = dir.filePath(u"large.png"_qs);
+    WriteFile(large, PngOf(qRgb(0, 0, 255)));
+    // One byte past the loader's cap of 256 MiB; sparse, so it costs no disk.
+    ASSERT_TRUE(QFile::resize(large, (int64_t(256) << 20) + 1));
+    CTQGUIHTMLRenderer renderer;
+    const QImage missing = Render(renderer, u"<img src=\"/no/such/picture.png\">"_qs).image;
+    for (const QString& source : {fifo, u"/dev/zero"_qs, u"file:///dev/zero"_qs, large}) {
+        std::atomic<bool> done{false};
+        std::atomic<bool> released{false};
+        std::thread guard([&] {
+            for (int i = 0; i < 500 && !done; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            if (done)
+                return;
+            released = true;
+            const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0)
+                ::close(fd);
+        });
+        const Rendered r = Render(renderer, u"<img src=\""_qs + source + u"\">"_qs);
+        done = true;
+        guard.join();
+        EXPECT_FALSE(released) << source.toStdString();
+        EXPECT_TRUE(r.ok) << source.toStdString();
+        EXPECT_EQ(r.image, missing) << source.toStdString();
+    }
 }
 
 // Each page opens 10,000 tags and closes none.

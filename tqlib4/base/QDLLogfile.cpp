@@ -287,7 +287,7 @@ int CQDLLogfile::PopCallstack() {
 
 QString CQDLLogfile::MemoryInfoText(const CTQMemoryStatus& status) {
     QString text =
-        TQFormat(u"# Memory Info(%lu%%)TP(%lu)AP(%lu)TPF(%lu)APF(%lu)TV(%lu)AV(%lu)",
+        TQFormat(u"# Memory Info(%lu%%)TP(%llu)AP(%llu)TPF(%llu)APF(%llu)TV(%llu)AV(%llu)",
                  status.memoryLoad, status.totalPhys, status.availPhys, status.totalPageFile,
                  status.availPageFile, status.totalVirtual, status.availVirtual);
     if (status.memoryLoad > 80)

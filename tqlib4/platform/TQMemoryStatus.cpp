@@ -4,12 +4,25 @@
 #include <algorithm>
 #include <limits>
 #include <map>
+#include <mutex>
 #include <string>
 
 namespace {
 
-uint32_t Clamp32(uint64_t value) {
-    return static_cast<uint32_t>(std::min<uint64_t>(value, std::numeric_limits<uint32_t>::max()));
+// A wild figure saturates rather than wrapping to a small one.
+uint64_t Scaled(uint64_t value, uint64_t scale) {
+    constexpr uint64_t Max = std::numeric_limits<uint64_t>::max();
+    return value > Max / scale ? Max : value * scale;
+}
+
+struct SSource {
+    std::mutex lock;
+    CTQMemoryStatus::Source source;
+};
+
+SSource& ProcessSource() {
+    static SSource source;
+    return source;
 }
 
 // Values of the named fields in bytes ("kB" lines are kibibytes).
@@ -26,7 +39,7 @@ std::map<std::string, uint64_t, std::less<>> ParseFields(QByteArrayView text) {
         if (!ok)
             continue;
         const uint64_t scale = rest.endsWith("kB") ? 1024 : 1;
-        fields.emplace(line.left(colon).toStdString(), value * scale);
+        fields.emplace(line.left(colon).toStdString(), Scaled(value, scale));
     }
     return fields;
 }
@@ -48,17 +61,33 @@ CTQMemoryStatus CTQMemoryStatus::FromMeminfo(QByteArrayView text) {
     const uint64_t vmallocUsed = field("VmallocUsed");
 
     CTQMemoryStatus status;
-    status.memoryLoad = total ? static_cast<uint32_t>((total - avail) * 100 / total) : 0;
-    status.totalPhys = Clamp32(total);
-    status.availPhys = Clamp32(avail);
-    status.totalPageFile = Clamp32(commitLimit);
-    status.availPageFile = Clamp32(commitLimit > committed ? commitLimit - committed : 0);
-    status.totalVirtual = Clamp32(vmallocTotal);
-    status.availVirtual = Clamp32(vmallocTotal > vmallocUsed ? vmallocTotal - vmallocUsed : 0);
+    // In 128 bits: the used part times 100 must not wrap for saturated figures.
+    status.memoryLoad =
+        total ? static_cast<uint32_t>(static_cast<unsigned __int128>(total - avail) * 100 / total) : 0;
+    status.totalPhys = total;
+    status.availPhys = avail;
+    status.totalPageFile = commitLimit;
+    status.availPageFile = commitLimit > committed ? commitLimit - committed : 0;
+    status.totalVirtual = vmallocTotal;
+    status.availVirtual = vmallocTotal > vmallocUsed ? vmallocTotal - vmallocUsed : 0;
     return status;
 }
 
+void CTQMemoryStatus::SetSource(Source source) {
+    SSource& process = ProcessSource();
+    std::lock_guard guard(process.lock);
+    process.source = std::move(source);
+}
+
 CTQMemoryStatus CTQMemoryStatus::Current() {
+    Source source;
+    {
+        SSource& process = ProcessSource();
+        std::lock_guard guard(process.lock);
+        source = process.source;
+    }
+    if (source)
+        return source();
     QFile file(QStringLiteral("/proc/meminfo"));
     if (!file.open(QIODevice::ReadOnly))
         return {};

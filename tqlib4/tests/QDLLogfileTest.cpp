@@ -367,7 +367,7 @@ TEST(CQDLLogfile, MemoryInfoTextWarnsAboveEightyPercent) {
                                                u"MEMORY WARNING: System is under stress!");
 }
 
-TEST(CTQMemoryStatus, MapsMeminfoAndClampsTo32Bits) {
+TEST(CTQMemoryStatus, MapsMeminfoInFullSixtyFourBits) {
     const QByteArray meminfo = "MemTotal:        8000000 kB\n"
                                "MemFree:          100000 kB\n"
                                "MemAvailable:     1000000 kB\n"
@@ -379,12 +379,44 @@ TEST(CTQMemoryStatus, MapsMeminfoAndClampsTo32Bits) {
                                "HugePages_Total:       0\n";
     const CTQMemoryStatus s = CTQMemoryStatus::FromMeminfo(meminfo);
     EXPECT_EQ(s.memoryLoad, 87u);
-    EXPECT_EQ(s.totalPhys, 0xFFFFFFFFu);
+    EXPECT_EQ(s.totalPhys, 8192000000u);
     EXPECT_EQ(s.availPhys, 1024000000u);
     EXPECT_EQ(s.totalPageFile, 1024000u);
     EXPECT_EQ(s.availPageFile, 0u);
-    EXPECT_EQ(s.totalVirtual, 0xFFFFFFFFu);
-    EXPECT_EQ(s.availVirtual, 0xFFFFFFFFu);
+    EXPECT_EQ(s.totalVirtual, 35184372087808u);
+    EXPECT_EQ(s.availVirtual, 35184372087808u - 51200000u);
     EXPECT_EQ(CTQMemoryStatus::FromMeminfo("garbage\n").memoryLoad, 0u);
     EXPECT_GT(CTQMemoryStatus::Current().totalPhys, 0u);
+}
+
+// Figures too large for 64 bits once scaled saturate; the load stays a percentage.
+TEST(CTQMemoryStatus, WildFiguresSaturate) {
+    const CTQMemoryStatus s = CTQMemoryStatus::FromMeminfo("MemTotal: 18446744073709551615 kB\n"
+                                                           "MemAvailable: 1 kB\n"
+                                                           "CommitLimit: 99999999999999999999 kB\n");
+    EXPECT_EQ(s.totalPhys, UINT64_MAX);
+    EXPECT_EQ(s.availPhys, 1024u);
+    EXPECT_EQ(s.memoryLoad, 99u);
+    EXPECT_EQ(s.totalPageFile, 0u);
+}
+
+// A machine of 24 GiB with 20 GiB free: the log's memory line gives the full figures.
+TEST(CQDLLogfile, MemoryLineGivesFiguresAboveFourGiB) {
+    CTQMemoryStatus::SetSource([] {
+        return CTQMemoryStatus::FromMeminfo("MemTotal: 25165824 kB\nMemAvailable: 20971520 kB\n"
+                                            "CommitLimit: 29360128 kB\nCommitted_AS: 4194304 kB\n"
+                                            "VmallocTotal: 34359738367 kB\nVmallocUsed: 0 kB\n");
+    });
+    TestLog::RestartMemoryInfoTimer();
+    LogFile f;
+    TestLog log;
+    ASSERT_TRUE(log.Open(f.path, 3));
+    log.AddInformal(u"one", 0);
+    const QStringList lines = f.Lines();
+    CTQMemoryStatus::SetSource(nullptr);
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_TRUE(lines[1].endsWith(u"# Memory Info(16%)TP(25769803776)AP(21474836480)"
+                                  u"TPF(30064771072)APF(25769803776)TV(35184372087808)"
+                                  u"AV(35184372087808)"))
+        << lines[1].toStdString();
 }

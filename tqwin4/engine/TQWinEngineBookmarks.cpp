@@ -1,23 +1,26 @@
 // The bookmarked files, the active object-colour cache and the look-up of sort definitions.
 #include "TQWinEngine.h"
 
+#include "TQCoreResultCodes.h"
 #include "TQResultCodes.h"
 
 #include <algorithm>
 
-void CTQWinEngine::SetBookmarks(const CBitVector& files) {
+uint32_t CTQWinEngine::SetBookmarks(const CBitVector& files) {
     if (!IsMutable())
-        return;
+        return TQCoreErr::ReadOnly;
     try {
         SetUpdated();
         CBitVector previous = m_bookmarks;
         m_bookmarks = files;
-        if (StorePersData() == TQErr::Ok)
+        const uint32_t result = StorePersData();
+        if (result == TQErr::Ok)
             Notify(CBObjectChanged, CBBookmarksChanged, 0);
         else
             m_bookmarks = std::move(previous);
+        return result;
     } catch (...) {
-        Caught(__LINE__);
+        return Caught(__LINE__);
     }
 }
 

@@ -266,6 +266,12 @@ uint32_t CTQWinEngine::Close() {
 }
 
 uint32_t CTQWinEngine::Flush() {
+    uint32_t persData = TQErr::Ok;
+    return Flush(persData);
+}
+
+uint32_t CTQWinEngine::Flush(uint32_t& persData) {
+    persData = TQErr::Ok;
     CheckDiskSpace(DiskSpaceNeed, true);
     Info(u"+ Flush");
     uint32_t result = TQErr::Ok;
@@ -273,7 +279,8 @@ uint32_t CTQWinEngine::Flush() {
         if (m_engine.IsOpen() && !m_refused) {
             UpdateBoomarks();
             result = m_engine.Flush();
-            if (StorePersData() != TQErr::Ok)
+            persData = StorePersData();
+            if (persData != TQErr::Ok)
                 Error(TQErr::Error, u"Unable to write persistance file - NON-CRITICAL", __LINE__);
         }
     } catch (...) {

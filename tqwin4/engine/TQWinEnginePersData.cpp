@@ -184,7 +184,7 @@ uint32_t CTQWinEngine::StorePersData() {
     return result;
 }
 
-void CTQWinEngine::SetSortDefinitions(const std::vector<CTQSortDefinition>& definitions) {
+uint32_t CTQWinEngine::SetSortDefinitions(const std::vector<CTQSortDefinition>& definitions) {
     SetUpdated();
     m_sortDefinitions = definitions;
     if (m_sortDefinitions.empty()) {
@@ -193,8 +193,12 @@ void CTQWinEngine::SetSortDefinitions(const std::vector<CTQSortDefinition>& defi
         m_sortDefinitions.push_back(standard);
         m_sortDefinitions.push_back(LightTableDefinition());
     }
-    Flush();
+    uint32_t stored = TQErr::Ok;
+    const uint32_t flushed = Flush(stored);
     Notify(CBObjectChanged, CBSortDefinitionsChanged);
+    if (!IsMutable())
+        return TQCoreErr::ReadOnly;
+    return flushed != TQErr::Ok ? flushed : stored;
 }
 
 void CTQWinEngine::SetDefaulSortDefinition(const QString& name) {

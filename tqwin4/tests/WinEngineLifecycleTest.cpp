@@ -215,7 +215,7 @@ protected:
     }
 };
 
-TEST_F(RefusingSettings, FailedSavesKeepTheOldDataAndTellNothing) {
+TEST_F(RefusingSettings, FailedSavesKeepTheOldDataAndGiveTheWritesCode) {
     CTQWinEngine engine;
     Attach(engine);
     ASSERT_EQ(engine.Open(Info()), TQErr::Ok);
@@ -227,7 +227,7 @@ TEST_F(RefusingSettings, FailedSavesKeepTheOldDataAndTellNothing) {
     const size_t before = m_target.Received().size();
     CBitVector next;
     next.Set(5);
-    engine.SetBookmarks(next);
+    EXPECT_EQ(engine.SetBookmarks(next), 17201u);
     EXPECT_TRUE(engine.Bookmarks()[3]);
     EXPECT_FALSE(engine.Bookmarks()[5]);
     CTQWinEngine::SGroupSplasher splasher;
@@ -235,6 +235,7 @@ TEST_F(RefusingSettings, FailedSavesKeepTheOldDataAndTellNothing) {
     engine.SetGroupSplashers({splasher});
     EXPECT_TRUE(engine.GroupSplashers().empty());
     EXPECT_EQ(m_target.Received().size(), before);
+    EXPECT_EQ(engine.SetSortDefinitions({}), 17201u);
     EXPECT_EQ(engine.StoreFilters(), 17201u);
 }
 
@@ -245,9 +246,12 @@ TEST_F(WinEngineTest, BookmarksOfAReadOnlyDatabaseStayAsTheyAre) {
     const size_t before = m_target.Received().size();
     CBitVector files;
     files.Set(1);
-    engine.SetBookmarks(files);
+    EXPECT_EQ(engine.SetBookmarks(files), 10501u);
     EXPECT_EQ(engine.Bookmarks().Count(), 0u);
     EXPECT_EQ(m_target.Received().size(), before);
+    // Sort definitions are replaced for this session only, and the caller learns so.
+    EXPECT_EQ(engine.SetSortDefinitions({}), 10501u);
+    EXPECT_EQ(engine.SortDefinitions().size(), 2u);
 }
 
 TEST_F(WinEngineTest, BookmarksOfFilesNoLongerStoredAreDroppedAtFlush) {
@@ -271,7 +275,7 @@ TEST_F(WinEngineTest, BookmarksOfFilesNoLongerStoredAreDroppedAtFlush) {
 TEST_F(WinEngineTest, SortDefinitionsComeBackAndAreFoundByExactName) {
     CTQWinEngine engine;
     ASSERT_EQ(engine.Open(Info()), TQErr::Ok);
-    engine.SetSortDefinitions({});
+    EXPECT_EQ(engine.SetSortDefinitions({}), TQErr::Ok);
     ASSERT_EQ(engine.SortDefinitions().size(), 2u);
     CTQSortDefinition found;
     EXPECT_TRUE(engine.GetSortDefinition(u"Light Table"_qs, found));
