@@ -1,6 +1,6 @@
 // The program: makes the application, runs the start-up, the event loop and the shut-down.
-#include "MainFrame.h"
-#include "TavoraApp.h"
+#include "shell/MainFrame.h"
+#include "shell/TavoraApp.h"
 
 #include <QApplication>
 #include <QSocketNotifier>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ShellLinkInfo.h"
+#include "foundation/ShellLinkInfo.h"
 
 class QObject;
 

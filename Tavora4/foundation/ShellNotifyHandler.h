@@ -1,9 +1,9 @@
 #pragma once
 
-#include "InotifyTree.h"
-#include "MountWatch.h"
-#include "ShellNotifyEvent.h"
 #include "TQBase.h"
+#include "foundation/InotifyTree.h"
+#include "foundation/MountWatch.h"
+#include "foundation/ShellNotifyEvent.h"
 
 #include <QHashFunctions>
 #include <QObject>

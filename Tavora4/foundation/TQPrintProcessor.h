@@ -1,7 +1,7 @@
 #pragma once
 
-#include "PageLayout.h"
 #include "TQBase.h"
+#include "foundation/PageLayout.h"
 
 #include <QString>
 

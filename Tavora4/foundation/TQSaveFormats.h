@@ -1,8 +1,8 @@
 #pragma once
 
 #include "TQImgEngine.h"
-#include "TQSaveFormat.h"
-#include "TQSaveFormatChoice.h"
+#include "foundation/TQSaveFormat.h"
+#include "foundation/TQSaveFormatChoice.h"
 
 #include <QString>
 #include <vector>

@@ -1,9 +1,9 @@
-#include "TrayIcon.h"
+#include "foundation/TrayIcon.h"
 
 #include "KSWindowMessage.h"
 #include "KSWindowMessageEvent.h"
-#include "TQResources.h"
 #include "TQStringTable.h"
+#include "foundation/TQResources.h"
 
 #include <QCursor>
 #include <QMenu>

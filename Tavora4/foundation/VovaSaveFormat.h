@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VovaSaveSettings.h"
+#include "foundation/VovaSaveSettings.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TQDocument.h"
+#include "shell/TQDocument.h"
 
 #include <QString>
 #include <cstdint>

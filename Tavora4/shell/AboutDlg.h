@@ -1,7 +1,7 @@
 #pragma once
 
 #include "DialogBase.h"
-#include "HyperLink.h"
+#include "foundation/HyperLink.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ServiceCreator.h"
+#include "foundation/ServiceCreator.h"
 
 #include <QString>
 #include <cstdint>

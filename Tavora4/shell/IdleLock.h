@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TavoraApp.h"
+#include "shell/TavoraApp.h"
 
 // Holds the application's idle lock while it lives: the documents' idle work waits and the
 // commands that need a quiet program are disabled. Long operations keep one on the stack.

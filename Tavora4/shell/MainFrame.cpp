@@ -1,21 +1,21 @@
-#include "MainFrame.h"
+#include "shell/MainFrame.h"
 
 #include "KSWindowMessageEvent.h"
-#include "MainFrameResources.h"
-#include "MenuIcons.h"
 #include "QDLLogfile.h"
-#include "Settings.h"
 #include "TQCmdUI.h"
 #include "TQGUIMessages.h"
 #include "TQGUIWinDefs.h"
 #include "TQMessageBox.h"
 #include "TQProfile.h"
 #include "TQStringTable.h"
-#include "TavoraApp.h"
-#include "Tavora4Strings.h"
 #include "ToolBarImages.h"
 #include "WidgetCmdUI.h"
 #include "WindowPlacement.h"
+#include "res/Tavora4Strings.h"
+#include "shell/MainFrameResources.h"
+#include "shell/MenuIcons.h"
+#include "shell/Settings.h"
+#include "shell/TavoraApp.h"
 
 #include <QAction>
 #include <QApplication>

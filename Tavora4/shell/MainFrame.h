@@ -1,17 +1,17 @@
 #pragma once
 
-#include "AppScheduler.h"
-#include "DlgWaitModal.h"
-#include "IdleLock.h"
-#include "MainFrameClient.h"
-#include "MountWatch.h"
-#include "ScriptApplication.h"
-#include "ScriptDumpWnd.h"
-#include "ProgressBar.h"
-#include "TQBasicEngine.h"
-#include "TQScriptManager.h"
-#include "TQStatusBar.h"
 #include "TQToolBar.h"
+#include "foundation/MountWatch.h"
+#include "foundation/ProgressBar.h"
+#include "scripting/ScriptDumpWnd.h"
+#include "scripting/TQBasicEngine.h"
+#include "scripting/TQScriptManager.h"
+#include "shell/AppScheduler.h"
+#include "shell/DlgWaitModal.h"
+#include "shell/IdleLock.h"
+#include "shell/MainFrameClient.h"
+#include "shell/ScriptApplication.h"
+#include "shell/TQStatusBar.h"
 
 #include <QComboBox>
 #include <QKeySequence>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TQMDIFrameWnd.h"
+#include "shell/TQMDIFrameWnd.h"
 
 #include <functional>
 

@@ -1,8 +1,8 @@
-#include "MenuIcons.h"
+#include "shell/MenuIcons.h"
 
-#include "TQResources.h"
 #include "TQToolBarResource.h"
 #include "ToolBarImages.h"
+#include "foundation/TQResources.h"
 
 #include <QAction>
 #include <QMenu>

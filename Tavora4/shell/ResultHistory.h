@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ResultEntry.h"
+#include "shell/ResultEntry.h"
 
 #include <QString>
 #include <cstdint>

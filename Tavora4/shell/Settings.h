@@ -1,7 +1,7 @@
 #pragma once
 
-#include "SettingsData.h"
-#include "SharpenParams.h"
+#include "shell/SettingsData.h"
+#include "shell/SharpenParams.h"
 
 #include <QString>
 #include <cstdint>

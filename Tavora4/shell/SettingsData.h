@@ -1,11 +1,11 @@
 #pragma once
 
-#include "Label.h"
-#include "SlideShowSettings.h"
-#include "TQSaveFormatChoice.h"
 #include "TQWinDefs.h"
-#include "ThumbLabel.h"
-#include "VovaSaveSettings.h"
+#include "foundation/TQSaveFormatChoice.h"
+#include "foundation/VovaSaveSettings.h"
+#include "shell/Label.h"
+#include "shell/ThumbLabel.h"
+#include "viewers/SlideShowSettings.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TQView.h"
+#include "shell/TQView.h"
 
 #include <QMdiSubWindow>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TQMultiDocTemplate.h"
+#include "shell/TQMultiDocTemplate.h"
 
 class LBitmap;
 class TQImageDocument;

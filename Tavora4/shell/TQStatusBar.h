@@ -1,7 +1,7 @@
 #pragma once
 
-#include "PaneStatusBar.h"
 #include "TQMemoryStatus.h"
+#include "foundation/PaneStatusBar.h"
 
 #include <QPixmap>
 #include <QTimer>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TQDocument.h"
 #include "TQWnd.h"
+#include "shell/TQDocument.h"
 
 #include <QPointer>
 #include <cstdint>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "BackupDialog.h"
 #include "QDLLogfile.h"
-#include "RessourceCache.h"
 #include "TQImgEngine.h"
-#include "TQWorkspace.h"
+#include "admin/BackupDialog.h"
+#include "shell/RessourceCache.h"
+#include "shell/TQWorkspace.h"
 
 #include <QObject>
 #include <Qt>

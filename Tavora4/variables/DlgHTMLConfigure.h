@@ -1,9 +1,9 @@
 #pragma once
 
 #include "DialogBase.h"
-#include "HTMLConfigureParams.h"
 #include "TQGUIHTMLWnd.h"
-#include "VarDialogButtons.h"
+#include "variables/HTMLConfigureParams.h"
+#include "variables/VarDialogButtons.h"
 
 #include <QBoxLayout>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "DialogBase.h"
-#include "TQVar.h"
-#include "VarDialogButtons.h"
+#include "variables/TQVar.h"
+#include "variables/VarDialogButtons.h"
 
 #include <QBoxLayout>
 #include <QLabel>

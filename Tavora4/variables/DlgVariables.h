@@ -1,8 +1,8 @@
 #pragma once
 
 #include "DialogBase.h"
-#include "TQVarTable.h"
-#include "VarDialogButtons.h"
+#include "variables/TQVarTable.h"
+#include "variables/VarDialogButtons.h"
 
 #include <QBoxLayout>
 #include <QLabel>

@@ -2,7 +2,7 @@
 
 #include "Locale.h"
 #include "TQTable.h"
-#include "TQVarTable.h"
+#include "variables/TQVarTable.h"
 
 #include <QString>
 #include <array>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "TQBase.h"
-#include "TQVar.h"
+#include "variables/TQVar.h"
 
 #include <QString>
 #include <QStringView>

@@ -1,5 +1,5 @@
-#include "AddImageFrame.h"
-#include "FrameOptions.h"
+#include "foundation/AddImageFrame.h"
+#include "foundation/FrameOptions.h"
 
 #include "TempFolder.h"
 

@@ -1,4 +1,4 @@
-#include "BitmapControl.h"
+#include "foundation/BitmapControl.h"
 
 #include "ImgFixtures.h"
 #include "PaneTestApp.h"

@@ -1,10 +1,10 @@
 #include "GuiTestApplication.h"
 #include "QDLLogfile.h"
 #include "QStringPrinter.h"
-#include "TQClipboardHelper.h"
 #include "TQGuid.h"
 #include "TQWinEngine.h"
 #include "TempFolder.h"
+#include "foundation/TQClipboardHelper.h"
 
 #include <QClipboard>
 #include <QMimeData>

@@ -1,5 +1,5 @@
-#include "ShellLink.h"
-#include "TQFileAssoc.h"
+#include "foundation/ShellLink.h"
+#include "foundation/TQFileAssoc.h"
 
 #include "QStringPrinter.h"
 #include "TempFolder.h"

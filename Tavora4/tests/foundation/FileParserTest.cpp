@@ -1,7 +1,7 @@
 #include "ByteMutations.h"
 #include "QStringPrinter.h"
-#include "TQFileParser.h"
 #include "TempFolder.h"
+#include "foundation/TQFileParser.h"
 
 #include <gtest/gtest.h>
 

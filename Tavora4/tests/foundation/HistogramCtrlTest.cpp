@@ -1,5 +1,5 @@
+#include "foundation/HistogramCtrl.h"
 #include "GuiTestApplication.h"
-#include "HistogramCtrl.h"
 #include "TQGUIWinDefs.h"
 #include "WidgetImage.h"
 

@@ -1,5 +1,5 @@
+#include "foundation/HyperLink.h"
 #include "GuiTestApplication.h"
-#include "HyperLink.h"
 #include "TQMessageBox.h"
 #include "WidgetImage.h"
 

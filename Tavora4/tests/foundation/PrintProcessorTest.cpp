@@ -1,7 +1,7 @@
-#include "TQPrintProcessor.h"
 #include "TQProfile.h"
 #include "TempFolder.h"
 #include "UserLocaleGuard.h"
+#include "foundation/TQPrintProcessor.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
+#include "foundation/ProgressBar.h"
 #include "GuiTestApplication.h"
-#include "PaneStatusBar.h"
-#include "ProgressBar.h"
 #include "TQGUIMessages.h"
+#include "foundation/PaneStatusBar.h"
 
 #include <QFontMetrics>
 #include <QMainWindow>

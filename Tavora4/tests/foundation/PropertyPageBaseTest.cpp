@@ -1,5 +1,5 @@
+#include "foundation/PropertyPageBase.h"
 #include "MainFrameFixture.h"
-#include "PropertyPageBase.h"
 #include "TQCmdUI.h"
 #include "TQPropertySheet.h"
 #include "TQStringTable.h"

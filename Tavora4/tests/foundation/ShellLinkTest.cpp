@@ -1,4 +1,4 @@
-#include "ShellLink.h"
+#include "foundation/ShellLink.h"
 
 #include "QStringPrinter.h"
 #include "TempFolder.h"

@@ -1,12 +1,12 @@
-#include "SmartRenamer.h"
-#include "GlobalVarSources.h"
+#include "foundation/SmartRenamer.h"
 #include "GuiTestApplication.h"
 #include "QStringPrinter.h"
 #include "ShellTestEnvironment.h"
-#include "TQVarParser.h"
-#include "TQVarTable.h"
-#include "TavoraApp.h"
 #include "VarTestSupport.h"
+#include "shell/GlobalVarSources.h"
+#include "shell/TavoraApp.h"
+#include "variables/TQVarParser.h"
+#include "variables/TQVarTable.h"
 
 #include <gtest/gtest.h>
 #include <memory>

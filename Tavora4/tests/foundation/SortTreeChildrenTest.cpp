@@ -1,6 +1,6 @@
+#include "foundation/SortTreeChildren.h"
 #include "GuiTestApplication.h"
 #include "NewWinDatabase.h"
-#include "SortTreeChildren.h"
 #include "TQGroup.h"
 #include "TQResultCodes.h"
 #include "TQWinEngine.h"

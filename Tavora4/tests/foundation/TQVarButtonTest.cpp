@@ -1,12 +1,12 @@
-#include "DlgVarList.h"
-#include "GlobalVarSources.h"
+#include "foundation/TQVarButton.h"
 #include "GuiTestApplication.h"
 #include "KSWindowMessageEvent.h"
 #include "ShellAppFixture.h"
-#include "TQVarParser.h"
-#include "TQVarButton.h"
 #include "TQWnd.h"
 #include "VarTestSupport.h"
+#include "shell/GlobalVarSources.h"
+#include "variables/DlgVarList.h"
+#include "variables/TQVarParser.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

@@ -1,10 +1,10 @@
-#include "TrayIcon.h"
+#include "foundation/TrayIcon.h"
 
 #include "GuiTestApplication.h"
 #include "KSWindowMessageEvent.h"
 #include "QStringPrinter.h"
-#include "TQResources.h"
 #include "TQStringTable.h"
+#include "foundation/TQResources.h"
 
 #include <QAction>
 #include <QMenu>

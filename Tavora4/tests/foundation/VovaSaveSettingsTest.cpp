@@ -1,5 +1,5 @@
-#include "VovaSaveFormat.h"
-#include "VovaSaveSettings.h"
+#include "foundation/VovaSaveSettings.h"
+#include "foundation/VovaSaveFormat.h"
 
 #include "Archive.h"
 #include "ByteMutations.h"

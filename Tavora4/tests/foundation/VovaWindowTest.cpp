@@ -1,12 +1,12 @@
-#include "VovaWindow.h"
+#include "foundation/VovaWindow.h"
 
 #include "ImgFixtures.h"
 #include "PaneTestApp.h"
-#include "RessourceCache.h"
 #include "TQImgEngine.h"
 #include "TQURI.h"
-#include "Tavora4Menus.h"
 #include "TempFolder.h"
+#include "res/Tavora4Menus.h"
+#include "shell/RessourceCache.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>

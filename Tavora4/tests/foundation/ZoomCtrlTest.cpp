@@ -1,10 +1,10 @@
+#include "foundation/ZoomCtrl.h"
 #include "KSWindowMessageEvent.h"
 #include "MainFrameFixture.h"
-#include "Tavora4Strings.h"
 #include "TQGUIWinDefs.h"
 #include "ToolTipTestSupport.h"
 #include "WidgetImage.h"
-#include "ZoomCtrl.h"
+#include "res/Tavora4Strings.h"
 
 #include <QDialog>
 #include <QTest>

@@ -1,10 +1,10 @@
 #include "ShellAppFixture.h"
 
-#include "ActionCmdUI.h"
-#include "CommandAction.h"
 #include "KSWindowMessageEvent.h"
 #include "TQCmdUI.h"
 #include "TQProfile.h"
+#include "shell/ActionCmdUI.h"
+#include "shell/CommandAction.h"
 
 #include <QMenu>
 

@@ -1,7 +1,7 @@
 #include "ShellTestEnvironment.h"
 
-#include "DCFHelper.h"
 #include "DcfJpegFixtures.h"
+#include "shell/DCFHelper.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "DialogPopup.h"
+#include "shell/DialogPopup.h"
 #include "GuiTestApplication.h"
 
 #include <QApplication>

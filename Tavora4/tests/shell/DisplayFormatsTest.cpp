@@ -1,8 +1,8 @@
 #include "GuiTestApplication.h"
-#include "ImageAttributes.h"
-#include "Settings.h"
-#include "TavoraApp.h"
 #include "UserLocaleGuard.h"
+#include "shell/ImageAttributes.h"
+#include "shell/Settings.h"
+#include "shell/TavoraApp.h"
 
 #include <gtest/gtest.h>
 #include <memory>

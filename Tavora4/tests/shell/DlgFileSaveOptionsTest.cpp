@@ -1,7 +1,7 @@
-#include "DlgFileSaveOptions.h"
+#include "shell/DlgFileSaveOptions.h"
 #include "GuiTestApplication.h"
-#include "TQSaveFormatChoice.h"
 #include "TQWnd.h"
+#include "foundation/TQSaveFormatChoice.h"
 
 #include <QLabel>
 #include <QPushButton>

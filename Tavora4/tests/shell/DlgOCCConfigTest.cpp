@@ -1,11 +1,11 @@
-#include "DlgOCCConfig.h"
+#include "shell/DlgOCCConfig.h"
 #include "FakeDatabaseDocument.h"
 #include "GuiTestApplication.h"
-#include "OneClickConfig.h"
 #include "TQBlobStore.h"
 #include "TQMemFile.h"
 #include "TQSQLite.h"
 #include "TQWnd.h"
+#include "shell/OneClickConfig.h"
 
 #include <QDataStream>
 #include <QLabel>

@@ -1,14 +1,14 @@
+#include "shell/FileInfoText.h"
 #include "CatalogFile.h"
-#include "FileInfoText.h"
 #include "GuiTestApplication.h"
 #include "Locale.h"
 #include "OleDateTime.h"
 #include "QDLLogfile.h"
-#include "Settings.h"
 #include "TQWinEngine.h"
-#include "TavoraApp.h"
 #include "TempFolder.h"
 #include "UserLocaleGuard.h"
+#include "shell/Settings.h"
+#include "shell/TavoraApp.h"
 
 #include <gtest/gtest.h>
 

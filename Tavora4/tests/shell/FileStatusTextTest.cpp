@@ -1,14 +1,14 @@
 #include "CatalogFile.h"
-#include "FileInfoText.h"
-#include "GlobalVarSources.h"
 #include "ImgVarDocument.h"
 #include "MainFrameFixture.h"
 #include "QDLLogfile.h"
-#include "TQVarParser.h"
-#include "TQVarTable.h"
 #include "TQWinEngine.h"
 #include "TempFolder.h"
 #include "UserLocaleGuard.h"
+#include "shell/FileInfoText.h"
+#include "shell/GlobalVarSources.h"
+#include "variables/TQVarParser.h"
+#include "variables/TQVarTable.h"
 
 #include <stdexcept>
 

@@ -5,13 +5,13 @@
 #include "MainFrameFixture.h"
 #include "RecordingView.h"
 #include "ScriptingFakes.h"
-#include "TQChildFrame.h"
 #include "TQCmdUI.h"
 #include "TQGUIMessages.h"
 #include "TQGUIWinDefs.h"
 #include "TQToolBarDefs.h"
-#include "TQMultiDocTemplate.h"
-#include "TavoraModule.h"
+#include "shell/TQChildFrame.h"
+#include "shell/TQMultiDocTemplate.h"
+#include "shell/TavoraModule.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,19 +1,19 @@
 #include "MainFrameFixture.h"
 
-#include "CommandAction.h"
 #include "FakeDatabaseDocument.h"
 #include "FakeVolumeProvider.h"
-#include "IdleLock.h"
 #include "KSWindowMessageEvent.h"
 #include "RecordingView.h"
-#include "TQChildFrame.h"
 #include "TQCmdUI.h"
 #include "TQFileDialog.h"
 #include "TQGUIMessages.h"
-#include "TQMultiDocTemplate.h"
 #include "TQProfile.h"
-#include "TQResources.h"
 #include "TQStringTable.h"
+#include "foundation/TQResources.h"
+#include "shell/CommandAction.h"
+#include "shell/IdleLock.h"
+#include "shell/TQChildFrame.h"
+#include "shell/TQMultiDocTemplate.h"
 
 #include <QDialog>
 #include <QInputDevice>

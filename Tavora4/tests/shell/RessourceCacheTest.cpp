@@ -1,8 +1,8 @@
 #include "ShellTestEnvironment.h"
 
 #include "GuiTestApplication.h"
-#include "RessourceCache.h"
 #include "TQGUIWinDefs.h"
+#include "shell/RessourceCache.h"
 
 #include <QFontMetrics>
 #include <QPalette>

@@ -3,10 +3,10 @@
 #include "Archive.h"
 #include "ByteMutations.h"
 #include "CCITT32.h"
-#include "Settings.h"
 #include "TQMemFile.h"
 #include "TQStringTable.h"
-#include "Tavora4Strings.h"
+#include "res/Tavora4Strings.h"
+#include "shell/Settings.h"
 
 #include <QtEndian>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "ShellAppFixture.h"
 
-#include "SplashWnd.h"
-#include "TQResources.h"
-#include "Tavora4Pictures.h"
+#include "foundation/TQResources.h"
+#include "res/Tavora4Pictures.h"
+#include "shell/SplashWnd.h"
 
 #include <QGuiApplication>
 #include <QImage>

@@ -1,6 +1,6 @@
 #include "MainFrameFixture.h"
 
-#include "IdleLock.h"
+#include "shell/IdleLock.h"
 
 #include <QImage>
 #include <QTest>

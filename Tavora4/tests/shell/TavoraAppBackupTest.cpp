@@ -1,6 +1,6 @@
 #include "ShellAppFixture.h"
 
-#include "BackupDialog.h"
+#include "admin/BackupDialog.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "ShellAppFixture.h"
 
 #include "KSWindowMessageEvent.h"
-#include "Settings.h"
 #include "TQFileDialog.h"
 #include "TQProfile.h"
+#include "shell/Settings.h"
 
 #include <QDir>
 

@@ -1,7 +1,7 @@
 #include "ShellAppFixture.h"
 
-#include "StartupGreeting.h"
 #include "TQCmdUI.h"
+#include "shell/StartupGreeting.h"
 
 #include <deque>
 

@@ -1,6 +1,6 @@
 #include "ShellAppFixture.h"
 
-#include "IdleLock.h"
+#include "shell/IdleLock.h"
 
 #include <QEventLoop>
 #include <QTimer>

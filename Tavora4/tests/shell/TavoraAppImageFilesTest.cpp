@@ -1,7 +1,7 @@
 #include "ShellAppFixture.h"
 
-#include "Settings.h"
 #include "TQFileDialog.h"
+#include "shell/Settings.h"
 
 #include <QDir>
 #include <QRegularExpression>

@@ -1,9 +1,9 @@
 #include "ShellAppFixture.h"
 #include "TQCmdUI.h"
-#include "TQImgMultiDocTemplate.h"
 #include "TQMessageBox.h"
 #include "TQResultCodes.h"
 #include "TQWinEngine.h"
+#include "shell/TQImgMultiDocTemplate.h"
 
 #include <QClipboard>
 #include <QImage>

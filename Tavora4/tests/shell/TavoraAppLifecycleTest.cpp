@@ -1,18 +1,18 @@
 #include "ShellAppFixture.h"
 #include "WorkspaceTestSupport.h"
 
-#include "DlgVariables.h"
-#include "GlobalVarSources.h"
-#include "IdleLock.h"
-#include "Label.h"
-#include "Settings.h"
 #include "TQFileLinks.h"
 #include "TQFilter.h"
-#include "TQVar.h"
-#include "TQVarParser.h"
-#include "TQVarTable.h"
 #include "VarTestSupport.h"
 #include "WheelTestSupport.h"
+#include "shell/GlobalVarSources.h"
+#include "shell/IdleLock.h"
+#include "shell/Label.h"
+#include "shell/Settings.h"
+#include "variables/DlgVariables.h"
+#include "variables/TQVar.h"
+#include "variables/TQVarParser.h"
+#include "variables/TQVarTable.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,9 +1,9 @@
 #include "FakeVolumeProvider.h"
 #include "GuiTestApplication.h"
-#include "Settings.h"
 #include "StartupTestSupport.h"
 #include "TQProfile.h"
-#include "TavoraApp.h"
+#include "shell/Settings.h"
+#include "shell/TavoraApp.h"
 
 #include <QDir>
 #include <QFileInfo>

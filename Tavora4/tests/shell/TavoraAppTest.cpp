@@ -1,6 +1,6 @@
 #include "ShellTestEnvironment.h"
 
-#include "TavoraApp.h"
+#include "shell/TavoraApp.h"
 
 #include <QFileInfo>
 #include <QSettings>

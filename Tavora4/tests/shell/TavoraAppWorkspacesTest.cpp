@@ -1,12 +1,12 @@
 #include "ShellAppFixture.h"
 #include "WorkspaceTestSupport.h"
 
-#include "ActionCmdUI.h"
 #include "ByteMutations.h"
-#include "CommandAction.h"
-#include "IdleLock.h"
-#include "Settings.h"
-#include "TQResources.h"
+#include "foundation/TQResources.h"
+#include "shell/ActionCmdUI.h"
+#include "shell/CommandAction.h"
+#include "shell/IdleLock.h"
+#include "shell/Settings.h"
 
 #include <QDir>
 #include <QMenu>

@@ -1,7 +1,7 @@
+#include "shell/TavoraModule.h"
 #include "GuiTestApplication.h"
 #include "ShellTestEnvironment.h"
-#include "TavoraApp.h"
-#include "TavoraModule.h"
+#include "shell/TavoraApp.h"
 
 #include <gtest/gtest.h>
 

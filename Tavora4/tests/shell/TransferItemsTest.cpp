@@ -1,4 +1,4 @@
-#include "TransferItems.h"
+#include "shell/TransferItems.h"
 #include "ByteMutations.h"
 #include "TQMemFile.h"
 

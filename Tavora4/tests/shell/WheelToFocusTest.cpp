@@ -1,6 +1,6 @@
 #include "GuiTestApplication.h"
-#include "TavoraApp.h"
 #include "WheelTestSupport.h"
+#include "shell/TavoraApp.h"
 
 #include <gtest/gtest.h>
 

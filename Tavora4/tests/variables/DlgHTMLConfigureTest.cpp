@@ -1,16 +1,16 @@
+#include "variables/DlgHTMLConfigure.h"
 #include "CatalogFile.h"
-#include "DlgHTMLConfigure.h"
-#include "DlgVarList.h"
-#include "GlobalVarSources.h"
 #include "HTMLEdit.h"
 #include "ImgVarDocument.h"
-#include "Settings.h"
 #include "ShellAppFixture.h"
-#include "TQImgVarTable.h"
-#include "TQVarParser.h"
 #include "TQWinEngine.h"
 #include "TQWnd.h"
 #include "TempFolder.h"
+#include "shell/GlobalVarSources.h"
+#include "shell/Settings.h"
+#include "variables/DlgVarList.h"
+#include "variables/TQImgVarTable.h"
+#include "variables/TQVarParser.h"
 
 #include <QDir>
 #include <QTextCursor>

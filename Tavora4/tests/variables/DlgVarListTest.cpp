@@ -1,10 +1,10 @@
-#include "DlgVarList.h"
-#include "GlobalVarSources.h"
+#include "variables/DlgVarList.h"
 #include "ShellAppFixture.h"
 #include "TQProfile.h"
-#include "TQVarParser.h"
 #include "TQWnd.h"
 #include "VarTestSupport.h"
+#include "shell/GlobalVarSources.h"
+#include "variables/TQVarParser.h"
 
 #include <QClipboard>
 #include <QElapsedTimer>

@@ -1,4 +1,4 @@
-#include "DlgVariables.h"
+#include "variables/DlgVariables.h"
 #include "GuiTestApplication.h"
 #include "ShellTestEnvironment.h"
 #include "TQWnd.h"

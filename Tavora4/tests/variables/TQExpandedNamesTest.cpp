@@ -1,5 +1,5 @@
+#include "variables/TQExpandedNames.h"
 #include "QStringPrinter.h"
-#include "TQExpandedNames.h"
 
 #include <gtest/gtest.h>
 

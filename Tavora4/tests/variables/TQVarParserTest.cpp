@@ -1,6 +1,6 @@
 #include "VarTestSupport.h"
 
-#include "TQVarParser.h"
+#include "variables/TQVarParser.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>

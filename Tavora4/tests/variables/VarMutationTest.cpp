@@ -1,9 +1,9 @@
 #include "VarTestSupport.h"
 
 #include "ByteMutations.h"
-#include "GlobalVarSources.h"
-#include "GlobalVariables.h"
-#include "TQVarParser.h"
+#include "shell/GlobalVarSources.h"
+#include "shell/GlobalVariables.h"
+#include "variables/TQVarParser.h"
 
 #include <gtest/gtest.h>
 

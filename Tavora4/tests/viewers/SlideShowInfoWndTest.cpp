@@ -1,8 +1,8 @@
+#include "viewers/SlideShowInfoWnd.h"
 #include "GuiTestApplication.h"
-#include "SlideShowInfoWnd.h"
-#include "SlideShowSettings.h"
 #include "TQGroup.h"
 #include "TQResultCodes.h"
+#include "viewers/SlideShowSettings.h"
 
 #include <QImage>
 #include <QPainter>
