@@ -3,10 +3,14 @@
 
 set(TAVORA_WARNINGS -Wall -Wextra)
 
-# Collects the .cpp files in the area folders of a deliverable (every direct
-# subfolder except tests/ and bench/).
+# Collects the files of one kind (default *.cpp) in a deliverable's top and its area
+# folders (every subfolder except tests/ and bench/).
 function(tavora_collect_sources out dir)
-    file(GLOB_RECURSE all CONFIGURE_DEPENDS "${dir}/*.cpp")
+    set(pattern "*.cpp")
+    if(ARGC GREATER 2)
+        set(pattern "${ARGV2}")
+    endif()
+    file(GLOB_RECURSE all CONFIGURE_DEPENDS "${dir}/${pattern}")
     list(FILTER all EXCLUDE REGEX "${dir}/(tests|bench)/")
     set(${out} ${all} PARENT_SCOPE)
 endfunction()
@@ -15,21 +19,63 @@ endfunction()
 function(tavora_library name kind)
     cmake_parse_arguments(ARG "" "" "LINKS;PRIVATE_LINKS" ${ARGN})
     tavora_collect_sources(sources "${CMAKE_CURRENT_SOURCE_DIR}")
-    file(GLOB headers CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+    tavora_collect_sources(headers "${CMAKE_CURRENT_SOURCE_DIR}" "*.h")
     add_library(${name} ${kind} ${sources} ${headers})
     target_include_directories(${name} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}")
     target_compile_options(${name} PRIVATE ${TAVORA_WARNINGS})
     target_link_libraries(${name} PUBLIC ${ARG_LINKS} PRIVATE ${ARG_PRIVATE_LINKS})
+    set_property(GLOBAL APPEND PROPERTY TAVORA_DELIVERABLES ${name})
+endfunction()
+
+# Writes the link map that scripts/check-links.py reads (each deliverable's kind, folder,
+# built file and the targets of the system it links) and registers the check as a test:
+# a deliverable that includes another's header names it in its own links, and each
+# library given here is built once, into one shared library.
+function(tavora_link_check)
+    if(NOT TAVORA_TESTS)
+        return()
+    endif()
+    get_property(deliverables GLOBAL PROPERTY TAVORA_DELIVERABLES)
+    set(map "")
+    foreach(target ${deliverables})
+        get_target_property(kind ${target} TYPE)
+        get_target_property(links ${target} LINK_LIBRARIES)
+        set(ours "")
+        foreach(link ${links})
+            if(link IN_LIST deliverables)
+                list(APPEND ours ${link})
+            endif()
+        endforeach()
+        set(file "")
+        if(kind STREQUAL "SHARED_LIBRARY")
+            set(file "$<TARGET_FILE:${target}>")
+        endif()
+        string(APPEND map "deliverable\t${target}\t${kind}\t$<TARGET_PROPERTY:${target},SOURCE_DIR>\t${file}\t${ours}\n")
+    endforeach()
+    foreach(target ${ARGN})
+        string(APPEND map "single\t${target}\t$<TARGET_OBJECTS:${target}>\n")
+    endforeach()
+    file(GENERATE OUTPUT "${CMAKE_BINARY_DIR}/tavora-links.txt" CONTENT "${map}")
+    find_package(Python3 REQUIRED COMPONENTS Interpreter)
+    add_test(NAME build.LinkCheck.DeliverablesLinkWhatTheyInclude
+             COMMAND "${Python3_EXECUTABLE}" "${PROJECT_SOURCE_DIR}/scripts/check-links.py"
+                     "${CMAKE_BINARY_DIR}")
 endfunction()
 
 # One test program per deliverable; every test is registered with CTest under
-# "<deliverable>.<Suite>.<Test>".
+# "<deliverable>.<Suite>.<Test>". With RECURSE the tests are also gathered from the
+# subfolders of tests/ (one per area, as the program has them); without it a subfolder
+# of tests/ holds a program or library of its own that the deliverable builds itself.
 function(tavora_tests name)
     if(NOT TAVORA_TESTS)
         return()
     endif()
-    cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
-    file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp")
+    cmake_parse_arguments(ARG "RECURSE" "" "LINKS" ${ARGN})
+    if(ARG_RECURSE)
+        file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp")
+    else()
+        file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp")
+    endif()
     if(NOT sources)
         return()
     endif()

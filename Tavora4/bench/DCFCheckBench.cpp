@@ -1,8 +1,8 @@
 // The colour-space check runs before every image load: over a thousand camera JPEGs with
 // the check on, against reading the first 64 KiB of each file, which a loader does anyway.
-#include "DCFHelper.h"
 #include "DcfJpegFixtures.h"
 #include "TQProfile.h"
+#include "shell/DCFHelper.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,5 +1,5 @@
 #include "TQFile.h"
-#include "TQFileParser.h"
+#include "foundation/TQFileParser.h"
 
 #include <QFile>
 #include <QStringList>

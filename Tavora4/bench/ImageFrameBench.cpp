@@ -1,7 +1,7 @@
 // A border mask on a camera-sized picture with a tiled fill image, against the same blend
 // done with QPainter's composition modes (multiply, plus) over a texture brush.
-#include "AddImageFrame.h"
-#include "FrameOptions.h"
+#include "foundation/AddImageFrame.h"
+#include "foundation/FrameOptions.h"
 
 #include <QImage>
 #include <QPainter>

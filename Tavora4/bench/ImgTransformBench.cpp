@@ -5,9 +5,9 @@
 #include "TQCatFile.h"
 #include "TQCatFileTransform.h"
 #include "TQDBRec_3.h"
-#include "TQImgTransform.h"
 #include "TQThumb.h"
 #include "TQWinEngine.h"
+#include "foundation/TQImgTransform.h"
 
 #include <QTemporaryDir>
 #include <QTransform>

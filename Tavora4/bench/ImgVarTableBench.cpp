@@ -6,9 +6,9 @@
 #include "BigWinCatalog.h"
 #include "ImgVarDocument.h"
 #include "TQCatFile.h"
-#include "TQImgVarTable.h"
-#include "TQVarParser.h"
 #include "TQWinEngine.h"
+#include "variables/TQImgVarTable.h"
+#include "variables/TQVarParser.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>

@@ -2,8 +2,8 @@
 // a range of a million on a shown frame, against a plain loop that gives a QProgressBar
 // each percentage.
 #include "BenchApplication.h"
-#include "MainFrame.h"
 #include "TQProfile.h"
+#include "shell/MainFrame.h"
 
 #include <QProgressBar>
 #include <QTemporaryDir>

@@ -3,7 +3,7 @@
 // it exists, so the disk's speed does not enter the ratios.
 #include "ImgBenchPhoto.h"
 #include "KSPIP.h"
-#include "TQSaveFormats.h"
+#include "foundation/TQSaveFormats.h"
 
 #include <QDir>
 #include <QFile>

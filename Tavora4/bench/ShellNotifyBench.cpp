@@ -1,7 +1,7 @@
 // The change receiver against the bare system calls it stands on: starting over the
 // folders of a million-file catalog against adding the same inotify watches in a loop,
 // and queueing on a full queue against plain deque pushes.
-#include "ShellNotifyHandler.h"
+#include "foundation/ShellNotifyHandler.h"
 
 #include "BenchApplication.h"
 #include "BigWinCatalog.h"

@@ -1,9 +1,9 @@
 #include "BenchApplication.h"
-#include "GlobalVarSources.h"
-#include "SmartRenamer.h"
-#include "TQVar.h"
-#include "TQVarTable.h"
-#include "TavoraApp.h"
+#include "foundation/SmartRenamer.h"
+#include "shell/GlobalVarSources.h"
+#include "shell/TavoraApp.h"
+#include "variables/TQVar.h"
+#include "variables/TQVarTable.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>

@@ -1,7 +1,7 @@
 // Start-up of the program against a minimal Qt program that shows one QMainWindow: the
 // time from starting the process to the main window's first paint, offscreen, in a user
 // folder that one earlier run filled (the second and later starts of a user).
-#include "FirstPaintReport.h"
+#include "shell/FirstPaintReport.h"
 
 #include <benchmark/benchmark.h>
 #include <QDir>

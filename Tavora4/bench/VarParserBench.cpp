@@ -1,7 +1,7 @@
 #include "TQProperty.h"
-#include "TQVar.h"
-#include "TQVarParser.h"
-#include "TQVarTable.h"
+#include "variables/TQVar.h"
+#include "variables/TQVarParser.h"
+#include "variables/TQVarTable.h"
 
 #include <QString>
 #include <benchmark/benchmark.h>

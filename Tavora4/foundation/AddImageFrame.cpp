@@ -1,9 +1,9 @@
-#include "AddImageFrame.h"
+#include "foundation/AddImageFrame.h"
 
-#include "FrameOptions.h"
 #include "TQException.h"
 #include "TQImgEngine.h"
 #include "TQResultCodes.h"
+#include "foundation/FrameOptions.h"
 
 #include <QSize>
 #include <algorithm>

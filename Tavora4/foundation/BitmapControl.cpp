@@ -1,7 +1,6 @@
-#include "BitmapControl.h"
+#include "foundation/BitmapControl.h"
 
 #include "QDLLogfile.h"
-#include "Settings.h"
 #include "TQCatFile.h"
 #include "TQException.h"
 #include "TQImageLoader.h"
@@ -10,8 +9,9 @@
 #include "TQThumb.h"
 #include "TQURI.h"
 #include "TQWinEngine.h"
-#include "TavoraApp.h"
 #include "TransparentBitmap.h"
+#include "shell/Settings.h"
+#include "shell/TavoraApp.h"
 
 #include <QPainter>
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "ColorButton.h"
+#include "foundation/ColorButton.h"
 
 #include <QApplication>
 #include <QPainter>

@@ -1,8 +1,8 @@
-#include "TQFileAssoc.h"
+#include "foundation/TQFileAssoc.h"
 
-#include "ShellLink.h"
 #include "TQFileFunctions.h"
 #include "TQPathFunctions.h"
+#include "foundation/ShellLink.h"
 
 bool CreateShortcut(const QString& folder, const SFileAssocInfo& info) {
     // The description comes from an installed application: a "/" in it must not lead

@@ -2,7 +2,7 @@
 // launchers use, so a line written here starts the same program everywhere.
 #include <glib.h>
 
-#include "DesktopExecLine.h"
+#include "foundation/DesktopExecLine.h"
 
 #include <memory>
 

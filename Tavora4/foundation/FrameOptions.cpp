@@ -1,4 +1,4 @@
-#include "FrameOptions.h"
+#include "foundation/FrameOptions.h"
 
 #include "TQFile.h"
 

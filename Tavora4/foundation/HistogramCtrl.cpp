@@ -1,4 +1,4 @@
-#include "HistogramCtrl.h"
+#include "foundation/HistogramCtrl.h"
 
 #include <QPainter>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "HyperLink.h"
+#include "foundation/HyperLink.h"
 
 #include "TQMessageBox.h"
 #include "WindowPlacementRecord.h"

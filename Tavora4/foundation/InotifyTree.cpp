@@ -1,9 +1,9 @@
 // Folder watching over inotify. The kernel names a changed entry by the watch of its
 // folder and its name, so the folder paths are kept here by watch and moved along when
 // a watched folder is renamed.
-#include "InotifyTree.h"
+#include "foundation/InotifyTree.h"
 
-#include "ShellNotifyEvent.h"
+#include "foundation/ShellNotifyEvent.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "MountWatch.h"
+#include "foundation/MountWatch.h"
 
-#include "ShellNotifyEvent.h"
 #include "TQPathFunctions.h"
 #include "TQVolumeFunctions.h"
+#include "foundation/ShellNotifyEvent.h"
 
 #include <QSocketNotifier>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "PaneStatusBar.h"
+#include "foundation/PaneStatusBar.h"
 
 #include "TQStringTable.h"
 

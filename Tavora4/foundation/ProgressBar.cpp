@@ -1,10 +1,10 @@
-#include "ProgressBar.h"
+#include "foundation/ProgressBar.h"
 
-#include "PaneStatusBar.h"
-#include "Tavora4Strings.h"
 #include "TQGUIMessages.h"
 #include "TQStringTable.h"
 #include "TQWnd.h"
+#include "foundation/PaneStatusBar.h"
+#include "res/Tavora4Strings.h"
 
 #include <QEvent>
 #include <QFontMetrics>

@@ -1,11 +1,11 @@
-#include "PropertyPageBase.h"
+#include "foundation/PropertyPageBase.h"
 
-#include "MainFrame.h"
 #include "TQCmdUI.h"
 #include "TQMessageTranslator.h"
 #include "TQStringTable.h"
 #include "TQWnd.h"
 #include "WidgetCmdUI.h"
+#include "shell/MainFrame.h"
 
 #include <QApplication>
 #include <QHelpEvent>

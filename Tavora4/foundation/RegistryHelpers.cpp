@@ -1,4 +1,4 @@
-#include "RegistryHelpers.h"
+#include "foundation/RegistryHelpers.h"
 
 #include "TQProfile.h"
 

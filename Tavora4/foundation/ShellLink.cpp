@@ -2,11 +2,11 @@
 // the entry format's escaping exactly as the desktop's launchers expect it.
 #include <glib.h>
 
-#include "ShellLink.h"
+#include "foundation/ShellLink.h"
 
-#include "DesktopExecLine.h"
 #include "TQException.h"
 #include "TQFileReplacer.h"
+#include "foundation/DesktopExecLine.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "ShellLinkInfo.h"
+#include "foundation/ShellLinkInfo.h"
 
-#include "DesktopExecLine.h"
+#include "foundation/DesktopExecLine.h"
 
 QString CShellLinkInfo::ExecLine() const {
     const QString program = CDesktopExecLine::Quote(m_path);

@@ -1,7 +1,7 @@
 // The change receiver of an open database. Everything runs on the GUI thread: inotify
 // and the mount table are read through socket notifiers there, so the look-ups and the
 // queue need no lock.
-#include "ShellNotifyHandler.h"
+#include "foundation/ShellNotifyHandler.h"
 
 #include "KSWindowMessage.h"
 #include "KSWindowMessageEvent.h"

@@ -1,12 +1,12 @@
-#include "SmartRenamer.h"
+#include "foundation/SmartRenamer.h"
 
 #include "QDLLogfile.h"
 #include "TQException.h"
-#include "TQImgVarTable.h"
 #include "TQMessageBox.h"
 #include "TQResultCodes.h"
-#include "TQVarParser.h"
-#include "TavoraApp.h"
+#include "shell/TavoraApp.h"
+#include "variables/TQImgVarTable.h"
+#include "variables/TQVarParser.h"
 
 #include <QApplication>
 #include <QScopeGuard>

@@ -1,4 +1,4 @@
-#include "SortTreeChildren.h"
+#include "foundation/SortTreeChildren.h"
 
 #include "TQWinEngine.h"
 #include "TreeItemSort.h"

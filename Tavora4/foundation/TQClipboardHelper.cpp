@@ -1,4 +1,4 @@
-#include "TQClipboardHelper.h"
+#include "foundation/TQClipboardHelper.h"
 
 #include "QDLLogfile.h"
 #include "TQGuid.h"

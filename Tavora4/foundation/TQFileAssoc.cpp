@@ -2,7 +2,7 @@
 // applications, as a file manager would find them.
 #include <gio/gio.h>
 
-#include "TQFileAssoc.h"
+#include "foundation/TQFileAssoc.h"
 
 #include "TQPathFunctions.h"
 

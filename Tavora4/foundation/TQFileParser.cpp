@@ -1,4 +1,4 @@
-#include "TQFileParser.h"
+#include "foundation/TQFileParser.h"
 
 #include "TQFile.h"
 

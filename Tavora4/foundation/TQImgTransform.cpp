@@ -1,4 +1,4 @@
-#include "TQImgTransform.h"
+#include "foundation/TQImgTransform.h"
 
 #include "LBitmap.h"
 #include "QDLLogfile.h"

@@ -1,4 +1,4 @@
-#include "TQPrintProcessor.h"
+#include "foundation/TQPrintProcessor.h"
 
 #include "TQCLocale.h"
 #include "TQFormat.h"

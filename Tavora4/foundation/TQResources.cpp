@@ -1,4 +1,4 @@
-#include "TQResources.h"
+#include "foundation/TQResources.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,4 +1,4 @@
-#include "TQSaveFormatChoice.h"
+#include "foundation/TQSaveFormatChoice.h"
 
 #include "Archive.h"
 #include "TQFile.h"

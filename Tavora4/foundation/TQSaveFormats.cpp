@@ -1,4 +1,4 @@
-#include "TQSaveFormats.h"
+#include "foundation/TQSaveFormats.h"
 
 #include "LBaseFile.h"
 

@@ -1,11 +1,11 @@
-#include "TQVarButton.h"
+#include "foundation/TQVarButton.h"
 
-#include "DlgVarList.h"
 #include "KSWindowMessage.h"
 #include "KSWindowMessageEvent.h"
-#include "TQResources.h"
 #include "TQWnd.h"
-#include "Tavora4Pictures.h"
+#include "foundation/TQResources.h"
+#include "res/Tavora4Pictures.h"
+#include "variables/DlgVarList.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 // The kit's save dialog describes a format by its entry in the dialog's list (the kind)
 // and one bit of the sub-formats that entry offers; these tables turn that pair into
 // the kit's file-format number, as the dialog itself does.
-#include "VovaSaveFormat.h"
+#include "foundation/VovaSaveFormat.h"
 
 #include "LDialogBase.h"
 

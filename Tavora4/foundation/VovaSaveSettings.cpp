@@ -1,4 +1,4 @@
-#include "VovaSaveSettings.h"
+#include "foundation/VovaSaveSettings.h"
 
 #include "Archive.h"
 #include "TQFile.h"

@@ -1,12 +1,12 @@
-#include "VovaWindow.h"
+#include "foundation/VovaWindow.h"
 
-#include "RessourceCache.h"
-#include "Settings.h"
 #include "TQGUIMessages.h"
-#include "TQResources.h"
 #include "TQURI.h"
-#include "Tavora4Menus.h"
-#include "TavoraApp.h"
+#include "foundation/TQResources.h"
+#include "res/Tavora4Menus.h"
+#include "shell/RessourceCache.h"
+#include "shell/Settings.h"
+#include "shell/TavoraApp.h"
 
 #include <QAction>
 #include <QContextMenuEvent>

@@ -1,10 +1,10 @@
-#include "ZoomCtrl.h"
+#include "foundation/ZoomCtrl.h"
 
 #include "KSWindowMessage.h"
 #include "KSWindowMessageEvent.h"
-#include "MainFrame.h"
-#include "TQResources.h"
-#include "Tavora4Pictures.h"
+#include "foundation/TQResources.h"
+#include "res/Tavora4Pictures.h"
+#include "shell/MainFrame.h"
 
 #include <QHelpEvent>
 #include <QPainter>

@@ -1,6 +1,6 @@
-#include "Tavora4Menus.h"
+#include "res/Tavora4Menus.h"
 
-#include "TQResources.h"
+#include "foundation/TQResources.h"
 
 #include <QAction>
 #include <QMenu>

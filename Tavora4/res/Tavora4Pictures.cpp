@@ -1,6 +1,6 @@
-#include "Tavora4Pictures.h"
+#include "res/Tavora4Pictures.h"
 
-#include "TQResources.h"
+#include "foundation/TQResources.h"
 
 #include <QFont>
 #include <QIcon>

@@ -1,4 +1,4 @@
-#include "Tavora4Strings.h"
+#include "res/Tavora4Strings.h"
 
 #include "TQStringTable.h"
 

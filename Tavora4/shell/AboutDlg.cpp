@@ -1,13 +1,13 @@
-#include "AboutDlg.h"
+#include "shell/AboutDlg.h"
 
 #include "QDLLogfile.h"
 #include "TQFormat.h"
-#include "TQResources.h"
 #include "TQStringTable.h"
 #include "TQVersionInfo.h"
-#include "Tavora4Pictures.h"
-#include "Tavora4Strings.h"
-#include "TavoraApp.h"
+#include "foundation/TQResources.h"
+#include "res/Tavora4Pictures.h"
+#include "res/Tavora4Strings.h"
+#include "shell/TavoraApp.h"
 
 #include <QIcon>
 

@@ -1,4 +1,4 @@
-#include "ActionCmdUI.h"
+#include "shell/ActionCmdUI.h"
 
 #include "TQGUIMessages.h"
 

@@ -1,4 +1,4 @@
-#include "AppScheduler.h"
+#include "shell/AppScheduler.h"
 
 #include <algorithm>
 

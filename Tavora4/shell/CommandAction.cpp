@@ -1,4 +1,4 @@
-#include "CommandAction.h"
+#include "shell/CommandAction.h"
 
 #include "TQGUIMessages.h"
 #include "TQStringTable.h"

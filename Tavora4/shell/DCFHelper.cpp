@@ -1,4 +1,4 @@
-#include "DCFHelper.h"
+#include "shell/DCFHelper.h"
 
 #include "TQEXIF.h"
 #include "TQICC.h"

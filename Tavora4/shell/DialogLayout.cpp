@@ -1,4 +1,4 @@
-#include "DialogLayout.h"
+#include "shell/DialogLayout.h"
 
 #include "DialogBase.h"
 

@@ -1,4 +1,4 @@
-#include "DialogPopup.h"
+#include "shell/DialogPopup.h"
 
 #include <QCursor>
 #include <QMouseEvent>

@@ -1,7 +1,7 @@
-#include "DlgFileSaveOptions.h"
+#include "shell/DlgFileSaveOptions.h"
 
-#include "DialogLayout.h"
-#include "TQSaveFormatChoice.h"
+#include "foundation/TQSaveFormatChoice.h"
+#include "shell/DialogLayout.h"
 
 #include <QLabel>
 #include <QPushButton>

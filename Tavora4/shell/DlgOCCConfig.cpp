@@ -1,10 +1,10 @@
-#include "DlgOCCConfig.h"
+#include "shell/DlgOCCConfig.h"
 
-#include "DialogLayout.h"
-#include "OneClickConfig.h"
 #include "TQBlobStore.h"
-#include "TQDatabaseDocument.h"
-#include "WaitCursor.h"
+#include "document/TQDatabaseDocument.h"
+#include "foundation/WaitCursor.h"
+#include "shell/DialogLayout.h"
+#include "shell/OneClickConfig.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "FileInfoText.h"
+#include "shell/FileInfoText.h"
 
 #include "Locale.h"
 #include "OleDateTime.h"
@@ -8,7 +8,7 @@
 #include "TQResultCodes.h"
 #include "TQURI.h"
 #include "TQWinEngine.h"
-#include "TavoraApp.h"
+#include "shell/TavoraApp.h"
 
 namespace {
 

@@ -1,6 +1,5 @@
-#include "GlobalVariables.h"
+#include "shell/GlobalVariables.h"
 
-#include "GlobalVarSources.h"
 #include "QDLLogfile.h"
 #include "TQException.h"
 #include "TQFile.h"
@@ -10,11 +9,12 @@
 #include "TQProperty.h"
 #include "TQResultCodes.h"
 #include "TQStringTable.h"
-#include "TQVar.h"
-#include "TQVarParser.h"
-#include "TQVarTable.h"
 #include "TQVersionInfo.h"
-#include "Tavora4Strings.h"
+#include "res/Tavora4Strings.h"
+#include "shell/GlobalVarSources.h"
+#include "variables/TQVar.h"
+#include "variables/TQVarParser.h"
+#include "variables/TQVarTable.h"
 
 #include <QDir>
 #include <QFileInfo>

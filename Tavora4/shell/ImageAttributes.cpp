@@ -1,4 +1,4 @@
-#include "ImageAttributes.h"
+#include "shell/ImageAttributes.h"
 
 #include "TQStringTable.h"
 

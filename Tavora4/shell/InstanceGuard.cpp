@@ -1,4 +1,4 @@
-#include "InstanceGuard.h"
+#include "shell/InstanceGuard.h"
 
 #include "TQFileFunctions.h"
 #include "TQRuntimeFolder.h"

@@ -1,4 +1,4 @@
-#include "LoadTextFile.h"
+#include "shell/LoadTextFile.h"
 
 #include "TQFile.h"
 

@@ -1,13 +1,13 @@
 // The status text of one file: the one-line file information, or the user's template
 // expanded with the file's image variables.
-#include "MainFrame.h"
+#include "shell/MainFrame.h"
 
-#include "FileInfoText.h"
-#include "Settings.h"
-#include "TQDatabaseDocument.h"
-#include "TQImgVarTable.h"
-#include "TQVarParser.h"
-#include "TavoraApp.h"
+#include "document/TQDatabaseDocument.h"
+#include "shell/FileInfoText.h"
+#include "shell/Settings.h"
+#include "shell/TavoraApp.h"
+#include "variables/TQImgVarTable.h"
+#include "variables/TQVarParser.h"
 
 #include <QScopeGuard>
 

@@ -1,20 +1,20 @@
 // The menus of the main frame: the menu bar of the active child (the default menu without
 // one), the pictures of their entries and the adaptation of pop-ups before they open.
-#include "MainFrame.h"
+#include "shell/MainFrame.h"
 
-#include "ActionCmdUI.h"
-#include "MainFrameResources.h"
-#include "MenuIcons.h"
-#include "Settings.h"
-#include "TQChildFrame.h"
-#include "TQDocument.h"
 #include "TQGUIMessages.h"
-#include "TQMultiDocTemplate.h"
 #include "TQProfile.h"
-#include "TQResources.h"
 #include "TQStringTable.h"
-#include "TQView.h"
-#include "TavoraApp.h"
+#include "foundation/TQResources.h"
+#include "shell/ActionCmdUI.h"
+#include "shell/MainFrameResources.h"
+#include "shell/MenuIcons.h"
+#include "shell/Settings.h"
+#include "shell/TQChildFrame.h"
+#include "shell/TQDocument.h"
+#include "shell/TQMultiDocTemplate.h"
+#include "shell/TQView.h"
+#include "shell/TavoraApp.h"
 
 #include <QMenu>
 #include <QMenuBar>

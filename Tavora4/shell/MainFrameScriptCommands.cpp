@@ -1,15 +1,15 @@
-#include "MainFrame.h"
+#include "shell/MainFrame.h"
 
 #include "DlgPrompt.h"
 #include "QDLLogfile.h"
 #include "TQCmdUI.h"
 #include "TQFormat.h"
 #include "TQGUIMessages.h"
-#include "TQResources.h"
 #include "TQStringTable.h"
 #include "TQToolBarDefs.h"
-#include "TavoraApp.h"
-#include "WaitCursor.h"
+#include "foundation/TQResources.h"
+#include "foundation/WaitCursor.h"
+#include "shell/TavoraApp.h"
 
 #include <QMenu>
 

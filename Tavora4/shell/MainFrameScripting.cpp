@@ -1,16 +1,16 @@
-#include "MainFrame.h"
+#include "shell/MainFrame.h"
 
 #include "DlgPrompt.h"
 #include "QDLLogfile.h"
-#include "Settings.h"
-#include "TQChildFrame.h"
-#include "TQDatabaseDocument.h"
 #include "TQException.h"
 #include "TQFile.h"
 #include "TQFormat.h"
 #include "TQMessageBox.h"
-#include "TavoraApp.h"
-#include "WaitCursor.h"
+#include "document/TQDatabaseDocument.h"
+#include "foundation/WaitCursor.h"
+#include "shell/Settings.h"
+#include "shell/TQChildFrame.h"
+#include "shell/TavoraApp.h"
 
 #include <QApplication>
 #include <QFileInfo>

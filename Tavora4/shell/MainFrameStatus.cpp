@@ -1,10 +1,10 @@
 // The status operations of the main frame: message, busy state, progress (also in the
 // title while the frame is minimised) and the image information.
-#include "MainFrame.h"
+#include "shell/MainFrame.h"
 
 #include "TQFormat.h"
 #include "TQStringTable.h"
-#include "TavoraApp.h"
+#include "shell/TavoraApp.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
 // The shared tool-tip provider: every window's tool buttons and controls outside dialogs
 // show the tips of their commands through the frame.
-#include "MainFrame.h"
+#include "shell/MainFrame.h"
 
-#include "Settings.h"
 #include "TQFormat.h"
 #include "TQStringTable.h"
-#include "TavoraApp.h"
+#include "shell/Settings.h"
+#include "shell/TavoraApp.h"
 
 #include <QDialog>
 #include <QHelpEvent>

@@ -1,9 +1,9 @@
-#include "RessourceCache.h"
+#include "shell/RessourceCache.h"
 
 #include "TQGUIWinDefs.h"
 #include "TQProfile.h"
 #include "TQStringTable.h"
-#include "Tavora4Strings.h"
+#include "res/Tavora4Strings.h"
 
 #include <QFontDatabase>
 #include <QFontMetrics>

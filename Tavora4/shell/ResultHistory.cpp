@@ -1,4 +1,4 @@
-#include "ResultHistory.h"
+#include "shell/ResultHistory.h"
 
 #include "TQPersistantSelection.h"
 

@@ -1,9 +1,9 @@
-#include "ScriptApplication.h"
+#include "shell/ScriptApplication.h"
 
 #include "QDLLogfile.h"
 #include "TQFormat.h"
-#include "TavoraApp.h"
-#include "TavoraModule.h"
+#include "shell/TavoraApp.h"
+#include "shell/TavoraModule.h"
 
 std::shared_ptr<CApplication> CreateApplicationObject() {
     CTQClassTable::Object object;

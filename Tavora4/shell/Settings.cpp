@@ -1,11 +1,8 @@
-#include "Settings.h"
+#include "shell/Settings.h"
 
 #include "Archive.h"
 #include "CCITT32.h"
-#include "LoadTextFile.h"
 #include "QDLLogfile.h"
-#include "RegistryHelpers.h"
-#include "SettingsArchive.h"
 #include "TQFileFunctions.h"
 #include "TQFormat.h"
 #include "TQMemFile.h"
@@ -14,8 +11,11 @@
 #include "TQProfile.h"
 #include "TQSpecialFolders.h"
 #include "TQStringTable.h"
-#include "Tavora4Strings.h"
-#include "TavoraApp.h"
+#include "foundation/RegistryHelpers.h"
+#include "res/Tavora4Strings.h"
+#include "shell/LoadTextFile.h"
+#include "shell/SettingsArchive.h"
+#include "shell/TavoraApp.h"
 
 #include <QtEndian>
 #include <cstring>

@@ -1,7 +1,7 @@
-#include "SettingsArchive.h"
+#include "shell/SettingsArchive.h"
 
 #include "Archive.h"
-#include "SettingsData.h"
+#include "shell/SettingsData.h"
 
 #include <algorithm>
 

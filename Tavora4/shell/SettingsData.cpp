@@ -1,4 +1,4 @@
-#include "SettingsData.h"
+#include "shell/SettingsData.h"
 
 #include "TQWinDefs.h"
 

@@ -1,12 +1,12 @@
-#include "SplashWnd.h"
+#include "shell/SplashWnd.h"
 
+#include "TQFormat.h"
 #include "TQGUIHTMLRenderer.h"
 #include "TQGUIMessages.h"
-#include "TQFormat.h"
-#include "TQResources.h"
 #include "TQVersionInfo.h"
-#include "TavoraApp.h"
-#include "Tavora4Pictures.h"
+#include "foundation/TQResources.h"
+#include "res/Tavora4Pictures.h"
+#include "shell/TavoraApp.h"
 
 #include <QGuiApplication>
 #include <QPainter>

@@ -1,7 +1,7 @@
-#include "TQChildFrame.h"
+#include "shell/TQChildFrame.h"
 
-#include "TQDocument.h"
-#include "TQView.h"
+#include "shell/TQDocument.h"
+#include "shell/TQView.h"
 
 #include <QCloseEvent>
 

@@ -1,9 +1,9 @@
-#include "TQDocument.h"
+#include "shell/TQDocument.h"
 
-#include "TQChildFrame.h"
 #include "TQMessageBox.h"
-#include "TQMultiDocTemplate.h"
-#include "TQView.h"
+#include "shell/TQChildFrame.h"
+#include "shell/TQMultiDocTemplate.h"
+#include "shell/TQView.h"
 
 #include <QFileInfo>
 #include <algorithm>

@@ -1,8 +1,8 @@
-#include "TQImgMultiDocTemplate.h"
+#include "shell/TQImgMultiDocTemplate.h"
 
-#include "TQChildFrame.h"
-#include "TQImageDocument.h"
 #include "TQMessageBox.h"
+#include "imageeditor/TQImageDocument.h"
+#include "shell/TQChildFrame.h"
 
 namespace {
 

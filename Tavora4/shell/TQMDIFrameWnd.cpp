@@ -1,7 +1,7 @@
-#include "TQMDIFrameWnd.h"
+#include "shell/TQMDIFrameWnd.h"
 
-#include "TQChildFrame.h"
-#include "TavoraApp.h"
+#include "shell/TQChildFrame.h"
+#include "shell/TavoraApp.h"
 
 TQMDIFrameWnd::TQMDIFrameWnd() {
     m_layout.setContentsMargins(0, 0, 0, 0);

@@ -1,8 +1,8 @@
-#include "TQMultiDocTemplate.h"
+#include "shell/TQMultiDocTemplate.h"
 
-#include "TQChildFrame.h"
-#include "TQDocument.h"
-#include "TQView.h"
+#include "shell/TQChildFrame.h"
+#include "shell/TQDocument.h"
+#include "shell/TQView.h"
 
 #include <QMdiArea>
 #include <QMenu>

@@ -1,4 +1,4 @@
-#include "TQStatusBar.h"
+#include "shell/TQStatusBar.h"
 
 #include <QPainter>
 #include <QPainterPath>

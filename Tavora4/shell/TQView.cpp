@@ -1,7 +1,7 @@
-#include "TQView.h"
+#include "shell/TQView.h"
 
-#include "TQChildFrame.h"
-#include "TQDocument.h"
+#include "shell/TQChildFrame.h"
+#include "shell/TQDocument.h"
 
 TQView::TQView() = default;
 

@@ -1,4 +1,4 @@
-#include "TQWorkspace.h"
+#include "shell/TQWorkspace.h"
 
 #include "Archive.h"
 #include "TQMemFile.h"

@@ -1,4 +1,4 @@
-#include "TavoraApp.h"
+#include "shell/TavoraApp.h"
 
 #include "QDLLogfile.h"
 #include "TQFile.h"
@@ -8,7 +8,7 @@
 #include "TQProfile.h"
 #include "TQSpecialFolders.h"
 #include "TQStringTable.h"
-#include "Tavora4Strings.h"
+#include "res/Tavora4Strings.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
-#include "TavoraApp.h"
+#include "shell/TavoraApp.h"
 
 #include "QDLLogfile.h"
-#include "TavoraModule.h"
+#include "shell/TavoraModule.h"
 
 bool CTavoraApp::ATLInit() {
     CQDLLogfile* log = GetLogFile();

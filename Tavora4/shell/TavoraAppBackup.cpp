@@ -1,10 +1,10 @@
-#include "TavoraApp.h"
+#include "shell/TavoraApp.h"
 
-#include "BackupDialog.h"
-#include "TQDocument.h"
 #include "TQMessageBox.h"
 #include "TQStringTable.h"
-#include "Tavora4Strings.h"
+#include "admin/BackupDialog.h"
+#include "res/Tavora4Strings.h"
+#include "shell/TQDocument.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
-#include "TavoraApp.h"
+#include "shell/TavoraApp.h"
 
 #include "QDLLogfile.h"
-#include "Settings.h"
 #include "TQException.h"
 #include "TQFileFunctions.h"
 #include "TQFormat.h"
 #include "TQMessageBox.h"
 #include "TQStringTable.h"
 #include "TQVolumeFunctions.h"
-#include "Tavora4Strings.h"
+#include "res/Tavora4Strings.h"
+#include "shell/Settings.h"
 
 #include <QDir>
 

@@ -1,20 +1,20 @@
-#include "TavoraApp.h"
+#include "shell/TavoraApp.h"
 
-#include "Settings.h"
 #include "TQCmdUI.h"
-#include "StartupGreeting.h"
-#include "TQDocument.h"
 #include "TQFileDialog.h"
 #include "TQFileFunctions.h"
 #include "TQFormat.h"
 #include "TQGUIMessages.h"
-#include "TQImgMultiDocTemplate.h"
 #include "TQMessageBox.h"
-#include "TQMultiDocTemplate.h"
 #include "TQPathFunctions.h"
 #include "TQProfile.h"
 #include "TQStringTable.h"
-#include "Tavora4Strings.h"
+#include "res/Tavora4Strings.h"
+#include "shell/Settings.h"
+#include "shell/StartupGreeting.h"
+#include "shell/TQDocument.h"
+#include "shell/TQImgMultiDocTemplate.h"
+#include "shell/TQMultiDocTemplate.h"
 
 #include <QFileInfo>
 #include <QPageSetupDialog>

@@ -1,9 +1,9 @@
-#include "TavoraApp.h"
+#include "shell/TavoraApp.h"
 
 #include "Locale.h"
-#include "Settings.h"
 #include "TQFormat.h"
 #include "TQStringTable.h"
+#include "shell/Settings.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "TavoraApp.h"
+#include "shell/TavoraApp.h"
 
-#include "StartupGreeting.h"
 #include "TQGUIMessages.h"
 #include "TQMessageBox.h"
-#include "TQMultiDocTemplate.h"
 #include "TQProfile.h"
+#include "shell/StartupGreeting.h"
+#include "shell/TQMultiDocTemplate.h"
 
 #include <QProcess>
 

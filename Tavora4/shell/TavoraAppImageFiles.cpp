@@ -1,20 +1,20 @@
-#include "TavoraApp.h"
+#include "shell/TavoraApp.h"
 
-#include "TQChildFrame.h"
-#include "Settings.h"
-#include "TQDatabaseDocument.h"
 #include "TQFileDialog.h"
 #include "TQFormat.h"
 #include "TQGUIMessages.h"
-#include "TQImageDocument.h"
-#include "TQMessageBox.h"
 #include "TQImgEngine.h"
-#include "TQMultiDocTemplate.h"
+#include "TQMessageBox.h"
 #include "TQPathFunctions.h"
 #include "TQStringTable.h"
 #include "TQURI.h"
 #include "TQWinEngine.h"
-#include "Tavora4Strings.h"
+#include "document/TQDatabaseDocument.h"
+#include "imageeditor/TQImageDocument.h"
+#include "res/Tavora4Strings.h"
+#include "shell/Settings.h"
+#include "shell/TQChildFrame.h"
+#include "shell/TQMultiDocTemplate.h"
 
 #include <QApplication>
 #include <QDir>

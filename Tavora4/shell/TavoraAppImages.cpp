@@ -1,17 +1,16 @@
-#include "TavoraApp.h"
+#include "shell/TavoraApp.h"
 
-#include "TQChildFrame.h"
 #include "TQFormat.h"
-#include "TQImageDocument.h"
-#include "TQImgMultiDocTemplate.h"
 #include "TQMessageBox.h"
 #include "TQResultCodes.h"
 #include "TQStringTable.h"
-#include "TQView.h"
 #include "TQWinEngine.h"
-#include "Tavora4Strings.h"
-#include "WaitCursor.h"
-
+#include "foundation/WaitCursor.h"
+#include "imageeditor/TQImageDocument.h"
+#include "res/Tavora4Strings.h"
+#include "shell/TQChildFrame.h"
+#include "shell/TQImgMultiDocTemplate.h"
+#include "shell/TQView.h"
 
 namespace {
 

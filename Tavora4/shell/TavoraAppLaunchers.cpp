@@ -1,15 +1,15 @@
-#include "TavoraApp.h"
+#include "shell/TavoraApp.h"
 
 #include "DlgPrompt.h"
 #include "QDLLogfile.h"
-#include "TQGUIMessages.h"
-#include "ShellLink.h"
-#include "TQFileAssoc.h"
 #include "TQFileFunctions.h"
 #include "TQFormat.h"
+#include "TQGUIMessages.h"
 #include "TQMessageBox.h"
 #include "TQStringTable.h"
-#include "Tavora4Strings.h"
+#include "foundation/ShellLink.h"
+#include "foundation/TQFileAssoc.h"
+#include "res/Tavora4Strings.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,12 +1,7 @@
-#include "TavoraApp.h"
+#include "shell/TavoraApp.h"
 
-#include "GlobalVarSources.h"
-#include "GlobalVariables.h"
-#include "InstanceGuard.h"
 #include "KSPlugInManager.h"
-#include "Label.h"
 #include "QDLLogfile.h"
-#include "Settings.h"
 #include "TQFileLinks.h"
 #include "TQFilter.h"
 #include "TQFormat.h"
@@ -14,10 +9,15 @@
 #include "TQProfile.h"
 #include "TQProperty.h"
 #include "TQStringTable.h"
-#include "TQVar.h"
-#include "TQVarParser.h"
-#include "TQVarTable.h"
-#include "Tavora4Strings.h"
+#include "res/Tavora4Strings.h"
+#include "shell/GlobalVarSources.h"
+#include "shell/GlobalVariables.h"
+#include "shell/InstanceGuard.h"
+#include "shell/Label.h"
+#include "shell/Settings.h"
+#include "variables/TQVar.h"
+#include "variables/TQVarParser.h"
+#include "variables/TQVarTable.h"
 
 #include <QApplication>
 #include <QScopeGuard>

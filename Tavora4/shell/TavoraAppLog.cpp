@@ -1,4 +1,4 @@
-#include "TavoraApp.h"
+#include "shell/TavoraApp.h"
 
 #include "QDLLogfile.h"
 #include "TQFormat.h"

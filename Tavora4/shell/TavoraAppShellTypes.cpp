@@ -1,4 +1,4 @@
-#include "TavoraApp.h"
+#include "shell/TavoraApp.h"
 
 #include "ProgramIcon.h"
 #include "QDLLogfile.h"

@@ -1,6 +1,5 @@
-#include "TavoraApp.h"
+#include "shell/TavoraApp.h"
 
-#include "AboutDlg.h"
 #include "CHTMLUpdCheck.h"
 #include "QDLLogfile.h"
 #include "TQFormat.h"
@@ -9,7 +8,8 @@
 #include "TQProfile.h"
 #include "TQStringTable.h"
 #include "TQVersionInfo.h"
-#include "Tavora4Strings.h"
+#include "res/Tavora4Strings.h"
+#include "shell/AboutDlg.h"
 
 #include <QApplication>
 #include <QDateTime>

@@ -1,9 +1,9 @@
-#include "TavoraApp.h"
+#include "shell/TavoraApp.h"
 
-#include "DlgVariables.h"
-#include "GlobalVariables.h"
 #include "TQGUIMessages.h"
 #include "TQMessageBox.h"
+#include "shell/GlobalVariables.h"
+#include "variables/DlgVariables.h"
 
 void CTavoraApp::OnUserVariables() {
     try {

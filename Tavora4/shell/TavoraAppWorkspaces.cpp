@@ -1,11 +1,7 @@
-#include "TavoraApp.h"
+#include "shell/TavoraApp.h"
 
-#include "ActionCmdUI.h"
 #include "Archive.h"
-#include "CommandAction.h"
 #include "QDLLogfile.h"
-#include "Settings.h"
-#include "SplashWnd.h"
 #include "TQCmdUI.h"
 #include "TQException.h"
 #include "TQFile.h"
@@ -14,8 +10,12 @@
 #include "TQFormat.h"
 #include "TQMemFile.h"
 #include "TQMessageBox.h"
-#include "TQMultiDocTemplate.h"
 #include "TQPathFunctions.h"
+#include "shell/ActionCmdUI.h"
+#include "shell/CommandAction.h"
+#include "shell/Settings.h"
+#include "shell/SplashWnd.h"
+#include "shell/TQMultiDocTemplate.h"
 
 #include <QApplication>
 #include <QDir>

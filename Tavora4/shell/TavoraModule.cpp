@@ -1,4 +1,4 @@
-#include "TavoraModule.h"
+#include "shell/TavoraModule.h"
 
 CTavoraModule& CTavoraModule::Instance() {
     static CTavoraModule module;

@@ -1,4 +1,4 @@
-#include "TransferItems.h"
+#include "shell/TransferItems.h"
 
 #include "TQFile.h"
 

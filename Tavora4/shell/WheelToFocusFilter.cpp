@@ -1,4 +1,4 @@
-#include "WheelToFocusFilter.h"
+#include "shell/WheelToFocusFilter.h"
 
 #include <QApplication>
 #include <QWheelEvent>

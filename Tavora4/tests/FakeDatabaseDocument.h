@@ -1,8 +1,8 @@
 #pragma once
 
-#include "IdleLock.h"
-#include "TQDatabaseDocument.h"
-#include "TavoraApp.h"
+#include "document/TQDatabaseDocument.h"
+#include "shell/IdleLock.h"
+#include "shell/TavoraApp.h"
 
 #include <QString>
 #include <QStringList>

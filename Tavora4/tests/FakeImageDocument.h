@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TQImageDocument.h"
+#include "imageeditor/TQImageDocument.h"
 
 #include <QStringList>
 

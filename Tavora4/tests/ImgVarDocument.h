@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TQDatabaseDocument.h"
+#include "document/TQDatabaseDocument.h"
 
 #include <QHash>
 #include <QString>

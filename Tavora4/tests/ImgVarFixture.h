@@ -5,18 +5,18 @@
 #include "ImgFixtures.h"
 #include "ImgVarDocument.h"
 #include "QStringPrinter.h"
-#include "Settings.h"
 #include "ShellTestEnvironment.h"
 #include "StreamTestUtil.h"
-#include "TQDatabaseDocument.h"
 #include "TQEXIF.h"
 #include "TQIPTC.h"
-#include "TQImgVarTable.h"
-#include "TQVarParser.h"
 #include "TQWinEngine.h"
-#include "TavoraApp.h"
 #include "TempFolder.h"
 #include "UserLocaleGuard.h"
+#include "document/TQDatabaseDocument.h"
+#include "shell/Settings.h"
+#include "shell/TavoraApp.h"
+#include "variables/TQImgVarTable.h"
+#include "variables/TQVarParser.h"
 
 #include <QDir>
 #include <array>

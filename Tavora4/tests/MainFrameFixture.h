@@ -1,10 +1,10 @@
 #pragma once
 
 #include "GuiTestApplication.h"
-#include "MainFrame.h"
-#include "Settings.h"
 #include "ShellTestEnvironment.h"
-#include "TavoraApp.h"
+#include "shell/MainFrame.h"
+#include "shell/Settings.h"
+#include "shell/TavoraApp.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>

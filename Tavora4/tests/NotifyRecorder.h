@@ -1,8 +1,8 @@
 #pragma once
 
-#include "KSWindowMessageEvent.h"
-#include "ShellNotifyHandler.h"
 #include "GuiTestApplication.h"
+#include "KSWindowMessageEvent.h"
+#include "foundation/ShellNotifyHandler.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

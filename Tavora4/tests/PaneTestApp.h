@@ -5,10 +5,10 @@
 
 #include "GuiTestApplication.h"
 #include "KSWindowMessageEvent.h"
-#include "Settings.h"
 #include "ShellTestEnvironment.h"
 #include "TQGUIMessages.h"
-#include "TavoraApp.h"
+#include "shell/Settings.h"
+#include "shell/TavoraApp.h"
 
 #include <QImage>
 #include <QInputDevice>

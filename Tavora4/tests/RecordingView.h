@@ -1,7 +1,7 @@
 #pragma once
 
 #include "TQCmdUI.h"
-#include "TQView.h"
+#include "shell/TQView.h"
 
 #include <vector>
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "DlgWaitModal.h"
-#include "ScriptApplication.h"
-#include "ScriptDumpWnd.h"
-#include "TQBasicEngine.h"
-#include "TQScriptManager.h"
+#include "scripting/ScriptDumpWnd.h"
+#include "scripting/TQBasicEngine.h"
+#include "scripting/TQScriptManager.h"
+#include "shell/DlgWaitModal.h"
+#include "shell/ScriptApplication.h"
 
 #include <QMenu>
 #include <QStringList>

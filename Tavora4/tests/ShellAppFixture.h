@@ -5,11 +5,11 @@
 #include "GuiTestApplication.h"
 #include "RecordingView.h"
 #include "ShellTestEnvironment.h"
-#include "TQChildFrame.h"
 #include "TQGUIMessages.h"
-#include "TQMDIFrameWnd.h"
-#include "TQMultiDocTemplate.h"
-#include "TavoraApp.h"
+#include "shell/TQChildFrame.h"
+#include "shell/TQMDIFrameWnd.h"
+#include "shell/TQMultiDocTemplate.h"
+#include "shell/TavoraApp.h"
 
 #include <gtest/gtest.h>
 #include <memory>

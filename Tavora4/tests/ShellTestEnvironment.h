@@ -3,8 +3,8 @@
 #include "QDLLogfile.h"
 #include "TQMessageBox.h"
 #include "TQProfile.h"
-#include "TavoraApp.h"
 #include "TempFolder.h"
+#include "shell/TavoraApp.h"
 
 #include <QDir>
 #include <QString>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "ShellTestEnvironment.h"
-#include "SplashWnd.h"
-#include "TavoraApp.h"
+#include "shell/SplashWnd.h"
+#include "shell/TavoraApp.h"
 
 #include <QFile>
 #include <QString>

@@ -5,9 +5,9 @@
 #include "StreamTestUtil.h"
 #include "TQMemFile.h"
 #include "TQProperty.h"
-#include "TQVar.h"
-#include "TQVarTable.h"
 #include "TempFolder.h"
+#include "variables/TQVar.h"
+#include "variables/TQVarTable.h"
 
 #include <QByteArray>
 #include <memory>

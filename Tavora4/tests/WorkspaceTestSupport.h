@@ -2,7 +2,7 @@
 
 #include "Archive.h"
 #include "TQMemFile.h"
-#include "TQWorkspace.h"
+#include "shell/TQWorkspace.h"
 
 #include <QByteArray>
 #include <QString>

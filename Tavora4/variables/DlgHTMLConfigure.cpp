@@ -1,15 +1,15 @@
-#include "DlgHTMLConfigure.h"
+#include "variables/DlgHTMLConfigure.h"
 
-#include "DlgVarList.h"
 #include "KSWindowMessageEvent.h"
-#include "Settings.h"
-#include "TQDatabaseDocument.h"
 #include "TQFormat.h"
 #include "TQGUIMessages.h"
-#include "TQImgVarTable.h"
 #include "TQMessageBox.h"
-#include "TQVarParser.h"
-#include "TavoraApp.h"
+#include "document/TQDatabaseDocument.h"
+#include "shell/Settings.h"
+#include "shell/TavoraApp.h"
+#include "variables/DlgVarList.h"
+#include "variables/TQImgVarTable.h"
+#include "variables/TQVarParser.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
-#include "DlgVarList.h"
+#include "variables/DlgVarList.h"
 
 #include "TQCmdUI.h"
 #include "TQFormat.h"
 #include "TQProfile.h"
-#include "TQVarParser.h"
-#include "TQVarTable.h"
-#include "Tavora4Strings.h"
-#include "TavoraApp.h"
-#include "WaitCursor.h"
+#include "foundation/WaitCursor.h"
+#include "res/Tavora4Strings.h"
+#include "shell/TavoraApp.h"
+#include "variables/TQVarParser.h"
+#include "variables/TQVarTable.h"
 
 #include <QApplication>
 #include <QClipboard>

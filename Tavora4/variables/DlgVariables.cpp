@@ -1,13 +1,13 @@
-#include "DlgVariables.h"
+#include "variables/DlgVariables.h"
 
 #include "QDLLogfile.h"
 #include "TQCmdUI.h"
 #include "TQFormat.h"
 #include "TQMessageBox.h"
 #include "TQProperty.h"
-#include "TQVar.h"
-#include "Tavora4Strings.h"
-#include "TavoraApp.h"
+#include "res/Tavora4Strings.h"
+#include "shell/TavoraApp.h"
+#include "variables/TQVar.h"
 
 #include <QSet>
 #include <QStyledItemDelegate>

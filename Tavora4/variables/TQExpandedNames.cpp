@@ -1,4 +1,4 @@
-#include "TQExpandedNames.h"
+#include "variables/TQExpandedNames.h"
 
 namespace {
 

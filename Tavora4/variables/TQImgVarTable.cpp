@@ -1,18 +1,18 @@
-#include "TQImgVarTable.h"
+#include "variables/TQImgVarTable.h"
 
 #include "OleDateTime.h"
 #include "QDLLogfile.h"
-#include "Settings.h"
-#include "TQDatabaseDocument.h"
 #include "TQEXIF.h"
 #include "TQException.h"
 #include "TQFormat.h"
 #include "TQIPTC.h"
-#include "TQImgVarVocabulary.h"
 #include "TQResultCodes.h"
 #include "TQWinEngine.h"
 #include "TQXMP.h"
-#include "TavoraApp.h"
+#include "document/TQDatabaseDocument.h"
+#include "shell/Settings.h"
+#include "shell/TavoraApp.h"
+#include "variables/TQImgVarVocabulary.h"
 
 #include <cmath>
 #include <span>

@@ -1,7 +1,6 @@
-#include "TQImgVarTable.h"
+#include "variables/TQImgVarTable.h"
 
 #include "OleDateTime.h"
-#include "Settings.h"
 #include "TQCatFile.h"
 #include "TQFolder.h"
 #include "TQFormat.h"
@@ -11,7 +10,8 @@
 #include "TQResultCodes.h"
 #include "TQURI.h"
 #include "TQWinEngine.h"
-#include "TavoraApp.h"
+#include "shell/Settings.h"
+#include "shell/TavoraApp.h"
 
 #include <algorithm>
 

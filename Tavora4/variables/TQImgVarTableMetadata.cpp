@@ -1,4 +1,4 @@
-#include "TQImgVarTable.h"
+#include "variables/TQImgVarTable.h"
 
 #include "OleDateTime.h"
 #include "TQCatFile.h"

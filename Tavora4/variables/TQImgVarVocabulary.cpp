@@ -1,4 +1,4 @@
-#include "TQImgVarVocabulary.h"
+#include "variables/TQImgVarVocabulary.h"
 
 namespace {
 

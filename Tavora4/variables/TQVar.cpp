@@ -1,4 +1,4 @@
-#include "TQVar.h"
+#include "variables/TQVar.h"
 
 #include "Locale.h"
 #include "OleDateTime.h"

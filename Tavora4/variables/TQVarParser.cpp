@@ -1,9 +1,9 @@
-#include "TQVarParser.h"
+#include "variables/TQVarParser.h"
 
 #include "QDLLogfile.h"
 #include "TQGUIHTMLRenderer.h"
-#include "TQVar.h"
-#include "TQVarTable.h"
+#include "variables/TQVar.h"
+#include "variables/TQVarTable.h"
 
 #include <algorithm>
 #include <mutex>

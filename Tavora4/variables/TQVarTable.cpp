@@ -1,4 +1,4 @@
-#include "TQVarTable.h"
+#include "variables/TQVarTable.h"
 
 #include "TQFile.h"
 #include "TQProperty.h"

@@ -1,7 +1,7 @@
-#include "VarDialogButtons.h"
+#include "variables/VarDialogButtons.h"
 
 #include "DialogBase.h"
-#include "TavoraApp.h"
+#include "shell/TavoraApp.h"
 
 #include <QBoxLayout>
 

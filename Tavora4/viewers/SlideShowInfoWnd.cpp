@@ -1,10 +1,10 @@
-#include "SlideShowInfoWnd.h"
+#include "viewers/SlideShowInfoWnd.h"
 
-#include "SlideShowSettings.h"
 #include "TQGUIWinDefs.h"
 #include "TQGroup.h"
 #include "TQResultCodes.h"
 #include "TQWinEngine.h"
+#include "viewers/SlideShowSettings.h"
 
 #include <QPainter>
 #include <QPalette>

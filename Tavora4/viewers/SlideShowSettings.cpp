@@ -1,8 +1,8 @@
-#include "SlideShowSettings.h"
+#include "viewers/SlideShowSettings.h"
 
 #include "Archive.h"
 #include "TQStringTable.h"
-#include "Tavora4Strings.h"
+#include "res/Tavora4Strings.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The smallest Qt program with a main window, the benchmark's yardstick for the start-up.
-#include "FirstPaintReport.h"
+#include "shell/FirstPaintReport.h"
 
 #include <QApplication>
 #include <QMainWindow>
