@@ -1,7 +1,7 @@
 // The program: makes the application, runs the start-up, the event loop and the shut-down.
-#include "MainFrame.h"
-#include "ProgramIcon.h"
-#include "TavoraApp.h"
+#include "res/ProgramIcon.h"
+#include "shell/MainFrame.h"
+#include "shell/TavoraApp.h"
 
 #include <QApplication>
 #include <QSocketNotifier>

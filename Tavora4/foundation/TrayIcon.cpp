@@ -1,10 +1,10 @@
-#include "TrayIcon.h"
+#include "foundation/TrayIcon.h"
 
 #include "KSWindowMessage.h"
 #include "KSWindowMessageEvent.h"
-#include "ProgramIcon.h"
-#include "TQResources.h"
 #include "TQStringTable.h"
+#include "foundation/TQResources.h"
+#include "res/ProgramIcon.h"
 
 #include <QCursor>
 #include <QMenu>

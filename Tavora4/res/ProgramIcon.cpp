@@ -1,4 +1,4 @@
-#include "ProgramIcon.h"
+#include "res/ProgramIcon.h"
 
 #include <QBuffer>
 #include <QImage>

@@ -1,13 +1,13 @@
 // The main frame's own resources: its strings, the main tool bar with its pictures and
 // the menu shown while no database is open.
-#include "MainFrameResources.h"
+#include "shell/MainFrameResources.h"
 
-#include "CommandAction.h"
 #include "CommandIcons.h"
 #include "KSBlob.h"
-#include "TQResources.h"
 #include "TQStringTable.h"
 #include "TQToolBarResource.h"
+#include "foundation/TQResources.h"
+#include "shell/CommandAction.h"
 
 #include <QBuffer>
 #include <QImage>

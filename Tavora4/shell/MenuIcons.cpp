@@ -1,9 +1,9 @@
-#include "MenuIcons.h"
+#include "shell/MenuIcons.h"
 
 #include "CommandIcons.h"
-#include "TQResources.h"
 #include "TQToolBarResource.h"
 #include "ToolBarImages.h"
+#include "foundation/TQResources.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,9 +1,9 @@
 #include "shell/TavoraApp.h"
 
-#include "ProgramIcon.h"
 #include "QDLLogfile.h"
 #include "TQFileReplacer.h"
 #include "TQFormat.h"
+#include "res/ProgramIcon.h"
 
 #include <QDir>
 #include <QFile>

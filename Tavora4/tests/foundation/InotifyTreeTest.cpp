@@ -1,8 +1,8 @@
+#include "foundation/InotifyTree.h"
 #include "GuiTestApplication.h"
-#include "InotifyTree.h"
 #include "QStringPrinter.h"
-#include "ShellNotifyEvent.h"
 #include "TempFolder.h"
+#include "foundation/ShellNotifyEvent.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "MainFrameFixture.h"
 
 #include "CommandIcons.h"
-#include "ProgramIcon.h"
-#include "TrayIcon.h"
+#include "foundation/TrayIcon.h"
+#include "res/ProgramIcon.h"
 
 #include <QAction>
 #include <QImage>

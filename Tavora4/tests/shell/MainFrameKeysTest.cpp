@@ -1,12 +1,12 @@
 #include "MainFrameFixture.h"
 
 #include "FakeDatabaseDocument.h"
-#include "RecordingView.h"
-#include "TQChildFrame.h"
-#include "TQMultiDocTemplate.h"
 #include "KSWindowMessageEvent.h"
+#include "RecordingView.h"
 #include "TQGUIMessages.h"
-#include "TQResources.h"
+#include "foundation/TQResources.h"
+#include "shell/TQChildFrame.h"
+#include "shell/TQMultiDocTemplate.h"
 
 #include <QAction>
 #include <QMdiArea>
