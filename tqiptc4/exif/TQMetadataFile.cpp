@@ -53,13 +53,26 @@ Entries ExifEntries(const Exiv2::ExifData& data) {
     return entries;
 }
 
+// A dataset's bytes as the reader gives them back: the reader takes each dataset as the
+// type the standard gives it (a time "101500" comes back as "101500+0000"), and keeps the
+// bytes as they stand where they do not read as that type.
+std::string DatasetBytes(const Exiv2::Iptcdatum& datum) {
+    std::string bytes(size_t(datum.size()), '\0');
+    datum.copy(reinterpret_cast<Exiv2::byte*>(bytes.data()), Exiv2::bigEndian);
+    const Exiv2::Value::AutoPtr typed =
+        Exiv2::Value::create(Exiv2::IptcDataSets::dataSetType(datum.tag(), datum.record()));
+    if (typed->read(reinterpret_cast<const Exiv2::byte*>(bytes.data()), long(bytes.size()),
+                    Exiv2::bigEndian) != 0)
+        return bytes;
+    std::string read(size_t(typed->size()), '\0');
+    typed->copy(reinterpret_cast<Exiv2::byte*>(read.data()), Exiv2::bigEndian);
+    return read;
+}
+
 Entries IptcEntries(const Exiv2::IptcData& data) {
     Entries entries;
-    for (const Exiv2::Iptcdatum& datum : data) {
-        std::string bytes(size_t(datum.size()), '\0');
-        datum.copy(reinterpret_cast<Exiv2::byte*>(bytes.data()), Exiv2::bigEndian);
-        ++entries[datum.key() + '\0' + bytes];
-    }
+    for (const Exiv2::Iptcdatum& datum : data)
+        ++entries[datum.key() + '\0' + DatasetBytes(datum)];
     return entries;
 }
 

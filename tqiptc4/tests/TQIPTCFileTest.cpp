@@ -118,6 +118,23 @@ TEST_F(CIPTCFile, AJpegKeepsItsImageDataAndItsOtherRecordsWhenRewritten) {
 
 // Photoshop's segment of a JPEG, twice: the reader joins both records; a write replaces
 // both with one record that reads back as written, and keeps the other resources.
+// The reader gives times back in their full form ("101500" as "101500+0000"): the check
+// that a write reads back as written must not take that for a changed dataset.
+TEST_F(CIPTCFile, TimesWithoutTheirOffsetAreWrittenAndReadBack) {
+    for (const char16_t* time : {u"101500", u"101500+0000", u"235959-0130"}) {
+        SCOPED_TRACE(QString::fromUtf16(time).toStdString());
+        const QString path = folder.Write(u"t.jpg", PlainJpeg());
+        record.SetField(60, Text(QString::fromUtf16(time)), true);
+        record.SetField(35, Text(QString::fromUtf16(time)), true);
+        ASSERT_EQ(record.WriteIPTCBlob(path, info), CIPTC::eOK);
+        CIPTC back;
+        folder.Init(back);
+        ASSERT_EQ(back.ReadIPTCBlob(path, info), CIPTC::eOK);
+        EXPECT_EQ(Texts(back, 60).size(), 1);
+        EXPECT_EQ(Texts(back, 35).size(), 1);
+    }
+}
+
 TEST_F(CIPTCFile, AWriteReplacesEveryPhotoshopSegmentTheReaderJoined) {
     const QByteArray twice = TwicePhotoshopJpeg();
     const QString path = folder.Write(u"twice.jpg", twice);
