@@ -6,20 +6,15 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-// Ends the application when the test run ends, while Qt's own static objects still
-// live: its clean-up routines use them (the pixmaps of pattern brushes among others),
-// which an application destroyed among the static objects at exit would not find.
-class GuiTestApplicationEnd : public ::testing::Environment {
-public:
-    explicit GuiTestApplicationEnd(QApplication* application) : m_application(application) {}
-    void TearDown() override { delete m_application; }
-
-private:
-    QApplication* m_application;
-};
-
 // The one application object of this test process: a widgets application, since the tray
-// icon and its menus need one, made on first use on the main thread.
+// icon and its menus need one. It is made on the main thread before the first test
+// (GuiTestApplicationRun), so that no test can make a plain core application first and
+// leave the widget tests of a whole run without one.
+inline std::unique_ptr<QApplication>& GuiTestApplicationObject() {
+    static std::unique_ptr<QApplication> app;
+    return app;
+}
+
 inline QApplication& GuiTestApplication() {
     static int argc = 1;
     static char name[] = "tavora4-tests";
@@ -31,13 +26,21 @@ inline QApplication& GuiTestApplication() {
         const QPointingDevice made;
         return true;
     }();
-    static QApplication* const app = [] {
-        auto* application = new QApplication(argc, argv);
-        ::testing::AddGlobalTestEnvironment(new GuiTestApplicationEnd(application));
-        return application;
-    }();
+    std::unique_ptr<QApplication>& app = GuiTestApplicationObject();
+    if (!app)
+        app = std::make_unique<QApplication>(argc, argv);
     return *app;
 }
+
+// Makes the application before the first test and ends it when the run ends, while Qt's
+// own static objects still live: its clean-up routines use them (the pixmaps of pattern
+// brushes among others), which an application destroyed among the static objects at exit
+// would not find.
+class GuiTestApplicationRun : public ::testing::Environment {
+public:
+    void SetUp() override { GuiTestApplication(); }
+    void TearDown() override { GuiTestApplicationObject().reset(); }
+};
 
 // Qt makes its default input devices as children of the application when they are first
 // needed (a window shown under the cursor, an input event without a device). At exit they
