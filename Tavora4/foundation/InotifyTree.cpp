@@ -18,6 +18,8 @@ namespace {
 constexpr uint32_t WatchMask = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
                                IN_CLOSE_WRITE | IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF |
                                IN_ONLYDIR | IN_EXCL_UNLINK;
+// Added to whatever else watches the same folder under another name.
+constexpr uint32_t RootParentMask = IN_MOVED_FROM | IN_MOVED_TO | IN_ONLYDIR | IN_MASK_ADD;
 
 QString Join(const QString& folder, const QString& name) {
     return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
@@ -54,6 +56,8 @@ void CInotifyTree::Close() {
     m_fd.Reset();
     m_paths.clear();
     m_watches.clear();
+    m_rootParentPaths.clear();
+    m_rootParents.clear();
     m_movedFrom.reset();
     m_listed.clear();
     m_listedBefore.clear();
@@ -68,7 +72,54 @@ bool CInotifyTree::Watch(const QString& folder) {
         m_watches.erase(old->second);
     m_paths[wd] = folder;
     m_watches[folder] = wd;
+    if (!ParentWatched(folder))
+        WatchRootParent(folder);
     return true;
+}
+
+// Without the parent's watch (a root at "/", a parent that cannot be read) a moved root is
+// reported removed by its own watch.
+void CInotifyTree::WatchRootParent(const QString& root) {
+    const QString parent = ParentOf(root);
+    if (parent == root || RootParentWatched(root))
+        return;
+    const int wd = inotify_add_watch(m_fd.Get(), QFile::encodeName(parent).constData(), RootParentMask);
+    if (wd < 0)
+        return;
+    m_rootParentPaths[wd] = parent;
+    m_rootParents[parent] = wd;
+}
+
+bool CInotifyTree::RootParentWatched(const QString& folder) const {
+    return m_rootParents.contains(ParentOf(folder));
+}
+
+// Only the moves of watched roots count here: the parent's other entries are not watched.
+void CInotifyTree::DispatchRootParent(const QString& parent, uint32_t mask, uint32_t cookie,
+                                      const QString& name) {
+    const QString path = Join(parent, name);
+    if (mask & IN_MOVED_FROM) {
+        if (!m_watches.contains(path))
+            return;
+        FlushMovedFrom();
+        m_movedFrom = SMovedFrom{cookie, path, true};
+    } else if ((mask & IN_MOVED_TO) && m_movedFrom && m_movedFrom->cookie == cookie) {
+        OnMovedTo(cookie, path, true);
+    }
+}
+
+void CInotifyTree::ReleaseRootParent(const QString& parent) {
+    const auto it = m_rootParents.find(parent);
+    if (it == m_rootParents.end())
+        return;
+    for (const auto& [wd, path] : m_paths)
+        if (ParentOf(path) == parent && !ParentWatched(path))
+            return;
+    // The same folder may be watched in full under another name: that watch stays.
+    if (!m_paths.contains(it->second))
+        inotify_rm_watch(m_fd.Get(), it->second);
+    m_rootParentPaths.erase(it->second);
+    m_rootParents.erase(it);
 }
 
 bool CInotifyTree::ParentWatched(const QString& folder) const {
@@ -117,8 +168,11 @@ void CInotifyTree::Dispatch(int wd, uint32_t mask, uint32_t cookie, const QStrin
         return;
     }
     const auto folder = m_paths.find(wd);
-    if (folder == m_paths.end())
+    if (folder == m_paths.end()) {
+        if (const auto parent = m_rootParentPaths.find(wd); parent != m_rootParentPaths.end())
+            DispatchRootParent(parent->second, mask, cookie, name);
         return;
+    }
     const bool isFolder = mask & IN_ISDIR;
     if (mask & IN_DELETE_SELF) {
         // A watched folder whose parent is watched is reported by the parent.
@@ -156,8 +210,10 @@ void CInotifyTree::Dispatch(int wd, uint32_t mask, uint32_t cookie, const QStrin
 void CInotifyTree::OnMovedTo(uint32_t cookie, const QString& path, bool folder) {
     if (m_movedFrom && m_movedFrom->cookie == cookie) {
         const QString from = std::exchange(m_movedFrom, std::nullopt)->path;
-        if (folder)
+        if (folder) {
             MoveTree(from, path);
+            ReleaseRootParent(ParentOf(from));
+        }
         m_sinks.event(folder ? ShellNotifyCode::RenameFolder : ShellNotifyCode::RenameItem, from,
                       path);
         return;
@@ -171,11 +227,12 @@ void CInotifyTree::OnMovedTo(uint32_t cookie, const QString& path, bool folder) 
         m_sinks.event(ShellNotifyCode::Create, path, {});
 }
 
-// A root moved: the parent's events report a folder whose parent is watched. The kernel
-// does not say where a root went (a handle that could tell would hold the folder and hide
-// its deletion), so a moved root is reported as gone from its place and no longer watched.
+// A root moved: the events of its parent's watch report it, as they report a folder whose
+// parent is watched (the kernel queues them before the folder's own). Without that watch the
+// kernel does not say where the root went (a handle that could tell would hold the folder and
+// hide its deletion), so it is reported as gone from its place and no longer watched.
 void CInotifyTree::OnMovedSelf(QString self) {
-    if (ParentWatched(self))
+    if (ParentWatched(self) || RootParentWatched(self))
         return;
     DropTree(self);
     m_sinks.event(ShellNotifyCode::RmDir, self, {});
@@ -234,8 +291,14 @@ void CInotifyTree::FlushMovedFrom() {
 
 void CInotifyTree::Forget(int wd) {
     if (const auto it = m_paths.find(wd); it != m_paths.end()) {
-        m_watches.erase(it->second);
+        const QString path = std::move(it->second);
+        m_watches.erase(path);
         m_paths.erase(it);
+        ReleaseRootParent(ParentOf(path));
+    }
+    if (const auto it = m_rootParentPaths.find(wd); it != m_rootParentPaths.end()) {
+        m_rootParents.erase(it->second);
+        m_rootParentPaths.erase(it);
     }
 }
 
@@ -259,4 +322,5 @@ void CInotifyTree::DropTree(const QString& folder) {
             ++it;
         }
     }
+    ReleaseRootParent(ParentOf(folder));
 }

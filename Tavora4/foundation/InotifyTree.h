@@ -20,9 +20,10 @@ class QSocketNotifier;
 // Folders created or moved in below a watched folder are watched too, and what they hold
 // by the time the watch is added is reported as created (once, also when the kernel
 // reports it as well); a watched folder moved away stops being watched. A watched folder
-// whose parent is not watched (a root) reports its own deletion or move as its removal
-// from its place. The kernel's queue overflow is reported apart, since its
-// events are lost.
+// whose parent is not watched (a root) reports its own deletion as its removal; its parent
+// is watched for moves alone, so a root renamed within its parent or moved into a watched
+// folder is reported moved to its new place, and one moved elsewhere is reported removed.
+// The kernel's queue overflow is reported apart, since its events are lost.
 class CInotifyTree {
 public:
     struct SSinks {
@@ -60,6 +61,12 @@ private:
     void Dispatch(int wd, uint32_t mask, uint32_t cookie, const QString& name);
     void OnMovedTo(uint32_t cookie, const QString& path, bool folder);
     bool ParentWatched(const QString& folder) const;
+    // The parent of a root is watched for the moves of its entries only.
+    void WatchRootParent(const QString& root);
+    bool RootParentWatched(const QString& folder) const;
+    void DispatchRootParent(const QString& parent, uint32_t mask, uint32_t cookie, const QString& name);
+    // Ends the watch on a root's parent once no watched root is left in it.
+    void ReleaseRootParent(const QString& parent);
     void OnMovedSelf(QString self);
     // A folder that came in: watched, then listed, its sub-folders likewise.
     void OnFolderArrived(const QString& folder);
@@ -80,6 +87,8 @@ private:
     std::unique_ptr<QSocketNotifier> m_notifier;
     std::unordered_map<int, QString> m_paths;   // by watch descriptor
     std::unordered_map<QString, int> m_watches; // by path
+    std::unordered_map<int, QString> m_rootParentPaths; // by watch descriptor
+    std::unordered_map<QString, int> m_rootParents;     // by path
     std::optional<SMovedFrom> m_movedFrom;
     // Paths the listings of this batch and of the one before reported: their creation
     // events, if any, come at the latest in the next batch.

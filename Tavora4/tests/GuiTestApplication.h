@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QInputDevice>
 #include <QPointingDevice>
+#include <QTest>
+#include <QWidget>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -32,13 +34,29 @@ inline QApplication& GuiTestApplication() {
     return *app;
 }
 
+// The application keeps the modifiers of the last key event it was sent as the keys held
+// down, and a key click sent by a test ends with the release of its modifier key that still
+// carries that modifier: after a test that clicked Ctrl+O, every later test of the process
+// would find Ctrl held. After each test the keys are let go, as a user's hands leave the
+// keyboard between two runs of the program.
+class KeysLetGo : public ::testing::EmptyTestEventListener {
+public:
+    void OnTestEnd(const ::testing::TestInfo&) override {
+        QWidget receiver;
+        QTest::keyRelease(&receiver, Qt::Key_Control, Qt::NoModifier);
+    }
+};
+
 // Makes the application before the first test and ends it when the run ends, while Qt's
 // own static objects still live: its clean-up routines use them (the pixmaps of pattern
 // brushes among others), which an application destroyed among the static objects at exit
 // would not find.
 class GuiTestApplicationRun : public ::testing::Environment {
 public:
-    void SetUp() override { GuiTestApplication(); }
+    void SetUp() override {
+        GuiTestApplication();
+        ::testing::UnitTest::GetInstance()->listeners().Append(std::make_unique<KeysLetGo>().release());
+    }
     void TearDown() override { GuiTestApplicationObject().reset(); }
 };
 

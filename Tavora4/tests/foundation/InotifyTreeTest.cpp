@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <utility>
+#include <vector>
 
 namespace SNC = ShellNotifyCode;
 
@@ -21,8 +22,10 @@ namespace {
 class InotifyTreeTest : public ::testing::Test {
 protected:
     InotifyTreeTest()
-        : m_tree({[this](int code, const QString& path, const QString&) {
+        : m_tree({[this](int code, const QString& path, const QString& secondPath) {
                       ++m_counts[{code, path}];
+                      if (!secondPath.isEmpty())
+                          m_moves.emplace_back(path, secondPath);
                   },
                   [] {}, {}}) {
         GuiTestApplication();
@@ -47,6 +50,17 @@ protected:
         file.write("x");
     }
 
+    // A folder and its sub-folder "sub", both watched.
+    void WatchWithSub(const QString& folder) {
+        ASSERT_TRUE(QDir().mkpath(folder + u"/sub"_qs));
+        ASSERT_TRUE(m_tree.Watch(folder));
+        ASSERT_TRUE(m_tree.Watch(folder + u"/sub"_qs));
+    }
+
+    static void Rename(const QString& from, const QString& to) {
+        ASSERT_EQ(::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()), 0);
+    }
+
     int Count(int code, const QString& path) const {
         const auto it = m_counts.find({code, path});
         return it == m_counts.end() ? 0 : it->second;
@@ -54,6 +68,7 @@ protected:
 
     TempFolder m_dir;
     std::map<std::pair<int, QString>, int> m_counts;
+    std::vector<std::pair<QString, QString>> m_moves;
     CInotifyTree m_tree;
 };
 
@@ -91,29 +106,73 @@ TEST_F(InotifyTreeTest, ATreeCopiedInReportsEveryFileOnce) {
     EXPECT_EQ(m_tree.WatchCount(), 4u);
 }
 
-// A watched root renamed from outside no longer keeps its old path: it is reported gone
-// from there and its watches end, so nothing is reported under the old path; a deleted root
-// is reported removed.
-TEST_F(InotifyTreeTest, AWatchedRootMovedOrDeletedIsReported) {
+// A watched root renamed within its folder is reported moved to its new name and stays
+// watched there, sub-folders included; nothing is reported under its old path.
+TEST_F(InotifyTreeTest, AWatchedRootRenamedInItsFolderReportsTheMove) {
     const QString root = m_dir.Path(u"root");
     const QString moved = m_dir.Path(u"moved");
-    ASSERT_TRUE(QDir().mkpath(root + u"/sub"_qs));
-    ASSERT_TRUE(m_tree.Watch(root));
-    ASSERT_TRUE(m_tree.Watch(root + u"/sub"_qs));
-    ASSERT_EQ(::rename(QFile::encodeName(root).constData(), QFile::encodeName(moved).constData()), 0);
+    WatchWithSub(root);
+    Rename(root, moved);
+    PumpUntil([&] { return !m_moves.empty(); });
+    EXPECT_EQ(Count(SNC::RenameFolder, root), 1);
+    EXPECT_EQ(m_moves, (std::vector<std::pair<QString, QString>>{{root, moved}}));
+    EXPECT_EQ(Count(SNC::RmDir, root), 0);
+    EXPECT_EQ(m_tree.WatchCount(), 2u);
+    WriteFile(moved + u"/sub/new.txt"_qs);
+    PumpUntil([&] { return Count(SNC::Create, moved + u"/sub/new.txt"_qs) > 0; });
+    EXPECT_EQ(Count(SNC::Create, moved + u"/sub/new.txt"_qs), 1);
+    EXPECT_EQ(Count(SNC::Create, root + u"/sub/new.txt"_qs), 0);
+}
+
+// A watched root moved out of its folder to one not watched, or deleted, is reported gone
+// from its place once, and its watches end: nothing is reported under the old path.
+TEST_F(InotifyTreeTest, AWatchedRootMovedAwayOrDeletedIsReportedGoneOnce) {
+    TempFolder elsewhere;
+    const QString root = m_dir.Path(u"root");
+    const QString moved = elsewhere.Path(u"moved");
+    WatchWithSub(root);
+    Rename(root, moved);
     PumpUntil([&] { return Count(SNC::RmDir, root) > 0; });
     EXPECT_EQ(Count(SNC::RmDir, root), 1);
+    EXPECT_TRUE(m_moves.empty());
     EXPECT_EQ(m_tree.WatchCount(), 0u);
     WriteFile(moved + u"/sub/new.txt"_qs);
     PumpUntil([] { return false; });
     EXPECT_EQ(Count(SNC::Create, root + u"/sub/new.txt"_qs), 0);
 
     const QString other = m_dir.Path(u"other");
-    ASSERT_TRUE(QDir().mkpath(other));
-    ASSERT_TRUE(m_tree.Watch(other));
-    ASSERT_TRUE(QDir(other).removeRecursively());
+    WatchWithSub(other);
+    QProcess rm;
+    rm.start(u"rm"_qs, {u"-r"_qs, other});
+    ASSERT_TRUE(rm.waitForFinished(30000));
+    ASSERT_EQ(rm.exitCode(), 0);
     PumpUntil([&] { return Count(SNC::RmDir, other) > 0; });
     EXPECT_EQ(Count(SNC::RmDir, other), 1);
+    EXPECT_EQ(m_tree.WatchCount(), 0u);
+}
+
+// A root moved into a watched folder becomes part of that folder's tree: the move is
+// reported with its new path, and a second root in the same old folder still reports its
+// own rename.
+TEST_F(InotifyTreeTest, AWatchedRootMovedIntoAWatchedFolderReportsTheMove) {
+    const QString first = m_dir.Path(u"first");
+    const QString second = m_dir.Path(u"second");
+    TempFolder target;
+    ASSERT_TRUE(QDir().mkpath(first));
+    ASSERT_TRUE(QDir().mkpath(second));
+    ASSERT_TRUE(m_tree.Watch(first));
+    ASSERT_TRUE(m_tree.Watch(second));
+    ASSERT_TRUE(m_tree.Watch(target.Folder()));
+    const QString inside = target.Path(u"first");
+    Rename(first, inside);
+    PumpUntil([&] { return !m_moves.empty(); });
+    EXPECT_EQ(m_moves, (std::vector<std::pair<QString, QString>>{{first, inside}}));
+    const QString renamed = m_dir.Path(u"renamed");
+    Rename(second, renamed);
+    PumpUntil([&] { return m_moves.size() > 1; });
+    EXPECT_EQ(m_moves, (std::vector<std::pair<QString, QString>>{{first, inside}, {second, renamed}}));
+    EXPECT_EQ(Count(SNC::RmDir, first) + Count(SNC::RmDir, second), 0);
+    EXPECT_EQ(m_tree.WatchCount(), 3u);
 }
 
 } // namespace

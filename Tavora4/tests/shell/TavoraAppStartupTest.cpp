@@ -102,7 +102,7 @@ TEST_F(TavoraAppStartupTest, FirstStartShowsTheMainWindowAndExitSavesTheUsersSta
     ASSERT_TRUE(icon.open(QIODevice::ReadOnly));
     EXPECT_EQ(icon.readAll(), CProgramIcon::Svg());
     EXPECT_TRUE(QFileInfo::exists(m_env.DataHome() + u"/mime/packages/tavora4.xml"_qs));
-    EXPECT_TRUE(m_env.Boxes().empty());
+    EXPECT_TRUE(m_env.Boxes().empty()) << m_env.Boxes().front().toStdString();
 
     EXPECT_EQ(m_app->ExitInstance(), 0);
     EXPECT_EQ(CTQProfile::GetInt(Settings, u"FirstRun"_qs, 0), 3);
