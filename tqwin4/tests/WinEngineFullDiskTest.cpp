@@ -30,23 +30,24 @@ CTQEngine::STQCreateInfo CatalogIn(const QString& folder, bool readOnly = false)
     return info;
 }
 
-// A progress window that fills the disk once the given number of files were added.
+// A progress window that fills the disk holding the folder once the given number of files
+// were added.
 class CFillingProgress : public CNotificationTarget {
 public:
-    CFillingProgress(QString filler, int after) : m_filler(std::move(filler)), m_after(after) {}
+    CFillingProgress(QString folder, int after) : m_folder(std::move(folder)), m_after(after) {}
     bool event(QEvent* e) override {
         if (e->type() == KSWindowMessageEvent::EventType()) {
             const auto* record = reinterpret_cast<const STQEngineNotification*>(
                 static_cast<KSWindowMessageEvent*>(e)->LParam());
             if (record->Code == CTQWinEngine::CBScanFile && record->Value1 == CTQWinEngine::FileAdded &&
                 ++m_added == m_after)
-                SmallDisk::Fill(m_filler);
+                SmallDisk::Fill(m_folder);
         }
         return CNotificationTarget::event(e);
     }
 
 private:
-    QString m_filler;
+    QString m_folder;
     int m_after;
     int m_added = 0;
 };
