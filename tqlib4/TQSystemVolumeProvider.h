@@ -26,9 +26,13 @@ public:
 private:
     // Reads the mount table again when it changed; call with the mutex held.
     void RefreshLocked();
+    // Opens the mount table of the process's present mount namespace when it left the one
+    // the open table shows; true when it did.
+    bool FollowNamespaceLocked();
 
     std::mutex m_mutex;
     CTQUniqueFd m_mountInfo;
+    uint64_t m_namespace = 0; // the inode of the mount namespace m_mountInfo shows
     std::shared_ptr<const std::vector<STQMount>> m_mounts;
     std::map<QString, STQVolumeIds> m_ids; // by mount point, dropped when mounts change
 };

@@ -94,7 +94,7 @@ public:
     void EnableTrace(bool enable);
 
     static int32_t GetVersionNumber();
-    // 0 and 100 give 10001, every other code 17201.
+    // 0 and 100 give 10001, a full disk (13) 10005, every other code 17201.
     static uint32_t MapTQERR(int code);
     // Every single quote doubled.
     static QString EscapeStr(const QString& text);
@@ -102,6 +102,7 @@ public:
     static std::u16string EscapeStr(const std::u16string& text);
 
     static constexpr uint32_t SqlError = 17201;
+    static constexpr uint32_t DiskSpaceError = 10005;
 
 protected:
     int InnerOpen(sqlite3*& db, ESyncMode mode, bool readOnly);

@@ -151,8 +151,6 @@ uint32_t StoreCode(int code) {
         return TQErr::Ok;
     case SQLITE_NOTFOUND:
         return TQErr::NotFound;
-    case SQLITE_FULL:
-        return TQCoreErr::DiskSpace;
     case SQLITE_READONLY:
         return TQCoreErr::ReadOnly;
     default:

@@ -131,16 +131,35 @@ STQVolumeIds IdsFromBlkid(dev_t device) {
     return ids;
 }
 
+uint64_t MountNamespace() {
+    struct stat st;
+    return ::stat("/proc/self/ns/mnt", &st) == 0 ? uint64_t(st.st_ino) : 0;
+}
+
 } // namespace
 
-CTQSystemVolumeProvider::CTQSystemVolumeProvider()
-    : m_mountInfo(::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC)) {}
+CTQSystemVolumeProvider::CTQSystemVolumeProvider() {
+    FollowNamespaceLocked();
+}
+
+bool CTQSystemVolumeProvider::FollowNamespaceLocked() {
+    // An open mount table keeps showing the namespace it was opened in: after unshare or
+    // setns (a child given a private mount) it would neither list the new mounts nor
+    // report them as a change.
+    const uint64_t present = MountNamespace();
+    if (m_mountInfo.Get() >= 0 && present == m_namespace)
+        return false;
+    m_mountInfo.Reset(::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC));
+    m_namespace = present;
+    return true;
+}
 
 void CTQSystemVolumeProvider::RefreshLocked() {
+    const bool moved = FollowNamespaceLocked();
     // The kernel flags the open mount table (POLLPRI) whenever a mount comes or goes.
     pollfd watch{m_mountInfo.Get(), POLLPRI, 0};
     const bool changed = ::poll(&watch, 1, 0) > 0 && (watch.revents & (POLLPRI | POLLERR));
-    if (m_mounts && !changed)
+    if (m_mounts && !changed && !moved)
         return;
     m_mounts = std::make_shared<const std::vector<STQMount>>(
         ParseMountInfo(ReadFromStart(m_mountInfo.Get())));

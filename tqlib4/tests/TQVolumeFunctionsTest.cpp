@@ -3,6 +3,7 @@
 #include "TQFileSystem.h"
 #include "TQPathFunctions.h"
 #include "TQSystemError.h"
+#include "SmallDisk.h"
 #include "TQSystemVolumeProvider.h"
 
 #include <QTemporaryDir>
@@ -195,4 +196,21 @@ TEST(CTQSystemVolumeProvider, FreeSpaceOfTheDriveOfARealPath) {
     ASSERT_TRUE(GetDriveList(drives));
     EXPECT_TRUE(drives.contains(u"/"_qs));
     EXPECT_FALSE(drives.contains(u"/proc"_qs));
+}
+
+TEST(CTQSystemVolumeProvider, AChildWithItsOwnMountSeesItsMountAndItsSpace) {
+    // The parent has read the mount table before the child mounts a small disk of its own.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_FALSE(MountPointOf(dir.path()).isEmpty());
+    RUN_ON_SMALL_DISK(dir.path(), "8m", [&] {
+        EXPECT_EQ(MountPointOf(dir.filePath(u"x.jpg"_qs)), dir.path());
+        uint64_t total = 0;
+        ASSERT_TRUE(GetDiskCapacity(dir.path(), total));
+        EXPECT_EQ(total, 8u * 1024 * 1024);
+        SmallDisk::Fill(dir.path());
+        uint64_t free = 1;
+        ASSERT_TRUE(GetFreeDiskSpace(dir.path(), free));
+        EXPECT_EQ(free, 0u);
+    });
 }

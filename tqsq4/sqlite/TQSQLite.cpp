@@ -398,7 +398,10 @@ int32_t CTQSQLite::GetVersionNumber() {
 }
 
 uint32_t CTQSQLite::MapTQERR(int code) {
-    return code == SQLITE_OK || code == SQLITE_ROW ? TQErr::Ok : SqlError;
+    if (code == SQLITE_OK || code == SQLITE_ROW)
+        return TQErr::Ok;
+    // A full disk is told as one, never as a fault of the store.
+    return (code & 0xff) == SQLITE_FULL ? DiskSpaceError : SqlError;
 }
 
 namespace {

@@ -90,6 +90,10 @@ TEST(CTQSQLite, MapTQERRAndEscapeStr) {
     EXPECT_EQ(CTQSQLite::MapTQERR(100), 10001u);
     EXPECT_EQ(CTQSQLite::MapTQERR(101), 17201u);
     EXPECT_EQ(CTQSQLite::MapTQERR(5), 17201u);
+    // A full disk, and an I/O error with and without its extended code.
+    EXPECT_EQ(CTQSQLite::MapTQERR(13), 10005u);
+    EXPECT_EQ(CTQSQLite::MapTQERR(10), 17201u);
+    EXPECT_EQ(CTQSQLite::MapTQERR(10 | (3 << 8)), 17201u);
 
     const std::pair<const char16_t*, const char16_t*> cases[] = {
         {u"O'Brien", u"O''Brien"}, {u"plain", u"plain"}, {u"", u""}, {u"''", u"''''"}};
