@@ -171,9 +171,8 @@ uint32_t CTQEngine::FinishCreate() {
         return TQCoreErr::NotOpen;
     uint32_t result = TQErr::Ok;
     try {
-        // Everything written is on disk when the connections close: the files are
-        // complete before they take their names.
-        // The plug-ins stay loaded; only their files close and open again.
+        // The files are complete when their connections close, before they take their
+        // names; the plug-ins stay loaded, and only their files close and open again.
         if (IsOpen())
             result = CloseAll(true);
         if (result == TQErr::Ok && !MoveBuildIntoPlace())
@@ -203,8 +202,11 @@ bool CTQEngine::MoveBuildIntoPlace() {
     if (IsFile(m_createInfo.Path) && m_log)
         m_log->AddError(TQFormat(u"Replace existing database file '%s'", m_createInfo.Path), __LINE__, Source);
     for (const QString& path : m_build) {
-        if (::rename(QFile::encodeName(BuildPathOf(path)).constData(),
-                     QFile::encodeName(path).constData()) != 0) {
+        // A plug-in's file is not synced by its own connection: it is forced to disk
+        // here, so that a power cut never finds an empty file under the final name.
+        const QString built = BuildPathOf(path);
+        if (!CTQFileSystem::SyncToDisk(built) ||
+            ::rename(QFile::encodeName(built).constData(), QFile::encodeName(path).constData()) != 0) {
             if (m_log)
                 m_log->AddError(TQFormat(u"Failed to move the new file '%s' into place", path), __LINE__,
                                 Source);
@@ -212,7 +214,7 @@ bool CTQEngine::MoveBuildIntoPlace() {
         }
     }
     m_build.clear();
-    CTQFileSystem::SyncFolder(DatabaseFolder());
+    CTQFileSystem::SyncToDisk(DatabaseFolder());
     return true;
 }
 

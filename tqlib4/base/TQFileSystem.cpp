@@ -54,8 +54,8 @@ bool CTQFileSystem::GetFreeDiskSpace(const QString& path, uint64_t& bytes) {
     return ::GetFreeDiskSpace(path, bytes);
 }
 
-bool CTQFileSystem::SyncFolder(const QString& folder) {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+bool CTQFileSystem::SyncToDisk(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
     const bool synced = ::fsync(fd) == 0;

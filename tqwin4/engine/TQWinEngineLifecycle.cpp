@@ -127,6 +127,7 @@ uint32_t CTQWinEngine::CreateSteps(const CTQEngine::STQCreateInfo& info,
     if (LoadPersData(true) != TQErr::Ok)
         Error(TQErr::Error, u"Unable to open/read persistance file", __LINE__);
     CTQPropDB* props = m_engine.GetPropertyDatabase();
+    props->SetNotifyCallback(PropDBCallback, m_registryNumber);
     CTQTable images(ImagePropertySet);
     images.Properties().name = TQWinString::Text(TQWinString::ImageSetName);
     images.Properties().description = TQWinString::Text(TQWinString::ImageSetDescription);
@@ -140,7 +141,6 @@ uint32_t CTQWinEngine::CreateSteps(const CTQEngine::STQCreateInfo& info,
         return finished;
     // The new file has an identity of its own.
     LockDatabase(info.Path);
-    m_engine.GetPropertyDatabase()->SetNotifyCallback(PropDBCallback, m_registryNumber);
     return TQErr::Ok;
 }
 
