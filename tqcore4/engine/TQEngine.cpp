@@ -198,9 +198,9 @@ QString CTQEngine::BuildPathOf(const QString& path) {
 }
 
 bool CTQEngine::MoveBuildIntoPlace() {
-    // The database comes last: its rename completes the create.
-    if (IsFile(m_createInfo.Path) && m_log)
-        m_log->AddError(TQFormat(u"Replace existing database file '%s'", m_createInfo.Path), __LINE__, Source);
+    // The database comes last: its rename completes the create, and takes the place of the
+    // deletion of an existing database that a create used to start with.
+    const bool replaces = IsFile(m_createInfo.Path);
     for (const QString& path : m_build) {
         // A plug-in's file is not synced by its own connection: it is forced to disk
         // here, so that a power cut never finds an empty file under the final name.
@@ -215,6 +215,8 @@ bool CTQEngine::MoveBuildIntoPlace() {
     }
     m_build.clear();
     CTQFileSystem::SyncToDisk(DatabaseFolder());
+    if (replaces && m_log)
+        m_log->AddError(TQFormat(u"Delete existing database file '%s'", m_createInfo.Path), __LINE__, Source);
     return true;
 }
 

@@ -22,9 +22,9 @@ TEST_F(EngineLifecycleTest, CloseOfAClosedEngineLogsOnlyItsTwoLines) {
     EXPECT_EQ(added.count("\r\n"), 2) << added.toStdString();
 }
 
-TEST_F(EngineLifecycleTest, CreateOverAnOldDatabaseLogsTheReplacement) {
+TEST_F(EngineLifecycleTest, CreateOverAnOldDatabaseLogsTheDeletion) {
     EXPECT_EQ(m_engine.Create(m_info), TQErr::Ok);
-    EXPECT_TRUE(LogText().contains("Replace existing database file '" + m_info.Path + "'"));
+    EXPECT_TRUE(LogText().contains("Delete existing database file '" + m_info.Path + "'"));
 }
 
 TEST_F(EngineLifecycleTest, UnchangedEngineFlushWritesNoHeader) {
