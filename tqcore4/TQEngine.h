@@ -113,7 +113,15 @@ public:
     ~CTQEngine() override;
 
     // Lifecycle.
+    // Builds the new database under a temporary name beside it and renames it into place
+    // when complete: a create that fails leaves nothing new, and a file that was there
+    // stays as it was.
     uint32_t Create(const STQCreateInfo& info);
+    // The two halves of Create, for a caller with steps of its own in between: the
+    // database is built and open under its temporary name until FinishCreate renames it
+    // into place and opens it there; a close before that drops what was built.
+    uint32_t BeginCreate(const STQCreateInfo& info);
+    uint32_t FinishCreate();
     uint32_t Open(const STQCreateInfo& info, Callback callback, uintptr_t data);
     uint32_t ReOpen();
     uint32_t Close();
@@ -375,10 +383,10 @@ private:
     void CreateStores();
     uint32_t CreateDatabases();
     uint32_t CreatePlugInFiles();
-    void OpenDatabases();
+    void OpenDatabases(bool loadPlugIns = true);
     void LoadThumbInfo();
     void OpenPlugInFiles();
-    uint32_t CloseAll();
+    uint32_t CloseAll(bool keepPlugIns = false);
     // Close without giving up the write lock, which an open or create of the same
     // database keeps.
     uint32_t CloseFiles();
@@ -387,6 +395,11 @@ private:
     bool TakeWriteLock(const QString& path, bool readOnly);
     QString DatabaseFolder() const;
     QString PlugInFileName(int number) const;
+    // The name a file of a create is built under until the create completes.
+    static QString BuildPathOf(const QString& path);
+    bool MoveBuildIntoPlace();
+    static void EraseBuilt(const QString& path);
+    void DropBuild();
     void Throw(uint32_t code, int line) const;
     // Runs a catalog operation under the frame every write shares: the lock, the
     // writability and space checks, and the exceptions turned into codes.
@@ -399,6 +412,8 @@ private:
     mutable std::recursive_mutex m_lock;
     CTQDatabaseLock m_writeLock;
     STQCreateInfo m_createInfo;
+    // The final paths of the files an unfinished create builds, the database last.
+    std::vector<QString> m_build;
     CQDLLogfile* m_log = nullptr;
     STQEngineHeader m_header;
     STQThumbInfoNew m_thumbInfo;

@@ -27,6 +27,9 @@ public:
     static bool CopyFileW(const QString& path, const QString& newPath);
     // Moves; fails when the target exists.
     static bool RenameFile(const QString& path, const QString& newPath);
+    // Forces a file's bytes or a folder's entries to disk (a file renamed into a synced
+    // folder is found there after a crash); false where that cannot be done.
+    static bool SyncToDisk(const QString& path);
     // Free bytes available to the caller on the volume holding the path.
     static bool GetFreeDiskSpace(const QString& path, uint64_t& bytes);
 };

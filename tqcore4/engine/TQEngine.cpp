@@ -123,6 +123,12 @@ void CTQEngine::AttachStores(bool create, int first, int last) {
 
 uint32_t CTQEngine::Create(const STQCreateInfo& info) {
     Lock lock(m_lock);
+    const uint32_t result = BeginCreate(info);
+    return result == TQErr::Ok ? FinishCreate() : result;
+}
+
+uint32_t CTQEngine::BeginCreate(const STQCreateInfo& info) {
+    Lock lock(m_lock);
     Info(u"+ TQEngine::Create");
     m_createInfo = info;
     uint32_t result = TQErr::Ok;
@@ -132,7 +138,8 @@ uint32_t CTQEngine::Create(const STQCreateInfo& info) {
         // file Open would refuse (a photo, say).
         if (!HasDatabaseExtension(info.Path))
             return TQCoreErr::WrongFormat;
-        // A database another engine writes is not replaced under it.
+        // A database another engine writes is not replaced under it; the lock is the
+        // final name's throughout the create.
         if (!TakeWriteLock(info.Path, false))
             return TQErr::FileSharing;
         m_catalog.Reset();
@@ -141,16 +148,9 @@ uint32_t CTQEngine::Create(const STQCreateInfo& info) {
         m_header.Version = 1024;
         m_thumbInfo = info.ThumbInfo;
         SetUpdated();
-        if (IsFile(info.Path)) {
-            const bool erased = CTQFileSystem::EraseFile(info.Path);
-            if (m_log)
-                m_log->AddError(TQFormat(erased ? u"Delete existing database file '%s'"
-                                                : u"Failed to delete existing database file '%s'",
-                                         info.Path),
-                                __LINE__, Source);
-        }
-        Check(CTQSQLite::MapTQERR(m_db->Create(info.Path, CTQSQLite::SyncFull)), m_db->GetLastErrorMsg(),
-              __LINE__);
+        m_build.push_back(info.Path);
+        Check(CTQSQLite::MapTQERR(m_db->Create(BuildPathOf(info.Path), CTQSQLite::SyncFull)),
+              m_db->GetLastErrorMsg(), __LINE__);
         m_db->SetRollbackProc(&CTQEngine::RollbackProc_, this);
         CreateStores();
         result = CreateDatabases();
@@ -158,11 +158,79 @@ uint32_t CTQEngine::Create(const STQCreateInfo& info) {
         result = CaughtCode(__LINE__);
     }
     Info(u"- TQEngine::Create");
-    if (result != TQErr::Ok)
+    if (result != TQErr::Ok) {
         Error(result, u"TQEngine::Create", __LINE__);
-    if (!IsOpen())
-        m_writeLock.Release();
+        Close();
+    }
     return result;
+}
+
+uint32_t CTQEngine::FinishCreate() {
+    Lock lock(m_lock);
+    if (m_build.empty())
+        return TQCoreErr::NotOpen;
+    uint32_t result = TQErr::Ok;
+    try {
+        // The files are complete when their connections close, before they take their
+        // names; the plug-ins stay loaded, and only their files close and open again.
+        if (IsOpen())
+            result = CloseAll(true);
+        if (result == TQErr::Ok && !MoveBuildIntoPlace())
+            result = TQErr::FileCreate;
+        if (result == TQErr::Ok)
+            OpenDatabases(false);
+    } catch (...) {
+        result = CaughtCode(__LINE__);
+    }
+    if (result != TQErr::Ok) {
+        Error(result, u"TQEngine::Create", __LINE__);
+        Close();
+    }
+    return result;
+}
+
+QString CTQEngine::BuildPathOf(const QString& path) {
+    // A short name of its own, hidden, so that the longest database name still leaves
+    // room for the files SQLite names after it.
+    const QFileInfo file(path);
+    return file.absolutePath() + u"/."_qs + file.fileName().left(40) + u'-' +
+           QString::number(qHash(file.fileName()), 16) + u".new"_qs;
+}
+
+bool CTQEngine::MoveBuildIntoPlace() {
+    // The database comes last: its rename completes the create, and takes the place of the
+    // deletion of an existing database that a create used to start with.
+    const bool replaces = IsFile(m_createInfo.Path);
+    for (const QString& path : m_build) {
+        // A plug-in's file is not synced by its own connection: it is forced to disk
+        // here, so that a power cut never finds an empty file under the final name.
+        const QString built = BuildPathOf(path);
+        if (!CTQFileSystem::SyncToDisk(built) ||
+            ::rename(QFile::encodeName(built).constData(), QFile::encodeName(path).constData()) != 0) {
+            if (m_log)
+                m_log->AddError(TQFormat(u"Failed to move the new file '%s' into place", path), __LINE__,
+                                Source);
+            return false;
+        }
+    }
+    m_build.clear();
+    CTQFileSystem::SyncToDisk(DatabaseFolder());
+    if (replaces && m_log)
+        m_log->AddError(TQFormat(u"Delete existing database file '%s'", m_createInfo.Path), __LINE__, Source);
+    return true;
+}
+
+// The file built for the path with the files SQLite keeps beside it.
+void CTQEngine::EraseBuilt(const QString& path) {
+    const QString built = BuildPathOf(path);
+    for (const char16_t* suffix : {u"", u"-journal", u"-wal", u"-shm"})
+        QFile::remove(built + QString::fromUtf16(suffix));
+}
+
+void CTQEngine::DropBuild() {
+    for (const QString& path : m_build)
+        EraseBuilt(path);
+    m_build.clear();
 }
 
 void CTQEngine::CreateStores() {
@@ -208,11 +276,13 @@ uint32_t CTQEngine::CreatePlugInFiles() {
     for (const std::unique_ptr<CTQMatchPlugIn>& plugIn : m_plugIns) {
         const QString name = PlugInFileName(++number);
         const QString path = DatabaseFolder() + name;
-        if (!plugIn->CreateDB(path)) {
+        if (!plugIn->CreateDB(BuildPathOf(path))) {
+            EraseBuilt(path);
             if (m_log)
                 m_log->AddError(QStringLiteral("Failed to create database for match plug-in: ") + path, __LINE__, Source);
             continue;
         }
+        m_build.insert(m_build.begin(), path);
         CTQMemFile mem(false, 4096, 4096);
         mem << PlugInPairVersion << name << plugIn->InfoType() << plugIn->GetUnqiueID()
             << plugIn->InfoVersion();
@@ -259,7 +329,7 @@ uint32_t CTQEngine::Open(const STQCreateInfo& info, Callback callback, uintptr_t
     return result;
 }
 
-void CTQEngine::OpenDatabases() {
+void CTQEngine::OpenDatabases(bool loadPlugIns) {
     Check(CTQSQLite::MapTQERR(m_db->Open(m_createInfo.Path, CTQSQLite::SyncFull, m_createInfo.ReadOnly)),
           m_db->GetLastErrorMsg(), __LINE__);
     m_db->SetRollbackProc(&CTQEngine::RollbackProc_, this);
@@ -287,8 +357,10 @@ void CTQEngine::OpenDatabases() {
         return;
     }
     Info(u"  Done");
-    Info(u"  Loading plug-in modules");
-    Check(LoadPlugIns(m_createInfo.PlugInFolder, true), u"Loading plug-in modules", __LINE__);
+    if (loadPlugIns) {
+        Info(u"  Loading plug-in modules");
+        Check(LoadPlugIns(m_createInfo.PlugInFolder, true), u"Loading plug-in modules", __LINE__);
+    }
     OpenPlugInFiles();
 }
 
@@ -393,6 +465,8 @@ uint32_t CTQEngine::CloseFiles() {
     } catch (...) {
         result = CaughtCode(__LINE__);
     }
+    // A create that did not complete leaves nothing behind.
+    DropBuild();
     Info(u"Done");
     if (result != TQErr::Ok)
         Error(result, u"TQEngine::Close", __LINE__);
@@ -401,7 +475,7 @@ uint32_t CTQEngine::CloseFiles() {
 
 // Everything that holds a compiled statement closes before the connection, which refuses
 // to close under one.
-uint32_t CTQEngine::CloseAll() {
+uint32_t CTQEngine::CloseAll(bool keepPlugIns) {
     const uint32_t flushed = Flush();
     m_selReaders.reset();
     for (CTQBlobStore& store : m_stores)
@@ -422,8 +496,12 @@ uint32_t CTQEngine::CloseAll() {
     if (m_templates.Clear() != TQErr::Ok)
         Error(TQErr::Error, u"Closing Selection Template Store", __LINE__);
     Info(u"    Selection Template Store closed");
-    if (const uint32_t code = FreePlugIns(); code != TQErr::Ok)
+    if (keepPlugIns) {
+        for (const std::unique_ptr<CTQMatchPlugIn>& plugIn : m_plugIns)
+            plugIn->CloseDB();
+    } else if (const uint32_t code = FreePlugIns(); code != TQErr::Ok) {
         Error(code, u"Unloading plug-in modules", __LINE__);
+    }
     Info(u"    Plug-in modules unloaded");
     const uint32_t result = CTQSQLite::MapTQERR(m_db->Close());
     if (result != TQErr::Ok)

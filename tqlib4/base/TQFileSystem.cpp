@@ -4,6 +4,10 @@
 #include "TQPathFunctions.h"
 #include "TQVolumeFunctions.h"
 
+#include <QFile>
+#include <fcntl.h>
+#include <unistd.h>
+
 bool CTQFileSystem::SplitPath(const QString& path, QString* drive, QString* folder, QString* name,
                               QString* extension) {
     QString driveOf;
@@ -48,4 +52,13 @@ bool CTQFileSystem::RenameFile(const QString& path, const QString& newPath) {
 
 bool CTQFileSystem::GetFreeDiskSpace(const QString& path, uint64_t& bytes) {
     return ::GetFreeDiskSpace(path, bytes);
+}
+
+bool CTQFileSystem::SyncToDisk(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
 }

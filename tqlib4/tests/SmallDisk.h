@@ -3,8 +3,10 @@
 #include "TQException.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QString>
+#include <QStringList>
 #include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
@@ -91,6 +93,15 @@ inline void Fill(const QString& folder) {
         }
     }
     ::close(fd);
+}
+
+// The folder's files, hidden ones included, without the filler and the lock files, which
+// outlive every open: what a store left there.
+inline QStringList FilesIn(const QString& folder) {
+    QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    files.removeAll(QStringLiteral("filler"));
+    files.removeIf([](const QString& name) { return name.endsWith(QStringLiteral(".lock")); });
+    return files;
 }
 
 } // namespace SmallDisk

@@ -80,11 +80,20 @@ uint32_t CTQWinEngine::Create(const CTQEngine::STQCreateInfo& info, const SThumb
     } catch (...) {
         result = Caught(__LINE__);
     }
+    // A create that fails leaves nothing new: its reserve goes, and an unfinished
+    // database is closed, which drops what was built.
+    if (result != TQErr::Ok) {
+        ReleaseSafePool();
+        m_engine.Close();
+    }
     if (!m_engine.IsOpen())
         m_databaseLock.Close();
     return result;
 }
 
+// The catalog engine builds the new database under a temporary name; the steps of this
+// engine are made in it before it takes its name, so that a create that fails at any of
+// them leaves nothing new.
 uint32_t CTQWinEngine::CreateSteps(const CTQEngine::STQCreateInfo& info,
                                    const SThumbOptions& options, const QString& password) {
     SetUpdated();
@@ -98,11 +107,9 @@ uint32_t CTQWinEngine::CreateSteps(const CTQEngine::STQCreateInfo& info,
         ReleaseSafePool();
         return TQCoreErr::DiskSpace;
     }
-    const uint32_t created = m_engine.Create(info);
+    const uint32_t created = m_engine.BeginCreate(info);
     if (created != TQErr::Ok)
         return created;
-    // The new file has an identity of its own.
-    LockDatabase(info.Path);
 
     STQWinAppData data;
     data.ThumbOptions = options;
@@ -125,9 +132,16 @@ uint32_t CTQWinEngine::CreateSteps(const CTQEngine::STQCreateInfo& info,
     images.Properties().name = TQWinString::Text(TQWinString::ImageSetName);
     images.Properties().description = TQWinString::Text(TQWinString::ImageSetDescription);
     const uint32_t added = props->AddTable(images);
-    if (added != TQErr::Ok)
+    if (added != TQErr::Ok) {
         Error(added, u"Adding image table", __LINE__);
-    return added;
+        return added;
+    }
+    const uint32_t finished = m_engine.FinishCreate();
+    if (finished != TQErr::Ok)
+        return finished;
+    // The new file has an identity of its own.
+    LockDatabase(info.Path);
+    return TQErr::Ok;
 }
 
 uint32_t CTQWinEngine::Open(const CTQEngine::STQCreateInfo& info) {
