@@ -1,4 +1,5 @@
 #include "TQFileFunctions.h"
+#include "TQFileSystem.h"
 #include "TQPathFunctions.h"
 #include "TQSystemError.h"
 #include "TQUniqueFd.h"
@@ -117,14 +118,6 @@ bool FinishCopy(int fd, const struct stat& st) {
     return ::fchmod(fd, st.st_mode & 07777) == 0 && ::futimens(fd, times) == 0 && ::fsync(fd) == 0;
 }
 
-// Forces a folder's entries to disk, so that a file renamed into it is found there after
-// a crash; a file system that cannot sync a folder has made the rename all the same.
-void SyncFolder(const QString& folder) {
-    const CTQUniqueFd fd(::open(LocalPath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd.IsValid())
-        ::fsync(fd.Get());
-}
-
 // The temporary of a copy: the fixed prefix and the target's name, cut to what a file
 // name may hold.
 QString CopyTempPath(const QString& folder, const QString& target) {
@@ -223,7 +216,9 @@ bool CopyFileWithProgress(const QString& source, const QString& target,
     const QByteArray to = LocalPath(target);
     if (failIfExists ? RenameNoReplace(temp, to)
                      : ::rename(temp.constData(), to.constData()) == 0) {
-        SyncFolder(folder);
+        // The folder's entries go to disk, so that the renamed file is found there after a
+        // crash; a file system that cannot sync a folder has made the rename all the same.
+        CTQFileSystem::SyncToDisk(folder);
         return true;
     }
     return Abandon(temp,
