@@ -101,3 +101,37 @@ TEST(CTQImgCaptureDate, SourcesInTheirOrder) {
     for (const SCase& c : cases)
         EXPECT_EQ(CTQImgCaptureDate::Of(c.exif, c.xmp), c.date) << c.name;
 }
+
+// Blocks from damaged files: flipped bytes, cuts and lengths that point past the end give a
+// date or none, never a fault.
+TEST(CTQImgCaptureDate, DamagedBlocksGiveADateOrNone) {
+    const QByteArray exif =
+        fixtures::MakeExifDates("2000:01:01 00:00:00", "2001:01:01 00:00:00", "2002:01:01 00:00:00");
+    const QByteArray xmp = XmpWith("exif:DateTimeOriginal=\"2003-01-01T01:01:01\"",
+                                   "<photoshop:DateCreated>2005-01-01</photoshop:DateCreated>");
+    uint32_t seed = 20261219;
+    const auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    const auto check = [](const QByteArray& e, const QByteArray& x) {
+        const double date = CTQImgCaptureDate::Of(e, x);
+        EXPECT_TRUE(date == 0.0 || (date > -657435.0 && date < 2958466.0)) << date;
+    };
+    for (int round = 0; round < 400; ++round) {
+        QByteArray e = exif;
+        QByteArray x = xmp;
+        for (int flips = 1 + int(next() % 4); flips > 0; --flips) {
+            e[int(next() % uint32_t(e.size()))] = char(next());
+            x[int(next() % uint32_t(x.size()))] = char(next());
+        }
+        check(e, x);
+        check(exif.left(int(next() % uint32_t(exif.size()))), xmp.left(int(next() % uint32_t(xmp.size()))));
+    }
+    // Counts and offsets of the first directory's entries set to wild values.
+    for (const uint32_t wild : {0xFFFFFFFFu, 0x7FFFFFFFu, 0x10000u, 0u}) {
+        QByteArray e = exif;
+        for (int at = 4; at + 4 <= qMin<int>(e.size(), 64); at += 4) {
+            QByteArray wide = e;
+            memcpy(wide.data() + at, &wild, 4);
+            check(wide, {});
+        }
+    }
+}
