@@ -1,13 +1,14 @@
 // File associations from the freedesktop MIME database and the user's default
 // applications, as a file manager would find them.
-#include <gio/gio.h>
+#include <gio/gdesktopappinfo.h>
 
 #include "foundation/TQFileAssoc.h"
+#include "foundation/TQMimeApps.h"
 
 #include "TQPathFunctions.h"
 
+#include <QFile>
 #include <QMimeDatabase>
-#include <QStandardPaths>
 #include <memory>
 
 namespace {
@@ -35,11 +36,15 @@ bool CTQFileAssoc::GetAssociation(const QString& extension, SFileAssocInfo& info
         ext.prepend(u'.');
     info.programPath.clear();
     const QMimeType type = QMimeDatabase().mimeTypeForFile(u"x"_qs + ext, QMimeDatabase::MatchExtension);
-    const std::unique_ptr<GAppInfo, ObjectUnref> app(
-        g_app_info_get_default_for_type(type.name().toUtf8().constData(), FALSE));
+    const QString entry = CTQMimeApps::DefaultDesktopEntry(type.name());
+    if (entry.isEmpty())
+        return false;
+    const std::unique_ptr<GDesktopAppInfo, ObjectUnref> desktopApp(
+        g_desktop_app_info_new_from_filename(QFile::encodeName(entry).constData()));
+    GAppInfo* app = G_APP_INFO(desktopApp.get());
     if (!app)
         return false;
-    info.programPath = FindOnPath(g_app_info_get_executable(app.get()));
+    info.programPath = FindOnPath(g_app_info_get_executable(app));
     if (info.programPath.isEmpty())
         return false;
     info.extension = ext.toLower();
@@ -48,14 +53,10 @@ bool CTQFileAssoc::GetAssociation(const QString& extension, SFileAssocInfo& info
         info.displayName = ext;
         info.typeName = type.comment().trimmed();
     }
-    info.programDescription = QString::fromUtf8(g_app_info_get_name(app.get()));
+    info.programDescription = QString::fromUtf8(g_app_info_get_name(app));
     return true;
 }
 
 QString CTQFileAssoc::GetDefaultDesktopEntry(const QString& mimeType) {
-    const std::unique_ptr<GAppInfo, ObjectUnref> app(
-        g_app_info_get_default_for_type(mimeType.toUtf8().constData(), FALSE));
-    const char* id = app ? g_app_info_get_id(app.get()) : nullptr;
-    return id ? QStandardPaths::locate(QStandardPaths::ApplicationsLocation, QString::fromUtf8(id))
-              : QString();
+    return CTQMimeApps::DefaultDesktopEntry(mimeType);
 }
