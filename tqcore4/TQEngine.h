@@ -399,6 +399,7 @@ private:
     static QString BuildPathOf(const QString& path);
     bool MoveBuildIntoPlace();
     static void EraseBuilt(const QString& path);
+    void SweepKilledCreate();
     void DropBuild();
     void Throw(uint32_t code, int line) const;
     // Runs a catalog operation under the frame every write shares: the lock, the

@@ -14,7 +14,10 @@
 #include "TQSelReaders.h"
 #include "TQXMPDB.h"
 
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFileInfo>
+#include <QSet>
 #include <cstring>
 #include <ctime>
 #include <map>
@@ -142,6 +145,7 @@ uint32_t CTQEngine::BeginCreate(const STQCreateInfo& info) {
         // final name's throughout the create.
         if (!TakeWriteLock(info.Path, false))
             return TQErr::FileSharing;
+        SweepKilledCreate();
         m_catalog.Reset();
         m_header = STQEngineHeader();
         std::memcpy(m_header.Magic, "TQDB", 4);
@@ -191,10 +195,13 @@ uint32_t CTQEngine::FinishCreate() {
 
 QString CTQEngine::BuildPathOf(const QString& path) {
     // A short name of its own, hidden, so that the longest database name still leaves
-    // room for the files SQLite names after it.
+    // room for the files SQLite names after it. The hash does not change between
+    // processes, so the next open finds what a killed create left.
     const QFileInfo file(path);
-    return file.absolutePath() + u"/."_qs + file.fileName().left(40) + u'-' +
-           QString::number(qHash(file.fileName()), 16) + u".new"_qs;
+    const QByteArray digest =
+        QCryptographicHash::hash(file.fileName().toUtf8(), QCryptographicHash::Sha1).toHex().left(8);
+    return file.absolutePath() + u"/."_qs + file.fileName().left(40) + u'-' + QString::fromLatin1(digest) +
+           u".new"_qs;
 }
 
 bool CTQEngine::MoveBuildIntoPlace() {
@@ -225,6 +232,27 @@ void CTQEngine::EraseBuilt(const QString& path) {
     const QString built = BuildPathOf(path);
     for (const char16_t* suffix : {u"", u"-journal", u"-wal", u"-shm"})
         QFile::remove(built + QString::fromUtf16(suffix));
+}
+
+// A create killed before its renames leaves its hidden files. Only this name's own are
+// removed, the database's and its plug-ins', and only under the name's write lock, which a
+// create holds throughout: none of them is being built.
+void CTQEngine::SweepKilledCreate() {
+    const QDir folder(DatabaseFolder());
+    const QStringList left =
+        folder.entryList({u".*.new"_qs, u".*.new-*"_qs}, QDir::Files | QDir::Hidden | QDir::System);
+    if (left.isEmpty())
+        return;
+    QSet<QString> own{QFileInfo(BuildPathOf(m_createInfo.Path)).fileName()};
+    for (int number = 1; number <= 999; ++number)
+        own.insert(QFileInfo(BuildPathOf(DatabaseFolder() + PlugInFileName(number))).fileName());
+    for (const QString& name : left) {
+        if (!own.contains(name.left(name.lastIndexOf(u".new"_qs) + 4)))
+            continue;
+        if (QFile::remove(folder.filePath(name)) && m_log)
+            m_log->AddWarning(TQFormat(u"Removed '%s', left by a create that did not complete", name), 1,
+                              __LINE__, Source);
+    }
 }
 
 void CTQEngine::DropBuild() {
@@ -316,6 +344,8 @@ uint32_t CTQEngine::Open(const STQCreateInfo& info, Callback callback, uintptr_t
         }
         if (!TakeWriteLock(info.Path, info.ReadOnly))
             Throw(TQErr::FileSharing, __LINE__);
+        if (!info.ReadOnly)
+            SweepKilledCreate();
         OpenDatabases();
     } catch (...) {
         result = CaughtCode(__LINE__);
