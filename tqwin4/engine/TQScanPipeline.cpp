@@ -21,6 +21,7 @@ void CTQScanPipeline::Stop() {
         m_jobs.clear();
     }
     m_abort = true;
+    m_budget.Stop();
     m_jobReady.notify_all();
     m_resultReady.notify_all();
     for (std::thread& worker : m_workers)
@@ -57,7 +58,7 @@ void CTQScanPipeline::Work(CTQImgEngine* engine) {
         lock.unlock();
         auto ahead = std::make_unique<STQScanAhead>();
         ahead->Job = std::move(job);
-        CTQScanReader::ReadAhead(loader, ahead->Job, ahead->Read, &m_abort);
+        CTQScanReader::ReadAhead(loader, ahead->Job, ahead->Read, &m_abort, &m_budget);
         lock.lock();
         m_results.emplace(number, std::move(ahead));
         m_resultReady.notify_all();

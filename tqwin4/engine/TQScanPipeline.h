@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TQDecodeBudget.h"
 #include "TQScanReader.h"
 
 #include <atomic>
@@ -33,6 +34,9 @@ public:
     // cancelled scan does not wait for images it will never write.
     void Stop();
 
+    // The decode memory the workers may hold at once, beside what the rest of a scan holds.
+    static constexpr uint64_t DecodeBudgetBytes = uint64_t(256) << 20;
+
 private:
     void Work(CTQImgEngine* engine);
 
@@ -43,6 +47,7 @@ private:
     std::map<size_t, std::unique_ptr<STQScanAhead>> m_results;
     bool m_stopping = false;
     std::atomic<bool> m_abort{false};
+    CTQDecodeBudget m_budget{DecodeBudgetBytes};
     size_t m_given = 0;
     std::vector<std::thread> m_workers;
 };

@@ -3,6 +3,7 @@
 #include "TQScanReader.h"
 
 #include "TQCatFile.h"
+#include "TQDecodeBudget.h"
 #include "TQFile.h"
 #include "TQImageLoader.h"
 #include "TQImgEngine.h"
@@ -37,7 +38,7 @@ bool CTQScanReader::IsCurrent(int64_t time, const QString& name, uint64_t size,
 }
 
 void CTQScanReader::ReadAhead(CTQImageLoader& loader, const STQScanJob& job, STQScanRead& out,
-                              const std::atomic<bool>* abort) {
+                              const std::atomic<bool>* abort, CTQDecodeBudget* budget) {
     struct stat data {};
     if (::stat(QFile::encodeName(job.Path).constData(), &data) != 0 || !S_ISREG(data.st_mode))
         return;
@@ -50,11 +51,11 @@ void CTQScanReader::ReadAhead(CTQImageLoader& loader, const STQScanJob& job, STQ
                       IsCurrent(out.SeenTime, name, out.SeenSize, job.StoredTime, job.StoredName,
                                 job.StoredSize, corrected);
     if (!out.SeenCurrent)
-        Read(loader, job, out, abort);
+        Read(loader, job, out, abort, budget);
 }
 
 void CTQScanReader::Read(CTQImageLoader& loader, const STQScanJob& job, STQScanRead& out,
-                         const std::atomic<bool>* abort) {
+                         const std::atomic<bool>* abort, CTQDecodeBudget* budget) {
     const bool force = job.Flags & CTQWinEngine::ScanForce;
     if (job.Known) {
         if (!CTQFile::GetFileCRC(job.Path, out.CRC)) {
@@ -68,6 +69,8 @@ void CTQScanReader::Read(CTQImageLoader& loader, const STQScanJob& job, STQScanR
     }
     const int side = CTQImageLoader::LoadSide(job.ThumbInfo);
     const bool preview = job.ThumbInfo.Flags & STQThumbInfoNew::FlagUseEmbeddedPreview;
+    // Held until the loader lets the decoded image go, at the end of this call.
+    const CTQDecodeBudget::CGrant grant(budget, budget ? CTQDecodeBudget::CostOf(job.Path) : 0);
     if (loader.LoadImageForProcessing(job.Path, job.Known ? nullptr : &out.CRC, side, preview,
                                       abort) != TQErr::Ok) {
         out.Failed = true;

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <vector>
 
+class CTQDecodeBudget;
 class CTQImageLoader;
 
 // The bitmap one match plug-in asks for: a side of 0 follows the image (both 0: its own
@@ -106,12 +107,13 @@ public:
     static constexpr int BitmapSide = 200;
 
     // Setting `abort` (may be null) ends a running decode; the file then counts as failed.
+    // A decode waits for its share of the budget, when there is one.
     static void Read(CTQImageLoader& loader, const STQScanJob& job, STQScanRead& out,
-                     const std::atomic<bool>* abort = nullptr);
+                     const std::atomic<bool>* abort = nullptr, CTQDecodeBudget* budget = nullptr);
     // The same ahead of the writer: the file's time and size first, and no read for a
     // file that looks current.
     static void ReadAhead(CTQImageLoader& loader, const STQScanJob& job, STQScanRead& out,
-                          const std::atomic<bool>* abort);
+                          const std::atomic<bool>* abort, CTQDecodeBudget* budget = nullptr);
     // The current test: time, name and size against the record.
     static bool IsCurrent(int64_t time, const QString& name, uint64_t size, int32_t storedTime,
                           const QString& storedName, uint32_t storedSize, bool& corrected);

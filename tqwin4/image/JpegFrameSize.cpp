@@ -22,9 +22,14 @@ bool IsStandalone(unsigned char m) {
     return m == 0x01 || (m >= 0xD0 && m <= 0xD7);
 }
 
+// Progressive DCT frames: C2 (Huffman), CA (arithmetic), and their differential forms.
+bool IsProgressive(unsigned char m) {
+    return m == 0xC2 || m == 0xC6 || m == 0xCA || m == 0xCE;
+}
+
 } // namespace
 
-bool JpegFrameSize(const unsigned char* data, size_t size, int32_t& width, int32_t& height) {
+bool JpegFrameRead(const unsigned char* data, size_t size, SJpegFrame& frame) {
     if (!data || size < 4 || data[0] != Marker || data[1] != StartOfImage)
         return false;
     size_t at = 2;
@@ -45,14 +50,25 @@ bool JpegFrameSize(const unsigned char* data, size_t size, int32_t& width, int32
         if (length < 2 || at + length > size)
             return false;
         if (IsFrameHeader(m)) {
-            // Precision (1 byte), height, width.
+            // Precision (1 byte), height, width, component count.
             if (length < 7)
                 return false;
-            height = int32_t(Be16(data + at + 3));
-            width = int32_t(Be16(data + at + 5));
-            return width > 0 && height > 0;
+            frame.Height = int32_t(Be16(data + at + 3));
+            frame.Width = int32_t(Be16(data + at + 5));
+            frame.Components = length > 7 ? data[at + 7] : 0;
+            frame.Progressive = IsProgressive(m);
+            return frame.Width > 0 && frame.Height > 0;
         }
         at += length;
     }
     return false;
+}
+
+bool JpegFrameSize(const unsigned char* data, size_t size, int32_t& width, int32_t& height) {
+    SJpegFrame frame;
+    if (!JpegFrameRead(data, size, frame))
+        return false;
+    width = frame.Width;
+    height = frame.Height;
+    return true;
 }
