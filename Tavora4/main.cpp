@@ -1,4 +1,5 @@
 // The program: makes the application, runs the start-up, the event loop and the shut-down.
+#include "TQMallocPolicy.h"
 #include "res/ProgramIcon.h"
 #include "shell/MainFrame.h"
 #include "shell/TavoraApp.h"
@@ -47,6 +48,7 @@ QString CommandLineFile() {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    TQSetMallocPolicy();
     QApplication application(argc, argv);
     // Every window shows the program's icon, and the desktop matches them to its entry.
     QApplication::setWindowIcon(CProgramIcon::Icon());

@@ -11,6 +11,7 @@
 // made from the same sources at 0.1 to 24 megapixels, every fourth progressive, hard-linked
 // into 12 folders of 58 to 100 files (958 files), scanned with one worker and with 16
 // beside 16 djpeg processes; each scan gives its peak resident memory.
+#include "TQMallocPolicy.h"
 #include "TQEngine.h"
 #include "TQProfile.h"
 #include "TQImgEngine.h"
@@ -77,6 +78,9 @@ const STree& Tree() {
     }();
     return made ? tree : (static_cast<void>(tree.files.clear()), tree);
 }
+
+// The allocator works as in the program.
+const bool g_mallocPolicy = (TQSetMallocPolicy(), true);
 
 struct SDatabase {
     QTemporaryDir dir;
@@ -151,11 +155,12 @@ const STree& MixedTree() {
     return made ? tree : (static_cast<void>(tree.files.clear()), tree);
 }
 
-// The peak resident memory since the last reset, in bytes.
-int64_t PeakResident() {
+// A resident-memory figure of /proc/self/status ("VmHWM:" the peak since the last reset,
+// "VmRSS:" now), in bytes.
+int64_t Resident(const char* field = "VmHWM:") {
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmHWM:", 0) == 0)
+        if (line.rfind(field, 0) == 0)
             return std::stoll(line.substr(6)) * 1024;
     return 0;
 }
@@ -187,21 +192,25 @@ void BM_ScanMixedFolders(benchmark::State& state) {
     if (MixedTree().files.isEmpty())
         return state.SkipWithError("no photographs");
     int64_t peak = 0;
+    int64_t before = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto db = std::make_unique<SDatabase>();
         db->root = MixedTree().dir.filePath(u"mixed"_qs);
         db->engine.SetScanWorkers(unsigned(state.range(0)));
         ResetPeakResident();
+        before = std::max(before, Resident("VmRSS:"));
         state.ResumeTiming();
         if (db->Scan() != 10001)
             return state.SkipWithError("scan failed");
         state.PauseTiming();
-        peak = std::max(peak, PeakResident());
+        peak = std::max(peak, Resident());
         db.reset();
         state.ResumeTiming();
     }
     state.counters["peak_rss_MB"] = double(peak) / (1 << 20);
+    // What the process held when the scan began (the fixture's images among it).
+    state.counters["start_rss_MB"] = double(before) / (1 << 20);
     state.SetItemsProcessed(state.iterations() * MixedTree().files.size());
 }
 BENCHMARK(BM_ScanMixedFolders)->Arg(1)->Arg(16)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
