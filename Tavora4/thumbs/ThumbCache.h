@@ -47,7 +47,6 @@ public:
     // Clears the cache, also for an unchanged scale, so every thumbnail is made again: a
     // positive scale is the view's zoom, a negative one minus a thumbnail size in pixels.
     void SetScale(double scale);
-    double GetScale() const { return m_scale; }
     // Drops the oldest entries: percent (10 to 100) of them, at least one.
     void Shrink(int percent);
 

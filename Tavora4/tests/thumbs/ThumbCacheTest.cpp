@@ -1,4 +1,4 @@
-#include "FakeThumbEngine.h"
+#include "FakeThumbCache.h"
 #include "PaneTestApp.h"
 #include "TQException.h"
 #include "thumbs/ThumbCache.h"
@@ -276,7 +276,6 @@ TEST_F(ThumbCacheTest, StoredSizesWidenTheSetStatisticsAndClearingZeroesThem) {
     cache.GetThumbSetInfo() = {100, 200, 80, 150};
     cache.SetScale(0.5);
     EXPECT_EQ(setInfo(), (std::vector<int32_t>{0, 0, 0, 0}));
-    EXPECT_EQ(cache.GetScale(), 0.5);
 }
 
 // The decoded bitmap carries the zoom; cells sized from it would double at every paint.
