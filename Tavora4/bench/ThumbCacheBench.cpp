@@ -176,25 +176,30 @@ BENCHMARK(BM_ThumbCacheMemory)->DenseRange(0, 2)->Iterations(1)->Unit(benchmark:
 
 // How a grid pages: columns x rows of cells painted per frame (the last row partly
 // shown), the rows it moves on per frame, how often each position is painted (a repaint
-// after the scroll), and the frames after which it turns round (0: never).
+// after the scroll), the frames after which it turns round (0: never), and the display
+// sharpening of the settings (the default 5, or off).
 struct SPaging {
     uint32_t columns;
     uint32_t rows;
     uint32_t step;
     int paints;
     int turnAfter;
+    int32_t sharpening;
 };
 
 // 0: the mouse wheel, three rows a frame; 1: page down; 2: page down, 50 pages, and back
 // up; 3: page down with a repaint of each page; 4: the same with pages of 60 x 30 cells
-// (64-pixel thumbnails on a 3840 x 2160 screen: 1,800 cells, more than the cache holds).
+// (64-pixel thumbnails on a 3840 x 2160 screen: 1,800 cells, more than the cache holds);
+// 5: page down without sharpening.
 constexpr SPaging Pagings[] = {
-    {10, 7, 3, 1, 0}, {10, 7, 6, 1, 0}, {10, 7, 6, 1, 50}, {10, 7, 6, 2, 0}, {60, 30, 30, 2, 0},
+    {10, 7, 3, 1, 0, 5},  {10, 7, 6, 1, 0, 5},    {10, 7, 6, 1, 50, 5},
+    {10, 7, 6, 2, 0, 5},  {60, 30, 30, 2, 0, 5}, {10, 7, 6, 1, 0, 0},
 };
 
 void BM_ThumbCachePaging(benchmark::State& state) {
     SBigDatabase& big = Big();
     const SPaging& paging = Pagings[state.range(0)];
+    TavoraApp()->GetSettings()->Data.DisplaySharpening = paging.sharpening;
     CountingCache cache(&big.engine);
     const uint32_t perFrame = paging.columns * paging.rows;
     const uint32_t lastRow = Files / paging.columns - paging.rows;
@@ -226,7 +231,7 @@ void BM_ThumbCachePaging(benchmark::State& state) {
     state.counters["pixel_MB"] = double(cache.GetTotal()) * 4 / 1e6;
 }
 BENCHMARK(BM_ThumbCachePaging)
-    ->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Iterations(400)
+    ->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(5)->Iterations(400)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ThumbCachePaging)->Arg(4)->Iterations(20)->Unit(benchmark::kMillisecond);
 
