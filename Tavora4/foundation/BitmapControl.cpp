@@ -10,6 +10,7 @@
 #include "TQURI.h"
 #include "TQWinEngine.h"
 #include "TransparentBitmap.h"
+#include "foundation/DisplayGamma.h"
 #include "shell/Settings.h"
 #include "shell/TavoraApp.h"
 
@@ -27,11 +28,6 @@ CQDLLogfile* Log() { return CTavoraApp::GetLogFile(); }
 const CSettings* Settings() {
     const CTavoraApp* app = TavoraApp();
     return app ? app->GetSettings() : nullptr;
-}
-
-unsigned MonitorGamma() {
-    const CSettings* settings = Settings();
-    return settings ? unsigned(std::max(1, settings->Data.MonitorGamma)) : 100;
 }
 
 // The shrink factor of a bitmap larger than the control: a first guess from the longer
@@ -113,7 +109,7 @@ void CBitmapControl::LoadThumbnail(uint32_t file) {
         usm = {params.Radius, params.Amount, params.Threshold};
         sharpen = true;
     }
-    if (const uint32_t code = m_engine->ExtractThumb(thumb, m_bitmap, MonitorGamma(), scale,
+    if (const uint32_t code = m_engine->ExtractThumb(thumb, m_bitmap, DisplayGamma(), scale,
                                                      sharpen ? &usm : nullptr, true);
         code != TQErr::Ok) {
         m_bitmap.reset();
@@ -133,7 +129,7 @@ void CBitmapControl::DecodeFile(const QString& path) {
         CTQThumb thumb;
         code = loader.Thumbnail(thumb, settings, m_engine->GetThumbOptions());
         if (code == TQErr::Ok)
-            code = loader.ExtractThumb(thumb, m_bitmap, MonitorGamma(), CTQWinEngine::SScaleInfo(),
+            code = loader.ExtractThumb(thumb, m_bitmap, DisplayGamma(), CTQWinEngine::SScaleInfo(),
                                        nullptr, nullptr);
     }
     if (code == TQErr::Ok)

@@ -1,42 +1,22 @@
 #include "foundation/BitmapControl.h"
 
 #include "ImgFixtures.h"
-#include "PaneTestApp.h"
-#include "TQCatFile.h"
-#include "TQDBRec_3.h"
-#include "TQFolder.h"
+#include "PictureDatabaseFixture.h"
 #include "TQImageLoader.h"
-#include "TQImgEngine.h"
-#include "TQResultCodes.h"
-#include "TQThumb.h"
-#include "TQURI.h"
-#include "TQWinEngine.h"
-#include "TempFolder.h"
 
 #include <QDir>
-#include <cstring>
 #include <sys/stat.h>
 
 namespace {
 
 // A database whose thumbnails are up to 1000 pixels a side, with one folder of pictures.
-class BitmapControlTest : public PaneAppFixture {
+class BitmapControlTest : public PictureDatabaseFixture {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(m_log.Open(m_dbDir.Path(u"engine.log"), 9));
-        m_engine.SetLogFile(&m_log);
-        m_engine.SetImageEngine(&m_images);
-        CTQEngine::STQCreateInfo info;
-        info.Path = m_dbDir.Path(u"db.tqd4");
-        info.ThumbInfo.MaxWidth = info.ThumbInfo.MaxHeight = 1000;
-        ASSERT_EQ(m_engine.Create(info, {}, QString()), TQErr::Ok);
-        CTQFolder folder;
-        ASSERT_EQ(m_engine.AddFolder(CTQURI(m_pictures.Folder(), true), folder), TQErr::Ok);
-        m_folder = folder.Oid();
+        CreateDatabase(1000);
         m_control.resize(202, 202);
         m_control.show();
     }
-    void TearDown() override { m_engine.Close(); }
 
     QString WritePng(const char16_t* name, const QImage& image) {
         const QString path = m_pictures.Path(name);
@@ -53,20 +33,10 @@ protected:
         CTQCatFile file(0, name, m_folder);
         file.Properties().Width = 3000;
         file.Properties().Height = 2000;
-        STQDBRec_3 shape;
-        std::memset(static_cast<void*>(&shape), 7, sizeof shape);
-        CTQEngine& core = m_engine;
-        EXPECT_EQ(core.AddFile(file, thumb, shape), TQErr::Ok);
-        return file.Oid();
+        return AddPicture(file, thumb);
     }
     QImage Shown() { return PaneAppFixture::Shown(m_control); }
 
-    TempFolder m_dbDir;
-    TempFolder m_pictures;
-    CQDLLogfile m_log;
-    CTQImgEngine m_images;
-    CTQWinEngine m_engine;
-    uint32_t m_folder = 0;
     CBitmapControl m_control{&m_engine};
 };
 
