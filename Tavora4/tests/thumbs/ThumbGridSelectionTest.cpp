@@ -334,9 +334,11 @@ TEST_F(ThumbGridTest, DeletingSeveralItemsReportsThemFromTheHighestIndexDown) {
 }
 
 TEST_F(ThumbGridTest, AThrowingHookIsLoggedAndTheGridGoesOn) {
-    ShellTestEnvironment environment;
     Fill(6);
     Item(2)->throws = true;
+    Click(2);
+    EXPECT_EQ(Selected(m_grid), std::vector<int>{2}) << "without an application log";
+    ShellTestEnvironment environment;
     Click(2);
     EXPECT_EQ(Selected(m_grid), std::vector<int>{2});
     Click(3);
