@@ -354,3 +354,28 @@ TEST_F(ThumbGridTest, HooksSeeThePointRelativeToTheItem) {
 }
 
 } // namespace
+
+namespace {
+
+// The window system follows a right press with a menu event of its own (QTest does not):
+// after a press on an item, which gave its menu already, it is dropped; off the items it
+// is the menu.
+TEST_F(ThumbGridTest, TheWindowSystemsMenuEventCountsOnlyOffTheItems) {
+    Fill(20);
+    Click(1);
+    const auto press = [this](QPoint at) {
+        QTest::mouseClick(m_grid.viewport(), Qt::RightButton, Qt::NoModifier, at);
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, at, m_grid.viewport()->mapToGlobal(at));
+        QApplication::sendEvent(m_grid.viewport(), &menu);
+    };
+    press(Centre(5));
+    EXPECT_EQ(m_grid.menus.size(), 1u);
+    press(QPoint(2, 2));
+    EXPECT_EQ(m_grid.menus.size(), 2u);
+    EXPECT_EQ(Selected(m_grid), std::vector<int>{5}) << "a right press off the items keeps the selection";
+    QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(10, 10), m_grid.mapToGlobal(QPoint(10, 10)));
+    QApplication::sendEvent(&m_grid, &key);
+    EXPECT_EQ(m_grid.menus.size(), 3u) << "the menu key";
+}
+
+} // namespace
