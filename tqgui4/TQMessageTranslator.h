@@ -22,4 +22,6 @@ public:
     // The Qt key of a virtual key, with the keypad modifier for keypad keys; 0 for none.
     // Where several Qt keys share a virtual key, the lowest of them.
     static int QtKey(uint32_t virtualKey);
+    // The scroll code (SB_LINEUP ...) of a scroll bar's action; -1 for actions without one.
+    static int ScrollCode(int sliderAction);
 };

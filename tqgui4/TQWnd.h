@@ -31,6 +31,10 @@ public:
     // WM_IDLEUPDATECMDUI of the shell's idle pass; this base does nothing.
     virtual void OnIdleUpdateCmdUI(uintptr_t wParam, intptr_t lParam);
 
+    // The first step of Create for any widget: its place in parent (a child with WS_CHILD,
+    // an owned window otherwise), its rectangle and its control id.
+    static void Place(QWidget* widget, uint32_t style, const CRect& rect, QWidget* parent,
+                      uint32_t id);
     // The control id of any widget ("TQCtrlId"), 0 when it has none.
     static uint32_t GetDlgCtrlID(const QWidget* widget);
     // Gives a widget that is no CTQWnd its control id.

@@ -34,6 +34,7 @@
 #include "TQGUIHTMLRenderer.h"
 #include "TQGUIMessages.h"
 #include "TQGUIWinDefs.h"
+#include "TQWnd.h"
 
 #include <QApplication>
 #include <QScrollBar>
@@ -41,9 +42,6 @@
 namespace {
 
 const char16_t kSource[] = u"KSPIPWnd.cpp";
-
-// The control id property that the library's windows share.
-const char* const kCtrlId = "TQCtrlId";
 
 std::unique_ptr<KSRenderPipeline> NewPipeline() {
     auto pipeline = std::make_unique<KSRenderPipeline>();
@@ -120,10 +118,7 @@ KSPIPWnd::~KSPIPWnd() {
 }
 
 bool KSPIPWnd::Create(uint32_t style, const CRect& rect, QWidget* parent, uint32_t id) {
-    if (parent)
-        setParent(parent, style & WS_CHILD ? Qt::Widget : Qt::Window);
-    setGeometry(rect.ToQRect());
-    setProperty(kCtrlId, id);
+    CTQWnd::Place(this, style, rect, parent, id);
     if (OnCreate() == -1)
         return false;
     m_created = true;

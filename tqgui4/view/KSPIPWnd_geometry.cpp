@@ -8,6 +8,7 @@
 #include "KSPIPWndMath.h"
 #include "KSRenderPipeline.h"
 #include "TQGUIWinDefs.h"
+#include "TQMessageTranslator.h"
 
 #include <QCoreApplication>
 #include <QScrollBar>
@@ -29,20 +30,6 @@ int32_t Trunc(double value) {
 // A side of the image as a divisor.
 int32_t Divisor(int32_t size) {
     return std::max(1, size);
-}
-
-// The Windows scroll code of a scroll bar action; -1 for none.
-int ScrollCode(int action) {
-    switch (action) {
-    case QAbstractSlider::SliderSingleStepSub: return int(SB_LINEUP);
-    case QAbstractSlider::SliderSingleStepAdd: return int(SB_LINEDOWN);
-    case QAbstractSlider::SliderPageStepSub: return int(SB_PAGEUP);
-    case QAbstractSlider::SliderPageStepAdd: return int(SB_PAGEDOWN);
-    case QAbstractSlider::SliderToMinimum: return int(SB_TOP);
-    case QAbstractSlider::SliderToMaximum: return int(SB_BOTTOM);
-    case QAbstractSlider::SliderMove: return int(SB_THUMBTRACK);
-    default: return -1;
-    }
 }
 
 } // namespace
@@ -206,7 +193,7 @@ void KSPIPWnd::scrollContentsBy(int, int) {
 }
 
 void KSPIPWnd::OnScrollAction(Qt::Orientation axis, int action) {
-    const int code = ScrollCode(action);
+    const int code = CTQMessageTranslator::ScrollCode(action);
     if (code < 0)
         return;
     QScrollBar* bar = axis == Qt::Horizontal ? horizontalScrollBar() : verticalScrollBar();

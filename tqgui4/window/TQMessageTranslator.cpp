@@ -2,6 +2,7 @@
 
 #include "TQGUIWinDefs.h"
 
+#include <QAbstractSlider>
 #include <QCursor>
 #include <QDateTime>
 #include <QKeyEvent>
@@ -171,6 +172,19 @@ int CTQMessageTranslator::QtKey(uint32_t virtualKey) {
         if (code == virtualKey && (found == 0 || key < found))
             found = key;
     return found;
+}
+
+int CTQMessageTranslator::ScrollCode(int sliderAction) {
+    switch (sliderAction) {
+    case QAbstractSlider::SliderSingleStepSub: return int(SB_LINEUP);
+    case QAbstractSlider::SliderSingleStepAdd: return int(SB_LINEDOWN);
+    case QAbstractSlider::SliderPageStepSub: return int(SB_PAGEUP);
+    case QAbstractSlider::SliderPageStepAdd: return int(SB_PAGEDOWN);
+    case QAbstractSlider::SliderToMinimum: return int(SB_TOP);
+    case QAbstractSlider::SliderToMaximum: return int(SB_BOTTOM);
+    case QAbstractSlider::SliderMove: return int(SB_THUMBTRACK);
+    default: return -1;
+    }
 }
 
 std::optional<MSG> CTQMessageTranslator::Translate(QObject* target, QEvent* event) {

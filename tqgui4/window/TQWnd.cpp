@@ -18,15 +18,20 @@ CTQWnd::CTQWnd() {
 CTQWnd::~CTQWnd() = default;
 
 bool CTQWnd::Create(uint32_t style, const CRect& rect, QWidget* parent, uint32_t id) {
-    if (parent)
-        setParent(parent, style & WS_CHILD ? Qt::Widget : Qt::Window);
-    setGeometry(rect.ToQRect());
-    SetDlgCtrlID(this, id);
+    Place(this, style, rect, parent, id);
     if (OnCreate() == -1)
         return false;
     if (style & WS_VISIBLE)
         show();
     return true;
+}
+
+void CTQWnd::Place(QWidget* widget, uint32_t style, const CRect& rect, QWidget* parent,
+                   uint32_t id) {
+    if (parent)
+        widget->setParent(parent, style & WS_CHILD ? Qt::Widget : Qt::Window);
+    widget->setGeometry(rect.ToQRect());
+    SetDlgCtrlID(widget, id);
 }
 
 uint32_t CTQWnd::GetDlgCtrlID(const QWidget* widget) {
