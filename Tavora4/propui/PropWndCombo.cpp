@@ -3,6 +3,7 @@
 #include "KSWindowMessage.h"
 #include "propui/PropWndComboKeys.h"
 
+#include <QAbstractItemView>
 #include <QFocusEvent>
 
 CPropWndCombo::CPropWndCombo(QWidget* parent) : QComboBox(parent), m_notifier(Message()) {
@@ -28,6 +29,6 @@ bool CPropWndCombo::event(QEvent* event) {
 void CPropWndCombo::focusOutEvent(QFocusEvent* event) {
     QComboBox::focusOutEvent(event);
     // The drop-down list takes the focus while it is open; the control still edits.
-    if (event->reason() != Qt::PopupFocusReason)
+    if (event->reason() != Qt::PopupFocusReason && !view()->isVisible())
         CancelMode();
 }

@@ -6,6 +6,7 @@
 #include "propui/PropUIStrings.h"
 #include "propui/PropWndComboKeys.h"
 
+#include <QAbstractItemView>
 #include <QFocusEvent>
 #include <vector>
 
@@ -103,6 +104,7 @@ bool CPropWndRefCombo::event(QEvent* event) {
 
 void CPropWndRefCombo::focusOutEvent(QFocusEvent* event) {
     QComboBox::focusOutEvent(event);
-    if (event->reason() != Qt::PopupFocusReason)
+    // The drop-down list takes the focus while it is open; the control still edits.
+    if (event->reason() != Qt::PopupFocusReason && !view()->isVisible())
         CancelMode();
 }

@@ -32,6 +32,7 @@ CTQPropEditor::CTQPropEditor(QWidget* parent) : QAbstractScrollArea(parent) {
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     viewport()->setMouseTracking(true);
     viewport()->setAutoFillBackground(false);
+    m_linkTimer.setParent(this);
     m_linkTimer.setObjectName(QStringLiteral("TQPropEditorLinkTimer9981"));
     m_linkTimer.setSingleShot(true);
     m_linkTimer.setInterval(LinkTimerMs);
@@ -274,9 +275,11 @@ int CTQPropEditor::ButtonIndex(int index) const {
     const STQPropEditorItem* row = GetRow(index);
     if (!row || row->kind != STQPropEditorItem::KindProperty)
         return -1;
-    if (IsUsableReference(row->column)) {
+    if (row->column.valueType == CTQProperty::eReference) {
+        // A reference expands its record or shows no button: its button never copies.
         CTQTable set;
-        if (!ReadReferencedSet(row->column, set) || set.Columns().size() < 2)
+        if (!IsUsableReference(row->column) || !ReadReferencedSet(row->column, set) ||
+            set.Columns().size() < 2)
             return -1;
         return row->expanded ? 2 : 0;
     }

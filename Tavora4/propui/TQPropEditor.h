@@ -194,6 +194,9 @@ private:
     int m_pressedShown = -1;
     int m_curSel = -1;
     int m_editRow = -1;
+    // The row's value when its edit began: a reference chooser may change the row while
+    // it edits, and the end of the edit still tells that change.
+    CTQProperty m_editStartValue;
     bool m_modified = false;
     bool m_forceStore = false;
     bool m_pendingLinkEdit = false;

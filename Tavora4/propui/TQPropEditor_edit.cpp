@@ -131,6 +131,7 @@ bool CTQPropEditor::StartEdit(int index) {
         DestroyEditors();
         return false;
     }
+    m_editStartValue = row->value;
     m_editRow = index;
     return true;
 }
@@ -188,7 +189,7 @@ bool CTQPropEditor::StopEdit(bool discard) {
             if (!ReadEditor(row->column, locale, value)) {
                 QApplication::beep();
                 result = false;
-            } else if (m_forceStore || value != row->value) {
+            } else if (m_forceStore || value != m_editStartValue) {
                 row->value = std::move(value);
                 changed = true;
             }

@@ -26,6 +26,7 @@ void CTQPropEditor::mousePressEvent(QMouseEvent* event) {
     // ends an open in-place edit through its message.
     const QPoint point = event->position().toPoint();
     const int hit = ItemFromPoint(point);
+
     if (hit >= 0)
         m_curSel = hit;
     setFocus(Qt::MouseFocusReason);
