@@ -1,4 +1,5 @@
 #include "PropEditorFixture.h"
+#include "TQCmdUI.h"
 #include "TQFileDialog.h"
 #include "propui/PropWndEdit.h"
 
@@ -295,4 +296,40 @@ TEST_F(PropEditorViewTest, TheFramesShortcutsWaitWhileTheInPlaceEditHasTheFocus)
     QTest::keyClick(edit, Qt::Key_Escape);
     QTest::keyClick(&m_editor, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(undone, 1);
+}
+
+TEST_F(PropEditorViewTest, AButtonPressedAndDraggedOffDoesNothingAndFocusLossReleasesIt) {
+    ShowActive();
+    const QRect button = m_editor.GetButtonRect(Place);
+    const QPoint away = button.center() + QPoint(100, 0);
+    QTest::mousePress(m_editor.viewport(), Qt::LeftButton, Qt::NoModifier, button.center());
+    QMouseEvent move(QEvent::MouseMove, QPointF(away), m_editor.viewport()->mapToGlobal(QPointF(away)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(m_editor.viewport(), &move);
+    EXPECT_EQ(Grab().copy(button).convertToFormat(QImage::Format_RGB32),
+              m_editor.ButtonPicture(0).toImage().convertToFormat(QImage::Format_RGB32));
+    QTest::mouseRelease(m_editor.viewport(), Qt::LeftButton, Qt::NoModifier, away);
+    EXPECT_EQ(m_editor.GetCount(), RowCount);
+    EXPECT_FALSE(m_editor.IsButtonPressed());
+
+    QTest::mousePress(m_editor.viewport(), Qt::LeftButton, Qt::NoModifier, button.center());
+    ASSERT_TRUE(m_editor.IsButtonPressed());
+    m_frame.m_other.setFocus();
+    EXPECT_FALSE(m_editor.IsButtonPressed());
+    EXPECT_EQ(Grab().copy(button).convertToFormat(QImage::Format_RGB32),
+              m_editor.ButtonPicture(0).toImage().convertToFormat(QImage::Format_RGB32));
+    QTest::mouseRelease(m_editor.viewport(), Qt::LeftButton, Qt::NoModifier, button.center());
+    EXPECT_EQ(m_editor.GetCount(), RowCount);
+}
+
+TEST_F(PropEditorViewTest, EditCommandsReachTheInPlaceTextEditorWhileItHasTheFocus) {
+    ShowActive();
+    CCmdUI ui;
+    EXPECT_FALSE(m_editor.OnCmdMsg(CPropWndEdit::IdEditCopy, CN_UPDATE_COMMAND_UI, &ui));
+    m_editor.EditItem(Count);
+    m_editor.TextEditor()->selectAll();
+    EXPECT_TRUE(m_editor.OnCmdMsg(CPropWndEdit::IdEditCut, CN_COMMAND, nullptr));
+    EXPECT_EQ(m_editor.TextEditor()->Text(), QString());
+    EXPECT_TRUE(m_editor.OnCmdMsg(CPropWndEdit::IdEditUndo, CN_UPDATE_COMMAND_UI, &ui));
+    EXPECT_TRUE(ui.IsEnabled());
 }
