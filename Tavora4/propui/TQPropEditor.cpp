@@ -329,6 +329,9 @@ void CTQPropEditor::MoveEdit(bool backwards) {
 }
 
 void CTQPropEditor::ExpandReference(int index, bool expand) {
+    // Rows below move: an edit open elsewhere ends first, so it keeps its own row.
+    if (m_editRow >= 0 && m_editRow != index)
+        StopEdit(false);
     STQPropEditorItem* row = Row(index);
     if (!row)
         return;

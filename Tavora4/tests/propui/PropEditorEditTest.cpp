@@ -325,3 +325,31 @@ TEST_F(PropEditorEditTest, AReferenceChosenWhileItsSubRowsFollowIsStillMarkedWhe
     EXPECT_TRUE(RowAt(Place).modified);
     EXPECT_EQ(m_frame.ChangedRows(), (std::vector<intptr_t>{Place}));
 }
+
+TEST_F(PropEditorEditTest, AnEditorClosedWithAnOpenEditTakesItsInPlaceEditorWithIt) {
+    ShowActive();
+    for (const int row : {int(Count), int(Done), int(Place), int(Shot)}) {
+        SCOPED_TRACE(row);
+        auto editor = std::make_unique<CTQPropEditor>(&m_frame);
+        editor->setGeometry(0, 0, 420, 560);
+        editor->Init(&m_engine, true);
+        editor->SetItems(Items());
+        editor->show();
+        editor->EditItem(row);
+        ASSERT_NE(editor->InPlaceEditor(), nullptr);
+        editor.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(m_frame.ChangedRows().empty());
+    }
+}
+
+TEST_F(PropEditorEditTest, ExpandingAnotherRowStoresTheOpenEditFirst) {
+    ShowActive();
+    m_editor.EditItem(Link);
+    QTest::keyClicks(m_editor.TextEditor(), u"x"_qs);
+    m_editor.ExpandReference(Place, true);
+    EXPECT_EQ(m_editor.GetEditIndex(), -1);
+    EXPECT_TRUE(RowAt(Link).modified);
+    EXPECT_EQ(RowAt(Link).value.Text(), u"x"_qs);
+    EXPECT_EQ(m_editor.GetCount(), RowCount + 3);
+}
