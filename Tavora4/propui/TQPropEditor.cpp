@@ -45,12 +45,7 @@ CTQPropEditor::CTQPropEditor(QWidget* parent) : QAbstractScrollArea(parent) {
         StopEdit(false);
     });
     CreateButtonPictures();
-    m_font = font();
-    m_underlined = m_font;
-    m_underlined.setUnderline(true);
-    const QFontMetrics metrics(m_font);
-    m_lineHeight = metrics.height() + 2;
-    m_externalLeading = std::max(0, metrics.leading());
+    SetUpFonts(font());
 }
 
 CTQPropEditor::~CTQPropEditor() {
@@ -101,14 +96,19 @@ void CTQPropEditor::Init(CTQWinEngine* engine, bool frameAccelerators) {
         return;
     setAttribute(Qt::WA_AlwaysShowToolTips);
     m_scrollPos = 0;
-    m_font = QApplication::font();
-    m_underlined = m_font;
-    m_underlined.setUnderline(true);
+    // The program's default font for windows, and the same underlined for hyperlinks.
+    SetUpFonts(QApplication::font());
     setFont(m_font);
+    m_initialised = true;
+}
+
+void CTQPropEditor::SetUpFonts(const QFont& font) {
+    m_font = font;
+    m_underlined = font;
+    m_underlined.setUnderline(true);
     const QFontMetrics metrics(m_font);
     m_lineHeight = metrics.height() + 2;
     m_externalLeading = std::max(0, metrics.leading());
-    m_initialised = true;
 }
 
 CTQPropDB* CTQPropEditor::Database() const {

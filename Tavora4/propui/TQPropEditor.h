@@ -134,6 +134,7 @@ private:
     };
 
     static RecordPicker& Picker();
+    void SetUpFonts(const QFont& font);
     static LinkOpener& Opener();
     STQPropEditorItem* Row(int index);
     CTQPropDB* Database() const;
