@@ -353,3 +353,35 @@ TEST_F(PropEditorEditTest, ExpandingAnotherRowStoresTheOpenEditFirst) {
     EXPECT_EQ(RowAt(Link).value.Text(), u"x"_qs);
     EXPECT_EQ(m_editor.GetCount(), RowCount + 3);
 }
+
+TEST_F(PropEditorEditTest, AChooserWithoutARecordStartsEmptyAndReadsItsSetAtTheFirstDropDown) {
+    CTQTable::STQColumn place = m_items[Place].column;
+    CPropWndRefCombo empty(m_db, nullptr);
+    empty.SetValue(place, 0);
+    EXPECT_EQ(empty.count(), 0);
+    EXPECT_EQ(empty.GetValue(), 0u);
+    empty.FillList();
+    EXPECT_TRUE(empty.IsListFilled());
+    EXPECT_EQ(empty.count(), 4);
+    EXPECT_EQ(empty.currentIndex(), -1);
+
+    CTQTable::STQColumn lost = place;
+    lost.referencedSet = 99999;
+    CPropWndRefCombo unreadable(m_db, nullptr);
+    unreadable.SetValue(lost, m_placeRecords[0]);
+    EXPECT_EQ(unreadable.count(), 0);
+    unreadable.FillList();
+    EXPECT_EQ(unreadable.count(), 1);
+    EXPECT_EQ(unreadable.itemText(0), u"<No Selection>"_qs);
+    EXPECT_FALSE(unreadable.IsListFilled());
+}
+
+TEST_F(PropEditorEditTest, NewRowsKeepTheTopRowOfTheListAndClearTheModifiedFlag) {
+    m_editor.setGeometry(0, 0, 420, 120);
+    ShowActive();
+    m_editor.verticalScrollBar()->setValue(3);
+    EXPECT_TRUE(m_editor.IsModified());
+    m_editor.SetItems(Items());
+    EXPECT_EQ(m_editor.GetTopIndex(), 3);
+    EXPECT_FALSE(m_editor.IsModified());
+}
