@@ -231,3 +231,18 @@ TEST(PropInPlaceEditors, ASingleLineEditTakesPastedTextUpToItsFirstLineBreak) {
     edit.paste();
     EXPECT_EQ(edit.Text(), u"first"_qs);
 }
+
+TEST(PropInPlaceEditors, CancelModeEndsAnEditOnceWithWhetherItChanged) {
+    CMessageRecorder parent;
+    CPropWndDateTime date(CPropWndDateTime::DTS_SHOWNONE | CPropWndDateTime::DTS_LONGDATEFORMAT, &parent);
+    date.SetValue(45000.0);
+    date.NoneBox().setChecked(false);
+    date.CancelMode();
+    date.CancelMode();
+    CPropWndCombo combo(&parent);
+    combo.addItem(u"Yes"_qs, 1);
+    combo.CancelMode();
+    EXPECT_EQ(Params(parent), (Pairs{{0, 1}, {0, 0}}));
+    EXPECT_TRUE(date.IsFinished());
+    EXPECT_TRUE(combo.IsFinished());
+}
