@@ -346,7 +346,7 @@ TEST(TavoraProgramSmokeTest, StartsAndEndsOnSigterm) {
     // layout: that line tells of the platform, not of the program.
     const QString startErrors = QString::fromUtf8(program.readAllStandardError());
     for (const QString& line : startErrors.split(u'\n'))
-        for (const QString kind : {u"Qt warning: "_qs, u"Qt critical: "_qs, u"Qt fatal: "_qs})
+        for (const QString& kind : {u"Qt warning: "_qs, u"Qt critical: "_qs, u"Qt fatal: "_qs})
             EXPECT_FALSE((line.startsWith(kind) && !line.endsWith(u"does not support propagateSizeHints()"_qs)) ||
                          line.contains(u"QAction::event"_qs))
                 << line.toStdString();
