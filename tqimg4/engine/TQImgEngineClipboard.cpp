@@ -23,6 +23,9 @@ uint32_t CTQImgEngine::CopyImageToClipboard(QWidget*, const QString& path, QMime
         data->setData(QStringLiteral("image/png"), png);
         return TQErr::Ok;
     }
+    // Only a GUI application has a clipboard.
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return TQErr::Error;
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (!clipboard)
         return TQErr::Error;

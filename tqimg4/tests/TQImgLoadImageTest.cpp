@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <memory>
 
 using namespace tqimgtest;
 
@@ -285,6 +286,26 @@ TEST_F(TQImgLoadImage, TheClipboardTakesTheFullSizeImage) {
     QMimeData untouched;
     EXPECT_EQ(engine.CopyImageToClipboard(nullptr, m_folder.Path(u"missing.png"), &untouched), 16005u);
     EXPECT_FALSE(untouched.hasFormat(u"image/png"_qs));
+}
+
+// Each test runs in a process of its own under CTest; run together with the others, the
+// process may already hold an application without a clipboard.
+TEST_F(TQImgLoadImage, WithoutMimeDataTheClipboardItselfTakesTheImage) {
+    std::unique_ptr<QGuiApplication> app;
+    if (!QCoreApplication::instance()) {
+        static int argc = 1;
+        static char name[] = "tqimg4-tests";
+        static char* argv[] = {name, nullptr};
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    }
+    const CTQImgEngine engine;
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        EXPECT_EQ(engine.CopyImageToClipboard(nullptr, m_folder.Path(u"photo.png")), 10000u);
+        GTEST_SKIP() << "no GUI application in this process";
+    }
+    QGuiApplication::clipboard()->clear();
+    ASSERT_EQ(engine.CopyImageToClipboard(nullptr, m_folder.Path(u"photo.png")), 10001u);
+    EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(400, 300));
 }
 
 TEST(TQImgEngineMasks, EveryPatternOfTheDescriptorsInOrder) {
