@@ -85,27 +85,40 @@ void CDlgCRWOptions::OnInitDialog() {
 }
 
 void CDlgCRWOptions::DoDataExchange(bool save) {
-    if (!save && m_parameters) {
-        m_linear = m_parameters->Linear;
-        m_autoLevels = m_parameters->AutoLevels;
-        m_suppressFalseColor = m_parameters->SuppressFalseColor;
-        m_contrast = m_parameters->Contrast;
-        m_saturation = m_parameters->Saturation;
-        m_sharpness = m_parameters->Sharpness;
-        m_whiteBalance = m_parameters->WhiteBalance;
-        m_noiseRemoval = m_parameters->NoiseRemoval;
+    if (save) {
+        ControlsToValues();
+        ValuesToParameters();
+    } else {
+        ParametersToValues();
+        ValuesToControls();
     }
-    if (!save) {
-        m_autoLevelsCheck->setChecked(m_autoLevels != 0);
-        m_linearCheck->setChecked(m_linear != 0);
-        m_suppressCheck->setChecked(m_suppressFalseColor != 0);
-        m_contrastList->setCurrentIndex(IndexIn(m_contrastList, m_contrast));
-        m_noiseList->setCurrentIndex(IndexIn(m_noiseList, m_noiseRemoval));
-        m_saturationList->setCurrentIndex(IndexIn(m_saturationList, m_saturation));
-        m_sharpnessList->setCurrentIndex(IndexIn(m_sharpnessList, m_sharpness));
-        m_whiteBalanceList->setCurrentIndex(IndexIn(m_whiteBalanceList, m_whiteBalance));
+}
+
+void CDlgCRWOptions::ParametersToValues() {
+    if (!m_parameters)
         return;
-    }
+    m_linear = m_parameters->Linear;
+    m_autoLevels = m_parameters->AutoLevels;
+    m_suppressFalseColor = m_parameters->SuppressFalseColor;
+    m_contrast = m_parameters->Contrast;
+    m_saturation = m_parameters->Saturation;
+    m_sharpness = m_parameters->Sharpness;
+    m_whiteBalance = m_parameters->WhiteBalance;
+    m_noiseRemoval = m_parameters->NoiseRemoval;
+}
+
+void CDlgCRWOptions::ValuesToControls() {
+    m_autoLevelsCheck->setChecked(m_autoLevels != 0);
+    m_linearCheck->setChecked(m_linear != 0);
+    m_suppressCheck->setChecked(m_suppressFalseColor != 0);
+    m_contrastList->setCurrentIndex(IndexIn(m_contrastList, m_contrast));
+    m_noiseList->setCurrentIndex(IndexIn(m_noiseList, m_noiseRemoval));
+    m_saturationList->setCurrentIndex(IndexIn(m_saturationList, m_saturation));
+    m_sharpnessList->setCurrentIndex(IndexIn(m_sharpnessList, m_sharpness));
+    m_whiteBalanceList->setCurrentIndex(IndexIn(m_whiteBalanceList, m_whiteBalance));
+}
+
+void CDlgCRWOptions::ControlsToValues() {
     m_autoLevels = Checked(m_autoLevelsCheck);
     m_linear = Checked(m_linearCheck);
     m_suppressFalseColor = Checked(m_suppressCheck);
@@ -114,6 +127,10 @@ void CDlgCRWOptions::DoDataExchange(bool save) {
     m_saturation = m_saturationList->currentIndex();
     m_sharpness = m_sharpnessList->currentIndex();
     m_whiteBalance = m_whiteBalanceList->currentIndex();
+}
+
+// In the record's order; the field after linear is cleared.
+void CDlgCRWOptions::ValuesToParameters() {
     if (!m_parameters)
         return;
     m_parameters->Linear = m_linear;

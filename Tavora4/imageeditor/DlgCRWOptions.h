@@ -34,6 +34,10 @@ private:
     // Loading: the parameters into the values and the controls; saving: the controls into
     // the values and the parameters.
     void DoDataExchange(bool save);
+    void ParametersToValues();
+    void ValuesToControls();
+    void ControlsToValues();
+    void ValuesToParameters();
 
     QPushButton* m_ok;
     QPushButton* m_cancel;
