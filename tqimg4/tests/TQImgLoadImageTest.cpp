@@ -1,5 +1,6 @@
 // Loads for the editor: pages, reduced decodes, depths and what the file information says.
 #include "ImgDngFixtures.h"
+#include "ImgGifFixtures.h"
 #include "ImgOwnFixtures.h"
 #include "RAWParameters.h"
 #include "TQImgEngine.h"
@@ -164,6 +165,30 @@ TEST_F(TQImgLoadImage, PagesOfATiffAreNumberedFromOne) {
         EXPECT_EQ(bitmap.GetWidth(), width) << page;
         EXPECT_EQ(info.Width, width) << page;
     }
+}
+
+TEST_F(TQImgLoadImage, FramesOfAGifAreNumberedFromOne) {
+    std::vector<fixtures::SGifFrameSpec> frames(3);
+    for (int i = 0; i < 3; ++i)
+        frames[size_t(i)] = {0, 0, 30, 20, false, NO_TRANSPARENT_COLOR, DISPOSAL_UNSPECIFIED, i * 50};
+    const QString path = m_folder.Path(u"frames.gif");
+    WriteFile(path, fixtures::MakeGif(30, 20, frames));
+    CTQImgEngine engine;
+    std::vector<QImage> shown;
+    // The depth as read: the first frame keeps its palette, later ones are drawn over it.
+    for (const auto& [page, depth] : {std::pair{1, 8}, {2, 24}, {3, 24}}) {
+        CTQImgBitmap bitmap;
+        STQImgFileInfo info;
+        ASSERT_EQ(engine.LoadImageW(path, bitmap, info, m_load, 24, page, 0, 0), 10001u) << page;
+        EXPECT_EQ(info.PageCount, 3);
+        EXPECT_EQ(info.BitsPerPixel, depth) << page;
+        shown.push_back(bitmap.Image());
+    }
+    EXPECT_NE(shown[0], shown[1]);
+    EXPECT_NE(shown[1], shown[2]);
+    CTQImgBitmap bitmap;
+    STQImgFileInfo info;
+    EXPECT_NE(engine.LoadImageW(path, bitmap, info, m_load, 24, 4, 0, 0), 10001u);
 }
 
 TEST_F(TQImgLoadImage, ACompressionNoDecoderReadsGives18146AndLzwLoads) {
