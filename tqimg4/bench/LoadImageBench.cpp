@@ -17,6 +17,7 @@ constexpr int kFiles = 200;
 // Distinct photos behind the 200 names (hard links), so the set stays a few hundred MB.
 constexpr int kDistinct = 4;
 constexpr int kEntries = 1000000;
+constexpr int kSmallCopies = 16;
 
 struct SBenchFiles {
     QTemporaryDir folder{QDir::tempPath() + QStringLiteral("/tqimg4_bench_XXXXXX")};
@@ -74,9 +75,16 @@ const SBenchFiles& Files() {
         jpeg.open(QIODevice::WriteOnly);
         jpeg.write(fixtures::MakeJpeg(fixtures::Pattern(64, 48)));
         jpeg.close();
+        // A file takes at most 65000 links on ext4: copies share the entries out.
+        std::vector<QString> small;
+        for (int copy = 0; copy < kSmallCopies; ++copy)
+            for (const QString& original : {smallPng, smallJpeg}) {
+                small.push_back(QStringLiteral("%1/small%2.%3").arg(root).arg(copy).arg(QFileInfo(original).suffix()));
+                QFile::copy(original, small.back());
+            }
         for (int d = 0; d < kEntries / 1000; ++d) {
             const std::vector<QString> names =
-                Linked(QStringLiteral("%1/entries/%2").arg(root).arg(d), {smallPng, smallJpeg}, 1000);
+                Linked(QStringLiteral("%1/entries/%2").arg(root).arg(d), small, 1000);
             made.entries.insert(made.entries.end(), names.begin(), names.end());
         }
         return made;
