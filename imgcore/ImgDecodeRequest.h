@@ -5,6 +5,24 @@
 #include <atomic>
 #include <functional>
 
+// How the raw data of a camera raw file is developed, in LibRaw's terms. A load without
+// it takes the camera's white balance and LibRaw's own brightening.
+struct SImgRawOptions {
+    // Gamma 1.0 and no brightening: the sensor's values as they are.
+    bool linear = false;
+    // LibRaw's automatic brightening; off, the values keep their exposure.
+    bool autoBrightness = false;
+    // The camera's white balance, the one LibRaw estimates from the image, or (both off)
+    // the multipliers (red, green, blue, second green).
+    bool cameraWhiteBalance = true;
+    bool autoWhiteBalance = false;
+    float multipliers[4] = {0, 0, 0, 0};
+    // Median filter passes over the colour differences, against false colour.
+    int medianPasses = 0;
+    // Wavelet denoising threshold; 0 is off.
+    float noiseThreshold = 0;
+};
+
 // What a caller asks of one load.
 struct SImgDecodeRequest {
     int page = 0;
@@ -26,6 +44,8 @@ struct SImgDecodeRequest {
     // Turn the image by its EXIF orientation.
     bool autoRotate = false;
     SImgLimits limits;
+    // Of raw files only; not owned, null for the defaults.
+    const SImgRawOptions* raw = nullptr;
     // Set from any thread to end the decode; tested once per band of rows.
     const std::atomic<bool>* abort = nullptr;
     // Whole percents, each value reported once, rising.

@@ -4,8 +4,10 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QSize>
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 // What a load learnt about the file besides the pixels.
 struct SImgFileFacts {
@@ -30,6 +32,12 @@ struct SImgFileFacts {
     // The Orientation tag of the decoded directory, for types that keep one beside the pixels
     // (TIFF), read with or without metadata; 0 = the EXIF block's orientation is the one.
     uint8_t pixelOrientation = 0;
+    // The other sizes the file keeps of this page, largest first, the full size not among
+    // them: the reduced copies of a TIFF page, the embedded preview of a raw file.
+    std::vector<QSize> storedResolutions;
+    // The pixels are a composite the file keeps beside layers of its own (a layered PSD),
+    // not the file's whole content.
+    bool layered = false;
     // The pixels stand as the EXIF orientation asks (turned at load, or by a decoder
     // that always turns), so a save writes orientation 1.
     bool orientationApplied = false;

@@ -16,6 +16,7 @@ enum class EImgStatus {
     WriteFailed,
     DepthNotWritable,  // a save of a depth its file type cannot carry
     BadProfile,
+    UnsupportedCompression,  // a compression no decoder of the core reads
 };
 
 class CImgStatus {

@@ -19,6 +19,7 @@ public:
         ErrorFileFormat = -9,
         ErrorInvalidParameter = -13,
         ErrorFileOpen = -14,
+        ErrorCompression = -15,
         ErrorUserAbort = -100,
     };
 

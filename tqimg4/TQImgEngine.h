@@ -10,9 +10,13 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class CQDLLogfile;
+class CRAWParameters;
+class QMimeData;
+class QWidget;
 
 // The image engine: the one door through which the document engine decodes files. It
 // keeps no state of a load, so several threads may load at once, each into its own
@@ -40,7 +44,8 @@ public:
         SaveOverwrite = 1, SaveAppend = 2, SaveReplacePage = 3, SaveInsertPage = 4
     };
 
-    // How a load treats colour.
+    // The parameters of one load: sizes and mode of the window that shows it, how it
+    // treats colour and raw data, and how it reports progress.
     struct SLoadFileInfo {
         enum : uint32_t {
             // The caller chose the colour space (either bit).
@@ -49,7 +54,30 @@ public:
             ColorSpaceSRGB = 0x4,
             ColorSpaceAdobeRGB = 0x8,
         };
+        int32_t DisplaySizeFlag = 0;
+        int32_t RequestedWidth = 400;
+        int32_t RequestedHeight = 400;
+        int32_t Reserved1 = 0;
+        int32_t LoadMode = 2;
+        int32_t Reserved2 = 0;
+        QString Path;
+        int32_t Reserved3 = 0;
+        int32_t Reserved4 = 0;
+        int32_t Reserved5 = 0;
         uint32_t ColorSpaceFlags = 0;
+        // How a camera raw file is developed; not owned, null for the camera's settings.
+        const CRAWParameters* RawParameters = nullptr;
+        // Read while decoding: set, the load ends with 10010.
+        const std::atomic<bool>* Abort = nullptr;
+        // Whole percents of the decode, each once, rising; called on the loading thread.
+        std::function<void(int percent)> Progress;
+    };
+
+    // One stored size of a file besides its full size.
+    struct SResolution {
+        uint32_t Width = 0;
+        uint32_t Height = 0;
+        bool operator==(const SResolution&) const = default;
     };
 
     // One readable file type of the open-image filter.
@@ -82,11 +110,43 @@ public:
     // False when the file has none, or one Little CMS does not accept.
     static bool GetColorProfileName(const QString& path, QString& name);
 
-    // 0 = full size; n > 0 lets a decode reduce the image while its longer side stays
-    // at least n pixels (DCT scaling, half-size raw, an embedded preview): the size that
-    // LoadImageForProcessing takes.
-    void SetLoadResolution(int resolution) { m_loadResolution = std::max(0, resolution); }
+    // Every pattern of GetFileDescriptors, in its order, joined by ";".
+    static QString GetFileMasks();
+
+    // The resolution of LoadImageW. 0 = full size; n > 0 lets a decode reduce the image
+    // while its longer side stays at least n pixels (DCT scaling, half-size raw, a stored
+    // sub-resolution); UseRequestedSize reduces it as far as the width and height the load
+    // is given still allow. Other negative values are taken as 0.
+    enum : int { UseRequestedSize = -1 };
+    void SetLoadResolution(int resolution) {
+        m_loadResolution = resolution == UseRequestedSize ? resolution : std::max(0, resolution);
+    }
     int GetLoadResolution() const { return m_loadResolution; }
+
+    // Decodes one page (from 1: TIFF pages, GIF frames, HEIF top-level images; 0 is taken
+    // as 1) of the file through the imaging core, at the load resolution, into a bitmap of
+    // `bitsPerPixel`: 24 or 32 as asked; 0 keeps the decoded layout (grey stays 8-bit
+    // grey, alpha 32); any other depth gives 8 for grey files and 24 otherwise. Fills
+    // `info` with the file's size, depth, page count and flags. 10001, 18146 for a
+    // compression no decoder reads, 10010 when `load.Abort` was set, or the code of the
+    // failure; bitmap and info are written only on success. The flags are kept for callers.
+    uint32_t LoadImageW(const QString& path, CTQImgBitmap& bitmap, STQImgFileInfo& info,
+                        const SLoadFileInfo& load, int bitsPerPixel, int page, int width,
+                        int height, uint32_t flags = 0) const;
+    // The sizes the file keeps of its first page besides its full size, largest first (the
+    // reduced copies of a TIFF page, the embedded preview of a raw file), and its page
+    // count, from its header and directories without decoding pixels where the type
+    // allows. 10001 or the code of the failure; the outputs are written only on success.
+    static uint32_t GetLoadResolutions(const QString& path, std::vector<SResolution>& resolutions,
+                                       int& pageCount);
+    // The file decoded at full size to the clipboard ("image/png" into `data` when given,
+    // which the caller then sets; else straight onto the application's clipboard). The
+    // window is kept for callers. 10001 or the code of the failure.
+    uint32_t CopyImageToClipboard(QWidget* window, const QString& path,
+                                  QMimeData* data = nullptr) const;
+    // SaveImage writes the kit file format at the depth (as the file's own depth: 1, 4,
+    // 8, 16, 24, 32 or 48) of a grey or colour image.
+    static bool IsWritable(int32_t fileFormat, int bitsPerPixel, bool grey);
 
     // Writes the bitmap as the record asks, replacing the file in one step: a save that
     // fails leaves the old file as it was. 10001 or the code of the failure; 10008 for a

@@ -29,6 +29,7 @@ void RegisterTavora4Strings() {
         {220, u"Copy"},
         {221, u"(No Value)"},
         {222, u"New Variable %d"},
+        {356, u"Default Resolution"},
         {371, SLIDE_SHOW_INFO(u"{Image.FullPath}")},
         {396, u"(Read-Only)"},
         {372, SLIDE_SHOW_INFO(u"{Image.Name}")},

@@ -106,6 +106,9 @@ EImgStatus CImgLoader::LoadBytes(const QByteArray& bytes, const QByteArray& exte
     image.Facts().page = request.page;
     if (EImgStatus status = decode(bytes, context, image); status != EImgStatus::Ok)
         return status;
+    // Types of one page decode it whatever page is asked.
+    if (request.page >= image.Facts().pageCount)
+        return EImgStatus::Unsupported;
     if (TurnsItself(id)) {
         image.Facts().orientationApplied = true;
     } else if (request.autoRotate) {

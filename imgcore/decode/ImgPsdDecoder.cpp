@@ -250,6 +250,19 @@ EImgStatus ReadComposite(const SPsdHeader& h, const CPsdChannelRows& rows, const
     return EImgStatus::Ok;
 }
 
+// Whether the layer and mask section holds layers: its layer count is not zero (negative
+// counts say the first alpha channel is the composite's transparency).
+bool HasLayers(const uchar* section, uint64_t length, bool big) {
+    if (length == 0)
+        return false;
+    CImgByteReader in(section, qsizetype(std::min<uint64_t>(length, INT64_MAX)), true);
+    const uint64_t infoLength = big ? in.U64() : in.U32();
+    if (infoLength < 2)
+        return false;
+    const int16_t count = int16_t(in.U16());
+    return in.Ok() && count != 0;
+}
+
 // The section lengths in front of the composite: colour mode data, resources, layers.
 EImgStatus ReadSections(CImgByteReader& in, const SPsdHeader& h, QList<QRgb>& colors,
                         SImgFileFacts& facts, QByteArray& thumbnail) {
@@ -270,7 +283,11 @@ EImgStatus ReadSections(CImgByteReader& in, const SPsdHeader& h, QList<QRgb>& co
     ReadResources(QByteArray::fromRawData(reinterpret_cast<const char*>(resources),
                                           qsizetype(resourcesLength)), facts, thumbnail);
     const uint64_t layersLength = h.big ? in.U64() : in.U32();
-    return in.Skip(layersLength) ? EImgStatus::Ok : EImgStatus::Corrupt;
+    const uchar* layers = in.Take(layersLength);
+    if (!layers)
+        return EImgStatus::Corrupt;
+    facts.layered = HasLayers(layers, layersLength, h.big);
+    return EImgStatus::Ok;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "ImgLoader.h"
 #include "ImgTiffStructureCheck.h"
 
+#include <algorithm>
 #include <libraw/libraw.h>
 #include <memory>
 
@@ -106,11 +107,26 @@ bool HalfCovers(int width, int height, const SImgDecodeRequest& request) {
            (request.minHeight <= 0 || height / 2 >= request.minHeight);
 }
 
+void ApplyOptions(const SImgRawOptions& options, libraw_output_params_t& params) {
+    params.use_camera_wb = options.cameraWhiteBalance ? 1 : 0;
+    params.use_auto_wb = !options.cameraWhiteBalance && options.autoWhiteBalance ? 1 : 0;
+    if (!options.cameraWhiteBalance && !options.autoWhiteBalance)
+        for (int i = 0; i < 4; ++i)
+            params.user_mul[i] = options.multipliers[i];
+    params.no_auto_bright = options.autoBrightness && !options.linear ? 0 : 1;
+    if (options.linear)
+        params.gamm[0] = params.gamm[1] = 1.0;
+    params.med_passes = std::clamp(options.medianPasses, 0, 10);
+    params.threshold = std::clamp(options.noiseThreshold, 0.0f, 1000.0f);
+}
+
 EImgStatus Develop(LibRaw& raw, CImgDecodeContext& context, int width, int height, QImage& pixels) {
     libraw_output_params_t& params = raw.imgdata.params;
     params.half_size = HalfCovers(width, height, context.Request()) ? 1 : 0;
     params.output_bps = params.half_size ? 8 : 16;
     params.use_camera_wb = 1;
+    if (context.Request().raw)
+        ApplyOptions(*context.Request().raw, params);
     if (EImgStatus s = StatusOf(raw.unpack()); s != EImgStatus::Ok)
         return s;
     if (EImgStatus s = StatusOf(raw.dcraw_process()); s != EImgStatus::Ok)
@@ -143,8 +159,15 @@ EImgStatus CImgRawDecoder::Decode(const QByteArray& bytes, CImgDecodeContext& co
     facts.fullWidth = sideways ? sizes.height : sizes.width;
     facts.fullHeight = sideways ? sizes.width : sizes.height;
     facts.libraryFormat = ImgLibraryCode::Raw;
+    const libraw_thumbnail_t& preview = raw->imgdata.thumbnail;
+    if (preview.twidth > 0 && preview.theight > 0 &&
+        int64_t(preview.twidth) * preview.theight < int64_t(sizes.width) * sizes.height)
+        facts.storedResolutions.push_back(sideways ? QSize(preview.theight, preview.twidth)
+                                                   : QSize(preview.twidth, preview.theight));
     if (EImgStatus s = context.CheckSize(sizes.width, sizes.height, 8); s != EImgStatus::Ok)
         return s;
+    if (request.factsOnly)
+        return EImgStatus::Ok;
     QImage pixels;
     EImgStatus status = request.allowEmbedded ? DecodePreview(*raw, context, pixels) : EImgStatus::Unsupported;
     if (status == EImgStatus::Ok) {

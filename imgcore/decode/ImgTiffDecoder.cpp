@@ -5,6 +5,7 @@
 #include "ImgMetadataFile.h"
 #include "ImgTiffMemory.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <tiffio.h>
@@ -24,20 +25,42 @@ struct SDirectory {
     tdir_t index;
     uint32_t width;
     uint32_t height;
+    // Of a reduced copy: the page it follows in the chain, whose image it reduces.
+    size_t page = 0;
 };
 
-// Pages and reduced copies; a directory that cannot be read ends the list.
+// Pages and reduced copies; a directory that cannot be read ends the list. A reduced copy
+// before the first page belongs to none and is never chosen.
 void ListDirectories(TIFF* tif, std::vector<SDirectory>& pages, std::vector<SDirectory>& reduced) {
     for (tdir_t i = 0;; ++i) {
-        const SDirectory d{i, Field<uint32_t>(tif, TIFFTAG_IMAGEWIDTH, 0),
-                           Field<uint32_t>(tif, TIFFTAG_IMAGELENGTH, 0)};
-        (Field<uint32_t>(tif, TIFFTAG_SUBFILETYPE, 0) & FILETYPE_REDUCEDIMAGE ? reduced : pages).push_back(d);
+        SDirectory d{i, Field<uint32_t>(tif, TIFFTAG_IMAGEWIDTH, 0),
+                     Field<uint32_t>(tif, TIFFTAG_IMAGELENGTH, 0)};
+        if (!(Field<uint32_t>(tif, TIFFTAG_SUBFILETYPE, 0) & FILETYPE_REDUCEDIMAGE)) {
+            pages.push_back(d);
+        } else if (!pages.empty()) {
+            d.page = pages.size() - 1;
+            reduced.push_back(d);
+        }
         if (!TIFFReadDirectory(tif))
             return;
     }
 }
 
-// The smallest reduced copy that covers the box, when it is smaller than the page.
+// The reduced copies of one page smaller than the page, largest first.
+std::vector<SDirectory> ReductionsOf(size_t page, const std::vector<SDirectory>& pages,
+                                     const std::vector<SDirectory>& reduced) {
+    std::vector<SDirectory> own;
+    const uint64_t area = uint64_t(pages[page].width) * pages[page].height;
+    for (const SDirectory& d : reduced)
+        if (d.page == page && uint64_t(d.width) * d.height < area && d.width > 0 && d.height > 0)
+            own.push_back(d);
+    std::stable_sort(own.begin(), own.end(), [](const SDirectory& a, const SDirectory& b) {
+        return uint64_t(a.width) * a.height > uint64_t(b.width) * b.height;
+    });
+    return own;
+}
+
+// The smallest reduced copy of the page that covers the box.
 tdir_t ChooseForBox(const SDirectory& page, const std::vector<SDirectory>& reduced, int minWidth,
                     int minHeight) {
     tdir_t chosen = page.index;
@@ -329,6 +352,8 @@ EImgStatus ReadDirectory(TIFF* tif, CImgDecodeContext& context, SImgFileFacts& f
     ReadFacts(tif, facts);
     if (context.Request().factsOnly)
         return EImgStatus::Ok;
+    if (!TIFFIsCODECConfigured(Field<uint16_t>(tif, TIFFTAG_COMPRESSION, COMPRESSION_NONE)))
+        return EImgStatus::UnsupportedCompression;
     if (EImgStatus s = context.CheckSize(l.width, l.height, 8); s != EImgStatus::Ok)
         return s;
     if (l.format == QImage::Format_Invalid)
@@ -364,9 +389,13 @@ EImgStatus CImgTiffDecoder::Decode(const QByteArray& bytes, CImgDecodeContext& c
     facts.fullWidth = int32_t(std::min<uint32_t>(page.width, INT32_MAX));
     facts.fullHeight = int32_t(std::min<uint32_t>(page.height, INT32_MAX));
     facts.pageCount = int32_t(pages.size());
+    const std::vector<SDirectory> own = ReductionsOf(size_t(request.page), pages, reduced);
+    for (const SDirectory& d : own)
+        facts.storedResolutions.push_back(QSize(int(std::min<uint32_t>(d.width, INT32_MAX)),
+                                                int(std::min<uint32_t>(d.height, INT32_MAX))));
     // Facts come from the page itself: reduced copies seldom carry its metadata.
     const tdir_t chosen = request.factsOnly ? page.index
-                                            : ChooseForBox(page, reduced, request.minWidth, request.minHeight);
+                                            : ChooseForBox(page, own, request.minWidth, request.minHeight);
     if (!TIFFSetDirectory(tif.get(), chosen))
         return EImgStatus::Corrupt;
     QImage pixels;

@@ -24,6 +24,8 @@ QString CImgStatus::Text(EImgStatus status) {
         return QStringLiteral("Bit depth not supported by the file type");
     case EImgStatus::BadProfile:
         return QStringLiteral("Invalid color profile");
+    case EImgStatus::UnsupportedCompression:
+        return QStringLiteral("Unsupported compression");
     }
     return {};
 }

@@ -6,6 +6,8 @@
 #include "../kit/LKitStatus.h"
 #include "TQImgCaptureDate.h"
 #include "TQImgPreview.h"
+#include "TQRawDevelopment.h"
+#include "RAWParameters.h"
 #include "TQProfile.h"
 #include "TQResultCodes.h"
 
@@ -67,6 +69,57 @@ QImage AlphaOf(const CImgImage& image) {
     return alpha;
 }
 
+// The kit file format SaveImage writes a decoded type as; 0 for a type it does not write.
+int32_t KitFormatOf(EImgFormatId id) {
+    switch (id) {
+    case EImgFormatId::JPEG: return 10;
+    case EImgFormatId::TIFF: return 17;
+    case EImgFormatId::PNG: return 75;
+    case EImgFormatId::GIF: return 2;
+    case EImgFormatId::PSD: return 76;
+    case EImgFormatId::TGA: return 4;
+    case EImgFormatId::BMP: return 6;
+    default: return 0;
+    }
+}
+
+// The depth of the bitmap a load gives: 24 and 32 as asked; 0 keeps the decoded layout
+// (grey 8, alpha 32, else 24); a depth the kit holds no layout for gives 8 for grey, else 24.
+int BitmapDepth(int asked, const CImgImage& decoded) {
+    if (asked == 24 || asked == 32)
+        return asked;
+    if (decoded.IsGrey())
+        return 8;
+    const bool alpha = decoded.Pixels().hasAlphaChannel() || !decoded.AlphaPlane().isNull();
+    return asked == 0 && alpha ? 32 : 24;
+}
+
+// The decode box of a load: the requested size when the load resolution asks for it,
+// else the resolution's box (0 = full size).
+void SetBox(int resolution, int width, int height, SImgDecodeRequest& request) {
+    if (resolution == CTQImgEngine::UseRequestedSize) {
+        const bool both = width > 0 && height > 0;
+        request.minWidth = both ? width : 0;
+        request.minHeight = both ? height : 0;
+        return;
+    }
+    request.minWidth = request.minHeight = std::max(0, resolution);
+}
+
+STQImgFileInfo InfoOf(const CImgImage& decoded) {
+    const SImgFileFacts& facts = decoded.Facts();
+    STQImgFileInfo info;
+    info.Width = facts.fullWidth;
+    info.Height = facts.fullHeight;
+    info.BitsPerPixel = decoded.BitsPerPixel();
+    info.PageCount = facts.pageCount;
+    if (!facts.layered)
+        info.Flags |= STQImgFileInfo::FlagWholeImage;
+    if (CTQImgEngine::IsWritable(KitFormatOf(facts.formatId), info.BitsPerPixel, decoded.IsGrey()))
+        info.Flags |= STQImgFileInfo::FlagWritable;
+    return info;
+}
+
 } // namespace
 
 uint32_t CTQImgEngine::GetTQImgFormatID(const QString& path) {
@@ -94,6 +147,8 @@ uint32_t CTQImgEngine::MapVOVAErrorCode(int code) {
         return 10008;
     case LBase::ErrorNoBitmap:
         return 18002;
+    case LBase::ErrorCompression:
+        return 18146;
     default:
         return 10903;
     }
@@ -144,6 +199,7 @@ uint32_t CTQImgEngine::LoadImageForProcessing(const QString& path, CTQImgBitmap&
         loaded.Flags = preview ? uint32_t(STQImgFileInfo::FlagEmbeddedPreview) : 0u;
         loaded.ThumbMarker = preview ? 1 : 0;
         pageCount = facts.pageCount;
+        loaded.PageCount = facts.pageCount;
     }
     image = std::move(pixels);
     if (extras)
@@ -152,5 +208,58 @@ uint32_t CTQImgEngine::LoadImageForProcessing(const QString& path, CTQImgBitmap&
     pages = pageCount;
     if (crc)
         *crc = fileCrc;
+    return TQErr::Ok;
+}
+
+uint32_t CTQImgEngine::LoadImageW(const QString& path, CTQImgBitmap& bitmap, STQImgFileInfo& info,
+                                  const SLoadFileInfo& load, int bitsPerPixel, int page, int width,
+                                  int height, uint32_t) const {
+    SImgDecodeRequest request;
+    request.page = std::max(1, page) - 1;
+    SetBox(m_loadResolution, width, height, request);
+    request.autoRotate = CTQProfile::GetInt(kFormatSection, QStringLiteral("UseEXIFOrientation"), 1) != 0;
+    request.abort = load.Abort;
+    request.progress = load.Progress;
+    SImgRawOptions raw;
+    if (load.RawParameters) {
+        raw = CTQRawDevelopment::OptionsOf(*load.RawParameters);
+        request.raw = &raw;
+    }
+    CImgImage decoded;
+    if (EImgStatus s = CImgLoader::LoadFile(path, request, decoded); s != EImgStatus::Ok)
+        return Fail(s);
+    const bool developed = load.RawParameters && CImgFormatTable::IsRaw(decoded.Facts().formatId);
+    if (developed) {
+        QImage pixels = decoded.Pixels();
+        CTQRawDevelopment::Tone(*load.RawParameters, pixels);
+        decoded.SetPixels(std::move(pixels));
+    }
+    LBitmap pixels;
+    if (int code = pixels.SetImage(decoded.Pixels()); code != LBase::Success)
+        return MapVOVAErrorCode(code);
+    if (const int depth = BitmapDepth(bitsPerPixel, decoded); depth != pixels.GetBitsPerPixel())
+        if (int code = pixels.ColorRes(depth, LBitmap::OrderBGR); code != LBase::Success)
+            return MapVOVAErrorCode(code);
+    if (developed)
+        if (int code = CTQRawDevelopment::Sharpen(*load.RawParameters, pixels); code != LBase::Success)
+            return MapVOVAErrorCode(code);
+    const SImgFileFacts& facts = decoded.Facts();
+    pixels.SetExifBlock(facts.exif, facts.orientationApplied);
+    info = InfoOf(decoded);
+    bitmap = std::move(pixels);
+    return TQErr::Ok;
+}
+
+uint32_t CTQImgEngine::GetLoadResolutions(const QString& path, std::vector<SResolution>& resolutions,
+                                          int& pageCount) {
+    SImgDecodeRequest request;
+    SImgFileFacts facts;
+    if (EImgStatus s = CImgLoader::ReadFacts(path, request, facts); s != EImgStatus::Ok)
+        return Fail(s);
+    std::vector<SResolution> stored;
+    for (const QSize& size : facts.storedResolutions)
+        stored.push_back({uint32_t(size.width()), uint32_t(size.height())});
+    resolutions = std::move(stored);
+    pageCount = facts.pageCount;
     return TQErr::Ok;
 }

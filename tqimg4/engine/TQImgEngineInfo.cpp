@@ -44,6 +44,13 @@ std::vector<CTQImgEngine::SFileDescriptor> CTQImgEngine::GetFileDescriptors() {
     return descriptors;
 }
 
+QString CTQImgEngine::GetFileMasks() {
+    QStringList patterns;
+    for (const SFileDescriptor& descriptor : GetFileDescriptors())
+        patterns << descriptor.Patterns;
+    return patterns.join(u';');
+}
+
 QString CTQImgEngine::GetTQImgFormatName(uint32_t id) {
     if (id == 0 || id > 0xFF)
         return QString();

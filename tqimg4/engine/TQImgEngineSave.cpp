@@ -107,6 +107,21 @@ uint32_t SavePage(const CImgImage& image, const QString& path, const SImgEncodeR
 
 } // namespace
 
+bool CTQImgEngine::IsWritable(int32_t fileFormat, int bitsPerPixel, bool grey) {
+    SSaveFileInfo info;
+    info.FileFormat = fileFormat;
+    SWriter writer;
+    if (!WriterOf(info, writer))
+        return false;
+    // The bitmap a load gives for the file, saved as SaveImage saves it.
+    LBitmap probe;
+    if (probe.Create(1, 1, grey ? 8 : 24) != LBase::Success)
+        return false;
+    CImgImage image;
+    return PixelsAt(probe, bitsPerPixel, writer, image) == EImgStatus::Ok &&
+           CImgSaver::Check(image, writer.code) == EImgStatus::Ok;
+}
+
 uint32_t CTQImgEngine::SaveImage(const LBitmap& bitmap, const QString& path,
                                  const SSaveFileInfo& info) {
     if (!bitmap.IsAllocated())

@@ -25,6 +25,8 @@ int LKitStatus::CodeOf(EImgStatus status) {
         return LBase::ErrorFileOpen;
     case EImgStatus::BadProfile:
         return LBase::ErrorInvalidParameter;
+    case EImgStatus::UnsupportedCompression:
+        return LBase::ErrorCompression;
     }
     return LBase::ErrorDecoder;
 }

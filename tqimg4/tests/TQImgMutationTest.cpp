@@ -1,6 +1,7 @@
 // Damaged files and thumbnail bytes end with a result code or an image, never a crash,
 // a hang or an unbounded allocation.
 #include "ByteMutations.h"
+#include "ImgDngFixtures.h"
 #include "LBuffer.h"
 #include "LMemoryFile.h"
 #include "TQImgEngine.h"
@@ -82,6 +83,57 @@ TEST_F(TQImgMutation, DamagedTiffFilesTakePagesOrEndWithACode) {
             WriteFile(path, damaged);
             const uint32_t code = CTQImgEngine::SaveImage(page, path, info);
             ASSERT_TRUE(IsCode(code) || code == 16005) << code;
+        }
+    }
+}
+
+// Editor loads and resolution queries of damaged files of every type the editor opens end
+// with a code; a failure never leaves a bitmap or page count behind.
+TEST_F(TQImgMutation, DamagedFilesLoadedForTheEditorEndWithACode) {
+    LBitmap photo;
+    ASSERT_EQ(photo.SetImage(fixtures::Pattern(48, 32)), LBase::Success);
+    CTQImgEngine::SSaveFileInfo save;
+    save.BitsPerPixel = 24;
+    save.SaveFlags = CTQImgEngine::SaveOverwrite;
+    struct SValid {
+        const char16_t* name;
+        QByteArray bytes;
+        // A length or offset field to give wild values; -1 for none.
+        qsizetype length;
+    };
+    std::vector<SValid> valid;
+    for (const auto& [name, format, bits] : {std::tuple{u"v.jpg", 10, 24}, {u"v.png", 75, 24}, {u"v.gif", 2, 8}}) {
+        save.FileFormat = format;
+        save.BitsPerPixel = bits;
+        ASSERT_EQ(CTQImgEngine::SaveImage(photo, m_folder.Path(name), save), 10001u);
+        valid.push_back({name, ReadFile(m_folder.Path(name)), -1});
+    }
+    valid.push_back({u"v.tif", PagedTiff({40, 30, 20}, false), 4});
+    valid.push_back({u"r.tif", PagedTiff({40}, true), 4});
+    valid.push_back({u"v.psd", LayeredPsd(24, 16), 30});
+    valid.push_back({u"v.dng", fixtures::MakeDng(32, 24, 16, 12), 4});
+    CTQImgEngine engine;
+    const CTQImgEngine::SLoadFileInfo load;
+    uint32_t seed = 91;
+    for (const SValid& v : valid) {
+        const QString path = m_folder.Path(v.name);
+        const std::vector<QByteArray> mutations = v.length < 0 ? ByteMutations(v.bytes, {}, ++seed, 60)
+                                                               : ByteMutations(v.bytes, {v.length}, ++seed, 60);
+        for (const QByteArray& damaged : mutations) {
+            WriteFile(path, damaged);
+            for (const int resolution : {0, -1}) {
+                engine.SetLoadResolution(resolution);
+                CTQImgBitmap bitmap;
+                STQImgFileInfo info;
+                const uint32_t code = engine.LoadImageW(path, bitmap, info, load, 0, 2, 16, 16);
+                ASSERT_TRUE(IsCode(code) || code == 18146) << code;
+                EXPECT_EQ(bitmap.IsAllocated(), code == 10001);
+            }
+            std::vector<CTQImgEngine::SResolution> resolutions;
+            int pages = -1;
+            const uint32_t code = CTQImgEngine::GetLoadResolutions(path, resolutions, pages);
+            ASSERT_TRUE(IsCode(code)) << code;
+            EXPECT_EQ(pages >= 1, code == 10001);
         }
     }
 }

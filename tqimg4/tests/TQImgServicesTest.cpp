@@ -58,6 +58,8 @@ TEST(TQImgEngineServices, StartsAndNamesItsFormats) {
     EXPECT_EQ(engine.GetPlugInPath(), u"/opt/plugins/"_qs);
     engine.SetLoadResolution(-5);
     EXPECT_EQ(engine.GetLoadResolution(), 0);
+    engine.SetLoadResolution(-1);
+    EXPECT_EQ(engine.GetLoadResolution(), -1);
     engine.SetLoadResolution(1024);
     EXPECT_EQ(engine.GetLoadResolution(), 1024);
 

@@ -4,11 +4,14 @@
 // (through the imaging core's test encoders) and a profile of the test's own.
 
 #include "ImgFixtures.h"
+#include "ImgOwnFixtures.h"
+#include "ImgTiffFixtures.h"
 #include "TQProfile.h"
 #include "TempFolder.h"
 
 #include <QImage>
 #include <QString>
+#include <QtEndian>
 #include <gtest/gtest.h>
 #include <initializer_list>
 #include <tiffio.h>
@@ -51,6 +54,41 @@ inline void WriteBigEndianTiff(const QString& path, std::initializer_list<int> w
         TIFFWriteDirectory(tif);
     }
     TIFFClose(tif);
+}
+
+// Pages of the widths given (80 rows high), each followed by a reduced copy of half its
+// size when `reduced` is set.
+inline QByteArray PagedTiff(std::initializer_list<int> widths, bool reduced, int bps = 8) {
+    std::vector<fixtures::STiffOptions> directories;
+    for (const int width : widths) {
+        fixtures::STiffOptions page;
+        page.width = width;
+        page.height = 80;
+        page.bps = bps;
+        directories.push_back(page);
+        if (reduced) {
+            fixtures::STiffOptions half = page;
+            half.width /= 2;
+            half.height /= 2;
+            half.subfileType = FILETYPE_REDUCEDIMAGE;
+            directories.push_back(half);
+        }
+    }
+    return fixtures::WriteTiff(int(directories.size()), [&](TIFF* tif, int d) {
+        fixtures::WriteTiffDirectory(tif, directories[size_t(d)]);
+    });
+}
+
+// A PSD whose layer and mask section holds one layer beside the composite.
+inline QByteArray LayeredPsd(int width, int height) {
+    QByteArray psd = fixtures::MakePsd(width, height, 3, 8, false).bytes;
+    const qsizetype resources = 26 + 4;
+    const qsizetype layers = resources + 4 + qFromBigEndian<uint32_t>(psd.constData() + resources);
+    QByteArray section(12, '\0');
+    qToBigEndian<uint32_t>(8, section.data());       // the section's length
+    qToBigEndian<uint32_t>(4, section.data() + 4);   // the layer info's length
+    qToBigEndian<int16_t>(1, section.data() + 8);    // one layer
+    return psd.replace(layers, 4, section);
 }
 
 // Each test reads and writes a profile of its own.

@@ -14,11 +14,14 @@ struct SSeenNotify {
     uintptr_t code;
     bool painter;
     bool scrolled;
+    int percent;
 };
 
 class CNotifyOwner : public QWidget {
 public:
     std::vector<SSeenNotify> seen;
+    // The reply to progress notifications (0 asks the load to stop).
+    intptr_t progressReply = 1;
 
 protected:
     bool event(QEvent* event) override {
@@ -27,8 +30,8 @@ protected:
         auto* message = static_cast<KSWindowMessageEvent*>(event);
         if (message->Message() == CTQImgBaseWindow::m_RegMsg) {
             const auto* notify = reinterpret_cast<const CTQImgBaseWindow::SDrawNotify*>(message->LParam());
-            seen.push_back({message->WParam(), notify->painter != nullptr, notify->scrolled});
-            message->SetReply(1);
+            seen.push_back({message->WParam(), notify->painter != nullptr, notify->scrolled, notify->percent});
+            message->SetReply(message->WParam() == CTQImgBaseWindow::NotifyProgress ? progressReply : 1);
         }
         return true;
     }

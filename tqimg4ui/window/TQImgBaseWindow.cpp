@@ -10,6 +10,8 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 
 const uint32_t CTQImgBaseWindow::m_RegMsg =
     KSWindowMessage::Register(QStringLiteral("TQImg4_BaseWindow_Message"));
@@ -51,11 +53,71 @@ bool CTQImgBaseWindow::Load(const QString& path, int resolution, int bitsPerPixe
     return m_lastLoad == TQErr::Ok && Load(bitmap);
 }
 
+bool CTQImgBaseWindow::Load(const CTQImgEngine::SLoadFileInfo& info, int bitsPerPixel, int page) {
+    m_lastLoad = TQErr::Error;
+    if (!m_engine)
+        return false;
+    CTQImgEngine::SLoadFileInfo load = info;
+    m_abort = false;
+    load.Abort = &m_abort;
+    load.Progress = [this](int percent) {
+        SDrawNotify record;
+        record.percent = percent;
+        if (OnVovaCallback(NotifyProgress, record) == 0)
+            m_abort = true;
+    };
+    LBitmap bitmap;
+    STQImgFileInfo file;
+    m_lastLoad = m_engine->LoadImageW(info.Path, bitmap, file, load, bitsPerPixel, page,
+                                      info.RequestedWidth, info.RequestedHeight);
+    return m_lastLoad == TQErr::Ok && Load(bitmap);
+}
+
 bool CTQImgBaseWindow::Load(const LBitmap& bitmap) {
     if (!bitmap.IsAllocated())
         return false;
-    SetBitmap(bitmap);
+    ShowBitmap(bitmap);
     return true;
+}
+
+void CTQImgBaseWindow::ShowBitmap(const LBitmap& bitmap) {
+    SetBitmap(bitmap);
+    SDrawNotify record;
+    OnVovaCallback(NotifyBitmapChanged, record);
+}
+
+void CTQImgBaseWindow::SetZoom(int percent) {
+    const int before = Zoom();
+    LBitmapWindow::SetZoom(percent);
+    if (Zoom() == before)
+        return;
+    SDrawNotify record;
+    record.percent = Zoom();
+    OnVovaCallback(NotifyZoom, record);
+}
+
+int CTQImgBaseWindow::ShownPercent() const {
+    if (Zoom() != 0)
+        return Zoom();
+    if (!HasImage() || Bitmap().GetWidth() == 0)
+        return 100;
+    return int(std::lround(DisplayRect().width() * 100.0 / Bitmap().GetWidth()));
+}
+
+void CTQImgBaseWindow::ZoomIn() {
+    const int shown = ShownPercent();
+    const auto next = std::upper_bound(std::begin(ZoomSteps), std::end(ZoomSteps), shown);
+    SetZoom(next == std::end(ZoomSteps) ? ZoomSteps[std::size(ZoomSteps) - 1] : *next);
+}
+
+void CTQImgBaseWindow::ZoomOut() {
+    const int shown = ShownPercent();
+    const auto next = std::lower_bound(std::begin(ZoomSteps), std::end(ZoomSteps), shown);
+    SetZoom(next == std::begin(ZoomSteps) ? ZoomSteps[0] : *(next - 1));
+}
+
+intptr_t CTQImgBaseWindow::OnVovaCallback(uintptr_t type, SDrawNotify& record) {
+    return OnImgMessage(type, record);
 }
 
 bool CTQImgBaseWindow::SetHandle(const QImage& image) {
@@ -92,7 +154,7 @@ void CTQImgBaseWindow::OnPainted(QPainter& painter) {
     const QPoint origin = GetScrollPosition();
     SDrawNotify notify{&painter, origin != m_notifiedOrigin};
     m_notifiedOrigin = origin;
-    OnImgMessage(NotifyDraw, notify);
+    OnVovaCallback(NotifyDraw, notify);
 }
 
 void CTQImgBaseWindow::OnOriginMoved() {
@@ -100,5 +162,5 @@ void CTQImgBaseWindow::OnOriginMoved() {
         return;
     m_notifiedOrigin = GetScrollPosition();
     SDrawNotify notify{nullptr, true};
-    OnImgMessage(NotifyDraw, notify);
+    OnVovaCallback(NotifyDraw, notify);
 }
