@@ -29,12 +29,7 @@ constexpr uint32_t FilesPerFolder = 100;
 // filters, persistent data and stored layout.
 const CTQEngine::STQCreateInfo& BenchDatabase() {
     static QTemporaryDir dir;
-    static const CTQEngine::STQCreateInfo info = [] {
-        const CTQEngine::STQCreateInfo made = MakeBigCatalog(dir, Folders, FilesPerFolder);
-        CTQWinEngine engine;
-        engine.Open(made);
-        return made;
-    }();
+    static const CTQEngine::STQCreateInfo info = MakeSettledBigCatalog(dir, Folders, FilesPerFolder);
     return info;
 }
 
