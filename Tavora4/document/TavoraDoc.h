@@ -85,7 +85,6 @@ public:
     ITavoraDBView* m_pDBView = nullptr;
     CTQWorkspace m_Workspace;
     std::unique_ptr<CResultHistory> m_pResultHistory;
-    bool m_bWindowVisible = true;
     bool m_bStartGuide = false;
     std::vector<uint32_t> m_OfflineFolders;
     std::unique_ptr<CIPTC> m_pIPTC;
@@ -94,8 +93,6 @@ public:
     uint32_t m_nHistoryFolder = 0;
     std::vector<uint32_t> m_CategoryHistory;
     uint32_t m_nHistoryCategory = 0;
-    bool m_bUpdatingXMP = false;
-    bool m_bXMPUpdatesSuspended = false;
     QString m_strScriptPath;
 
 private:
