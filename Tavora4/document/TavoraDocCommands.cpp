@@ -6,7 +6,6 @@
 #include "shell/ResultHistory.h"
 #include "shell/TavoraApp.h"
 
-#include <QApplication>
 #include <algorithm>
 #include <array>
 
@@ -59,7 +58,8 @@ bool CTavoraDoc::OnCmdMsg(uint32_t id, int code, CCmdUI* ui) {
         return ui && OnUpdate(id, ui);
     if (code != CN_COMMAND)
         return false;
-    const bool handled = id == IdAddFiles || id == IdCloseResultWindows || TabOf(id) >= 0;
+    // Adding files is the views' work; the document only tells when it may be done.
+    const bool handled = id == IdCloseResultWindows || TabOf(id) >= 0;
     if (ui || !handled)
         return handled;
     return OnCommand(id);
@@ -71,10 +71,6 @@ bool CTavoraDoc::OnCommand(uint32_t id) {
             m_pRepoView->SelectTab(tab);
     } else if (id == IdCloseResultWindows) {
         CloseResultWindows(false, 3);
-    } else if (id == IdAddFiles) {
-        // The views add the files; the document shows that work has begun.
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        QApplication::restoreOverrideCursor();
     }
     return true;
 }
