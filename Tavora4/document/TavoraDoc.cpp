@@ -40,15 +40,16 @@ void CTavoraDoc::Construct() {
     m_WinEngine.SetLogFile(CTavoraApp::GetLogFile());
     if (app)
         m_WinEngine.SetImageEngine(&app->GetImgEngine());
-    // No scan engine runs on this platform yet: with the option on its start fails.
+    // No scan engine runs on this platform yet: with the option on its start fails, which
+    // is this platform's state, not an error of the run.
     const int twain = CTQProfile::GetInt(Settings, u"EnableTwain"_qs, 1);
     if (twain != 0)
-        TavoraDocText::Error(u"Failed to initialize TWAIN support"_qs, __LINE__);
+        TavoraDocText::Warn(u"Failed to initialize TWAIN support"_qs, __LINE__);
     else
         TavoraDocText::Warn(u"TWAIN support disabled in registry"_qs, __LINE__);
     CTQProfile::WriteInt(Settings, u"EnableTwain"_qs, twain);
     // The automation object of a database comes with the scripting objects.
-    TavoraDocText::ErrorOnce(u"Failed to create IDocument interface"_qs, __LINE__);
+    TavoraDocText::WarnOnce(u"Failed to create IDocument interface"_qs, __LINE__);
     TavoraDocText::Informal(TQFormat(u"Appfolder: %s, Personal Folder: %s",
                                      CTavoraApp::GetAppFolder(), CTavoraApp::GetAppDataFolder()),
                             __LINE__);

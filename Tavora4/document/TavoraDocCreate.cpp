@@ -28,7 +28,7 @@ constexpr uint32_t SchemaErrorId = 11004;
 // Until the new-database wizard is there the user names the file and the wizard's
 // defaults are taken: no password, no schemas, the default templates, no guide.
 bool AskNewDatabasePath(SNewDatabaseChoice& choice) {
-    TavoraDocText::ErrorOnce(u"New database wizard not available: asking for the file only"_qs,
+    TavoraDocText::WarnOnce(u"New database wizard not available: asking for the file only"_qs,
                              __LINE__);
     const CSettings* settings = TavoraApp() ? TavoraApp()->GetSettings() : nullptr;
     TQFileDialog dialog(CTQGUIMessages::TQMainWindow(), TavoraDocText::String(121),
@@ -129,7 +129,7 @@ uint32_t CTavoraDoc::SetUpNewDatabase(const SNewDatabaseChoice& choice) {
                 ? services.ImportPropertySchema(m_WinEngine, choice.PropertySchema, errors)
                 : Success;
         if (!services.ImportPropertySchema)
-            TavoraDocText::ErrorOnce(u"Property schema import not available"_qs, __LINE__);
+            TavoraDocText::WarnOnce(u"Property schema import not available"_qs, __LINE__);
         if (code != Success) {
             TQMessageBox::Show(TQFormat(TavoraDocText::String(SchemaErrorId),
                                         CTQWinEngine::GetErrorMessage(code)),
@@ -157,13 +157,13 @@ uint32_t CTavoraDoc::SetUpNewDatabase(const SNewDatabaseChoice& choice) {
         if (services.CreateDefaultTemplates)
             services.CreateDefaultTemplates(m_WinEngine);
         else
-            TavoraDocText::ErrorOnce(u"Default selection templates not available"_qs, __LINE__);
+            TavoraDocText::WarnOnce(u"Default selection templates not available"_qs, __LINE__);
     }
     if (!choice.CategorySchema.isEmpty() && QFileInfo(choice.CategorySchema).isFile()) {
         if (services.ImportCategorySchema)
             services.ImportCategorySchema(m_WinEngine, choice.CategorySchema);
         else
-            TavoraDocText::ErrorOnce(u"Category schema import not available"_qs, __LINE__);
+            TavoraDocText::WarnOnce(u"Category schema import not available"_qs, __LINE__);
     }
     CreateDefaultSortPresets();
     LoadDatabaseScript();

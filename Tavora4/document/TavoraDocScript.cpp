@@ -32,7 +32,7 @@ void CTavoraDoc::LoadDatabaseScript() {
         const QFileInfo database(m_WinEngine.GetNameAndPath());
         m_strScriptPath = database.path() + u'/' + database.completeBaseName() + u".bas"_qs;
         if (!host) {
-            TavoraDocText::ErrorOnce(u"Scripting: Failed to add database event script"_qs, __LINE__);
+            TavoraDocText::WarnOnce(u"Scripting: Failed to add database event script"_qs, __LINE__);
             return;
         }
         const QString name = TQFormat(u"%s|-Database", m_strScriptPath);

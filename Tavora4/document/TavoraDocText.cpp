@@ -24,11 +24,11 @@ void Error(const QString& text, int line) {
         log->AddError(text, line, Source);
 }
 
-void ErrorOnce(const QString& text, int line) {
+void WarnOnce(const QString& text, int line) {
     static QSet<QString> told;
     if (!told.contains(text)) {
         told.insert(text);
-        Error(text, line);
+        Warn(text, line);
     }
 }
 

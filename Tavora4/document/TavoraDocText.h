@@ -12,8 +12,9 @@ inline constexpr char16_t Source[] = u"TavoraDoc";
 void Informal(const QString& text, int line);
 void Warn(const QString& text, int line);
 void Error(const QString& text, int line);
-// The error once per run: a step that is not there yet is told once, not at every use.
-void ErrorOnce(const QString& text, int line);
+// The warning once per run: a step that is not there yet is told once, not at every use,
+// and not as an error of the run.
+void WarnOnce(const QString& text, int line);
 QString String(uint32_t id);
 
 } // namespace TavoraDocText
