@@ -75,7 +75,7 @@ TEST_F(TavoraDocCreateTest, ANewDatabaseKeepsTheFiveDefaultSortPresets) {
 }
 
 TEST_F(TavoraDocCreateTest, AFailedCreateLeavesNoNewFileAndNoChangedOne) {
-    enum class Kind { Cancel, InUse, SchemaFails, LeftViewRefuses, OverwrittenThenRefused };
+    enum class Kind { Cancel, InUse, SchemaFails, LeftViewRefuses, OverwrittenThenRefused, ViewThrows };
     struct Case {
         Kind kind;
         const char* name;
@@ -90,6 +90,8 @@ TEST_F(TavoraDocCreateTest, AFailedCreateLeavesNoNewFileAndNoChangedOne) {
         {Kind::SchemaFails, "schema", false, false, true, {11004}},
         {Kind::LeftViewRefuses, "left view", false, false, true, {}},
         {Kind::OverwrittenThenRefused, "overwritten", true, false, false, {}},
+        // An exception is reported with its own box and the half-made file goes.
+        {Kind::ViewThrows, "exception", false, false, true, {0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -99,6 +101,7 @@ TEST_F(TavoraDocCreateTest, AFailedCreateLeavesNoNewFileAndNoChangedOne) {
         m_choice.Info.Path = path;
         m_finish = c.kind != Kind::Cancel;
         StandInDatabaseView::acceptLeft = c.kind != Kind::LeftViewRefuses && c.kind != Kind::OverwrittenThenRefused;
+        StandInDatabaseView::throwOnLoad = c.kind == Kind::ViewThrows;
         std::unique_ptr<CTQWinEngine> holder;
         if (c.kind == Kind::InUse) {
             holder = std::make_unique<CTQWinEngine>();
@@ -120,6 +123,7 @@ TEST_F(TavoraDocCreateTest, AFailedCreateLeavesNoNewFileAndNoChangedOne) {
         }
         m_boxes.clear();
         EXPECT_EQ(New(), nullptr);
+        StandInDatabaseView::throwOnLoad = false;
         EXPECT_EQ(QFileInfo::exists(path), c.fileAfter);
         if (c.fileUnchanged) {
             EXPECT_EQ(Stamp(path), before);
