@@ -17,8 +17,11 @@ void RegisterTavora4Strings() {
         {5, u"Tavora has noticed some errors during execution.\nThese errors have been written "
             u"to the log file \n%s\nPlease check the log file and notify the program author "
             u"about these error conditions."},
+        {13, u"Wrong password given!\nPlease check your typing and remember that passwords are "
+             u"case-sensitive."},
         {36, u"Application is initializing..."},
         {37, u"Loading supporting libraries and Add-Ins..."},
+        {98, u"The database %s is already in use by another instance of Tavora!"},
         {121, u"Open Database"},
         {122, u"*.tqd4"},
         {127, u"Tavora Databases (*.tqd4)|*.tqd4||"},
@@ -26,13 +29,22 @@ void RegisterTavora4Strings() {
         {182, u"Please close all database windows before you run the backup command.\n\nTavora can "
               u"only backup a consistent version of your database and settings when no database "
               u"is open.\n"},
+        {214, u"This Category represents all images in your database"},
         {220, u"Copy"},
         {221, u"(No Value)"},
         {222, u"New Variable %d"},
         {356, u"Default Resolution"},
+        {364, u"Setting up workspace and views..."},
         {371, SLIDE_SHOW_INFO(u"{Image.FullPath}")},
         {396, u"(Read-Only)"},
         {372, SLIDE_SHOW_INFO(u"{Image.Name}")},
+        {380, u"Smart File Name"},
+        {381, u"Folder and File Name"},
+        {382, u"File Size, Largest First"},
+        {383, u"Windows Date and Time, Newest First"},
+        {385, u"Image Date and Time (EXIF), Newest First"},
+        {506, u"Closing database..."},
+        {507, u"Loading database and feature sets..."},
         {838, u"Scripting Output Window"},
         {1500, u"<html><body bgcolor=\"#ffffff\" marginleft=\"0\" margintop=\"0\" marginright=\"0\" "
                u"marginbottom=\"0\"><table cellpadding=\"4\" cellspacing=\"0\" border=\"0\"><tr><td "
@@ -116,6 +128,12 @@ void RegisterTavora4Strings() {
                u"drive %s\n\nThis drive is used to store temporary files. To avoid disk shortage "
                u"problems running Tavora or other applications, please make some room on that disk "
                u"by moving/deleting some files."},
+        {11004, u"There was an error loading the XML schema for your new database.\n'%s'\nThe database "
+                u"creation was aborted.\n\nPlease check the Tavora log file for details and make sure "
+                u"that the property database schema is valid."},
+        {11200, u"You cannot close this document at the moment!"},
+        {12959, u"Congratulations!"},
+        {12960, u"Now your database contains references to at least one folder on your disk."},
         {12979, u"The script will now execute.<br><br>While it runs, the database windows wait for it: "
                 u"the blinking triangle in the status bar shows that a script is running, and the "
                 u"Stop button of the tool bar ends it."},
@@ -124,6 +142,7 @@ void RegisterTavora4Strings() {
                 u"sub-folder becomes a sub-menu holding the shortcuts inside it.<br><br>To add a "
                 u"tool, copy a program's shortcut from your desktop's application menu into this "
                 u"folder, or create a new \".desktop\" file there."},
+        {13002, u"This database has been opened in read-only mode."},
         {13028, u"<b>Design mode</b> stops the application and database event scripts, so that you can "
                 u"edit them without their handlers running.<br><br>Switch design mode off again to "
                 u"let the event scripts run."},

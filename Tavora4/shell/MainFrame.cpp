@@ -16,6 +16,7 @@
 #include "shell/MainFrameResources.h"
 #include "shell/MenuIcons.h"
 #include "shell/Settings.h"
+#include "shell/TQDocument.h"
 #include "shell/TavoraApp.h"
 
 #include <QAction>
@@ -388,10 +389,26 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    // The documents close before the scripting ends, so that a database's close still
+    // reaches its event script and stores its layout.
+    if (app && !CloseAllDocuments()) {
+        event->ignore();
+        return;
+    }
     CloseScripting();
     CTQProfile::WriteInt(Settings, QStringLiteral("MFShwCmd"), isMaximized() ? 1 : -1);
     event->accept();
     OnDestroy();
+}
+
+bool CMainFrame::CloseAllDocuments() {
+    CTavoraApp* app = TavoraApp();
+    if (!app->SaveAllModified())
+        return false;
+    for (const QPointer<TQDocument>& document : app->GetAllDocuments())
+        if (document && !document->IsClosed())
+            document->OnCloseDocument();
+    return true;
 }
 
 void CMainFrame::OnDestroy() {

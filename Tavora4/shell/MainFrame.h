@@ -188,6 +188,9 @@ private:
     void OnToggleInfoTips();
     void OnApplicationStateChanged(Qt::ApplicationState state);
     void NoteActivePopup();
+    // Asks the application to save the modified documents, then closes every open one;
+    // false when the user kept one open.
+    bool CloseAllDocuments();
     void OnDestroy();
     void RestoreTitle();
     bool IsLocked(bool force) const { return m_bProgressLock && !force; }

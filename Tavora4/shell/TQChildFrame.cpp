@@ -39,7 +39,12 @@ void TQChildFrame::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    if (document)
+    // The last frame of a document closes the document itself while its views still live,
+    // so that the document's close can ask them for their state; the close then takes the
+    // frames with it.
+    if (document && document->IsLastFrame(this))
+        document->OnCloseDocument();
+    else if (document)
         document->PreCloseFrame(this);
     QMdiSubWindow::closeEvent(event);
 }

@@ -92,12 +92,13 @@ void TQDocument::OnCloseDocument() {
 
 void TQDocument::DeleteContents() {}
 
+bool TQDocument::IsLastFrame(const TQChildFrame* frame) const {
+    return std::none_of(m_views.begin(), m_views.end(),
+                        [frame](TQView* view) { return view->GetParentFrame() != frame; });
+}
+
 bool TQDocument::CanCloseFrame(TQChildFrame* frame) {
-    const std::vector<TQView*> views = GetViews();
-    const bool last = std::none_of(views.begin(), views.end(), [frame](TQView* view) {
-        return view->GetParentFrame() != frame;
-    });
-    return !last || SaveModified();
+    return !IsLastFrame(frame) || SaveModified();
 }
 
 void TQDocument::PreCloseFrame(TQChildFrame*) {}

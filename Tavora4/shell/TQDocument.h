@@ -52,6 +52,8 @@ public:
     virtual void DeleteContents();
     // Whether frame may close; the last frame of a document closes only after SaveModified.
     virtual bool CanCloseFrame(TQChildFrame* frame);
+    // Whether no other frame shows a view of the document.
+    bool IsLastFrame(const TQChildFrame* frame) const;
     virtual void PreCloseFrame(TQChildFrame* frame);
     // A view came or went; a document without views closes.
     virtual void OnChangedViewList();

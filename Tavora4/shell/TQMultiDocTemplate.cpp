@@ -42,13 +42,17 @@ TQDocument* TQMultiDocTemplate::OpenDocumentFile(const QString& path, bool visib
     if (!document)
         return nullptr;
     TQChildFrame* frame = CreateNewFrame(document);
+    // A new document starts with the default title, so that one that names itself while
+    // it is made (a new database after its file) keeps its own.
+    if (path.isEmpty())
+        document->SetTitle(GetDefaultTitle());
     const bool ok = path.isEmpty() ? document->OnNewDocument() : document->OnOpenDocument(path);
     if (!ok) {
         document->OnCloseDocument();
         return nullptr;
     }
     if (path.isEmpty())
-        document->SetTitle(m_docName + QString::number(RaiseUntitledCount()));
+        RaiseUntitledCount();
     else
         document->SetPathName(path);
     if (frame)

@@ -336,6 +336,7 @@ private:
     bool LoadUserState();
     bool StartEnginesAndCommand(const QString& commandLineFile);
     void FinishStart(const QString& commandLineFile, bool skipDatabase);
+    void AddDatabaseTemplate();
     bool LoadMainFrame();
     bool AskSafeStart();
     void ImportVersion3Files();

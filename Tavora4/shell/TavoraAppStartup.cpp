@@ -9,6 +9,7 @@
 #include "TQMessageBox.h"
 #include "TQProfile.h"
 #include "TQStringTable.h"
+#include "document/TavoraDoc.h"
 #include "foundation/TQFileAssoc.h"
 #include "res/Tavora4Strings.h"
 #include "shell/FirstPaintReport.h"
@@ -16,8 +17,10 @@
 #include "shell/MainFrame.h"
 #include "shell/Settings.h"
 #include "shell/SplashWnd.h"
+#include "shell/TQChildFrame.h"
 #include "shell/TQMultiDocTemplate.h"
 #include "shell/TavoraModule.h"
+#include "shell/TQView.h"
 
 #include <QApplication>
 #include <QDir>
@@ -36,6 +39,7 @@ constexpr uint32_t LoadingLibrariesTextId = 37;
 constexpr uint32_t IdleTextId = 57345;
 constexpr uint32_t RotateWarningPrompt = 12951;
 constexpr uint32_t EngineSuccess = 10001;
+constexpr uint32_t DatabaseTemplateId = 129;
 
 const QString Settings = QStringLiteral("Settings");
 
@@ -183,6 +187,7 @@ bool CTavoraApp::LoadSettingsAndFrame(bool firstRun, bool& skipDatabase) {
     Informal(u" SPlash enabled"_qs);
     CSplashWnd::ShowSplashScreen(m_pMainFrame.get());
     Informal(u" Splash showing"_qs);
+    AddDatabaseTemplate();
     if (!LoadMainFrame())
         return false;
     skipDatabase = AskSafeStart();
@@ -248,6 +253,16 @@ void CTavoraApp::FinishStart(const QString& commandLineFile, bool skipDatabase) 
     OfferUpdateCheck();
     ReopenLastDatabase(!commandLineFile.isEmpty(), skipDatabase);
     ReadAutoMouseWheel();
+}
+
+// The database template comes first, so that File > New and Open make databases; a host
+// that registered its own database template before the start keeps it.
+void CTavoraApp::AddDatabaseTemplate() {
+    if (GetDatabaseTemplate())
+        return;
+    AddDocTemplate(std::make_unique<TQMultiDocTemplate>(
+        DatabaseTemplateId, u"Database"_qs, [] { return std::make_unique<CTavoraDoc>(); },
+        [] { return std::make_unique<TQChildFrame>(); }, [] { return std::make_unique<TQView>(); }));
 }
 
 bool CTavoraApp::LoadMainFrame() {

@@ -28,6 +28,16 @@ inline CTQEngine::STQCreateInfo MakeBigCatalog(const QTemporaryDir& dir, uint32_
     return MakeBigCatalog(dir, folders, perFolder, [](uint32_t, uint32_t i) { return BenchFileName(i); });
 }
 
+// The same, opened once more by a document engine and closed, so that every later open
+// finds its filters and persistent data.
+inline CTQEngine::STQCreateInfo MakeSettledBigCatalog(const QTemporaryDir& dir, uint32_t folders,
+                                                      uint32_t perFolder) {
+    const CTQEngine::STQCreateInfo made = MakeBigCatalog(dir, folders, perFolder);
+    CTQWinEngine engine;
+    engine.Open(made);
+    return made;
+}
+
 // The same, opened with the engine; the code of opening.
 template <class NameOf>
 uint32_t OpenBigCatalog(const QTemporaryDir& dir, CTQWinEngine& engine, uint32_t folders,

@@ -20,12 +20,7 @@ constexpr uint32_t FilesPerFolder = 100;
 // and opened once more, so that every timed open finds its filters and persistent data.
 const CTQEngine::STQCreateInfo& BenchDatabase() {
     static QTemporaryDir dir;
-    static const CTQEngine::STQCreateInfo info = [] {
-        const CTQEngine::STQCreateInfo made = MakeBigCatalog(dir, Folders, FilesPerFolder);
-        CTQWinEngine engine;
-        engine.Open(made);
-        return made;
-    }();
+    static const CTQEngine::STQCreateInfo info = MakeSettledBigCatalog(dir, Folders, FilesPerFolder);
     return info;
 }
 

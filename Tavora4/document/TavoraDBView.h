@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+class CTQWorkspace;
+
+// What the database document asks of its right-pane view: which content it shows, its
+// caption and its selection, and its share of the window layout.
+class ITavoraDBView {
+public:
+    virtual ~ITavoraDBView() = default;
+
+    // driveNode: the folder tree's item is a drive node.
+    virtual void ShowFolder(uint32_t folder, bool driveNode) = 0;
+    virtual void ShowCategory(uint32_t category) = 0;
+    virtual void ShowBookmarks() = 0;
+    virtual void ShowSelectionTemplate(uint32_t selection) = 0;
+    virtual void EnableView(bool enable) = 0;
+    virtual void SetCaption(const QString& first, const QString& second) = 0;
+    // The focused file, 0 when none.
+    virtual uint32_t GetFocusedFile() = 0;
+    virtual void SelectFile(uint32_t file) = 0;
+    virtual void GetSelectedFiles(std::vector<uint32_t>& files) = 0;
+    virtual bool AnyFileSelected() = 0;
+    virtual void StoreWindowSettings(CTQWorkspace& workspace) = 0;
+    // False when the layout cannot be applied.
+    virtual bool LoadWindowSettings(const CTQWorkspace& workspace) = 0;
+    virtual void PrepareClose() = 0;
+};

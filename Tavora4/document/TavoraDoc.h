@@ -1,0 +1,142 @@
+#pragma once
+
+#include "TQWinEngine.h"
+#include "document/TQDatabaseDocument.h"
+#include "document/TavoraDocServices.h"
+#include "shell/TQWorkspace.h"
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class CIPTC;
+class CResultHistory;
+class CTQXMP;
+class ITavoraDBView;
+class ITavoraRepoView;
+struct SResultEntry;
+
+// The document of one open database: it owns the database's document engine, and every
+// window of the program reaches the database through it. It keeps the IPTC and XMP
+// support of the database, its result sets, the navigation histories of the trees, the
+// folders with an off-line cache and plain pointers to its two views, which it finds
+// again whenever its list of views changes.
+class CTavoraDoc : public TQDatabaseDocument {
+public:
+    // The category OID that stands for all images of the database.
+    static constexpr uint32_t AllImagesCategory = 0xFFFFEFFF;
+    static constexpr size_t HistoryLimit = 20;
+
+    CTavoraDoc();
+    ~CTavoraDoc() override;
+
+    // The helpers the documents call (process-wide; tests set their fakes).
+    static STavoraDocServices& Services();
+
+    // The framework's steps.
+    bool OnNewDocument() override;
+    bool OnOpenDocument(const QString& path) override;
+    bool OnSaveDocument(const QString& path) override;
+    void OnCloseDocument() override;
+    bool CanCloseFrame(TQChildFrame* frame) override;
+    void OnChangedViewList() override;
+    bool OnCmdMsg(uint32_t id, int code, CCmdUI* ui) override;
+
+    // What the application asks of a database document.
+    uint32_t AddFile(const QString& path, bool forceUpdate, bool addFolder, bool importMetadata,
+                     bool suppressRefresh) override;
+    uint32_t RemoveFile(const QString& path) override;
+    void DispatchAction(int32_t action, void* data) override;
+    void OnOptionsChanged(int32_t code, int32_t value, int32_t extra, const QString& text) override;
+    void DoIdle() override;
+    CTQWinEngine* GetWinEngine() override { return &m_WinEngine; }
+    CIPTC* GetIPTC() override { return m_pIPTC.get(); }
+    CTQXMP* GetXMP() { return m_pXMP.get(); }
+    CTQBlobStore* GetOneClickStore() override { return m_WinEngine.GetOCC(); }
+    QString GetDatabaseScriptPath() const override { return m_strScriptPath; }
+
+    // The event script beside the database ("<db>.bas"), loaded after a create or open.
+    void LoadDatabaseScript();
+    void AttachDatabaseScript(bool attach);
+    bool IsScriptAttached() const { return m_bScriptAttached; }
+    // Closes the windows of result sets: which 1 ordinary, 2 persistent, 3 all.
+    void CloseResultWindows(bool remove, int32_t which);
+
+    // The histories of the folder and category trees, oldest first, at most 20 each.
+    uint32_t NavigateFolderHistory(bool back, bool move);
+    void SetHistoryFolder(uint32_t oid);
+    void AddToFolderHistory(uint32_t oid);
+    uint32_t NavigateCategoryHistory(bool back, bool move);
+    void SetHistoryCategory(uint32_t oid);
+    void AddToCategoryHistory(uint32_t oid);
+
+    void GotoFolder(uint32_t folder, uint32_t file);
+    void GotoCategory(uint32_t category);
+    void ShowCategoryFiles(uint32_t category);
+    void ShowFolder(uint32_t folder, uint32_t previousFolder);
+
+    // Finds the two views among the document's views.
+    void FindViews();
+
+    CTQWinEngine m_WinEngine;
+    ITavoraRepoView* m_pRepoView = nullptr;
+    ITavoraDBView* m_pDBView = nullptr;
+    CTQWorkspace m_Workspace;
+    std::unique_ptr<CResultHistory> m_pResultHistory;
+    bool m_bStartGuide = false;
+    std::vector<uint32_t> m_OfflineFolders;
+    std::unique_ptr<CIPTC> m_pIPTC;
+    std::unique_ptr<CTQXMP> m_pXMP;
+    std::vector<uint32_t> m_FolderHistory;
+    uint32_t m_nHistoryFolder = 0;
+    std::vector<uint32_t> m_CategoryHistory;
+    uint32_t m_nHistoryCategory = 0;
+    QString m_strScriptPath;
+
+private:
+    // The shared steps of both histories.
+    static uint32_t Navigate(std::vector<uint32_t>& history, uint32_t& current, bool back,
+                             bool move);
+    static void SetCurrent(const std::vector<uint32_t>& history, uint32_t& current, uint32_t oid);
+    static void AddToHistory(std::vector<uint32_t>& history, uint32_t& current, uint32_t oid);
+
+    void Construct();
+    void LogFailure(const QString& catchAll, int line, bool report);
+    uint32_t CreateDatabase(SNewDatabaseChoice& choice);
+    uint32_t SetUpNewDatabase(const SNewDatabaseChoice& choice);
+    void CreateDefaultSortPresets();
+    void RemoveFailedCreate(const QString& path);
+    bool RunOpen(const QString& path);
+    bool OpenSucceeded(const QString& path);
+    bool AskPassword(const QString& path);
+    bool ApplyWorkspace();
+    void StoreLayout();
+    void SetBusy(bool busy);
+    // The main frame's status text; -1 the idle text.
+    static void SetStatusText(int32_t id);
+    bool AreDatabaseEventsEnabled() const;
+    void FireDatabaseEvent(const QString& event);
+    void ShowInRightView(uint32_t folder);
+    void ActivateFrame();
+    bool OnCommand(uint32_t id);
+    bool OnUpdate(uint32_t id, CCmdUI* ui);
+
+    bool m_bScriptAttached = false;
+    QString m_strScriptName;
+    // Set between the busy state the open begins and the one exit that ends it.
+    bool m_bBusy = false;
+    // The file at the creation path before the create, to tell whether the create made
+    // the file there now.
+    struct SFileStamp {
+        bool Exists = false;
+        uint64_t Device = 0;
+        uint64_t Inode = 0;
+        int64_t Size = 0;
+        int64_t ModifiedNs = 0;
+        bool operator==(const SFileStamp&) const = default;
+    };
+    static SFileStamp StampOf(const QString& path);
+    std::optional<SFileStamp> m_createStamp;
+};

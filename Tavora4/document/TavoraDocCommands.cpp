@@ -1,0 +1,114 @@
+#include "document/TavoraDoc.h"
+
+#include "TQCmdUI.h"
+#include "document/TavoraDBView.h"
+#include "document/TavoraRepoView.h"
+#include "shell/ResultHistory.h"
+#include "shell/TavoraApp.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+enum : uint32_t {
+    IdAddFiles = 32771,
+    IdDatabaseMode = 32798,
+    IdCategoryMode = 32799,
+    IdImageMode = 32801,
+    IdSelectionMode = 32883,
+    IdCloseResultWindows = 32906,
+    IdTwainSelect = 33089,
+    IdTwainScan = 33090,
+    IdScriptManager = 33095,
+    IdFolderMonitor = 34110,
+    IdAssign = 34331,
+    IdUnassign = 34332,
+    IdShowDBW = 35376,
+};
+
+// The left view's tab of each mode command.
+constexpr std::array<std::pair<uint32_t, int32_t>, 4> ModeTabs = {{
+    {IdDatabaseMode, 0}, {IdCategoryMode, 1}, {IdSelectionMode, 2}, {IdImageMode, 3}}};
+
+// The searches; those from 34218 to 34221 start from the files selected in the view.
+constexpr std::array<uint32_t, 12> Searches = {34210, 35377, 34211, 34214, 34215, 34220,
+                                               34218, 34216, 34219, 34222, 34221, 34217};
+
+bool Quiet() {
+    const CTavoraApp* app = TavoraApp();
+    return !app || !app->IsIdleLocked();
+}
+
+int32_t TabOf(uint32_t id) {
+    for (const auto& [command, tab] : ModeTabs)
+        if (command == id)
+            return tab;
+    return -1;
+}
+
+bool IsSearch(uint32_t id) {
+    return std::find(Searches.begin(), Searches.end(), id) != Searches.end();
+}
+
+} // namespace
+
+bool CTavoraDoc::OnCmdMsg(uint32_t id, int code, CCmdUI* ui) {
+    if (code == CN_UPDATE_COMMAND_UI)
+        return ui && OnUpdate(id, ui);
+    if (code != CN_COMMAND)
+        return false;
+    // Adding files is the views' work; the document only tells when it may be done.
+    const bool handled = id == IdCloseResultWindows || TabOf(id) >= 0;
+    if (ui || !handled)
+        return handled;
+    return OnCommand(id);
+}
+
+bool CTavoraDoc::OnCommand(uint32_t id) {
+    if (const int32_t tab = TabOf(id); tab >= 0) {
+        if (m_pRepoView)
+            m_pRepoView->SelectTab(tab);
+    } else if (id == IdCloseResultWindows) {
+        CloseResultWindows(false, 3);
+    }
+    return true;
+}
+
+bool CTavoraDoc::OnUpdate(uint32_t id, CCmdUI* ui) {
+    const bool writable = m_WinEngine.IsOpen() && m_WinEngine.IsMutable();
+    if (const int32_t tab = TabOf(id); tab >= 0) {
+        ui->Enable(Quiet());
+        ui->SetCheck(m_pRepoView && m_pRepoView->GetCurrentTab() == tab ? 1 : 0);
+        return true;
+    }
+    if (IsSearch(id)) {
+        const bool needsFiles = id >= 34218 && id <= 34221;
+        ui->Enable(Quiet() && (!needsFiles || (m_pDBView && m_pDBView->AnyFileSelected())));
+        return true;
+    }
+    switch (id) {
+    case IdAddFiles:
+    case IdFolderMonitor:
+    case IdAssign:
+    case IdUnassign:
+        ui->Enable(Quiet() && writable);
+        return true;
+    case IdCloseResultWindows: {
+        const auto& entries = m_pResultHistory->Entries();
+        ui->Enable(Quiet() && std::any_of(entries.begin(), entries.end(),
+                                          [](const auto& entry) { return entry->HasWindow(); }));
+        return true;
+    }
+    // Without a scan engine and the database's automation object these have nothing to
+    // work with.
+    case IdTwainSelect:
+    case IdTwainScan:
+    case IdScriptManager:
+    case IdShowDBW:
+        ui->Enable(false);
+        return true;
+    default:
+        return false;
+    }
+}

@@ -1,0 +1,80 @@
+#include "TavoraDocFixture.h"
+
+#include "TQGUIMessages.h"
+#include "TQResultSet.h"
+#include "TQSelector.h"
+#include "shell/IdleLock.h"
+#include "shell/ResultHistory.h"
+
+#include <QWidget>
+
+namespace {
+
+class TavoraDocCommandsTest : public TavoraDocFixture {};
+
+TEST_F(TavoraDocCommandsTest, UpdatesFollowTheDatabaseTheSelectionAndTheIdleLock) {
+    MakeDatabase(Database());
+    CTavoraDoc* document = Open(Database());
+    ASSERT_NE(document, nullptr);
+    StandInDatabaseView* view = ViewOf(document);
+    struct Case {
+        uint32_t id;
+        bool enabled;
+        bool whenLocked;
+    };
+    const Case cases[] = {
+        {32771, true, false}, {34110, true, false}, {34331, true, false}, {34332, true, false},
+        {34210, true, false}, {34222, true, false},
+        {34218, false, false},  // no file selected
+        {32906, false, false},  // no result window
+        {35376, false, false}, {33089, false, false}, {33090, false, false}, {33095, false, false},
+        {32798, true, false}, {32799, true, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Update(c.id).first, c.enabled) << c.id;
+        const CIdleLock lock;
+        EXPECT_EQ(Update(c.id).first, c.whenLocked) << c.id;
+    }
+    view->selected = {3};
+    EXPECT_TRUE(Update(34218).first);
+    EXPECT_TRUE(Update(34221).first);
+    // A result window goes when it is closed.
+    auto window = std::make_unique<QWidget>();
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+    ASSERT_NE(document->m_pResultHistory->AddResult(u"Run"_qs, CTQResultSet(), CTQSelector(), window.release()), 0);
+    EXPECT_TRUE(Update(32906).first);
+    {
+        const CIdleLock lock;
+        EXPECT_FALSE(Update(32906).first);
+    }
+    ASSERT_TRUE(CTQGUIMessages::PostCommand(32906));
+    QCoreApplication::processEvents();
+    DeleteLater();
+    EXPECT_FALSE(Update(32906).first);
+    // Closing without removing keeps the run in the history.
+    EXPECT_EQ(document->m_pResultHistory->Entries().size(), 1u);
+}
+
+TEST_F(TavoraDocCommandsTest, TheModeCommandsSwitchTheLeftViewAndShowWhichIsOn) {
+    MakeDatabase(Database());
+    ASSERT_NE(Open(Database()), nullptr);
+    for (const auto& [id, tab] : std::vector<std::pair<uint32_t, int>>{{32799, 1}, {32883, 2}, {32801, 3}, {32798, 0}}) {
+        ASSERT_TRUE(CTQGUIMessages::PostCommand(id));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(StandInDatabaseView::Calls().last(), u"SelectTab %1"_qs.arg(tab));
+        EXPECT_EQ(Update(id).second, 1) << id;
+    }
+    EXPECT_EQ(Update(32799).second, 0);
+}
+
+TEST_F(TavoraDocCommandsTest, AReadOnlyDatabaseDisablesTheCommandsThatChangeIt) {
+    MakeDatabase(Database());
+    m_app->m_bOpenReadOnly = true;
+    ASSERT_NE(Open(Database()), nullptr);
+    for (uint32_t id : {32771u, 34110u, 34331u, 34332u})
+        EXPECT_FALSE(Update(id).first) << id;
+    EXPECT_TRUE(Update(34210).first);
+}
+
+} // namespace
