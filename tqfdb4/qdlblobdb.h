@@ -3,6 +3,7 @@
 #include "BitVector.h"
 #include "BlobPageMap.h"
 #include "BlobReplayView.h"
+#include "JournalFile.h"
 #include "TQBase.h"
 #include "TQCompressor.h"
 #include "TQFile.h"
@@ -12,12 +13,13 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <source_location>
 #include <vector>
 
 class CQDLLogfile;
-class CJournalFile;
 class CBlobFreeSlots;
+class CBlobOpNote;
 
 // Result codes of the blob database.
 namespace TQErrDB {
@@ -268,6 +270,7 @@ private:
     uint32_t ReadHeader();
     bool OffsetsFitFile() const;
     bool RecoverJournal(const QString& name);
+    void UndoOperationInFlight(const QString& journal);
     void ReadThroughJournal(const QString& name);
     void RemoveOptimizeLeftovers(const QString& name);
     void TidyFile(bool afterStop);
@@ -290,10 +293,13 @@ private:
     void KeepNewPlace(const SDBIndex& slot, const SDBIAddress& address, bool newSpace,
                       SSetUndo& undo);
     void JournalSet(SSetUndo& undo);
+    void JournalOperation(const std::vector<CJournalFile::SImage>& images,
+                          std::vector<CJournalFile::SImage> groupOnly);
     void WriteRecordAndSlot(const SSelector& key, const SDBIndex& slot, SSetUndo& undo);
     CJournalFile& OpJournal();
     void DropOpJournal();
     void FinishOperation();
+    void FinishUndoneOperation();
     void SyncFile();
     void SyncGroup();
     void KeepJournalAndClose();
@@ -373,8 +379,15 @@ private:
     std::unique_ptr<uint8_t[]> m_compressBuffer;
     uint32_t m_compressBufferSize = 65536;
     CTQCompressor m_compressor;
-    // The journal shared by the Sets and Removes of the open file.
+    // The journal shared by the Sets and Removes of the open file, and the note of the
+    // one under way.
     std::unique_ptr<CJournalFile> m_opJournal;
+    std::unique_ptr<CBlobOpNote> m_opNote;
+    // Since the last sync: the ranges whose bytes of then the journal holds (by offset;
+    // two ranges are the same or apart), and the records in force then and freed since
+    // (offset, stored size), whose bytes a reuse of their space must save first.
+    std::set<uint64_t> m_groupSaved;
+    std::map<uint64_t, uint32_t> m_groupFreed;
     uint8_t m_diskHeader[kHeaderBlock] = {};
     uint32_t m_unsynced = 0;
     uint32_t m_syncEvery = 64;
