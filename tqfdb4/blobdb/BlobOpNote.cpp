@@ -5,6 +5,7 @@
 #include "TQWinDefs.h"
 
 #include <QFile>
+#include <algorithm>
 
 namespace {
 constexpr uint32_t kMagic = 0x4E4F5154; // "TQON"
@@ -72,12 +73,22 @@ void CBlobOpNote::Remove() {
     CTQFile::DeleteFileW(name, true);
 }
 
-CBlobOpNote::EState CBlobOpNote::Read(const QString& database, std::vector<SImage>& images) {
+CBlobOpNote::EState CBlobOpNote::Read(const QString& database, uint64_t databaseSize,
+                                      std::vector<SImage>& images) {
     images.clear();
     QFile file(NameFor(database));
     if (!file.open(QIODevice::ReadOnly) || file.size() > kLongestNote)
         return EState::Unknown;
-    return Parse(file.readAll(), images);
+    const EState state = Parse(file.readAll(), images);
+    // Every range an operation overwrites lies inside the file: a note naming another
+    // was never written by one.
+    const bool inside = std::all_of(images.begin(), images.end(), [&](const SImage& image) {
+        return image.offset <= databaseSize && databaseSize - image.offset >= image.bytes.size();
+    });
+    if (inside)
+        return state;
+    images.clear();
+    return EState::Unknown;
 }
 
 CBlobOpNote::EState CBlobOpNote::Parse(const QByteArray& bytes, std::vector<SImage>& images) {

@@ -40,9 +40,10 @@ public:
     bool IsOpen() const { return m_file.IsOpen(); }
 
     // The state the note of the database gives; images are those of an operation in
-    // flight. A note that is missing, damaged or from an earlier start of the machine
-    // gives Unknown.
-    static EState Read(const QString& database, std::vector<SImage>& images);
+    // flight. A note that is missing, damaged, from an earlier start of the machine or
+    // naming a range outside the database gives Unknown.
+    static EState Read(const QString& database, uint64_t databaseSize,
+                       std::vector<SImage>& images);
     // Reads the note from bytes (the file's whole contents).
     static EState Parse(const QByteArray& bytes, std::vector<SImage>& images);
 

@@ -366,7 +366,8 @@ bool CQDLBlobDB::RecoverJournal(const QString& name) {
 // the machine stopped, and the journal puts back the file of the last sync.
 void CQDLBlobDB::UndoOperationInFlight(const QString& journal) {
     std::vector<CBlobOpNote::SImage> images;
-    const CBlobOpNote::EState state = CBlobOpNote::Read(m_file.Name(), images);
+    const CBlobOpNote::EState state =
+        CBlobOpNote::Read(m_file.Name(), uint64_t(m_file.GetFileSize()), images);
     CJournalFile restorer(m_log);
     if (state == CBlobOpNote::EState::Unknown) {
         restorer.Restore(journal, m_file);
@@ -392,7 +393,8 @@ void CQDLBlobDB::ReadThroughJournal(const QString& name) {
     LogWarning(u"Reading database file through its journal file", 1);
     try {
         std::vector<CBlobOpNote::SImage> images;
-        if (CBlobOpNote::Read(name, images) == CBlobOpNote::EState::Unknown) {
+        if (CBlobOpNote::Read(name, uint64_t(m_file.GetFileSize()), images) ==
+            CBlobOpNote::EState::Unknown) {
             CJournalFile reader(m_log);
             reader.ReadInto(journal, m_file, m_replay);
         }
