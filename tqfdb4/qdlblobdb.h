@@ -214,8 +214,11 @@ public:
     // Set and Remove are complete in the file when they return, and survive a stop of
     // the process. A power cut takes back at most the operations since the last sync:
     // the file is synced every given number of operations, after the given time, and
-    // by Flush, Close and growth; each sync is a pair, the journal (then saying "not
-    // valid") and the file. Default: 64 operations, 1000 ms.
+    // by Flush, Close and growth; each sync is a pair, the file and then the journal
+    // (cut back, saying "not valid"). Before writing in place, each operation syncs the
+    // journal of the ranges not saved since the last sync, so that a power cut, whatever
+    // part of the unsynced writes it keeps, finds the file of the last sync to put back.
+    // Default: 64 operations, 1000 ms.
     void SetSyncPolicy(uint32_t operations, uint32_t milliseconds);
 
 protected:
