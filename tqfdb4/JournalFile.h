@@ -14,8 +14,8 @@ class CBlobReplayView;
 // changes the database in several dependent steps, the bytes about to be overwritten
 // are saved here. A committed journal is deleted; a journal left behind by a stopped
 // process is replayed into the database by the next read/write open. The short
-// operations of an open database (Set, Remove) share one journal, rewritten from its
-// start for each and marked not valid in place when each ends.
+// operations of an open database (Set, Remove) share one journal, appended to between
+// two syncs of the database and cut back when the database is synced.
 class CJournalFile : public CTQBase {
 public:
     static constexpr uint32_t kMagic = 0x00FEFEFF;
@@ -45,19 +45,19 @@ public:
         const uint8_t* bytes = nullptr;
         uint32_t length = 0;
     };
-    // The journal of one short operation: its header (valid) and every image, complete,
-    // go out in one positioned write at the start that fits in one page, so a stopped
-    // process leaves either all of them or none. The journal ends after the last image:
-    // when an earlier operation left a longer one, it is first cut back to its header
-    // (one call more, only when the journal gets shorter). Nothing is synced: this guards against a stop of the process, while a power cut
-    // finds the state of the last sync (see CQDLBlobDB::Flush).
-    void WriteImages(const std::vector<SImage>& images);
-    // Creates the journal that the short operations of one open database share, without
-    // syncing: it guards against a stop of the process, which loses nothing written.
-    void CreateForOperation(const QString& name);
-    // The operation is complete: its journal says so in place (one positioned write of
-    // the header's flag) and stays open for the next one.
-    void Invalidate();
+    // The journal that the Sets and Removes of one open database share between two syncs
+    // of the database (a group): created saying "not valid", it and its folder entry made
+    // durable before the database is touched.
+    void CreateForGroup(const QString& name);
+    // Appends one record per image and makes them durable before the database is written
+    // over: first written incomplete and synced, then marked complete (the header valid)
+    // and synced. A power cut during the append leaves records that a replay stops at,
+    // never a complete record whose bytes were lost. A group saves every range once, so
+    // replaying the records in file order puts back the file of the last sync.
+    void AppendImages(const std::vector<SImage>& images);
+    // What the group's records guard is durable in the database: the journal says "not
+    // valid" again, is cut back to its header and synced.
+    void EndGroup();
     // Makes what was written to the journal durable.
     void Sync();
     // The shared journal goes: closed and deleted, without a sync.
@@ -65,6 +65,13 @@ public:
     // With commit, or when nothing valid was saved, the journal is deleted; otherwise it
     // stays for replay.
     void Close(bool commit);
+    // A kept journal that the database no longer needs: it says "not valid", reaches the
+    // disk so and is deleted.
+    void Retire(const QString& name);
+    // Writes saved bytes back into the database where they differ from what it holds: a
+    // range a stopped write never reached (zeros saved over space the file does not hold
+    // yet) needs no disk space, so a full disk does not stop a replay.
+    static void PutBack(CTQFile& database, uint64_t offset, const uint8_t* bytes, uint32_t n);
     // Replays a kept journal into the database and deletes it. A file that is not a
     // journal of ours (wrong magic or version) is renamed aside with ".bad" appended and
     // nothing is replayed; so is a journal naming a range outside the database. An
@@ -85,6 +92,7 @@ private:
         int64_t saved = 0; // where the saved bytes stand in the journal
     };
     static bool IsOurs(const uint8_t* header);
+    static bool IsOursOrLost(const uint8_t* head);
     void SetAside(QStringView why);
     enum class ERecords { Good, Outside, Damaged };
     ERecords ReadRecords(int64_t databaseSize, std::vector<SRecord>& records);
@@ -96,6 +104,8 @@ private:
     CQDLLogfile* m_log = nullptr;
     CTQFile m_file;
     bool m_valid = false;
-    // Length of the shared journal of short operations, as last written.
+    // Length of the shared journal of short operations: the end of its last record.
     int64_t m_length = 0;
+    // An append failed part way: bytes behind the last record are cut off first.
+    bool m_cutFirst = false;
 };

@@ -3,6 +3,7 @@
 #include "BitVector.h"
 #include "BlobPageMap.h"
 #include "BlobReplayView.h"
+#include "JournalFile.h"
 #include "TQBase.h"
 #include "TQCompressor.h"
 #include "TQFile.h"
@@ -12,12 +13,13 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <source_location>
 #include <vector>
 
 class CQDLLogfile;
-class CJournalFile;
 class CBlobFreeSlots;
+class CBlobOpNote;
 
 // Result codes of the blob database.
 namespace TQErrDB {
@@ -212,8 +214,11 @@ public:
     // Set and Remove are complete in the file when they return, and survive a stop of
     // the process. A power cut takes back at most the operations since the last sync:
     // the file is synced every given number of operations, after the given time, and
-    // by Flush, Close and growth; each sync is a pair, the journal (then saying "not
-    // valid") and the file. Default: 64 operations, 1000 ms.
+    // by Flush, Close and growth; each sync is a pair, the file and then the journal
+    // (cut back, saying "not valid"). Before writing in place, each operation syncs the
+    // journal of the ranges not saved since the last sync, so that a power cut, whatever
+    // part of the unsynced writes it keeps, finds the file of the last sync to put back.
+    // Default: 64 operations, 1000 ms.
     void SetSyncPolicy(uint32_t operations, uint32_t milliseconds);
 
 protected:
@@ -268,6 +273,7 @@ private:
     uint32_t ReadHeader();
     bool OffsetsFitFile() const;
     bool RecoverJournal(const QString& name);
+    void UndoOperationInFlight(const QString& journal);
     void ReadThroughJournal(const QString& name);
     void RemoveOptimizeLeftovers(const QString& name);
     void TidyFile(bool afterStop);
@@ -290,10 +296,13 @@ private:
     void KeepNewPlace(const SDBIndex& slot, const SDBIAddress& address, bool newSpace,
                       SSetUndo& undo);
     void JournalSet(SSetUndo& undo);
+    void JournalOperation(const std::vector<CJournalFile::SImage>& images,
+                          std::vector<CJournalFile::SImage> groupOnly);
     void WriteRecordAndSlot(const SSelector& key, const SDBIndex& slot, SSetUndo& undo);
     CJournalFile& OpJournal();
     void DropOpJournal();
     void FinishOperation();
+    void FinishUndoneOperation();
     void SyncFile();
     void SyncGroup();
     void KeepJournalAndClose();
@@ -373,8 +382,15 @@ private:
     std::unique_ptr<uint8_t[]> m_compressBuffer;
     uint32_t m_compressBufferSize = 65536;
     CTQCompressor m_compressor;
-    // The journal shared by the Sets and Removes of the open file.
+    // The journal shared by the Sets and Removes of the open file, and the note of the
+    // one under way.
     std::unique_ptr<CJournalFile> m_opJournal;
+    std::unique_ptr<CBlobOpNote> m_opNote;
+    // Since the last sync: the ranges whose bytes of then the journal holds (by offset;
+    // two ranges are the same or apart), and the records in force then and freed since
+    // (offset, stored size), whose bytes a reuse of their space must save first.
+    std::set<uint64_t> m_groupSaved;
+    std::map<uint64_t, uint32_t> m_groupFreed;
     uint8_t m_diskHeader[kHeaderBlock] = {};
     uint32_t m_unsynced = 0;
     uint32_t m_syncEvery = 64;

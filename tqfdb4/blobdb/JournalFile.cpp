@@ -101,8 +101,12 @@ void CJournalFile::SetValid(bool valid) {
 void CJournalFile::SaveBeforeImage(uint32_t length, CTQFile& database) {
     int64_t dbPosition = -1;
     int64_t journalPosition = -1;
+    // The header stays valid while a record is appended: a power cut could keep a header
+    // saying "not valid" and lose the replay of the records before, whose writes may have
+    // reached the database. The new record is written incomplete and marked complete only
+    // once its bytes are durable, so a replay stops before it until then.
+    const bool wasValid = m_valid;
     try {
-        SetValid(false);
         database.GetFilePosition(dbPosition);
         const int64_t dbSize = database.GetFileSize();
         m_file.GetFilePosition(journalPosition);
@@ -134,11 +138,13 @@ void CJournalFile::SaveBeforeImage(uint32_t length, CTQFile& database) {
         m_file.GetFilePosition(at);
         if (at != end)
             TQ_THROW(TQErr::FileSeek, 0);
-        // The record is durable before it is declared valid, and declared valid before
-        // the database is written.
+        // The record is durable before the database is written, and so is the header
+        // saying "valid" after the first one.
         Sync();
-        SetValid(true);
-        Sync();
+        if (!wasValid) {
+            SetValid(true);
+            Sync();
+        }
     } catch (...) {
         try {
             if (dbPosition >= 0)
@@ -153,56 +159,86 @@ void CJournalFile::SaveBeforeImage(uint32_t length, CTQFile& database) {
     }
 }
 
-void CJournalFile::WriteImages(const std::vector<SImage>& images) {
-    std::vector<uint8_t> out(kHeaderSize, 0);
-    TQLE::Put32(out.data(), kMagic);
-    TQLE::Put16(out.data() + 4, kVersion);
-    out[kValidOffset] = 1;
+void CJournalFile::CreateForGroup(const QString& name) {
+    Create(name);
+    m_length = kHeaderSize;
+    m_cutFirst = false;
+}
+
+void CJournalFile::AppendImages(const std::vector<SImage>& images) {
+    if (images.empty())
+        return;
+    // Records are only in force under a valid header; the first of a group rewrites the
+    // header with them.
+    if (!m_valid && m_length != int64_t(kHeaderSize)) {
+        m_length = kHeaderSize;
+        m_cutFirst = true;
+    }
+    std::vector<uint8_t> out;
+    if (!m_valid) {
+        out.assign(kHeaderSize, 0);
+        TQLE::Put32(out.data(), kMagic);
+        TQLE::Put16(out.data() + 4, kVersion);
+        out[kValidOffset] = 1;
+    }
+    const size_t first = out.size();
+    std::vector<size_t> heads;
     uint8_t head[kRecordHeadSize] = {};
     TQLE::Put32(head, kRecordMagic);
-    head[kCompleteOffset] = 1;
     for (const SImage& image : images) {
         TQLE::Put64(head + 4, image.offset);
         TQLE::Put32(head + 12, image.length);
+        heads.push_back(out.size());
         out.insert(out.end(), head, head + kRecordHeadSize);
         out.insert(out.end(), image.bytes, image.bytes + image.length);
     }
-    // A replay reads records up to the end of the journal, so nothing may stand behind
-    // the last one. What an earlier, longer operation left is cut off first; the header
-    // then says "not valid", as it does between operations, so a stop right after the
-    // cut replays nothing.
-    if (m_length > int64_t(out.size())) {
-        Invalidate();
-        m_file.Seek(kHeaderSize, CTQFile::SeekBegin);
+    const auto records = uint32_t(out.size() - first);
+    if (m_cutFirst) {
+        m_file.Seek(m_length, CTQFile::SeekBegin);
         m_file.SetEndOfFile();
-        m_length = kHeaderSize;
+        m_cutFirst = false;
     }
+    // Should a write or sync fail, the next append cuts off what this one left.
+    m_cutFirst = true;
+    m_file.WriteAt(m_length, out.data() + first, records);
+    Sync();
+    for (const size_t at : heads)
+        out[at + kCompleteOffset] = 1;
+    m_file.WriteAt(m_valid ? m_length : 0, out.data(), uint32_t(out.size()));
+    Sync();
+    m_cutFirst = false;
     m_valid = true;
-    try {
-        m_file.WriteAt(0, out.data(), uint32_t(out.size()));
-    } catch (...) {
-        // Part of the write may have landed: the next one cuts the journal first.
-        m_length = INT64_MAX;
-        throw;
-    }
-    m_length = std::max(m_length, int64_t(out.size()));
+    m_length += records;
 }
 
-void CJournalFile::CreateForOperation(const QString& name) {
-    m_file.Create(name, false, FILE_SHARE_READ);
-    // A journal is never shorter than its header, which says "not valid" until the first
-    // operation writes its images.
-    m_valid = false;
-    WriteHeader();
-    m_length = kHeaderSize;
-}
-
-void CJournalFile::Invalidate() {
-    if (!m_valid)
+void CJournalFile::EndGroup() {
+    if (!m_valid && m_length == int64_t(kHeaderSize) && !m_cutFirst)
         return;
     const uint8_t notValid = 0;
     m_file.WriteAt(kValidOffset, &notValid, 1);
     m_valid = false;
+    m_file.Seek(kHeaderSize, CTQFile::SeekBegin);
+    m_file.SetEndOfFile();
+    m_length = kHeaderSize;
+    m_cutFirst = false;
+    Sync();
+}
+
+void CJournalFile::Retire(const QString& name) {
+    m_file.Open(name, false, false);
+    m_valid = false;
+    Close(true);
+}
+
+void CJournalFile::PutBack(CTQFile& database, uint64_t offset, const uint8_t* bytes, uint32_t n) {
+    if (offset + n <= uint64_t(database.GetFileSize())) {
+        std::vector<uint8_t> current(n);
+        database.ReadAt(int64_t(offset), current.data(), n);
+        if (std::equal(current.begin(), current.end(), bytes))
+            return;
+    }
+    database.Seek(int64_t(offset), CTQFile::SeekBegin);
+    database.Write(bytes, n);
 }
 
 void CJournalFile::Discard() {
@@ -249,15 +285,27 @@ void CJournalFile::SetAside(QStringView why) {
     LogWarning(why.toString() + aside);
 }
 
+// The magic of a record head, as far as a power cut kept its sectors.
+bool CJournalFile::IsOursOrLost(const uint8_t* head) {
+    for (int i = 0; i < 4; ++i) {
+        const auto ours = uint8_t(kRecordMagic >> (8 * i));
+        if (head[i] != ours && head[i] != 0)
+            return false;
+    }
+    return true;
+}
+
 // The records of a journal, read and checked before anything is written back. A record
 // whose range does not lie inside the database as it is now was never saved by us: the
-// journal is then not to be trusted at all. The last record may be incomplete (the
-// process stopped while saving it); its region was never overwritten and it is left out.
+// journal is then not to be trusted at all. The last records may be incomplete (the
+// process stopped while saving them); their regions were never overwritten and they are
+// left out.
 CJournalFile::ERecords CJournalFile::ReadRecords(int64_t databaseSize,
                                                 std::vector<SRecord>& records) {
     int64_t position = 0;
     m_file.GetFilePosition(position);
     int64_t remaining = m_file.GetFileSize() - position;
+    uint64_t cutAt = UINT64_MAX;
     while (remaining > 0) {
         uint8_t head[kRecordHeadSize];
         if (remaining < int64_t(kRecordHeadSize))
@@ -266,14 +314,23 @@ CJournalFile::ERecords CJournalFile::ReadRecords(int64_t databaseSize,
         remaining -= kRecordHeadSize;
         const uint32_t length = TQLE::Get32(head + 12);
         const bool last = remaining <= int64_t(length);
+        // An append that did not finish: its records are written incomplete, so this and
+        // everything behind it was never in force. Sectors a power cut lost read as zeros.
+        if (head[kCompleteOffset] == 0 && IsOursOrLost(head))
+            return ERecords::Good;
         if (head[kCompleteOffset] == 0 || length > remaining) {
             return last && TQLE::Get32(head) == kRecordMagic ? ERecords::Good : ERecords::Damaged;
         }
         if (TQLE::Get32(head) != kRecordMagic)
             return ERecords::Damaged;
         const SRecord record{TQLE::Get64(head + 4), length, m_file.GetFileSize() - remaining};
-        if (record.offset > uint64_t(databaseSize) ||
-            uint64_t(databaseSize) - record.offset < length)
+        // A range behind a saved length goes with the cut back to it; a power cut may have
+        // lost the growth of the file and kept none of what was written there.
+        if (length == 0)
+            cutAt = std::min(cutAt, record.offset);
+        const bool outside = record.offset > uint64_t(databaseSize) ||
+                             uint64_t(databaseSize) - record.offset < length;
+        if (outside && record.offset < cutAt)
             return ERecords::Outside;
         m_file.Seek(int64_t(length), CTQFile::SeekCurrent);
         remaining -= length;
@@ -284,31 +341,22 @@ CJournalFile::ERecords CJournalFile::ReadRecords(int64_t databaseSize,
 
 // The saved bytes go back in the order they were saved; the file length saved first
 // (the oldest length) is restored after all of them, so a replay never leaves the
-// file longer than it was.
+// file longer than it was; ranges behind that length are not written at all.
 void CJournalFile::Replay(CTQFile& database, const std::vector<SRecord>& records) {
     const SRecord* cut = nullptr;
     std::vector<uint8_t> bytes;
-    std::vector<uint8_t> current;
     for (const SRecord& record : records) {
         if (record.length == 0) {
             if (!cut)
                 cut = &record;
             continue;
         }
+        if (cut && record.offset >= cut->offset)
+            continue;
         bytes.resize(record.length);
         m_file.Seek(record.saved, CTQFile::SeekBegin);
         m_file.Read(bytes.data(), record.length);
-        // Only bytes that differ are written: a range the stopped write never reached
-        // (zeros saved over space the file does not hold yet) needs no disk space, so a
-        // full disk does not stop the replay.
-        if (record.offset + record.length <= uint64_t(database.GetFileSize())) {
-            current.resize(record.length);
-            database.ReadAt(int64_t(record.offset), current.data(), record.length);
-            if (current == bytes)
-                continue;
-        }
-        database.Seek(int64_t(record.offset), CTQFile::SeekBegin);
-        database.Write(bytes.data(), record.length);
+        PutBack(database, record.offset, bytes.data(), record.length);
     }
     if (cut) {
         database.Seek(int64_t(cut->offset), CTQFile::SeekBegin);
@@ -381,11 +429,15 @@ void CJournalFile::ReadInto(const QString& name, const CTQFile& database, CBlobR
         }
         if (read == ERecords::Outside)
             records.clear();
+        uint64_t cutAt = UINT64_MAX;
         for (const SRecord& record : records) {
             if (record.length == 0) {
                 view.Cut(record.offset);
+                cutAt = std::min(cutAt, record.offset);
                 continue;
             }
+            if (record.offset >= cutAt)
+                continue;
             std::vector<uint8_t> bytes(record.length);
             m_file.ReadAt(record.saved, bytes.data(), record.length);
             view.Add(record.offset, std::move(bytes));

@@ -1,6 +1,7 @@
 #include "qdlblobdb.h"
 
 #include "BlobDBInternal.h"
+#include "BlobOpNote.h"
 #include "CCITT32.h"
 #include "JournalFile.h"
 #include "LittleEndian.h"
@@ -269,8 +270,12 @@ void CQDLBlobDB::PrepareBuffers() {
 }
 
 void CQDLBlobDB::DropState() {
-    // A journal still open holds what a stopped operation needs put back: it stays.
+    // A journal still open holds what a stopped operation needs put back: it stays, and
+    // so does the note of that operation.
     m_opJournal.reset();
+    m_opNote.reset();
+    m_groupSaved.clear();
+    m_groupFreed.clear();
     m_unsynced = 0;
     ClearIndex();
     m_selectorCounts.clear();
@@ -343,14 +348,39 @@ bool CQDLBlobDB::OffsetsFitFile() const {
 // closing it.
 bool CQDLBlobDB::RecoverJournal(const QString& name) {
     const QString journal = CJournalFile::GetJournalName(name);
-    if (!CTQFile::FileExists(journal))
+    const QString note = CBlobOpNote::NameFor(name);
+    if (!CTQFile::FileExists(journal)) {
+        CTQFile::DeleteFileW(note, true);
         return false;
+    }
     LogWarning(u"Recovering database file from journal file", 1);
     LogWarning(name, 1);
-    CJournalFile restorer(m_log);
     DropPage();
-    restorer.Restore(journal, m_file);
+    UndoOperationInFlight(journal);
+    CTQFile::DeleteFileW(note, true);
     return true;
+}
+
+// A note of this start of the machine means that the process stopped and everything it
+// wrote is in the file: only the operation it was in the middle of goes back. Without one
+// the machine stopped, and the journal puts back the file of the last sync.
+void CQDLBlobDB::UndoOperationInFlight(const QString& journal) {
+    std::vector<CBlobOpNote::SImage> images;
+    const CBlobOpNote::EState state =
+        CBlobOpNote::Read(m_file.Name(), uint64_t(m_file.GetFileSize()), images);
+    CJournalFile restorer(m_log);
+    if (state == CBlobOpNote::EState::Unknown) {
+        restorer.Restore(journal, m_file);
+        return;
+    }
+    if (state == CBlobOpNote::EState::InFlight)
+        LogWarning(u"Operation under way undone", 1);
+    for (const CBlobOpNote::SImage& image : images)
+        CJournalFile::PutBack(m_file, image.offset, image.bytes.data(), uint32_t(image.bytes.size()));
+    // What the stopped process wrote reaches the disk before the journal that would put
+    // back the file of the last sync goes.
+    m_file.Flush();
+    restorer.Retire(journal);
 }
 
 // A database opened read-only is read as the replay of a journal beside it would leave
@@ -362,9 +392,16 @@ void CQDLBlobDB::ReadThroughJournal(const QString& name) {
         return;
     LogWarning(u"Reading database file through its journal file", 1);
     try {
-        CJournalFile reader(m_log);
-        reader.ReadInto(journal, m_file, m_replay);
+        std::vector<CBlobOpNote::SImage> images;
+        if (CBlobOpNote::Read(name, uint64_t(m_file.GetFileSize()), images) ==
+            CBlobOpNote::EState::Unknown) {
+            CJournalFile reader(m_log);
+            reader.ReadInto(journal, m_file, m_replay);
+        }
+        for (CBlobOpNote::SImage& image : images)
+            m_replay.Add(image.offset, std::move(image.bytes));
     } catch (...) {
+        m_replay.Clear();
         LogCaught();
     }
 }
@@ -766,10 +803,42 @@ void CQDLBlobDB::JournalSet(SSetUndo& undo) {
         images.push_back({uint64_t(undo.oldSlot.offset), undo.oldSlot.bytes, SDBIndex::kSize});
     }
     std::memcpy(undo.diskHeader, m_diskHeader, kHeaderBlock);
-    // Also a journal write that failed part way may say "valid": the undo invalidates it.
+    // Space freed since the last sync still holds a record of then, which a power cut
+    // brings back: its bytes are saved before the new record goes over them.
+    std::vector<uint8_t> reused;
+    if (const auto freed = m_groupFreed.find(undo.newRecordAt);
+        !undo.newSpace && freed != m_groupFreed.end() && freed->second > 0 &&
+        !m_groupSaved.contains(undo.newRecordAt + kRecordHeaderSize)) {
+        reused.resize(freed->second);
+        ReadAt(undo.newRecordAt + kRecordHeaderSize, reused.data(), freed->second);
+    }
+    const bool oldInForce = undo.replacement && !m_groupSaved.contains(undo.oldOffset);
+    // Also a journal write that failed part way may be in force: the undo puts back.
     undo.journalled = true;
-    OpJournal().WriteImages(images);
+    JournalOperation(images, {{undo.newRecordAt + kRecordHeaderSize, reused.data(),
+                               uint32_t(reused.size())}});
+    if (oldInForce)
+        m_groupFreed[undo.oldOffset] = undo.oldCmprSize;
     JournalStep();
+}
+
+// Before the first in-place write of a Set or Remove: the note holds every range it
+// overwrites as it is now, for a stop of the process; the journal holds, synced, those
+// the operations since the last sync have not saved yet, for a power cut.
+void CQDLBlobDB::JournalOperation(const std::vector<CJournalFile::SImage>& images,
+                                  std::vector<CJournalFile::SImage> groupOnly) {
+    CJournalFile& journal = OpJournal();
+    m_opNote->Begin(images);
+    std::erase_if(groupOnly, [](const CJournalFile::SImage& image) { return image.length == 0; });
+    std::vector<CJournalFile::SImage> fresh;
+    for (const CJournalFile::SImage& image : images) {
+        if (!m_groupSaved.contains(image.offset))
+            fresh.push_back(image);
+    }
+    fresh.insert(fresh.end(), groupOnly.begin(), groupOnly.end());
+    journal.AppendImages(fresh);
+    for (const CJournalFile::SImage& image : fresh)
+        m_groupSaved.insert(image.offset);
 }
 
 void CQDLBlobDB::WriteRecordAndSlot(const SSelector& key, const SDBIndex& slot, SSetUndo& undo) {
@@ -938,7 +1007,7 @@ uint32_t CQDLBlobDB::Set(const SSelector& key, const void* data, uint32_t size,
     try {
         UndoSet(key, undo);
         if (undo.journalled)
-            FinishOperation();
+            FinishUndoneOperation();
     } catch (...) {
         LogCaught(false);
         KeepJournalAndClose();
@@ -970,9 +1039,13 @@ void CQDLBlobDB::RemoveRecord(const SSelector& key, SIndex& record, SRemoveUndo&
         header.CmprSize != slot.CmprSize)
         FailIndex({});
 
+    const bool inForce = !m_groupSaved.contains(record.Offset);
     undo.journalled = true;
-    OpJournal().WriteImages({{uint64_t(slotOffset), undo.slot.bytes, SDBIndex::kSize},
-                             {record.Offset, undo.record.bytes, SDBRecordHeader::kSize}});
+    JournalOperation({{uint64_t(slotOffset), undo.slot.bytes, SDBIndex::kSize},
+                      {record.Offset, undo.record.bytes, SDBRecordHeader::kSize}},
+                     {});
+    if (inForce)
+        m_groupFreed[record.Offset] = record.CmprSize;
     JournalStep();
     undo.slot.offset = slotOffset;
     WriteFreedSlot(uint64_t(slotOffset), undo.slot.bytes);
@@ -1029,7 +1102,7 @@ void CQDLBlobDB::UndoRemove(const SSelector& key, SRemoveUndo& undo) {
                 WriteAt(uint64_t(kept->offset), kept->bytes, kept->size);
         }
         if (undo.journalled)
-            FinishOperation();
+            FinishUndoneOperation();
     } catch (...) {
         LogCaught();
         KeepJournalAndClose();
@@ -1043,29 +1116,43 @@ void CQDLBlobDB::UndoRemove(const SSelector& key, SRemoveUndo& undo) {
 // ---- the journal of Set and Remove, and the syncs ----
 
 // One journal serves every Set and Remove of an open database: created before the first
-// of them writes, invalidated in place after each, deleted when the database closes or
-// another journalled change needs the name.
+// of them writes, cut back at each sync, deleted when the database closes or another
+// journalled change needs the name. Its note is created after it and deleted before it:
+// a journal found without a note is replayed whole.
 CJournalFile& CQDLBlobDB::OpJournal() {
     if (!m_opJournal) {
         auto journal = std::make_unique<CJournalFile>(m_log);
-        journal->CreateForOperation(CJournalFile::GetJournalName(m_file.Name()));
+        journal->CreateForGroup(CJournalFile::GetJournalName(m_file.Name()));
         m_opJournal = std::move(journal);
+        m_groupSaved.clear();
+        m_groupFreed.clear();
+    }
+    if (!m_opNote) {
+        auto note = std::make_unique<CBlobOpNote>();
+        note->Create(m_file.Name());
+        m_opNote = std::move(note);
     }
     return *m_opJournal;
 }
 
 void CQDLBlobDB::DropOpJournal() {
+    if (m_opNote) {
+        m_opNote->Remove();
+        m_opNote.reset();
+    }
     if (m_opJournal) {
         m_opJournal->Discard();
         m_opJournal.reset();
     }
+    m_groupSaved.clear();
+    m_groupFreed.clear();
 }
 
 // The operation is complete in the file: its journal says so. Every so many operations
 // (or after a while) the file is synced, which bounds what a power cut can take back.
 void CQDLBlobDB::FinishOperation() {
-    if (m_opJournal)
-        m_opJournal->Invalidate();
+    if (m_opNote)
+        m_opNote->End();
     if (m_unsynced++ == 0)
         m_groupStart = std::chrono::steady_clock::now();
     if (m_unsynced >= m_syncEvery ||
@@ -1073,13 +1160,22 @@ void CQDLBlobDB::FinishOperation() {
         SyncFile();
 }
 
-// Between operations the journal says "not valid"; that reaches the disk first, so that a
-// power cut after this sync never finds an older operation's images to put back over
-// what the sync made durable.
+// An operation undone in place left the file as it was before it; the journal still
+// holds the images of the operations since the last sync, which syncing now retires.
+void CQDLBlobDB::FinishUndoneOperation() {
+    if (m_opNote)
+        m_opNote->End();
+    SyncFile();
+}
+
+// The file first, then the journal that guarded it says "not valid": a power cut after
+// this sync never finds older images to put back over what the sync made durable.
 void CQDLBlobDB::SyncFile() {
-    if (m_opJournal)
-        m_opJournal->Sync();
     m_file.Flush();
+    if (m_opJournal)
+        m_opJournal->EndGroup();
+    m_groupSaved.clear();
+    m_groupFreed.clear();
     m_unsynced = 0;
     SyncHook();
 }

@@ -1,6 +1,7 @@
 #include "qdlblobdb.h"
 
 #include "BlobDBInternal.h"
+#include "BlobOpNote.h"
 #include "BlobFileOps.h"
 #include "LittleEndian.h"
 #include "OptimizeRun.h"
@@ -85,7 +86,7 @@ QString PathBeside(const QString& database, const QString& file) {
     const QString base = QFileInfo(database).absoluteFilePath();
     for (const QString& taken : {base, base + QStringLiteral(".old"), base + QStringLiteral(".jou"),
                                  base + QStringLiteral(".log"), base + QStringLiteral(".idx"),
-                                 NoteName(base)}) {
+                                 NoteName(base), CBlobOpNote::NameFor(base)}) {
         if (path == taken || path + QStringLiteral(".idx") == taken)
             return {};
     }

@@ -378,11 +378,11 @@ TEST_F(CBlobDBKillTest, StateAtEverySyncOpensWithEverythingAcknowledgedBeforeIt)
 // the last sync of its file, per 512-byte sector, or loses it. Just before every sync of
 // the file or its journal, torn outcomes of fixed seeds open, pass the self test and hold
 // every record acknowledged before the last completed sync; a record changed since holds
-// one of the values it had since then, or is absent where one of them was. Disabled
-// while an in-place write of one operation can reach the disk before the journal that
-// covers it: 146 of 264 torn outcomes then fail to open, fail the self test or miss a
-// record (kept whole or lost whole, every outcome passes).
-TEST_F(CBlobDBKillTest, DISABLED_TornWritesBeforeEverySyncLoseNothingAcknowledgedBeforeIt) {
+// one of the values it had since then, or is absent where one of them was. An in-place
+// write that reached the disk before the journal covering it once failed 146 of 264 torn
+// outcomes (to open, the self test or a record), as did a growth whose lost extension
+// set its journal aside.
+TEST_F(CBlobDBKillTest, TornWritesBeforeEverySyncLoseNothingAcknowledgedBeforeIt) {
     constexpr uint32_t kOids = 30;
     constexpr uint32_t kSeedsPerCut = 4;
     using Value = std::optional<uint32_t>; // the seed of the record's bytes; none: absent

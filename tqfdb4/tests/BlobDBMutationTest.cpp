@@ -1,10 +1,15 @@
 #include "BlobDBTestSupport.h"
+#include "CCITT32.h"
 #include "JournalFile.h"
 #include "TQFile.h"
 #include "qdlblobdb.h"
 
 #include <QFile>
+#include <array>
+#include <csignal>
 #include <random>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace BlobDBTest;
 
@@ -134,5 +139,56 @@ TEST_F(CBlobDBMutationTest, DamagedJournalsEndWithACode) {
         QFile::remove(journalName + QStringLiteral(".bad"));
         Exercise(m_good, false);
         EXPECT_FALSE(QFile::exists(journalName));
+    }
+}
+
+// The note of the operation under way that a stopped process leaves beside the file:
+// flipped, cut, and with wild counts, lengths and offsets under a resealed checksum.
+// Every open reads or replays something and ends with a code, and a read/write open
+// removes the note.
+TEST_F(CBlobDBMutationTest, DamagedNotesOfAStoppedOperationEndWithACode) {
+    const QString journalName = CJournalFile::GetJournalName(Path());
+    const QString noteName = Path() + QStringLiteral(".ops");
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        CQDLBlobDB db;
+        if (db.Open(Path(), false) != 10001)
+            ::_exit(1);
+        // A removal needs no growth of the compact file, whose journal would come first.
+        CQDLBlobDB::SetJournalStepHook([](uintptr_t) { ::raise(SIGKILL); }, 0);
+        db.Remove(m_keys[1]);
+        ::_exit(2);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    const Bytes file = ReadFile(Path());
+    const Bytes journal = ReadFile(journalName);
+    const Bytes note = ReadFile(noteName);
+    ASSERT_GT(note.size(), 45u + 12u);
+    const auto reseal = [](Bytes& bytes) {
+        if (bytes.size() >= 4)
+            Put32(bytes, bytes.size() - 4,
+                  CCCITT32::CalcBlockCRC(bytes.data(), 0, uint32_t(bytes.size() - 4)));
+    };
+    std::mt19937 gen(7);
+    for (int run = 0; run < 32; ++run) {
+        Bytes bad = note;
+        if (run % 4 == 0) {
+            bad.resize(gen() % bad.size());
+        } else if (run % 4 == 1) {
+            Put32(bad, std::array<size_t, 4>{41, 45, 49, 53}[gen() % 4], kWild[gen() % 4]);
+            reseal(bad);
+        } else {
+            for (int i = 0; i < 3; ++i)
+                bad[gen() % bad.size()] ^= uint8_t(1u << (gen() % 8));
+            if (run % 4 == 3)
+                reseal(bad);
+        }
+        WriteFile(journalName, journal);
+        WriteFile(noteName, bad);
+        Exercise(file, run % 2 == 0);
+        if (run % 2 != 0)
+            EXPECT_FALSE(QFile::exists(noteName));
     }
 }

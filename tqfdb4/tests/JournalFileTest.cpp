@@ -166,24 +166,27 @@ TEST_F(CJournalFileTest, ADamagedRecordStopsTheReplayWith10503) {
     EXPECT_EQ(GetRecord(db, K(1, 1)), (Bytes{'X', 'b', 'c', 'd', 'e', 'f'}));
 }
 
-// The journal shared by short operations is written over from its start each time: a
-// shorter operation after a longer one must not bring back the longer one's images, and
-// an invalidated journal replays nothing.
-TEST_F(CJournalFileTest, ASharedJournalReplaysOnlyTheLastOperationsImages) {
+// The journal shared by short operations gathers their images until the database is
+// synced, which cuts it back: the images of an earlier group never come back, and a
+// journal cut back replays nothing.
+TEST_F(CJournalFileTest, ASharedJournalReplaysOnlyTheImagesSinceTheLastSync) {
     const Bytes first(30, 0xAA);
     const Bytes second(4, 0xBB);
     const Bytes third(2, 0xCC);
     {
         CJournalFile journal(nullptr);
-        journal.CreateForOperation(Journal());
-        journal.WriteImages({{10, first.data(), 30}, {50, first.data(), 30}});
-        journal.Invalidate();
+        journal.CreateForGroup(Journal());
+        journal.AppendImages({{10, first.data(), 30}, {50, first.data(), 30}});
+        journal.EndGroup();
+        EXPECT_EQ(ReadFile(Journal()).size(), 263u);
         EXPECT_EQ(ReadFile(Journal())[6], 0);
-        journal.WriteImages({{0, second.data(), 4}});
+        journal.AppendImages({{0, second.data(), 4}});
+        journal.AppendImages({{60, third.data(), 2}});
         journal.Close(false);
     }
     Bytes expected = m_original;
     std::copy(second.begin(), second.end(), expected.begin());
+    std::copy(third.begin(), third.end(), expected.begin() + 60);
     {
         CTQFile db;
         db.Open(Path(), false, false);
@@ -193,12 +196,12 @@ TEST_F(CJournalFileTest, ASharedJournalReplaysOnlyTheLastOperationsImages) {
     EXPECT_EQ(ReadFile(Path()), expected);
     EXPECT_FALSE(QFile::exists(Journal()));
 
-    Bytes left; // what a process stopped after the operation leaves
+    Bytes left; // what a process stopped after the sync leaves
     {
         CJournalFile journal(nullptr);
-        journal.CreateForOperation(Journal());
-        journal.WriteImages({{20, third.data(), 2}});
-        journal.Invalidate();
+        journal.CreateForGroup(Journal());
+        journal.AppendImages({{20, third.data(), 2}});
+        journal.EndGroup();
         left = ReadFile(Journal());
     }
     WriteFile(Journal(), left);
@@ -208,6 +211,40 @@ TEST_F(CJournalFileTest, ASharedJournalReplaysOnlyTheLastOperationsImages) {
     restorer.Restore(Journal(), db);
     db.Close();
     EXPECT_EQ(ReadFile(Path()), expected);
+}
+
+// An append that a power cut tore: its records were written incomplete and sectors of
+// them may read as zeros. The complete records before it are replayed, the rest is left
+// out, and the open succeeds; a record of another magic is still damage.
+TEST_F(CJournalFileTest, AnUnfinishedAppendIsLeftOutOfTheReplay) {
+    struct Case {
+        const char* what;
+        size_t zeroFrom, zeroTo; // bytes of the second record's head that read as zeros
+    };
+    const Case cases[] = {{"written incomplete", 0, 0},
+                          {"head lost", 0, 49},
+                          {"magic half lost", 2, 49},
+                          {"magic lost, rest kept", 0, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(Path(), m_original);
+        Bytes journal = MakeJournal(true, {{5, Bytes{'X'}}, {6, Bytes{'Y'}}, {7, Bytes{'Z'}}});
+        const size_t second = 263 + 49 + 1;
+        for (size_t at : {second, second + 50})
+            journal[at + 16] = 0;
+        std::fill(journal.begin() + ptrdiff_t(second + c.zeroFrom),
+                  journal.begin() + ptrdiff_t(second + c.zeroTo), 0);
+        WriteFile(Journal(), journal);
+        CTQFile db;
+        db.Open(Path(), false, false);
+        CJournalFile restorer(nullptr);
+        EXPECT_NO_THROW(restorer.Restore(Journal(), db));
+        db.Close();
+        EXPECT_FALSE(QFile::exists(Journal()));
+        Bytes expected = m_original;
+        expected[5] = 'X';
+        EXPECT_EQ(ReadFile(Path()), expected);
+    }
 }
 
 namespace {
@@ -258,9 +295,9 @@ void TakeStepSnapshot(uintptr_t) {
 
 // A new key, a replacement, a removal and a removal after a replacement, each stopped
 // after every write: what the journal left at that moment, replayed as its stored layout
-// says, gives back the file as it was before the operation (the unused end of the data
-// area aside, where the new record went), and no record is ever incomplete. The journal
-// shrinks from the replacements to the removals.
+// says, gives back the file as it was at the last sync (the unused end of the data area
+// aside, where the new records went), and no record is ever incomplete. The operations
+// since the sync save every range once, so the replay in file order is the right one.
 TEST_F(CJournalFileTest, EveryJournalOfSetAndRemoveReplaysAsTheLayoutSays) {
     QFile::remove(Path());
     g_steps = {Path(), {}};
@@ -281,10 +318,11 @@ TEST_F(CJournalFileTest, EveryJournalOfSetAndRemoveReplaysAsTheLayoutSays) {
                                     {"removal", true, 3, 0},
                                     {"replacement", false, 4, 900},
                                     {"removal after a replacement", true, 4, 0}};
+    ASSERT_EQ(db.Flush(), 10001u);
+    const Bytes before = ReadFile(Path());
     CQDLBlobDB::SetJournalStepHook(TakeStepSnapshot, 0);
     for (const Operation& op : operations) {
         SCOPED_TRACE(op.what);
-        const Bytes before = ReadFile(Path());
         g_steps.taken.clear();
         const Bytes data = Random(op.size, op.oid + 100);
         ASSERT_EQ(op.remove ? db.Remove(K(1, op.oid))

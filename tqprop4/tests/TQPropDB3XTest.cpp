@@ -276,9 +276,11 @@ TEST_F(CTQPropDB3XTest, RemovingAColumnShiftsTheSlotsUnderABackup) {
     uint32_t count = 1;
     ASSERT_EQ(m_db.GetRecordCount(set, count), 10001u);
     EXPECT_EQ(count, 0u);
-    // No temporary of the removals is left, only the open database's own journal.
+    // No temporary of the removals is left, only the open database's own journal and
+    // the note of its operation under way.
     QStringList files = QDir(m_dir.path()).entryList(QDir::Files);
     files.removeOne(u"props.tqp.jou"_qs);
+    files.removeOne(u"props.tqp.ops"_qs);
     EXPECT_EQ(files, QStringList{u"props.tqp"_qs});
     EXPECT_EQ(m_db.TableRemoveColumn(set, 1), 10020u);
     EXPECT_EQ(m_db.TableRemoveColumn(4242, 1), 10020u);
