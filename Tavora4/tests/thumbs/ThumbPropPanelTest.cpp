@@ -391,3 +391,45 @@ TEST_F(ThumbPropPanelTest, TheEditMenusKeysAreItsAcceleratorTable) {
         table[QKeySequence(accel.key).toString()] = accel.command;
     EXPECT_EQ(named, table);
 }
+
+// The ink of the page: the bounding box of its pixels darker than the paper (a disabled
+// panel draws its text in grey).
+static QRect InkBox(const QImage& image) {
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 224)
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+TEST_F(ThumbPropPanelTest, TheNoInformationTextIsCentredAcrossThePanel) {
+    auto iptc = Make<CThumbPropIPTCEdit>();
+    iptc->SetFiles({m_png}, m_png);
+    const QImage image = iptc->HtmlControl().viewport()->grab().toImage();
+    const QRect ink = InkBox(image);
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_NEAR(ink.center().x(), image.width() / 2, image.width() / 10);
+}
+
+TEST_F(ThumbPropPanelTest, ThePlainTemplatesTabsLineItsValuesUp) {
+    Data().XMPPanelTemplate = u"A:\t{Image.Name}\r\nLonger:\t{Image.Name}"_qs;
+    auto xmp = Make<CThumbPropXMPEdit>();
+    xmp->SetFiles({m_photo}, m_photo);
+    ASSERT_EQ(Shown(*xmp), u"A:\tphoto.jpg\nLonger:\tphoto.jpg"_qs);
+    const QImage image = xmp->HtmlControl().viewport()->grab().toImage();
+    const QRect ink = InkBox(image);
+    ASSERT_FALSE(ink.isEmpty());
+    // Two lines of text, each starting its value at the same tab stop: the rightmost ink
+    // of both lines ends at the same column.
+    const auto lastInk = [&](int top, int bottom) {
+        int last = -1;
+        for (int y = top; y < bottom; ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < 224)
+                    last = std::max(last, x);
+        return last;
+    };
+    const int middle = ink.top() + ink.height() / 2;
+    EXPECT_EQ(lastInk(ink.top(), middle), lastInk(middle, ink.bottom() + 1));
+}
