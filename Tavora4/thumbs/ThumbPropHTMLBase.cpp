@@ -4,11 +4,11 @@
 #include "QDLLogfile.h"
 #include "QhtmWnd.h"
 #include "TQCmdUI.h"
-#include "TQResultCodes.h"
 #include "TQFormat.h"
 #include "TQGUIHTMLRenderer.h"
 #include "TQGUIMessages.h"
 #include "TQMessageBox.h"
+#include "TQResultCodes.h"
 #include "TQStringTable.h"
 #include "TQURI.h"
 #include "TQWinEngine.h"
@@ -41,7 +41,8 @@ constexpr char16_t CategoriesHTML[] = u"Image.CategoriesHTML";
 constexpr char16_t CategoriesHTMLFullName[] = u"Image.CategoriesHTMLFullName";
 constexpr char16_t NoInformationFormat[] =
     u"<html><body><table cellpadding=\"4\" border=\"0\" width=\"100%%\"><tr height=\"%d\"><td "
-    u"align=\"center\" valign=\"middle\">Image has no %s information.</td></tr></table></body></html>";
+    u"align=\"center\" valign=\"middle\">Image has no %s "
+    u"information.</td></tr></table></body></html>";
 // Room the "no information" table leaves below itself.
 constexpr int NoInformationMargin = 12;
 
@@ -106,7 +107,8 @@ QString PickVariable(QWidget* parent) {
 // Keeps a table in the application's parser for one scope.
 class CParserTableScope {
 public:
-    CParserTableScope(CTQVarParser& parser, CTQImgVarTable& table) : m_parser(parser), m_table(table) {
+    CParserTableScope(CTQVarParser& parser, CTQImgVarTable& table)
+        : m_parser(parser), m_table(table) {
         m_parser.AddTable(&m_table);
     }
     ~CParserTableScope() { m_parser.RemoveTable(m_table.GetName()); }
@@ -330,11 +332,13 @@ void CThumbPropHTMLBase::LeaveEditMode() {
 }
 
 bool CThumbPropHTMLBase::OnCmdMsg(uint32_t id, int code, CCmdUI* ui) {
-    if (id == ConfigureCommand && !GetEditMode()) {
-        if (code == CN_UPDATE_COMMAND_UI && ui)
+    if (id == ConfigureCommand) {
+        if (code == CN_UPDATE_COMMAND_UI && ui) {
             ui->Enable(true);
-        else if (code == CN_COMMAND && !ui)
-            SetEditMode(true);
+            ui->SetCheck(GetEditMode() ? 1 : 0);
+        } else if (code == CN_COMMAND && !ui) {
+            SetEditMode(!GetEditMode());
+        }
         return true;
     }
     if (id == CopyCommand && !GetEditMode()) {

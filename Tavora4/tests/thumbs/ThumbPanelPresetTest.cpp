@@ -1,9 +1,9 @@
+#include "thumbs/ThumbPanelPreset.h"
 #include "ByteMutations.h"
 #include "TQCmdUI.h"
 #include "TQFile.h"
 #include "TQProfile.h"
 #include "ThumbPropPanelFixture.h"
-#include "thumbs/ThumbPanelPreset.h"
 #include "thumbs/ThumbPropIPTCEdit.h"
 
 #include <random>
@@ -80,9 +80,13 @@ TEST_F(ThumbPanelPresetTest, PresetsOfOtherToolsOpen) {
         QByteArray bytes;
         QString text;
     } cases[] = {
-        {"\xEF\xBB\xBF<b>Gr\xC3\xBC\xC3\x9F" "e</b>\r\n", u"<b>Gr\u00FC\u00DFe</b>\r\n"_qs},
+        {"\xEF\xBB\xBF<b>Gr\xC3\xBC\xC3\x9F"
+         "e</b>\r\n",
+         u"<b>Gr\u00FC\u00DFe</b>\r\n"_qs},
         // No mark: the ANSI code page, Windows-1252.
-        {"<b>Gr\xFC\xDF" "e \x80</b>\r\n{Image.Name}", u"<b>Gr\u00FC\u00DFe \u20AC</b>\r\n{Image.Name}"_qs},
+        {"<b>Gr\xFC\xDF"
+         "e \x80</b>\r\n{Image.Name}",
+         u"<b>Gr\u00FC\u00DFe \u20AC</b>\r\n{Image.Name}"_qs},
     };
     chosen = Presets() + u"other.ksm"_qs;
     for (const auto& c : cases) {
@@ -123,7 +127,8 @@ TEST_F(ThumbPanelPresetTest, DamagedPresetsMeetAMutationTest) {
     const QByteArray valid[] = {
         Utf16Bytes(String(1500)),
         QByteArray("\xEF\xBB\xBF<b>{Image.Name}</b>\r\n\xE2\x82\xAC"),
-        QByteArray("<b>Gr\xFC\xDF" "e</b>\r\n"),
+        QByteArray("<b>Gr\xFC\xDF"
+                   "e</b>\r\n"),
     };
     const QString path = Presets() + u"damaged.ksm"_qs;
     int read = 0;

@@ -112,9 +112,12 @@ protected:
         EXPECT_EQ(m_iptc.WriteIPTCBlob(path, CIPTC::GetFormatFromFileExt(path)), CIPTC::eOK);
         CTQEXIF exif;
         exif.LoadFile(path);
-        const std::pair<uint32_t, QString> fields[] = {
-            {36867, u"2007:06:15 14:03:09"_qs}, {33434, u"1/125"_qs}, {33437, u"8"_qs},
-            {34855, u"200"_qs},                {37386, u"50"_qs},    {271, u"Kestrel"_qs}};
+        const std::pair<uint32_t, QString> fields[] = {{36867, u"2007:06:15 14:03:09"_qs},
+                                                       {33434, u"1/125"_qs},
+                                                       {33437, u"8"_qs},
+                                                       {34855, u"200"_qs},
+                                                       {37386, u"50"_qs},
+                                                       {271, u"Kestrel"_qs}};
         for (const auto& [tag, text] : fields) {
             CTQEXIF::SField field;
             if (!exif.GetField(tag, field))
@@ -155,8 +158,7 @@ protected:
     }
 
     // The panel made, attached and shown in the frame.
-    template <class Panel, class... Args>
-    std::unique_ptr<Panel> Make(Args... args) {
+    template <class Panel, class... Args> std::unique_ptr<Panel> Make(Args... args) {
         auto panel = std::make_unique<Panel>(args...);
         EXPECT_TRUE(panel->Create(WS_CHILD | WS_VISIBLE, CRect{0, 0, 400, 300}, &m_frame, 5000));
         panel->AttachEngine(&m_engine, m_document.get());

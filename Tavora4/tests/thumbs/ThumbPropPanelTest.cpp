@@ -1,6 +1,6 @@
-#include "ThumbPropPanelFixture.h"
 #include "TQCmdUI.h"
 #include "TQProfile.h"
+#include "ThumbPropPanelFixture.h"
 #include "foundation/TQResources.h"
 #include "res/Tavora4Menus.h"
 #include "thumbs/ThumbPropEXIFEdit.h"
@@ -32,8 +32,7 @@ void Command(CThumbPropHTMLBase& panel, uint32_t id) {
 }
 
 // A panel whose context menu records its items and picks nothing.
-template <class Panel>
-class MenuPanel : public Panel {
+template <class Panel> class MenuPanel : public Panel {
 public:
     using Panel::Panel;
 
@@ -74,7 +73,8 @@ TEST_F(ThumbPropPanelTest, AFileWithoutIPTCSupportSaysSoUntilTheNextRefresh) {
     auto iptc = Make<CThumbPropIPTCEdit>();
     iptc->SetFiles({m_png}, m_png);
     EXPECT_EQ(Shown(*iptc).trimmed(), u"Image has no IPTC information."_qs);
-    EXPECT_TRUE(iptc->GetText().contains(u"<tr height=\"288\">"_qs)) << (iptc->GetText()).toStdString();
+    EXPECT_TRUE(iptc->GetText().contains(u"<tr height=\"288\">"_qs))
+        << (iptc->GetText()).toStdString();
     EXPECT_FALSE(iptc->isEnabled());
     EXPECT_FALSE(iptc->HasData());
     EXPECT_TRUE(iptc->IsPending());
@@ -203,7 +203,8 @@ TEST_F(ThumbPropPanelTest, CopyInViewModeTakesTheShownPage) {
 TEST_F(ThumbPropPanelTest, TheContextMenusOfBothModes) {
     auto iptc = Make<MenuPanel<CThumbPropIPTCEdit>>();
     iptc->SetFiles({m_photo}, m_photo);
-    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(10, 10), iptc->mapToGlobal(QPoint(10, 10)));
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(10, 10),
+                            iptc->mapToGlobal(QPoint(10, 10)));
     QCoreApplication::sendEvent(iptc.get(), &click);
     EXPECT_EQ(iptc->items, (QStringList{u"&Copy\tCtrl+C"_qs, u"-"_qs, u"C&onfigure"_qs}));
     EXPECT_EQ(iptc->enabled, (std::vector<bool>{true, true}));
@@ -215,6 +216,10 @@ TEST_F(ThumbPropPanelTest, TheContextMenusOfBothModes) {
     EXPECT_EQ(iptc->items[2], u"C&opy\tCtrl+C"_qs);
     EXPECT_EQ(iptc->items[6], u"-"_qs);
     EXPECT_EQ(iptc->items.back(), u"Insert Va&riable\nCtrl+R"_qs);
+    // Configure again leaves edit mode.
+    Command(*iptc, ConfigureCommand);
+    EXPECT_FALSE(iptc->GetEditMode());
+    EXPECT_TRUE(Shown(*iptc).contains(u"Tom & Jerry"_qs));
 }
 
 TEST_F(ThumbPropPanelTest, CustomizeStartsWithTheStoredTemplateOrADefault) {
@@ -226,7 +231,8 @@ TEST_F(ThumbPropPanelTest, CustomizeStartsWithTheStoredTemplateOrADefault) {
         QString presetFile;
         QString editor;
     } cases[] = {
-        {u"<b>{Image.IPTC.Headline}</b>"_qs, u"<i>preset</i>"_qs, u"<b>{Image.IPTC.Headline}</b>"_qs},
+        {u"<b>{Image.IPTC.Headline}</b>"_qs, u"<i>preset</i>"_qs,
+         u"<b>{Image.IPTC.Headline}</b>"_qs},
         {QString(), u"<i>preset</i>\r\n"_qs, u"<i>preset</i>\r\n"_qs},
         {QString(), QString(), String(1500)},
     };
@@ -384,7 +390,8 @@ TEST_F(ThumbPropPanelTest, TheEditMenusKeysAreItsAcceleratorTable) {
         const qsizetype tab = std::max(text.indexOf(u'\t'), text.indexOf(u'\n'));
         // "Crl+V" is the item's own spelling of Ctrl+V.
         if (tab > 0)
-            named[text.mid(tab + 1).replace(u"Crl+"_qs, u"Ctrl+"_qs)] = CTQResources::CommandOf(action);
+            named[text.mid(tab + 1).replace(u"Crl+"_qs, u"Ctrl+"_qs)] =
+                CTQResources::CommandOf(action);
     }
     std::map<QString, uint32_t> table;
     for (const auto& accel : ThumbPropHTMLResources::EditAccelerators())
