@@ -110,6 +110,14 @@ TEST_F(ThumbPanelPresetTest, TheDialogsStartInThePresetsFolderThenInTheLastOne) 
     EXPECT_EQ(CTQProfile::GetString(u"Settings\\HTMLEdit"_qs, u"LastDir"_qs), elsewhere + u'/');
 }
 
+TEST_F(ThumbPanelPresetTest, AFailedSaveIsLoggedAsAnError) {
+    chosen = m_dir.Path(u"no/such/folder/mine.ksm");
+    EXPECT_FALSE(m_log.HadErrors());
+    Command(SaveFileCommand);
+    EXPECT_TRUE(m_log.HadErrors());
+    EXPECT_FALSE(QFile::exists(chosen));
+}
+
 TEST_F(ThumbPanelPresetTest, OpeningAPresetAndSayingNoKeepsTheStoredTemplate) {
     const QString stored = Data().IPTCPanelTemplate;
     chosen = Presets() + u"other.ksm"_qs;

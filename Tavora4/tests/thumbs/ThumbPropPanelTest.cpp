@@ -20,6 +20,7 @@
 #include <QTextCursor>
 #include <algorithm>
 #include <map>
+#include <stdexcept>
 
 namespace {
 
@@ -49,6 +50,13 @@ public:
 
     QStringList items;
     std::vector<bool> enabled;
+};
+
+// A document whose IPTC record cannot be had.
+class ThrowingDocument : public ImgVarDocument {
+public:
+    using ImgVarDocument::ImgVarDocument;
+    CIPTC* GetIPTC() override { throw std::runtime_error("no IPTC record"); }
 };
 
 } // namespace
@@ -304,14 +312,20 @@ TEST_F(ThumbPropPanelTest, LeavingWithoutChangesAsksOnlyForAnEmptyStoredTemplate
 }
 
 TEST_F(ThumbPropPanelTest, EditModeOutlivesFileChanges) {
-    auto user = Make<CThumbPropUser>(2);
     Data().PanelTemplates[2] = u"<b>{Image.Name}</b>"_qs;
-    user->SetFiles({m_photo}, m_photo);
-    user->SetEditMode(true);
-    user->Editor()->setPlainText(u"<i>draft</i>"_qs);
-    user->SetFiles({m_png}, m_png);
-    EXPECT_EQ(user->GetText(), u"<i>draft</i>"_qs);
-    EXPECT_TRUE(user->GetEditMode());
+    auto user = Make<CThumbPropUser>(2);
+    auto iptc = Make<CThumbPropIPTCEdit>();
+    for (CThumbPropHTMLBase* panel : {static_cast<CThumbPropHTMLBase*>(user.get()),
+                                      static_cast<CThumbPropHTMLBase*>(iptc.get())}) {
+        panel->SetFiles({m_photo}, m_photo);
+        panel->SetEditMode(true);
+        panel->Editor()->setPlainText(u"<i>draft</i>"_qs);
+        // Neither the "no information" text nor an empty page replaces the draft.
+        panel->SetFiles({m_png}, m_png);
+        panel->SetFiles({}, 0);
+        EXPECT_EQ(panel->GetText(), u"<i>draft</i>"_qs);
+        EXPECT_TRUE(panel->GetEditMode());
+    }
 }
 
 TEST_F(ThumbPropPanelTest, InsertVariableTakesThePickedName) {
@@ -439,4 +453,16 @@ TEST_F(ThumbPropPanelTest, ThePlainTemplatesTabsLineItsValuesUp) {
     };
     const int middle = ink.top() + ink.height() / 2;
     EXPECT_EQ(lastInk(ink.top(), middle), lastInk(middle, ink.bottom() + 1));
+}
+
+TEST_F(ThumbPropPanelTest, AnExceptionInARefreshIsLoggedAndBlanksThePanel) {
+    auto iptc = Make<CThumbPropIPTCEdit>();
+    iptc->SetFiles({m_photo}, m_photo);
+    ASSERT_TRUE(Shown(*iptc).contains(u"Tom & Jerry"_qs));
+    ThrowingDocument throwing(&m_engine, &m_iptc);
+    iptc->AttachEngine(&m_engine, &throwing);
+    iptc->SetFiles({m_photo}, m_photo);
+    EXPECT_EQ(Shown(*iptc), QString());
+    EXPECT_TRUE(EngineLogText().contains(u"no IPTC record"_qs)) << EngineLogText().toStdString();
+    EXPECT_TRUE(m_env.Boxes().empty());
 }
