@@ -5,6 +5,8 @@
 #include "shell/Settings.h"
 #include "shell/TavoraApp.h"
 
+#include <QFileInfo>
+
 QString CThumbPanelPreset::PresetFolder() {
     const CTavoraApp* app = TavoraApp();
     const CSettings* settings = app ? app->GetSettings() : nullptr;
@@ -16,6 +18,10 @@ QString CThumbPanelPreset::PresetFolder() {
 }
 
 bool CThumbPanelPreset::Read(const QString& path, QString& text) {
+    if (QFileInfo(path).size() > MaxFileSize) {
+        text.clear();
+        return false;
+    }
     return CTQFile::ReadTextFile(path, text);
 }
 

@@ -17,7 +17,12 @@ public:
 
     // The presets folder of the settings record, with a trailing "/"; empty without one.
     static QString PresetFolder();
-    // The whole template of the file; false (and an empty text) when it cannot be read.
+    // The largest preset read: twice what a template may expand to, the mark aside. A
+    // larger file is no template, and is refused before it is read into memory.
+    static constexpr qint64 MaxFileSize = 32 * 1024 * 1024;
+
+    // The whole template of the file; false (and an empty text) when it cannot be read
+    // or is larger than MaxFileSize.
     static bool Read(const QString& path, QString& text);
     // The default preset of that name in the presets folder.
     static bool ReadDefault(const QString& fileName, QString& text);

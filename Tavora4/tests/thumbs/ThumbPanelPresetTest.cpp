@@ -167,6 +167,13 @@ TEST_F(ThumbPanelPresetTest, DamagedPresetsMeetAMutationTest) {
     QString text;
     EXPECT_TRUE(CThumbPanelPreset::Read(path, text));
     EXPECT_LE(text.size(), wild.size());
+    // A file far larger than any template is refused before it is read.
+    QFile huge(path);
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(huge.resize(CThumbPanelPreset::MaxFileSize + 1));
+    huge.close();
+    EXPECT_FALSE(CThumbPanelPreset::Read(path, text));
+    EXPECT_EQ(text, QString());
     // A preset that cannot be read leaves the editor as it was.
     m_panel->Editor()->setPlainText(u"kept"_qs);
     chosen = Presets() + u"missing.ksm"_qs;
