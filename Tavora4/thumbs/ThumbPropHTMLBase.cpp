@@ -263,15 +263,15 @@ void CThumbPropHTMLBase::SetFilesWithFormatCheck(const std::vector<uint32_t>& fi
                                                  bool (*supported)(const QString& path),
                                                  const QString& kind) {
     CThumbPropHTMLBase::SetFiles(files, focused);
-    if (files.size() == 1) {
-        const QString path = GetFilePath(m_shown);
-        if (!path.isEmpty()) {
-            m_hasData = supported(path);
-            setEnabled(m_hasData);
-            if (!m_hasData)
-                ShowNoInformation(kind);
-        }
+    const QString path = files.size() == 1 ? GetFilePath(m_shown) : QString();
+    if (!path.isEmpty()) {
+        m_hasData = supported(path);
+        if (!m_hasData)
+            ShowNoInformation(kind);
     }
+    // Without a check, the last file's verdict does not stand: a window it disabled
+    // would never refresh again. The refresh sets the real state.
+    setEnabled(m_hasData);
     if (IsShowing()) {
         m_pending = false;
         Refresh();

@@ -466,3 +466,14 @@ TEST_F(ThumbPropPanelTest, AnExceptionInARefreshIsLoggedAndBlanksThePanel) {
     EXPECT_TRUE(EngineLogText().contains(u"no IPTC record"_qs)) << EngineLogText().toStdString();
     EXPECT_TRUE(m_env.Boxes().empty());
 }
+
+// The verdict on one file's format does not outlive it: several files are refreshed.
+TEST_F(ThumbPropPanelTest, SeveralFilesAfterAnUnsupportedOneShowTheFocusedFile) {
+    auto iptc = Make<CThumbPropIPTCEdit>();
+    iptc->SetFiles({m_png}, m_png);
+    ASSERT_FALSE(iptc->isEnabled());
+    iptc->SetFiles({m_png, m_photo}, m_photo);
+    EXPECT_TRUE(Shown(*iptc).contains(u"Tom & Jerry"_qs)) << Shown(*iptc).toStdString();
+    EXPECT_TRUE(iptc->isEnabled());
+    EXPECT_FALSE(iptc->IsPending());
+}
