@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPlainTextEdit>
+#include <QString>
 #include <cstdint>
 #include <functional>
 
@@ -14,6 +15,9 @@ public:
     explicit CHTMLEdit(QWidget* parent);
 
     void SetFocusHandler(std::function<void(int code)> handler) { m_focus = std::move(handler); }
+    // The source as the user wrote it: every line ends in "\r\n", the line end of the
+    // templates and files it edits (the document keeps lines, not their ends).
+    QString Text() const;
 
 protected:
     void focusInEvent(QFocusEvent* event) override;

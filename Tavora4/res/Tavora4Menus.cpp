@@ -12,12 +12,20 @@ struct SItem {
     uint32_t command;
 };
 
+// An item without a command is a separator.
+constexpr SItem Separator = {nullptr, 0};
+
 CTQResources::MenuMaker Popup(std::initializer_list<SItem> items) {
     const std::vector<SItem> kept(items);
     return [kept] {
         auto menu = std::make_unique<QMenu>();
-        for (const SItem& item : kept)
-            menu->addAction(QString::fromUtf16(item.text))->setProperty("TQCtrlId", item.command);
+        for (const SItem& item : kept) {
+            if (item.command == 0)
+                menu->addSeparator();
+            else
+                menu->addAction(QString::fromUtf16(item.text))
+                    ->setProperty("TQCtrlId", item.command);
+        }
         return menu;
     };
 }
@@ -28,6 +36,30 @@ void Tavora4Menus::Register() {
     static const bool registered = [] {
         CTQResources::RegisterMenu(ImagePaneMenu,
                                    Popup({{u"&Copy", CopyCommand}, {u"Copy &Name", CopyNameCommand}}));
+        CTQResources::RegisterMenu(
+            PropPanelViewMenu,
+            Popup({{u"&Copy\tCtrl+C", CopyCommand}, Separator, {u"C&onfigure", 35400}}));
+        CTQResources::RegisterMenu(PropPanelEditMenu,
+                                   Popup({{u"O&pen File\tCtrl+O", 57601},
+                                          {u"Sa&ve File\tCtrl+S", 57603},
+                                          {u"C&opy\tCtrl+C", CopyCommand},
+                                          {u"Cu&t\tCtrl+X", 57635},
+                                          {u"&Paste\tCrl+V", 57637},
+                                          {u"&Undo\tCtrl+Z", 57643},
+                                          Separator,
+                                          {u"&Bold\tCtrl+B", 41004},
+                                          {u"&Italic\tCtrl+I", 41005},
+                                          {u"Select &Font", 41006},
+                                          {u"Select Col&or\tCtrl+L", 41007},
+                                          Separator,
+                                          {u"Insert Bod&y", 41008},
+                                          {u"Insert &Table", 41001},
+                                          {u"Insert &Row", 41002},
+                                          {u"Insert Colum&n", 41003},
+                                          {u"Insert &Hyperlink", 41009},
+                                          {u"Insert I&mage", 41010},
+                                          {u"Insert Spacer", 41012},
+                                          {u"Insert Va&riable\nCtrl+R", 41011}}));
         return true;
     }();
     (void)registered;

@@ -11,5 +11,10 @@ constexpr uint32_t ImagePaneMenu = 711;
 constexpr uint32_t CopyCommand = 57634;
 constexpr uint32_t CopyNameCommand = 32955;
 
+// The HTML property panels' menus: "&Copy" and "C&onfigure" in view mode, the editor's file,
+// clipboard and HTML commands in edit mode.
+constexpr uint32_t PropPanelViewMenu = 12007;
+constexpr uint32_t PropPanelEditMenu = 12005;
+
 void Register();
 } // namespace Tavora4Menus

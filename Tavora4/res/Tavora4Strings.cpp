@@ -150,6 +150,7 @@ void RegisterTavora4Strings() {
                 u"\n\nPlease go to the 'Options' menu and choose 'Preferences'.\nSwitch to the "
                 u"'General' tab and make sure that all folders configured there are valid and point "
                 u"to the correct locations below the Tavora installation folder."},
+        {13971, u"Do you want to save your changes?"},
         {15001, u"Do you want to check for an update of Tavora now?\n\nTavora will connect to "
                 u"www.kestrane.com and retrieve a single HTML page. No private data about you or "
                 u"your computer is transmitted."},

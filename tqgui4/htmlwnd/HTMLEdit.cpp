@@ -18,6 +18,10 @@ CHTMLEdit::CHTMLEdit(QWidget* parent) : QPlainTextEdit(parent) {
     SetTabStop();
 }
 
+QString CHTMLEdit::Text() const {
+    return toPlainText().replace(QChar(u'\n'), QStringLiteral("\r\n"));
+}
+
 void CHTMLEdit::SetTabStop() {
     setTabStopDistance(fontMetrics().averageCharWidth() * kTabStopCharacters);
 }

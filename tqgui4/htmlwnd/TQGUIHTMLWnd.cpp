@@ -102,7 +102,7 @@ void CTQGUIHTMLWnd::SetEditMode(bool on) {
         if (on)
             m_editor->setPlainText(m_control->WindowText());
         else
-            m_control->SetWindowText(m_editor->toPlainText());
+            m_control->SetWindowText(m_editor->Text());
         m_editMode = on;
     });
     update();
@@ -138,7 +138,7 @@ void CTQGUIHTMLWnd::LoadFile(const QString& path, bool keepScroll) {
 }
 
 QString CTQGUIHTMLWnd::GetText() const {
-    return m_editMode && m_editor ? m_editor->toPlainText() : m_control->WindowText();
+    return m_editMode && m_editor ? m_editor->Text() : m_control->WindowText();
 }
 
 intptr_t CTQGUIHTMLWnd::SendNotifierMessage(EMsg code, SMsg* record) {

@@ -263,7 +263,7 @@ void CTQGUIHTMLWnd::OnFileSave() {
             return;
         RememberFolder(path);
         // A refused write is an error like any other, not a silent success.
-        if (!CTQFile::WriteTextFile(path, m_editor->toPlainText(), CTQFile::eEncodingUTF16LE))
+        if (!CTQFile::WriteTextFile(path, m_editor->Text(), CTQFile::eEncodingUTF16LE))
             LogError(QStringLiteral("The HTML source could not be saved to '%1'").arg(path),
                      __LINE__);
     });

@@ -423,6 +423,22 @@ TEST_F(HTMLWndTest, OpenAndSaveGoThroughTheDialogAndRememberTheFolder) {
     EXPECT_EQ(wnd.HtmlControl().WindowText(), QString());
 }
 
+TEST_F(HTMLWndTest, TheSourceKeepsItsLineEndsThroughSaveOpenAndViewMode) {
+    Create();
+    const QString source = u"<p>a</p>\r\n\r\n<p>b</p>\r\n"_qs;
+    Edit(source, 0, 0);
+    EXPECT_EQ(wnd.GetText(), source);
+    chosen = folder.Path(u"lines.html");
+    Command(57603);
+    EXPECT_EQ(ReadFile(chosen).mid(2),
+              QByteArray(reinterpret_cast<const char*>(source.utf16()), source.size() * 2));
+    wnd.Editor()->clear();
+    Command(57601);
+    EXPECT_EQ(wnd.GetText(), source);
+    wnd.SetEditMode(false);
+    EXPECT_EQ(wnd.GetText(), source);
+}
+
 TEST_F(HTMLWndTest, ARefusedSaveIsLogged) {
     Create();
     Edit(u"x"_qs, 0, 0);
