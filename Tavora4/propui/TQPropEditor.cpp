@@ -9,7 +9,7 @@
 #include "propui/PropWndDateTime.h"
 #include "propui/PropWndEdit.h"
 #include "propui/PropWndRefCombo.h"
-#include "propui/ThumbFrameHost.h"
+#include "thumbs/ThumbFrameHost.h"
 #include "shell/TavoraApp.h"
 
 #include <QApplication>
@@ -401,13 +401,6 @@ void CTQPropEditor::LogException(const char* what, int line) const {
         log->AddError(10002, line, u"TQPropEditor");
 }
 
-CThumbFrameHost* CTQPropEditor::FrameHost() const {
-    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
-        if (auto* host = dynamic_cast<CThumbFrameHost*>(w))
-            return host;
-    return nullptr;
-}
-
 bool CTQPropEditor::OnCmdMsg(uint32_t id, int code, CCmdUI* ui) {
     return m_edit && m_edit->hasFocus() && m_edit->OnCmdMsg(id, code, ui);
 }
@@ -415,7 +408,7 @@ bool CTQPropEditor::OnCmdMsg(uint32_t id, int code, CCmdUI* ui) {
 void CTQPropEditor::focusInEvent(QFocusEvent* event) {
     QAbstractScrollArea::focusInEvent(event);
     if (m_frameAccelerators)
-        if (CThumbFrameHost* host = FrameHost())
+        if (CThumbFrameHost* host = CThumbFrameHost::Find(this))
             host->SetAccelTable(FrameAccelTableId);
 }
 
@@ -423,7 +416,7 @@ void CTQPropEditor::focusOutEvent(QFocusEvent* event) {
     ReleaseButton();
     QAbstractScrollArea::focusOutEvent(event);
     if (m_frameAccelerators)
-        if (CThumbFrameHost* host = FrameHost())
+        if (CThumbFrameHost* host = CThumbFrameHost::Find(this))
             host->ClearAccelTable();
 }
 

@@ -22,7 +22,6 @@ class CPropWndCombo;
 class CPropWndDateTime;
 class CPropWndEdit;
 class CPropWndRefCombo;
-class CThumbFrameHost;
 class CTQPropDB;
 class CTQWinEngine;
 class KSWindowMessageEvent;
@@ -174,7 +173,6 @@ private:
     void ChooseLinkFile(int index);
     void CopyFromRecord(int index);
     void LogException(const char* what, int line) const;
-    CThumbFrameHost* FrameHost() const;
 
     CTQWinEngine* m_engine = nullptr;
     bool m_frameAccelerators = false;

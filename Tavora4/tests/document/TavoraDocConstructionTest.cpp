@@ -29,8 +29,9 @@ TEST_F(TavoraDocConstructionTest, ItsSupportObjectsFollowTheProfileAndTheSetting
         CTavoraDoc document;
         EXPECT_EQ(m_env.CountInLog(QString::fromUtf16(c.twainLine)), before + 1);
         EXPECT_EQ(CTQProfile::GetInt(u"Settings"_qs, u"EnableTwain"_qs, -1), c.twain);
-        // The program folder of the tests holds no IPTC descriptors: the object stays.
+        // The build puts the IPTC descriptors beside the program, and so beside the tests.
         ASSERT_NE(document.GetIPTC(), nullptr);
+        EXPECT_TRUE(document.GetIPTC()->IsInitialized());
         ASSERT_NE(document.GetXMP(), nullptr);
         EXPECT_EQ(document.GetXMP()->WriteMode, c.mode);
         EXPECT_EQ(document.GetXMP()->IPTC, document.GetIPTC());
@@ -39,7 +40,7 @@ TEST_F(TavoraDocConstructionTest, ItsSupportObjectsFollowTheProfileAndTheSetting
         EXPECT_EQ(document.GetWinEngine(), &document.m_WinEngine);
         EXPECT_EQ(document.GetOneClickStore(), document.m_WinEngine.GetOCC());
     }
-    EXPECT_EQ(m_env.CountInLog(u"Failed to initialize IPTC support 13"_qs), 2);
+    EXPECT_EQ(m_env.CountInLog(u"Failed to initialize IPTC support"_qs), 0);
     EXPECT_EQ(m_env.CountInLog(u"Appfolder: "_qs + CTavoraApp::GetAppFolder() + u", Personal Folder: "_qs +
                                CTavoraApp::GetAppDataFolder()),
               2);

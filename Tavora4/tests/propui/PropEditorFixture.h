@@ -9,7 +9,7 @@
 #include "UserLocaleGuard.h"
 #include "propui/PropWndEdit.h"
 #include "propui/TQPropEditor.h"
-#include "propui/ThumbFrameHost.h"
+#include "thumbs/ThumbFrameHost.h"
 
 #include <QString>
 #include <gtest/gtest.h>
