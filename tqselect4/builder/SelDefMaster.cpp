@@ -38,7 +38,7 @@ CSelDefMaster::~CSelDefMaster() {
 
 bool CSelDefMaster::Create() {
     m_tracker.OnDragged = [this](int offset) {
-        m_splitter += offset;
+        m_splitter = std::max(0, m_splitter + offset);
         RecalcLayout();
     };
     m_tracker.OnDoubleClicked = [this] { FitSplitter(DefaultTreeWidth); };
@@ -378,7 +378,8 @@ void CSelDefMaster::InitPlugIns(bool force) {
 void CSelDefMaster::RecalcLayout() {
     const int w = width();
     const int h = height();
-    if (m_splitter <= 0)
+    // Only a split never placed starts in the middle; a bar dragged to the left edge stays.
+    if (m_splitter < 0)
         m_splitter = w / 2;
     const int s = m_splitter;
     const int right = s + CSDTrackBar::Width;
