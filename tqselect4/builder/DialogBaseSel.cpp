@@ -7,6 +7,7 @@
 #include "WidgetCmdUI.h"
 
 #include <QApplication>
+#include <QChildEvent>
 #include <QKeyEvent>
 #include <QTimer>
 
@@ -31,11 +32,15 @@ bool IsInputEvent(QEvent::Type type) {
 CDialogBaseSel::CDialogBaseSel(uint32_t templateId, QWidget* parent)
     : QWidget(parent), m_templateId(templateId) {
     setWindowFlags(Qt::Widget | Qt::FramelessWindowHint);
-    qApp->installEventFilter(this);
+    installEventFilter(this);
 }
 
-CDialogBaseSel::~CDialogBaseSel() {
-    qApp->removeEventFilter(this);
+CDialogBaseSel::~CDialogBaseSel() = default;
+
+void CDialogBaseSel::Watch(QObject* object) {
+    object->installEventFilter(this);
+    for (QObject* child : object->children())
+        Watch(child);
 }
 
 void CDialogBaseSel::OnInitDialog() {
@@ -74,11 +79,16 @@ bool CDialogBaseSel::event(QEvent* event) {
 }
 
 bool CDialogBaseSel::eventFilter(QObject* watched, QEvent* event) {
+    // The page and every descendant are watched, also those added later.
+    if (event->type() == QEvent::ChildAdded) {
+        Watch(static_cast<QChildEvent*>(event)->child());
+        return false;
+    }
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget || (widget != this && !isAncestorOf(widget)) || !IsInputEvent(event->type()))
         return false;
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
-        OnHelp();
+        OnHelp(widget);
         return true;
     }
     // The update runs once the control has handled the event, so that a click shows what
@@ -93,10 +103,8 @@ bool CDialogBaseSel::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
-void CDialogBaseSel::OnHelp() {
-    const QWidget* focus = QApplication::focusWidget();
-    const uint32_t context =
-        focus && isAncestorOf(focus) ? focus->property(CDialogBase::HelpIdProperty).toUInt() : 0;
+void CDialogBaseSel::OnHelp(const QWidget* over) {
+    const uint32_t context = over->property(CDialogBase::HelpIdProperty).toUInt();
     if (context)
         CDialogBase::CallHelpHook(context, CDialogBase::HelpContextPopup);
     else

@@ -37,7 +37,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void OnHelp();
+    // Filters the events of object and its descendants.
+    void Watch(QObject* object);
+    // The help of the control the key went to, else of the page.
+    void OnHelp(const QWidget* over);
 
     uint32_t m_templateId;
     bool m_updateQueued = false;

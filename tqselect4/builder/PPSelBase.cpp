@@ -14,7 +14,10 @@ CPPSelBase::CPPSelBase(uint32_t templateId, QWidget* parent) : CDialogBaseSel(te
     setFocusPolicy(Qt::ClickFocus);
 }
 
-CPPSelBase::~CPPSelBase() = default;
+CPPSelBase::~CPPSelBase() {
+    if (auto* container = dynamic_cast<CSelDefContainer*>(parentWidget()))
+        container->PageDestroyed(this);
+}
 
 QString CPPSelBase::GetTitle() const {
     return QStringLiteral("TQSelBase");

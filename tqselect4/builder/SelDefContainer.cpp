@@ -52,6 +52,14 @@ void CSelDefContainer::DropPage() {
     update();
 }
 
+void CSelDefContainer::PageDestroyed(CPPSelBase* page) {
+    if (m_current.data() != page)
+        return;
+    page->removeEventFilter(this);
+    m_current = nullptr;
+    m_dragging = false;
+}
+
 void CSelDefContainer::EnablePage(bool enable) {
     setEnabled(enable);
     if (CPPSelBase* page = m_current) {

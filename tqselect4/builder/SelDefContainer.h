@@ -24,6 +24,8 @@ public:
     bool ShowPage(CPPSelBase* page);
     // Lets go of the shown page without asking it.
     void DropPage();
+    // A page going away is let go of before it stops being a page.
+    void PageDestroyed(CPPSelBase* page);
     CPPSelBase* CurrentPage() const { return m_current; }
     // Switches the container, the shown page and its criterion on or off.
     void EnablePage(bool enable);

@@ -87,6 +87,10 @@ public:
         m_record.Store(file);
     }
 
+    void SetKeyAndTitle(QString key, QString title) {
+        m_key = std::move(key);
+        m_title = std::move(title);
+    }
     QLineEdit& Edit(uint32_t id) { return m_edits.at(size_t(id - LowerId)); }
     SSelCoreData& Common() { return m_common; }
     STestSelRecord& Record() { return m_record; }
