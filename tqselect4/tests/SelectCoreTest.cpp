@@ -183,22 +183,42 @@ TEST_F(SelectCoreTest, ResizingKeepsTheButtonsAtTheRightEdgeAndTheMasterFillingT
     });
 }
 
-TEST_F(SelectCoreTest, ThePlacementIsWrittenOnCloseAndRestoredOnTheSameScreen) {
-    CTQSelector selector;
-    QString start;
-    Run(selector, start, false, [&](CDlgSelBuilder& dialog) {
-        dialog.setGeometry(120, 130, 820, 610);
-        QApplication::processEvents();
-        End(dialog, EEnd::Cancel);
-    });
+TEST_F(SelectCoreTest, ThePlacementIsWrittenOnCloseAndRestoredOnlyOnTheSameScreenAndFont) {
     const QString section = QString::fromLatin1(CDlgSelBuilder::PlacementSection);
-    EXPECT_NE(CTQProfile::GetInt(section, u"wp.showCmd"_qs, -1), -1);
-    QSize reopened;
-    Run(selector, start, false, [&](CDlgSelBuilder& dialog) {
-        reopened = dialog.size();
-        End(dialog, EEnd::Cancel);
-    });
-    EXPECT_EQ(reopened, QSize(820, 610));
+    struct SCase {
+        const char* name;
+        const char16_t* changedKey;
+        bool restored;
+    };
+    for (const SCase& c : {SCase{"same screen and font", nullptr, true}, SCase{"other screen width", u"wp.hres", false},
+                           SCase{"other font height", u"wp.th", false}}) {
+        SCOPED_TRACE(c.name);
+        CTQSelector selector;
+        QString start;
+        QSize template_;
+        Run(selector, start, false, [&](CDlgSelBuilder& dialog) {
+            template_ = dialog.size();
+            dialog.setGeometry(120, 130, 820, 610);
+            QApplication::processEvents();
+            End(dialog, EEnd::Cancel);
+        });
+        // The normal rectangle as the "wp." values of the section.
+        EXPECT_EQ(CTQProfile::GetInt(section, u"wp.showCmd"_qs, -1), 1);
+        EXPECT_GE(CTQProfile::GetInt(section, u"wp.right"_qs, -1) - CTQProfile::GetInt(section, u"wp.left"_qs, -1), 820);
+        EXPECT_GE(CTQProfile::GetInt(section, u"wp.bottom"_qs, -1) - CTQProfile::GetInt(section, u"wp.top"_qs, -1), 610);
+        EXPECT_EQ(CTQProfile::GetInt(section, u"wp.iszoomed"_qs, -1), 0);
+        if (c.changedKey) {
+            const QString key = QString::fromUtf16(c.changedKey);
+            CTQProfile::WriteInt(section, key, CTQProfile::GetInt(section, key, 0) + 7);
+        }
+        QSize reopened;
+        Run(selector, start, false, [&](CDlgSelBuilder& dialog) {
+            reopened = dialog.size();
+            End(dialog, EEnd::Cancel);
+        });
+        EXPECT_EQ(reopened, c.restored ? QSize(820, 610) : template_);
+        CTQProfile::Remove(section, u"wp.showCmd"_qs);
+    }
 }
 
 TEST_F(SelectCoreTest, HelpButtonAndF1AskForTheBuildersTemplate) {
