@@ -70,7 +70,19 @@ bool CDialogBaseSel::OnCmdMsg(uint32_t, int, CCmdUI*) {
 }
 
 void CDialogBaseSel::UpdateControls() {
+    // A hidden page is brought up to date when it shows; a load touches hundreds of them.
+    if (!isVisible()) {
+        m_updateOnShow = true;
+        return;
+    }
+    m_updateOnShow = false;
     CWidgetCmdUI::UpdateDialogControls(this, this, false);
+}
+
+void CDialogBaseSel::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_updateOnShow)
+        UpdateControls();
 }
 
 bool CDialogBaseSel::event(QEvent* event) {

@@ -34,6 +34,7 @@ protected:
     void UpdateControls();
 
     bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -44,4 +45,5 @@ private:
 
     uint32_t m_templateId;
     bool m_updateQueued = false;
+    bool m_updateOnShow = false;
 };
