@@ -238,3 +238,32 @@ TEST_F(SelectCoreTest, HelpButtonAndF1AskForTheBuildersTemplate) {
     EXPECT_EQ(asked[0], expected);
     EXPECT_EQ(asked[1], expected);
 }
+
+TEST_F(SelectCoreTest, AnExceptionInsideTheBuilderBecomesItsCodeAndIsLogged) {
+    struct SCase {
+        const char* name;
+        std::function<void()> raise;
+        uint32_t code;
+    };
+    const std::vector<SCase> cases{
+        {"system exception", [] { TQ_THROW(12346, 0); }, 12346},
+        {"memory", [] { throw std::bad_alloc(); }, TQErr::Framework},
+        {"anything else", [] { throw 7; }, TQErr::Unknown},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CSelPageTable::SetMaker(FileSize, [raise = c.raise](QWidget*) -> std::unique_ptr<CPPSelBase> {
+            raise();
+            return nullptr;
+        });
+        CTQSelector selector;
+        selector.SetFeature(Categories, Feature(true, {}));
+        const CTQSelector before = selector;
+        QString start = u"in"_qs;
+        CTQSelectCore core(&m_engine);
+        EXPECT_EQ(core.RunSelectionBuilder(selector, start, QStringList(), true), c.code);
+        EXPECT_TRUE(selector == before);
+        EXPECT_EQ(start, u"in"_qs);
+    }
+    EXPECT_EQ(LogText().count(u"TQSelectCore"_qs), 3);
+}
