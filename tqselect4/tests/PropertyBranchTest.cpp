@@ -1,5 +1,6 @@
 #include "SelBuilderFixture.h"
 
+#include "TQMatchPlugIn.h"
 #include "TQTable.h"
 
 // The "User-defined Properties" branch: one item per column of the image property set,
@@ -70,4 +71,36 @@ TEST_F(PropertyBranchTest, ASecondLoadRebuildsTheBranch) {
     EXPECT_EQ(m_made.size(), made + 2);
     EXPECT_EQ(CSelDefTree::PageOf(group->child(CTQProperty::eInt)), m_made[made]);
     EXPECT_EQ(m_master->PropertyPages().size(), 1u);
+}
+
+TEST_F(PropertyBranchTest, ThePlugInBranchIsBuiltOnceAndLoadsItsPages) {
+    auto& plugIns = m_engine.GetMatchPlugIns();
+    for (int i = 0; i < 2; ++i)
+        plugIns.push_back(std::make_unique<CTQMatchPlugIn>());
+    int made = 0;
+    CSelPageTable::SetPlugInMaker([&made](QWidget* parent, CTQWinEngine&, size_t position) {
+        ++made;
+        const QString name = QStringLiteral("Plug-In %1").arg(position);
+        return std::make_unique<CTestSelPage>(parent, u"TQSELPlugIn"_qs + name, name, STestPageOptions());
+    });
+    Make();
+    QTreeWidgetItem* group = m_master->GroupItem(ESelGroup::PlugInSelectors);
+    CTQSelector in;
+    in.SetFeature(u"TQSELPlugInPlug-In 1"_qs, Feature(true, {1, 2, u"plugged"_qs}));
+    for (int load = 0; load < 2; ++load) {
+        ASSERT_EQ(m_master->LoadSelector(in), TQErr::Ok);
+        ASSERT_EQ(group->childCount(), 2);
+        EXPECT_EQ(made, 2) << "load " << load;
+        EXPECT_EQ(group->child(1)->text(0), u"Plug-In 1"_qs);
+        EXPECT_TRUE(CSelDefTree::IsBold(group->child(1)));
+        EXPECT_TRUE(group->isExpanded());
+    }
+    auto* page = static_cast<CTestSelPage*>(CSelDefTree::PageOf(group->child(1)));
+    EXPECT_EQ(page->Edit(CTestSelPage::TextId).text(), u"plugged"_qs);
+    CTQSelector out;
+    ASSERT_EQ(m_master->StoreSelector(out), TQErr::Ok);
+    EXPECT_EQ(FeatureBytes(out, u"TQSELPlugInPlug-In 1"_qs), FeatureBytes(in, u"TQSELPlugInPlug-In 1"_qs));
+    m_master.reset();
+    CSelPageTable::SetPlugInMaker({});
+    plugIns.clear();
 }
