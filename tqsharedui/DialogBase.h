@@ -33,6 +33,8 @@ public:
 
     // Installs the program's help hook, returning the previous one.
     static HelpHook SetHelpHook(HelpHook hook);
+    // Hands a help request to the program's hook; nothing without one.
+    static void CallHelpHook(uint32_t data, uint32_t command);
     // Dialog units of the font to pixels: x by a quarter of the average character width,
     // y by an eighth of the line height.
     static QRect MapDialogRect(const QRect& rect, const QFont& font);

@@ -1,7 +1,7 @@
 #include "shell/DlgFileSaveOptions.h"
 
 #include "foundation/TQSaveFormatChoice.h"
-#include "shell/DialogLayout.h"
+#include "DialogLayout.h"
 
 #include <QLabel>
 #include <QPushButton>

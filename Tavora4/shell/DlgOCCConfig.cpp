@@ -2,8 +2,8 @@
 
 #include "TQBlobStore.h"
 #include "document/TQDatabaseDocument.h"
-#include "foundation/WaitCursor.h"
-#include "shell/DialogLayout.h"
+#include "WaitCursor.h"
+#include "DialogLayout.h"
 #include "shell/OneClickConfig.h"
 
 #include <QApplication>

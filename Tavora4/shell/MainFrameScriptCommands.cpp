@@ -8,7 +8,7 @@
 #include "TQStringTable.h"
 #include "TQToolBarDefs.h"
 #include "foundation/TQResources.h"
-#include "foundation/WaitCursor.h"
+#include "WaitCursor.h"
 #include "shell/TavoraApp.h"
 
 #include <QMenu>

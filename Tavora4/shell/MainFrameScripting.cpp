@@ -7,7 +7,7 @@
 #include "TQFormat.h"
 #include "TQMessageBox.h"
 #include "document/TQDatabaseDocument.h"
-#include "foundation/WaitCursor.h"
+#include "WaitCursor.h"
 #include "shell/Settings.h"
 #include "shell/TQChildFrame.h"
 #include "shell/TavoraApp.h"

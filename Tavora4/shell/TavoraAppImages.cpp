@@ -5,7 +5,7 @@
 #include "TQResultCodes.h"
 #include "TQStringTable.h"
 #include "TQWinEngine.h"
-#include "foundation/WaitCursor.h"
+#include "WaitCursor.h"
 #include "imageeditor/TQImageDocument.h"
 #include "res/Tavora4Strings.h"
 #include "shell/TQChildFrame.h"

@@ -3,7 +3,7 @@
 #include "TQCmdUI.h"
 #include "TQFormat.h"
 #include "TQProfile.h"
-#include "foundation/WaitCursor.h"
+#include "WaitCursor.h"
 #include "res/Tavora4Strings.h"
 #include "shell/TavoraApp.h"
 #include "variables/TQVarParser.h"

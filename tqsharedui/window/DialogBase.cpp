@@ -81,6 +81,11 @@ CDialogBase::HelpHook CDialogBase::SetHelpHook(HelpHook hook) {
     return std::exchange(CurrentHelpHook(), std::move(hook));
 }
 
+void CDialogBase::CallHelpHook(uint32_t data, uint32_t command) {
+    if (const HelpHook& hook = CurrentHelpHook())
+        hook(data, command);
+}
+
 QRect CDialogBase::MapDialogRect(const QRect& rect, const QFont& font) {
     const QFontMetrics metrics(font);
     // Windows' average character width: that of the 52 letters, rounded.
@@ -114,12 +119,10 @@ void CDialogBase::OnHelp() {
     const QWidget* focus = QApplication::focusWidget();
     const uint32_t context =
         focus && isAncestorOf(focus) ? focus->property(HelpIdProperty).toUInt() : 0;
-    if (const HelpHook& hook = CurrentHelpHook()) {
-        if (context)
-            hook(context, HelpContextPopup);
-        else
-            hook(HelpIdBase + m_templateId, HelpContext);
-    }
+    if (context)
+        CallHelpHook(context, HelpContextPopup);
+    else
+        CallHelpHook(HelpIdBase + m_templateId, HelpContext);
 }
 
 void CDialogBase::showEvent(QShowEvent* event) {

@@ -1,4 +1,4 @@
-#include "shell/DialogLayout.h"
+#include "DialogLayout.h"
 
 #include "DialogBase.h"
 

@@ -1,0 +1,130 @@
+#include "builder/PPSelBase.h"
+
+#include "DataExchange.h"
+#include "TQMemFile.h"
+#include "TQMessageBox.h"
+#include "TQResultCodes.h"
+#include "builder/SelDefContainer.h"
+#include "builder/SelectStrings.h"
+
+#include <QKeyEvent>
+
+CPPSelBase::CPPSelBase(uint32_t templateId, QWidget* parent) : CDialogBaseSel(templateId, parent) {
+    // A click on the page itself takes the focus, which goes on to a failing control.
+    setFocusPolicy(Qt::ClickFocus);
+}
+
+CPPSelBase::~CPPSelBase() {
+    if (auto* container = dynamic_cast<CSelDefContainer*>(parentWidget()))
+        container->PageDestroyed(this);
+}
+
+QString CPPSelBase::GetTitle() const {
+    return QStringLiteral("TQSelBase");
+}
+
+QString CPPSelBase::GetKey() const {
+    return QStringLiteral("TQSELCoRe");
+}
+
+void CPPSelBase::OnShowPage() {}
+
+void CPPSelBase::OnHidePage() {}
+
+bool CPPSelBase::IsActive() const {
+    return m_common.Active;
+}
+
+void CPPSelBase::SetActive(bool active) {
+    m_common.SetActive(active);
+}
+
+bool CPPSelBase::IsInterActive() const {
+    return m_common.InterActive;
+}
+
+void CPPSelBase::SetInterActive(bool interActive) {
+    m_common.SetInterActive(interActive);
+}
+
+bool CPPSelBase::Validate() {
+    return UpdateData(true);
+}
+
+uint32_t CPPSelBase::Reset() {
+    m_common.Reset();
+    EnableControls(IsActive());
+    return TQErr::Ok;
+}
+
+void CPPSelBase::Load(CTQMemFile& file) {
+    m_common.Load(&file, false);
+    UpdateData(false);
+    EnableControls(IsActive());
+}
+
+void CPPSelBase::Store(CTQMemFile& file) {
+    m_common.Store(&file, false);
+}
+
+void CPPSelBase::EnableControls(bool enable) {
+    for (QWidget* child : findChildren<QWidget*>())
+        child->setEnabled(enable);
+    UpdateControls();
+}
+
+void CPPSelBase::SetErrorControl(QWidget* control) {
+    m_errorControl = control;
+}
+
+void CPPSelBase::OnInitDialog() {
+    CDialogBaseSel::OnInitDialog();
+    EnableControls(IsActive());
+}
+
+bool CPPSelBase::UpdateData(bool save) {
+    return CDataExchange::Run(this, save, [this](CDataExchange& dx) { DoDataExchange(dx); });
+}
+
+CTQWinEngine* CPPSelBase::GetEngine() const {
+    const auto* container = dynamic_cast<const CSelDefContainer*>(parentWidget());
+    return container ? container->GetEngine() : nullptr;
+}
+
+void CPPSelBase::DoDataExchange(CDataExchange&) {}
+
+void CPPSelBase::OnOK() {}
+
+void CPPSelBase::OnCancel() {}
+
+void CPPSelBase::FailValidation(CDataExchange& dx, uint32_t controlId, uint32_t stringId, bool edit) {
+    QWidget* control = edit ? dx.PrepareEditCtrl(controlId) : dx.PrepareCtrl(controlId);
+    SetErrorControl(control);
+    TQMessageBox::Show(SelectStrings::Load(stringId), MB_ICONWARNING, stringId);
+    dx.Fail();
+}
+
+void CPPSelBase::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        OnOK();
+        event->accept();
+        return;
+    case Qt::Key_Escape:
+        OnCancel();
+        event->accept();
+        return;
+    default:
+        CDialogBaseSel::keyPressEvent(event);
+    }
+}
+
+void CPPSelBase::focusInEvent(QFocusEvent* event) {
+    if (m_errorControl && isAncestorOf(m_errorControl)) {
+        m_errorControl->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    m_errorControl = nullptr;
+    CDialogBaseSel::focusInEvent(event);
+}

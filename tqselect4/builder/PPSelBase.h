@@ -1,0 +1,78 @@
+#pragma once
+
+#include "SelCoreData.h"
+#include "builder/DialogBaseSel.h"
+
+#include <QPointer>
+#include <QString>
+
+class CDataExchange;
+class CTQMemFile;
+class CTQWinEngine;
+
+// The base of every criterion page: the part of a feature every criterion shares, the
+// operations through which the criteria master shows, validates, loads and stores a page,
+// and the same enabling, validation and keyboard behaviour on every page. Pages never
+// call the master; it asks them through these operations.
+class CPPSelBase : public CDialogBaseSel {
+public:
+    CPPSelBase(uint32_t templateId, QWidget* parent);
+    ~CPPSelBase() override;
+
+    // The text of the page's tree item and caption.
+    virtual QString GetTitle() const;
+    // The feature key of the page's data in a selector.
+    virtual QString GetKey() const;
+    // After the container showed and enabled the page.
+    virtual void OnShowPage();
+    // After the page validated, before the container disables and hides it.
+    virtual void OnHidePage();
+    virtual bool IsActive() const;
+    virtual void SetActive(bool active);
+    virtual bool IsInterActive() const;
+    virtual void SetInterActive(bool interActive);
+    // Whether the controls hold acceptable values; false keeps the page shown.
+    virtual bool Validate();
+    // The page's defaults; 10001 on success. Pages call the base first.
+    virtual uint32_t Reset();
+    // Reads the common part, then moves the data into the controls.
+    virtual void Load(CTQMemFile& file);
+    // Writes the common part.
+    virtual void Store(CTQMemFile& file);
+    // Enables or disables every descendant control.
+    virtual void EnableControls(bool enable);
+    // The control that failed the last validation.
+    virtual void SetErrorControl(QWidget* control);
+
+    bool NeedsOriginals() const { return m_common.NeedsOriginals; }
+    void SetNeedsOriginals(bool needs) { m_common.NeedsOriginals = needs; }
+
+    // Disables the controls of an inactive page and runs the first update.
+    void OnInitDialog() override;
+    // Moves the controls into the data (save) or the data into the controls; false when
+    // a validation failed.
+    bool UpdateData(bool save);
+    // The document engine of the container the page lives in; null outside one.
+    CTQWinEngine* GetEngine() const;
+    QWidget* ErrorControl() const { return m_errorControl; }
+
+protected:
+    // The page's exchange of its controls; the base exchanges nothing.
+    virtual void DoDataExchange(CDataExchange& dx);
+    // Enter and Escape are the page's and end nothing.
+    virtual void OnOK();
+    virtual void OnCancel();
+    // A refused value: the control is prepared, remembered, the warning with the string
+    // shown (its id is the help id), and the exchange fails.
+    [[noreturn]] void FailValidation(CDataExchange& dx, uint32_t controlId, uint32_t stringId,
+                                     bool edit);
+
+    bool UpdatesAfterInput() const override { return true; }
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+
+    SSelCoreData m_common;
+
+private:
+    QPointer<QWidget> m_errorControl;
+};

@@ -1,0 +1,419 @@
+#include "builder/SelDefMaster.h"
+
+#include "TQException.h"
+#include "TQMemFile.h"
+#include "TQResultCodes.h"
+#include "TQTable.h"
+#include "TQWinEngine.h"
+#include "WaitCursor.h"
+#include "builder/PPSelBase.h"
+#include "builder/SelectLog.h"
+#include "builder/SelectStrings.h"
+
+#include <QCloseEvent>
+#include <QFontInfo>
+#include <QTimer>
+#include <algorithm>
+
+namespace {
+
+constexpr char16_t kSource[] = u"SelDefMaster";
+constexpr uint32_t kStreamSize = 4096;
+
+bool AnyActive(const CSelDefMaster::PageMap& pages) {
+    return std::any_of(pages.begin(), pages.end(), [](const auto& p) { return p.second->IsActive(); });
+}
+
+} // namespace
+
+CSelDefMaster::CSelDefMaster(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("TQSelMaster"));
+}
+
+CSelDefMaster::~CSelDefMaster() {
+    m_container.DropPage();
+    m_plugInPages.clear();
+    m_propPages.clear();
+}
+
+bool CSelDefMaster::Create() {
+    m_tracker.OnDragged = [this](int offset) {
+        m_splitter = std::max(0, m_splitter + offset);
+        RecalcLayout();
+    };
+    m_tracker.OnDoubleClicked = [this] { FitSplitter(DefaultTreeWidth); };
+    m_caption.OnSwitched = [this](bool enable) { OnEnableSwitched(enable); };
+    m_caption.SetCheck(false);
+    m_container.SetEngine(m_engine);
+    m_tree.Selection().SetAsker([this](const QModelIndex& next) { return OnSelChanging(next); });
+    QObject::connect(&m_tree, &QTreeWidget::itemDoubleClicked, this,
+                     [this](QTreeWidgetItem* item, int) { OnDoubleClick(item); });
+    // The caption is as tall as three lines of the GUI font and a little more.
+    m_captionHeight = 4 + 3 * QFontInfo(font()).pixelSize();
+    m_splitter = -1;
+    CreateFixedPages();
+    BuildTree();
+    return true;
+}
+
+void CSelDefMaster::CreateFixedPages() {
+    for (const SSelPageEntry* entry : CSelPageTable::LoadOrder()) {
+        const CSelPageTable::Maker maker = CSelPageTable::MakerFor(QString::fromUtf16(entry->key));
+        if (!maker)
+            continue;
+        std::unique_ptr<CPPSelBase> page = maker(&m_container);
+        if (!page)
+            continue;
+        page->hide();
+        page->OnInitDialog();
+        m_fixed.push_back({entry, std::move(page)});
+    }
+}
+
+CPPSelBase* CSelDefMaster::FixedPage(const SSelPageEntry& entry) const {
+    const auto found = std::find_if(m_fixed.begin(), m_fixed.end(),
+                                    [&](const SFixedPage& f) { return f.entry == &entry; });
+    return found == m_fixed.end() ? nullptr : found->page.get();
+}
+
+QTreeWidgetItem* CSelDefMaster::AddGroup(ESelGroup group, uint32_t titleId, int image) {
+    auto item = std::make_unique<QTreeWidgetItem>(QStringList{SelectStrings::Load(titleId)});
+    item->setIcon(0, m_tree.Image(image));
+    m_groups[size_t(group)] = item.get();
+    m_tree.addTopLevelItem(item.release());
+    m_groups[size_t(group)]->setExpanded(true);
+    return m_groups[size_t(group)];
+}
+
+QTreeWidgetItem* CSelDefMaster::AddItem(QTreeWidgetItem* parent, const QString& text, int image,
+                                        CPPSelBase* page) {
+    auto item = std::make_unique<QTreeWidgetItem>(QStringList{text});
+    item->setIcon(0, m_tree.Image(image));
+    CSelDefTree::SetPage(item.get(), page);
+    QTreeWidgetItem* added = item.get();
+    parent->addChild(item.release());
+    return added;
+}
+
+void CSelDefMaster::BuildTree() {
+    QTreeWidgetItem* first = nullptr;
+    QTreeWidgetItem* start = nullptr;
+    const auto addGroup = [&](ESelGroup group, uint32_t titleId, int image) {
+        QTreeWidgetItem* groupItem = AddGroup(group, titleId, image);
+        for (const SSelPageEntry& entry : CSelPageTable::Fixed()) {
+            CPPSelBase* page = entry.group == group ? FixedPage(entry) : nullptr;
+            if (!page)
+                continue;
+            QTreeWidgetItem* item = AddItem(groupItem, page->GetTitle(), entry.image, page);
+            if (!first && page->IsActive() && page->IsInterActive())
+                first = item;
+            if (!start || page->GetKey() == m_startPage)
+                start = item;
+        }
+    };
+    addGroup(ESelGroup::PreSelectors, SelectStrings::PreSelectors, 0);
+    addGroup(ESelGroup::BasicSelectors, SelectStrings::BasicSelectors, 0);
+    addGroup(ESelGroup::ImageSelectors, SelectStrings::ImageSelectors, 0);
+    AddGroup(ESelGroup::UserDefinedProperties, SelectStrings::UserDefinedProperties, 2);
+    AddGroup(ESelGroup::PlugInSelectors, SelectStrings::PlugInSelectors, 4);
+    if (QTreeWidgetItem* shown = first ? first : start)
+        SelectItem(shown);
+}
+
+std::vector<CPPSelBase*> CSelDefMaster::Pages() const {
+    std::vector<CPPSelBase*> pages;
+    pages.reserve(m_fixed.size() + m_propPages.size() + m_plugInPages.size());
+    for (const SFixedPage& fixed : m_fixed)
+        pages.push_back(fixed.page.get());
+    for (const auto& [key, page] : m_propPages)
+        pages.push_back(page.get());
+    for (const auto& [key, page] : m_plugInPages)
+        pages.push_back(page.get());
+    return pages;
+}
+
+void CSelDefMaster::SelectItem(QTreeWidgetItem* item) {
+    m_tree.setCurrentItem(item);
+    if (item && m_tree.currentItem() == item)
+        m_tree.scrollToItem(item);
+}
+
+bool CSelDefMaster::OnSelChanging(const QModelIndex& next) {
+    const QTreeWidgetItem* item = next.isValid() ? m_tree.itemFromIndex(next) : nullptr;
+    return SelectPage(CSelDefTree::PageOf(item), item ? item->text(0) : QString());
+}
+
+bool CSelDefMaster::SelectPage(CPPSelBase* page, const QString& title) {
+    if (!m_container.ShowPage(page)) {
+        // The focus travels back to the control that refused its value.
+        QTimer::singleShot(0, this, [this] {
+            if (CPPSelBase* shown = m_container.CurrentPage())
+                shown->setFocus(Qt::OtherFocusReason);
+        });
+        return false;
+    }
+    if (page) {
+        m_container.EnablePage(page->IsActive());
+        m_caption.SetCheck(page->IsActive());
+        m_caption.ShowCheck(true);
+        m_caption.SetCaptionText(title);
+        FitSplitter();
+    } else {
+        m_caption.SetCheck(false);
+        m_caption.ShowCheck(false);
+        m_caption.SetCaptionText(title);
+    }
+    return true;
+}
+
+void CSelDefMaster::OnEnableSwitched(bool enable) {
+    m_container.EnablePage(enable);
+    if (QTreeWidgetItem* item = m_tree.currentItem())
+        CSelDefTree::SetBold(item, enable);
+}
+
+void CSelDefMaster::OnDoubleClick(QTreeWidgetItem*) {
+    QTreeWidgetItem* item = m_tree.currentItem();
+    CPPSelBase* page = CSelDefTree::PageOf(item);
+    if (!page)
+        return;
+    const bool active = !page->IsActive();
+    CSelDefTree::SetBold(item, active);
+    m_caption.SetCheck(active);
+    m_container.EnablePage(active);
+}
+
+void CSelDefMaster::MarkItem(QTreeWidgetItem* item, bool select) {
+    if (CPPSelBase* page = CSelDefTree::PageOf(item)) {
+        if (page->IsActive()) {
+            CSelDefTree::SetBold(item, true);
+            if (QTreeWidgetItem* parent = item->parent())
+                parent->setExpanded(true);
+            if (select && page->GetKey() != u"TQSELLimits" &&
+                (!m_tree.currentItem() || page->IsInterActive()))
+                SelectItem(item);
+        } else {
+            CSelDefTree::SetBold(item, false);
+        }
+    }
+    for (int i = 0; i < item->childCount(); ++i)
+        MarkItem(item->child(i), select);
+}
+
+void CSelDefMaster::MarkActiveItems(QTreeWidgetItem* first, bool select) {
+    if (!first)
+        return;
+    const int start = m_tree.indexOfTopLevelItem(first);
+    for (int i = std::max(0, start); i < m_tree.topLevelItemCount(); ++i)
+        MarkItem(m_tree.topLevelItem(i), select);
+}
+
+void CSelDefMaster::ResetAll(size_t from, const std::vector<CPPSelBase*>& pages) {
+    for (size_t i = from; i < pages.size(); ++i) {
+        try {
+            pages[i]->Reset();
+        } catch (...) {
+            SelectLog::CurrentException(m_engine, kSource, __LINE__);
+        }
+    }
+}
+
+uint32_t CSelDefMaster::LoadSelector(const CTQSelector& selector) {
+    const CWaitCursor wait;
+    std::vector<CPPSelBase*> pages;
+    size_t loaded = 0;
+    try {
+        m_container.DropPage();
+        InitFromPropDB(true);
+        InitPlugIns(false);
+        CTQMemFile file(false, kStreamSize, kStreamSize);
+        pages = Pages();
+        for (; loaded < pages.size(); ++loaded) {
+            CPPSelBase* page = pages[loaded];
+            if (const uint32_t code = page->Reset(); code != TQErr::Ok)
+                throw CTQException(code, 0, QString::fromUtf16(kSource), __LINE__, false);
+            if (selector.GetFeature(page->GetKey(), file))
+                page->Load(file);
+        }
+        if (!AnyActive(m_propPages))
+            GroupItem(ESelGroup::UserDefinedProperties)->setExpanded(false);
+        if (!AnyActive(m_plugInPages))
+            GroupItem(ESelGroup::PlugInSelectors)->setExpanded(false);
+        QTreeWidgetItem* remembered = m_tree.currentItem();
+        m_tree.setCurrentItem(nullptr);
+        MarkActiveItems(m_tree.topLevelItem(0), true);
+        if (!m_tree.currentItem())
+            SelectItem(remembered);
+        QTreeWidgetItem* selected = m_tree.currentItem();
+        if (selected)
+            m_tree.scrollToItem(selected);
+        if (CPPSelBase* page = CSelDefTree::PageOf(selected)) {
+            m_caption.SetCheck(page->IsActive());
+            m_container.EnablePage(page->IsActive());
+            SelectPage(page, selected->text(0));
+        }
+        if (selected)
+            m_caption.SetCaptionText(selected->text(0));
+        return TQErr::Ok;
+    } catch (...) {
+        const uint32_t code = SelectLog::CurrentException(m_engine, kSource, __LINE__);
+        // Nothing of the previous selector may survive in the pages the load did not reach.
+        ResetAll(loaded + 1, pages);
+        return code;
+    }
+}
+
+uint32_t CSelDefMaster::StoreSelector(CTQSelector& selector) {
+    uint32_t result = TQErr::Ok;
+    selector.Clear();
+    try {
+        // One stream for every page, rewound but not emptied: a shorter record is
+        // followed by what a longer one left, and readers read only their own record.
+        CTQMemFile file(false, kStreamSize, kStreamSize);
+        for (CPPSelBase* page : Pages()) {
+            file.Rewind();
+            if (!page->IsActive())
+                continue;
+            page->Store(file);
+            selector.SetFeature(page->GetKey(), file);
+            selector.Properties().NeedsOriginals = selector.Properties().NeedsOriginals || page->NeedsOriginals();
+        }
+    } catch (...) {
+        result = SelectLog::CurrentException(m_engine, kSource, __LINE__);
+        selector.Clear();
+    }
+    if (const QTreeWidgetItem* item = m_tree.currentItem()) {
+        const CPPSelBase* page = CSelDefTree::PageOf(item);
+        m_startPage = page ? page->GetKey() : QString();
+    }
+    return result;
+}
+
+uint32_t CSelDefMaster::LoadTemplate(uint32_t oid) {
+    const CWaitCursor wait;
+    try {
+        SelectPage(nullptr, QString());
+        CTQSelector selector;
+        const uint32_t code = m_engine ? m_engine->GetSelectionTemplate(oid, selector) : TQErr::Error;
+        if (code == TQErr::Ok)
+            return LoadSelector(selector);
+        SelectLog::Error(m_engine, code, kSource, __LINE__);
+        LoadSelector(CTQSelector());
+        return code;
+    } catch (...) {
+        return SelectLog::CurrentException(m_engine, kSource, __LINE__);
+    }
+}
+
+void CSelDefMaster::DestroyPages(PageMap& pages, QTreeWidgetItem* group) {
+    if (CPPSelBase* shown = m_container.CurrentPage();
+        shown && std::any_of(pages.begin(), pages.end(), [&](const auto& p) { return p.second.get() == shown; }))
+        m_container.DropPage();
+    for (QTreeWidgetItem* child : group->takeChildren())
+        std::unique_ptr<QTreeWidgetItem> owned(child);
+    pages.clear();
+}
+
+void CSelDefMaster::InitFromPropDB(bool force) {
+    QTreeWidgetItem* group = GroupItem(ESelGroup::UserDefinedProperties);
+    if (force || group->childCount() == 0) {
+        DestroyPages(m_propPages, group);
+        CTQTable set;
+        const uint32_t code = m_engine ? m_engine->GetImagePropertiesTable(set) : TQErr::Error;
+        if (code != TQErr::Ok) {
+            SelectLog::Error(m_engine, code, kSource, __LINE__);
+        } else {
+            for (const STQTableColumn& column : set.Columns()) {
+                QTreeWidgetItem* item = AddItem(group, column.name, 3, nullptr);
+                const CSelPageTable::SPropertyMaker maker = CSelPageTable::PropertyMakerFor(column.valueType);
+                if (!maker.make)
+                    continue;
+                try {
+                    std::unique_ptr<CPPSelBase> page = maker.make(&m_container);
+                    if (!page)
+                        continue;
+                    page->hide();
+                    page->OnInitDialog();
+                    if (maker.init && !maker.init(*page, set, column, m_engine)) {
+                        SelectLog::Error(m_engine, u"Error adding property page in call to InitFromPropDB",
+                                         kSource, __LINE__);
+                        continue;
+                    }
+                    CSelDefTree::SetPage(item, page.get());
+                    const QString key = page->GetKey();
+                    m_propPages.insert_or_assign(key, std::move(page));
+                } catch (...) {
+                    SelectLog::CurrentException(m_engine, kSource, __LINE__);
+                }
+            }
+        }
+    }
+    MarkActiveItems(m_tree.topLevelItem(0), true);
+}
+
+void CSelDefMaster::InitPlugIns(bool force) {
+    QTreeWidgetItem* group = GroupItem(ESelGroup::PlugInSelectors);
+    const CSelPageTable::PlugInMaker maker = CSelPageTable::PlugInMakerFor();
+    if ((force || group->childCount() == 0) && m_engine && maker) {
+        DestroyPages(m_plugInPages, group);
+        const size_t count = m_engine->GetMatchPlugIns().size();
+        for (size_t i = 0; i < count; ++i) {
+            try {
+                std::unique_ptr<CPPSelBase> page = maker(&m_container, *m_engine, i);
+                if (!page)
+                    continue;
+                page->hide();
+                page->OnInitDialog();
+                AddItem(group, page->GetTitle(), 1, page.get());
+                const QString key = page->GetKey();
+                m_plugInPages.insert_or_assign(key, std::move(page));
+            } catch (...) {
+                SelectLog::CurrentException(m_engine, kSource, __LINE__);
+            }
+        }
+    }
+    MarkActiveItems(m_tree.topLevelItem(0), false);
+}
+
+void CSelDefMaster::RecalcLayout() {
+    const int w = width();
+    const int h = height();
+    // Only a split never placed starts in the middle; a bar dragged to the left edge stays.
+    if (m_splitter < 0)
+        m_splitter = w / 2;
+    const int s = m_splitter;
+    const int right = s + CSDTrackBar::Width;
+    m_tracker.setGeometry(s, 0, CSDTrackBar::Width, h);
+    m_tree.setGeometry(0, 0, s, h);
+    m_caption.setGeometry(right, 0, w - right, m_captionHeight);
+    m_container.setGeometry(right, m_captionHeight, w - right, h - m_captionHeight);
+}
+
+void CSelDefMaster::FitSplitter(int minimum) {
+    if (minimum < 0)
+        minimum = DefaultTreeWidth;
+    int pageWidth = 0;
+    int pageHeight = 0;
+    if (m_container.GetPageSize(pageWidth, pageHeight))
+        m_splitter = std::max(minimum, width() - pageWidth - CSDTrackBar::Width);
+    else
+        m_splitter = minimum;
+    RecalcLayout();
+}
+
+void CSelDefMaster::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    RecalcLayout();
+    FitSplitter(DefaultTreeWidth);
+}
+
+void CSelDefMaster::focusInEvent(QFocusEvent*) {
+    m_container.setFocus(Qt::OtherFocusReason);
+}
+
+void CSelDefMaster::closeEvent(QCloseEvent* event) {
+    m_container.DropPage();
+    DestroyPages(m_propPages, GroupItem(ESelGroup::UserDefinedProperties));
+    DestroyPages(m_plugInPages, GroupItem(ESelGroup::PlugInSelectors));
+    QWidget::closeEvent(event);
+}

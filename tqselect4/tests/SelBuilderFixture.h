@@ -1,0 +1,130 @@
+#pragma once
+
+#include "TQMessageBox.h"
+#include "TQPropDB.h"
+#include "TQProfile.h"
+#include "TQStringTable.h"
+#include "TQSelector.h"
+#include "WinEngineFixture.h"
+#include "builder/SelDefMaster.h"
+#include "builder/SelPageTable.h"
+#include "TestSelPage.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTreeWidgetItem>
+#include <map>
+#include <vector>
+
+// An open database, test pages registered for three fixed criteria (Categories, Result
+// Set Options and File Size, in store order) and a message-box handler that records
+// every box and answers OK.
+class SelBuilderTest : public WinEngineTest {
+protected:
+    struct SBox {
+        QString text;
+        uint32_t style;
+        uint32_t helpId;
+    };
+    static inline const QString Categories = QStringLiteral("TQSELCategories");
+    static inline const QString Limits = QStringLiteral("TQSELLimits");
+    static inline const QString FileSize = QStringLiteral("TQSELFileSize");
+
+    void SetUp() override {
+        WinEngineTest::SetUp();
+        CTQProfile::SetFile(m_dir.Path(u"Tavora4.conf"));
+        Attach(m_engine);
+        ASSERT_EQ(m_engine.Open(Info()), TQErr::Ok);
+        for (const QString& key : {Categories, Limits, FileSize})
+            Register(key);
+        m_previousBox = TQMessageBox::SetHandler([this](const QString& text, uint32_t style, uint32_t help) {
+            m_boxes.push_back({text, style, help});
+            return IDOK;
+        });
+    }
+    void TearDown() override {
+        for (const QString& key : {Categories, Limits, FileSize})
+            CSelPageTable::SetMaker(key, {});
+        TQMessageBox::SetHandler(m_previousBox);
+        m_engine.Close();
+        CTQProfile::SetFile(QString());
+    }
+
+    // The page for key is made with these options.
+    void Register(const QString& key) {
+        CSelPageTable::SetMaker(key, [this, key](QWidget* parent) {
+            auto page = std::make_unique<CTestSelPage>(parent, key, TitleOf(key), m_options[key]);
+            m_pages[key] = page.get();
+            return page;
+        });
+    }
+    static QString TitleOf(const QString& key) {
+        const SSelPageEntry* entry = CSelPageTable::Find(key);
+        return entry ? TQStringTable::Lookup(QStringLiteral("tqselect4"), entry->templateId).value_or(key) : key;
+    }
+
+    // A feature as the test page stores it.
+    static CTQMemFile Feature(bool active, const STestSelRecord& record, bool needsOriginals = false,
+                              bool interActive = false) {
+        SSelCoreData common;
+        common.Active = active;
+        common.NeedsOriginals = needsOriginals;
+        common.InterActive = interActive;
+        CTQMemFile file(false, 4096, 4096);
+        common.Store(&file, false);
+        record.Store(file);
+        return file;
+    }
+    static QByteArray Bytes(const CTQMemFile& file) {
+        return QByteArray(reinterpret_cast<const char*>(file.GetBuffer()), int(file.GetFileSize()));
+    }
+    static QByteArray FeatureBytes(const CTQSelector& selector, const QString& key) {
+        CTQMemFile file;
+        return selector.GetFeature(key, file) ? Bytes(file) : QByteArray("<none>");
+    }
+    QString LogText() {
+        m_log.Flush();
+        QFile file(m_dir.Path(u"engine.log"));
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        // The log is UTF-16 behind its byte-order mark.
+        const QByteArray bytes = file.readAll().mid(2);
+        return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2);
+    }
+    // The tree item whose text is text.
+    static QTreeWidgetItem* Item(CSelDefMaster& master, const QString& text) {
+        const QList<QTreeWidgetItem*> found = master.Tree().findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+        return found.isEmpty() ? nullptr : found.front();
+    }
+
+    CTQWinEngine m_engine;
+    std::map<QString, STestPageOptions> m_options;
+    std::map<QString, CTestSelPage*> m_pages;
+    std::vector<SBox> m_boxes;
+    TQMessageBox::Handler m_previousBox;
+};
+
+// A master in a window of its own, made and shown.
+class MasterTest : public SelBuilderTest {
+protected:
+    void Make() {
+        m_host = std::make_unique<QWidget>();
+        m_host->resize(700, 400);
+        m_master = std::make_unique<CSelDefMaster>(m_host.get());
+        m_master->SetEngine(&m_engine);
+        m_master->SetOriginals(&m_originals);
+        ASSERT_TRUE(m_master->Create());
+        m_master->setGeometry(0, 0, 700, 400);
+        m_host->show();
+        QApplication::processEvents();
+    }
+    void TearDown() override {
+        m_master.reset();
+        m_host.reset();
+        SelBuilderTest::TearDown();
+    }
+
+    QStringList m_originals;
+    std::unique_ptr<QWidget> m_host;
+    std::unique_ptr<CSelDefMaster> m_master;
+};
