@@ -1,3 +1,4 @@
+#include "ByteMutations.h"
 #include "GuiTestApplication.h"
 #include "NewWinDatabase.h"
 #include "PropSetSupport.h"
@@ -10,6 +11,7 @@
 #include "propui/DlgPropDBReferencePicker.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QHeaderView>
 #include <QImage>
 #include <QTest>
@@ -319,6 +321,41 @@ TEST_F(ReferencePickerTest, ThePlacementIsStoredOnCloseAndRestoredAtTheNextOpen)
     EXPECT_EQ(reopened->width() - reopened->Grid().geometry().right() - 1, reopened->Grid().x());
     const auto fallback = std::make_unique<CDlgPropDBReferencePicker>(&m_engine, m_items, 0, true);
     EXPECT_EQ(fallback->PlacementSection(), u"PropDBRefPickerPos"_qs);
+}
+
+// The profile is the user's to edit: damaged column widths and placements of the picker
+// give widths in the view's range and a dialog that opens and closes, never a crash.
+TEST_F(ReferencePickerTest, DamagedStoredWidthsAndPlacementsAreReadSafely) {
+    AddItems(3);
+    const QString path = m_dir.Path(u"damaged.conf");
+    CTQProfile::SetFile(path);
+    const QString widths = u"Settings\\PropDBBrowser\\ColWidths"_qs;
+    CTQProfile::WriteInt(widths, u"###"_qs, 30);
+    CTQProfile::WriteInt(widths, u"Title"_qs, 120);
+    CTQProfile::WriteInt(widths, u"Count"_qs, -5);
+    CTQProfile::WriteInt(widths, u"Shot"_qs, 100000);
+    {
+        const auto stored = Open(true, 0, u"PickerPos"_qs);
+        stored->resize(stored->width() + 50, stored->height() + 40);
+        stored->reject();
+    }
+    CTQProfile::SetFile(QString());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray valid = file.readAll();
+    file.close();
+    ASSERT_TRUE(valid.contains("wp.left")) << valid.toStdString();
+    for (const QByteArray& damaged : ByteMutations(valid, {}, 77, 40)) {
+        WriteFile(path, damaged);
+        CTQProfile::SetFile(path);
+        const auto dialog = Open(true, 0, u"PickerPos"_qs);
+        for (int column = 1; column <= 4; ++column) {
+            EXPECT_GE(dialog->Grid().GetColumnWidth(column), CPropDBGrid::MinColumnWidth);
+            EXPECT_LE(dialog->Grid().GetColumnWidth(column), CPropDBGrid::MaxColumnWidth);
+        }
+        dialog->reject();
+        EXPECT_FALSE(dialog->isVisible());
+    }
 }
 
 } // namespace
