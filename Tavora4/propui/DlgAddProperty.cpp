@@ -92,3 +92,7 @@ void CDlgAddProperty::accept() {
     m_nType = m_typeList.currentIndex();
     done(IDOK);
 }
+
+void CDlgAddProperty::reject() {
+    done(IDCANCEL);
+}

@@ -26,6 +26,8 @@ public:
 
     void OnInitDialog() override;
     void accept() override;
+    // Cancel, Escape and closing the window end with IDCANCEL.
+    void reject() override;
 
     QLineEdit& NameEdit() { return m_nameEdit; }
     QComboBox& TypeList() { return m_typeList; }

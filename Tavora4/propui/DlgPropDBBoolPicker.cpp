@@ -55,3 +55,7 @@ void CDlgPropDBBoolPicker::accept() {
     m_nChoice = m_group.checkedId();
     done(IDOK);
 }
+
+void CDlgPropDBBoolPicker::reject() {
+    done(IDCANCEL);
+}

@@ -18,6 +18,8 @@ public:
 
     void setVisible(bool visible) override;
     void accept() override;
+    // Cancel, Escape and closing the window end with IDCANCEL.
+    void reject() override;
 
     QRadioButton& TrueButton() { return m_true; }
     QRadioButton& FalseButton() { return m_false; }

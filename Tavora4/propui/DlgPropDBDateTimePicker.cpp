@@ -4,6 +4,8 @@
 #include "OleDateTime.h"
 #include "TQMessageBox.h"
 
+#include <QKeyEvent>
+
 namespace {
 
 constexpr QRect DialogSize(0, 0, 220, 41);
@@ -41,6 +43,9 @@ CDlgPropDBDateTimePicker::CDlgPropDBDateTimePicker(bool dateMode, QWidget* paren
         field->setGeometry(CDialogBase::MapDialogRect(FieldPlace, font()));
         field->hide();
         field->setEnabled(false);
+        // Escape and Tab are the dialog's here, not the in-place editor's.
+        field->Field().installEventFilter(this);
+        field->NoneBox().installEventFilter(this);
     }
     m_ok.setText(u"OK"_qs);
     m_cancel.setText(u"Cancel"_qs);
@@ -82,4 +87,23 @@ void CDlgPropDBDateTimePicker::accept() {
         m_dtTimeValue = *time;
     m_bHasValue = (m_bDateMode ? date : time).has_value();
     done(IDOK);
+}
+
+bool CDlgPropDBDateTimePicker::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || m_date.IsCalendarOpen())
+        return QDialog::eventFilter(watched, event);
+    const auto& key = static_cast<const QKeyEvent&>(*event);
+    if (key.key() == Qt::Key_Escape) {
+        reject();
+        return true;
+    }
+    if (key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab) {
+        focusNextPrevChild(key.key() == Qt::Key_Tab && !(key.modifiers() & Qt::ShiftModifier));
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void CDlgPropDBDateTimePicker::reject() {
+    done(IDCANCEL);
 }

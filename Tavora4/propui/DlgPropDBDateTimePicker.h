@@ -23,6 +23,8 @@ public:
 
     void setVisible(bool visible) override;
     void accept() override;
+    // Cancel, Escape and closing the window end with IDCANCEL.
+    void reject() override;
 
     CPropWndDateTime& DateControl() { return m_date; }
     CPropWndDateTime& TimeControl() { return m_time; }
@@ -32,6 +34,9 @@ public:
     double m_dtDateValue;
     double m_dtTimeValue;
     bool m_bHasValue = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     static double Now();

@@ -195,3 +195,7 @@ void CDlgPropDBReferencePicker::done(int result) {
     m_windowExists = false;
     CResizableDialog::done(result);
 }
+
+void CDlgPropDBReferencePicker::reject() {
+    done(IDCANCEL);
+}

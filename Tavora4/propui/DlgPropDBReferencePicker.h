@@ -38,6 +38,8 @@ public:
     QString GetCellText(int row, int column) const;
 
     void done(int result) override;
+    // Cancel, Escape and closing the window end with IDCANCEL.
+    void reject() override;
 
     CPropDBGrid& Grid() { return m_grid; }
     QPushButton& ClearButton() { return m_clear; }

@@ -61,6 +61,14 @@ TEST_F(SmallPickersTest, TheYesNoPickerTicksThePresetChoiceAndReturnsTheTickedOn
         EXPECT_EQ(dialog.result(), IDOK);
         EXPECT_EQ(dialog.m_nChoice, c.chosen) << c.preset;
     }
+    // Cancel keeps the preset and says so.
+    CDlgPropDBBoolPicker dialog;
+    dialog.m_nChoice = 1;
+    dialog.show();
+    QTest::mouseClick(&dialog.TrueButton(), Qt::LeftButton);
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    EXPECT_EQ(dialog.result(), IDCANCEL);
+    EXPECT_EQ(dialog.m_nChoice, 1);
 }
 
 TEST_F(SmallPickersTest, TheDateTimePickerShowsTheFieldOfItsMode) {
@@ -190,6 +198,17 @@ TEST_F(SmallPickersTest, ANameOverTheLimitIsRefusedAndTheDialogStaysOpen) {
         EXPECT_EQ(m_helpIds[0], CDlgAddProperty::NameTooLong);
         EXPECT_TRUE(dialog.m_strName.isEmpty());
         EXPECT_TRUE(dialog.NameEdit().hasFocus());
+    }
+}
+
+TEST_F(SmallPickersTest, EscapeInTheFieldCancelsTheDateTimePicker) {
+    for (const bool dateMode : {true, false}) {
+        CDlgPropDBDateTimePicker dialog(dateMode);
+        dialog.show();
+        CPropWndDateTime& field = dateMode ? dialog.DateControl() : dialog.TimeControl();
+        QTest::keyClick(&field.Field(), Qt::Key_Escape);
+        EXPECT_FALSE(dialog.isVisible()) << dateMode;
+        EXPECT_EQ(dialog.result(), IDCANCEL) << dateMode;
     }
 }
 
