@@ -4,6 +4,9 @@
 #include "TQWnd.h"
 #include "propui/PropUIStrings.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+
 namespace {
 
 constexpr QRect DialogSize(0, 0, 252, 101);
@@ -60,6 +63,11 @@ CDlgAddProperty::CDlgAddProperty(QWidget* parent)
     m_help.setText(u"&Help"_qs);
     connect(&m_ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(&m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    // Help asks for the dialog's topic, as F1 does.
+    connect(&m_help, &QPushButton::clicked, this, [this] {
+        QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+        QApplication::sendEvent(this, &f1);
+    });
     connect(&m_nameEdit, &QLineEdit::textChanged, this, [this] { UpdateOk(); });
     connect(&m_typeList, &QComboBox::activated, this, [this] { UpdateOk(); });
 }

@@ -32,6 +32,7 @@ public:
     QLineEdit& NameEdit() { return m_nameEdit; }
     QComboBox& TypeList() { return m_typeList; }
     QPushButton& OkButton() { return m_ok; }
+    QPushButton& HelpButton() { return m_help; }
 
     QString m_strName;
     int32_t m_nType = 0;

@@ -212,4 +212,16 @@ TEST_F(SmallPickersTest, EscapeInTheFieldCancelsTheDateTimePicker) {
     }
 }
 
+TEST_F(SmallPickersTest, HelpAsksForTheEditPropertyTopic) {
+    std::vector<uint32_t> requests;
+    const CDialogBase::HelpHook previous =
+        CDialogBase::SetHelpHook([&](uint32_t data, uint32_t) { requests.push_back(data); });
+    CDlgAddProperty dialog;
+    dialog.show();
+    QTest::mouseClick(&dialog.HelpButton(), Qt::LeftButton);
+    CDialogBase::SetHelpHook(previous);
+    EXPECT_EQ(requests, std::vector<uint32_t>{CDialogBase::HelpIdBase + CDlgAddProperty::TemplateId});
+    EXPECT_TRUE(dialog.isVisible());
+}
+
 } // namespace
