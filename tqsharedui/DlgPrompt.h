@@ -14,7 +14,8 @@
 
 // A coach message: a short hint in the colours of a tool tip, with buttons and the box
 // "Don't show this message again". Each message shows at most once per run; a ticked box
-// switches it off for good ("Settings\<section>", "ID<registry id>" = 1), and every message
+// closed with OK or Yes switches it off for good ("Settings\<section>", "ID<registry id>"
+// = 1; never with No, which a switched-off question could not answer), and every message
 // is off while "Settings\DlgPrompt" "Disabled" is 1. The show functions below make and run
 // the dialog.
 class CDlgPrompt : public CDialogBase {

@@ -3,8 +3,10 @@
 #include "KSWindowMessage.h"
 #include "KSWindowMessageEvent.h"
 #include "QDLLogfile.h"
+#include "TQMessageBox.h"
 #include "TQPropDB.h"
 #include "TQWinEngine.h"
+#include "propui/DlgPropDBReferencePicker.h"
 #include "propui/PropWndCombo.h"
 #include "propui/PropWndDateTime.h"
 #include "propui/PropWndEdit.h"
@@ -71,8 +73,16 @@ const std::vector<CTQPropEditor::SAccel>& CTQPropEditor::FrameAccelTable() {
     return table;
 }
 
+// The record picker dialog without Clear: a copy always takes a value from a record.
 CTQPropEditor::RecordPicker& CTQPropEditor::Picker() {
-    static RecordPicker picker;
+    static RecordPicker picker = [](CTQPropEditor& editor, uint32_t set,
+                                    uint32_t column) -> std::optional<uint32_t> {
+        CDlgPropDBReferencePicker dialog(editor.m_engine, set, column, false,
+                                         u"rTQPropEditRefPickerPos"_qs, &editor);
+        if (dialog.exec() != IDOK)
+            return std::nullopt;
+        return dialog.m_nPickedRecord;
+    };
     return picker;
 }
 

@@ -58,10 +58,12 @@ public:
     ~CTQPropEditor() override;
 
     static uint32_t EditorMessage();
+    // The record a Reference value (or a bare unsigned number) names; 0 for any other.
+    static uint32_t ReferencedRecord(const CTQProperty& value);
     // The keys of table 733 and their commands, in the order of the table.
     static const std::vector<SAccel>& FrameAccelTable();
-    // Installs a picker (the record picker dialog, or a test's) and returns the one it
-    // replaces; without one the copy button does nothing.
+    // Installs a picker (by default the record picker dialog; a test's) and returns the
+    // one it replaces; an empty one makes the copy button do nothing.
     static RecordPicker SetRecordPicker(RecordPicker picker);
     static LinkOpener SetLinkOpener(LinkOpener opener);
 
@@ -147,7 +149,6 @@ private:
     bool IsUsableReference(const CTQTable::STQColumn& column) const;
     // The referenced set's definition; false when it cannot be read.
     bool ReadReferencedSet(const CTQTable::STQColumn& column, CTQTable& set) const;
-    static uint32_t ReferencedRecord(const CTQProperty& value);
 
     void CreateButtonPictures();
     void DrawRow(QPainter& painter, int index, const QRect& item);

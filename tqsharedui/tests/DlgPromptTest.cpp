@@ -191,4 +191,65 @@ TEST_F(DlgPromptTest, ALongTextMakesTheDialogTaller) {
     EXPECT_EQ(longButtonTop - shortButtonTop, m_dialogHeight - shortHeight);
 }
 
+// A switched-off question answers Yes ever after: a No must not switch it off, or a later
+// run would answer Yes for a user who said No.
+TEST_F(DlgPromptTest, ATickedBoxIsStoredOnOkAndYesOnly) {
+    struct Case {
+        uint32_t id;
+        int buttons;
+        uint32_t press;
+        int answer;
+        int stored;
+        size_t hints;
+    };
+    const Case cases[] = {
+        {48310, CDlgPrompt::ButtonsYesNo, CDlgPrompt::IdNo, IDNO, 0, 0},
+        {48311, CDlgPrompt::ButtonsYesNoCancel, CDlgPrompt::IdNo, IDNO, 0, 0},
+        {48312, CDlgPrompt::ButtonsYesNoCancel, CDlgPrompt::IdCancel, IDCANCEL, 0, 0},
+        {48313, CDlgPrompt::ButtonsOkCancel, CDlgPrompt::IdCancel, IDCANCEL, 0, 0},
+        {48314, CDlgPrompt::ButtonsYesNo, CDlgPrompt::IdYes, IDYES, 1, 1},
+        {48315, CDlgPrompt::ButtonsOkCancel, CDlgPrompt::IdOk, IDOK, 1, 1},
+    };
+    m_tick = true;
+    for (const Case& c : cases) {
+        CTQProfile::WriteInt(u"Settings\\DlgPrompt"_qs, u"ID"_qs + QString::number(c.id), 0);
+        m_boxes.clear();
+        m_press = c.press;
+        const int answer = c.buttons == CDlgPrompt::ButtonsYesNo
+                               ? ShowCoachMessageYesNo(ShortId, CDlgPrompt::IconQuestion, c.id, QString())
+                           : c.buttons == CDlgPrompt::ButtonsYesNoCancel
+                               ? ShowCoachMessageYesNoCancel(ShortId, CDlgPrompt::IconQuestion, c.id, QString())
+                               : ShowCoachMessageOkCancel(ShortId, CDlgPrompt::IconQuestion, c.id, QString());
+        EXPECT_EQ(answer, c.answer) << c.id;
+        EXPECT_EQ(Stored(c.id), c.stored) << c.id;
+        // The hint that messages can be switched on again follows the store (once per run).
+        EXPECT_LE(m_boxes.size(), c.hints) << c.id;
+    }
+}
+
+TEST_F(DlgPromptTest, ASwitchedOffQuestionWithCancelAnswersYes) {
+    CTQProfile::WriteInt(u"Settings\\DlgPrompt"_qs, u"ID48320"_qs, 1);
+    m_press = CDlgPrompt::IdCancel;
+    EXPECT_EQ(ShowCoachMessageYesNoCancel(ShortId, CDlgPrompt::IconQuestion, 48320, QString()), IDYES);
+    EXPECT_EQ(m_shown, 0);
+}
+
+TEST_F(DlgPromptTest, ASwitchOffHoldsOnlyInItsOwnSection) {
+    CTQProfile::WriteInt(u"Settings\\SectionA"_qs, u"ID48330"_qs, 1);
+    EXPECT_EQ(ShowCoachMessage(ShortId, CDlgPrompt::IconInformation, 48330, u"SectionA"_qs), IDOK);
+    EXPECT_EQ(m_shown, 0);
+    EXPECT_EQ(ShowCoachMessage(ShortId, CDlgPrompt::IconInformation, 48330, u"SectionB"_qs), IDOK);
+    EXPECT_EQ(m_shown, 1);
+    // Shown in this run: no section shows it again.
+    EXPECT_EQ(ShowCoachMessage(ShortId, CDlgPrompt::IconInformation, 48330, u"SectionC"_qs), IDOK);
+    EXPECT_EQ(m_shown, 1);
+}
+
+TEST_F(DlgPromptTest, OnlyDisabledOneSwitchesEveryMessageOff) {
+    CTQProfile::WriteInt(u"Settings\\DlgPrompt"_qs, u"Disabled"_qs, 2);
+    m_press = CDlgPrompt::IdNo;
+    EXPECT_EQ(ShowCoachMessageYesNo(ShortId, CDlgPrompt::IconQuestion, 48340, QString()), IDNO);
+    EXPECT_EQ(m_shown, 1);
+}
+
 } // namespace

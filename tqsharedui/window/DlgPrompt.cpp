@@ -262,7 +262,9 @@ void CDlgPrompt::reject() {
 
 void CDlgPrompt::done(int result) {
     CDialogBase::done(result);
-    if (!m_bShowCheckBox || !m_bDontShow)
+    // A switched-off question answers Yes ever after, so a No is never stored: it would
+    // later answer Yes for a user who said No.
+    if (!m_bShowCheckBox || !m_bDontShow || (result != IDOK && result != IDYES))
         return;
     if (!std::exchange(ReenableHintShown(), true))
         TQMessageBox::Show(TQStringTable::Lookup(ReenableHintId).value_or(QString()),

@@ -3,6 +3,7 @@
 #include "GuiTestApplication.h"
 #include "InPlaceEditorSupport.h"
 #include "NewWinDatabase.h"
+#include "PropSetSupport.h"
 #include "TQPropDB.h"
 #include "TQWinEngine.h"
 #include "TempFolder.h"
@@ -71,26 +72,14 @@ protected:
     void TearDown() override { DropDefaultInputDevices(); }
 
     static CTQTable::STQColumn Column(const QString& name, CTQProperty::EType type, int32_t order) {
-        CTQTable::STQColumn c;
-        c.name = name;
-        c.valueType = type;
-        c.displayOrder = order;
-        return c;
+        return MakeColumn(name, type, order);
     }
 
     uint32_t AddSet(const QString& name, std::vector<CTQTable::STQColumn> columns) {
-        CTQTable set;
-        set.Properties().name = name;
-        set.Properties().columns = std::move(columns);
-        EXPECT_EQ(m_db->AddTable(set), 10001u);
-        return set.Properties().oid;
+        return AddPropertySet(*m_db, name, std::move(columns));
     }
 
-    CTQTable Set(uint32_t oid) const {
-        CTQTable set(oid);
-        EXPECT_EQ(m_db->GetTable(set), 10001u);
-        return set;
-    }
+    CTQTable Set(uint32_t oid) const { return ReadPropertySet(*m_db, oid); }
     uint32_t ColumnOid(uint32_t set, size_t index) const {
         return Set(set).Columns().at(index).columnOid;
     }
