@@ -1,7 +1,7 @@
 #include "imageeditor/DlgCRWOptions.h"
 
 #include "RAWParameters.h"
-#include "shell/DialogLayout.h"
+#include "DialogLayout.h"
 
 #include <QCheckBox>
 #include <QComboBox>

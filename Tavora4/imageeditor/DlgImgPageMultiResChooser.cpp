@@ -1,7 +1,7 @@
 #include "imageeditor/DlgImgPageMultiResChooser.h"
 
 #include "res/Tavora4Strings.h"
-#include "shell/DialogLayout.h"
+#include "DialogLayout.h"
 
 #include <QComboBox>
 #include <QLabel>

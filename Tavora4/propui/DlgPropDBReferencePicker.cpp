@@ -9,7 +9,7 @@
 #include "TQWinEngine.h"
 #include "TQWnd.h"
 #include "WindowPlacement.h"
-#include "foundation/WaitCursor.h"
+#include "WaitCursor.h"
 #include "propui/PropUIStrings.h"
 #include "propui/TQPropEditor.h"
 

@@ -2,7 +2,7 @@
 
 #include "KSWindowMessage.h"
 #include "TQPropDB.h"
-#include "foundation/WaitCursor.h"
+#include "WaitCursor.h"
 #include "propui/PropUIStrings.h"
 #include "propui/PropWndComboKeys.h"
 

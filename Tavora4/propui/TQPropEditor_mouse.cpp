@@ -2,7 +2,7 @@
 
 #include "TQFileDialog.h"
 #include "TQPropDB.h"
-#include "foundation/WaitCursor.h"
+#include "WaitCursor.h"
 #include "propui/PropUIStrings.h"
 
 #include <QApplication>

@@ -15,7 +15,7 @@
 #include "document/TQDatabaseDocument.h"
 #include "foundation/TQClipboardHelper.h"
 #include "foundation/TQResources.h"
-#include "foundation/WaitCursor.h"
+#include "WaitCursor.h"
 #include "res/Tavora4Menus.h"
 #include "res/Tavora4Strings.h"
 #include "shell/Settings.h"

@@ -2,7 +2,7 @@
 
 #include "TQIPTC.h"
 #include "document/TQDatabaseDocument.h"
-#include "foundation/WaitCursor.h"
+#include "WaitCursor.h"
 #include "shell/SettingsData.h"
 #include "thumbs/ThumbPanelPreset.h"
 
