@@ -149,3 +149,46 @@ TEST_F(TIIconTextTest, ACategoryChangeOutOfSightIsReadAtTheNextPaint) {
     EXPECT_TRUE(Cell().UpdateColorCoding(0));
     EXPECT_EQ(Cell().GetColorCodes().size(), 2u);
 }
+
+TEST_F(TIIconTextTest, AtZoomTwoTheAreaIsTwiceTheLargestStoredSizeAfterEveryPaint) {
+    const uint32_t large = Catalogue(u"large.jpg"_qs, {160, 120}, qRgb(200, 0, 0));
+    const uint32_t small = Catalogue(u"small.jpg"_qs, {80, 60}, qRgb(0, 0, 200));
+    m_grid.zoom = 2.0;
+    m_grid.GetThumbCache().SetScale(2.0);
+    FillSetInfo({large, small});
+    const auto area = [this] { return QSize(Cell().GetWidth() - 8, Cell().GetLayout().CaptionRect.top - 8); };
+    Settings().ShowColorCoding = 0;
+    Settings().ShowXMPRatingLabel = 0;
+    for (const uint32_t file : {large, small, large}) {
+        Show(file, TIF_THUMB | TIF_NAME);
+        EXPECT_EQ(area(), QSize(320, 240)) << file;
+        Grab();
+        EXPECT_EQ(area(), QSize(320, 240)) << file;
+    }
+}
+
+TEST_F(TIIconTextTest, ALargerThumbnailInTheSetRemeasuresTheCellAtItsNextPaint) {
+    Settings().ShowColorCoding = 0;
+    Settings().ShowXMPRatingLabel = 0;
+    CTQEngine::SThumbSetInfo& set = m_grid.GetThumbCache().GetThumbSetInfo();
+    set.MaxWidth = 50;
+    set.MaxHeight = 40;
+    Show(m_file, TIF_THUMB);
+    EXPECT_EQ(Cell().GetWidth(), 58);
+    // Another cell's thumbnail widened the set.
+    set.MaxWidth = 100;
+    set.MaxHeight = 80;
+    Grab();
+    EXPECT_EQ(Cell().GetWidth(), 108);
+    EXPECT_EQ(Cell().GetHeight(), 8 + 80);
+}
+
+TEST_F(TIIconTextTest, ACustomPanelMakesRoomForItsSize) {
+    Show(m_file, TIF_THUMB | TIF_NAME);
+    const CSize plain{Cell().GetWidth(), Cell().GetHeight()};
+    Settings().ThumbLabels[0] = {u"<b>{Image.Name}</b>"_qs, 40, 200, 0};
+    Show(m_file, TIF_THUMB | TIF_NAME);
+    EXPECT_EQ(Cell().GetWidth(), 216);
+    EXPECT_EQ(Cell().GetHeight(), plain.cy + 44);
+    EXPECT_EQ(Cell().GetLayout().PanelWidth, 200);
+}
