@@ -17,19 +17,31 @@ class QPainter;
 // What a database thumbnail cell shows; the display option words use the same bits. The
 // cell adds TIF_COLORCODING, TIF_RATING and TIF_THUMBFRAME itself from the settings.
 constexpr uint32_t TIF_THUMB = 0x1;
-constexpr uint32_t TIF_NAME = 0x2;          // "File Name"
-constexpr uint32_t TIF_FOLDER = 0x4;        // "Folder Name"
-constexpr uint32_t TIF_SIZE = 0x8;          // "Size"
-constexpr uint32_t TIF_DIMENSIONS = 0x10;   // "Dimensions"
-constexpr uint32_t TIF_DATE = 0x20;         // "Date and Time"
-constexpr uint32_t TIF_SIMILARITY = 0x40;   // "Similarity"
-constexpr uint32_t TIF_FORMAT = 0x80;       // "File Format"
-constexpr uint32_t TIF_COLORCODING = 0x100; // the category colour bar
-constexpr uint32_t TIF_MEDIA = 0x200;       // "Media Name"
-constexpr uint32_t TIF_FRIENDLYNAME = 0x400; // "Friendly Name"
-constexpr uint32_t TIF_RATING = 0x800;      // the rating and label bar
-constexpr uint32_t TIF_EXIFDATE = 0x1000;   // "EXIF Date/Time"
-constexpr uint32_t TIF_THUMBFRAME = 0x2000; // thumbnail background and coloured frame
+constexpr uint32_t TIF_NAME = 0x2;
+constexpr uint32_t TIF_FOLDER = 0x4;
+constexpr uint32_t TIF_SIZE = 0x8;
+constexpr uint32_t TIF_DIMENSIONS = 0x10;
+constexpr uint32_t TIF_DATE = 0x20;
+constexpr uint32_t TIF_SIMILARITY = 0x40;
+constexpr uint32_t TIF_FORMAT = 0x80;
+constexpr uint32_t TIF_COLORCODING = 0x100;
+constexpr uint32_t TIF_MEDIA = 0x200;
+constexpr uint32_t TIF_FRIENDLYNAME = 0x400;
+constexpr uint32_t TIF_RATING = 0x800;
+constexpr uint32_t TIF_EXIFDATE = 0x1000;
+constexpr uint32_t TIF_THUMBFRAME = 0x2000;
+
+// The text lines a caller chooses, by the names the display options show.
+struct STIFlagName {
+    uint32_t Flag;
+    const char16_t* Name;
+};
+inline constexpr STIFlagName TIFCallerNames[] = {
+    {TIF_NAME, u"File Name"},        {TIF_FOLDER, u"Folder Name"},   {TIF_SIZE, u"Size"},
+    {TIF_DIMENSIONS, u"Dimensions"}, {TIF_DATE, u"Date and Time"},   {TIF_SIMILARITY, u"Similarity"},
+    {TIF_FORMAT, u"File Format"},    {TIF_MEDIA, u"Media Name"},     {TIF_FRIENDLYNAME, u"Friendly Name"},
+    {TIF_EXIFDATE, u"EXIF Date/Time"},
+};
 
 // One category colour of a cell's colour bar.
 struct STIColorCode {

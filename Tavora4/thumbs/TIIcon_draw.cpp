@@ -265,8 +265,10 @@ int CTIIcon::DrawTexts(int32_t x, int32_t line, QPainter& painter) {
     const uint32_t flags = m_layout.Flags;
     const auto single = [&](const QString& text, Qt::Alignment align, int right) {
         const QRect rect(x + 4, line, right - x - 4, height);
+        // A text that surely fits is drawn without measuring it first.
+        const bool fits = text.size() * metrics.maxWidth() <= rect.width();
         painter.drawText(rect, int(align | Qt::AlignTop | Qt::TextSingleLine),
-                         metrics.elidedText(text, Qt::ElideRight, rect.width()));
+                         fits ? text : metrics.elidedText(text, Qt::ElideRight, rect.width()));
         line += height + 4;
     };
     const int textRight = x + width - 8;
