@@ -204,20 +204,20 @@ CRect CTIIcon::GetTransformRect() const {
     return {width - 2 * mark.width() - 4, 2, width - mark.width() - 4, mark.height() + 2};
 }
 
-void CTIIcon::LoadData(QPainter* painter) {
+void CTIIcon::LoadData(QPainter*) {
     if (m_dataLoaded)
         return;
     try {
         if (const uint32_t code = ReadFile(m_catFile); code != TQErr::Ok)
             TIIconLogError(code, __LINE__);
-        MakeTexts(painter);
+        MakeTexts();
         m_dataLoaded = true;
     } catch (...) {
         TIIconLogCaught(__LINE__);
     }
 }
 
-void CTIIcon::MakeTexts(QPainter*) {
+void CTIIcon::MakeTexts() {
     const uint32_t flags = m_layout.Flags;
     const QFontMetrics metrics(TIIconResources().GUIFont);
     if (flags & (TIF_FOLDER | TIF_MEDIA | TIF_FRIENDLYNAME))

@@ -79,7 +79,8 @@ public:
     // How long an on-line answer holds.
     static constexpr std::chrono::milliseconds OnlineFor{5000};
 
-    // Measures itself (painter null: in the grid's GUI font).
+    // Measures itself. Cells measure and draw their texts in the GUI font, whatever the
+    // painter holds, so the painter may be null.
     CTIIcon(CTIIconHost& host, uint32_t file, double similarity, uint32_t flags, int32_t folderLines,
             QPainter* painter);
     // Takes a layout measured for the same flags and folder lines.
@@ -160,7 +161,7 @@ protected:
 
 private:
     void ApplyLayout(const STIIconLayout& layout);
-    void MakeTexts(QPainter* painter);
+    void MakeTexts();
     void MakeFolderTexts(const QFontMetrics& metrics);
     void MakeDimensionsText();
     void MakeDateTexts();
