@@ -32,8 +32,8 @@ public:
     const STIStatusBitmaps& GetStatusBitmaps() const override { return m_bitmaps; }
     const CLocale& GetLocale() const override { return m_locale; }
     double GetZoom() const override { return zoom; }
-    CTQGUIHTMLRenderer* GetHTMLRenderer() override { return nullptr; }
-    CTQImgVarTable* GetImgVarTable() override { return nullptr; }
+    CTQGUIHTMLRenderer* GetHTMLRenderer() override { return renderer; }
+    CTQImgVarTable* GetImgVarTable() override { return variables; }
     int GetDisplaySettingsIndex() override { return 0; }
     bool HasKeyboardFocus() const override { return keyboardFocus; }
     bool IsItemShown(const CThumbItem* item) const override {
@@ -45,6 +45,8 @@ public:
     using CThumbControlWnd::Items;
 
     double zoom = 1.0;
+    CTQGUIHTMLRenderer* renderer = nullptr;
+    CTQImgVarTable* variables = nullptr;
     bool keyboardFocus = false;
     int hiddenFrom = 1 << 30;
     std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now();

@@ -1,6 +1,10 @@
 #include "TIIconFixture.h"
 
+#include "ImgVarDocument.h"
+#include "TQGUIHTMLRenderer.h"
 #include "thumbs/ThumbLODSettings.h"
+#include "variables/TQImgVarTable.h"
+#include "variables/TQVarParser.h"
 
 #include <algorithm>
 #include <utility>
@@ -191,4 +195,28 @@ TEST_F(TIIconTextTest, ACustomPanelMakesRoomForItsSize) {
     EXPECT_EQ(Cell().GetWidth(), 216);
     EXPECT_EQ(Cell().GetHeight(), plain.cy + 44);
     EXPECT_EQ(Cell().GetLayout().PanelWidth, 200);
+}
+
+TEST_F(TIIconTextTest, TheCustomPanelShowsItsTemplateExpandedForTheFile) {
+    ASSERT_TRUE(m_app->LoadGlobalVariables());
+    ImgVarDocument document(&m_engine);
+    CTQImgVarTable variables(&document);
+    ASSERT_EQ(variables.DefineVariables(), TQErr::Ok);
+    CTQGUIHTMLRenderer renderer;
+    renderer.SetMargins({0, 0, 0, 0});
+    m_grid.renderer = &renderer;
+    m_grid.variables = &variables;
+    Settings().ThumbLabels[0] = {u"<font color=\"#ff0000\"><b>{Image.Name}</b></font>"_qs, 40, 200, 0};
+    Show(m_file, TIF_THUMB | TIF_NAME);
+    const QImage shown = Grab();
+    EXPECT_TRUE(Cell().GetPanelText().contains(u"pic.jpg"_qs)) << Cell().GetPanelText().toStdString();
+    EXPECT_FALSE(Cell().GetPanelText().contains(u"{Image.Name}"_qs));
+    // Red text in the panel's place at the bottom of the cell.
+    int red = 0;
+    for (int y = kTop + Cell().GetHeight() - 44; y < kTop + Cell().GetHeight() - 4; ++y)
+        for (int x = kLeft + 4; x < kLeft + Cell().GetWidth() - 4; ++x)
+            red += qRed(shown.pixel(x, y)) > 180 && qGreen(shown.pixel(x, y)) < 90;
+    EXPECT_GT(red, 10);
+    // The table is the parser's only while the panel is made.
+    EXPECT_EQ(m_app->GetVarParser()->GetTable(variables.GetName()), nullptr);
 }
