@@ -265,11 +265,16 @@ int CTIIcon::DrawTexts(int32_t x, int32_t line, QPainter& painter) {
     const uint32_t flags = m_layout.Flags;
     const auto single = [&](const QString& text, Qt::Alignment align, int right) {
         const QRect rect(x + 4, line, right - x - 4, height);
-        // A text that surely fits is drawn without measuring it first.
-        const bool fits = text.size() * metrics.maxWidth() <= rect.width();
-        painter.drawText(rect, int(align | Qt::AlignTop | Qt::TextSingleLine),
-                         fits ? text : metrics.elidedText(text, Qt::ElideRight, rect.width()));
         line += height + 4;
+        // A text that fits is drawn at its place without a layout.
+        const int advance = metrics.horizontalAdvance(text);
+        if (advance > rect.width()) {
+            painter.drawText(rect, int(align | Qt::AlignTop | Qt::TextSingleLine),
+                             metrics.elidedText(text, Qt::ElideRight, rect.width()));
+            return;
+        }
+        const int left = align & Qt::AlignHCenter ? rect.left() + (rect.width() - advance) / 2 : rect.left();
+        painter.drawText(QPoint(left, rect.top() + metrics.ascent()), text);
     };
     const int textRight = x + width - 8;
     if (flags & TIF_NAME)

@@ -107,10 +107,13 @@ TEST_F(TIIconPaintTest, AFileWithoutImageDataShowsItsTypesIconAndNoDimensions) {
     const bool hasIcon = m_engine.FileSys().GetIcon(m_pictures.Folder() + u"/notes.txt"_qs, expected);
     EXPECT_EQ(Marked(shown, icon) > 0, hasIcon);
     EXPECT_EQ(Marked(shown, QRect(kLeft + 5, kTop + 24, 30, 60)), 0);
-    // A picture's line is there.
+    // A picture's line is there, and a record of several resolutions says so.
     Show(m_small, TIF_THUMB | TIF_DIMENSIONS);
     Grab();
     EXPECT_EQ(Cell().GetDimensionsText(), u"60 x 40 x 24"_qs);
+    Show(CatalogueWithout(u"pages.tif"_qs, CTQCatFile::eFlagMultiPage), TIF_THUMB | TIF_DIMENSIONS);
+    Grab();
+    EXPECT_EQ(Cell().GetDimensionsText(), u"MultiRes"_qs);
 }
 
 TEST_F(TIIconPaintTest, ManyCategoriesLeaveBoxesOfSixPixelsInFullNameOrder) {
