@@ -29,6 +29,8 @@ void RegisterTavora4Strings() {
         {182, u"Please close all database windows before you run the backup command.\n\nTavora can "
               u"only backup a consistent version of your database and settings when no database "
               u"is open.\n"},
+        {206, u"%s KB"},
+        {212, u"MultiRes"},
         {214, u"This Category represents all images in your database"},
         {220, u"Copy"},
         {221, u"(No Value)"},

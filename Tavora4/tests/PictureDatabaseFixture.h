@@ -1,11 +1,13 @@
 #pragma once
 
+#include "ImgFixtures.h"
 #include "PaneTestApp.h"
 #include "QDLLogfile.h"
 #include "TQCatFile.h"
 #include "TQDBRec_3.h"
 #include "TQEngine.h"
 #include "TQFolder.h"
+#include "TQImageLoader.h"
 #include "TQImgEngine.h"
 #include "TQResultCodes.h"
 #include "TQThumb.h"
@@ -45,6 +47,22 @@ protected:
         CTQEngine& core = m_engine;
         EXPECT_EQ(core.AddFile(file, stored, shape), TQErr::Ok);
         return file.Oid();
+    }
+
+    // A JPEG of one colour in the folder of pictures and a thumbnail of its own size, as
+    // if the thumbnail settings had that size when it was added.
+    CTQThumb WriteJpeg(const QString& name, QSize size, QRgb colour) {
+        const QString path = m_pictures.Folder() + u'/' + name;
+        WriteFile(path, fixtures::MakeJpeg(Solid(size.width(), size.height(), colour)));
+        CTQImageLoader loader(&m_images);
+        EXPECT_EQ(loader.LoadImageForProcessing(path, nullptr, 1000, false), TQErr::Ok);
+        STQThumbInfoNew settings = m_engine.GetThumbInfo();
+        settings.MaxWidth = uint32_t(size.width());
+        settings.MaxHeight = uint32_t(size.height());
+        CTQThumb thumb;
+        EXPECT_EQ(loader.Thumbnail(thumb, settings, m_engine.GetThumbOptions()), TQErr::Ok);
+        EXPECT_EQ(QSize(int(thumb.Width()), int(thumb.Height())), size);
+        return thumb;
     }
 
     TempFolder m_dbDir;

@@ -7,6 +7,7 @@
 #include "foundation/DisplayGamma.h"
 #include "shell/Settings.h"
 #include "shell/TavoraApp.h"
+#include "thumbs/ThumbLog.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,18 +38,7 @@ double LargestRatio(const CTQThumb& thumb, const CTQEngine::SThumbSetInfo& set) 
     return thumb.Width() > 0 || thumb.Height() > 0 ? ratio : 1.0;
 }
 
-void LogCaught(int line) {
-    CQDLLogfile* log = Log();
-    if (!log)
-        return;
-    try {
-        throw;
-    } catch (const std::exception& e) {
-        log->AddError(e, line, kSource);
-    } catch (...) {
-        log->AddError(u"...", line, kSource);
-    }
-}
+void LogCaught(int line) { LogThumbException(line, kSource); }
 
 } // namespace
 

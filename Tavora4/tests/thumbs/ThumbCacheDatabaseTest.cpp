@@ -1,6 +1,4 @@
-#include "ImgFixtures.h"
 #include "PictureDatabaseFixture.h"
-#include "TQImageLoader.h"
 #include "thumbs/ThumbCache.h"
 
 #include <vector>
@@ -12,20 +10,9 @@ class ThumbCacheDatabaseTest : public PictureDatabaseFixture {
 protected:
     void SetUp() override { CreateDatabase(); }
 
-    // A JPEG of one colour, catalogued with a thumbnail of its own size (as if the
-    // thumbnail settings had that size when it was added).
+    // A JPEG of one colour, catalogued with a thumbnail of its own size.
     uint32_t Catalogue(const QString& name, QSize size, QRgb colour) {
-        const QString path = m_pictures.Folder() + u'/' + name;
-        WriteFile(path, fixtures::MakeJpeg(Solid(size.width(), size.height(), colour)));
-        CTQImageLoader loader(&m_images);
-        EXPECT_EQ(loader.LoadImageForProcessing(path, nullptr, 1000, false), TQErr::Ok);
-        STQThumbInfoNew settings = m_engine.GetThumbInfo();
-        settings.MaxWidth = uint32_t(size.width());
-        settings.MaxHeight = uint32_t(size.height());
-        CTQThumb thumb;
-        EXPECT_EQ(loader.Thumbnail(thumb, settings, m_engine.GetThumbOptions()), TQErr::Ok);
-        EXPECT_EQ(QSize(int(thumb.Width()), int(thumb.Height())), size);
-        return Add(name, thumb);
+        return Add(name, WriteJpeg(name, size, colour));
     }
     uint32_t Add(const QString& name, const CTQThumb& thumb) {
         CTQCatFile file(0, name, m_folder);

@@ -1,0 +1,19 @@
+#include "thumbs/ThumbLog.h"
+
+#include "QDLLogfile.h"
+#include "shell/TavoraApp.h"
+
+#include <exception>
+
+void LogThumbException(int line, QStringView source) {
+    CQDLLogfile* log = CTavoraApp::GetLogFile();
+    if (!log)
+        return;
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        log->AddError(e, line, source);
+    } catch (...) {
+        log->AddError(u"...", line, source);
+    }
+}
