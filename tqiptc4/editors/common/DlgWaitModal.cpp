@@ -21,6 +21,7 @@ CDlgWaitModal::CDlgWaitModal(const QString& status, int32_t low, int32_t high, b
     // how far it got.
     m_progress.setRange(low, high);
     m_progress.setValue(low);
+    m_position = low;
     if (low == high)
         m_progress.hide();
 }
@@ -48,9 +49,23 @@ void CDlgWaitModal::SetStatusText(const QString& text) {
 
 int CDlgWaitModal::SetProgress(int32_t position) {
     m_progress.show();
-    m_progress.setValue(position);
+    m_position = position;
+    // Asking the bar itself whether a new value shows costs more than the dispatching, and
+    // a write of 100,000 files calls this once per file.
+    if (MovesTheBar(position))
+        m_progress.setValue(position);
     QCoreApplication::processEvents();
     return 0;
+}
+
+bool CDlgWaitModal::MovesTheBar(int32_t position) const {
+    const int64_t low = m_progress.minimum();
+    const int64_t high = m_progress.maximum();
+    const int64_t shown = m_progress.value();
+    if (high <= low || position <= low || position >= high || shown < low)
+        return true;
+    const int64_t width = m_progress.width();
+    return (position - low) * width / (high - low) != (shown - low) * width / (high - low);
 }
 
 void CDlgWaitModal::SetRange(int32_t low, int32_t high) {

@@ -27,6 +27,8 @@ public:
     int SetProgress(int32_t position);
     void SetRange(int32_t low, int32_t high);
     bool IsCancelled() const { return m_bCancelled; }
+    // The last position given; the bar follows it whenever that moves it by a pixel.
+    int32_t Position() const { return m_position; }
 
     QLabel* StatusLine() { return &m_status; }
     QProgressBar* ProgressBar() { return &m_progress; }
@@ -41,11 +43,13 @@ protected:
 private:
     void BuildControls();
     void OnCancel();
+    bool MovesTheBar(int32_t position) const;
 
     QPushButton m_cancel;
     QLabel m_status;
     QProgressBar m_progress;
     QFrame m_frame;
+    int32_t m_position = 0;
     bool m_bCancelled = false;
     bool m_bCancelAllowed;
 };

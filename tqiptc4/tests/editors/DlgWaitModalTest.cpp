@@ -55,11 +55,27 @@ TEST(DlgWaitModal, PositionsAboveSixteenBitsShowANearlyFullBar) {
     ASSERT_NE(dialog, nullptr);
     const QImage empty = dialog->ProgressBar()->grab().toImage();
     dialog->SetProgress(69999);
-    EXPECT_EQ(dialog->ProgressBar()->value(), 69999);
+    EXPECT_EQ(dialog->Position(), 69999);
     EXPECT_GT(FilledShare(dialog->ProgressBar(), empty), 0.9);
     dialog->SetProgress(35000);
     EXPECT_LT(FilledShare(dialog->ProgressBar(), empty), 0.6);
     EXPECT_GT(FilledShare(dialog->ProgressBar(), empty), 0.4);
+}
+
+TEST(DlgWaitModal, TheBarFollowsEveryStepThatMovesItAndShowsTheEnd) {
+    auto dialog = CreateWaitDialog(QStringLiteral("Writing"), 0, 100000, nullptr, true);
+    ASSERT_NE(dialog, nullptr);
+    const QImage empty = dialog->ProgressBar()->grab().toImage();
+    const int width = dialog->ProgressBar()->width();
+    for (int32_t position = 0; position <= 100000; ++position) {
+        dialog->SetProgress(position);
+        const int32_t shown = dialog->ProgressBar()->value();
+        ASSERT_EQ(int64_t(shown) * width / 100000, int64_t(position) * width / 100000) << position;
+    }
+    EXPECT_EQ(dialog->ProgressBar()->value(), 100000);
+    EXPECT_GT(FilledShare(dialog->ProgressBar(), empty), 0.95);
+    dialog->SetProgress(0);
+    EXPECT_EQ(dialog->ProgressBar()->value(), 0);
 }
 
 TEST(DlgWaitModal, StatusTextIsShownWithoutAReturnToTheEventLoop) {
