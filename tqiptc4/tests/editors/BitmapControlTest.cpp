@@ -19,6 +19,8 @@
 
 #include <QImage>
 #include <cstring>
+#include <random>
+#include <vector>
 #include <sys/stat.h>
 
 using tqeditors::CBitmapControl;
@@ -41,9 +43,8 @@ protected:
     }
     void TearDown() override { m_engine.Close(); }
 
-    // Catalogues name with a stored thumbnail of the size, white; the file itself is a
-    // small picture beside it.
-    uint32_t Catalogue(const QString& name, QSize size) {
+    // A stored thumbnail of the size, white.
+    CTQThumb Thumbnail(const QString& name, QSize size) {
         QImage picture(size, QImage::Format_RGB32);
         picture.fill(qRgb(255, 255, 255));
         const QString path = PicturePath(name);
@@ -52,6 +53,9 @@ protected:
         EXPECT_EQ(loader.LoadImageForProcessing(path, nullptr, 400, false), TQErr::Ok);
         CTQThumb thumb;
         EXPECT_EQ(loader.Thumbnail(thumb, m_engine.GetThumbInfo(), m_engine.GetThumbOptions()), TQErr::Ok);
+        return thumb;
+    }
+    uint32_t Add(const QString& name, CTQThumb thumb) {
         CTQCatFile file(0, name, m_folder);
         STQDBRec_3 shape;
         std::memset(static_cast<void*>(&shape), 7, sizeof shape);
@@ -59,16 +63,11 @@ protected:
         EXPECT_EQ(core.AddFile(file, thumb, shape), TQErr::Ok);
         return file.Oid();
     }
+    // Catalogues name with a stored thumbnail of the size, white; the file itself is a
+    // small picture beside it.
+    uint32_t Catalogue(const QString& name, QSize size) { return Add(name, Thumbnail(name, size)); }
     // Catalogues name without a thumbnail.
-    uint32_t CatalogueBare(const QString& name) {
-        CTQCatFile file(0, name, m_folder);
-        CTQThumb none;
-        STQDBRec_3 shape;
-        std::memset(static_cast<void*>(&shape), 7, sizeof shape);
-        CTQEngine& core = m_engine;
-        EXPECT_EQ(core.AddFile(file, none, shape), TQErr::Ok);
-        return file.Oid();
-    }
+    uint32_t CatalogueBare(const QString& name) { return Add(name, CTQThumb()); }
     QString PicturePath(const QString& name) const { return m_pictures.Folder() + u'/' + name; }
     QImage Shown(CBitmapControl& control) {
         return control.grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -164,6 +163,46 @@ TEST_F(EditorBitmapControlTest, ClearLeavesTheControlGrey) {
     control.Clear();
     EXPECT_FALSE(control.HasImage());
     EXPECT_EQ(Shown(control).pixel(30, 30), qRgb(128, 128, 128));
+}
+
+// Damaged stored thumbnails: flipped bytes, cut data and wild sizes each end in a picture
+// or in grey, never in a crash, a hang or an unbounded allocation.
+TEST_F(EditorBitmapControlTest, DamagedStoredThumbnailsGiveAPictureOrGrey) {
+    const CTQThumb valid = Thumbnail(QStringLiteral("source.png"), {80, 60});
+    const std::vector<unsigned char> bytes(valid.Data(), valid.Data() + valid.DataSize());
+    std::mt19937 random(136);
+    CBitmapControl control(&m_engine);
+    control.resize(100, 100);
+    for (int round = 0; round < 60; ++round) {
+        std::vector<unsigned char> damaged = bytes;
+        uint32_t width = valid.Width();
+        uint32_t height = valid.Height();
+        switch (round % 4) {
+        case 0:
+            for (int flip = 0; flip < 1 + round / 4; ++flip)
+                damaged[random() % damaged.size()] ^= uint8_t(1u << (random() % 8));
+            break;
+        case 1:
+            damaged.resize(random() % damaged.size());
+            break;
+        case 2:
+            width = random();
+            height = random();
+            break;
+        default:
+            damaged[random() % damaged.size()] = uint8_t(random());
+            width = round % 8 == 3 ? 0 : width;
+            break;
+        }
+        CTQThumb thumb;
+        thumb.Create(width, height, valid.Format(), uint32_t(damaged.size()), damaged.empty() ? nullptr : damaged.data());
+        const uint32_t oid = Add(QStringLiteral("damaged%1.png").arg(round), thumb);
+        const bool shown = control.LoadImage(QString(), oid);
+        EXPECT_EQ(shown, control.HasImage()) << round;
+        const QRgb centre = Shown(control).pixel(50, 50);
+        if (!shown)
+            EXPECT_EQ(centre, qRgb(128, 128, 128)) << round;
+    }
 }
 
 } // namespace
