@@ -9,7 +9,8 @@
 // The compiled-in string tables of the deliverables (id -> text). Each deliverable
 // registers its table once, usually from a static registrar in one of its sources;
 // a lookup without a module name searches every table, the most recently registered
-// first, so a later (higher) deliverable's text wins for an id both define.
+// first, so a later (higher) deliverable's text wins for an id both define. While a
+// ModuleScope is alive on the thread, its module's table is searched before all others.
 class TQStringTable {
 public:
     using Entry = std::pair<uint32_t, const char16_t*>;
@@ -24,5 +25,21 @@ public:
         Registrar(const QString& module, std::initializer_list<Entry> entries) {
             Register(module, entries);
         }
+    };
+
+    // Makes a library the resource module of the thread for as long as it lives, as a
+    // component's run does with its own strings; scopes nest, the innermost wins.
+    class ModuleScope {
+    public:
+        explicit ModuleScope(const QString& module);
+        ~ModuleScope();
+        ModuleScope(const ModuleScope&) = delete;
+        ModuleScope& operator=(const ModuleScope&) = delete;
+
+        // The innermost scope's module on this thread, empty outside every scope.
+        static QString Current();
+
+    private:
+        QString m_previous;
     };
 };

@@ -1,6 +1,7 @@
 #include "foundation/BitmapControl.h"
 
 #include "QDLLogfile.h"
+#include "ReadOnlyBadge.h"
 #include "TQCatFile.h"
 #include "TQException.h"
 #include "TQImageLoader.h"
@@ -8,6 +9,7 @@
 #include "TQResultCodes.h"
 #include "TQThumb.h"
 #include "TQURI.h"
+#include "ThumbnailFit.h"
 #include "TQWinEngine.h"
 #include "TransparentBitmap.h"
 #include "foundation/DisplayGamma.h"
@@ -21,26 +23,12 @@
 namespace {
 
 constexpr char16_t kSource[] = u"BitmapControl";
-constexpr COLORREF kBadgeClear = RGB(0, 128, 128);
 
 CQDLLogfile* Log() { return CTavoraApp::GetLogFile(); }
 
 const CSettings* Settings() {
     const CTavoraApp* app = TavoraApp();
     return app ? app->GetSettings() : nullptr;
-}
-
-// The shrink factor of a bitmap larger than the control: a first guess from the longer
-// side, then 1 % less at a time until each side fits within a pixel of each edge.
-double ScaleFactor(int bw, int bh, int w, int h) {
-    if (bh <= h && bw <= w)
-        return 1.0;
-    double s = bh <= bw ? 2.0 * (w - 2) / bh : 2.0 * (h - 2) / bw;
-    while (bh * s > h - 2)
-        s *= 0.99;
-    while (bw * s > w - 2)
-        s *= 0.99;
-    return s;
 }
 
 } // namespace
@@ -155,17 +143,7 @@ bool CBitmapControl::IsReadOnly() const {
     return !m_path.isEmpty() && m_engine && !m_engine->FileSys().IsFileMutable(CTQURI(m_path, false));
 }
 
-QImage CBitmapControl::ReadOnlyBadge() {
-    QImage badge(14, 14, QImage::Format_RGB32);
-    badge.fill(QColor(0, 128, 128));
-    QPainter painter(&badge);
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(QColor(255, 255, 255));
-    painter.setBrush(QColor(200, 0, 0));
-    painter.drawEllipse(QRect(0, 0, 13, 13));
-    painter.fillRect(QRect(3, 6, 8, 2), QColor(255, 255, 255));
-    return badge;
-}
+QImage CBitmapControl::ReadOnlyBadge() { return ::ReadOnlyBadge(); }
 
 void CBitmapControl::paintEvent(QPaintEvent*) {
     QPainter painter(this);
@@ -185,9 +163,9 @@ void CBitmapControl::DrawImage(QPainter& painter) {
         return;
     const int bw = m_bitmap->width();
     const int bh = m_bitmap->height();
-    const double s = ScaleFactor(bw, bh, w, h);
+    const double s = ThumbnailFitFactor(bw, bh, w, h);
     const QRect target(int((w - bw * s) / 2), int((h - bh * s) / 2), int(bw * s), int(bh * s));
     painter.drawImage(target, *m_bitmap);
     if (IsReadOnly())
-        DrawTransparentBitmap(&painter, ReadOnlyBadge(), 0, 0, kBadgeClear);
+        DrawTransparentBitmap(&painter, ReadOnlyBadge(), 0, 0, ReadOnlyBadgeClear);
 }

@@ -21,6 +21,14 @@ Registry& registry() {
     return r;
 }
 
+thread_local QString currentModule;
+
+std::optional<QString> Find(const Table& table, uint32_t id) {
+    if (auto found = table.texts.find(id); found != table.texts.end())
+        return found->second;
+    return std::nullopt;
+}
+
 } // namespace
 
 void TQStringTable::Register(const QString& module, std::initializer_list<Entry> entries) {
@@ -39,21 +47,31 @@ void TQStringTable::Register(const QString& module, std::initializer_list<Entry>
 std::optional<QString> TQStringTable::Lookup(uint32_t id) {
     auto& r = registry();
     std::lock_guard guard(r.lock);
-    for (auto it = r.tables.rbegin(); it != r.tables.rend(); ++it) {
-        if (auto found = it->texts.find(id); found != it->texts.end())
-            return found->second;
-    }
+    if (!currentModule.isEmpty())
+        for (const auto& t : r.tables)
+            if (t.module == currentModule)
+                if (auto found = Find(t, id))
+                    return found;
+    for (auto it = r.tables.rbegin(); it != r.tables.rend(); ++it)
+        if (auto found = Find(*it, id))
+            return found;
     return std::nullopt;
 }
 
 std::optional<QString> TQStringTable::Lookup(const QString& module, uint32_t id) {
     auto& r = registry();
     std::lock_guard guard(r.lock);
-    for (const auto& t : r.tables) {
-        if (t.module != module)
-            continue;
-        if (auto found = t.texts.find(id); found != t.texts.end())
-            return found->second;
-    }
+    for (const auto& t : r.tables)
+        if (t.module == module)
+            if (auto found = Find(t, id))
+                return found;
     return std::nullopt;
 }
+
+TQStringTable::ModuleScope::ModuleScope(const QString& module) : m_previous(currentModule) {
+    currentModule = module;
+}
+
+TQStringTable::ModuleScope::~ModuleScope() { currentModule = m_previous; }
+
+QString TQStringTable::ModuleScope::Current() { return currentModule; }

@@ -6,6 +6,7 @@
 #include "TQStringTable.h"
 
 #include <QStyle>
+#include <map>
 #include <set>
 #include <utility>
 #include <vector>
@@ -29,10 +30,11 @@ constexpr QRect SeparatorPlace(4, 32, 291, 1);
 constexpr QRect TextPlace(40, 8, 252, 20);
 constexpr QRect IconPlace(4, 8, 21, 20);
 
-// The messages shown in this run of this program.
+// The messages shown in this run, one list per resource module: a component's message
+// and the program's own with the same registry id do not silence each other.
 std::set<uint32_t>& ShownList() {
-    static std::set<uint32_t> shown;
-    return shown;
+    static std::map<QString, std::set<uint32_t>> shown;
+    return shown[TQStringTable::ModuleScope::Current()];
 }
 
 bool& ReenableHintShown() {

@@ -1,0 +1,42 @@
+// A module scope puts its library's strings first on its own thread only, nests, and
+// gives the previous module back when it ends.
+#include "TQStringTable.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace {
+
+constexpr uint32_t BothId = 48910;
+constexpr uint32_t LowerOnlyId = 48911;
+
+struct Tables {
+    Tables() {
+        static const TQStringTable::Registrar lower(u"scope-lower"_qs, {{BothId, u"lower"}, {LowerOnlyId, u"only lower"}});
+        static const TQStringTable::Registrar upper(u"scope-upper"_qs, {{BothId, u"upper"}});
+    }
+};
+
+TEST(TQStringTableScope, TheScopesModuleWinsOnItsThreadOnly) {
+    const Tables tables;
+    EXPECT_EQ(TQStringTable::Lookup(BothId), u"upper"_qs);
+    {
+        const TQStringTable::ModuleScope scope(u"scope-lower"_qs);
+        EXPECT_EQ(TQStringTable::Lookup(BothId), u"lower"_qs);
+        std::optional<QString> elsewhere;
+        std::thread([&elsewhere] { elsewhere = TQStringTable::Lookup(BothId); }).join();
+        EXPECT_EQ(elsewhere, u"upper"_qs);
+        {
+            const TQStringTable::ModuleScope inner(u"scope-upper"_qs);
+            EXPECT_EQ(TQStringTable::Lookup(BothId), u"upper"_qs);
+            // An id the scope's module lacks still comes from the other tables.
+            EXPECT_EQ(TQStringTable::Lookup(LowerOnlyId), u"only lower"_qs);
+        }
+        EXPECT_EQ(TQStringTable::ModuleScope::Current(), u"scope-lower"_qs);
+    }
+    EXPECT_TRUE(TQStringTable::ModuleScope::Current().isEmpty());
+    EXPECT_EQ(TQStringTable::Lookup(BothId), u"upper"_qs);
+}
+
+} // namespace
