@@ -1,7 +1,6 @@
 #include "pages/PPSelCategory.h"
 
 #include "DataExchange.h"
-#include "KSWindowMessageEvent.h"
 #include "TQCmdUI.h"
 #include "TQMemFile.h"
 #include "TQResultCodes.h"
@@ -11,6 +10,7 @@
 #include "builder/SelPageTable.h"
 #include "builder/SelectLog.h"
 #include "builder/SelectStrings.h"
+#include "pages/CheckTreeAnswer.h"
 
 #include <QVBoxLayout>
 
@@ -27,19 +27,20 @@ enum EMode { ModeOriginals = 0, ModeListed = 1, ModeActive = 2 };
 } // namespace
 
 CPPSelCategory::CPPSelCategory(QWidget* parent)
-    : CPPSelBase(TemplateId, parent),
-      m_interactiveBox(QStringLiteral("&Interactive Mode "), this),
+    : CPPSelBase(TemplateId, parent), m_interactiveBox(QStringLiteral("&Interactive Mode "), this),
       m_activeCategory(QStringLiteral("Files in the active category"), this),
       m_selectedCategories(QStringLiteral("Files in selected categories: "), this),
       m_sameAsOriginals(QStringLiteral("&Same categories as original image(s) "), this),
-      m_tree(this),
-      m_combineBox(QStringLiteral(" &Combine categories using: "), this),
+      m_tree(this), m_combineBox(QStringLiteral(" &Combine categories using: "), this),
       m_or(QStringLiteral("Logical &Or "), &m_combineBox),
       m_and(QStringLiteral("Logical &And"), &m_combineBox) {
-    const std::pair<QWidget*, uint32_t> ids[] = {
-        {&m_interactiveBox, InteractiveId}, {&m_activeCategory, ActiveCategoryId},
-        {&m_selectedCategories, SelectedCategoriesId}, {&m_sameAsOriginals, SameAsOriginalsId},
-        {&m_tree, TreeId}, {&m_or, OrId}, {&m_and, AndId}};
+    const std::pair<QWidget*, uint32_t> ids[] = {{&m_interactiveBox, InteractiveId},
+                                                 {&m_activeCategory, ActiveCategoryId},
+                                                 {&m_selectedCategories, SelectedCategoriesId},
+                                                 {&m_sameAsOriginals, SameAsOriginalsId},
+                                                 {&m_tree, TreeId},
+                                                 {&m_or, OrId},
+                                                 {&m_and, AndId}};
     for (const auto& [widget, id] : ids)
         CTQWnd::SetDlgCtrlID(widget, id);
     m_scopeGroup.addButton(&m_activeCategory);
@@ -174,14 +175,7 @@ bool CPPSelCategory::OnCmdMsg(uint32_t id, int code, CCmdUI* ui) {
 
 bool CPPSelCategory::event(QEvent* event) {
     // Every check change in the tree stands as the user made it.
-    if (event->type() == KSWindowMessageEvent::EventType()) {
-        auto* message = static_cast<KSWindowMessageEvent*>(event);
-        if (message->Message() == CCheckTreeCtrl::Message()) {
-            message->SetReply(0);
-            return true;
-        }
-    }
-    return CPPSelBase::event(event);
+    return CheckTreeAnswer::LetChangeStand(event) || CPPSelBase::event(event);
 }
 
 void CPPSelCategory::FillTree() {
@@ -192,7 +186,8 @@ void CPPSelCategory::FillTree() {
     std::vector<uint32_t> ids;
     const uint32_t code = engine ? engine->GetGroups(ids) : TQErr::Error;
     if (code == TQErr::Ok) {
-        if (const uint32_t filled = m_tree.FillCategories(engine, ids, false, true, false); filled != TQErr::Ok)
+        if (const uint32_t filled = m_tree.FillCategories(engine, ids, false, true, false);
+            filled != TQErr::Ok)
             SelectLog::Error(engine, filled, kSource, __LINE__);
     } else {
         SelectLog::Error(engine, code, kSource, __LINE__);

@@ -69,8 +69,10 @@ TEST_F(PPSelCategoryTest, EachStoredModeShowsItsChoicesAndEnabling) {
         SCOPED_TRACE(c.mode);
         Load(Record(c.mode, Ids({"A"}), 1));
         Show(Categories);
-        EXPECT_EQ(Control<QRadioButton>(CPPSelCategory::ActiveCategoryId).isChecked(), c.activeCategory);
-        EXPECT_EQ(Control<QRadioButton>(CPPSelCategory::SelectedCategoriesId).isChecked(), c.selected);
+        EXPECT_EQ(Control<QRadioButton>(CPPSelCategory::ActiveCategoryId).isChecked(),
+                  c.activeCategory);
+        EXPECT_EQ(Control<QRadioButton>(CPPSelCategory::SelectedCategoriesId).isChecked(),
+                  c.selected);
         EXPECT_EQ(Control<QCheckBox>(CPPSelCategory::SameAsOriginalsId).isChecked(), c.same);
         EXPECT_EQ(Control<QCheckBox>(CPPSelCategory::SameAsOriginalsId).isEnabled(), c.sameEnabled);
         EXPECT_EQ(Page().Tree().isEnabled(), c.treeEnabled);
@@ -179,7 +181,8 @@ TEST_F(PPSelCategoryTest, CheckChangesInTheTreeStand) {
     ASSERT_NE(b, nullptr);
     tree.scrollToItem(b);
     const QRect rect = tree.visualItemRect(b);
-    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, QPoint(rect.left() + 8, rect.center().y()));
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {},
+                      QPoint(rect.left() + 8, rect.center().y()));
     QApplication::processEvents();
     EXPECT_EQ(StoredRecord<SSelCategories>(Categories).Categories, Ids({"B"}));
 }

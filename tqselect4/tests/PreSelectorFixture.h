@@ -1,7 +1,9 @@
 #pragma once
 
 #include "SelBuilderFixture.h"
+#include "TQFolder.h"
 #include "TQGroup.h"
+#include "TQURI.h"
 
 #include <QAbstractButton>
 #include <QTest>
@@ -30,9 +32,20 @@ protected:
             m_categories[name] = AddCategory(name, m_categories[name.left(2)]);
         }
     }
+    // Two root folders with six sub-folders: /r1/{a/{x/},b/} and /r2/{c/,d/{y/}}.
+    void AddFolders() {
+        for (const char16_t* path : {u"/r1/", u"/r2/", u"/r1/a/", u"/r1/b/", u"/r1/a/x/", u"/r2/c/",
+                                     u"/r2/d/", u"/r2/d/y/"}) {
+            const QString name = QString::fromUtf16(path);
+            const int cut = name.lastIndexOf(u'/', -2);
+            const uint32_t parent = cut > 0 ? m_folders.at(name.left(cut + 1)) : 0;
+            CTQFolder folder(CTQURI(name, true), 0, parent);
+            EXPECT_EQ(m_engine.AddFolder(folder), TQErr::Ok);
+            m_folders[name] = folder.Oid();
+        }
+    }
     void MakeWith(const QString& key, const CSelPageTable::Maker& maker) {
-        m_previousMaker = CSelPageTable::SetMaker(key, maker);
-        m_key = key;
+        CSelPageTable::SetMaker(key, maker);
         Register(Limits);
         // The master shows its start page, so the pre-selectors stay unshown.
         m_host = std::make_unique<QWidget>();
@@ -49,11 +62,6 @@ protected:
     void SelectLimits() {
         m_master->Tree().setCurrentItem(Item(*m_master, TitleOf(Limits)));
         QApplication::processEvents();
-    }
-    void TearDown() override {
-        MasterTest::TearDown();
-        if (!m_key.isEmpty())
-            CSelPageTable::SetMaker(m_key, m_previousMaker);
     }
     uint32_t AddCategory(const QString& name, uint32_t parent) {
         CTQGroup group;
@@ -101,6 +109,5 @@ protected:
     }
 
     std::map<QString, uint32_t> m_categories;
-    QString m_key;
-    CSelPageTable::Maker m_previousMaker;
+    std::map<QString, uint32_t> m_folders;
 };
