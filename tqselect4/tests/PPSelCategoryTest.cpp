@@ -186,3 +186,35 @@ TEST_F(PPSelCategoryTest, CheckChangesInTheTreeStand) {
     QApplication::processEvents();
     EXPECT_EQ(StoredRecord<SSelCategories>(Categories).Categories, Ids({"B"}));
 }
+
+// A database without categories: the shown tree is empty and the stored list too.
+using PPSelCategoryEmptyDatabaseTest = MasterTest;
+
+TEST_F(PPSelCategoryEmptyDatabaseTest, StoresAnEmptyList) {
+    CSelPageTable::SetMaker(Categories, &CPPSelCategory::Make);
+    Make();
+    CPPSelCategory* page = nullptr;
+    for (CPPSelBase* made : m_master->Pages())
+        if (auto* found = dynamic_cast<CPPSelCategory*>(made))
+            page = found;
+    ASSERT_NE(page, nullptr);
+    SSelCategories record;
+    record.Active = true;
+    record.Mode = 1;
+    record.Categories = {12345};
+    CTQMemFile in(false, 4096, 4096);
+    record.Store(&in, true);
+    CTQSelector selector;
+    selector.SetFeature(Categories, in);
+    ASSERT_EQ(m_master->LoadSelector(selector), TQErr::Ok);
+    QApplication::processEvents();
+    EXPECT_EQ(page->Tree().topLevelItemCount() > 0 ? page->Tree().topLevelItem(0)->childCount() : 0, 0);
+    CTQSelector out;
+    ASSERT_EQ(m_master->StoreSelector(out), TQErr::Ok);
+    CTQMemFile stored;
+    ASSERT_TRUE(out.GetFeature(Categories, stored));
+    SSelCategories back;
+    back.Load(&stored, true);
+    EXPECT_TRUE(back.Categories.empty());
+    EXPECT_EQ(back.Mode, 1);
+}

@@ -176,3 +176,16 @@ TEST_F(PPSelFoldersTest, AnEngineWithoutADatabaseLeavesTheTreeEmptyAndCountsItFi
     EXPECT_EQ(stored.Mode, 1);
     m_master->Container().SetEngine(&m_engine);
 }
+
+TEST_F(PPSelFoldersTest, AFreshPageStoresTheHandWrittenRecord) {
+    CTQMemFile file(false, 4096, 4096);
+    Page().Store(file);
+    // The common part, then version 16, "SFL", an empty list, the spare word 0, no
+    // sub-folders and Mode 0.
+    CTQMemFile expected(false, 4096, 4096);
+    SSelCoreData common;
+    common.Store(&expected, false);
+    expected << uint16_t(16) << u"SFL" << std::vector<uint32_t>() << int32_t(0) << false << int32_t(0);
+    EXPECT_EQ(SelBuilderTest::Bytes(file), SelBuilderTest::Bytes(expected));
+    EXPECT_TRUE(Control<QRadioButton>(CPPSelFolders::ActiveFolderId).isChecked());
+}
