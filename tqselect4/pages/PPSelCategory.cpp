@@ -188,7 +188,7 @@ void CPPSelCategory::FillTree() {
     if (code == TQErr::Ok) {
         if (const uint32_t filled = m_tree.FillCategories(engine, ids, false, true, false);
             filled != TQErr::Ok)
-            SelectLog::Error(engine, filled, kSource, __LINE__);
+            SelectLog::Error(engine, filled, u"CPPSelCategory", kSource, __LINE__);
     } else {
         SelectLog::Error(engine, code, kSource, __LINE__);
     }

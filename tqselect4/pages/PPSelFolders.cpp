@@ -147,9 +147,9 @@ void CPPSelFolders::FillTree() {
     const uint32_t code = engine ? engine->GetRootFolders(roots) : TQErr::Error;
     if (code == TQErr::Ok) {
         if (const uint32_t filled = m_tree.FillFolders(engine, roots, false); filled != TQErr::Ok)
-            SelectLog::Error(engine, filled, kSource, __LINE__);
+            SelectLog::Error(engine, filled, u"CPPSelFolders", kSource, __LINE__);
     } else {
-        SelectLog::Error(engine, code, kSource, __LINE__);
+        SelectLog::Error(engine, code, u"CPPSelFolders", kSource, __LINE__);
     }
     m_tree.SetCheckedItems(m_record.Folders, true);
     // Also after an error: the page stays usable with what the tree got.
