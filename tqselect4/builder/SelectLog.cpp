@@ -30,3 +30,9 @@ void SelectLog::Error(const CTQWinEngine* engine, uint32_t code, QStringView sou
     if (CQDLLogfile* log = engine ? engine->LogFile() : nullptr)
         log->AddError(code, line, source);
 }
+
+void SelectLog::Error(const CTQWinEngine* engine, uint32_t code, QStringView text, QStringView source,
+                      int line) {
+    if (CQDLLogfile* log = engine ? engine->LogFile() : nullptr)
+        log->AddError(code, text, line, source);
+}

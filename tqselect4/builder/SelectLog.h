@@ -13,5 +13,7 @@ namespace SelectLog {
 uint32_t CurrentException(const CTQWinEngine* engine, QStringView source, int line);
 void Error(const CTQWinEngine* engine, QStringView text, QStringView source, int line);
 void Error(const CTQWinEngine* engine, uint32_t code, QStringView source, int line);
+// A code with the text that names what failed.
+void Error(const CTQWinEngine* engine, uint32_t code, QStringView text, QStringView source, int line);
 
 } // namespace SelectLog

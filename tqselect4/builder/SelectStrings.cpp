@@ -22,9 +22,14 @@ const TQStringTable::Registrar g_strings(QStringLiteral("tqselect4"), {
     {1144, u"User-defined Properties"},
     {1160, u"Enable"},
     {14000, u"Selection Builder"},
+    {14001, u"Check your file size settings.\nThe minimum size is larger than the maximum size."},
     {14007, u"Area of Interest"},
+    {14030, u"List of folders in the current database"},
+    {14037, u"Also apply matching to sub-folders of the selected folder"},
     {14305, u"XMP Data"},
     {14306, u"GPS Distance"},
+    {15013, u"Work only with the files contained in the active folder"},
+    {15014, u"Work with all files in the selected folders below"},
 });
 
 } // namespace

@@ -35,6 +35,11 @@ protected:
         CTQProfile::SetFile(m_dir.Path(u"Tavora4.conf"));
         Attach(m_engine);
         ASSERT_EQ(m_engine.Open(Info()), TQErr::Ok);
+        // Only the test pages exist; the library's own pages come back after the test.
+        for (const SSelPageEntry& entry : CSelPageTable::Fixed()) {
+            const QString key = QString::fromUtf16(entry.key);
+            m_libraryMakers.emplace_back(key, CSelPageTable::SetMaker(key, {}));
+        }
         for (const QString& key : {Categories, Limits, FileSize})
             Register(key);
         m_previousBox = TQMessageBox::SetHandler([this](const QString& text, uint32_t style, uint32_t help) {
@@ -43,8 +48,8 @@ protected:
         });
     }
     void TearDown() override {
-        for (const QString& key : {Categories, Limits, FileSize})
-            CSelPageTable::SetMaker(key, {});
+        for (auto& [key, maker] : m_libraryMakers)
+            CSelPageTable::SetMaker(key, std::move(maker));
         TQMessageBox::SetHandler(m_previousBox);
         m_engine.Close();
         CTQProfile::SetFile(QString());
@@ -102,6 +107,7 @@ protected:
     std::map<QString, CTestSelPage*> m_pages;
     std::vector<SBox> m_boxes;
     TQMessageBox::Handler m_previousBox;
+    std::vector<std::pair<QString, CSelPageTable::Maker>> m_libraryMakers;
 };
 
 // A master in a window of its own, made and shown.
