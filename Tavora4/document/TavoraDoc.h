@@ -16,6 +16,9 @@ class CResultHistory;
 class CTQXMP;
 class ITavoraDBView;
 class ITavoraRepoView;
+class ITavoraResultWindow;
+class CTQResultSet;
+class CTQSelector;
 struct SResultEntry;
 
 // The document of one open database: it owns the database's document engine, and every
@@ -52,7 +55,8 @@ public:
     void OnOptionsChanged(int32_t code, int32_t value, int32_t extra, const QString& text) override;
     void DoIdle() override;
     CTQWinEngine* GetWinEngine() override { return &m_WinEngine; }
-    CIPTC* GetIPTC() override { return m_pIPTC.get(); }
+    // Loaded on first use; null when the document has none.
+    CIPTC* GetIPTC() override;
     CTQXMP* GetXMP() { return m_pXMP.get(); }
     CTQBlobStore* GetOneClickStore() override { return m_WinEngine.GetOCC(); }
     QString GetDatabaseScriptPath() const override { return m_strScriptPath; }
@@ -61,8 +65,22 @@ public:
     void LoadDatabaseScript();
     void AttachDatabaseScript(bool attach);
     bool IsScriptAttached() const { return m_bScriptAttached; }
-    // Closes the windows of result sets: which 1 ordinary, 2 persistent, 3 all.
+    // Closes the windows of result sets: which 1 ordinary, 2 persistent, 3 all; remove
+    // takes ordinary entries out of the history too.
     void CloseResultWindows(bool remove, int32_t which);
+
+    // The result history and its windows.
+    SResultEntry* AddResultEntry(const QString& title, const CTQResultSet& set,
+                                 const CTQSelector& selector);
+    // The new window titled after the selector, or null when none can be made.
+    ITavoraResultWindow* OpenResultWindow(const CTQResultSet& set, const CTQSelector& selector);
+    // Destroys the entry's window; a persistent or empty entry leaves the history, and
+    // any entry with force.
+    void CloseResultWindow(int32_t id, bool force);
+    void OnResultWindowClosing(ITavoraResultWindow* window);
+    void CloseResultWindowOfPersistentSelection(uint32_t oid);
+    SResultEntry* FindResultEntry(int32_t id);
+    SResultEntry* FindPersistentResultEntry(uint32_t oid);
 
     // The histories of the folder and category trees, oldest first, at most 20 each.
     uint32_t NavigateFolderHistory(bool back, bool move);
@@ -79,6 +97,32 @@ public:
 
     // Finds the two views among the document's views.
     void FindViews();
+    uint32_t GetFocusedFileOID() override { return GetFocusedFile(); }
+
+    // Services of the document to its windows.
+    CResultHistory* GetResultHistory() { return m_pResultHistory.get(); }
+    // No operation holds the idle lock and the database is writable.
+    bool CanModify() const;
+    void UpdateViews(intptr_t hint);
+    // Refreshes every view (hint 12) after clearing the accessor's caches; reopen first
+    // opens the database again.
+    void RefreshViews(bool reopen);
+    // Removes the record of the file at the absolute path; 10001 also when there is none.
+    uint32_t RemoveFileByPath(const QString& path);
+
+    // The view forwarders; without the view they do nothing or give 0.
+    uint32_t GetFocusedFile();
+    void EnableDatabaseView(bool enable);
+    void DisableDatabaseView();
+    void SetPreviewFile(uint32_t file);
+    void ShowFolderInView(uint32_t folder);
+    // The pseudo category of all images disables the view unless the option shows it.
+    void ShowCategoryInView(uint32_t category);
+    void ShowBookmarksInView();
+    void ShowSelectionTemplateInView(uint32_t selection);
+
+    // The seven selection templates every new database starts with; true in every case.
+    bool CreateDefaultSelectionTemplates();
 
     CTQWinEngine m_WinEngine;
     ITavoraRepoView* m_pRepoView = nullptr;
@@ -119,6 +163,8 @@ private:
     bool AreDatabaseEventsEnabled() const;
     void FireDatabaseEvent(const QString& event);
     void ShowInRightView(uint32_t folder);
+    // The hint to the views and the open result windows.
+    void SendResultHint(intptr_t hint);
     void ActivateFrame();
     bool OnCommand(uint32_t id);
     bool OnUpdate(uint32_t id, CCmdUI* ui);

@@ -42,7 +42,10 @@ TEST_F(TavoraDocCommandsTest, UpdatesFollowTheDatabaseTheSelectionAndTheIdleLock
     auto window = std::make_unique<QWidget>();
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
-    ASSERT_NE(document->m_pResultHistory->AddResult(u"Run"_qs, CTQResultSet(), CTQSelector(), window.release()), 0);
+    // A run that found something: an empty one leaves the history with its window.
+    CTQResultSet found;
+    found.Properties().Entries.emplace_back();
+    ASSERT_NE(document->m_pResultHistory->AddResult(u"Run"_qs, found, CTQSelector(), window.release()), 0);
     EXPECT_TRUE(Update(32906).first);
     {
         const CIdleLock lock;
