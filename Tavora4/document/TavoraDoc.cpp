@@ -10,6 +10,7 @@
 #include "document/TavoraDBView.h"
 #include "document/TavoraDocText.h"
 #include "document/TavoraRepoView.h"
+#include "foundation/ShellNotifyHandler.h"
 #include "shell/MainFrame.h"
 #include "shell/ResultHistory.h"
 #include "shell/Settings.h"

@@ -2,6 +2,7 @@
 
 #include "TQWinEngine.h"
 #include "document/TQDatabaseDocument.h"
+#include "document/TavoraDatabaseEvents.h"
 #include "document/TavoraDocServices.h"
 #include "shell/TQWorkspace.h"
 
@@ -12,6 +13,7 @@
 #include <vector>
 
 class CIPTC;
+class CShellNotifyHandler;
 class CResultHistory;
 class CTQXMP;
 class ITavoraDBView;
@@ -121,6 +123,41 @@ public:
     void ShowBookmarksInView();
     void ShowSelectionTemplateInView(uint32_t selection);
 
+    // The listeners to the database's events, called in the order they came.
+    void AdviseDatabaseEvents(ITavoraDatabaseEvents* sink);
+    void UnadviseDatabaseEvents(ITavoraDatabaseEvents* sink);
+    // Each event to every listener; 0 without listeners, else the last listener's answer.
+    int32_t Fire_Open();
+    int32_t Fire_Close();
+    int32_t Fire_FileAdded(QObject* file);
+    int32_t Fire_FileUpdated(QObject* file);
+    int32_t Fire_BeforeFileDeleted(QObject* file);
+    int32_t Fire_AfterFileDeleted(int32_t oid);
+    int32_t Fire_FileRenamed(QObject* file, const QString& originalName);
+    int32_t Fire_FileMoved(QObject* file, int32_t replacedFileOid);
+    int32_t Fire_FileTransformationsChanged(QObject* file);
+    int32_t Fire_CategoryAdded(QObject* category);
+    int32_t Fire_CategoryUpdated(QObject* category, int32_t flags);
+    int32_t Fire_BeforeCategoryDeleted(QObject* category);
+    int32_t Fire_AfterCategoryDeleted(int32_t oid);
+    int32_t Fire_FolderAdded(QObject* folder);
+    int32_t Fire_FolderUpdated(QObject* folder);
+    int32_t Fire_FolderRenamed(QObject* folder, const QString& originalName);
+    int32_t Fire_BeforeFolderDeleted(QObject* folder);
+    int32_t Fire_AfterFolderDeleted(int32_t oid);
+    int32_t Fire_BookmarksChanged();
+    int32_t Fire_FilePropDBUpdated(QObject* file);
+    int32_t Fire_DoubleClickedFile(QObject* file);
+
+    // The receiver of the desktop's file changes, made once when the setting allows it.
+    void CreateShellNotifyHandler();
+
+    bool IsWindowVisible() const { return m_bWindowVisible; }
+    // Shows or hides the frame of the left view on a change only.
+    void SetWindowVisible(bool visible);
+    // The document has nothing to change for a global option.
+    void OnGlobalOptionChange(bool) {}
+
     // The seven selection templates every new database starts with; true in every case.
     bool CreateDefaultSelectionTemplates();
 
@@ -133,6 +170,7 @@ public:
     std::vector<uint32_t> m_OfflineFolders;
     std::unique_ptr<CIPTC> m_pIPTC;
     std::unique_ptr<CTQXMP> m_pXMP;
+    std::unique_ptr<CShellNotifyHandler> m_pShellNotifyHandler;
     std::vector<uint32_t> m_FolderHistory;
     uint32_t m_nHistoryFolder = 0;
     std::vector<uint32_t> m_CategoryHistory;
@@ -169,6 +207,11 @@ private:
     bool OnCommand(uint32_t id);
     bool OnUpdate(uint32_t id, CCmdUI* ui);
 
+    int32_t FireEvent(int32_t id, QObject* object = nullptr, int32_t value = 0,
+                      const QString& name = QString());
+
+    std::vector<ITavoraDatabaseEvents*> m_EventSinks;
+    bool m_bWindowVisible = true;
     bool m_bScriptAttached = false;
     QString m_strScriptName;
     // Set between the busy state the open begins and the one exit that ends it.

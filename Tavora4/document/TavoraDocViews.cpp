@@ -13,6 +13,8 @@
 #include "document/TavoraRepoView.h"
 #include "shell/IdleLock.h"
 #include "shell/Settings.h"
+#include "shell/TQChildFrame.h"
+#include "shell/TQView.h"
 #include "shell/TavoraApp.h"
 
 #include <QDir>
@@ -169,4 +171,13 @@ void CTavoraDoc::ShowSelectionTemplateInView(uint32_t selection) {
     EnableDatabaseView(true);
     if (m_pDBView)
         m_pDBView->ShowSelectionTemplate(selection);
+}
+
+void CTavoraDoc::SetWindowVisible(bool visible) {
+    if (visible == m_bWindowVisible)
+        return;
+    m_bWindowVisible = visible;
+    const auto* view = dynamic_cast<TQView*>(m_pRepoView);
+    if (TQChildFrame* frame = view ? view->GetParentFrame() : nullptr)
+        frame->setVisible(visible);
 }

@@ -6,6 +6,8 @@
 #include "TQIPTC.h"
 #include "TQURI.h"
 #include "res/Tavora4Strings.h"
+#include "TQProfile.h"
+#include "foundation/ShellNotifyHandler.h"
 #include "shell/IdleLock.h"
 
 #include <QDir>
@@ -178,6 +180,28 @@ TEST_F(TavoraDocServicesTest, TheViewForwardersReachTheirPane) {
     view->focused = 42;
     EXPECT_EQ(document->GetFocusedFile(), 42u);
     EXPECT_EQ(document->GetFocusedFileOID(), 42u);
+}
+
+TEST_F(TavoraDocServicesTest, TheShellNotifyHandlerIsMadeOnceWhenTheSettingAllowsIt) {
+    CTavoraDoc* document = New();
+    ASSERT_NE(document, nullptr);
+    const QString section = u"Settings"_qs;
+    const QString key = u"EnableShellNotifyServices"_qs;
+    ASSERT_EQ(CTQProfile::GetInt(section, key, 7), 7);
+    // The default is on, and it is written back.
+    document->CreateShellNotifyHandler();
+    const CShellNotifyHandler* made = document->m_pShellNotifyHandler.get();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(CTQProfile::GetInt(section, key, 7), 1);
+    document->CreateShellNotifyHandler();
+    EXPECT_EQ(document->m_pShellNotifyHandler.get(), made);
+    EXPECT_EQ(m_env.CountInLog(u"Creating shell notify handler"_qs), 1);
+
+    document->m_pShellNotifyHandler.reset();
+    CTQProfile::WriteInt(section, key, 0);
+    document->CreateShellNotifyHandler();
+    EXPECT_EQ(document->m_pShellNotifyHandler, nullptr);
+    EXPECT_EQ(CTQProfile::GetInt(section, key, 7), 0);
 }
 
 } // namespace
