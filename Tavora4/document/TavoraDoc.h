@@ -67,6 +67,8 @@ public:
     void LoadDatabaseScript();
     void AttachDatabaseScript(bool attach);
     bool IsScriptAttached() const { return m_bScriptAttached; }
+    // The option allows database event scripts and a script is attached.
+    bool AreDatabaseEventsEnabled() const;
     // Closes the windows of result sets: which 1 ordinary, 2 persistent, 3 all; remove
     // takes ordinary entries out of the history too.
     void CloseResultWindows(bool remove, int32_t which);
@@ -149,6 +151,11 @@ public:
     int32_t Fire_FilePropDBUpdated(QObject* file);
     int32_t Fire_DoubleClickedFile(QObject* file);
 
+    // Builds the folder tree again from its own layout.
+    void ReloadFolderTree();
+    // What the active view of the active child frame shows, as the automation names it.
+    int32_t GetActiveViewKind() const;
+
     // The receiver of the desktop's file changes, made once when the setting allows it.
     void CreateShellNotifyHandler();
 
@@ -198,7 +205,6 @@ private:
     void SetBusy(bool busy);
     // The main frame's status text; -1 the idle text.
     static void SetStatusText(int32_t id);
-    bool AreDatabaseEventsEnabled() const;
     void FireDatabaseEvent(const QString& event);
     void ShowInRightView(uint32_t folder);
     // The hint to the views and the open result windows.

@@ -12,12 +12,16 @@
 #include "document/TavoraDocText.h"
 #include "document/TavoraRepoView.h"
 #include "shell/IdleLock.h"
+#include "shell/MainFrame.h"
 #include "shell/Settings.h"
 #include "shell/TQChildFrame.h"
 #include "shell/TQView.h"
 #include "shell/TavoraApp.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QMdiArea>
+#include <QScopeGuard>
 
 namespace {
 
@@ -180,4 +184,41 @@ void CTavoraDoc::SetWindowVisible(bool visible) {
     const auto* view = dynamic_cast<TQView*>(m_pRepoView);
     if (TQChildFrame* frame = view ? view->GetParentFrame() : nullptr)
         frame->setVisible(visible);
+}
+
+void CTavoraDoc::ReloadFolderTree() {
+    if (!m_pRepoView)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+    m_pRepoView->SaveWindowState(m_Workspace);
+    m_pRepoView->LoadWindowState(m_Workspace);
+}
+
+// The kinds of the automation's active window: 1 information, 2 folders, 3 categories,
+// 4 selections, 5 preview, 8 thumbnails; 0 for anything else.
+int32_t CTavoraDoc::GetActiveViewKind() const {
+    CMainFrame* main = CMainFrame::Get();
+    QMdiArea* area = main ? main->GetMdiArea() : nullptr;
+    const auto* child = area ? dynamic_cast<TQChildFrame*>(area->activeSubWindow()) : nullptr;
+    TQView* view = child ? child->GetActiveView() : nullptr;
+    if (!view)
+        return 0;
+    if (auto* repo = dynamic_cast<ITavoraRepoView*>(view)) {
+        switch (repo->GetCurrentTab()) {
+        case 0: {
+            SRepoNodeInfo info;
+            return repo->GetSelectedFolderInfo(info) && info.Folder != 0 ? 2 : 1;
+        }
+        case 1:
+            return 3;
+        case 2:
+            return 4;
+        case 3:
+            return 5;
+        default:
+            return 0;
+        }
+    }
+    return dynamic_cast<ITavoraDBView*>(view) ? 8 : 0;
 }

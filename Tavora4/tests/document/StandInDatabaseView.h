@@ -20,6 +20,7 @@ public:
     }
     bool GetSelectedFolderInfo(SRepoNodeInfo& info) override {
         info.Kind = nodeKind;
+        info.Folder = selectedFolder;
         return true;
     }
     void SetPreviewFile(uint32_t file) override { Note(u"SetPreviewFile %1"_qs.arg(file)); }
@@ -87,6 +88,7 @@ public:
     std::vector<uint32_t> selected;
     uint32_t focused = 0;
     int32_t nodeKind = 3;
+    uint32_t selectedFolder = 0;
     int32_t currentTab = 0;
 
 private:

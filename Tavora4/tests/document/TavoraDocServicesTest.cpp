@@ -204,4 +204,33 @@ TEST_F(TavoraDocServicesTest, TheShellNotifyHandlerIsMadeOnceWhenTheSettingAllow
     EXPECT_EQ(CTQProfile::GetInt(section, key, 7), 0);
 }
 
+TEST_F(TavoraDocServicesTest, TheActiveViewKindFollowsTheLeftTabAndItsFolder) {
+    CTavoraDoc* document = New();
+    ASSERT_NE(document, nullptr);
+    StandInDatabaseView* view = ViewOf(document);
+    const struct {
+        int32_t tab;
+        uint32_t folder;
+        int32_t kind;
+    } cases[] = {{0, 0, 1}, {0, 12, 2}, {1, 12, 3}, {2, 0, 4}, {3, 0, 5}, {7, 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        view->currentTab = c.tab;
+        view->selectedFolder = c.folder;
+        EXPECT_EQ(document->GetActiveViewKind(), c.kind);
+    }
+    m_frame->GetMdiArea()->setActiveSubWindow(nullptr);
+    EXPECT_EQ(document->GetActiveViewKind(), 0);
+}
+
+TEST_F(TavoraDocServicesTest, ReloadingTheFolderTreeRebuildsItFromItsOwnLayout) {
+    CTavoraDoc* document = New();
+    ASSERT_NE(document, nullptr);
+    StandInDatabaseView::Calls().clear();
+    document->ReloadFolderTree();
+    ASSERT_EQ(StandInDatabaseView::Calls().size(), 2);
+    EXPECT_EQ(StandInDatabaseView::Calls()[0], u"SaveWindowState"_qs);
+    EXPECT_TRUE(StandInDatabaseView::Calls()[1].startsWith(u"LoadWindowState"_qs));
+}
+
 } // namespace
