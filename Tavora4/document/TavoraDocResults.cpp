@@ -27,9 +27,14 @@ QWidget* OuterOf(QWidget* window) {
 
 void CTavoraDoc::SendResultHint(intptr_t hint) {
     UpdateAllViews(nullptr, hint);
-    // Result windows are no views of the document: they get every hint from here.
+    // Result windows are no views of the document: they get every hint from here. A
+    // window may close in answer, which changes the list: the windows are taken first.
+    std::vector<QPointer<QWidget>> windows;
     for (const auto& entry : m_pResultHistory->Entries())
-        if (auto* window = dynamic_cast<ITavoraResultWindow*>(entry->Window.data()))
+        if (entry->Window)
+            windows.push_back(entry->Window);
+    for (const QPointer<QWidget>& shown : windows)
+        if (auto* window = dynamic_cast<ITavoraResultWindow*>(shown.data()))
             window->OnDocumentUpdate(hint, nullptr);
 }
 

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -28,7 +29,13 @@ public:
     void Raise() override { ++raised; }
     void StoreLayout(CTQWorkspace&) override { ++layoutsStored; }
     void Close() override { m_document->OnResultWindowClosing(this); }
-    void OnDocumentUpdate(intptr_t hint, CDocHint*) override { hints.push_back(hint); }
+    void OnDocumentUpdate(intptr_t hint, CDocHint*) override {
+        hints.push_back(hint);
+        // A window that answers a hint with runs of its own changes the list it was told from.
+        const int runs = std::exchange(addOnHint, 0);
+        for (int run = 0; run < runs; ++run)
+            m_document->AddResultEntry(u"more"_qs, CTQResultSet(), CTQSelector());
+    }
 
     static inline bool throwOnInitialize = false;
     static inline bool closeOnDestroy = false;
@@ -36,6 +43,7 @@ public:
     int raised = 0;
     int layoutsStored = 0;
     std::vector<intptr_t> hints;
+    int addOnHint = 0;
 
 private:
     CTavoraDoc* m_document;
@@ -198,6 +206,21 @@ TEST_F(TavoraDocResultWindowsTest, ClosingTheDocumentClosesEveryResultWindow) {
     EXPECT_EQ(document->GetResultHistory()->Entries().size(), 2u);
     document->CloseResultWindows(true, 3);
     EXPECT_TRUE(document->GetResultHistory()->Entries().empty());
+}
+
+TEST_F(TavoraDocResultWindowsTest, AWindowThatAddsEntriesInAnswerToAHintLeavesTheOthersTold) {
+    CTavoraDoc* document = New();
+    ASSERT_NE(document, nullptr);
+    auto* first = dynamic_cast<FakeResultWindow*>(document->OpenResultWindow(Found(false), CTQSelector()));
+    auto* second = dynamic_cast<FakeResultWindow*>(document->OpenResultWindow(Found(false), CTQSelector()));
+    ASSERT_TRUE(first && second);
+    first->hints.clear();
+    second->hints.clear();
+    first->addOnHint = 8;
+    document->AddResultEntry(u"run"_qs, Found(false), CTQSelector());
+    EXPECT_EQ(document->GetResultHistory()->Entries().size(), 11u);
+    EXPECT_EQ(second->hints.size(), 9u);
+    EXPECT_EQ(first->hints.size(), 9u);
 }
 
 } // namespace
