@@ -115,6 +115,10 @@ public:
     uint32_t RemoveFileByPath(const QString& path);
 
     // The view forwarders; without the view they do nothing or give 0.
+    uint32_t GetSelectedFolder();
+    uint32_t GetSelectedCategory();
+    int32_t GetSelectedHistoryEntry();
+    uint32_t GetSelectedPersistentSelection();
     uint32_t GetFocusedFile();
     void EnableDatabaseView(bool enable);
     void DisableDatabaseView();

@@ -127,6 +127,22 @@ uint32_t CTavoraDoc::RemoveFileByPath(const QString& path) {
     }
 }
 
+uint32_t CTavoraDoc::GetSelectedFolder() {
+    return m_pRepoView ? m_pRepoView->GetSelectedFolder() : 0;
+}
+
+uint32_t CTavoraDoc::GetSelectedCategory() {
+    return m_pRepoView ? m_pRepoView->GetSelectedCategory() : 0;
+}
+
+int32_t CTavoraDoc::GetSelectedHistoryEntry() {
+    return m_pRepoView ? m_pRepoView->GetSelectedHistoryEntry() : 0;
+}
+
+uint32_t CTavoraDoc::GetSelectedPersistentSelection() {
+    return m_pRepoView ? m_pRepoView->GetSelectedPersistentSelection() : 0;
+}
+
 uint32_t CTavoraDoc::GetFocusedFile() {
     return m_pDBView ? m_pDBView->GetFocusedFile() : 0;
 }

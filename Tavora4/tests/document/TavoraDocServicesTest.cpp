@@ -178,8 +178,27 @@ TEST_F(TavoraDocServicesTest, TheViewForwardersReachTheirPane) {
     document->ShowFolderInView(5);
     EXPECT_EQ(StandInDatabaseView::Calls().last(), u"ShowFolder 5 1"_qs);
     view->focused = 42;
+    view->selectedFolder = 3;
+    view->selectedCategory = 4;
+    view->selectedEntry = 5;
+    view->selectedSelection = 6;
     EXPECT_EQ(document->GetFocusedFile(), 42u);
     EXPECT_EQ(document->GetFocusedFileOID(), 42u);
+    EXPECT_EQ((std::array<int64_t, 4>{document->GetSelectedFolder(), document->GetSelectedCategory(),
+                                      document->GetSelectedHistoryEntry(),
+                                      document->GetSelectedPersistentSelection()}),
+              (std::array<int64_t, 4>{3, 4, 5, 6}));
+    // Without its views the document answers 0 and calls nothing.
+    document->m_pRepoView = nullptr;
+    document->m_pDBView = nullptr;
+    StandInDatabaseView::Calls().clear();
+    document->ShowCategoryInView(7);
+    document->ShowFolderInView(5);
+    EXPECT_TRUE(StandInDatabaseView::Calls().isEmpty());
+    EXPECT_EQ(document->GetFocusedFile(), 0u);
+    EXPECT_EQ(document->GetSelectedFolder(), 0u);
+    document->FindViews();
+    EXPECT_EQ(document->GetSelectedFolder(), 3u);
 }
 
 TEST_F(TavoraDocServicesTest, TheShellNotifyHandlerIsMadeOnceWhenTheSettingAllowsIt) {
