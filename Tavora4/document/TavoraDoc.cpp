@@ -10,6 +10,7 @@
 #include "document/TavoraDBView.h"
 #include "document/TavoraDocText.h"
 #include "document/TavoraRepoView.h"
+#include "foundation/ShellNotifyHandler.h"
 #include "shell/MainFrame.h"
 #include "shell/ResultHistory.h"
 #include "shell/Settings.h"
@@ -102,21 +103,10 @@ void CTavoraDoc::OnChangedViewList() {
     TQDatabaseDocument::OnChangedViewList();
 }
 
-bool CTavoraDoc::OnSaveDocument(const QString&) {
-    if (m_WinEngine.IsOpen())
-        return m_WinEngine.Flush() == 10001;
-    return true;
-}
-
 // A file's own record is added and removed by the notification steps of the document;
 // until they are there the request is logged and refused.
 uint32_t CTavoraDoc::AddFile(const QString& path, bool, bool, bool, bool) {
     TavoraDocText::Informal(u"AddFile: "_qs + path, __LINE__);
-    return 10000;
-}
-
-uint32_t CTavoraDoc::RemoveFile(const QString& path) {
-    TavoraDocText::Informal(u"RemoveFile: "_qs + path, __LINE__);
     return 10000;
 }
 

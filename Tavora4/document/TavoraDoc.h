@@ -2,6 +2,7 @@
 
 #include "TQWinEngine.h"
 #include "document/TQDatabaseDocument.h"
+#include "document/TavoraDatabaseEvents.h"
 #include "document/TavoraDocServices.h"
 #include "shell/TQWorkspace.h"
 
@@ -12,10 +13,14 @@
 #include <vector>
 
 class CIPTC;
+class CShellNotifyHandler;
 class CResultHistory;
 class CTQXMP;
 class ITavoraDBView;
 class ITavoraRepoView;
+class ITavoraResultWindow;
+class CTQResultSet;
+class CTQSelector;
 struct SResultEntry;
 
 // The document of one open database: it owns the database's document engine, and every
@@ -52,7 +57,8 @@ public:
     void OnOptionsChanged(int32_t code, int32_t value, int32_t extra, const QString& text) override;
     void DoIdle() override;
     CTQWinEngine* GetWinEngine() override { return &m_WinEngine; }
-    CIPTC* GetIPTC() override { return m_pIPTC.get(); }
+    // Loaded on first use; null when the document has none.
+    CIPTC* GetIPTC() override;
     CTQXMP* GetXMP() { return m_pXMP.get(); }
     CTQBlobStore* GetOneClickStore() override { return m_WinEngine.GetOCC(); }
     QString GetDatabaseScriptPath() const override { return m_strScriptPath; }
@@ -61,8 +67,24 @@ public:
     void LoadDatabaseScript();
     void AttachDatabaseScript(bool attach);
     bool IsScriptAttached() const { return m_bScriptAttached; }
-    // Closes the windows of result sets: which 1 ordinary, 2 persistent, 3 all.
+    // The option allows database event scripts and a script is attached.
+    bool AreDatabaseEventsEnabled() const;
+    // Closes the windows of result sets: which 1 ordinary, 2 persistent, 3 all; remove
+    // takes ordinary entries out of the history too.
     void CloseResultWindows(bool remove, int32_t which);
+
+    // The result history and its windows.
+    SResultEntry* AddResultEntry(const QString& title, const CTQResultSet& set,
+                                 const CTQSelector& selector);
+    // The new window titled after the selector, or null when none can be made.
+    ITavoraResultWindow* OpenResultWindow(const CTQResultSet& set, const CTQSelector& selector);
+    // Destroys the entry's window; a persistent or empty entry leaves the history, and
+    // any entry with force.
+    void CloseResultWindow(int32_t id, bool force);
+    void OnResultWindowClosing(ITavoraResultWindow* window);
+    void CloseResultWindowOfPersistentSelection(uint32_t oid);
+    SResultEntry* FindResultEntry(int32_t id);
+    SResultEntry* FindPersistentResultEntry(uint32_t oid);
 
     // The histories of the folder and category trees, oldest first, at most 20 each.
     uint32_t NavigateFolderHistory(bool back, bool move);
@@ -79,6 +101,76 @@ public:
 
     // Finds the two views among the document's views.
     void FindViews();
+    uint32_t GetFocusedFileOID() override { return GetFocusedFile(); }
+
+    // Services of the document to its windows.
+    CResultHistory* GetResultHistory() { return m_pResultHistory.get(); }
+    // No operation holds the idle lock and the database is writable.
+    bool CanModify() const;
+    void UpdateViews(intptr_t hint);
+    // Refreshes every view (hint 12) after clearing the accessor's caches; reopen first
+    // opens the database again.
+    void RefreshViews(bool reopen);
+    // Removes the record of the file at the absolute path; 10001 also when there is none.
+    uint32_t RemoveFileByPath(const QString& path);
+
+    // The view forwarders; without the view they do nothing or give 0.
+    uint32_t GetSelectedFolder();
+    uint32_t GetSelectedCategory();
+    int32_t GetSelectedHistoryEntry();
+    uint32_t GetSelectedPersistentSelection();
+    uint32_t GetFocusedFile();
+    void EnableDatabaseView(bool enable);
+    void DisableDatabaseView();
+    void SetPreviewFile(uint32_t file);
+    void ShowFolderInView(uint32_t folder);
+    // The pseudo category of all images disables the view unless the option shows it.
+    void ShowCategoryInView(uint32_t category);
+    void ShowBookmarksInView();
+    void ShowSelectionTemplateInView(uint32_t selection);
+
+    // The listeners to the database's events, called in the order they came.
+    void AdviseDatabaseEvents(ITavoraDatabaseEvents* sink);
+    void UnadviseDatabaseEvents(ITavoraDatabaseEvents* sink);
+    // Each event to every listener; 0 without listeners, else the last listener's answer.
+    int32_t Fire_Open();
+    int32_t Fire_Close();
+    int32_t Fire_FileAdded(QObject* file);
+    int32_t Fire_FileUpdated(QObject* file);
+    int32_t Fire_BeforeFileDeleted(QObject* file);
+    int32_t Fire_AfterFileDeleted(int32_t oid);
+    int32_t Fire_FileRenamed(QObject* file, const QString& originalName);
+    int32_t Fire_FileMoved(QObject* file, int32_t replacedFileOid);
+    int32_t Fire_FileTransformationsChanged(QObject* file);
+    int32_t Fire_CategoryAdded(QObject* category);
+    int32_t Fire_CategoryUpdated(QObject* category, int32_t flags);
+    int32_t Fire_BeforeCategoryDeleted(QObject* category);
+    int32_t Fire_AfterCategoryDeleted(int32_t oid);
+    int32_t Fire_FolderAdded(QObject* folder);
+    int32_t Fire_FolderUpdated(QObject* folder);
+    int32_t Fire_FolderRenamed(QObject* folder, const QString& originalName);
+    int32_t Fire_BeforeFolderDeleted(QObject* folder);
+    int32_t Fire_AfterFolderDeleted(int32_t oid);
+    int32_t Fire_BookmarksChanged();
+    int32_t Fire_FilePropDBUpdated(QObject* file);
+    int32_t Fire_DoubleClickedFile(QObject* file);
+
+    // Builds the folder tree again from its own layout.
+    void ReloadFolderTree();
+    // What the active view of the active child frame shows, as the automation names it.
+    int32_t GetActiveViewKind() const;
+
+    // The receiver of the desktop's file changes, made once when the setting allows it.
+    void CreateShellNotifyHandler();
+
+    bool IsWindowVisible() const { return m_bWindowVisible; }
+    // Shows or hides the frame of the left view on a change only.
+    void SetWindowVisible(bool visible);
+    // The document has nothing to change for a global option.
+    void OnGlobalOptionChange(bool) {}
+
+    // The seven selection templates every new database starts with; true in every case.
+    bool CreateDefaultSelectionTemplates();
 
     CTQWinEngine m_WinEngine;
     ITavoraRepoView* m_pRepoView = nullptr;
@@ -89,6 +181,7 @@ public:
     std::vector<uint32_t> m_OfflineFolders;
     std::unique_ptr<CIPTC> m_pIPTC;
     std::unique_ptr<CTQXMP> m_pXMP;
+    std::unique_ptr<CShellNotifyHandler> m_pShellNotifyHandler;
     std::vector<uint32_t> m_FolderHistory;
     uint32_t m_nHistoryFolder = 0;
     std::vector<uint32_t> m_CategoryHistory;
@@ -116,13 +209,19 @@ private:
     void SetBusy(bool busy);
     // The main frame's status text; -1 the idle text.
     static void SetStatusText(int32_t id);
-    bool AreDatabaseEventsEnabled() const;
     void FireDatabaseEvent(const QString& event);
     void ShowInRightView(uint32_t folder);
+    // The hint to the views and the open result windows.
+    void SendResultHint(intptr_t hint);
     void ActivateFrame();
     bool OnCommand(uint32_t id);
     bool OnUpdate(uint32_t id, CCmdUI* ui);
 
+    int32_t FireEvent(int32_t id, QObject* object = nullptr, int32_t value = 0,
+                      const QString& name = QString());
+
+    std::vector<ITavoraDatabaseEvents*> m_EventSinks;
+    bool m_bWindowVisible = true;
     bool m_bScriptAttached = false;
     QString m_strScriptName;
     // Set between the busy state the open begins and the one exit that ends it.

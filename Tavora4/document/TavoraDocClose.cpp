@@ -109,32 +109,3 @@ void CTavoraDoc::StoreLayout() {
             TavoraDocText::Error(u"Failed to store the window layout"_qs, __LINE__);
     }
 }
-
-void CTavoraDoc::CloseResultWindows(bool remove, int32_t which) {
-    if (!m_pResultHistory)
-        return;
-    try {
-        const auto& entries = m_pResultHistory->Entries();
-        for (size_t i = 0; i < entries.size();) {
-            SResultEntry* entry = entries[i].get();
-            const bool matches = which == 3 || (which == 1 && !entry->IsPersistent()) ||
-                                 (which == 2 && entry->IsPersistent());
-            if (!matches) {
-                ++i;
-                continue;
-            }
-            const bool mayGo = remove || entry->IsPersistent();
-            if (entry->Window)
-                entry->Window->close();
-            if (mayGo) {
-                m_pResultHistory->Remove(entry->Id);
-                // The walk starts again: the list changed under it.
-                i = 0;
-            } else {
-                ++i;
-            }
-        }
-    } catch (...) {
-        LogFailure(u"CTavoraDoc::CloseResultWindows"_qs, __LINE__, false);
-    }
-}

@@ -12,7 +12,15 @@
 namespace {
 
 enum : uint32_t {
+    IdRefreshViews = 982,
     IdAddFiles = 32771,
+    IdCategoryAssignment = 32794,
+    IdSortPresets = 32875,
+    IdExternalMatch = 32961,
+    IdImportExport = 32976,
+    IdPendingXMP = 35406,
+    IdFileSave = 57603,
+    IdFileSaveAs = 57604,
     IdDatabaseMode = 32798,
     IdCategoryMode = 32799,
     IdImageMode = 32801,
@@ -59,7 +67,8 @@ bool CTavoraDoc::OnCmdMsg(uint32_t id, int code, CCmdUI* ui) {
     if (code != CN_COMMAND)
         return false;
     // Adding files is the views' work; the document only tells when it may be done.
-    const bool handled = id == IdCloseResultWindows || TabOf(id) >= 0;
+    const bool handled = id == IdCloseResultWindows || id == IdRefreshViews || id == IdAddFiles ||
+                         TabOf(id) >= 0;
     if (ui || !handled)
         return handled;
     return OnCommand(id);
@@ -71,6 +80,8 @@ bool CTavoraDoc::OnCommand(uint32_t id) {
             m_pRepoView->SelectTab(tab);
     } else if (id == IdCloseResultWindows) {
         CloseResultWindows(false, 3);
+    } else if (id == IdRefreshViews) {
+        RefreshViews(false);
     }
     return true;
 }
@@ -78,7 +89,7 @@ bool CTavoraDoc::OnCommand(uint32_t id) {
 bool CTavoraDoc::OnUpdate(uint32_t id, CCmdUI* ui) {
     const bool writable = m_WinEngine.IsOpen() && m_WinEngine.IsMutable();
     if (const int32_t tab = TabOf(id); tab >= 0) {
-        ui->Enable(Quiet());
+        ui->Enable(true);
         ui->SetCheck(m_pRepoView && m_pRepoView->GetCurrentTab() == tab ? 1 : 0);
         return true;
     }
@@ -88,6 +99,11 @@ bool CTavoraDoc::OnUpdate(uint32_t id, CCmdUI* ui) {
         return true;
     }
     switch (id) {
+    case IdRefreshViews:
+    case IdExternalMatch:
+    case IdImportExport:
+        ui->Enable(Quiet());
+        return true;
     case IdAddFiles:
     case IdFolderMonitor:
     case IdAssign:
@@ -100,8 +116,13 @@ bool CTavoraDoc::OnUpdate(uint32_t id, CCmdUI* ui) {
                                           [](const auto& entry) { return entry->HasWindow(); }));
         return true;
     }
-    // Without a scan engine and the database's automation object these have nothing to
-    // work with.
+    // Without a scan engine, the script engine and the dialogs of these commands they
+    // have nothing to work with; saving is flushing, which the document does itself.
+    case IdSortPresets:
+    case IdCategoryAssignment:
+    case IdPendingXMP:
+    case IdFileSave:
+    case IdFileSaveAs:
     case IdTwainSelect:
     case IdTwainScan:
     case IdScriptManager:

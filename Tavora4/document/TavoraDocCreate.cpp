@@ -153,12 +153,8 @@ uint32_t CTavoraDoc::SetUpNewDatabase(const SNewDatabaseChoice& choice) {
         TavoraDocText::Error(u"ERROR: Failed to init workspace after database creation!"_qs, __LINE__);
     if (result != Success)
         return result;
-    if (choice.DefaultTemplates) {
-        if (services.CreateDefaultTemplates)
-            services.CreateDefaultTemplates(m_WinEngine);
-        else
-            TavoraDocText::WarnOnce(u"Default selection templates not available"_qs, __LINE__);
-    }
+    if (choice.DefaultTemplates)
+        CreateDefaultSelectionTemplates();
     if (!choice.CategorySchema.isEmpty() && QFileInfo(choice.CategorySchema).isFile()) {
         if (services.ImportCategorySchema)
             services.ImportCategorySchema(m_WinEngine, choice.CategorySchema);

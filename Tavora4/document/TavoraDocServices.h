@@ -7,6 +7,10 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <memory>
+
+class CTavoraDoc;
+class ITavoraResultWindow;
 
 // What the new-database wizard hands the document: the creation record, the thumbnail
 // options and password, and the further steps the user chose.
@@ -36,8 +40,8 @@ struct STavoraDocServices {
     std::function<uint32_t(CTQWinEngine& engine, const QString& file, QStringList& errors)>
         ImportPropertySchema;
     std::function<uint32_t(CTQWinEngine& engine, const QString& file)> ImportCategorySchema;
-    // The default selection templates of a new database.
-    std::function<void(CTQWinEngine& engine)> CreateDefaultTemplates;
+    // The result window of the document's result history; empty: no result windows.
+    std::function<std::unique_ptr<ITavoraResultWindow>(CTavoraDoc& document)> CreateResultWindow;
 
     // The Basic engine's share of a database event script: register the script file under
     // a name, attach the registered script (true when its object was had), remove it, and

@@ -21,6 +21,13 @@ public:
 
     virtual bool SelectFolder(uint32_t folder) = 0;
     virtual bool SelectCategory(uint32_t category) = 0;
+    // The selected folder or category OID of the trees, the entry id of the result history
+    // entry selected in the selection window and the OID of the persistent selection
+    // selected there; 0 for none.
+    virtual uint32_t GetSelectedFolder() = 0;
+    virtual uint32_t GetSelectedCategory() = 0;
+    virtual int32_t GetSelectedHistoryEntry() = 0;
+    virtual uint32_t GetSelectedPersistentSelection() = 0;
     // False when no item of the folder tree is selected.
     virtual bool GetSelectedFolderInfo(SRepoNodeInfo& info) = 0;
     // 0 empties the preview.

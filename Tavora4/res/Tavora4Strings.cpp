@@ -17,8 +17,16 @@ void RegisterTavora4Strings() {
         {5, u"Tavora has noticed some errors during execution.\nThese errors have been written "
             u"to the log file \n%s\nPlease check the log file and notify the program author "
             u"about these error conditions."},
+        {6, u"Cannot save the database changes until you release some disk space on that "
+            u"drive.\n\nThis error is critical and may corrupt your database. It is  VERY "
+            u"CRITICAL that you release some disk space and save your database NOW!"},
+        {10, u"There is insufficient disk space on drive %s\n\nTavora cannot continue unless you "
+             u"release some disk space on that drive. Try to free some disk space by deleting or "
+             u"moving some files. Then press OK to continue.\n"},
         {13, u"Wrong password given!\nPlease check your typing and remember that passwords are "
              u"case-sensitive."},
+        {33, u"Results for '%s' [%ld]"},
+        {34, u"Results for Interactive Selection [%ld]"},
         {36, u"Application is initializing..."},
         {37, u"Loading supporting libraries and Add-Ins..."},
         {98, u"The database %s is already in use by another instance of Tavora!"},
@@ -35,7 +43,14 @@ void RegisterTavora4Strings() {
         {220, u"Copy"},
         {221, u"(No Value)"},
         {222, u"New Variable %d"},
+        {350, u"Find images with similar colors"},
+        {351, u"Find images with similar shape and color (orientation sensitive)"},
+        {352, u"Find duplicate images (using the image content)"},
+        {353, u"Find all files <= 100 KB in the database"},
+        {354, u"Find binary duplicate images"},
+        {355, u"Find simliar images using fuzzy match (all orientations)"},
         {356, u"Default Resolution"},
+        {357, u"Find images with a specific file name"},
         {364, u"Setting up workspace and views..."},
         {371, SLIDE_SHOW_INFO(u"{Image.FullPath}")},
         {396, u"(Read-Only)"},

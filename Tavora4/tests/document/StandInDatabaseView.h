@@ -18,8 +18,13 @@ public:
     bool SelectCategory(uint32_t category) override {
         return Note(u"SelectCategory %1"_qs.arg(category));
     }
+    uint32_t GetSelectedFolder() override { return selectedFolder; }
+    uint32_t GetSelectedCategory() override { return selectedCategory; }
+    int32_t GetSelectedHistoryEntry() override { return selectedEntry; }
+    uint32_t GetSelectedPersistentSelection() override { return selectedSelection; }
     bool GetSelectedFolderInfo(SRepoNodeInfo& info) override {
         info.Kind = nodeKind;
+        info.Folder = selectedFolder;
         return true;
     }
     void SetPreviewFile(uint32_t file) override { Note(u"SetPreviewFile %1"_qs.arg(file)); }
@@ -87,6 +92,10 @@ public:
     std::vector<uint32_t> selected;
     uint32_t focused = 0;
     int32_t nodeKind = 3;
+    uint32_t selectedFolder = 0;
+    uint32_t selectedCategory = 0;
+    int32_t selectedEntry = 0;
+    uint32_t selectedSelection = 0;
     int32_t currentTab = 0;
 
 private:

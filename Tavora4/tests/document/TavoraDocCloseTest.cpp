@@ -146,4 +146,19 @@ TEST_F(TavoraDocCloseTest, ClosingTheMainWindowStoresTheLayoutFiresCloseOnceAndT
     EXPECT_EQ(m_template->GetDocumentCount(), 1u);
 }
 
+TEST_F(TavoraDocCloseTest, WithTheOptionOffAnAttachedScriptHearsNothing) {
+    FakeScriptHost();
+    Settings().Data.DBScriptEvents = false;
+    const QString path = Database();
+    MakeDatabase(path);
+    WriteFile(m_env.Home() + u"/photos.bas"_qs, "Sub Database_Open()\nEnd Sub\n");
+    CTavoraDoc* document = Open(path);
+    ASSERT_NE(document, nullptr);
+    EXPECT_TRUE(document->IsScriptAttached());
+    EXPECT_FALSE(document->AreDatabaseEventsEnabled());
+    Settings().Data.DBScriptEvents = true;
+    EXPECT_TRUE(document->AreDatabaseEventsEnabled());
+    EXPECT_FALSE(m_script.contains(u"Fire Open"_qs));
+}
+
 } // namespace

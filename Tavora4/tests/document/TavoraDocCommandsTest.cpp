@@ -28,7 +28,7 @@ TEST_F(TavoraDocCommandsTest, UpdatesFollowTheDatabaseTheSelectionAndTheIdleLock
         {34218, false, false},  // no file selected
         {32906, false, false},  // no result window
         {35376, false, false}, {33089, false, false}, {33090, false, false}, {33095, false, false},
-        {32798, true, false}, {32799, true, false},
+        {32798, true, true}, {32799, true, true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Update(c.id).first, c.enabled) << c.id;
@@ -42,7 +42,10 @@ TEST_F(TavoraDocCommandsTest, UpdatesFollowTheDatabaseTheSelectionAndTheIdleLock
     auto window = std::make_unique<QWidget>();
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
-    ASSERT_NE(document->m_pResultHistory->AddResult(u"Run"_qs, CTQResultSet(), CTQSelector(), window.release()), 0);
+    // A run that found something: an empty one leaves the history with its window.
+    CTQResultSet found;
+    found.Properties().Entries.emplace_back();
+    ASSERT_NE(document->m_pResultHistory->AddResult(u"Run"_qs, found, CTQSelector(), window.release()), 0);
     EXPECT_TRUE(Update(32906).first);
     {
         const CIdleLock lock;
@@ -75,6 +78,54 @@ TEST_F(TavoraDocCommandsTest, AReadOnlyDatabaseDisablesTheCommandsThatChangeIt) 
     for (uint32_t id : {32771u, 34110u, 34331u, 34332u})
         EXPECT_FALSE(Update(id).first) << id;
     EXPECT_TRUE(Update(34210).first);
+}
+
+TEST_F(TavoraDocCommandsTest, EachCommandFollowsItsOwnRule) {
+    struct Case {
+        uint32_t id;
+        bool open;
+        bool locked;
+        bool readOnly;
+    };
+    // Enabled on a writable database, under an idle lock, and on a read-only one.
+    const Case cases[] = {
+        {982, true, false, true},    {32961, true, false, true},  {32976, true, false, true},
+        {34210, true, false, true},  {35377, true, false, true},  {34217, true, false, true},
+        {34110, true, false, false}, {32771, true, false, false}, {34331, true, false, false},
+        {32798, true, true, true},   {32799, true, true, true},   {32883, true, true, true},
+        {32801, true, true, true},
+        // Their dialogs are not part of the program yet.
+        {32875, false, false, false}, {32794, false, false, false}, {35406, false, false, false},
+        {57603, false, false, false}, {57604, false, false, false}, {35376, false, false, false},
+    };
+    MakeDatabase(Database());
+    CTavoraDoc* document = Open(Database());
+    ASSERT_NE(document, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(Update(c.id).first, c.open);
+        const CIdleLock lock;
+        EXPECT_EQ(Update(c.id).first, c.locked);
+    }
+    document->OnCloseDocument();
+    DeleteLater();
+    m_app->m_bOpenReadOnly = true;
+    ASSERT_NE(Open(Database()), nullptr);
+    for (const Case& c : cases)
+        EXPECT_EQ(Update(c.id).first, c.readOnly) << c.id;
+}
+
+TEST_F(TavoraDocCommandsTest, RefreshViewsTellsEveryViewAndLeavesTheIdleLockAlone) {
+    MakeDatabase(Database());
+    CTavoraDoc* document = Open(Database());
+    ASSERT_NE(document, nullptr);
+    ViewOf(document)->hints.clear();
+    ASSERT_TRUE(CTQGUIMessages::PostCommand(982));
+    QCoreApplication::processEvents();
+    // Other queued work of the frame may reach the view too: the refresh comes once.
+    const std::vector<intptr_t>& hints = ViewOf(document)->hints;
+    EXPECT_EQ(std::count(hints.begin(), hints.end(), 12), 1);
+    EXPECT_FALSE(m_app->IsIdleLocked());
 }
 
 } // namespace

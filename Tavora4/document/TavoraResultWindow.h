@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QWidget>
+#include <cstdint>
+
+class CDocHint;
+class CTQWorkspace;
+
+// A window that shows one entry of a database's result history. The document creates it
+// through its services, gives it its entry and title, and passes it every hint of the
+// document; the window tells the document when the user closes it, from its close event
+// only (OnResultWindowClosing), never from its destruction.
+class ITavoraResultWindow : public QWidget {
+public:
+    using QWidget::QWidget;
+
+    // The entry the window shows; set by Initialize.
+    virtual int32_t EntryId() const = 0;
+    // Takes its layout for the entry from the document's workspace.
+    virtual void Initialize(const CTQWorkspace& workspace, int32_t entryId) = 0;
+    virtual void SetTitle(const QString& title) = 0;
+    // Brings the window to the top and gives it the focus.
+    virtual void Raise() = 0;
+    virtual void StoreLayout(CTQWorkspace& workspace) = 0;
+    // Closes the window as the user does.
+    virtual void Close() = 0;
+    // A hint of the document, with its hint object when it has one.
+    virtual void OnDocumentUpdate(intptr_t hint, CDocHint* data) = 0;
+};
