@@ -175,3 +175,24 @@ TEST_F(SelDefMasterLoadStoreTest, DamagedFeaturesEndTheLoadWithACode) {
         EXPECT_GE(code, 10000u);
     }
 }
+
+TEST_F(SelDefMasterLoadStoreTest, AStoredTemplateLoadsThroughTheEngineAndAMissingOneEmptiesThePages) {
+    Make();
+    CTQSelector stored;
+    stored.Properties().Name = u"Large files"_qs;
+    stored.SetFeature(FileSize, Feature(true, {3, 4, u"big"_qs}));
+    ASSERT_EQ(m_engine.AddSelectionTemplate(stored), TQErr::Ok);
+
+    ASSERT_EQ(m_master->LoadTemplate(stored.Oid()), TQErr::Ok);
+    EXPECT_TRUE(m_pages[FileSize]->IsActive());
+    EXPECT_EQ(m_pages[FileSize]->Edit(CTestSelPage::TextId).text(), u"big"_qs);
+    EXPECT_EQ(m_master->Tree().currentItem(), Item(*m_master, TitleOf(FileSize)));
+
+    // A template that is gone gives the engine's code, and the pages show an empty selector
+    // rather than what the previous template left in them.
+    const uint32_t code = m_master->LoadTemplate(stored.Oid() + 1000);
+    EXPECT_NE(code, TQErr::Ok);
+    EXPECT_FALSE(m_pages[FileSize]->IsActive());
+    EXPECT_EQ(m_pages[FileSize]->Edit(CTestSelPage::TextId).text(), QString());
+    EXPECT_TRUE(LogText().contains(u"SelDefMaster"_qs));
+}
