@@ -162,14 +162,11 @@ void CXMPWnd::AddValueRow(const SNode& node, XMP_OptionBits iterOptions,
         name = Text(last);
         varPath = node.path;
     }
-    if (name.isEmpty())
-        return;
-    const QString schema = Text(node.schema);
     const QString formatted =
-        CTQXMP::GetFormattedValue(schema, Text(node.path), Text(node.value), true);
-    const bool passes = m_valueFilter.isEmpty() ? pathPassed
-                                                : formatted.toUpper().contains(m_valueFilter);
-    if (!passes)
+        CTQXMP::GetFormattedValue(Text(node.schema), Text(node.path), Text(node.value), true);
+    // The value filter decides for named rows; a row without a name keeps the path's verdict.
+    const bool byValue = !m_valueFilter.isEmpty() && !name.isEmpty();
+    if (!(byValue ? formatted.toUpper().contains(m_valueFilter) : pathPassed))
         return;
     SXMPGridRow record{node.schema, node.path, varPath, SXMPGridRow::RoleValue,
                        SXMPGridRow::KindValue,

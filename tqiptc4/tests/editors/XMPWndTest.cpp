@@ -3,6 +3,7 @@
 #include "XMPGridFixtures.h"
 
 #include "TQException.h"
+#include "editors/common/EditorBitmaps.h"
 #include "TQXMP.h"
 
 #include <QApplication>
@@ -354,6 +355,24 @@ TEST_F(XMPWndTest, CreationTurnsTheThesaurusSortOn) {
     EXPECT_EQ(other.grid.Cols(), 2);
     EXPECT_EQ(other.grid.FixedRows(), 1);
     EXPECT_EQ(other.grid.parentWidget(), &other.parent);
+}
+
+TEST_F(XMPWndTest, AutomaticColumnWidthsStayShortOfTheGridsWidth) {
+    fixture.parent.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fixture.parent));
+    EXPECT_EQ(grid().ColWidthMax(), (500 - 20) * grid().TwipsPerPixelX());
+    grid().resize(300, 200);
+    EXPECT_EQ(grid().ColWidthMax(), (300 - 20) * grid().TwipsPerPixelX());
+    grid().resize(30, 200);
+    EXPECT_EQ(grid().ColWidthMax(), 20 * grid().TwipsPerPixelX());
+    grid().resize(500, 560);
+    xmp.XMPMeta().SetProperty(DC.c_str(), "description", std::string(2000, 'w'));
+    Fill();
+    EXPECT_LE(grid().ColWidth(1), (500 - 20) * grid().TwipsPerPixelX());
+}
+
+TEST_F(XMPWndTest, TheAliasMarkerIsAnEightByNinePicture) {
+    EXPECT_EQ(tqeditors::LoadEditorBitmap(CXMPWnd::kAliasBitmap).size(), QSize(8, 9));
 }
 
 TEST_F(XMPWndTest, ARefillKeepingThePositionSelectsTheLastRowWhenTheTopRowWentAway) {
