@@ -2,9 +2,11 @@
 
 #include "TQWinDefs.h"
 
+#include <QImage>
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -20,7 +22,10 @@ class QModelIndex;
 // A grid of text cells over a table view: row 0 is the horizontal header when the grid
 // has a fixed row, column 0 the vertical header when it has a fixed column, and the body
 // follows. Rows and columns are counted from 0 with the fixed ones. Cells hold texts and
-// back and fore colours, rows a row-data value. Its events go to one sink (SetEventSink).
+// back and fore colours, bold and italic and a picture, rows a row-data value and a place
+// in an outline: a level and, for nodes, a state the user changes by a click on the node's
+// marker in the first body column or by Left and Right there; the rows below a collapsed
+// node are hidden. Its events go to one sink (SetEventSink).
 // A row or column outside the grid throws CTQException 10020, "subscript out of range",
 // which callers catch as they catch the grid's other errors.
 class CVSFlexGrid : public QWidget {
@@ -32,6 +37,13 @@ public:
     enum EOLEDropMode { flexOLEDropNone = 0, flexOLEDropManual = 1 };
     // Sort orders.
     enum ESort { flexSortNone = 0, flexSortGenericAscending = 1, flexSortGenericDescending = 2 };
+
+    // Outline states of a node (IsCollapsed); every state but expanded hides the rows below.
+    enum EOutline { flexOutlineExpanded = 0, flexOutlineSubtotals = 1, flexOutlineCollapsed = 2 };
+    // Which node GetNodeRow answers.
+    enum ENodeType { flexNTRoot = 0, flexNTParent = 1 };
+    // What AutoSize fits: column widths or row heights.
+    enum EAutoSizeMode { flexAutoSizeColWidth = 0, flexAutoSizeRowHeight = 1 };
 
     static constexpr uint32_t kSubscriptOutOfRange = 10020;
 
@@ -72,6 +84,41 @@ public:
     void SetCellForeColor(int32_t row, int32_t col, COLORREF colour);
     void SetCellForeColor(int32_t row1, int32_t col1, int32_t row2, int32_t col2, COLORREF colour);
 
+    // Bold and italic of a cell or of the range between two cells.
+    bool CellFontBold(int32_t row, int32_t col) const;
+    void SetCellFontBold(int32_t row, int32_t col, bool bold);
+    void SetCellFontBold(int32_t row1, int32_t col1, int32_t row2, int32_t col2, bool bold);
+    bool CellFontItalic(int32_t row, int32_t col) const;
+    void SetCellFontItalic(int32_t row, int32_t col, bool italic);
+    void SetCellFontItalic(int32_t row1, int32_t col1, int32_t row2, int32_t col2, bool italic);
+    // A picture shown before a cell's text; a null image removes it.
+    QImage CellPicture(int32_t row, int32_t col) const;
+    void SetCellPicture(int32_t row, int32_t col, const QImage& picture);
+
+    // The outline. A row's level (0 the top) and whether it is a node.
+    int16_t RowOutlineLevel(int32_t row) const;
+    void SetRowOutlineLevel(int32_t row, int16_t level);
+    bool IsSubtotal(int32_t row) const;
+    void SetIsSubtotal(int32_t row, bool node);
+    // A node's state (EOutline); set by code it raises no collapse events.
+    int32_t IsCollapsed(int32_t row) const;
+    void SetIsCollapsed(int32_t row, int32_t state);
+    // Expands the nodes above level and collapses the others; -1 expands every node.
+    void Outline(int16_t level);
+    // The parent node of a row or its topmost ancestor node; 0 for a row with none.
+    int32_t GetNodeRow(int32_t row, int32_t which) const;
+    // Whether a collapsed node above hides the row.
+    bool RowHidden(int32_t row) const;
+    // What a click on the node's marker does: the events, then the new state unless
+    // BeforeCollapse cancels.
+    void ToggleNode(int32_t row);
+
+    // The first body row shown at the top.
+    int32_t TopRow() const;
+    void SetTopRow(int32_t row);
+    // Makes (row, col) current and selects from it to (rowSel, colSel).
+    void Select(int32_t row, int32_t col, int32_t rowSel, int32_t colSel);
+
     // Column widths in twips; SetColWidth with col -1 sets every column.
     int32_t ColWidth(int32_t col) const;
     void SetColWidth(int32_t col, int32_t twips);
@@ -84,8 +131,15 @@ public:
     void Clear();
     // Scrolls the cell into view.
     void ShowCell(int32_t row, int32_t col);
-    // Fits the columns from col1 to col2 to their texts.
+    // Fits the columns from col1 to col2 to their texts, each at most ColWidthMax wide, or,
+    // in flexAutoSizeRowHeight mode, the rows' heights to those columns' texts and pictures.
     void AutoSize(int32_t col1, int32_t col2);
+    int32_t AutoSizeMode() const { return m_autoSizeMode; }
+    void SetAutoSizeMode(int32_t mode) { m_autoSizeMode = mode; }
+    // The widest column AutoSize makes, in twips; 0 for no bound.
+    int32_t ColWidthMax() const { return m_colWidthMax; }
+    void SetColWidthMax(int32_t twips) { m_colWidthMax = std::max(twips, 0); }
+    int32_t RowHeight(int32_t row) const;
     // Sorts the body rows by the current column (ESort), raising BeforeSort and AfterSort.
     void SetSort(int16_t order);
 
@@ -127,6 +181,17 @@ private:
     friend class CVSFlexGridView;
 
     void CheckRow(int32_t row) const;
+    void SetFonts(int32_t row1, int32_t col1, int32_t row2, int32_t col2, uint8_t style, bool on);
+    // Gives the view the hidden rows of the store from first up to end.
+    void ShowOutlineRows(int32_t first, int32_t end);
+    void ChangeNode(int32_t row, int32_t state);
+    void AutoSizeRows(int32_t col1, int32_t col2);
+    void AutoSizeCols(int32_t col1, int32_t col2);
+    // The outline's indent of a body cell in pixels (0 outside the first body column and
+    // for rows outside the outline) and the rectangle of a node's marker in the cell.
+    int OutlineIndent(const QModelIndex& index) const;
+    QRect MarkerRect(const QModelIndex& index, const QRect& cell) const;
+    bool HasMarker(const QModelIndex& index) const;
     void CheckCol(int32_t col) const;
     // Keeps the current cell inside the grid after rows or columns went.
     void ClampCurrent();
@@ -163,6 +228,8 @@ private:
     int32_t m_editable = flexEDNone;
     int32_t m_dragMode = flexOLEDragManual;
     int32_t m_dropMode = flexOLEDropNone;
+    int32_t m_autoSizeMode = flexAutoSizeColWidth;
+    int32_t m_colWidthMax = 0;
     // The scroll bars' values at the last scroll the grid allowed.
     QPoint m_scrolled;
     bool m_reverting = false;

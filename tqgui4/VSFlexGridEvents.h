@@ -48,6 +48,10 @@ public:
     virtual void BeforeUserResizeFG(int32_t row, int32_t col, int32_t* cancel);
     virtual void AfterUserResizeFG(int32_t row, int32_t col);
 
+    // A node the user collapses or expands, with the state it is to get or got.
+    virtual void BeforeCollapseFG(int32_t row, int16_t state, int32_t* cancel);
+    virtual void AfterCollapseFG(int32_t row, int16_t state);
+
     virtual void BeforeEditFG(int32_t row, int32_t col, int32_t* cancel);
     virtual void StartEditFG(int32_t row, int32_t col, int32_t* cancel);
     virtual void ValidateEditFG(int32_t row, int32_t col, int32_t* cancel);

@@ -70,6 +70,13 @@ void CVSFlexGrid::HookView() {
             [this](int section, int oldSize) { OnUserResize(-1, section, oldSize); });
     connect(m_view->verticalHeader(), &QHeaderView::sectionResized, this,
             [this](int section, int oldSize) { OnUserResize(section, -1, oldSize); });
+    // A reset shows every row again: the rows below collapsed nodes go back into hiding.
+    connect(m_model.get(), &QAbstractItemModel::modelReset, this,
+            [this] { ShowOutlineRows(FixedRows(), Rows()); });
+    connect(m_model.get(), &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex&, int first, int last) {
+                ShowOutlineRows(first + FixedRows(), last + 1 + FixedRows());
+            });
 }
 
 void CVSFlexGrid::resizeEvent(QResizeEvent* event) {
@@ -295,14 +302,27 @@ void CVSFlexGrid::AutoSize(int32_t col1, int32_t col2) {
     CheckCol(col1);
     CheckCol(col2);
     const auto [left, right] = std::minmax(col1, col2);
+    // Sizing measures the view's rows, which lag the store while drawing is off.
+    m_model->Sync();
     m_settingWidths = true;
-    for (int32_t col = left; col <= right; ++col) {
-        if (col < FixedCols())
-            m_view->verticalHeader()->setFixedWidth(m_view->verticalHeader()->sizeHint().width());
-        else
-            m_view->resizeColumnToContents(col - FixedCols());
-    }
+    if (m_autoSizeMode == flexAutoSizeRowHeight)
+        AutoSizeRows(left, right);
+    else
+        AutoSizeCols(left, right);
     m_settingWidths = false;
+}
+
+void CVSFlexGrid::AutoSizeCols(int32_t left, int32_t right) {
+    const int widest = m_colWidthMax / TwipsPerPixelX();
+    for (int32_t col = left; col <= right; ++col) {
+        if (col < FixedCols()) {
+            m_view->verticalHeader()->setFixedWidth(m_view->verticalHeader()->sizeHint().width());
+            continue;
+        }
+        m_view->resizeColumnToContents(col - FixedCols());
+        if (widest > 0 && m_view->columnWidth(col - FixedCols()) > widest)
+            m_view->setColumnWidth(col - FixedCols(), widest);
+    }
 }
 
 void CVSFlexGrid::SetSort(int16_t order) {

@@ -6,6 +6,7 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
 
 CVSFlexGridDelegate::CVSFlexGridDelegate(CVSFlexGrid* grid) : m_grid(grid) {}
 
@@ -17,6 +18,46 @@ QWidget* CVSFlexGridDelegate::createEditor(QWidget* parent, const QStyleOptionVi
     if (auto* line = qobject_cast<QLineEdit*>(editor))
         connect(line, &QLineEdit::textEdited, this, [this] { m_grid->Sink()->ChangeEditFG(); });
     return editor;
+}
+
+void CVSFlexGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                                const QModelIndex& index) const {
+    const int indent = m_grid->OutlineIndent(index);
+    if (indent == 0) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    // The indent takes the cell's background; the text and picture move right of it.
+    if (const QVariant back = index.data(Qt::BackgroundRole); back.isValid())
+        painter->fillRect(option.rect, back.value<QColor>());
+    QStyleOptionViewItem shifted = option;
+    shifted.rect.setLeft(option.rect.left() + indent);
+    QStyledItemDelegate::paint(painter, shifted, index);
+    if (!m_grid->HasMarker(index))
+        return;
+    const QRect marker = m_grid->MarkerRect(index, option.rect);
+    painter->save();
+    painter->setPen(option.palette.color(QPalette::Text));
+    painter->fillRect(marker, option.palette.color(QPalette::Base));
+    painter->drawRect(marker.adjusted(0, 0, -1, -1));
+    const QPoint centre = marker.center();
+    painter->drawLine(marker.left() + 2, centre.y(), marker.right() - 2, centre.y());
+    const int32_t row = index.row() + m_grid->FixedRows();
+    if (m_grid->IsCollapsed(row) != CVSFlexGrid::flexOutlineExpanded)
+        painter->drawLine(centre.x(), marker.top() + 2, centre.x(), marker.bottom() - 2);
+    painter->restore();
+}
+
+QSize CVSFlexGridDelegate::sizeHint(const QStyleOptionViewItem& option,
+                                    const QModelIndex& index) const {
+    return QStyledItemDelegate::sizeHint(option, index) + QSize(m_grid->OutlineIndent(index), 0);
+}
+
+void CVSFlexGridDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                                               const QModelIndex& index) const {
+    QStyleOptionViewItem shifted = option;
+    shifted.rect.setLeft(option.rect.left() + m_grid->OutlineIndent(index));
+    QStyledItemDelegate::updateEditorGeometry(editor, shifted, index);
 }
 
 bool CVSFlexGridDelegate::eventFilter(QObject* editor, QEvent* event) {

@@ -24,6 +24,8 @@ void CVSFlexGridEvents::BeforeSortFG(int32_t, int16_t*) {}
 void CVSFlexGridEvents::AfterSortFG(int32_t, int16_t*) {}
 void CVSFlexGridEvents::BeforeUserResizeFG(int32_t, int32_t, int32_t*) {}
 void CVSFlexGridEvents::AfterUserResizeFG(int32_t, int32_t) {}
+void CVSFlexGridEvents::BeforeCollapseFG(int32_t, int16_t, int32_t*) {}
+void CVSFlexGridEvents::AfterCollapseFG(int32_t, int16_t) {}
 void CVSFlexGridEvents::BeforeEditFG(int32_t, int32_t, int32_t*) {}
 void CVSFlexGridEvents::StartEditFG(int32_t, int32_t, int32_t*) {}
 void CVSFlexGridEvents::ValidateEditFG(int32_t, int32_t, int32_t*) {}

@@ -3,12 +3,25 @@
 #include "TQWinDefs.h"
 
 #include <QColor>
+#include <QFont>
 #include <algorithm>
 
 namespace {
 
 QColor FromColorRef(COLORREF colour) {
     return QColor(GetRValue(colour), GetGValue(colour), GetBValue(colour));
+}
+
+// Only the styles set: the view's font gives the rest.
+QVariant FontOf(uint8_t style) {
+    if (!style)
+        return {};
+    QFont font;
+    if (style & CVSFlexGridStore::FontBold)
+        font.setBold(true);
+    if (style & CVSFlexGridStore::FontItalic)
+        font.setItalic(true);
+    return font;
 }
 
 } // namespace
@@ -26,6 +39,15 @@ void CVSFlexGridModel::SetRedraw(bool on) {
     m_redraw = on;
     if (on && m_stale)
         ShapeChanged();
+}
+
+void CVSFlexGridModel::Sync() {
+    if (!m_stale)
+        return;
+    const bool redraw = m_redraw;
+    m_redraw = true;
+    ShapeChanged();
+    m_redraw = redraw;
 }
 
 void CVSFlexGridModel::ShapeChanged() {
@@ -104,6 +126,12 @@ QVariant CVSFlexGridModel::Cell(int row, int col, int role) const {
     case Qt::ForegroundRole:
         if (const COLORREF fore = m_store.Colors(row, col).fore)
             return FromColorRef(fore);
+        return {};
+    case Qt::FontRole:
+        return FontOf(m_store.Colors(row, col).font);
+    case Qt::DecorationRole:
+        if (QImage picture = m_store.Picture(row, col); !picture.isNull())
+            return picture;
         return {};
     default:
         return {};

@@ -28,6 +28,11 @@ public:
     void SetRedraw(bool on);
     void SetEditable(bool on) { m_editable = on; }
 
+    // Whether the view has the store's rows and columns (it lags while drawing is off).
+    bool InStep() const { return !m_stale; }
+    // Brings the view to the store's shape now, drawing on or off: sizing needs the rows.
+    void Sync();
+
     // What changed in the store, for the view.
     void ShapeChanged();
     void RowInserted(int row);

@@ -47,6 +47,8 @@ void CVSFlexGridStore::SetCols(int cols) {
             row.cells = Encode(Decode(row.cells, m_cols));
         if (row.colors && int(row.colors->size()) > m_cols)
             row.colors->resize(size_t(m_cols));
+        if (row.pictures && int(row.pictures->size()) > m_cols)
+            row.pictures->resize(size_t(m_cols));
     }
 }
 
@@ -126,6 +128,68 @@ void CVSFlexGridStore::SetForeColor(int row, int col, COLORREF colour) {
         ColorsFor(row, col).fore = colour;
 }
 
+void CVSFlexGridStore::SetFont(int row, int col, uint8_t style, bool on) {
+    const uint8_t font = Colors(row, col).font;
+    const uint8_t changed = on ? uint8_t(font | style) : uint8_t(font & ~style);
+    if (changed != font)
+        ColorsFor(row, col).font = changed;
+}
+
+QImage CVSFlexGridStore::Picture(int row, int col) const {
+    const auto& pictures = m_rows[size_t(row)].pictures;
+    if (!pictures || col >= int(pictures->size()))
+        return {};
+    return (*pictures)[size_t(col)];
+}
+
+void CVSFlexGridStore::SetPicture(int row, int col, const QImage& picture) {
+    auto& pictures = m_rows[size_t(row)].pictures;
+    if (!pictures) {
+        if (picture.isNull())
+            return;
+        pictures = std::make_unique<std::vector<QImage>>();
+    }
+    if (col >= int(pictures->size()))
+        pictures->resize(size_t(m_cols));
+    (*pictures)[size_t(col)] = picture;
+}
+
+int CVSFlexGridStore::ParentNode(int row) const {
+    const int level = OutlineLevel(row);
+    for (int above = row - 1; above >= 0; --above) {
+        if (m_rows[size_t(above)].node && OutlineLevel(above) < level)
+            return above;
+    }
+    return -1;
+}
+
+bool CVSFlexGridStore::HasChildren(int row) const {
+    return row + 1 < Rows() && OutlineLevel(row + 1) > OutlineLevel(row);
+}
+
+int CVSFlexGridStore::SubtreeEnd(int row) const {
+    const int level = OutlineLevel(row);
+    int end = row + 1;
+    while (end < Rows() && OutlineLevel(end) > level)
+        ++end;
+    return end;
+}
+
+void CVSFlexGridStore::ApplyOutline(int first, int end) {
+    // Rows deeper than the level of the collapsed node last met are hidden, until a row
+    // at that level or above ends its subtree.
+    constexpr int kNone = 1 << 20;
+    int hideBelow = kNone;
+    for (int row = first; row < end; ++row) {
+        Row& at = m_rows[size_t(row)];
+        if (at.level <= hideBelow)
+            hideBelow = kNone;
+        at.hidden = at.level > hideBelow;
+        if (!at.hidden && at.node && at.state != 0)
+            hideBelow = at.level;
+    }
+}
+
 void CVSFlexGridStore::InsertRow(int row, QStringView text) {
     // The whole line is converted at once; its cells are then found in the bytes, where
     // a tab is a tab byte.
@@ -154,6 +218,7 @@ void CVSFlexGridStore::ClearFrom(int row, int col) {
         if (col == 0) {
             at.cells.clear();
             at.colors.reset();
+            at.pictures.reset();
             continue;
         }
         if (!at.cells.isEmpty()) {
@@ -162,6 +227,8 @@ void CVSFlexGridStore::ClearFrom(int row, int col) {
         }
         if (at.colors && int(at.colors->size()) > col)
             std::fill(at.colors->begin() + col, at.colors->end(), CellColors{});
+        if (at.pictures && int(at.pictures->size()) > col)
+            std::fill(at.pictures->begin() + col, at.pictures->end(), QImage());
     }
 }
 

@@ -45,9 +45,32 @@ QPoint CVSFlexGridView::ToGrid(QPoint inViewport) const {
     return viewport()->mapTo(m_grid, inViewport);
 }
 
-void CVSFlexGridView::ScrollToNow(const QModelIndex& index) {
+void CVSFlexGridView::ScrollToNow(const QModelIndex& index, ScrollHint hint) {
     updateGeometries();
-    scrollTo(index);
+    scrollTo(index, hint);
+}
+
+bool CVSFlexGridView::ToggledByMouse(const QMouseEvent* event) {
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (event->button() != Qt::LeftButton || !index.isValid() || !m_grid->HasMarker(index))
+        return false;
+    if (!m_grid->MarkerRect(index, visualRect(index)).contains(event->position().toPoint()))
+        return false;
+    m_grid->ToggleNode(index.row() + m_grid->FixedRows());
+    return true;
+}
+
+bool CVSFlexGridView::ToggledByKey(const QKeyEvent* event) {
+    const QModelIndex index = currentIndex();
+    if (!index.isValid() || !m_grid->HasMarker(index) || event->modifiers() != Qt::NoModifier)
+        return false;
+    const int32_t row = index.row() + m_grid->FixedRows();
+    const bool expanded = m_grid->IsCollapsed(row) == CVSFlexGrid::flexOutlineExpanded;
+    if ((event->key() == Qt::Key_Left && expanded) || (event->key() == Qt::Key_Right && !expanded)) {
+        m_grid->ToggleNode(row);
+        return true;
+    }
+    return false;
 }
 
 CVSFlexGridView::MouseArgs CVSFlexGridView::Args(const QMouseEvent* event,
@@ -67,6 +90,10 @@ void CVSFlexGridView::mousePressEvent(QMouseEvent* event) {
         return;
     }
     m_grid->Sink()->MouseDownFG(a.button, a.shift, a.x, a.y);
+    if (ToggledByMouse(event)) {
+        event->accept();
+        return;
+    }
     QTableView::mousePressEvent(event);
 }
 
@@ -106,6 +133,10 @@ void CVSFlexGridView::keyPressEvent(QKeyEvent* event) {
             event->accept();
             return;
         }
+    }
+    if (ToggledByKey(event)) {
+        event->accept();
+        return;
     }
     QTableView::keyPressEvent(event);
 }

@@ -17,7 +17,7 @@ public:
     QPoint ToGrid(QPoint inViewport) const;
     // Scrolls to the index with the scroll ranges of the rows the view has now, not of
     // those it had at its last delayed layout.
-    void ScrollToNow(const QModelIndex& index);
+    void ScrollToNow(const QModelIndex& index, ScrollHint hint = EnsureVisible);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -46,6 +46,10 @@ private:
     // Takes the drop action the handler's effect allows, or ignores the event.
     static void Answer(QDropEvent* event, int32_t effect);
     bool WouldEdit(EditTrigger trigger, const QEvent* event) const;
+    // A press on a node's marker, or Left and Right on a node in the first column, which
+    // collapse and expand it; true when it did.
+    bool ToggledByMouse(const QMouseEvent* event);
+    bool ToggledByKey(const QKeyEvent* event);
 
     CVSFlexGrid* m_grid;
 };

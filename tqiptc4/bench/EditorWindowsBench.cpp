@@ -1,6 +1,7 @@
 // The editors' shared windows against what they cannot avoid doing: SetProgress with the
 // progress window up against bare event dispatching, and the thumbnail control's loads
 // against the engine's own thumbnail read and decode.
+#include "BenchWidgets.h"
 #include "editors/common/BitmapControl.h"
 #include "editors/common/DlgWaitModal.h"
 
@@ -21,19 +22,6 @@
 #include <cstring>
 
 namespace {
-
-// The widgets need a QApplication; another bench of this program may have made a plain
-// core application first, which these benches cannot use.
-bool WidgetsAvailable() {
-    if (!QCoreApplication::instance()) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "tqiptc4_bench";
-        static char* argv[] = {name, nullptr};
-        static QApplication app(argc, argv);
-    }
-    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
-}
 
 void BM_SetProgressWithWindow(benchmark::State& state) {
     if (!WidgetsAvailable())
