@@ -253,6 +253,30 @@ int CTIIcon::DrawRatingBar(int32_t x, int32_t line, QPainter& painter) {
     return m_layout.RatingBarHeight + 4;
 }
 
+// The generation of the GUI font the cells measure with: it moves on when the font changes,
+// and never rests at 0, which marks a cell whose texts were never measured.
+uint16_t CTIIcon::AdvanceGeneration(const QFont& font) {
+    // The font's key, not the font: a font kept past the application's end is not safe.
+    static QString measured;
+    static uint16_t generation = 0;
+    const QString key = font.key();
+    if (generation == 0 || key != measured) {
+        measured = key;
+        generation = uint16_t(generation == UINT16_MAX ? 1 : generation + 1);
+    }
+    return generation;
+}
+
+int CTIIcon::Advance(size_t slot, const QString& text, const QFontMetrics& metrics, uint16_t generation) const {
+    if (m_advanceGeneration != generation) {
+        m_advances.fill(-1);
+        m_advanceGeneration = generation;
+    }
+    if (m_advances[slot] < 0)
+        m_advances[slot] = int16_t(std::min(metrics.horizontalAdvance(text), int(INT16_MAX)));
+    return m_advances[slot];
+}
+
 int CTIIcon::DrawTexts(int32_t x, int32_t line, QPainter& painter) {
     const CRessourceCache& colours = TIIconResources();
     const bool selected = GetItemInfo().state & TIS_SELECTED;
@@ -260,14 +284,18 @@ int CTIIcon::DrawTexts(int32_t x, int32_t line, QPainter& painter) {
     painter.setPen(QColorOf(selected ? colours.ThCtrlTextColorSelected : colours.ThCtrlTextColor));
     painter.setBackgroundMode(Qt::TransparentMode);
     const QFontMetrics metrics(colours.GUIFont);
+    const uint16_t generation = AdvanceGeneration(colours.GUIFont);
     const int height = metrics.height() + metrics.leading();
     const int width = GetWidth();
     const uint32_t flags = m_layout.Flags;
-    const auto single = [&](const QString& text, Qt::Alignment align, int right) {
+    // slot: where the text's measured width is kept; the similarity, formatted at each
+    // paint, is measured each time.
+    const auto single = [&](const QString& text, Qt::Alignment align, int right, size_t slot) {
         const QRect rect(x + 4, line, right - x - 4, height);
         line += height + 4;
         // A text that fits is drawn at its place without a layout.
-        const int advance = metrics.horizontalAdvance(text);
+        const int advance = slot < m_advances.size() ? Advance(slot, text, metrics, generation)
+                                                     : metrics.horizontalAdvance(text);
         if (advance > rect.width()) {
             painter.drawText(rect, int(align | Qt::AlignTop | Qt::TextSingleLine),
                              metrics.elidedText(text, Qt::ElideRight, rect.width()));
@@ -278,26 +306,30 @@ int CTIIcon::DrawTexts(int32_t x, int32_t line, QPainter& painter) {
     };
     const int textRight = x + width - 8;
     if (flags & TIF_NAME)
-        single(m_catFile.Properties().Name, Qt::AlignHCenter, textRight);
+        single(m_catFile.Properties().Name, Qt::AlignHCenter, textRight, 0);
     if (flags & TIF_SIMILARITY)
-        single(TQFormat(u"%s%%", m_host.GetLocale().FormatNumber(m_similarity)), Qt::AlignLeft, textRight);
+        single(TQFormat(u"%s%%", m_host.GetLocale().FormatNumber(m_similarity)), Qt::AlignLeft, textRight,
+               m_advances.size());
     const std::pair<uint32_t, const QString*> lines[] = {{TIF_DIMENSIONS, &m_dimensionsText},
                                                          {TIF_SIZE, &m_sizeText},
                                                          {TIF_DATE, &m_dateText},
                                                          {TIF_EXIFDATE, &m_exifDateText},
                                                          {TIF_FORMAT, &m_formatText}};
-    for (const auto& [flag, text] : lines)
+    size_t slot = 1;
+    for (const auto& [flag, text] : lines) {
         if (flags & flag)
-            single(*text, Qt::AlignLeft, textRight);
+            single(*text, Qt::AlignLeft, textRight, slot);
+        ++slot;
+    }
     if (flags & TIF_FOLDER) {
         const QRect rect(x + 4, line, width - 8, m_layout.FolderLines * height);
         painter.drawText(rect, int(Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap), m_folderText);
         line += m_layout.FolderLines * height + 4;
     }
     if (flags & TIF_MEDIA)
-        single(m_mediaText, Qt::AlignLeft, x + width - 4);
+        single(m_mediaText, Qt::AlignLeft, x + width - 4, 6);
     if (flags & TIF_FRIENDLYNAME)
-        single(m_friendlyText, Qt::AlignLeft, x + width - 4);
+        single(m_friendlyText, Qt::AlignLeft, x + width - 4, 7);
     return line;
 }
 

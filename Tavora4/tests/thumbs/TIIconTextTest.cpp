@@ -6,6 +6,7 @@
 #include "variables/TQImgVarTable.h"
 #include "variables/TQVarParser.h"
 
+#include <QFontInfo>
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -133,6 +134,33 @@ TEST_F(TIIconTextTest, RenamedFileShowsItsNewNameWhileOtherTextsStay) {
     Cell().SetDataStale();
     Grab();
     EXPECT_NE(Cell().GetSizeText(), size);
+}
+
+// The cell keeps the widths of its texts between paints; a new name and a new font must
+// still be centred by their own widths.
+TEST_F(TIIconTextTest, TheNameStaysCentredAfterRenamesAndAFontChange) {
+    Show(m_file, SThumbLODSettings::DefaultLOD1);
+    const auto nameOffCentre = [&] {
+        const std::vector<SBand> bands = Bands(Grab(), kTop + Cell().GetCaptionRect().top - 2);
+        EXPECT_FALSE(bands.empty());
+        const int cellMiddle = kLeft + Cell().GetWidth() / 2;
+        return bands.empty() ? 1 << 30 : std::abs((bands[0].left + bands[0].right) / 2 - cellMiddle);
+    };
+    EXPECT_LE(nameOffCentre(), 4);
+    for (const QString& name : {u"holiday-by-the-sea.jpg"_qs, u"a.jpg"_qs}) {
+        CTQCatFile file;
+        ASSERT_EQ(m_engine.GetFile(m_file, file), TQErr::Ok);
+        file.Properties().Name = name;
+        ASSERT_EQ(m_engine.SetFile(file), TQErr::Ok);
+        Cell().ReloadFile();
+        EXPECT_LE(nameOffCentre(), 4) << name.toStdString();
+    }
+    CRessourceCache& colours = m_app->GetResourceCache();
+    const QFont before = colours.GUIFont;
+    colours.GUIFont.setPixelSize(QFontInfo(before).pixelSize() * 2);
+    const int offCentre = nameOffCentre();
+    colours.GUIFont = before;
+    EXPECT_LE(offCentre, 6);
 }
 
 TEST_F(TIIconTextTest, ACategoryChangeOutOfSightIsReadAtTheNextPaint) {
