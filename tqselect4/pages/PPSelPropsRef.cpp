@@ -116,7 +116,9 @@ void CPPSelPropsRef::RecordToControls() {
     try {
         for (size_t condition = 1; condition <= 3; ++condition) {
             const std::optional<uint32_t> oid = ReferenceOf(m_record.Clauses[condition - 1].Value);
-            if (!oid)
+            // The database reads a deleted record as one with empty cells.
+            const CTQPropDB* db = m_engine ? m_engine->GetPropertyDatabase() : nullptr;
+            if (!oid || !db || !db->HasRecord(m_column.referencedSet, *oid))
                 continue;
             uint32_t code = TQErr::Ok;
             if (const std::optional<QString> text = CellText(*oid, code)) {
