@@ -44,8 +44,9 @@ TEST_F(PPSelPropsNumTest, AllEditsEmptyStoreZeroToZeroAndShowTheZerosDisplayText
             EXPECT_EQ(clause.High, zero);
         }
         const QString shown = zero.String();
-        if (zero.GetType() != CTQProperty::eDouble && zero.GetType() != CTQProperty::eCurrency)
+        if (zero.GetType() != CTQProperty::eDouble && zero.GetType() != CTQProperty::eCurrency) {
             EXPECT_EQ(shown, u"0"_qs);
+        }
         for (size_t i = 0; i < 6; ++i)
             EXPECT_EQ(page.Edit(i).text(), shown) << i;
         EXPECT_EQ(stored.Clauses[0].Operator, 1);
