@@ -98,7 +98,7 @@ void CPPSelPropsBase::EnableControls(bool enable) {
 }
 
 void CPPSelPropsBase::DoDataExchange(CDataExchange& dx) {
-    DDX_Check(dx, uint32_t(CTQWnd::GetDlgCtrlID(&m_interactiveBox)), m_interactive);
+    DDX_Check(dx, m_interactiveBox, m_interactive);
     if (dx.m_bSaveAndValidate) {
         SetInterActive(m_interactive == 1);
         SetNeedsOriginals(false);
@@ -107,4 +107,8 @@ void CPPSelPropsBase::DoDataExchange(CDataExchange& dx) {
 
 void CPPSelPropsBase::KeepHiddenDisabled(CSelOperatorGroup& group) {
     m_groups.push_back(&group);
+}
+
+void CPPSelPropsBase::ExplainInteractiveBox() {
+    AddToolTip(&m_interactiveBox, QStringLiteral("Check this if you want to edit this selector interactively"));
 }

@@ -48,6 +48,8 @@ protected:
     void DoDataExchange(CDataExchange& dx) override;
     // The group's hidden buttons stay disabled when the page enables its controls.
     void KeepHiddenDisabled(CSelOperatorGroup& group);
+    // The tip of the pages whose interactive box explains itself.
+    void ExplainInteractiveBox();
 
     SSelProps m_record;
     CTQTable m_set;

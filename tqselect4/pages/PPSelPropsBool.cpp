@@ -48,7 +48,7 @@ void CPPSelPropsBool::ControlsToRecord() {
 
 void CPPSelPropsBool::DoDataExchange(CDataExchange& dx) {
     CPPSelPropsBase::DoDataExchange(dx);
-    DDX_Check(dx, TrueId, m_checkTrue);
-    DDX_Check(dx, FalseId, m_checkFalse);
-    DDX_Check(dx, UnspecifiedId, m_checkUnspecified);
+    DDX_Check(dx, m_true, m_checkTrue);
+    DDX_Check(dx, m_false, m_checkFalse);
+    DDX_Check(dx, m_unspecified, m_checkUnspecified);
 }

@@ -70,6 +70,7 @@ CPPSelPropsNum::CPPSelPropsNum(QWidget* parent)
         CTQWnd::SetDlgCtrlID(&m_edits[i], EditIds[i]);
     CTQWnd::SetDlgCtrlID(&m_treatEmpty, TreatEmptyId);
     AddToolTip(&m_treatEmpty, QStringLiteral("If you check this, properties without a value will be calculated as 0 (Zero)"));
+    ExplainInteractiveBox();
     KeepHiddenDisabled(m_condition2);
     KeepHiddenDisabled(m_condition3);
 
@@ -127,10 +128,10 @@ void CPPSelPropsNum::ControlsToRecord() {
 void CPPSelPropsNum::DoDataExchange(CDataExchange& dx) {
     CPPSelPropsBase::DoDataExchange(dx);
     for (size_t i = 0; i < m_edits.size(); ++i)
-        DDX_Text(dx, EditIds[i], m_texts[i]);
+        DDX_Text(dx, m_edits[i], m_texts[i]);
     DDX_Radio(dx, m_condition2.Group(), m_operators[0]);
     DDX_Radio(dx, m_condition3.Group(), m_operators[1]);
-    DDX_Check(dx, TreatEmptyId, m_emptyIsZero);
+    DDX_Check(dx, m_treatEmpty, m_emptyIsZero);
 }
 
 bool CPPSelPropsNum::OnCmdMsg(uint32_t id, int code, CCmdUI* ui) {

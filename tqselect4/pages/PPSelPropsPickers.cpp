@@ -101,7 +101,7 @@ void CPPSelPropsPickers::ControlsToRecord() {
 void CPPSelPropsPickers::DoDataExchange(CDataExchange& dx) {
     CPPSelPropsBase::DoDataExchange(dx);
     for (size_t i = 0; i < m_pickers.size(); ++i) {
-        dx.PrepareCtrl(m_layout.pickerIds[i]);
+        dx.PrepareCtrl(&m_pickers[i]);
         if (dx.m_bSaveAndValidate)
             m_values[i] = FromPicker(m_pickers[i]);
         else

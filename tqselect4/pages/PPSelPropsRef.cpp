@@ -55,6 +55,7 @@ CPPSelPropsRef::CPPSelPropsRef(QWidget* parent)
         CTQWnd::SetDlgCtrlID(&m_lists[i], ListIds[i]);
         m_lists[i].SetBeforeDrop([this, condition = i + 1] { FillList(condition); });
     }
+    ExplainInteractiveBox();
     KeepHiddenDisabled(m_condition2);
     KeepHiddenDisabled(m_condition3);
 
@@ -179,7 +180,7 @@ void CPPSelPropsRef::ControlsToRecord() {
 
 void CPPSelPropsRef::DoDataExchange(CDataExchange& dx) {
     CPPSelPropsBase::DoDataExchange(dx);
-    DDX_Check(dx, EmptyId, m_searchEmpty);
+    DDX_Check(dx, m_empty, m_searchEmpty);
     DDX_Radio(dx, m_valueGroup, m_notIndex);
     DDX_Radio(dx, m_condition2.Group(), m_operators[0]);
     DDX_Radio(dx, m_condition3.Group(), m_operators[1]);

@@ -24,13 +24,21 @@ CPPSelPropsText::CPPSelPropsText(QWidget* parent)
       m_invert(QStringLiteral("In&vert Result (NOT)"), this),
       m_help(QStringLiteral("&Regular Expression Help..."), this) {
     m_bUpdateControls = true;
-    const std::array<std::pair<const char16_t*, uint32_t>, 3> methods = {
-        {{u"Search for exact &phrase", PhraseId},
-         {u"Match using the given &expression", ExpressionId},
-         {u"Seach for e&mpty properties", EmptyId}}};
+    struct SMethod {
+        const char16_t* text;
+        uint32_t id;
+        const char16_t* tip;
+    };
+    const std::array<SMethod, 3> methods = {
+        {{u"Search for exact &phrase", PhraseId, u"Find all properties that contain exactly the text given below"},
+         {u"Match using the given &expression", ExpressionId,
+          u"Match properties based on the regular expression given below"},
+         {u"Seach for e&mpty properties", EmptyId, nullptr}}};
     for (size_t i = 0; i < methods.size(); ++i) {
-        m_methods[i] = std::make_unique<QRadioButton>(QString::fromUtf16(methods[i].first), this);
-        CTQWnd::SetDlgCtrlID(m_methods[i].get(), methods[i].second);
+        m_methods[i] = std::make_unique<QRadioButton>(QString::fromUtf16(methods[i].text), this);
+        CTQWnd::SetDlgCtrlID(m_methods[i].get(), methods[i].id);
+        if (methods[i].tip)
+            AddToolTip(m_methods[i].get(), QString::fromUtf16(methods[i].tip));
         m_methodGroup.addButton(m_methods[i].get());
     }
     CTQWnd::SetDlgCtrlID(&m_pattern, PatternId);
@@ -80,8 +88,8 @@ void CPPSelPropsText::ControlsToRecord() {
 void CPPSelPropsText::DoDataExchange(CDataExchange& dx) {
     CPPSelPropsBase::DoDataExchange(dx);
     DDX_Radio(dx, m_methodGroup, m_method);
-    DDX_Text(dx, PatternId, m_text);
-    DDX_Check(dx, InvertId, m_inverted);
+    DDX_Text(dx, m_pattern, m_text);
+    DDX_Check(dx, m_invert, m_inverted);
 }
 
 bool CPPSelPropsText::OnCmdMsg(uint32_t id, int code, CCmdUI* ui) {

@@ -367,3 +367,15 @@ TEST_F(PPSelPropsFamilyTest, ABuilderRunOverTheDoubleColumnSelectsTheFilesInItsR
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(found, expected);
 }
+
+TEST_F(PPSelPropsFamilyTest, TheControlsCarryTheirTips) {
+    const QString interactive = u"Check this if you want to edit this selector interactively"_qs;
+    EXPECT_EQ(PropsPage<CPPSelPropsNum>(u"Int"_qs).InteractiveBox().toolTip(), interactive);
+    EXPECT_EQ(PropsPage<CPPSelPropsNum>(u"Int"_qs).TreatEmptyBox().toolTip(),
+              u"If you check this, properties without a value will be calculated as 0 (Zero)"_qs);
+    EXPECT_EQ(PropsPage<CPPSelPropsBase>(u"Person"_qs).InteractiveBox().toolTip(), interactive);
+    auto& text = PropsPage<CPPSelPropsText>(u"Title"_qs);
+    EXPECT_EQ(text.MethodButton(0).toolTip(), u"Find all properties that contain exactly the text given below"_qs);
+    EXPECT_EQ(text.MethodButton(1).toolTip(), u"Match properties based on the regular expression given below"_qs);
+    EXPECT_EQ(text.MethodButton(2).text(), u"Seach for e&mpty properties"_qs);
+}
