@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 
+class QAbstractButton;
 class QButtonGroup;
 
 // The exchange between a dialog's controls and its data members: saving reads the
@@ -24,6 +25,9 @@ public:
     // failure refers to; null when there is none.
     QWidget* PrepareCtrl(uint32_t id);
     QWidget* PrepareEditCtrl(uint32_t id);
+    // The same for a control the dialog holds, without the search by id.
+    QWidget* PrepareCtrl(QWidget* control);
+    QWidget* PrepareEditCtrl(QWidget* control);
     // Ends the exchange as failed.
     [[noreturn]] void Fail();
 
@@ -42,10 +46,12 @@ private:
 
 // A check box: 0 clear, 1 checked, 2 partly checked.
 void DDX_Check(CDataExchange& dx, uint32_t id, int& value);
+void DDX_Check(CDataExchange& dx, QAbstractButton& box, int& value);
 // A group of radio buttons in template order: the index of the checked one, -1 for none.
 void DDX_Radio(CDataExchange& dx, QButtonGroup& group, int& value);
 // An edit's text, or a number in it; a number that does not parse fails the exchange.
 void DDX_Text(CDataExchange& dx, uint32_t id, QString& value);
+void DDX_Text(CDataExchange& dx, QWidget& edit, QString& value);
 void DDX_Text(CDataExchange& dx, uint32_t id, int32_t& value);
 // A combo box's selected index, -1 for none.
 void DDX_CBIndex(CDataExchange& dx, uint32_t id, int& value);

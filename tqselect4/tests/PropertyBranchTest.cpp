@@ -16,6 +16,9 @@ protected:
             ASSERT_EQ(m_engine.GetPropertyDatabase()->TableAddColumn(CTQPropDB::ImageSet, column), TQErr::Ok)
                 << type;
         }
+        // Only the test's makers: the library's own come back after the test.
+        for (int type = 0; type < CSelPageTable::PropertyTypes; ++type)
+            m_libraryMakers[size_t(type)] = CSelPageTable::SetPropertyMaker(CTQProperty::EType(type), {});
         // Numbers get a page; booleans get one that refuses its column.
         for (const auto& [type, accepts] : {std::pair{CTQProperty::eInt, true}, std::pair{CTQProperty::eBool, false}})
             CSelPageTable::SetPropertyMaker(type, {[this](QWidget* parent) {
@@ -32,12 +35,13 @@ protected:
                                                    }});
     }
     void TearDown() override {
-        CSelPageTable::SetPropertyMaker(CTQProperty::eInt, {});
-        CSelPageTable::SetPropertyMaker(CTQProperty::eBool, {});
+        for (int type = 0; type < CSelPageTable::PropertyTypes; ++type)
+            CSelPageTable::SetPropertyMaker(CTQProperty::EType(type), std::move(m_libraryMakers[size_t(type)]));
         MasterTest::TearDown();
     }
 
     std::vector<CTestSelPage*> m_made;
+    std::array<CSelPageTable::SPropertyMaker, CSelPageTable::PropertyTypes> m_libraryMakers;
 };
 
 TEST_F(PropertyBranchTest, EveryColumnGetsAnItemInSetOrderAndOnlyTypesWithAPageGetOne) {

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QTreeWidgetItem>
+#include <cstring>
 #include <map>
 #include <vector>
 
@@ -82,6 +83,17 @@ protected:
     }
     static QByteArray Bytes(const CTQMemFile& file) {
         return QByteArray(reinterpret_cast<const char*>(file.GetBuffer()), int(file.GetFileSize()));
+    }
+    // A selector that holds bytes, damaged or not, as the feature of key.
+    static CTQSelector SelectorWith(const QString& key, const QByteArray& bytes) {
+        CTQMemFile stream;
+        stream.SetSize(uint32_t(bytes.size()));
+        if (!bytes.isEmpty())
+            std::memcpy(stream.GetBuffer(), bytes.constData(), size_t(bytes.size()));
+        stream.Rewind();
+        CTQSelector selector;
+        selector.SetFeature(key, stream);
+        return selector;
     }
     static QByteArray FeatureBytes(const CTQSelector& selector, const QString& key) {
         CTQMemFile file;

@@ -112,3 +112,26 @@ TEST(DataExchangeTest, AFailureEndsTheExchangeAndFocusesThePreparedControl) {
         EXPECT_EQ(page.number.selectedText(), c.number);
     }
 }
+
+TEST(DataExchangeTest, ControlsHeldByTheDialogExchangeWithoutTheirIdsAndKeepAnEqualText) {
+    ExchangePage page;
+    int checked = 1;
+    QString text = QStringLiteral("hello");
+    const auto exchange = [&](CDataExchange& dx) {
+        DDX_Check(dx, page.check, checked);
+        DDX_Text(dx, page.edit, text);
+        EXPECT_EQ(dx.PreparedControl(), &page.edit);
+    };
+    ASSERT_TRUE(CDataExchange::Run(&page, false, exchange));
+    EXPECT_TRUE(page.check.isChecked());
+    EXPECT_EQ(page.edit.text(), QStringLiteral("hello"));
+    // The user's cursor stays where it is when the edit shows the text already.
+    page.edit.setCursorPosition(2);
+    ASSERT_TRUE(CDataExchange::Run(&page, false, exchange));
+    EXPECT_EQ(page.edit.cursorPosition(), 2);
+    page.edit.setText(QStringLiteral("typed"));
+    page.check.setChecked(false);
+    ASSERT_TRUE(CDataExchange::Run(&page, true, exchange));
+    EXPECT_EQ(text, QStringLiteral("typed"));
+    EXPECT_EQ(checked, 0);
+}

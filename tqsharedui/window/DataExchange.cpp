@@ -76,13 +76,21 @@ QWidget* CDataExchange::Control(uint32_t id) const {
 }
 
 QWidget* CDataExchange::PrepareCtrl(uint32_t id) {
-    m_prepared = Control(id);
+    return PrepareCtrl(Control(id));
+}
+
+QWidget* CDataExchange::PrepareEditCtrl(uint32_t id) {
+    return PrepareEditCtrl(Control(id));
+}
+
+QWidget* CDataExchange::PrepareCtrl(QWidget* control) {
+    m_prepared = control;
     m_preparedEdit = false;
     return m_prepared;
 }
 
-QWidget* CDataExchange::PrepareEditCtrl(uint32_t id) {
-    PrepareCtrl(id);
+QWidget* CDataExchange::PrepareEditCtrl(QWidget* control) {
+    PrepareCtrl(control);
     m_preparedEdit = true;
     return m_prepared;
 }
@@ -92,19 +100,22 @@ void CDataExchange::Fail() {
 }
 
 void DDX_Check(CDataExchange& dx, uint32_t id, int& value) {
-    auto* box = qobject_cast<QAbstractButton*>(dx.PrepareCtrl(id));
-    if (!box)
-        return;
+    if (auto* box = qobject_cast<QAbstractButton*>(dx.PrepareCtrl(id)))
+        DDX_Check(dx, *box, value);
+}
+
+void DDX_Check(CDataExchange& dx, QAbstractButton& box, int& value) {
+    dx.PrepareCtrl(&box);
     if (dx.m_bSaveAndValidate)
-        value = box->isChecked() ? 1 : 0;
+        value = box.isChecked() ? 1 : 0;
     else
-        box->setChecked(value != 0);
+        box.setChecked(value != 0);
 }
 
 void DDX_Radio(CDataExchange& dx, QButtonGroup& group, int& value) {
     const QList<QAbstractButton*> buttons = group.buttons();
     if (!buttons.isEmpty())
-        dx.PrepareCtrl(CTQWnd::GetDlgCtrlID(buttons.front()));
+        dx.PrepareCtrl(buttons.front());
     if (dx.m_bSaveAndValidate) {
         value = -1;
         for (int i = 0; i < buttons.size(); ++i)
@@ -120,13 +131,17 @@ void DDX_Radio(CDataExchange& dx, QButtonGroup& group, int& value) {
 }
 
 void DDX_Text(CDataExchange& dx, uint32_t id, QString& value) {
-    QWidget* edit = dx.PrepareEditCtrl(id);
-    if (!edit)
-        return;
+    if (QWidget* edit = dx.PrepareEditCtrl(id))
+        DDX_Text(dx, *edit, value);
+}
+
+void DDX_Text(CDataExchange& dx, QWidget& edit, QString& value) {
+    dx.PrepareEditCtrl(&edit);
     if (dx.m_bSaveAndValidate)
-        value = EditText(edit);
-    else
-        SetEditText(edit, value);
+        value = EditText(&edit);
+    else if (EditText(&edit) != value)
+        // An edit that shows the text already keeps its cursor and costs no new layout.
+        SetEditText(&edit, value);
 }
 
 void DDX_Text(CDataExchange& dx, uint32_t id, int32_t& value) {
