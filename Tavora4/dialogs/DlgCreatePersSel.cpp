@@ -1,6 +1,8 @@
 #include "dialogs/DlgCreatePersSel.h"
 
 #include "DialogLayout.h"
+#include "TQCmdUI.h"
+#include "WidgetCmdUI.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -21,7 +23,16 @@ CDlgCreatePersSel::CDlgCreatePersSel(QWidget* parent)
     PlaceControl(this, cancel, IdCancel, QRect(163, 41, 50, 14));
     connect(m_ok, &QPushButton::clicked, this, &CDlgCreatePersSel::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_edit, &QLineEdit::textChanged, this, [this] { m_ok->setEnabled(!m_edit->text().isEmpty()); });
+    // OK follows the text before every input event, and at once after each change of it.
+    m_bUpdateControls = true;
+    connect(m_edit, &QLineEdit::textChanged, this, [this] { CWidgetCmdUI::UpdateDialogControls(this, this, false); });
+}
+
+bool CDlgCreatePersSel::OnCmdMsg(uint32_t id, int code, CCmdUI* ui) {
+    if (id != IdOk || code != CN_UPDATE_COMMAND_UI)
+        return CDialogBase::OnCmdMsg(id, code, ui);
+    ui->Enable(!m_edit->text().isEmpty());
+    return true;
 }
 
 CDlgCreatePersSel::~CDlgCreatePersSel() = default;
@@ -29,7 +40,7 @@ CDlgCreatePersSel::~CDlgCreatePersSel() = default;
 void CDlgCreatePersSel::OnInitDialog() {
     CDialogBase::OnInitDialog();
     m_edit->setText(m_strName);
-    m_ok->setEnabled(!m_strName.isEmpty());
+    CWidgetCmdUI::UpdateDialogControls(this, this, false);
     // The caret at the end keeps the end of a long name in view, the whole of it selected.
     m_edit->setSelection(0, int(m_strName.size()));
     m_edit->setFocus();

@@ -21,6 +21,8 @@ public:
     // The proposed name into the field, selected whole.
     void OnInitDialog() override;
     void accept() override;
+    // OK is enabled while the name is not empty.
+    bool OnCmdMsg(uint32_t id, int code, CCmdUI* ui) override;
 
     QLineEdit* NameEdit() const { return m_edit; }
     QPushButton* OkButton() const { return m_ok; }
