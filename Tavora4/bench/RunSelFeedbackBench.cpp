@@ -1,7 +1,7 @@
 // A quick-match selection run (colour and shape, quick mode, one original) over 1,000,000
 // files through the document engine, with the "Running Selection" window driven by every
 // notification of the run as the document drives it, against the same run without a
-// notification target. Each iteration runs both, the plain run first; "ratio" is the
+// notification target. Each iteration runs both, in alternating order; "ratio" is the
 // window's run time over the plain one's. Counters: the progress notifications (code 71)
 // and the window's pumps per run, and the time spent in the window's operations
 // (window_ms), which load on the machine disturbs less than the run's time. The database
@@ -144,11 +144,24 @@ void BM_QuickMatchRunWithFeedback(benchmark::State& state) {
         const CTQSelector selector = QuickMatchSelector();
         double plain = 0.0;
         double shown = 0.0;
+        bool plainFirst = true;
         for (auto _ : state) {
-            state.PauseTiming();
-            const double alone = TimedRun(engine, nullptr, selector);
-            state.ResumeTiming();
-            const double driven = TimedRun(engine, &driver, selector);
+            // The order alternates, so that neither run always finds the caches the other
+            // left.
+            double alone = 0.0;
+            double driven = 0.0;
+            if (plainFirst) {
+                state.PauseTiming();
+                alone = TimedRun(engine, nullptr, selector);
+                state.ResumeTiming();
+            }
+            driven = TimedRun(engine, &driver, selector);
+            if (!plainFirst) {
+                state.PauseTiming();
+                alone = TimedRun(engine, nullptr, selector);
+                state.ResumeTiming();
+            }
+            plainFirst = !plainFirst;
             if (alone < 0.0 || driven < 0.0) {
                 state.SkipWithError("a run failed");
                 break;
