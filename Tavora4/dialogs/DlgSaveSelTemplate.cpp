@@ -22,6 +22,9 @@ namespace {
 constexpr char16_t Source[] = u"DlgSaveSelTemplate";
 constexpr uint32_t ReplaceQuestion = 5100;
 constexpr uint32_t InvalidName = 5101;
+// The images of the list: a template, one that needs original images.
+constexpr int ImageTemplate = 0;
+constexpr int ImageNeedsOriginals = 1;
 
 } // namespace
 
@@ -86,7 +89,7 @@ bool CDlgSaveSelTemplate::FillList() {
     }
     const CImageStrip images(BitmapId);
     for (const CSelTemplateAccess::STemplateEntry& entry : entries)
-        m_list->addItem(images.Icon(entry.needsOriginals ? 1 : 0), entry.name, entry.id);
+        m_list->addItem(images.Icon(entry.needsOriginals ? ImageNeedsOriginals : ImageTemplate), entry.name, entry.id);
     return true;
 }
 

@@ -67,9 +67,5 @@ bool CRunSelInputGate::eventFilter(QObject* watched, QEvent* event) {
     auto* receiver = static_cast<QWidget*>(watched);
     const bool input = IsUserInput(event->type());
     const bool spontaneousClose = event->type() == QEvent::Close && event->spontaneous();
-    if ((input && !MayReceive(receiver)) || (spontaneousClose && !MayClose(receiver))) {
-        ++m_blocked;
-        return true;
-    }
-    return false;
+    return (input && !MayReceive(receiver)) || (spontaneousClose && !MayClose(receiver));
 }

@@ -19,9 +19,6 @@ public:
     CRunSelInputGate(const CRunSelInputGate&) = delete;
     CRunSelInputGate& operator=(const CRunSelInputGate&) = delete;
 
-    // The input events it held back.
-    int Blocked() const { return m_blocked; }
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -32,5 +29,4 @@ private:
     QPointer<QWidget> m_feedback;
     // The modal window the run started under, which gets no input during the run either.
     QPointer<QWidget> m_modalBefore;
-    int m_blocked = 0;
 };
