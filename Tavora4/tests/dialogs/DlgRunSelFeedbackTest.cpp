@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <chrono>
 #include <memory>
 #include <vector>
@@ -272,6 +273,30 @@ TEST_F(DlgRunSelFeedbackTest, DuringARunOnlyTheWindowGetsInput) {
     PostClick(command);
     QCoreApplication::processEvents();
     EXPECT_EQ(commands, 1);
+}
+
+TEST_F(DlgRunSelFeedbackTest, ABoxOpenedDuringAPumpTakesItsInput) {
+    CMainFrame& frame = Frame();
+    frame.show();
+    CRunPlayer player(&frame);
+    player.Notify(63);
+    // Something the pump dispatches opens a modal box, as the busy rule's message does; its
+    // button is clicked by the window system while the box runs inside the pump.
+    int answer = -1;
+    QTimer::singleShot(0, &frame, [&] {
+        QDialog box(&frame);
+        QPushButton ok(u"OK"_qs, &box);
+        QObject::connect(&ok, &QPushButton::clicked, &box, &QDialog::accept);
+        box.setModal(true);
+        QTimer::singleShot(0, &box, [&] { PostClick(&ok); });
+        // A box that got no input would wait forever: it gives up after two seconds.
+        QTimer::singleShot(2000, &box, &QDialog::reject);
+        answer = box.exec();
+    });
+    EXPECT_EQ(player.Notify(71, 10), 1);
+    EXPECT_EQ(answer, QDialog::Accepted);
+    player.Notify(68);
+    DeleteLater();
 }
 
 } // namespace
