@@ -30,6 +30,19 @@ void RegisterTavora4Strings() {
         {36, u"Application is initializing..."},
         {37, u"Loading supporting libraries and Add-Ins..."},
         {98, u"The database %s is already in use by another instance of Tavora!"},
+        // The selection run dialogs and the template and persistent selection dialogs.
+        {39, u"Running Selection..."},
+        {43, u"Retrieving and preparing data..."},
+        {44, u"Analyzing image data ..."},
+        {53, u"Building and sorting result sets..."},
+        {95, u"New interactive selection..."},
+        {97, u"Use current settings"},
+        {5100, u"This will replace the contents of the Selection Template with the contents of the "
+               u"template used to create this result.\nAre you sure?"},
+        {5101, u"The name you entered is not valid for a Selection Template.\nThe name must consist "
+               u"only of valid characters and digits."},
+        {8029, u"No original images (source images) selected. You can only run selections that do "
+               u"not require a set of original images."},
         {121, u"Open Database"},
         {122, u"*.tqd4"},
         {127, u"Tavora Databases (*.tqd4)|*.tqd4||"},

@@ -5,8 +5,7 @@
 // calling thread's per run. The database is built once and kept in
 // $TAVORA_BENCH_DIR (else the temporary folder), about 1.7 GB; the runs open it
 // read-only and write nothing. Counters: time and memory growth per file.
-#include "BenchSignatures.h"
-#include "BigCatalog.h"
+#include "QuickMatchDatabase.h"
 #include "SelMatch.h"
 #include "TQResultCodes.h"
 #include "TQResultSet.h"
@@ -16,75 +15,21 @@
 #include "TQSelWeights.h"
 #include "TQSelector.h"
 
-#include <QDir>
-#include <QFile>
 #include <benchmark/benchmark.h>
 #include <future>
-#include <random>
 #include <time.h>
 #include <unistd.h>
 
 namespace {
 
-constexpr uint32_t kFolders = 1000;
-constexpr uint32_t kPerFolder = 1000;
-constexpr uint32_t kFiles = kFolders * kPerFolder;
-constexpr uint32_t kOriginal = 4711;
-
-QString DatabasePath() {
-    const QByteArray dir = qgetenv("TAVORA_BENCH_DIR");
-    return (dir.isEmpty() ? QDir::tempPath() : QString::fromLocal8Bit(dir)) + "/selrun-1m.tqd4";
-}
-
-// Builds the database when it is not there yet; the signatures are stored uncompressed
-// (random bytes do not compress).
-void BuildOnce(const QString& path) {
-    if (QFile::exists(path))
-        return;
-    CTQEngine engine;
-    CTQEngine::STQCreateInfo info;
-    info.Path = path + ".part.tqd4";
-    if (engine.Create(info) != TQErr::Ok)
-        return;
-    StoreBigCatalog(engine, kFolders, kPerFolder);
-    {
-        CSQLiteTransaction transaction(engine.DB(), true);
-        transaction.BeginTrans();
-        CTQBlobStore store;
-        store.Attach(QStringLiteral("b4ttqd2"), false, engine.DB());
-        std::mt19937 random(29);
-        for (uint32_t oid = 1; oid <= kFiles; ++oid) {
-            const STQDBRec_3 shape = RandomShape(random);
-            store.Set(oid, &shape, sizeof shape, false);
-        }
-        store.Close();
-        transaction.Commit();
-    }
-    engine.Close();
-    QFile::rename(info.Path, path);
-}
-
-CTQSelector QuickMatch() {
-    CTQSelector selector;
-    SSelMatch match;
-    match.Reset();
-    match.Active = true;
-    match.Algorithm = 2;
-    match.ShapeMode = 0;
-    CTQMemFile stream(false, 4096, 4096);
-    match.Store(&stream, true);
-    selector.SetFeature(QString::fromUtf16(SSelMatch::Key), stream);
-    selector.Properties().NeedsOriginals = true;
-    return selector;
-}
+constexpr uint32_t kFiles = kQuickMatchFiles;
+constexpr uint32_t kOriginal = kQuickMatchOriginal;
 
 CTQEngine& Database() {
     static CTQEngine engine;
     static const bool opened = [] {
-        const QString path = DatabasePath();
-        BuildOnce(path);
         CTQEngine::STQCreateInfo info;
-        info.Path = path;
+        info.Path = QuickMatchDatabase();
         info.ReadOnly = true;
         if (engine.Open(info, nullptr, 0) != TQErr::Ok)
             return false;
@@ -92,7 +37,7 @@ CTQEngine& Database() {
         // fills the page tables of those mappings (a fault per 64 KB and reader). One run
         // on every worker first, so that the timed runs all start from filled ones.
         CTQSelEngine run(&engine);
-        run.InitSelection(QuickMatch(), {{kOriginal, 0, CTQURI()}});
+        run.InitSelection(QuickMatchSelector(), {{kOriginal, 0, CTQURI()}});
         CTQResultSet results;
         return run.Run(results) == TQErr::Ok;
     }();
@@ -120,7 +65,7 @@ void BM_QuickMatchRun(benchmark::State& state) {
         state.SkipWithError("the database could not be built or opened");
         return;
     }
-    const CTQSelector selector = QuickMatch();
+    const CTQSelector selector = QuickMatchSelector();
     const std::vector<STQFileDescriptor> originals{{kOriginal, 0, CTQURI()}};
     const int64_t before = ResidentBytes();
     int64_t grown = 0;
