@@ -21,4 +21,6 @@ struct STQTableColumn {
     QString format;
     QString currencySymbol;
     int32_t displayOrder = 0;
+
+    friend bool operator==(const STQTableColumn&, const STQTableColumn&) = default;
 };

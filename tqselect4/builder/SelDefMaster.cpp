@@ -314,41 +314,52 @@ void CSelDefMaster::DestroyPages(PageMap& pages, QTreeWidgetItem* group) {
     pages.clear();
 }
 
+// The pages are made again only when the image set's columns differ from those they were
+// made for: a load resets every page before it reads its feature, so pages kept over the
+// same columns show what new ones would, and making some 255 pages with their controls was
+// nearly all of a load's cost.
 void CSelDefMaster::InitFromPropDB(bool force) {
     QTreeWidgetItem* group = GroupItem(ESelGroup::UserDefinedProperties);
     if (force || group->childCount() == 0) {
-        DestroyPages(m_propPages, group);
         CTQTable set;
         const uint32_t code = m_engine ? m_engine->GetImagePropertiesTable(set) : TQErr::Error;
         if (code != TQErr::Ok) {
+            DestroyPages(m_propPages, group);
+            m_propColumns.clear();
             SelectLog::Error(m_engine, code, kSource, __LINE__);
-        } else {
-            for (const STQTableColumn& column : set.Columns()) {
-                QTreeWidgetItem* item = AddItem(group, column.name, 3, nullptr);
-                const CSelPageTable::SPropertyMaker maker = CSelPageTable::PropertyMakerFor(column.valueType);
-                if (!maker.make)
-                    continue;
-                try {
-                    std::unique_ptr<CPPSelBase> page = maker.make(&m_container);
-                    if (!page)
-                        continue;
-                    page->hide();
-                    page->OnInitDialog();
-                    if (maker.init && !maker.init(*page, set, column, m_engine)) {
-                        SelectLog::Error(m_engine, u"Error adding property page in call to InitFromPropDB",
-                                         kSource, __LINE__);
-                        continue;
-                    }
-                    CSelDefTree::SetPage(item, page.get());
-                    const QString key = page->GetKey();
-                    m_propPages.insert_or_assign(key, std::move(page));
-                } catch (...) {
-                    SelectLog::CurrentException(m_engine, kSource, __LINE__);
-                }
-            }
+        } else if (group->childCount() == 0 || set.Columns() != m_propColumns) {
+            DestroyPages(m_propPages, group);
+            m_propColumns = set.Columns();
+            MakePropertyPages(group, set);
         }
     }
     MarkActiveItems(m_tree.topLevelItem(0), true);
+}
+
+void CSelDefMaster::MakePropertyPages(QTreeWidgetItem* group, const CTQTable& set) {
+    for (const STQTableColumn& column : set.Columns()) {
+        QTreeWidgetItem* item = AddItem(group, column.name, 3, nullptr);
+        const CSelPageTable::SPropertyMaker maker = CSelPageTable::PropertyMakerFor(column.valueType);
+        if (!maker.make)
+            continue;
+        try {
+            std::unique_ptr<CPPSelBase> page = maker.make(&m_container);
+            if (!page)
+                continue;
+            page->hide();
+            page->OnInitDialog();
+            if (maker.init && !maker.init(*page, set, column, m_engine)) {
+                SelectLog::Error(m_engine, u"Error adding property page in call to InitFromPropDB", kSource,
+                                 __LINE__);
+                continue;
+            }
+            CSelDefTree::SetPage(item, page.get());
+            const QString key = page->GetKey();
+            m_propPages.insert_or_assign(key, std::move(page));
+        } catch (...) {
+            SelectLog::CurrentException(m_engine, kSource, __LINE__);
+        }
+    }
 }
 
 void CSelDefMaster::InitPlugIns(bool force) {

@@ -2,6 +2,7 @@
 
 #include "SDTrackBar.h"
 #include "TQSelector.h"
+#include "TQTableColumn.h"
 #include "builder/SelCaption.h"
 #include "builder/SelDefContainer.h"
 #include "builder/SelDefTree.h"
@@ -89,6 +90,7 @@ private:
     void OnDoubleClick(QTreeWidgetItem* item);
     void ResetAll(size_t from, const std::vector<CPPSelBase*>& pages);
     void DestroyPages(PageMap& pages, QTreeWidgetItem* group);
+    void MakePropertyPages(QTreeWidgetItem* group, const CTQTable& set);
 
     CTQWinEngine* m_engine = nullptr;
     const QStringList* m_originals = nullptr;
@@ -100,6 +102,8 @@ private:
     int m_captionHeight = 0;
     std::vector<SFixedPage> m_fixed;
     PageMap m_propPages;
+    // The image set's columns the property pages were made for.
+    std::vector<STQTableColumn> m_propColumns;
     PageMap m_plugInPages;
     std::array<QTreeWidgetItem*, 5> m_groups{};
     QString m_startPage;

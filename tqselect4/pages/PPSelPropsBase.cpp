@@ -21,6 +21,7 @@ CPPSelPropsBase::CPPSelPropsBase(uint32_t templateId, uint32_t interactiveId, QW
     : CPPSelBase(templateId, parent), m_interactiveBox(QStringLiteral("&Interactive Mode "), this) {
     CTQWnd::SetDlgCtrlID(&m_interactiveBox, interactiveId);
     m_record.Reset();
+    m_initialRecord = m_record;
 }
 
 CPPSelPropsBase::~CPPSelPropsBase() = default;
@@ -52,10 +53,12 @@ bool CPPSelPropsBase::InitFromColumn(const CTQTable& set, const CTQTable::STQCol
     if (column.valueType == CTQProperty::eCurrency)
         ForEachValue(m_record, [&](CTQProperty& value) { value.SetCurrencySymbol(column.currencySymbol); });
     m_key = SSelProps::GenerateID(m_record.SetName, m_record.ColumnName);
+    m_initialRecord = m_record;
     return true;
 }
 
 uint32_t CPPSelPropsBase::Reset() {
+    m_record = m_initialRecord;
     const uint32_t code = CPPSelBase::Reset();
     ResetControls();
     m_interactive = IsInterActive() ? 1 : 0;

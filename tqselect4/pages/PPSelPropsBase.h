@@ -52,6 +52,9 @@ protected:
     void ExplainInteractiveBox();
 
     SSelProps m_record;
+    // The record as the column made it: a reset goes back to it, so that a page kept over
+    // loads starts each one as a new page would.
+    SSelProps m_initialRecord;
     CTQTable m_set;
     CTQTable::STQColumn m_column;
     QString m_key;

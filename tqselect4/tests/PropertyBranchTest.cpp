@@ -63,17 +63,41 @@ TEST_F(PropertyBranchTest, EveryColumnGetsAnItemInSetOrderAndOnlyTypesWithAPageG
     EXPECT_FALSE(m_master->Caption().Check().isVisible());
 }
 
-TEST_F(PropertyBranchTest, ASecondLoadRebuildsTheBranch) {
+TEST_F(PropertyBranchTest, ALoadOverTheSameColumnsKeepsThePagesResetAndAChangedSetMakesThemAgain) {
     Make();
-    ASSERT_EQ(m_master->LoadSelector(CTQSelector()), TQErr::Ok);
     QTreeWidgetItem* group = m_master->GroupItem(ESelGroup::UserDefinedProperties);
+    ASSERT_EQ(m_master->LoadSelector(CTQSelector()), TQErr::Ok);
+    ASSERT_EQ(m_made.size(), 2u);
+    CTestSelPage* page = m_made[0];
+    ASSERT_EQ(CSelDefTree::PageOf(group->child(CTQProperty::eInt)), page);
+    CTQSelector in;
+    in.SetFeature(page->GetKey(), Feature(true, {1, 2, u"kept"_qs}));
+    ASSERT_EQ(m_master->LoadSelector(in), TQErr::Ok);
+    EXPECT_EQ(m_made.size(), 2u);
+    EXPECT_TRUE(page->IsActive());
+    EXPECT_EQ(page->Edit(CTestSelPage::TextId).text(), u"kept"_qs);
+    EXPECT_TRUE(CSelDefTree::IsBold(group->child(CTQProperty::eInt)));
+
+    // The kept page shows nothing of the previous selector.
     m_master->Tree().setCurrentItem(group->child(CTQProperty::eInt));
-    ASSERT_NE(m_master->Container().CurrentPage(), nullptr);
-    const size_t made = m_made.size();
+    ASSERT_EQ(m_master->LoadSelector(CTQSelector()), TQErr::Ok);
+    EXPECT_EQ(m_made.size(), 2u);
+    EXPECT_FALSE(page->IsActive());
+    EXPECT_EQ(page->Edit(CTestSelPage::TextId).text(), QString());
+    EXPECT_FALSE(CSelDefTree::IsBold(group->child(CTQProperty::eInt)));
+
+    // A column renamed since the pages were made: the branch is made again.
+    CTQTable set;
+    ASSERT_EQ(m_engine.GetImagePropertiesTable(set), TQErr::Ok);
+    CTQTable::STQColumn renamed = set.Columns()[CTQProperty::eInt];
+    renamed.name = u"Renamed"_qs;
+    ASSERT_EQ(m_engine.GetPropertyDatabase()->TableModifyColumn(CTQPropDB::ImageSet, renamed), TQErr::Ok);
     ASSERT_EQ(m_master->LoadSelector(CTQSelector()), TQErr::Ok);
     EXPECT_EQ(group->childCount(), 14);
-    EXPECT_EQ(m_made.size(), made + 2);
-    EXPECT_EQ(CSelDefTree::PageOf(group->child(CTQProperty::eInt)), m_made[made]);
+    ASSERT_EQ(m_made.size(), 4u);
+    EXPECT_EQ(CSelDefTree::PageOf(group->child(CTQProperty::eInt)), m_made[2]);
+    EXPECT_EQ(group->child(CTQProperty::eInt)->text(0), u"Renamed"_qs);
+    EXPECT_EQ(m_made[2]->Edit(CTestSelPage::TextId).text(), QString());
     EXPECT_EQ(m_master->PropertyPages().size(), 1u);
 }
 
