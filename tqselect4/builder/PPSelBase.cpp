@@ -37,6 +37,9 @@ bool CPPSelBase::IsActive() const {
 
 void CPPSelBase::SetActive(bool active) {
     m_common.SetActive(active);
+    // The update handlers ask IsActive: without this a control switched on with the
+    // criterion stays disabled until the next input on the page, and swallows the click.
+    UpdateControls();
 }
 
 bool CPPSelBase::IsInterActive() const {
