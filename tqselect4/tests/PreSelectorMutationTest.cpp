@@ -6,21 +6,13 @@
 #include "pages/PPSelCategory.h"
 #include "pages/PPSelFolders.h"
 
-#include <cstring>
-
 // Damaged category and folder features load through their real pages to a result code,
 // also when the pages are shown afterwards.
 class PreSelectorMutationTest : public PreSelectorTest {
 protected:
     void Run(const QString& key, const QByteArray& valid, std::initializer_list<qsizetype> lengths) {
         for (const QByteArray& damaged : ByteMutations(valid, lengths, 117, 120)) {
-            CTQMemFile stream;
-            stream.SetSize(uint32_t(damaged.size()));
-            if (!damaged.isEmpty())
-                std::memcpy(stream.GetBuffer(), damaged.constData(), size_t(damaged.size()));
-            stream.Rewind();
-            CTQSelector selector;
-            selector.SetFeature(key, stream);
+            const CTQSelector selector = SelectorWith(key, damaged);
             EXPECT_GE(m_master->LoadSelector(selector), 10000u);
             CTQSelector out;
             EXPECT_GE(m_master->StoreSelector(out), 10000u);

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QTest>
 #include <QTreeWidgetItem>
+#include <cstring>
 #include <map>
 #include <stdexcept>
 #include <vector>
@@ -85,6 +86,17 @@ protected:
     }
     static QByteArray Bytes(const CTQMemFile& file) {
         return QByteArray(reinterpret_cast<const char*>(file.GetBuffer()), int(file.GetFileSize()));
+    }
+    // A selector holding bytes, whatever they are, under key.
+    static CTQSelector SelectorWith(const QString& key, const QByteArray& bytes) {
+        CTQMemFile stream;
+        stream.SetSize(uint32_t(bytes.size()));
+        if (!bytes.isEmpty())
+            std::memcpy(stream.GetBuffer(), bytes.constData(), size_t(bytes.size()));
+        stream.Rewind();
+        CTQSelector selector;
+        selector.SetFeature(key, stream);
+        return selector;
     }
     static QByteArray FeatureBytes(const CTQSelector& selector, const QString& key) {
         CTQMemFile file;

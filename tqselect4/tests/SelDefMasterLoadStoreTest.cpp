@@ -3,8 +3,6 @@
 #include "ByteMutations.h"
 #include "builder/PPSelBase.h"
 
-#include <cstring>
-
 // Loading fills the pages from the selector's features, storing writes back only the
 // switched-on ones.
 using SelDefMasterLoadStoreTest = MasterTest;
@@ -164,13 +162,7 @@ TEST_F(SelDefMasterLoadStoreTest, DamagedFeaturesEndTheLoadWithACode) {
     const qsizetype tagLength = 2 + 4;
     const qsizetype textLength = valid.size() - 6 - 4;
     for (const QByteArray& damaged : ByteMutations(valid, {tagLength, textLength}, 114, 120)) {
-        CTQMemFile stream;
-        stream.SetSize(uint32_t(damaged.size()));
-        if (!damaged.isEmpty())
-            std::memcpy(stream.GetBuffer(), damaged.constData(), size_t(damaged.size()));
-        stream.Rewind();
-        CTQSelector selector;
-        selector.SetFeature(FileSize, stream);
+        const CTQSelector selector = SelectorWith(FileSize, damaged);
         const uint32_t code = m_master->LoadSelector(selector);
         EXPECT_GE(code, 10000u);
     }
