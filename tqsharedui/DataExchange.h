@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 
+class QAbstractButton;
 class QButtonGroup;
 
 // The exchange between a dialog's controls and its data members: saving reads the
@@ -23,6 +24,8 @@ public:
     // The descendant of the dialog with the control id, remembered as the control a
     // failure refers to; null when there is none.
     QWidget* PrepareCtrl(uint32_t id);
+    // The control itself, for dialogs that hold it: no search by id.
+    QWidget* PrepareCtrl(QWidget* control);
     QWidget* PrepareEditCtrl(uint32_t id);
     // Ends the exchange as failed.
     [[noreturn]] void Fail();
@@ -42,6 +45,7 @@ private:
 
 // A check box: 0 clear, 1 checked, 2 partly checked.
 void DDX_Check(CDataExchange& dx, uint32_t id, int& value);
+void DDX_Check(CDataExchange& dx, QAbstractButton& box, int& value);
 // A group of radio buttons in template order: the index of the checked one, -1 for none.
 void DDX_Radio(CDataExchange& dx, QButtonGroup& group, int& value);
 // An edit's text, or a number in it; a number that does not parse fails the exchange.

@@ -71,6 +71,10 @@ void CPPSelBase::Store(CTQMemFile& file) {
 }
 
 void CPPSelBase::EnableControls(bool enable) {
+    // A disabled control gives its focus away, and with every control disabled in turn
+    // the focus would hop through them all.
+    if (QWidget* focus = window()->focusWidget(); !enable && focus && isAncestorOf(focus))
+        focus->clearFocus();
     for (QWidget* child : findChildren<QWidget*>())
         child->setEnabled(enable);
     UpdateControls();

@@ -13,6 +13,9 @@ CSliderBtn::CSliderBtn(QWidget* parent) : QAbstractButton(parent) {
     // focus change would end the drag.
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::ArrowCursor);
+    // Filled in full in the face colour, so that a move repaints nothing beneath the bar.
+    setBackgroundRole(QPalette::Button);
+    setAutoFillBackground(true);
 }
 
 CSliderBtn::~CSliderBtn() = default;
@@ -76,12 +79,10 @@ namespace {
 
 // A one-pixel 3-D edge: topLeft on the top and left sides, bottomRight on the others.
 void DrawEdge(QPainter& painter, const QRect& rect, const QColor& topLeft, const QColor& bottomRight) {
-    painter.setPen(topLeft);
-    painter.drawLine(rect.topLeft(), rect.topRight());
-    painter.drawLine(rect.topLeft(), rect.bottomLeft());
-    painter.setPen(bottomRight);
-    painter.drawLine(rect.bottomLeft(), rect.bottomRight());
-    painter.drawLine(rect.topRight(), rect.bottomRight());
+    painter.fillRect(QRect(rect.left(), rect.top(), rect.width(), 1), topLeft);
+    painter.fillRect(QRect(rect.left(), rect.top(), 1, rect.height()), topLeft);
+    painter.fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), bottomRight);
+    painter.fillRect(QRect(rect.right(), rect.top(), 1, rect.height()), bottomRight);
 }
 
 } // namespace

@@ -29,6 +29,8 @@ CSpinButtonCtrl::CSpinButtonCtrl(uint32_t editId, uint32_t spinId, QWidget* pare
     // The box's own acceleration would add to the table's.
     setAccelerated(false);
     setRange(0, 100);
+    // Filled in full, so that a changing number repaints no frame or label beneath it.
+    setAutoFillBackground(true);
 }
 
 CSpinButtonCtrl::~CSpinButtonCtrl() = default;

@@ -178,7 +178,7 @@ void CPPSelLimits::Store(CTQMemFile& file) {
 
 void CPPSelLimits::DoDataExchange(CDataExchange& dx) {
     DDX_Radio(dx, m_modeGroup, m_mode);
-    DDX_Check(dx, HideOriginalsId, m_hide);
+    DDX_Check(dx, m_hideOriginals, m_hide);
     DDX_Radio(dx, m_orderGroupButtons, m_order);
     if (dx.m_bSaveAndValidate) {
         // Identical files are found by the originals' checksums.

@@ -167,9 +167,9 @@ void CPPSelMatch::ShowRecord() {
 
 void CPPSelMatch::DoDataExchange(CDataExchange& dx) {
     DDX_Radio(dx, m_precisionGroup, m_precision);
-    DDX_Check(dx, CenterId, m_emphasizeCenter);
-    DDX_Check(dx, MirroredId, m_checkMirrored);
-    DDX_Check(dx, ShortcutId, m_shortcutEvaluation);
+    DDX_Check(dx, m_center, m_emphasizeCenter);
+    DDX_Check(dx, m_mirrored, m_checkMirrored);
+    DDX_Check(dx, m_shortcut, m_shortcutEvaluation);
     // Every method compares candidates with the original images.
     if (dx.m_bSaveAndValidate)
         SetNeedsOriginals(true);

@@ -76,9 +76,13 @@ QWidget* CDataExchange::Control(uint32_t id) const {
 }
 
 QWidget* CDataExchange::PrepareCtrl(uint32_t id) {
-    m_prepared = Control(id);
+    return PrepareCtrl(Control(id));
+}
+
+QWidget* CDataExchange::PrepareCtrl(QWidget* control) {
+    m_prepared = control;
     m_preparedEdit = false;
-    return m_prepared;
+    return control;
 }
 
 QWidget* CDataExchange::PrepareEditCtrl(uint32_t id) {
@@ -92,19 +96,22 @@ void CDataExchange::Fail() {
 }
 
 void DDX_Check(CDataExchange& dx, uint32_t id, int& value) {
-    auto* box = qobject_cast<QAbstractButton*>(dx.PrepareCtrl(id));
-    if (!box)
-        return;
+    if (auto* box = qobject_cast<QAbstractButton*>(dx.PrepareCtrl(id)))
+        DDX_Check(dx, *box, value);
+}
+
+void DDX_Check(CDataExchange& dx, QAbstractButton& box, int& value) {
+    dx.PrepareCtrl(&box);
     if (dx.m_bSaveAndValidate)
-        value = box->isChecked() ? 1 : 0;
+        value = box.isChecked() ? 1 : 0;
     else
-        box->setChecked(value != 0);
+        box.setChecked(value != 0);
 }
 
 void DDX_Radio(CDataExchange& dx, QButtonGroup& group, int& value) {
     const QList<QAbstractButton*> buttons = group.buttons();
     if (!buttons.isEmpty())
-        dx.PrepareCtrl(CTQWnd::GetDlgCtrlID(buttons.front()));
+        dx.PrepareCtrl(buttons.front());
     if (dx.m_bSaveAndValidate) {
         value = -1;
         for (int i = 0; i < buttons.size(); ++i)
