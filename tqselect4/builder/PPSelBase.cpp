@@ -1,6 +1,7 @@
 #include "builder/PPSelBase.h"
 
 #include "DataExchange.h"
+#include "TQException.h"
 #include "TQMemFile.h"
 #include "TQMessageBox.h"
 #include "TQResultCodes.h"
@@ -109,6 +110,13 @@ void CPPSelBase::FailValidation(CDataExchange& dx, uint32_t controlId, uint32_t 
     SetErrorControl(control);
     TQMessageBox::Show(SelectStrings::Load(stringId), MB_ICONWARNING, stringId);
     dx.Fail();
+}
+
+void CPPSelBase::LoadRecord(CTQMemFile& file, SSelCoreData& record, const QString& source) {
+    if (const uint32_t code = Reset(); code != TQErr::Ok)
+        throw CTQException(code, 0, source, __LINE__);
+    CPPSelBase::Load(file);
+    record.Load(&file, false);
 }
 
 void CPPSelBase::keyPressEvent(QKeyEvent* event) {

@@ -21,7 +21,7 @@ const TQStringTable::Registrar g_strings(QStringLiteral("tqselect4"), {
     {1143, u"Plug-In Selectors"},
     {1144, u"User-defined Properties"},
     {1160, u"Enable"},
-    {14000, u"Selection Builder"},
+    {14000, u"The 'From' value must be less than or equal to the 'To' value"},
     {14001, u"Check your file size settings.\nThe minimum size is larger than the maximum size."},
     {14007, u"Area of Interest"},
     {14021, u"Only return images with at least this similarity"},

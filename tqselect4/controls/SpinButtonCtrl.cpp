@@ -1,6 +1,7 @@
 #include "controls/SpinButtonCtrl.h"
 
 #include "TQWnd.h"
+#include "controls/SliderBtn.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -62,9 +63,7 @@ std::chrono::steady_clock::time_point CSpinButtonCtrl::Now() const {
 }
 
 int CSpinButtonCtrl::Increment(std::chrono::steady_clock::duration held) const {
-    if (m_accel.empty())
-        return 1;
-    uint32_t step = m_accel.front().nInc;
+    uint32_t step = 1;
     for (const UDACCEL& entry : m_accel)
         if (held >= std::chrono::seconds(entry.nSec))
             step = entry.nInc;
@@ -76,6 +75,17 @@ void CSpinButtonCtrl::stepBy(int steps) {
     const int64_t target = int64_t(value()) + int64_t(steps) * Increment(held);
     setValue(int(std::clamp<int64_t>(target, minimum(), maximum())));
     selectAll();
+}
+
+QValidator::State CSpinButtonCtrl::validate(QString& input, int&) const {
+    if (input.isEmpty())
+        return QValidator::Intermediate;
+    const bool digits = std::all_of(input.begin(), input.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    return digits ? QValidator::Acceptable : QValidator::Invalid;
+}
+
+int CSpinButtonCtrl::valueFromText(const QString& text) const {
+    return std::clamp(CSliderBtn::LeadingNumber(text), minimum(), maximum());
 }
 
 void CSpinButtonCtrl::mousePressEvent(QMouseEvent* event) {

@@ -28,8 +28,8 @@ public:
     // Held within the range; the edit shows the position.
     void SetPos32(int32_t position);
     int32_t GetPos32() const;
-    // The table, in rising seconds; its first step holds from the press until the next
-    // entry's time. An empty table steps by 1.
+    // The table, in rising seconds: an entry's step holds once the press is held for its
+    // seconds; before the first entry's time, and with an empty table, the step is 1.
     bool SetAccel(std::vector<UDACCEL> table);
     const std::vector<UDACCEL>& GetAccel() const { return m_accel; }
     // The source of the time a press is held; the steady clock unless set.
@@ -40,6 +40,10 @@ public:
     int Increment(std::chrono::steady_clock::duration held) const;
 
     void stepBy(int steps) override;
+    // Any run of digits, as a number edit takes it; a number outside the range stands for
+    // the nearer end.
+    QValidator::State validate(QString& input, int& position) const override;
+    int valueFromText(const QString& text) const override;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

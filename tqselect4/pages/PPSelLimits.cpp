@@ -4,14 +4,12 @@
 #include "DialogBase.h"
 #include "DialogLayout.h"
 #include "TQCmdUI.h"
-#include "TQException.h"
 #include "TQMemFile.h"
 #include "TQResultCodes.h"
 #include "TQWnd.h"
 #include "builder/SelPageTable.h"
 #include "builder/SelectStrings.h"
-
-#include <QLineEdit>
+#include "controls/SliderLink.h"
 
 namespace {
 
@@ -50,7 +48,7 @@ CPPSelLimits::CPPSelLimits(QWidget* parent)
     m_orderGroupButtons.addButton(&m_builtInFirst);
     m_orderGroupButtons.addButton(&m_plugInsFirst);
     for (SNumber* number : {&m_minimum, &m_similarity, &m_maximum})
-        Connect(*number);
+        SliderLink::Link(number->spin, number->bar);
     OnInitDialog();
 }
 
@@ -80,17 +78,6 @@ void CPPSelLimits::PlaceControls() {
     place(m_builtInFirst, BuiltInFirstId, {14, 170, 224, 10});
     place(m_plugInsFirst, PlugInsFirstId, {14, 182, 224, 10});
     m_maximumLabel.setBuddy(&m_maximum.spin);
-}
-
-void CPPSelLimits::Connect(SNumber& number) {
-    connect(&number.spin, &QSpinBox::textChanged, this,
-            [&number](const QString& text) { number.bar.SetPosFromText(text); });
-    number.bar.PositionChanged = [this, &number](int, int value) { OnBarPosition(number, value); };
-}
-
-void CPPSelLimits::OnBarPosition(SNumber& number, int value) {
-    number.spin.Edit()->setText(QString::number(value));
-    number.spin.Edit()->setFocus(Qt::OtherFocusReason);
 }
 
 std::unique_ptr<CPPSelBase> CPPSelLimits::Make(QWidget* parent) {
@@ -148,10 +135,7 @@ uint32_t CPPSelLimits::Reset() {
 }
 
 void CPPSelLimits::Load(CTQMemFile& file) {
-    if (const uint32_t code = Reset(); code != TQErr::Ok)
-        TQ_THROW(code, 0);
-    CPPSelBase::Load(file);
-    m_record.Load(&file, false);
+    LoadRecord(file, m_record, u"PPSelLimits"_qs);
     m_sameChecksum.setChecked(m_record.IdenticalOnly != 0);
     m_mode = m_record.LimitMode;
     SetNumber(m_similarity, 1, 100, m_record.MinScore);

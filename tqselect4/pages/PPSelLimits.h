@@ -66,11 +66,8 @@ private:
     };
 
     void PlaceControls();
-    void Connect(SNumber& number);
     // Spin and bar at a range and position.
     static void SetNumber(SNumber& number, int32_t lower, int32_t upper, int32_t position);
-    // A bar moved: its edit shows the value and takes the focus.
-    void OnBarPosition(SNumber& number, int value);
 
     SSelLimits m_record;
     QCheckBox m_sameChecksum;

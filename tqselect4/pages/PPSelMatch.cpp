@@ -4,7 +4,6 @@
 #include "DialogBase.h"
 #include "DialogLayout.h"
 #include "TQCmdUI.h"
-#include "TQException.h"
 #include "TQMemFile.h"
 #include "TQResultCodes.h"
 #include "builder/SelPageTable.h"
@@ -108,10 +107,7 @@ uint32_t CPPSelMatch::Reset() {
 }
 
 void CPPSelMatch::Load(CTQMemFile& file) {
-    if (const uint32_t code = Reset(); code != TQErr::Ok)
-        throw CTQException(code, 0, kSource.toString(), __LINE__);
-    CPPSelBase::Load(file);
-    m_record.Load(&file, false);
+    LoadRecord(file, m_record, kSource.toString());
     ShowRecord();
 }
 

@@ -1,6 +1,5 @@
 #include "SimilarityPageFixture.h"
 
-#include "ByteMutations.h"
 #include "SelLimits.h"
 #include "SelMatch.h"
 
@@ -14,23 +13,6 @@ protected:
             return;
         MakeShowing(Match);
     }
-    void Run(const QString& key, const QByteArray& valid, std::initializer_list<qsizetype> lengths) {
-        std::vector<QByteArray> inputs = ByteMutations(valid, lengths, 115, 150);
-        // Overlong: trailing bytes after a whole record, and fields far past it.
-        inputs.push_back(valid + QByteArray(64, '\x7f'));
-        inputs.push_back(valid + valid);
-        for (const QByteArray& damaged : inputs) {
-            const CTQSelector selector = SelectorWith(key, damaged);
-            EXPECT_GE(m_master->LoadSelector(selector), 10000u);
-            CTQSelector out;
-            EXPECT_GE(m_master->StoreSelector(out), 10000u);
-            Show(key == Match ? Limits : Match);
-            Show(key);
-        }
-    }
-    template <class Record> static QByteArray Valid(Record record) { return SelBuilderTest::Bytes(FeatureOf(record)); }
-    // Where the record's own part begins: after the common part.
-    static qsizetype CommonSize() { return Common(false, false, 0).size(); }
 };
 
 TEST_F(SimilarityMutationTest, DamagedMatchFeaturesEndWithACode) {
@@ -39,7 +21,7 @@ TEST_F(SimilarityMutationTest, DamagedMatchFeaturesEndWithACode) {
     record.Algorithm = 1;
     record.FindMirrored = 1;
     // The common tag's length, the own tag's length, the method.
-    Run(Match, Valid(record), {2 + 4, CommonSize() + 2 + 4, CommonSize() + 2 + 4 + 4 + 8});
+    LoadDamaged(Match, Valid(record), Limits, {2 + 4, CommonSize() + 2 + 4, CommonSize() + 2 + 4 + 4 + 8});
 }
 
 TEST_F(SimilarityMutationTest, DamagedLimitsFeaturesEndWithACode) {
@@ -48,5 +30,5 @@ TEST_F(SimilarityMutationTest, DamagedLimitsFeaturesEndWithACode) {
     record.Option = 1;
     record.MaxResults = 900;
     // The common tag's length, the own tag's length, the maximum.
-    Run(Limits, Valid(record), {2 + 4, CommonSize() + 2 + 4, CommonSize() + 2 + 4 + 4 + 6 + 16});
+    LoadDamaged(Limits, Valid(record), Match, {2 + 4, CommonSize() + 2 + 4, CommonSize() + 2 + 4 + 4 + 6 + 16});
 }

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "ByteMutations.h"
 #include "SelBuilderFixture.h"
 #include "TQWnd.h"
 #include "pages/PPSelLimits.h"
 #include "pages/PPSelMatch.h"
 
+#include <initializer_list>
 #include <stdexcept>
+#include <vector>
 
 // A master with the real general matching and result set options pages, made as the
 // builder makes them, showing the page under test, large enough to show the whole page.
@@ -38,6 +41,26 @@ protected:
         ASSERT_EQ(m_master->LoadSelector(in), TQErr::Ok);
         QApplication::processEvents();
     }
+
+    // Damaged forms of a valid feature (fixed-seed flips, cuts, wild lengths at the offsets,
+    // trailing bytes) load and store through the pages to a result code; the page is then
+    // shown after the other one.
+    void LoadDamaged(const QString& key, const QByteArray& valid, const QString& other,
+                     std::initializer_list<qsizetype> lengths) {
+        std::vector<QByteArray> inputs = ByteMutations(valid, lengths, 115, 150);
+        inputs.push_back(valid + QByteArray(64, '\x7f'));
+        inputs.push_back(valid + valid);
+        for (const QByteArray& damaged : inputs) {
+            EXPECT_GE(m_master->LoadSelector(SelectorWith(key, damaged)), 10000u);
+            CTQSelector out;
+            EXPECT_GE(m_master->StoreSelector(out), 10000u);
+            Show(other);
+            Show(key);
+        }
+    }
+    template <class Record> static QByteArray Valid(Record record) { return Bytes(FeatureOf(record)); }
+    // Where the record's own part begins: after the common part.
+    static qsizetype CommonSize() { return Common(false, false, 0).size(); }
 
     // A text as the stream writes it: the wide marker, the length, UTF-16.
     static QByteArray Text(const char* text) {

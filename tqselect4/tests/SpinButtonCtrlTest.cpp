@@ -41,6 +41,10 @@ TEST_F(SpinButtonCtrlTest, TheEditCarriesItsIdDigitsOnlyRightAligned) {
     QTest::keyClicks(m_spin.Edit(), u"-1a2b"_qs);
     EXPECT_EQ(m_spin.Edit()->text(), u"12"_qs);
     EXPECT_EQ(m_spin.GetPos32(), 12);
+    // More digits than the range takes stand for its end, as in a number edit.
+    QTest::keyClicks(m_spin.Edit(), u"0000"_qs);
+    EXPECT_EQ(m_spin.Edit()->text(), u"120000"_qs);
+    EXPECT_EQ(m_spin.GetPos32(), 32000);
     m_spin.SetPos32(40000);
     EXPECT_EQ(m_spin.GetPos32(), 32000);
     m_spin.SetPos32(-3);
@@ -55,7 +59,6 @@ TEST_F(SpinButtonCtrlTest, AHeldArrowStepsByTheTableEntryOfTheSecondsHeld) {
     At(0);
     Key(QEvent::KeyPress, false);
     EXPECT_EQ(m_spin.GetPos32(), 2);
-    // The first entry holds from the press, even before its own second.
     const std::pair<double, int32_t> repeats[] = {{0.5, 3}, {1.5, 4}, {2.0, 14}, {2.9, 24}, {3.0, 124}, {9.0, 224}};
     for (const auto& [seconds, value] : repeats) {
         At(seconds);
@@ -81,6 +84,11 @@ TEST_F(SpinButtonCtrlTest, TheDefaultTableAndTheRangeEnds) {
         EXPECT_EQ(m_spin.Increment(held), step);
     m_spin.SetAccel({});
     EXPECT_EQ(m_spin.Increment(10s), 1);
+    // Before the first entry's time the step is 1.
+    m_spin.SetAccel({{1, 10}, {2, 100}});
+    const std::pair<Clock::duration, int> late[] = {{0s, 1}, {999ms, 1}, {1s, 10}, {2s, 100}};
+    for (const auto& [held, step] : late)
+        EXPECT_EQ(m_spin.Increment(held), step);
     m_spin.SetAccel({{0, 1000}});
     m_spin.SetRange32(1, 100);
     m_spin.SetPos32(50);
