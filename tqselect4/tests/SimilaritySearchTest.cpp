@@ -8,15 +8,17 @@
 #include "TempFolder.h"
 #include "builder/DlgSelBuilder.h"
 #include "builder/TQSelectCore.h"
+#include "pages/PPSelFileSize.h"
 
 #include <QDir>
+#include <QLineEdit>
 #include <QPainter>
 #include <QRadioButton>
 #include <QTimer>
 #include <random>
 
-// The main road: the user composes a duplicate search in the builder over a database of
-// a dozen scanned images, and the document engine runs it from the original.
+// Searches composed in the builder's pages over a database of scanned images and run by
+// the document engine: the duplicate search from an original, and an absolute size range.
 class SimilaritySearchTest : public SimilarityPageTest {
 protected:
     void SetUp() override {
@@ -141,4 +143,42 @@ TEST_F(SimilaritySearchTest, ADuplicateSearchComposedInTheBuilderFindsTheThreeNe
                                  FileId(u"copy-brighter.jpg"_qs)};
     std::sort(copies.begin(), copies.end());
     EXPECT_EQ(found, copies);
+}
+
+TEST_F(SimilaritySearchTest, AnAbsoluteSizeRangeFromThePageFindsTheFilesOfThoseSizes) {
+    // Images padded after their end to their sizes; the engine divides by 1024 without
+    // rounding, so a byte past 200 KB is outside.
+    const std::pair<const char*, int> files[] = {{"60", 60 * 1024},       {"100", 100 * 1024},
+                                                 {"150", 150 * 1024 + 7}, {"200", 200 * 1024},
+                                                 {"200b", 200 * 1024 + 1}, {"300", 300 * 1024}};
+    for (const auto& [name, bytes] : files) {
+        QByteArray jpeg = fixtures::MakeJpeg(Scene(uint32_t(bytes)));
+        ASSERT_LT(jpeg.size(), bytes);
+        jpeg.append(QByteArray(bytes - jpeg.size(), '\0'));
+        WriteFile(m_photos + u'/' + QString::fromLatin1(name) + u".jpg"_qs, jpeg);
+    }
+    ASSERT_EQ(m_engine.ScanFolder(m_photos, {u"*.jpg"_qs}, {}, 0, nullptr, 9), TQErr::Ok);
+
+    CSelPageTable::SetMaker(FileSize, &CPPSelFileSize::Make);
+    MakeShowing(FileSize);
+    Enable();
+    auto& page = PageOf<CPPSelFileSize>();
+    Click(Control<QRadioButton>(page, CPPSelFileSize::AbsoluteId));
+    Control<QLineEdit>(page, CPPSelFileSize::MinimumEditId).setText(u"100"_qs);
+    Control<QLineEdit>(page, CPPSelFileSize::MaximumEditId).setText(u"200"_qs);
+    CTQSelector selector;
+    ASSERT_EQ(m_master->StoreSelector(selector), TQErr::Ok);
+    EXPECT_FALSE(selector.Properties().NeedsOriginals);
+
+    CTQResultSet result;
+    bool aborted = true;
+    ASSERT_EQ(m_engine.RunSelection({}, selector, result, aborted), TQErr::Ok);
+    std::vector<uint32_t> found;
+    for (const auto& entry : result.Properties().Entries)
+        for (const auto& match : entry.Matches)
+            found.push_back(match.Oid);
+    std::sort(found.begin(), found.end());
+    std::vector<uint32_t> expected{FileId(u"100.jpg"_qs), FileId(u"150.jpg"_qs), FileId(u"200.jpg"_qs)};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(found, expected);
 }
