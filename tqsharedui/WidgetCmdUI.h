@@ -13,6 +13,7 @@ class QEvent;
 class CWidgetCmdUI : public CCmdUI {
 public:
     explicit CWidgetCmdUI(QWidget* widget);
+    CWidgetCmdUI(QWidget* widget, uint32_t id);
 
     void Enable(bool on = true) override;
     void SetCheck(int check = 1) override;

@@ -11,7 +11,6 @@
 #include "WindowPlacementRecord.h"
 #include "builder/PPSelBase.h"
 #include "builder/SelectLog.h"
-#include "builder/SelectStrings.h"
 
 #include <QKeyEvent>
 
@@ -36,7 +35,8 @@ constexpr std::array<SButton, 3> kButtons{{
 CDlgSelBuilder::CDlgSelBuilder(CTQWinEngine* engine, CTQSelector& selector, const QStringList& originals,
                                bool load, const QString& startPage, QWidget* parent)
     : QDialog(parent), m_originals(originals), m_engine(engine), m_load(load), m_selector(selector) {
-    setWindowTitle(SelectStrings::Load(SelectStrings::BuilderCaption));
+    // The caption is the dialog template's; string 14000 is a warning of the dimensions page.
+    setWindowTitle(QStringLiteral("Selection Builder"));
     setWindowFlags(windowFlags() | Qt::WindowContextHelpButtonHint | Qt::WindowMaximizeButtonHint);
     setSizeGripEnabled(true);
     resize(CDialogBase::MapDialogRect(QRect(0, 0, 439, 295), font()).size());

@@ -1,6 +1,7 @@
 #include "builder/PPSelBase.h"
 
 #include "DataExchange.h"
+#include "TQException.h"
 #include "TQMemFile.h"
 #include "TQMessageBox.h"
 #include "TQResultCodes.h"
@@ -37,6 +38,9 @@ bool CPPSelBase::IsActive() const {
 
 void CPPSelBase::SetActive(bool active) {
     m_common.SetActive(active);
+    // The update handlers ask IsActive: without this a control switched on with the
+    // criterion stays disabled until the next input on the page, and swallows the click.
+    UpdateControls();
 }
 
 bool CPPSelBase::IsInterActive() const {
@@ -68,6 +72,10 @@ void CPPSelBase::Store(CTQMemFile& file) {
 }
 
 void CPPSelBase::EnableControls(bool enable) {
+    // A disabled control gives its focus away, and with every control disabled in turn
+    // the focus would hop through them all.
+    if (QWidget* focus = window()->focusWidget(); !enable && focus && isAncestorOf(focus))
+        focus->clearFocus();
     for (QWidget* child : findChildren<QWidget*>())
         child->setEnabled(enable);
     UpdateControls();
@@ -102,6 +110,13 @@ void CPPSelBase::FailValidation(CDataExchange& dx, uint32_t controlId, uint32_t 
     SetErrorControl(control);
     TQMessageBox::Show(SelectStrings::Load(stringId), MB_ICONWARNING, stringId);
     dx.Fail();
+}
+
+void CPPSelBase::LoadRecord(CTQMemFile& file, SSelCoreData& record, const QString& source) {
+    if (const uint32_t code = Reset(); code != TQErr::Ok)
+        throw CTQException(code, 0, source, __LINE__);
+    CPPSelBase::Load(file);
+    record.Load(&file, false);
 }
 
 void CPPSelBase::keyPressEvent(QKeyEvent* event) {

@@ -66,6 +66,9 @@ protected:
     // shown (its id is the help id), and the exchange fails.
     [[noreturn]] void FailValidation(CDataExchange& dx, uint32_t controlId, uint32_t stringId,
                                      bool edit);
+    // The start of a page's load: Reset (a failure is thrown with the page's source name),
+    // the common part, then the record's own fields.
+    void LoadRecord(CTQMemFile& file, SSelCoreData& record, const QString& source);
 
     bool UpdatesAfterInput() const override { return true; }
     void keyPressEvent(QKeyEvent* event) override;

@@ -15,6 +15,5 @@ constexpr uint32_t ImageSelectors = 1142;
 constexpr uint32_t PlugInSelectors = 1143;
 constexpr uint32_t UserDefinedProperties = 1144;
 constexpr uint32_t Enable = 1160;
-constexpr uint32_t BuilderCaption = 14000;
 
 } // namespace SelectStrings

@@ -2,7 +2,6 @@
 
 #include "DataExchange.h"
 #include "TQCmdUI.h"
-#include "TQException.h"
 #include "TQMemFile.h"
 #include "TQResultCodes.h"
 #include "TQWinEngine.h"
@@ -83,10 +82,7 @@ uint32_t CPPSelFolders::Reset() {
 }
 
 void CPPSelFolders::Load(CTQMemFile& file) {
-    if (const uint32_t code = Reset(); code != TQErr::Ok)
-        TQ_THROW(code, 0);
-    CPPSelBase::Load(file);
-    m_record.Load(&file, false);
+    LoadRecord(file, m_record, kSource.toString());
     if (m_treeFilled)
         m_tree.SetCheckedItems(m_record.Folders, false);
     m_mode = m_record.Mode == ModeListed ? ModeListed : ModeActive;

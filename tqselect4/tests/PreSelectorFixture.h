@@ -48,64 +48,15 @@ protected:
         CSelPageTable::SetMaker(key, maker);
         Register(Limits);
         // The master shows its start page, so the pre-selectors stay unshown.
-        m_host = std::make_unique<QWidget>();
-        m_host->resize(700, 400);
-        m_master = std::make_unique<CSelDefMaster>(m_host.get());
-        m_master->SetEngine(&m_engine);
-        m_master->SetOriginals(&m_originals);
-        m_master->SetStartPage(Limits);
-        ASSERT_TRUE(m_master->Create());
-        m_master->setGeometry(0, 0, 700, 400);
-        m_host->show();
-        QApplication::processEvents();
+        Make(Limits);
     }
-    void SelectLimits() {
-        m_master->Tree().setCurrentItem(Item(*m_master, TitleOf(Limits)));
-        QApplication::processEvents();
-    }
+    void SelectLimits() { Show(Limits); }
     uint32_t AddCategory(const QString& name, uint32_t parent) {
         CTQGroup group;
         group.Name() = name;
         group.Parent() = parent;
         EXPECT_EQ(m_engine.AddGroup(group), TQErr::Ok);
         return group.Oid();
-    }
-    template <class Page> Page& PageOf() {
-        for (CPPSelBase* page : m_master->Pages())
-            if (auto* found = dynamic_cast<Page*>(page))
-                return *found;
-        throw std::logic_error("page not made");
-    }
-    void Show(const QString& key) {
-        m_master->Tree().setCurrentItem(Item(*m_master, TitleOf(key)));
-        QApplication::processEvents();
-    }
-    void Click(QAbstractButton& button) {
-        // A real click: the page brings its controls up to date after input.
-        QTest::mouseClick(&button, Qt::LeftButton, {}, QPoint(6, button.height() / 2));
-        QApplication::processEvents();
-    }
-    QByteArray StoredBytes(const QString& key) {
-        CTQSelector out;
-        EXPECT_EQ(m_master->StoreSelector(out), TQErr::Ok);
-        return FeatureBytes(out, key);
-    }
-    template <class Record> Record StoredRecord(const QString& key) {
-        CTQSelector out;
-        EXPECT_EQ(m_master->StoreSelector(out), TQErr::Ok);
-        CTQMemFile file;
-        Record record;
-        if (out.GetFeature(key, file)) {
-            file.Seek(0, CTQFile::SeekBegin);
-            record.Load(&file, true);
-        }
-        return record;
-    }
-    template <class Record> static CTQMemFile FeatureOf(Record record, bool active = true) {
-        record.Active = active;
-        CTQMemFile file(false, 4096, 4096);
-        record.Store(&file, true);
-        return file;
     }
 
     std::map<QString, uint32_t> m_categories;

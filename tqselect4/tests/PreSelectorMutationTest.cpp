@@ -6,7 +6,6 @@
 #include "pages/PPSelCategory.h"
 #include "pages/PPSelFolders.h"
 
-
 // Damaged category and folder features load through their real pages to a result code,
 // also when the pages are shown afterwards.
 class PreSelectorMutationTest : public PreSelectorTest {

@@ -10,11 +10,14 @@
 #include "builder/SelPageTable.h"
 #include "TestSelPage.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
+#include <QTest>
 #include <QTreeWidgetItem>
 #include <cstring>
 #include <map>
+#include <stdexcept>
 #include <vector>
 
 // An open database, test pages registered for three fixed criteria (Categories, Result
@@ -122,17 +125,20 @@ protected:
     std::vector<std::pair<QString, CSelPageTable::Maker>> m_libraryMakers;
 };
 
-// A master in a window of its own, made and shown.
+// A master in a window of its own, made and shown, with the helpers of the page tests.
 class MasterTest : public SelBuilderTest {
 protected:
-    void Make() {
+    // The master shows start (its first page when empty).
+    void Make(const QString& start = QString(), QSize size = QSize(700, 400)) {
         m_host = std::make_unique<QWidget>();
-        m_host->resize(700, 400);
+        m_host->resize(size);
         m_master = std::make_unique<CSelDefMaster>(m_host.get());
         m_master->SetEngine(&m_engine);
         m_master->SetOriginals(&m_originals);
+        if (!start.isEmpty())
+            m_master->SetStartPage(start);
         ASSERT_TRUE(m_master->Create());
-        m_master->setGeometry(0, 0, 700, 400);
+        m_master->setGeometry(QRect(QPoint(0, 0), size));
         m_host->show();
         QApplication::processEvents();
     }
@@ -140,6 +146,43 @@ protected:
         m_master.reset();
         m_host.reset();
         SelBuilderTest::TearDown();
+    }
+    template <class Page> Page& PageOf() {
+        for (CPPSelBase* page : m_master->Pages())
+            if (auto* found = dynamic_cast<Page*>(page))
+                return *found;
+        throw std::logic_error("page not made");
+    }
+    void Show(const QString& key) {
+        m_master->Tree().setCurrentItem(Item(*m_master, TitleOf(key)));
+        QApplication::processEvents();
+    }
+    void Click(QAbstractButton& button) {
+        // A real click: the page brings its controls up to date after input.
+        QTest::mouseClick(&button, Qt::LeftButton, {}, QPoint(6, button.height() / 2));
+        QApplication::processEvents();
+    }
+    QByteArray StoredBytes(const QString& key) {
+        CTQSelector out;
+        EXPECT_EQ(m_master->StoreSelector(out), TQErr::Ok);
+        return FeatureBytes(out, key);
+    }
+    template <class Record> Record StoredRecord(const QString& key) {
+        CTQSelector out;
+        EXPECT_EQ(m_master->StoreSelector(out), TQErr::Ok);
+        CTQMemFile file;
+        Record record;
+        if (out.GetFeature(key, file)) {
+            file.Seek(0, CTQFile::SeekBegin);
+            record.Load(&file, true);
+        }
+        return record;
+    }
+    template <class Record> static CTQMemFile FeatureOf(Record record, bool active = true) {
+        record.Active = active;
+        CTQMemFile file(false, 4096, 4096);
+        record.Store(&file, true);
+        return file;
     }
 
     QStringList m_originals;

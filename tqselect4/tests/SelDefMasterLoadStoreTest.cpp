@@ -3,7 +3,6 @@
 #include "ByteMutations.h"
 #include "builder/PPSelBase.h"
 
-
 // Loading fills the pages from the selector's features, storing writes back only the
 // switched-on ones.
 using SelDefMasterLoadStoreTest = MasterTest;

@@ -86,7 +86,7 @@ QWidget* CDataExchange::PrepareEditCtrl(uint32_t id) {
 QWidget* CDataExchange::PrepareCtrl(QWidget* control) {
     m_prepared = control;
     m_preparedEdit = false;
-    return m_prepared;
+    return control;
 }
 
 QWidget* CDataExchange::PrepareEditCtrl(QWidget* control) {

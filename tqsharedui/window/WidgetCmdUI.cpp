@@ -7,8 +7,10 @@
 #include <QAbstractButton>
 #include <QLabel>
 
-CWidgetCmdUI::CWidgetCmdUI(QWidget* widget) : m_widget(widget) {
-    m_nID = CTQWnd::GetDlgCtrlID(widget);
+CWidgetCmdUI::CWidgetCmdUI(QWidget* widget) : CWidgetCmdUI(widget, CTQWnd::GetDlgCtrlID(widget)) {}
+
+CWidgetCmdUI::CWidgetCmdUI(QWidget* widget, uint32_t id) : m_widget(widget) {
+    m_nID = id;
 }
 
 void CWidgetCmdUI::Enable(bool on) {
@@ -35,9 +37,11 @@ void CWidgetCmdUI::UpdateDialogControls(QWidget* dialog, QObject* target, bool d
     if (!dialog || !target)
         return;
     for (QWidget* child : dialog->findChildren<QWidget*>()) {
-        if (CTQWnd::GetDlgCtrlID(child) == 0)
+        // The id is looked up once: it is a named property, searched by name.
+        const uint32_t id = CTQWnd::GetDlgCtrlID(child);
+        if (id == 0)
             continue;
-        CWidgetCmdUI ui(child);
+        CWidgetCmdUI ui(child, id);
         ui.DoUpdate(target, disableIfNoHandler);
     }
 }
