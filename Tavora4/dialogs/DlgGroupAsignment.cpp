@@ -33,6 +33,9 @@ const QString FollowValue = u"CatAsgnFollowSel"_qs;
 const QString PlacementSection = u"DlgCatAssign"_qs;
 constexpr QPoint DefaultCorner(20, 20);
 
+// Registered when the program starts, so that the owners' number exists before the dialog.
+[[maybe_unused]] const uint32_t g_registeredAtLoad = CDlgGroupAsignment::Message();
+
 // The size the dialog gets beside a window or on a monitor of the given size: a quarter
 // of its width and half its height, each less 20, but never below 280 x 180.
 QSize DefaultSize(const QSize& around) {
