@@ -5,10 +5,10 @@
 // add-and-write loop, and Find Category's search (both passes) against reading the names
 // alone and a plain contains loop over names already read.
 #include "BenchApplication.h"
+#include "BigCategoryTree.h"
 #include "BigWinCatalog.h"
 #include "CheckTreeCtrl.h"
 #include "KSWindowMessageEvent.h"
-#include "SQLiteTransaction.h"
 #include "TQGroup.h"
 #include "TQWinEngine.h"
 #include "dialogs/DlgFindGroup.h"
@@ -24,7 +24,7 @@ namespace {
 constexpr uint32_t kFolders = 1000;
 constexpr uint32_t kFilesPerFolder = 1000;
 // Categories per level, 10,000 in all; each category's parent is on the level above.
-constexpr uint32_t kLevels[] = {10, 90, 900, 4000, 5000};
+constexpr std::initializer_list<uint32_t> kLevels = {10, 90, 900, 4000, 5000};
 constexpr uint32_t kFilesPerCategory = 50;
 constexpr uint32_t kSpread = 100000;
 constexpr uint32_t kAppliedCategories = 10;
@@ -42,29 +42,10 @@ struct SCatalog {
     SCatalog() {
         BenchApplication();
         OpenBigCatalog(dir, engine, kFolders, kFilesPerFolder);
-        CSQLiteTransaction transaction(engine.DB(), true);
-        transaction.BeginTrans();
-        uint32_t levelStart = 0;
-        uint32_t previousStart = 0;
-        uint32_t previousCount = 0;
-        for (uint32_t count : kLevels) {
-            for (uint32_t i = 0; i < count; ++i) {
-                const uint32_t index = levelStart + i;
-                CTQGroup group;
-                group.Name() = QStringLiteral("Category %1").arg((index * 7919u) % 10007u);
-                group.Parent() = previousCount ? ids[previousStart + i % previousCount] : 0;
-                for (uint32_t k = 0; k < kFilesPerCategory; ++k)
-                    group.Images().Set(1 + (index * 131u + k * 2503u) % kSpread);
-                static_cast<CTQEngine&>(engine).AddGroup(group);
-                ids.push_back(group.Oid());
-                names.push_back(group.Name());
-                sets.push_back(group.Images());
-            }
-            previousStart = levelStart;
-            previousCount = count;
-            levelStart += count;
-        }
-        transaction.Commit();
+        SBigCategoryTree tree = AddBigCategoryTree(engine, kLevels, kFilesPerCategory, kSpread);
+        ids = std::move(tree.ids);
+        names = std::move(tree.names);
+        sets = std::move(tree.sets);
         for (uint32_t file = 1; file <= kSpread; ++file)
             manyFiles.push_back(file);
     }
