@@ -45,7 +45,12 @@ struct SCatalog {
         SBigCategoryTree tree = AddBigCategoryTree(engine, kLevels, kFilesPerCategory, kSpread);
         ids = std::move(tree.ids);
         names = std::move(tree.names);
-        sets = std::move(tree.sets);
+        // The sets as the catalog keeps them (sized to its files), which the dialog reads.
+        for (uint32_t id : ids) {
+            CTQGroup group;
+            engine.GetGroup(id, group);
+            sets.push_back(group.Images());
+        }
         for (uint32_t file = 1; file <= kSpread; ++file)
             manyFiles.push_back(file);
     }
@@ -72,7 +77,10 @@ void HandOver(benchmark::State& state, const std::vector<uint32_t>& files) {
     state.counters["files"] = double(files.size());
 }
 
-void BM_AssignDialogHandOverOneFile(benchmark::State& state) { HandOver(state, Big().oneFile); }
+void BM_AssignDialogHandOverOneFile(benchmark::State& state) {
+    HandOver(state, Big().oneFile);
+    state.counters["setBits"] = double(Big().sets.front().Size());
+}
 BENCHMARK(BM_AssignDialogHandOverOneFile)->Unit(benchmark::kMillisecond);
 
 void BM_AssignDialogHandOverManyFiles(benchmark::State& state) { HandOver(state, Big().manyFiles); }
