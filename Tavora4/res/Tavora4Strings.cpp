@@ -76,6 +76,12 @@ void RegisterTavora4Strings() {
         {506, u"Closing database..."},
         {507, u"Loading database and feature sets..."},
         {838, u"Scripting Output Window"},
+        // The category assignment dialog.
+        {1005, u"%s image(s) selected"},
+        {10001, u"A category with this name already exists under the same parent category!"},
+        {10002, u"This category name is invalid!\nCategory names must not contain the characters: "
+                u". , / , \\ , =, |\nAlso, categories must have unique names below the same parent "
+                u"category."},
         {1500, u"<html><body bgcolor=\"#ffffff\" marginleft=\"0\" margintop=\"0\" marginright=\"0\" "
                u"marginbottom=\"0\"><table cellpadding=\"4\" cellspacing=\"0\" border=\"0\"><tr><td "
                u"width=\"100\"><b>Name:</b></td><td>{Image.IPTC.By-line}</td></tr><tr><td "

@@ -131,8 +131,17 @@ uint32_t CTQCatalog::GetFileGroups(uint32_t file, std::vector<uint32_t>& groups,
 uint32_t CTQCatalog::GetFileGroups(const std::vector<uint32_t>& files, std::vector<uint32_t>& groups,
                                    bool tree) const {
     groups.clear();
-    auto holdsAny = [&files](const CBitVector& set) {
-        return std::any_of(files.begin(), files.end(), [&set](uint32_t file) { return set.Test(file); });
+    // A selection of 100,000 files is not tested file by file against each of 10,000
+    // categories: when the files outnumber the set's words, the set's own bits are walked
+    // against the files as a set, which stops at the first shared file.
+    const CBitVector fileSet = files.size() > 64 ? CBitVector(files) : CBitVector();
+    auto holdsAny = [&files, &fileSet](const CBitVector& set) {
+        if (files.size() <= 64 || files.size() <= size_t(set.Size() / 64))
+            return std::any_of(files.begin(), files.end(), [&set](uint32_t file) { return set.Test(file); });
+        for (uint32_t i = set.NextSet(0); i != CBitVector::npos; i = set.NextSet(i + 1))
+            if (fileSet.Test(i))
+                return true;
+        return false;
     };
     if (!tree) {
         for (const auto& [oid, group] : m_groups)

@@ -3,9 +3,9 @@
 // of 1,000 files of a 1,000,000-file catalog against plain bit-vector intersections of
 // the same sets.
 #include "BenchApplication.h"
+#include "BigCategoryTree.h"
 #include "BigWinCatalog.h"
 #include "CheckTreeCtrl.h"
-#include "SQLiteTransaction.h"
 #include "TQGroup.h"
 #include "TQWinEngine.h"
 
@@ -18,7 +18,8 @@ namespace {
 constexpr uint32_t kFolders = 1000;
 constexpr uint32_t kFilesPerFolder = 1000;
 // Categories per level, 10,000 in all; each category's parent is on the level above.
-constexpr uint32_t kLevels[] = {10, 90, 900, 4000, 5000};
+// Categories per level, 10,000 in all; each category's parent is on the level above.
+constexpr std::initializer_list<uint32_t> kLevels = {10, 90, 900, 4000, 5000};
 // Each category holds this many files from the first kSpread ids.
 constexpr uint32_t kFilesPerCategory = 20;
 constexpr uint32_t kSpread = 50000;
@@ -36,32 +37,11 @@ struct SCategoryTree {
     SCategoryTree() {
         EnsureApplication();
         OpenBigCatalog(dir, engine, kFolders, kFilesPerFolder);
-        CSQLiteTransaction transaction(engine.DB(), true);
-        transaction.BeginTrans();
-        uint32_t levelStart = 0;
-        uint32_t previousStart = 0;
-        uint32_t previousCount = 0;
-        for (uint32_t count : kLevels) {
-            for (uint32_t i = 0; i < count; ++i) {
-                const uint32_t index = levelStart + i;
-                CTQGroup group;
-                group.Name() = QStringLiteral("Category %1").arg((index * 7919u) % 10007u);
-                group.SortSequence() = int32_t(index % 3);
-                const int parent = previousCount ? int(previousStart + i % previousCount) : -1;
-                group.Parent() = parent < 0 ? 0 : ids[size_t(parent)];
-                for (uint32_t k = 0; k < kFilesPerCategory; ++k)
-                    group.Images().Set(1 + (index * 131u + k * 2503u) % kSpread);
-                static_cast<CTQEngine&>(engine).AddGroup(group);
-                ids.push_back(group.Oid());
-                names.push_back(group.Name());
-                parents.push_back(parent);
-                sets.push_back(group.Images());
-            }
-            previousStart = levelStart;
-            previousCount = count;
-            levelStart += count;
-        }
-        transaction.Commit();
+        SBigCategoryTree tree = AddBigCategoryTree(engine, kLevels, kFilesPerCategory, kSpread);
+        ids = std::move(tree.ids);
+        names = std::move(tree.names);
+        parents = std::move(tree.parents);
+        sets = std::move(tree.sets);
         // Half of the files among the categories' files, half spread over the catalog.
         for (uint32_t i = 0; i < kCheckedFiles; ++i)
             files.push_back(i % 2 ? 1 + (i * 97u) % kSpread : 1 + i * 997u);

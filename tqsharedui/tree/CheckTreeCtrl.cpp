@@ -477,7 +477,10 @@ void CCheckTreeCtrl::CheckCategoriesOfFiles(CTQWinEngine* engine, const std::vec
     try {
         if (!engine)
             return;
-        const std::unordered_set<uint32_t> fileSet(files.begin(), files.end());
+        // One word-wise intersection per category: a selection of 100,000 files is not
+        // looked up file by file in each of 10,000 categories.
+        const CBitVector fileSet(files);
+        const uint32_t fileCount = fileSet.Count();
         std::vector<uint32_t> holding;
         const uint32_t code = engine->GetFileGroups(files, holding, false);
         if (code != TQErr::Ok)
@@ -492,10 +495,8 @@ void CCheckTreeCtrl::CheckCategoriesOfFiles(CTQWinEngine* engine, const std::vec
             if (categorySet.count(key)) {
                 CTQGroup group;
                 ReadCategory(engine, key, group);
-                size_t inside = 0;
-                for (uint32_t file : fileSet)
-                    inside += group.Images().Test(file) ? 1 : 0;
-                state = inside == fileSet.size() ? CTS_CHECKED : inside ? CTS_PARTIAL : CTS_UNCHECKED;
+                const uint32_t inside = (group.Images() &= fileSet).Count();
+                state = inside == fileCount ? CTS_CHECKED : inside ? CTS_PARTIAL : CTS_UNCHECKED;
             }
             SetCheckState(item, state);
             if (state != CTS_UNCHECKED && !first)
