@@ -1,9 +1,16 @@
-// What the database document's answers to the engine's changes cost beside a large result
-// set: 10,000 file removals inside a bulk change (actions 13 and 14) with a 1,000,000-item
-// result held, against the same removals with an empty result list; and a rename of a
-// folder holding 1,000 of the 1,000,000 items, against re-reading those 1,000 alone.
+// What the database document's answers to the engine's changes cost: a scan of 1,000
+// generated photographs into a new database with no one told, against the same scan told
+// to the document with a recording view, inside a bulk change (actions 13 and 14); and
+// beside a large result set: 10,000 file removals by the engine inside a bulk change with
+// a 1,000,000-item result held, against the same removals with an empty result list; and
+// a rename of a folder holding 1,000 of the 1,000,000 items, against re-reading those
+// 1,000 alone.
 #include "BenchApplication.h"
 #include "BigWinCatalog.h"
+#include "ImgFixtures.h"
+#include "RecordingView.h"
+#include "TQImgEngine.h"
+#include "TQProfile.h"
 #include "TQCatFile.h"
 #include "TQEngineNotification.h"
 #include "TQResultSet.h"
@@ -14,6 +21,8 @@
 #include "shell/Settings.h"
 #include "shell/TavoraApp.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -25,11 +34,76 @@ constexpr uint32_t Removals = 10000;
 constexpr uint32_t Folders = 1000;
 constexpr uint32_t PerFolder = Items / Folders;
 
+constexpr int ScanFolders = 10;
+constexpr int ScanFiles = 1000;
+constexpr unsigned ScanWorkers = 4;
+
+// The photographs, written once.
+const QTemporaryDir& Photographs() {
+    static QTemporaryDir dir;
+    static const bool made = [] {
+        for (int i = 0; i < ScanFiles; ++i) {
+            const QString folder = dir.filePath(QStringLiteral("shots/%1").arg(i % ScanFolders));
+            QDir().mkpath(folder);
+            QImage image = fixtures::Pattern(640, 480);
+            image.setPixel(i % 640, 0, qRgb(i % 256, 0, 0));
+            QFile file(folder + QStringLiteral("/img%1.jpg").arg(i));
+            if (file.open(QIODevice::WriteOnly))
+                file.write(fixtures::MakeJpeg(image));
+        }
+        return true;
+    }();
+    static_cast<void>(made);
+    return dir;
+}
+
 struct DocumentHost {
     DocumentHost() { app.SetSettings(std::make_unique<CSettings>()); }
     QApplication& qt = BenchApplication();
     CTavoraApp app;
 };
+
+uint32_t ScanInto(CTQWinEngine& engine, const QTemporaryDir& db) {
+    CTQEngine::STQCreateInfo info;
+    info.Path = db.filePath(u"scan.tqd4"_qs);
+    engine.Create(info, {}, QString());
+    engine.SetScanWorkers(ScanWorkers);
+    return engine.ScanFolder(Photographs().filePath(u"shots"_qs), {u"*.jpg"_qs}, {},
+                             CTQWinEngine::ScanSubFolders, nullptr, 0);
+}
+
+void BM_ScanToldToTheDocument(benchmark::State& state) {
+    const bool told = state.range(0) != 0;
+    DocumentHost host;
+    Photographs();
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir db;
+        CTQProfile::SetFile(db.filePath(u"Tavora4.conf"_qs));
+        auto document = std::make_unique<CTavoraDoc>();
+        CTQWinEngine plain;
+        plain.SetImageEngine(&host.app.GetImgEngine());
+        RecordingView view;
+        view.SetDocument(document.get());
+        state.ResumeTiming();
+        uint32_t code = 0;
+        if (told) {
+            const CTavoraDoc::UpdateBracket bracket(*document);
+            code = ScanInto(document->m_WinEngine, db);
+        } else {
+            code = ScanInto(plain, db);
+        }
+        state.PauseTiming();
+        if (code != 10001)
+            state.SkipWithError("scan failed");
+        // The document goes before its view, so that the view's going closes nothing.
+        document.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * ScanFiles);
+    state.SetLabel(told ? "document, receiver and view told" : "no one told");
+}
+BENCHMARK(BM_ScanToldToTheDocument)->Arg(0)->Arg(1)->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int Notify(CTavoraDoc& document, uint32_t code, uint32_t oid, const QString& text = {}) {
     STQEngineNotification record;
@@ -59,24 +133,42 @@ const CTQResultSet& BigResult() {
     return set;
 }
 
+// The engine removes 10,000 files of a catalog of 100 folders of 100, each removal told
+// to the document, whose result list holds the 1,000,000 items or nothing.
 void BM_RemovalsInABulkChange(benchmark::State& state) {
     const bool held = state.range(0) != 0;
     DocumentHost host;
-    CTavoraDoc document;
+    const CTQResultSet& big = BigResult();
     for (auto _ : state) {
         state.PauseTiming();
-        document.CloseResultWindows(true, 3);
+        QTemporaryDir dir;
+        CTavoraDoc document;
+        document.m_WinEngine.Open(MakeBigCatalog(dir, 100, Removals / 100));
+        std::vector<uint32_t> files;
+        document.m_WinEngine.GetFolders(files);
+        std::vector<uint32_t> removed;
+        for (uint32_t folder : files) {
+            std::vector<uint32_t> in;
+            document.m_WinEngine.GetFolderFiles(folder, in, false);
+            removed.insert(removed.end(), in.begin(), in.end());
+        }
         if (held)
-            document.AddResultEntry(u"found"_qs, BigResult(), CTQSelector());
+            document.AddResultEntry(u"found"_qs, big, CTQSelector());
         state.ResumeTiming();
-        document.DispatchAction(13, nullptr);
-        for (uint32_t i = 0; i < Removals; ++i)
-            Notify(document, CTQWinEngine::CBFileRemoved, i * (Items / Removals) + 1);
-        document.DispatchAction(14, nullptr);
+        {
+            const CTavoraDoc::UpdateBracket bracket(document);
+            for (uint32_t file : removed)
+                document.m_WinEngine.RemoveFile(file);
+        }
+        state.PauseTiming();
+        if (removed.size() != Removals)
+            state.SkipWithError("catalog not made");
+        document.m_WinEngine.Close();
+        state.ResumeTiming();
     }
     state.SetLabel(held ? "1,000,000 items held" : "no result held");
 }
-BENCHMARK(BM_RemovalsInABulkChange)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RemovalsInABulkChange)->Arg(0)->Arg(1)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The catalog of 1,000 folders of 1,000 files and one result of all its files with their
 // addresses and records, made once; the files of the middle folder are the renamed ones.

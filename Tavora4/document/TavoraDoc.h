@@ -265,7 +265,7 @@ private:
     void UpdateResultWindows(const CDocHint& hint);
     void RemoveReferences(uint32_t file, uint32_t folder);
     void ApplyPendingRemovals();
-    void ReReadRenamedFolder(const QString& previous);
+    void ReReadRenamedFolder(uint32_t folder, const QString& previous);
     void ReReadFile(uint32_t file);
     void ReloadTemplate(uint32_t templateOid);
     void ReloadPersistentSelections();

@@ -67,7 +67,7 @@ void CTavoraDoc::UpdateResultWindows(const CDocHint& hint) {
         ApplyPendingRemovals();
         switch (hint.Code) {
         case CTQWinEngine::CBFolderURIChanged:
-            ReReadRenamedFolder(hint.Text ? *hint.Text : QString());
+            ReReadRenamedFolder(hint.Id, hint.Text ? *hint.Text : QString());
             break;
         case CTQWinEngine::CBFileRenamed:
             ReReadFile(hint.Id);
@@ -140,12 +140,21 @@ void CTavoraDoc::ApplyPendingRemovals() {
     ShowWindows(refresh);
 }
 
-// Only the items in the renamed folder or below have another address now; without the
-// former name every item reads its own again.
-void CTavoraDoc::ReReadRenamedFolder(const QString& previous) {
+// Only the files in the renamed folder or below have another address now: the items of
+// those files read theirs again, found by one bit test each. Without the folder's files
+// the address decides, and without the former name every item reads its own again.
+void CTavoraDoc::ReReadRenamedFolder(uint32_t folder, const QString& previous) {
+    std::vector<uint32_t> moved;
+    const bool listed = m_WinEngine.GetFolderFiles(folder, moved, true) == Success;
+    const CBitVector files(moved);
+    const auto renamed = [&](const STQResultSetEntry& item) {
+        if (listed)
+            return files.Test(item.Original.Oid);
+        return previous.isEmpty() || LiesIn(item.Original.URI, previous);
+    };
     for (const auto& entry : m_pResultHistory->Entries())
         for (STQResultSetEntry& item : entry->ResultSet.Properties().Entries) {
-            if (item.Original.Oid == 0 || (!previous.isEmpty() && !LiesIn(item.Original.URI, previous)))
+            if (item.Original.Oid == 0 || !renamed(item))
                 continue;
             m_WinEngine.GetFileURI(item.Original.Oid, item.Original.URI);
             m_WinEngine.GetFile(item.Original.Oid, item.File);

@@ -32,7 +32,7 @@ protected:
     uint32_t Scan(const QString& folder, bool subFolders = false) {
         CNotificationTarget progress;
         return m_document->m_WinEngine.ScanFolder(folder, {u"*.jpg"_qs}, {},
-                                                  subFolders ? CTQWinEngine::ScanSubFolders : 0, &progress, 1);
+                                                  subFolders ? uint32_t(CTQWinEngine::ScanSubFolders) : 0u, &progress, 1);
     }
     uint32_t FolderOid(const QString& path) {
         CTQWinEngine& engine = m_document->m_WinEngine;
@@ -92,8 +92,9 @@ TEST_F(TavoraDocNotifyScanTest, AScannedFolderReachesTheViewsAndTheScriptInTheEn
     for (size_t i = 1; i < added.size(); ++i) {
         (added[i].code == 20 ? fileAdded : thumbAdded).push_back(added[i].id);
         // A file's thumbnail comes after the file.
-        if (added[i].code == 31)
+        if (added[i].code == 31) {
             EXPECT_NE(std::find(fileAdded.begin(), fileAdded.end(), added[i].id), fileAdded.end());
+        }
     }
     std::sort(fileAdded.begin(), fileAdded.end());
     std::sort(thumbAdded.begin(), thumbAdded.end());
@@ -216,8 +217,9 @@ TEST_F(TavoraDocNotifyScanTest, ResultSetsFollowRemovalsRenamesAndMoves) {
                 const bool reread = (c.step == Step::FolderRenamed && item.Original.FolderOid == one) ||
                                     (c.step == Step::FileRenamed && item.Original.Oid == inTwo[1]);
                 EXPECT_EQ(item.File.Properties().Name == u"marked"_qs, !reread) << item.Original.Oid;
-                if (c.step == Step::FileRenamed && item.Original.Oid == inTwo[1])
+                if (c.step == Step::FileRenamed && item.Original.Oid == inTwo[1]) {
                     EXPECT_TRUE(item.Original.URI.AsString().endsWith(u"renamed%1.jpg"_qs.arg(round)));
+                }
             }
             m_document->CloseResultWindow(id, true);
         }
