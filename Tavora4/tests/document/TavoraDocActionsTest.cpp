@@ -1,4 +1,5 @@
 #include "FakeImageDocument.h"
+#include "FakeVolumeProvider.h"
 #include "RecordingView.h"
 #include "TavoraDocFixture.h"
 #include "foundation/ShellNotifyHandler.h"
@@ -164,6 +165,33 @@ TEST_F(TavoraDocDispatchTest, ShowingTheFrameAndAttachingTheScriptFollowTheirKin
     document->OnOptionsChanged(102, 0, 0, QString());
     EXPECT_TRUE(document->IsScriptAttached());
     CTavoraDoc::Services().ScriptHost = {};
+}
+
+} // namespace
+
+namespace {
+
+// A mount that changes its kind is seen only once the accessor processed the change.
+TEST_F(TavoraDocDispatchTest, ADeviceChangeMakesTheAccessorLookAtTheDrivesAgain) {
+    CTavoraDoc* document = OpenWithView();
+    ASSERT_NE(document, nullptr);
+    const auto mountAt = [](bool removable) {
+        return FakeVolumeProvider::Make({u"/media/u/CARD"_qs, u"/"_qs, u"vfat"_qs, u"/dev/sdb1"_qs, 8, 17},
+                                        {u"CARD"_qs, u"1A2B-3C4D"_qs, u"vfat"_qs}, {true, removable, false},
+                                        {700, 8000, 255, false});
+    };
+    const QString path = u"/media/u/CARD/DCIM"_qs;
+    CTQFileSystemAccessor& accessor = document->m_WinEngine.FileSys();
+    uint32_t fixed = 0;
+    {
+        auto guard = FakeVolumeProvider::Scoped({mountAt(false)});
+        fixed = accessor.GetDriveTypeW(path);
+    }
+    auto guard = FakeVolumeProvider::Scoped({mountAt(true)});
+    EXPECT_EQ(accessor.GetDriveTypeW(path), fixed);
+    document->DispatchAction(18, nullptr);
+    EXPECT_NE(accessor.GetDriveTypeW(path), fixed);
+    EXPECT_EQ(m_view->hints.back(), 18);
 }
 
 } // namespace
