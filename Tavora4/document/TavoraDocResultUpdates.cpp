@@ -64,7 +64,8 @@ void CTavoraDoc::UpdateResultWindows(const CDocHint& hint) {
         default:
             break;
         }
-        ApplyPendingRemovals();
+        // The steps below work on files and selections that a pending removal leaves
+        // alone (or removes later in any case): the removals may wait for the readers.
         switch (hint.Code) {
         case CTQWinEngine::CBFolderURIChanged:
             ReReadRenamedFolder(hint.Id, hint.Text ? *hint.Text : QString());
