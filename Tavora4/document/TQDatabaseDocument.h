@@ -8,6 +8,7 @@
 class CIPTC;
 class CTQWinEngine;
 class CTQBlobStore;
+struct CDocHint;
 
 // What the application asks of a database document: the fan-outs of file changes, document
 // actions and option changes, and its idle work.
@@ -19,7 +20,8 @@ public:
                              bool importMetadata, bool suppressRefresh) = 0;
     // Removes the file from the database (10001 also when it is not in it).
     virtual uint32_t RemoveFile(const QString& path) = 0;
-    virtual void DispatchAction(int32_t action, void* data) = 0;
+    // Action 17 carries the folder in its hint; the others none.
+    virtual void DispatchAction(int32_t action, const CDocHint* hint) = 0;
     virtual void OnOptionsChanged(int32_t code, int32_t value, int32_t extra,
                                   const QString& text) = 0;
     virtual void DoIdle() = 0;

@@ -8,6 +8,7 @@
 #include "TQProfile.h"
 #include "TQXMP.h"
 #include "document/TavoraDBView.h"
+#include "document/TavoraDocNotifyReceiver.h"
 #include "document/TavoraDocText.h"
 #include "document/TavoraRepoView.h"
 #include "foundation/ShellNotifyHandler.h"
@@ -28,7 +29,9 @@ STavoraDocServices& CTavoraDoc::Services() {
     return services;
 }
 
-CTavoraDoc::CTavoraDoc() : m_pResultHistory(std::make_unique<CResultHistory>(this)) {
+CTavoraDoc::CTavoraDoc()
+    : m_pResultHistory(std::make_unique<CResultHistory>(this)),
+      m_pNotifyReceiver(std::make_unique<CTavoraDocNotifyReceiver>(*this)) {
     try {
         Construct();
     } catch (...) {
@@ -39,6 +42,9 @@ CTavoraDoc::CTavoraDoc() : m_pResultHistory(std::make_unique<CResultHistory>(thi
 void CTavoraDoc::Construct() {
     CTavoraApp* app = TavoraApp();
     m_WinEngine.SetLogFile(CTavoraApp::GetLogFile());
+    // The engine's changes reach the document from its first open on; the left view
+    // takes them over when it is there.
+    m_WinEngine.SetNotifyCallbackWindow(m_pNotifyReceiver.get(), 0);
     if (app)
         m_WinEngine.SetImageEngine(&app->GetImgEngine());
     // No scan engine runs on this platform yet: with the option on its start fails, which
@@ -75,6 +81,8 @@ void CTavoraDoc::Construct() {
 }
 
 CTavoraDoc::~CTavoraDoc() {
+    m_WinEngine.SetNotifyCallbackWindow(nullptr, 0);
+    m_pRunSelFeedback.reset();
     m_pResultHistory.reset();
     try {
         if (m_pIPTC)
@@ -108,14 +116,6 @@ void CTavoraDoc::OnChangedViewList() {
 uint32_t CTavoraDoc::AddFile(const QString& path, bool, bool, bool, bool) {
     TavoraDocText::Informal(u"AddFile: "_qs + path, __LINE__);
     return 10000;
-}
-
-void CTavoraDoc::DispatchAction(int32_t action, void*) {
-    UpdateAllViews(nullptr, action);
-}
-
-void CTavoraDoc::OnOptionsChanged(int32_t code, int32_t, int32_t, const QString&) {
-    UpdateAllViews(nullptr, code);
 }
 
 void CTavoraDoc::SetStatusText(int32_t id) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "BitVector.h"
 #include "TQWinEngine.h"
+#include "document/RunningSelection.h"
 #include "document/TQDatabaseDocument.h"
 #include "document/TavoraDatabaseEvents.h"
 #include "document/TavoraDocServices.h"
@@ -14,6 +16,7 @@
 
 class CIPTC;
 class CShellNotifyHandler;
+class CTavoraDocNotifyReceiver;
 class CResultHistory;
 class CTQXMP;
 class ITavoraDBView;
@@ -22,6 +25,9 @@ class ITavoraResultWindow;
 class CTQResultSet;
 class CTQSelector;
 struct SResultEntry;
+struct CDocHint;
+struct STQEngineNotification;
+class TQView;
 
 // The document of one open database: it owns the database's document engine, and every
 // window of the program reaches the database through it. It keeps the IPTC and XMP
@@ -53,8 +59,30 @@ public:
     uint32_t AddFile(const QString& path, bool forceUpdate, bool addFolder, bool importMetadata,
                      bool suppressRefresh) override;
     uint32_t RemoveFile(const QString& path) override;
-    void DispatchAction(int32_t action, void* data) override;
+    // Every action also reaches the views as the hint of its number, with hint as its object.
+    void DispatchAction(int32_t action, const CDocHint* hint) override;
     void OnOptionsChanged(int32_t code, int32_t value, int32_t extra, const QString& text) override;
+
+    // Turns one change of the engine into what the user sees; 1 to go on, 0 when the user
+    // cancelled the running selection.
+    int HandleEngineNotification(const STQEngineNotification& record, TQView* view);
+    // Ends the running selection's dialog, if one is shown, with what it holds.
+    void EndSelectionRun();
+    bool IsSelectionRunning() const { return m_pRunSelFeedback != nullptr; }
+    bool AreXMPUpdatesSuspended() const { return m_bXMPUpdatesSuspended; }
+
+    // Brackets a bulk change of the database: action 13 when made, 14 when it goes, on
+    // every way out.
+    class UpdateBracket {
+    public:
+        explicit UpdateBracket(CTavoraDoc& document);
+        ~UpdateBracket();
+        UpdateBracket(const UpdateBracket&) = delete;
+        UpdateBracket& operator=(const UpdateBracket&) = delete;
+
+    private:
+        CTavoraDoc& m_document;
+    };
     void DoIdle() override;
     CTQWinEngine* GetWinEngine() override { return &m_WinEngine; }
     // Loaded on first use; null when the document has none.
@@ -104,7 +132,8 @@ public:
     uint32_t GetFocusedFileOID() override { return GetFocusedFile(); }
 
     // Services of the document to its windows.
-    CResultHistory* GetResultHistory() { return m_pResultHistory.get(); }
+    // The entries are brought up to date with the removals of a running bulk change first.
+    CResultHistory* GetResultHistory();
     // No operation holds the idle lock and the database is writable.
     bool CanModify() const;
     void UpdateViews(intptr_t hint);
@@ -182,6 +211,10 @@ public:
     std::unique_ptr<CIPTC> m_pIPTC;
     std::unique_ptr<CTQXMP> m_pXMP;
     std::unique_ptr<CShellNotifyHandler> m_pShellNotifyHandler;
+    // Shown from the start of a selection run to its end.
+    std::unique_ptr<CRunningSelection> m_pRunSelFeedback;
+    // Set between the document actions 13 and 14.
+    bool m_bXMPUpdatesSuspended = false;
     std::vector<uint32_t> m_FolderHistory;
     uint32_t m_nHistoryFolder = 0;
     std::vector<uint32_t> m_CategoryHistory;
@@ -202,6 +235,7 @@ private:
     void CreateDefaultSortPresets();
     void RemoveFailedCreate(const QString& path);
     bool RunOpen(const QString& path);
+    void EndLoadProgress();
     bool OpenSucceeded(const QString& path);
     bool AskPassword(const QString& path);
     bool ApplyWorkspace();
@@ -210,9 +244,36 @@ private:
     // The main frame's status text; -1 the idle text.
     static void SetStatusText(int32_t id);
     void FireDatabaseEvent(const QString& event);
+    // The event of the database's event interface for an engine change, when there is one.
+    void FireDatabaseEvent(const STQEngineNotification& record);
+    void FireObjectEvent(int32_t code, uint32_t oid, const STQEngineNotification& record);
+
+    // The steps of HandleEngineNotification by class.
+    void OnCatalogChange(const STQEngineNotification& record, CDocHint& hint, bool& fired);
+    void OnFileChange(const STQEngineNotification& record, bool& fired);
+    void OnFolderRemoving(uint32_t folder);
+    bool HasOfflineCache(uint32_t folder) const;
+    void OnDiskSpaceLow(const QString& drive);
+    int OnSelectionProgress(const STQEngineNotification& record);
+    void OnDatabaseLoading(const STQEngineNotification& record);
+    void SendEngineHint(const CDocHint& hint);
+    void UpdateFileXMP(uint32_t file);
+
+    // The result sets after an engine change. Between the actions 13 and 14 removed files
+    // and folders are gathered and taken out of every entry in one pass when the entries
+    // are read next; outside, only entries that refer to the file or folder are walked.
+    void UpdateResultWindows(const CDocHint& hint);
+    void RemoveReferences(uint32_t file, uint32_t folder);
+    void ApplyPendingRemovals();
+    void ReReadRenamedFolder(uint32_t folder, const QString& previous);
+    void ReReadFile(uint32_t file);
+    void ReloadTemplate(uint32_t templateOid);
+    void ReloadPersistentSelections();
     void ShowInRightView(uint32_t folder);
-    // The hint to the views and the open result windows.
-    void SendResultHint(intptr_t hint);
+    // A hint of the result history (5 to 8) about entry id, to the views and the open
+    // result windows.
+    void SendResultHint(intptr_t hint, int32_t id);
+    void SendHintToResultWindows(intptr_t hint, const CDocHint* object);
     void ActivateFrame();
     bool OnCommand(uint32_t id);
     bool OnUpdate(uint32_t id, CCmdUI* ui);
@@ -224,8 +285,16 @@ private:
     bool m_bWindowVisible = true;
     bool m_bScriptAttached = false;
     QString m_strScriptName;
-    // Set between the busy state the open begins and the one exit that ends it.
+    // Set between the busy state the open begins and the one exit that ends it; the
+    // engine's loading phases share it, so that they never take a second level.
     bool m_bBusy = false;
+    // The loading phases of an open started the status bar's progress.
+    bool m_bLoadProgress = false;
+    std::unique_ptr<CTavoraDocNotifyReceiver> m_pNotifyReceiver;
+    bool m_bCollectRemovals = false;
+    bool m_bRemovalsPending = false;
+    CBitVector m_RemovedFiles;
+    CBitVector m_RemovedFolders;
     // The file at the creation path before the create, to tell whether the create made
     // the file there now.
     struct SFileStamp {

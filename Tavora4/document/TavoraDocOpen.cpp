@@ -18,6 +18,7 @@
 
 #include <QDateTime>
 #include <QInputDialog>
+#include <utility>
 
 namespace {
 
@@ -63,10 +64,13 @@ bool CTavoraDoc::OnOpenDocument(const QString& path) {
     SetModifiedFlag(false);
     m_OfflineFolders.clear();
     try {
-        return RunOpen(path);
+        const bool opened = RunOpen(path);
+        EndLoadProgress();
+        return opened;
     } catch (...) {
         LogFailure(u"OnOpenDocument"_qs, __LINE__, true);
     }
+    EndLoadProgress();
     // A failed open leaves the engine closed, so that its lock on the file goes with it.
     m_WinEngine.Close();
     m_OfflineFolders.clear();
@@ -208,4 +212,11 @@ void CTavoraDoc::ShowInRightView(uint32_t folder) {
     const bool drive = m_pRepoView && m_pRepoView->GetSelectedFolderInfo(node) && node.Kind == 2;
     if (m_pDBView)
         m_pDBView->ShowFolder(folder, drive);
+}
+
+void CTavoraDoc::EndLoadProgress() {
+    if (!std::exchange(m_bLoadProgress, false))
+        return;
+    if (CMainFrame* frame = CMainFrame::Get())
+        frame->EndProgress();
 }

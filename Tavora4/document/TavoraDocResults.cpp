@@ -2,6 +2,7 @@
 
 #include "TQFormat.h"
 #include "document/TavoraDocText.h"
+#include "shell/DocHint.h"
 #include "document/TavoraResultWindow.h"
 #include "shell/MainFrame.h"
 #include "shell/ResultHistory.h"
@@ -25,8 +26,17 @@ QWidget* OuterOf(QWidget* window) {
 
 } // namespace
 
-void CTavoraDoc::SendResultHint(intptr_t hint) {
-    UpdateAllViews(nullptr, hint);
+void CTavoraDoc::SendResultHint(intptr_t hint, int32_t id) {
+    CDocHint object;
+    object.Code = id > SResultEntry::LastRunId ? 1 : 0;
+    object.Id = uint32_t(id);
+    object.Document = this;
+    SendHintToResultWindows(hint, &object);
+}
+
+void CTavoraDoc::SendHintToResultWindows(intptr_t hint, const CDocHint* object) {
+    ApplyPendingRemovals();
+    UpdateAllViews(nullptr, hint, object);
     // Result windows are no views of the document: they get every hint from here. A
     // window may close in answer, which changes the list: the windows are taken first.
     std::vector<QPointer<QWidget>> windows;
@@ -35,7 +45,7 @@ void CTavoraDoc::SendResultHint(intptr_t hint) {
             windows.push_back(entry->Window);
     for (const QPointer<QWidget>& shown : windows)
         if (auto* window = dynamic_cast<ITavoraResultWindow*>(shown.data()))
-            window->OnDocumentUpdate(hint, nullptr);
+            window->OnDocumentUpdate(hint, object);
 }
 
 SResultEntry* CTavoraDoc::AddResultEntry(const QString& title, const CTQResultSet& set,
@@ -44,7 +54,7 @@ SResultEntry* CTavoraDoc::AddResultEntry(const QString& title, const CTQResultSe
         const int32_t id = m_pResultHistory->AddResult(title, set, selector, nullptr);
         if (id == 0)
             return nullptr;
-        SendResultHint(HintEntryAdded);
+        SendResultHint(HintEntryAdded, id);
         return m_pResultHistory->GetEntry(id);
     } catch (...) {
         LogFailure(u"CTavoraDoc::AddResultEntry"_qs, __LINE__, false);
@@ -79,8 +89,8 @@ ITavoraResultWindow* CTavoraDoc::OpenResultWindow(const CTQResultSet& set, const
         window->Initialize(m_Workspace, id);
         shown = window;
         area->addSubWindow(made.release());
-        SendResultHint(HintEntryAdded);
-        SendResultHint(HintWindowOpened);
+        SendResultHint(HintEntryAdded, id);
+        SendResultHint(HintWindowOpened, id);
         OuterOf(window)->show();
         area->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(OuterOf(window)));
         window->Raise();
@@ -99,6 +109,7 @@ ITavoraResultWindow* CTavoraDoc::OpenResultWindow(const CTQResultSet& set, const
 
 void CTavoraDoc::CloseResultWindow(int32_t id, bool force) {
     try {
+        ApplyPendingRemovals();
         SResultEntry* entry = m_pResultHistory->GetEntry(id);
         if (!entry)
             return;
@@ -116,7 +127,7 @@ void CTavoraDoc::CloseResultWindow(int32_t id, bool force) {
         }
         if (entry->IsPersistent() || entry->ResultSet.IsEmpty() || force) {
             m_pResultHistory->Remove(id);
-            SendResultHint(HintEntryRemoved);
+            SendResultHint(HintEntryRemoved, id);
         }
     } catch (...) {
         LogFailure(u"CTavoraDoc::CloseResultWindow"_qs, __LINE__, false);
@@ -125,17 +136,18 @@ void CTavoraDoc::CloseResultWindow(int32_t id, bool force) {
 
 void CTavoraDoc::OnResultWindowClosing(ITavoraResultWindow* window) {
     try {
+        ApplyPendingRemovals();
         SResultEntry* entry = window ? m_pResultHistory->GetEntry(window->EntryId()) : nullptr;
         if (!entry)
             return;
         const int32_t id = entry->Id;
         window->StoreLayout(m_Workspace);
         entry->Window.clear();
-        SendResultHint(HintWindowClosed);
+        SendResultHint(HintWindowClosed, id);
         entry = m_pResultHistory->GetEntry(id);
         if (entry && entry->ResultSet.IsEmpty()) {
             m_pResultHistory->Remove(id);
-            SendResultHint(HintEntryRemoved);
+            SendResultHint(HintEntryRemoved, id);
         }
     } catch (...) {
         LogFailure(u"CTavoraDoc::OnResultWindowClosing"_qs, __LINE__, false);
@@ -148,10 +160,12 @@ void CTavoraDoc::CloseResultWindowOfPersistentSelection(uint32_t oid) {
 }
 
 SResultEntry* CTavoraDoc::FindResultEntry(int32_t id) {
+    ApplyPendingRemovals();
     return m_pResultHistory->GetEntry(id);
 }
 
 SResultEntry* CTavoraDoc::FindPersistentResultEntry(uint32_t oid) {
+    ApplyPendingRemovals();
     return m_pResultHistory->FindPersistentSelection(oid);
 }
 
@@ -160,6 +174,7 @@ void CTavoraDoc::CloseResultWindows(bool remove, int32_t which) {
     if (!m_pResultHistory)
         return;
     try {
+        ApplyPendingRemovals();
         std::vector<int32_t> ids;
         for (const auto& entry : m_pResultHistory->Entries())
             if (which == 3 || (which == 1 && !entry->IsPersistent()) ||

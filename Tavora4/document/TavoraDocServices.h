@@ -11,6 +11,9 @@
 
 class CTavoraDoc;
 class ITavoraResultWindow;
+class ITavoraRunSelFeedback;
+class QObject;
+struct CDocHint;
 
 // What the new-database wizard hands the document: the creation record, the thumbnail
 // options and password, and the further steps the user chose.
@@ -42,6 +45,27 @@ struct STavoraDocServices {
     std::function<uint32_t(CTQWinEngine& engine, const QString& file)> ImportCategorySchema;
     // The result window of the document's result history; empty: no result windows.
     std::function<std::unique_ptr<ITavoraResultWindow>(CTavoraDoc& document)> CreateResultWindow;
+
+    // The "Running Selection" dialog, shown; empty or null: a run shows none.
+    std::function<std::unique_ptr<ITavoraRunSelFeedback>()> CreateRunSelFeedback;
+    // The category assignment dialog's share of the document's hints; empty while no such
+    // dialog is open.
+    std::function<void(intptr_t hint, const CDocHint& object)> CategoryAssignmentHint;
+
+    // The automation object of one folder, file or category of the document, made for one
+    // database event; null when it cannot be made, and then the event is not fired.
+    enum class EObjectKind { Folder, Image, Category };
+    std::function<std::unique_ptr<QObject>(CTavoraDoc& document, EObjectKind kind, uint32_t oid)>
+        CreateEventObject;
+
+    // The off-line cache images of files: keep the file's image in step with a change of
+    // the catalog (code 20, 22, 23 or 25 of an engine change), and delete the image of a
+    // file whose folder goes. Empty ones are skipped.
+    std::function<void(CTavoraDoc& document, int32_t code, uint32_t file)> OfflineCacheFileNotification;
+    std::function<void(CTavoraDoc& document, uint32_t file)> DeleteOfflineCacheImage;
+    // Brings the XMP cache entry of a file up to date with its file; skipped between the
+    // document actions 13 and 14.
+    std::function<void(CTavoraDoc& document, uint32_t file, bool force)> UpdateFileXMP;
 
     // The Basic engine's share of a database event script: register the script file under
     // a name, attach the registered script (true when its object was had), remove it, and

@@ -3,7 +3,7 @@
 #include <QWidget>
 #include <cstdint>
 
-class CDocHint;
+struct CDocHint;
 class CTQWorkspace;
 
 // A window that shows one entry of a database's result history. The document creates it
@@ -24,6 +24,8 @@ public:
     virtual void StoreLayout(CTQWorkspace& workspace) = 0;
     // Closes the window as the user does.
     virtual void Close() = 0;
+    // Shows the entry's result set again after it changed.
+    virtual void Refresh() = 0;
     // A hint of the document, with its hint object when it has one.
-    virtual void OnDocumentUpdate(intptr_t hint, CDocHint* data) = 0;
+    virtual void OnDocumentUpdate(intptr_t hint, const CDocHint* data) = 0;
 };

@@ -14,6 +14,7 @@
 
 void RegisterTavora4Strings() {
     static const TQStringTable::Registrar strings(u"Tavora4"_qs, {
+        {4, u"Flushing database contents to disk..."},
         {5, u"Tavora has noticed some errors during execution.\nThese errors have been written "
             u"to the log file \n%s\nPlease check the log file and notify the program author "
             u"about these error conditions."},
@@ -29,6 +30,7 @@ void RegisterTavora4Strings() {
         {34, u"Results for Interactive Selection [%ld]"},
         {36, u"Application is initializing..."},
         {37, u"Loading supporting libraries and Add-Ins..."},
+        {39, u"Running Selection..."},
         {98, u"The database %s is already in use by another instance of Tavora!"},
         // The selection run dialogs and the template and persistent selection dialogs.
         {39, u"Running Selection..."},
@@ -64,6 +66,10 @@ void RegisterTavora4Strings() {
         {355, u"Find simliar images using fuzzy match (all orientations)"},
         {356, u"Default Resolution"},
         {357, u"Find images with a specific file name"},
+        {360, u"Loading image index ..."},
+        {361, u"Loading folder index and links ..."},
+        {362, u"Loading image categories ..."},
+        {363, u"Initializing..."},
         {364, u"Setting up workspace and views..."},
         {371, SLIDE_SHOW_INFO(u"{Image.FullPath}")},
         {396, u"(Read-Only)"},

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BitVector.h"
 #include "TQResultSet.h"
 #include "TQSelector.h"
 
@@ -25,6 +26,13 @@ struct SResultEntry {
     bool Outdated = false;
     // The persistent selection's OID; 0 for a selection run.
     uint32_t SourceOid = 0;
+
+    // The files and folders the result set refers to, so that a removal passes by the
+    // entries that hold none of them. References that went may keep their bits. Whoever
+    // gives the entry another result set indexes it again.
+    CBitVector Files;
+    CBitVector Folders;
+    void IndexReferences();
 
     bool HasWindow() const { return !Window.isNull(); }
     bool IsPersistent() const { return Id > LastRunId; }

@@ -43,6 +43,7 @@ int32_t CResultHistory::AddPersistentSelection(const CTQPersistantSelection& sel
 
 int32_t CResultHistory::Add(int32_t id, std::unique_ptr<SResultEntry> entry) {
     entry->Id = id;
+    entry->IndexReferences();
     entry->Created = int64_t(std::time(nullptr));
     m_entries.push_back(std::move(entry));
     return id;

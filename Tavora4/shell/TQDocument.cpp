@@ -33,10 +33,10 @@ std::vector<TQView*> TQDocument::GetViews() const {
     return m_views;
 }
 
-void TQDocument::UpdateAllViews(TQView* sender, intptr_t hint) {
+void TQDocument::UpdateAllViews(TQView* sender, intptr_t hint, const CDocHint* object) {
     for (TQView* view : GetViews())
         if (view != sender)
-            view->OnUpdate(sender, hint);
+            view->OnUpdate(sender, hint, object);
 }
 
 bool TQDocument::SaveModified() {

@@ -6,6 +6,7 @@
 #include <vector>
 
 class CCmdUI;
+struct CDocHint;
 class TQChildFrame;
 class TQMultiDocTemplate;
 class TQView;
@@ -35,8 +36,8 @@ public:
     void RemoveView(TQView* view);
     // The live views, in the order they were added.
     std::vector<TQView*> GetViews() const;
-    // Every view but sender gets OnUpdate with the hint.
-    void UpdateAllViews(TQView* sender, intptr_t hint = 0);
+    // Every view but sender gets OnUpdate with the hint and its object.
+    void UpdateAllViews(TQView* sender, intptr_t hint = 0, const CDocHint* object = nullptr);
 
     // Asks whether a modified document shall be saved; false when the user cancels or
     // the save failed, so the caller keeps the document open.

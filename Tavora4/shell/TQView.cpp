@@ -21,7 +21,7 @@ void TQView::SetDocument(TQDocument* document) {
         document->AddView(this);
 }
 
-void TQView::OnUpdate(TQView*, intptr_t) {
+void TQView::OnUpdate(TQView*, intptr_t, const CDocHint*) {
     update();
 }
 

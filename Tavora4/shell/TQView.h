@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class TQChildFrame;
+struct CDocHint;
 
 // A view of a document inside a child frame. The route of a command starts here: the view's
 // own handlers (OnCmdMsg), then its document's.
@@ -19,8 +20,9 @@ public:
     // Attaches the view to document (and detaches it from the previous one).
     void SetDocument(TQDocument* document);
 
-    // The document changed; hint says what. The default repaints the view.
-    virtual void OnUpdate(TQView* sender, intptr_t hint);
+    // The document changed; hint says what, object (when there is one) about what. The
+    // default repaints the view.
+    virtual void OnUpdate(TQView* sender, intptr_t hint, const CDocHint* object = nullptr);
     // The child frame that holds the view, null outside one.
     TQChildFrame* GetParentFrame() const;
 

@@ -206,6 +206,7 @@ public:
     // Raises (true) or lowers (false, never below 0) the idle lock.
     void LockIdle(bool lock);
     bool IsIdleLocked() const { return m_nIdleLock > 0; }
+    int32_t IdleLockCount() const { return m_nIdleLock; }
     void EnableIdleProcessing(bool enable) { m_bIdleEnabled = enable; }
     bool IsIdleEnabled() const { return m_bIdleEnabled; }
     // The idle work given the count of idle calls since the last event; true asks for

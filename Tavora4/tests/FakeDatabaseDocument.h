@@ -26,7 +26,7 @@ public:
         calls << u"RemoveFile "_qs + path;
         return result;
     }
-    void DispatchAction(int32_t action, void*) override {
+    void DispatchAction(int32_t action, const CDocHint*) override {
         calls << u"DispatchAction "_qs + QString::number(action);
     }
     void OnOptionsChanged(int32_t code, int32_t value, int32_t extra, const QString& text) override {

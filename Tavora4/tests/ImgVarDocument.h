@@ -14,7 +14,7 @@ public:
 
     uint32_t AddFile(const QString&, bool, bool, bool, bool) override { return 10001; }
     uint32_t RemoveFile(const QString&) override { return 10001; }
-    void DispatchAction(int32_t, void*) override {}
+    void DispatchAction(int32_t, const CDocHint*) override {}
     void OnOptionsChanged(int32_t, int32_t, int32_t, const QString&) override {}
     void DoIdle() override {}
     CTQWinEngine* GetWinEngine() override { return m_engine; }

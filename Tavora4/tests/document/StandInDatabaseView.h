@@ -76,7 +76,7 @@ public:
     }
     void PrepareClose() override { Note(u"PrepareClose"_qs); }
 
-    void OnUpdate(TQView*, intptr_t hint) override { hints.push_back(hint); }
+    void OnUpdate(TQView*, intptr_t hint, const CDocHint*) override { hints.push_back(hint); }
 
     // Where the calls of every stand-in go, in order.
     static QStringList& Calls() {

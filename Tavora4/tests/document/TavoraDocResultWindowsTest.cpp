@@ -1,3 +1,4 @@
+#include "RecordingView.h"
 #include "TavoraDocFixture.h"
 
 #include "TQPersistantSelection.h"
@@ -5,6 +6,7 @@
 #include "shell/ResultHistory.h"
 
 #include <functional>
+#include <tuple>
 #include <stdexcept>
 #include <utility>
 
@@ -29,7 +31,8 @@ public:
     void Raise() override { ++raised; }
     void StoreLayout(CTQWorkspace&) override { ++layoutsStored; }
     void Close() override { m_document->OnResultWindowClosing(this); }
-    void OnDocumentUpdate(intptr_t hint, CDocHint*) override {
+    void Refresh() override { ++refreshed; }
+    void OnDocumentUpdate(intptr_t hint, const CDocHint*) override {
         hints.push_back(hint);
         // A window that answers a hint with runs of its own changes the list it was told from.
         const int runs = std::exchange(addOnHint, 0);
@@ -42,6 +45,7 @@ public:
     QString title;
     int raised = 0;
     int layoutsStored = 0;
+    int refreshed = 0;
     std::vector<intptr_t> hints;
     int addOnHint = 0;
 
@@ -221,6 +225,30 @@ TEST_F(TavoraDocResultWindowsTest, AWindowThatAddsEntriesInAnswerToAHintLeavesTh
     EXPECT_EQ(document->GetResultHistory()->Entries().size(), 11u);
     EXPECT_EQ(second->hints.size(), 9u);
     EXPECT_EQ(first->hints.size(), 9u);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TavoraDocResultWindowsTest, ResultHistoryHintsNameTheEntryAndWhetherItIsPersistent) {
+    CTavoraDoc* document = New();
+    ASSERT_NE(document, nullptr);
+    RecordingView view;
+    view.SetDocument(document);
+    const int32_t ordinary = document->AddResultEntry(u"a"_qs, Found(false), Named(u"a"_qs))->Id;
+    CTQPersistantSelection selection(41);
+    const int32_t persistent = document->GetResultHistory()->AddPersistentSelection(selection, nullptr);
+    document->CloseResultWindow(persistent, true);
+    document->CloseResultWindow(ordinary, true);
+    std::vector<std::tuple<intptr_t, int32_t, uint32_t>> got;
+    for (const RecordingView::SReceived& received : view.received) {
+        ASSERT_TRUE(received.object.has_value());
+        EXPECT_EQ(received.object->Document, document);
+        got.emplace_back(received.hint, received.object->Code, received.object->Id);
+    }
+    EXPECT_EQ(got, (std::vector<std::tuple<intptr_t, int32_t, uint32_t>>{
+                       {5, 0, uint32_t(ordinary)}, {6, 1, uint32_t(persistent)}, {6, 0, uint32_t(ordinary)}}));
 }
 
 } // namespace

@@ -67,7 +67,7 @@ public:
 // a change.
 class StatusDatabaseDocument : public FakeDatabaseDocument {
 public:
-    void DispatchAction(int32_t action, void* data) override {
+    void DispatchAction(int32_t action, const CDocHint* data) override {
         FakeDatabaseDocument::DispatchAction(action, data);
         calls << CMainFrame::Get()->GetStatusText();
     }
