@@ -30,7 +30,6 @@ void RegisterTavora4Strings() {
         {34, u"Results for Interactive Selection [%ld]"},
         {36, u"Application is initializing..."},
         {37, u"Loading supporting libraries and Add-Ins..."},
-        {39, u"Running Selection..."},
         {98, u"The database %s is already in use by another instance of Tavora!"},
         // The selection run dialogs and the template and persistent selection dialogs.
         {39, u"Running Selection..."},
