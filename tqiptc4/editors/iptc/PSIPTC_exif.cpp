@@ -1,0 +1,85 @@
+// IPTC creation and release dates from a file's EXIF time stamp.
+#include "PSIPTC.h"
+
+#include "OleDateTime.h"
+#include "TQEXIF.h"
+
+#include <QDateTime>
+#include <QTimeZone>
+#include <cstdio>
+
+namespace tqeditors {
+
+namespace {
+
+// DateTimeOriginal, DateTimeDigitized, DateTime.
+constexpr uint32_t kStampTags[] = {36867, 36868, 306};
+
+void SetOnly(CIPTC& target, uint32_t dataset, const QString& text) {
+    CTQProperty value;
+    value.SetString(text);
+    target.SetField(dataset, QList<CTQProperty>{value});
+}
+
+} // namespace
+
+bool CPSIPTC::GetEXIFDateTime(COleDateTime& out, uint32_t oid) {
+    out = COleDateTime::GetCurrentTime();
+    QString path;
+    if (!ResolvePath(oid == 0 ? m_nCurrentOid : oid, path) || !CTQEXIF::IsSupportedFormat(path))
+        return false;
+    CTQEXIF exif;
+    if (exif.LoadFile(path) != CTQEXIF::eOK)
+        return false;
+    CTQProperty stamp;
+    for (uint32_t tag : kStampTags) {
+        CTQEXIF::SField field;
+        if (exif.GetField(tag, field) && field.present && !field.GetValue().IsNull()) {
+            stamp = field.GetValue();
+            break;
+        }
+    }
+    if (stamp.GetType() != CTQProperty::eString)
+        return false;
+    int year = 0, month = 0, day = 0, hour = -1, minute = -1, second = -1;
+    if (std::sscanf(stamp.Text().toUtf8().constData(), "%d:%d:%d %d:%d:%d", &year, &month, &day, &hour,
+                    &minute, &second) != 6 ||
+        year <= 0 || month <= 0 || day <= 0 || hour < 0 || minute < 0 || second < 0)
+        return false;
+    const COleDateTime time(year, month, day, hour, minute, second);
+    if (time.GetStatus() != COleDateTime::valid)
+        return false;
+    out = time;
+    return true;
+}
+
+// The local zone's offset in minutes west of UTC at that local time, so that a summer
+// photo edited in winter keeps its summer offset.
+int32_t CPSIPTC::LocalBiasAt(const COleDateTime& time) const {
+    const QDateTime local(QDate(time.GetYear(), time.GetMonth(), time.GetDay()),
+                          QTime(time.GetHour(), time.GetMinute(), time.GetSecond()),
+                          QTimeZone::systemTimeZone());
+    return -local.offsetFromUtc() / 60;
+}
+
+bool CPSIPTC::SetDatesFromEXIF(uint32_t oid, CIPTC& target) {
+    COleDateTime stamp;
+    if (!GetEXIFDateTime(stamp, oid))
+        return false;
+    const int32_t bias = LocalBiasAt(stamp);
+    const int32_t zone = m_nTZBias == LocalZone ? bias : m_nTZBias;
+    // (B - c) / 60 hours and (B - c) % 60 minutes: the whole difference in minutes.
+    const int32_t shift = (bias - zone) / 60 * 60 + (bias - zone) % 60;
+    const COleDateTime time(double(stamp) + shift / 1440.0);
+    if (m_bCreatedFromEXIF) {
+        SetOnly(target, DsDateCreated, CIPTC::FormatDate(time));
+        SetOnly(target, DsTimeCreated, CIPTC::FormatTime(time, false, -bias));
+    }
+    if (m_bReleaseFromEXIF) {
+        SetOnly(target, DsReleaseDate, CIPTC::FormatDate(time));
+        SetOnly(target, DsReleaseTime, CIPTC::FormatTime(time, false, -bias));
+    }
+    return true;
+}
+
+} // namespace tqeditors
