@@ -123,6 +123,21 @@ protected:
             }
             EXPECT_EQ(exif.StoreFile(path), CTQEXIF::eOK);
         }
+        const bool emptyText = std::any_of(datasets.begin(), datasets.end(), [](const auto& d) {
+            return d.second.contains(QString());
+        });
+        if (emptyText) {
+            // The record's writer leaves out empty texts; Exiv2's writes them.
+            Exiv2::IptcData data;
+            for (const auto& [dataset, texts] : datasets)
+                for (const QString& text : texts) {
+                    Exiv2::StringValue value(text.toStdString());
+                    data.add(Exiv2::IptcKey(uint16_t(dataset), 2), &value);
+                }
+            WriteFile(path, iptcfixtures::WithIptc(ReadFile(path), data));
+            CTQCatFile file(0, QStringLiteral("img%1.jpg").arg(i), m_folder);
+            return AddCatalogFile(Core(), file);
+        }
         CIPTC::SIPTCFormatInfo info;
         m_writerRecord.ReadIPTCBlob(path, info);
         for (const auto& [dataset, texts] : datasets) {
