@@ -7,7 +7,9 @@
 #include "WindowPlacement.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -210,4 +212,50 @@ TEST_F(IPTCSheetTest, MultiImageTogglePersists) {
     ASSERT_EQ(m_coach.size(), 1);
     EXPECT_TRUE(m_coach[0].startsWith(u"Single Image Mode and Multi-Image Mode<br><br>If you enable"_qs));
     EXPECT_EQ(CTQProfile::GetInt(kSection, u"AllMode"_qs, 0), 1);
+}
+
+// The accelerators carry out their commands only while the commands are enabled; the tips
+// are the second half of each command's string.
+TEST_F(IPTCSheetTest, AcceleratorsAndTips) {
+    const std::vector<uint32_t> files = AddImages(3, {{Caption, {u"own"_qs}}});
+    const QByteArray first = ReadFile(FilePath(0));
+    CTestSheet sheet(&m_record, &m_engine, files, files[0], CPSIPTC::CaptionId, nullptr);
+    Run(sheet, [&] {
+        QApplication::setActiveWindow(&sheet);
+        QTest::keyClick(&sheet, Qt::Key_Right, Qt::ControlModifier);
+        EXPECT_EQ(sheet.CurrentIndex(), 1);
+        QTest::keyClick(&sheet, Qt::Key_Down, Qt::ControlModifier);
+        EXPECT_EQ(sheet.CurrentIndex(), 2);
+        QTest::keyClick(&sheet, Qt::Key_Up, Qt::ControlModifier);
+        EXPECT_EQ(sheet.CurrentIndex(), 0);
+        // Nothing is modified: the save command is disabled and writes nothing.
+        QTest::keyClick(&sheet, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(Button(sheet, CPSIPTC::IdSave)->toolTip(), u"Save current or all (Ctrl+S)"_qs);
+        EXPECT_EQ(Button(sheet, CPSIPTC::IdUndo)->toolTip(), u"Reload original IPTC data to undo changes"_qs);
+    });
+    EXPECT_EQ(ReadFile(FilePath(0)), first);
+    EXPECT_FALSE(sheet.WrittenFiles().Test(files[0]));
+}
+
+// A write-mode command refreshes the options page when it is the active one; loading a
+// file refreshes whichever page is active.
+TEST_F(IPTCSheetTest, WriteModeCommandRefreshesTheOptionsPage) {
+    const std::vector<uint32_t> files = AddImages(2);
+    CRecordingPage description(129, u"Description"_qs), information(130, u"Image Information"_qs),
+        extended(131, u"Other Fields and Options"_qs);
+    CTestSheet sheet(&m_record, &m_engine, files, files[0], CPSIPTC::CaptionId, nullptr);
+    sheet.SetPages(&description, &information, &extended);
+    Run(sheet, [&] {
+        EXPECT_EQ(description.loads, 1);
+        sheet.RunCommand(CPSIPTC::IdKeepExisting);
+        EXPECT_EQ(extended.loads, 0);
+        ASSERT_TRUE(sheet.SetActivePage(2));
+        sheet.RunCommand(CPSIPTC::IdReplace);
+        EXPECT_EQ(sheet.WriteMode(), CPSIPTC::WriteReplace);
+        EXPECT_EQ(extended.loads, 1);
+        EXPECT_TRUE(Button(sheet, CPSIPTC::IdReplace)->isChecked());
+        EXPECT_FALSE(Button(sheet, CPSIPTC::IdKeepExisting)->isChecked());
+        sheet.RunCommand(CPSIPTC::IdNext);
+        EXPECT_EQ(extended.loads, 2);
+    });
 }
