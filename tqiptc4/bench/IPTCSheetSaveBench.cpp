@@ -24,6 +24,8 @@
 #include <QTimer>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -32,15 +34,28 @@ using tqeditors::CPSIPTC;
 constexpr int kFiles = 10000;
 constexpr uint32_t kCaption = 120;
 
+std::unique_ptr<QApplication>& OwnApplication() {
+    static std::unique_ptr<QApplication> app;
+    return app;
+}
+
+// The widgets need a QApplication; another bench of this program may have made one.
 bool Widgets() {
     if (!QCoreApplication::instance()) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         static int argc = 1;
         static char name[] = "tqiptc4_bench";
         static char* argv[] = {name, nullptr};
-        static QApplication app(argc, argv);
+        OwnApplication() = std::make_unique<QApplication>(argc, argv);
     }
     return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
+// The sheet makes the GUI library's icon and pixmap caches, which the process destroys
+// before statics made earlier: the application goes first, while they still exist.
+void EndApplicationFirstAtExit() {
+    static const int registered = std::atexit([] { OwnApplication().reset(); });
+    (void)registered;
 }
 
 CTQProperty Text(const QString& text) {
@@ -96,7 +111,10 @@ struct SSaveCatalog {
             oids.push_back(catalogued.Oid());
         }
     }
-    ~SSaveCatalog() { CTQProfile::SetFile(QString()); }
+    ~SSaveCatalog() {
+        engine.Close();
+        CTQProfile::SetFile(QString());
+    }
 
     QTemporaryDir dir;
     CIPTC record;
@@ -131,6 +149,7 @@ void BM_SheetMultiImageSave(benchmark::State& state) {
         sheet.DoModal();
         state.SetIterationTime(seconds);
     }
+    EndApplicationFirstAtExit();
     state.SetItemsProcessed(int64_t(state.iterations()) * kFiles);
 }
 BENCHMARK(BM_SheetMultiImageSave)->Iterations(1)->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond);
