@@ -85,6 +85,8 @@ public:
     // when there is none.
     bool GetEXIFDateTime(COleDateTime& out, uint32_t oid);
     bool SetDatesFromEXIF(uint32_t oid, CIPTC& target);
+    // An EXIF time stamp "year:month:day hour:minute:second" that is a valid date and time.
+    static bool ParseEXIFStamp(const QString& text, COleDateTime& out);
     // Combines the editor's dataset into the target's by the combine mode.
     static void CombineDataset(const CIPTC::SIPTCItem& item, CIPTC& target, int mode);
     // Merges the editor's datasets into the target (holding a work file's data) by the

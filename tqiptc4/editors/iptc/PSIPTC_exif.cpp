@@ -6,7 +6,8 @@
 
 #include <QDateTime>
 #include <QTimeZone>
-#include <cstdio>
+#include <cstdint>
+#include <limits>
 
 namespace tqeditors {
 
@@ -20,6 +21,48 @@ void SetOnly(CIPTC& target, uint32_t dataset, const QString& text) {
     value.SetString(text);
     target.SetField(dataset, QList<CTQProperty>{value});
 }
+
+// Reads a stamp as the C library's "%d:%d:%d %d:%d:%d" does (white space before each
+// number, an optional sign, the separators exactly), yet refuses a number beyond 32 bits
+// where the C library's result is undefined.
+class CStampReader {
+public:
+    explicit CStampReader(QStringView text) : m_text(text) {}
+
+    bool Number(int& out) {
+        while (m_at < m_text.size() && IsSpace(m_text[m_at]))
+            ++m_at;
+        bool negative = false;
+        if (m_at < m_text.size() && (m_text[m_at] == u'+' || m_text[m_at] == u'-'))
+            negative = m_text[m_at++] == u'-';
+        const qsizetype start = m_at;
+        int64_t value = 0;
+        for (; m_at < m_text.size() && m_text[m_at] >= u'0' && m_text[m_at] <= u'9'; ++m_at) {
+            value = value * 10 + (m_text[m_at].unicode() - u'0');
+            if (value > int64_t(std::numeric_limits<int>::max()) + 1)
+                return false;
+        }
+        value = negative ? -value : value;
+        if (m_at == start || value > std::numeric_limits<int>::max())
+            return false;
+        out = int(value);
+        return true;
+    }
+    bool Literal(char16_t c) {
+        if (m_at >= m_text.size() || m_text[m_at] != c)
+            return false;
+        ++m_at;
+        return true;
+    }
+
+private:
+    static bool IsSpace(QChar c) {
+        return c == u' ' || (c >= u'\t' && c <= u'\r');
+    }
+
+    QStringView m_text;
+    qsizetype m_at = 0;
+};
 
 } // namespace
 
@@ -39,12 +82,17 @@ bool CPSIPTC::GetEXIFDateTime(COleDateTime& out, uint32_t oid) {
             break;
         }
     }
-    if (stamp.GetType() != CTQProperty::eString)
+    return stamp.GetType() == CTQProperty::eString && ParseEXIFStamp(stamp.Text(), out);
+}
+
+bool CPSIPTC::ParseEXIFStamp(const QString& text, COleDateTime& out) {
+    CStampReader reader(text);
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    if (!reader.Number(year) || !reader.Literal(u':') || !reader.Number(month) || !reader.Literal(u':') ||
+        !reader.Number(day) || !reader.Number(hour) || !reader.Literal(u':') || !reader.Number(minute) ||
+        !reader.Literal(u':') || !reader.Number(second))
         return false;
-    int year = 0, month = 0, day = 0, hour = -1, minute = -1, second = -1;
-    if (std::sscanf(stamp.Text().toUtf8().constData(), "%d:%d:%d %d:%d:%d", &year, &month, &day, &hour,
-                    &minute, &second) != 6 ||
-        year <= 0 || month <= 0 || day <= 0 || hour < 0 || minute < 0 || second < 0)
+    if (year <= 0 || month <= 0 || day <= 0 || hour < 0 || minute < 0 || second < 0)
         return false;
     const COleDateTime time(year, month, day, hour, minute, second);
     if (time.GetStatus() != COleDateTime::valid)
