@@ -2,12 +2,11 @@
 
 #include "TQCmdUI.h"
 
+#include <QEvent>
 #include <QPointer>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
-
-class QEvent;
 
 // The command item of a dialog control: enabling, checking and texts reach the control.
 class CWidgetCmdUI : public CCmdUI {
@@ -25,6 +24,9 @@ public:
     // when the event is another one.
     using CmdMsgHandler = std::function<bool(uint32_t id, int code, CCmdUI* ui)>;
     static bool AnswerUpdateCmdUI(QEvent* event, const CmdMsgHandler& onCmdMsg);
+    // The keyboard, mouse and wheel events before which a dialog brings its controls'
+    // states up to date.
+    static bool IsInputEvent(QEvent::Type type);
 
 private:
     QPointer<QWidget> m_widget;

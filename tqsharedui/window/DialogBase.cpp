@@ -17,21 +17,6 @@ CDialogBase::HelpHook& CurrentHelpHook() {
     return hook;
 }
 
-bool IsInputEvent(QEvent::Type type) {
-    switch (type) {
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-    case QEvent::Wheel:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // Windows' rounding of a scaled value.
 int MulDiv(int value, int numerator, int denominator) {
     const int64_t product = int64_t(value) * numerator;
@@ -104,7 +89,7 @@ bool CDialogBase::event(QEvent* event) {
 
 bool CDialogBase::eventFilter(QObject* watched, QEvent* event) {
     auto* widget = qobject_cast<QWidget*>(watched);
-    if (!widget || widget->window() != this || !IsInputEvent(event->type()))
+    if (!widget || widget->window() != this || !CWidgetCmdUI::IsInputEvent(event->type()))
         return false;
     if (m_bUpdateControls)
         CWidgetCmdUI::UpdateDialogControls(this, this, false);

@@ -56,3 +56,18 @@ bool CWidgetCmdUI::AnswerUpdateCmdUI(QEvent* event, const CmdMsgHandler& onCmdMs
         m.SetReply(onCmdMsg(ui->m_nID, m.WParam() ? CN_COMMAND : CN_UPDATE_COMMAND_UI, ui));
     return true;
 }
+
+bool CWidgetCmdUI::IsInputEvent(QEvent::Type type) {
+    switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+        return true;
+    default:
+        return false;
+    }
+}

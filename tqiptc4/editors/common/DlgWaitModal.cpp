@@ -41,10 +41,23 @@ void CDlgWaitModal::BuildControls() {
     connect(&m_cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
 }
 
+// A loop that names every file it writes would spend more on painting the status line
+// than on its own work: the line shows the newest text at once, then at most every
+// StatusInterval; a text given meanwhile shows at the next call that may show it.
 void CDlgWaitModal::SetStatusText(const QString& text) {
-    m_status.setText(text);
-    m_status.repaint();
+    m_pendingStatus = text;
+    ShowPendingStatus();
     QCoreApplication::processEvents();
+}
+
+void CDlgWaitModal::ShowPendingStatus() {
+    const auto now = std::chrono::steady_clock::now();
+    if (m_pendingStatus.isNull() || (m_statusShown && now - *m_statusShown < StatusInterval))
+        return;
+    m_status.setText(m_pendingStatus);
+    m_status.repaint();
+    m_pendingStatus = QString();
+    m_statusShown = now;
 }
 
 int CDlgWaitModal::SetProgress(int32_t position) {
@@ -54,6 +67,7 @@ int CDlgWaitModal::SetProgress(int32_t position) {
     // a write of 100,000 files calls this once per file.
     if (MovesTheBar(position))
         m_progress.setValue(position);
+    ShowPendingStatus();
     QCoreApplication::processEvents();
     return 0;
 }

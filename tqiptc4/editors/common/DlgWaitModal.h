@@ -6,8 +6,10 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QString>
+#include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace tqeditors {
 
@@ -22,6 +24,9 @@ public:
 
     CDlgWaitModal(const QString& status, int32_t low, int32_t high, bool cancelAllowed,
                   QWidget* parent);
+
+    // The status line shows the newest text at most this often.
+    static constexpr std::chrono::milliseconds StatusInterval{40};
 
     void SetStatusText(const QString& text);
     int SetProgress(int32_t position);
@@ -44,12 +49,15 @@ private:
     void BuildControls();
     void OnCancel();
     bool MovesTheBar(int32_t position) const;
+    void ShowPendingStatus();
 
     QPushButton m_cancel;
     QLabel m_status;
     QProgressBar m_progress;
     QFrame m_frame;
     int32_t m_position = 0;
+    QString m_pendingStatus;
+    std::optional<std::chrono::steady_clock::time_point> m_statusShown;
     bool m_bCancelled = false;
     bool m_bCancelAllowed;
 };

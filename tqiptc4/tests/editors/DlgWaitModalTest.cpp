@@ -165,3 +165,17 @@ TEST(DlgWaitModal, BlocksTheParentWindowWhileItIsUp) {
 }
 
 } // namespace
+
+// Texts given in quick succession: the first shows at once, the newest one at the next
+// call after the interval, a progress step included.
+TEST(DlgWaitModal, StatusTextsInABurstShowTheNewest) {
+    auto dialog = CreateWaitDialog(QStringLiteral("Reading"), 0, 10, nullptr, true);
+    ASSERT_NE(dialog, nullptr);
+    dialog->SetStatusText(QStringLiteral("Processing a.jpg"));
+    EXPECT_EQ(dialog->StatusLine()->text(), QStringLiteral("Processing a.jpg"));
+    dialog->SetStatusText(QStringLiteral("Processing b.jpg"));
+    dialog->SetStatusText(QStringLiteral("Processing c.jpg"));
+    QTest::qWait(int(CDlgWaitModal::StatusInterval.count()) + 20);
+    dialog->SetProgress(1);
+    EXPECT_EQ(dialog->StatusLine()->text(), QStringLiteral("Processing c.jpg"));
+}

@@ -1,0 +1,235 @@
+// A multi-image save of the IPTC sheet over 10,000 small JPEGs in update-only-modified
+// mode against the plain loop that reads each file's record, sets the edited dataset,
+// writes it and refreshes the file's database record in one transaction; and the merge
+// rules alone over 10,000 records of 50 datasets against copying the dataset vectors.
+// Run by hand in a Release build.
+#include "editors/iptc/PSIPTC.h"
+
+#include "DlgPrompt.h"
+#include "ImgExiv2.h"
+#include "ImgFixtures.h"
+#include "SQLiteTransaction.h"
+#include "TQCatFile.h"
+#include "TQDBRec_3.h"
+#include "TQFolder.h"
+#include "TQProfile.h"
+#include "TQResultCodes.h"
+#include "TQThumb.h"
+#include "TQURI.h"
+#include "TQWinEngine.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+using tqeditors::CPSIPTC;
+
+constexpr int kFiles = 10000;
+constexpr uint32_t kCaption = 120;
+
+std::unique_ptr<QApplication>& OwnApplication() {
+    static std::unique_ptr<QApplication> app;
+    return app;
+}
+
+// The widgets need a QApplication; another bench of this program may have made one.
+bool Widgets() {
+    if (!QCoreApplication::instance()) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "tqiptc4_bench";
+        static char* argv[] = {name, nullptr};
+        OwnApplication() = std::make_unique<QApplication>(argc, argv);
+    }
+    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
+// The sheet makes the GUI library's icon and pixmap caches, which the process destroys
+// before statics made earlier: the application goes first, while they still exist.
+void EndApplicationFirstAtExit() {
+    static const int registered = std::atexit([] { OwnApplication().reset(); });
+    (void)registered;
+}
+
+CTQProperty Text(const QString& text) {
+    CTQProperty value;
+    value.SetString(text);
+    return value;
+}
+
+// 10,000 catalogued 64 x 48 JPEGs with a caption, a headline and two keywords, a record
+// over the shipped descriptors and a profile of the bench's own in multi-image mode.
+struct SSaveCatalog {
+    SSaveCatalog() {
+        CTQProfile::SetFile(dir.filePath(QStringLiteral("Tavora4.conf")));
+        CTQProfile::WriteInt(QStringLiteral("Settings\\IPTCEdit"), QStringLiteral("AllMode"), 1);
+        CDlgPrompt::SetRunner([](CDlgPrompt&) { return 1; });
+        if (record.Initialize(QStringLiteral(TQIPTC_TAGS_FOLDER), dir.path()) != CIPTC::eOK)
+            return;
+        Exiv2::IptcData iptc;
+        for (const auto& [key, text] : {std::pair{"Iptc.Application2.Caption", "Caption"},
+                                        {"Iptc.Application2.Headline", "Headline"},
+                                        {"Iptc.Application2.Keywords", "one"},
+                                        {"Iptc.Application2.Keywords", "two"}}) {
+            Exiv2::StringValue value(text);
+            iptc.add(Exiv2::IptcKey(key), &value);
+        }
+        const CImgExiv2::ImagePtr image = CImgExiv2::Open(fixtures::MakeJpeg(fixtures::Pattern(64, 48)));
+        image->setIptcData(iptc);
+        image->writeMetadata();
+        const QByteArray jpeg = CImgExiv2::Bytes(*image);
+        CTQEngine::STQCreateInfo info;
+        info.Path = dir.filePath(QStringLiteral("bench.tqd4"));
+        if (engine.Create(info, {}, QString()) != TQErr::Ok)
+            return;
+        CTQFolder folder(CTQURI(dir.path(), true), 0, 0);
+        engine.FileSys().GetFolderMediaInfo(folder.URI(), folder.MediaID(), folder.MediaSerial());
+        CTQEngine& core = engine;
+        core.AddFolder(folder);
+        CSQLiteTransaction transaction(engine.DB(), true);
+        transaction.BeginTrans();
+        for (int i = 0; i < kFiles; ++i) {
+            const QString name = QStringLiteral("f%1.jpg").arg(i);
+            paths.push_back(dir.filePath(name));
+            QFile file(paths.back());
+            file.open(QIODevice::WriteOnly);
+            file.write(jpeg);
+            file.close();
+            CTQCatFile catalogued(0, name, folder.Oid());
+            CTQThumb thumb;
+            const unsigned char pixels[] = {1, 2, 3, 4};
+            thumb.Create(160, 120, 1, sizeof pixels, pixels);
+            STQDBRec_3 shape{};
+            core.AddFile(catalogued, thumb, shape);
+            oids.push_back(catalogued.Oid());
+        }
+    }
+    ~SSaveCatalog() {
+        engine.Close();
+        CTQProfile::SetFile(QString());
+    }
+
+    QTemporaryDir dir;
+    CIPTC record;
+    CTQWinEngine engine;
+    std::vector<QString> paths;
+    std::vector<uint32_t> oids;
+};
+
+SSaveCatalog& Catalog() {
+    static SSaveCatalog catalog;
+    return catalog;
+}
+
+void BM_SheetMultiImageSave(benchmark::State& state) {
+    if (!Widgets() || Catalog().oids.size() != size_t(kFiles))
+        return state.SkipWithError("no catalogue");
+    SSaveCatalog& c = Catalog();
+    int pass = 0;
+    for (auto _ : state) {
+        CPSIPTC sheet(&c.record, &c.engine, c.oids, c.oids.front(), CPSIPTC::CaptionId, nullptr);
+        double seconds = 0;
+        const QString caption = QStringLiteral("Edited %1").arg(pass++);
+        QTimer::singleShot(0, &sheet, [&] {
+            sheet.SetWriteMode(CPSIPTC::WriteModified);
+            sheet.SetFieldText(kCaption, caption);
+            sheet.SetModified(true);
+            const auto start = std::chrono::steady_clock::now();
+            benchmark::DoNotOptimize(sheet.SaveFiles());
+            seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            sheet.reject();
+        });
+        sheet.DoModal();
+        state.SetIterationTime(seconds);
+    }
+    EndApplicationFirstAtExit();
+    state.SetItemsProcessed(int64_t(state.iterations()) * kFiles);
+}
+BENCHMARK(BM_SheetMultiImageSave)->Iterations(1)->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_PlainReadSetWriteRefresh(benchmark::State& state) {
+    if (Catalog().oids.size() != size_t(kFiles))
+        return state.SkipWithError("no catalogue");
+    SSaveCatalog& c = Catalog();
+    int pass = 0;
+    for (auto _ : state) {
+        const QList<CTQProperty> caption = {Text(QStringLiteral("Plain %1").arg(pass++))};
+        CSQLiteTransaction transaction(c.engine.DB(), true);
+        transaction.BeginTrans();
+        for (int i = 0; i < kFiles; ++i) {
+            CIPTC::SIPTCFormatInfo info;
+            c.record.ReadIPTCBlob(c.paths[size_t(i)], info);
+            c.record.SetField(kCaption, caption);
+            c.record.WriteIPTCBlob(c.paths[size_t(i)], info);
+            c.engine.RefreshFile(c.oids[size_t(i)], true, true, true);
+        }
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kFiles);
+}
+BENCHMARK(BM_PlainReadSetWriteRefresh)->Iterations(1)->Repetitions(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// 10,000 work records of 50 datasets with one to three values; the editor's data and the
+// data as loaded differ in every fifth dataset, keywords included.
+struct SMergeData {
+    SMergeData() {
+        for (uint32_t d = 0; d < 50; ++d) {
+            CIPTC::SIPTCItem item{d * 5 + 5, {}};
+            for (uint32_t v = 0; v <= d % 3; ++v)
+                item.values.append(Text(QStringLiteral("value %1 %2").arg(d).arg(v)));
+            loaded.push_back(item);
+            if (d % 5 == 0)
+                item.values.append(Text(QStringLiteral("edited")));
+            editor.push_back(item);
+        }
+        for (int r = 0; r < kFiles; ++r) {
+            std::vector<CIPTC::SIPTCItem> own = loaded;
+            own[size_t(r % 50)].values = {Text(QStringLiteral("own %1").arg(r))};
+            work.push_back(std::move(own));
+        }
+    }
+    std::vector<CIPTC::SIPTCItem> editor, loaded;
+    std::vector<std::vector<CIPTC::SIPTCItem>> work;
+};
+
+SMergeData& Merge() {
+    static SMergeData data;
+    return data;
+}
+
+void BM_MergeRules(benchmark::State& state) {
+    SMergeData& m = Merge();
+    CIPTC target;
+    CPSIPTC::SMergeOptions options;
+    options.writeMode = int(state.range(0));
+    options.combineMode = CPSIPTC::CombineAdd;
+    for (auto _ : state)
+        for (const auto& own : m.work) {
+            target.Fields() = own;
+            CPSIPTC::MergeDatasets(m.editor, m.loaded, target, options);
+            benchmark::DoNotOptimize(target.Fields().data());
+        }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kFiles);
+}
+BENCHMARK(BM_MergeRules)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+void BM_CopyDatasetVectors(benchmark::State& state) {
+    SMergeData& m = Merge();
+    CIPTC target;
+    for (auto _ : state)
+        for (const auto& own : m.work) {
+            target.Fields() = own;
+            target.Fields() = m.editor;
+            benchmark::DoNotOptimize(target.Fields().data());
+        }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kFiles);
+}
+BENCHMARK(BM_CopyDatasetVectors)->Unit(benchmark::kMillisecond);
+
+} // namespace

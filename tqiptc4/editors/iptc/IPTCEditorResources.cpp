@@ -1,0 +1,129 @@
+// The IPTC editor's strings, toolbar and toolbar pictures, in the library's tables.
+#include "IPTCEditorResources.h"
+#include "KSBlob.h"
+#include "TQStringTable.h"
+#include "TQToolBarResource.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
+#include <QPolygon>
+
+namespace {
+
+const TQStringTable::Registrar g_strings(QStringLiteral("tqiptc4"), {
+    {103, u"Tavora IPTC Editor"},
+    {107, u"Tavora IPTC Editor - [%s]   %d of %d"},
+    {108, u"Tavora IPTC Editor - [%s]   %d of %d  [Read Only]"},
+    {109, u"Close"},
+    {110, u" - modified"},
+    {111, u"You have modified the contents of the IPTC record!\n\nDo you want to save these changes?"},
+    {129, u"Description"},
+    {130, u"Image Information"},
+    {131, u"Other Fields and Options"},
+    {206, u"Error while writing the IPTC information to the file\n%s\n\nDo you want to continue with the remaining files?"},
+    {210, u"Error while writing the IPTC information to the file\n%s"},
+    {300, u"Processing %s"},
+    {5001, u"Single Image Mode and Multi-Image Mode\n\nIf you enable this option, the IPTC editor will update all selected files with the information contained in the IPTC editor dialog boxes.\n\nIf you uncheck this option, only the current file (template file) will be modified.\n\nIf you want to add/update IPTC information in multiple images at once, select the image you want to use as the template for the other images, modify the information in the IPTC editor, and then click on the Save-Button in the toolbar (<Ctrl>+<S>).\n\nTo update only the currently visible image, uncheck the option.\n\nYou can combine both methods by first adding standard information into multiple images using the multi-image mode, and then switching back to single image mode to edit individual images.\n\nNote: You can control how information is written back to your images and how new information is merged with existing content on the tab \"Other Fields and Options\" in the IPTC Editor.\n"},
+    {5007, u"Saving IPTC information\n\nYou have enabled the multi-image mode (see the leftmost button in the IPTC Editor toolbar).\nThe modifications you made will be written to all selected files.\n\nTo control how Tavora merges the IPTC information visible in the editor with the information already contained in your images , switch to the 3. tab ('Other Fields and Options') of the IPTC Editor.\n\nYou can switch between multi-image and single-image mode at any time by clicking the corresponding button in the IPTC Editor toolbar."},
+    {5008, u"You have choosen (on the 'Other Fields and Options' tab) to save only modified fields.\n\nTavora determines which fields have been modified by comparing the original IPTC content of the 'template' file (the image currently visible in the editor) with the current contents of the editor. Only fields which are different will be written back to the file.\n\nThis allows you to target only certain fields when you are working in the multi-image mode. For example, if you only change the caption in the editor, only the caption will be written back to all selected images.\n\nIf you want to promote the current contents of the editor to all selected images, choose the 'Replace existing IPTC fields' mode instead.\n\nYou have also full control about how Tavora replaces or merges existing keywords and categories when you are working in the multi-image mode. See the tab 'Other Fields and Options' for more information."},
+    {32793, u"\nToggle between multi-image and single image mode (Ctrl+1)"},
+    {32794, u"\nFirst Image (Ctrl+Cursor Up)"},
+    {32795, u"\nPrevious Image (Ctrl+Cursor Left)"},
+    {32796, u"\nNext Image (Ctrl+Cursor Right)"},
+    {32797, u"\nLast Image (Ctrl+Cursor Down)"},
+    {32805, u"\nCopy All (Ctrl+K)"},
+    {32806, u"\nPaste All (Ctrl+L)"},
+    {57643, u"\nReload original IPTC data to undo changes"},
+    {32791, u"\nSave current or all (Ctrl+S)"},
+    {32798, u"\nConvert text from Mac to Windows"},
+    {32799, u"\nConvert text from Windows to Mac"},
+    {32808, u"\nReplace existing IPTC information"},
+    {32809, u"\nUpdate only modified fields"},
+    {32810, u"\nKeep existing information in non-empty fields"},
+});
+
+constexpr int PictureWidth = 16;
+constexpr int PictureHeight = 15;
+
+// Multi-image | first, previous, next, last | copy, paste | undo, save | the two text
+// conversions | the three write modes.
+const CTQToolBarResource::Registrar g_toolBar(
+    QStringLiteral("tqiptc4"), 20009, CSize{PictureWidth, PictureHeight},
+    {32793, 32794, 32795, 32796, 32797, 0, 32805, 32806, 0, 57643, 32791, 0, 32798, 32799, 0,
+     32808, 32809, 32810});
+
+// The pictures, one per button on the transparent colour: a stack of pages for the
+// multi-image mode, arrows to step through the files, sheets for the clipboard and the
+// record, letters for the text conversions and bars for the write modes.
+void DrawPicture(QPainter& painter, int index) {
+    const int x = index * PictureWidth;
+    const QColor ink(0x20, 0x30, 0x60);
+    painter.setPen(ink);
+    painter.setBrush(ink);
+    const auto arrow = [&](bool right, bool bar) {
+        const int tip = right ? x + 12 : x + 3;
+        const int base = right ? x + 5 : x + 10;
+        painter.drawPolygon(QPolygon({QPoint(base, 3), QPoint(tip, 7), QPoint(base, 11)}));
+        if (bar)
+            painter.drawLine(right ? x + 13 : x + 2, 3, right ? x + 13 : x + 2, 11);
+    };
+    switch (index) {
+    case 0:
+        for (int i = 0; i < 3; ++i)
+            painter.fillRect(x + 2 + 2 * i, 2 + 2 * i, 9, 8, i == 2 ? Qt::white : QColor(0x90, 0xA0, 0xC0));
+        break;
+    case 1: arrow(false, true); break;
+    case 2: arrow(false, false); break;
+    case 3: arrow(true, false); break;
+    case 4: arrow(true, true); break;
+    case 5:
+    case 6:
+        painter.fillRect(x + 3, 1, 10, 13, Qt::white);
+        painter.drawRect(x + 3, 1, 9, 12);
+        painter.drawLine(x + 5, 5, x + 10, index == 5 ? 5 : 9);
+        break;
+    case 7: painter.drawArc(x + 3, 3, 10, 9, 30 * 16, 270 * 16); break;
+    case 8: painter.fillRect(x + 2, 2, 12, 11, ink); painter.fillRect(x + 5, 2, 6, 4, Qt::white); break;
+    case 9:
+    case 10: painter.drawText(QRect(x, 0, PictureWidth, PictureHeight), Qt::AlignCenter, index == 9 ? u"M"_qs : u"W"_qs); break;
+    default:
+        for (int line = 0; line <= index - 11; ++line)
+            painter.fillRect(x + 3, 3 + 4 * line, 10, 2, ink);
+        break;
+    }
+}
+
+QByteArray DrawStrip() {
+    constexpr int buttons = 14;
+    QImage strip(PictureWidth * buttons, PictureHeight, QImage::Format_RGB32);
+    strip.fill(qRgb(192, 192, 192));
+    QPainter painter(&strip);
+    for (int i = 0; i < buttons; ++i)
+        DrawPicture(painter, i);
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    strip.save(&buffer, "PNG");
+    return bytes;
+}
+
+} // namespace
+
+namespace tqeditors {
+
+// The strip is drawn when the first sheet makes its toolbar (painting needs the
+// application object) and kept for the process, as resources are.
+void RegisterIPTCToolBarPictures() {
+    static const QByteArray strip = DrawStrip();
+    static const bool registered = [] {
+        KSBlob::RegisterResource(QStringLiteral("tqiptc4"), QStringLiteral("2"), 20009,
+                                 reinterpret_cast<const unsigned char*>(strip.constData()),
+                                 uint32_t(strip.size()));
+        return true;
+    }();
+    (void)registered;
+}
+
+} // namespace tqeditors
