@@ -1,9 +1,12 @@
 #include "ThumbControlExFixture.h"
 
+#include "ImgFixtures.h"
 #include "TQException.h"
+#include "TQFolder.h"
 #include "TQMessageBox.h"
 #include "shell/FileInfoText.h"
 
+#include <QDir>
 #include <stdexcept>
 
 namespace {
@@ -175,4 +178,42 @@ TEST_F(ThumbControlExTest, MarkedMatchesShowTheirBadgesOnExactlyTheirCells) {
     EXPECT_NE(image.copy(badge), image.copy(badge.translated(offset, 0)));
     m_control.ResetContent();
     EXPECT_FALSE(m_control.IsMatchMode());
+}
+
+// After a scan the user sees the folder's files, and one the engine then removes leaves the
+// view without a reload.
+TEST_F(ThumbControlExTest, AScannedFolderShowsItsFilesAndLosesOneTheEngineRemoves) {
+    const TempFolder photos;
+    const QString folder = photos.Folder();
+    const QRgb colours[] = {0xFFE03030, 0xFF30E030, 0xFF3030E0};
+    for (int i = 0; i < 3; ++i)
+        WriteFile(folder + u"/shot"_qs + QString::number(i) + u".jpg"_qs,
+                  fixtures::MakeJpeg(Solid(120, 90, colours[i])));
+    CTQFolder scanned;
+    ASSERT_EQ(m_engine.AddFolder(CTQURI(folder, true), scanned), TQErr::Ok);
+    ASSERT_EQ(m_engine.ScanFolder(folder, {u"*.jpg"_qs}, {}, 0, nullptr, 9), TQErr::Ok);
+    std::vector<uint32_t> files;
+    ASSERT_EQ(m_engine.GetFolderFiles(scanned.Oid(), files, false), TQErr::Ok);
+    ASSERT_EQ(files.size(), 3u);
+    ASSERT_EQ(m_control.SetFiles(Entries(files), TIF_THUMB | TIF_NAME, 1.0), TQErr::Ok);
+    m_frame.show();
+    auto shows = [this](int index, QRgb colour) {
+        const QImage image = Grab();
+        const QRect cell = m_control.GetItemRect(index).ToQRect() & image.rect();
+        int pixels = 0;
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            for (int x = cell.left(); x <= cell.right(); ++x)
+                pixels += Near(image.pixel(x, y), colour, 40);
+        return pixels > 1000;
+    };
+    std::vector<QRgb> order;
+    for (int i = 0; i < 3; ++i) {
+        const QString name = NameOf(i);
+        order.push_back(colours[name.mid(4, 1).toInt()]);
+        EXPECT_TRUE(shows(i, order.back())) << name.toStdString();
+    }
+    ASSERT_EQ(m_engine.RemoveFile(files[0]), TQErr::Ok);
+    EXPECT_EQ(m_control.GetItemCount(), 2);
+    EXPECT_TRUE(shows(0, order[1]));
+    EXPECT_TRUE(shows(1, order[2]));
 }
