@@ -132,13 +132,15 @@ bool CThumbControlEx::EndRename(bool cancel) {
         Discard(editor);
         if (text.isEmpty())
             return true;
-        const CTIIcon* icon = GetIcon(index);
-        const QString oldName = icon->GetCatFile().Properties().Name;
-        const QString name = CheckedName(text, oldName);
+        const uint32_t file = GetIcon(index)->GetFile();
+        CTQCatFile record;
+        if (const uint32_t code = m_engine->GetFile(file, record); code != TQErr::Ok)
+            TIIconLogError(code, __LINE__);
+        const QString name = CheckedName(text, record.Properties().Name);
         CThumbRenameHost* host = CThumbRenameHost::Find(this);
         if (name.isEmpty())
             Beep();
-        if (name.isEmpty() || !host || !host->RenameFile(icon->GetFile(), name))
+        if (name.isEmpty() || !host || !host->RenameFile(file, name))
             BeginRename(index, 1);
         return true;
     } catch (const std::exception& e) {
