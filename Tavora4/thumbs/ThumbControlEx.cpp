@@ -79,14 +79,19 @@ bool CThumbControlEx::HasKeyboardFocus() const {
     return hasFocus();
 }
 
-// Only the rows on screen can show the item, so the search stays within them.
-bool CThumbControlEx::IsItemShown(const CThumbItem* item) const {
+std::pair<int, int> CThumbControlEx::ShownRange() const {
     const int columns = GetColumnCount();
     const int64_t first = int64_t(GetTopRow()) * columns;
     const int64_t end = std::min<int64_t>(first + int64_t(GetVisibleRowCount() + 1) * columns,
                                           CThumbControlWnd::GetItemCount());
-    for (int64_t i = first; i < end; ++i) {
-        if (CThumbControlWnd::GetItem(int(i)) == item)
+    return {int(std::min(first, end)), int(end)};
+}
+
+// Only the rows on screen can show the item, so the search stays within them.
+bool CThumbControlEx::IsItemShown(const CThumbItem* item) const {
+    const auto [first, end] = ShownRange();
+    for (int i = first; i < end; ++i) {
+        if (CThumbControlWnd::GetItem(i) == item)
             return true;
     }
     return false;

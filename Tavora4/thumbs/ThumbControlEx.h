@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class CCmdUI;
@@ -167,6 +168,9 @@ private:
     void FlushQuietly() const;
     void FlushBefore(QEvent::Type type);
     void RebuildIndex();
+    bool CellsKeepTheirSize() const;
+    // The items of the rows on screen and the partly shown one below them: [first, end).
+    std::pair<int, int> ShownRange() const;
     void OnFileChanged(uint32_t file, bool dropThumb);
     void OnFileRenamed(uint32_t file);
     void OnCategoriesAddedOrRemoved();

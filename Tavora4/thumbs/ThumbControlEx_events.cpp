@@ -193,6 +193,9 @@ bool CThumbControlEx::InsertItem(int index, std::unique_ptr<CThumbItem> item) {
     const bool last = index == CThumbControlWnd::GetItemCount();
     if (!icon || !CThumbControlWnd::InsertItem(index, std::move(item)))
         return false;
+    // A cell of another size has every cell measured again.
+    if (icon->GetWidth() != GetItemSize().cx || icon->GetHeight() != GetItemSize().cy)
+        CThumbControlWnd::RecalcLayout(false);
     if (last)
         m_index.Append(icon->GetFile());
     else
@@ -211,7 +214,28 @@ bool CThumbControlEx::DeleteItem(int index) {
 
 void CThumbControlEx::RecalcLayout(bool keepSizes) {
     Flush();
-    CThumbControlWnd::RecalcLayout(keepSizes);
+    CThumbControlWnd::RecalcLayout(keepSizes || CellsKeepTheirSize());
+}
+
+// The cells of a list share one layout and grow only while they are drawn, so a grid whose
+// shown cells all have the cell size has it everywhere; measuring a million cells again
+// would change nothing.
+bool CThumbControlEx::CellsKeepTheirSize() const {
+    const int count = CThumbControlWnd::GetItemCount();
+    if (count == 0)
+        return false;
+    const CSize cell = GetItemSize();
+    const auto [first, end] = ShownRange();
+    auto sized = [&cell](const CThumbItem* item) {
+        return item->GetWidth() == cell.cx && item->GetHeight() == cell.cy;
+    };
+    if (!sized(CThumbControlWnd::GetItem(0)))
+        return false;
+    for (int i = first; i < end; ++i) {
+        if (!sized(CThumbControlWnd::GetItem(i)))
+            return false;
+    }
+    return true;
 }
 
 void CThumbControlEx::ClearItemStates() {

@@ -65,6 +65,8 @@ uint32_t CThumbControlEx::SetFiles(const std::vector<SThumbFileEntry>& files, ui
 void CThumbControlEx::FillItems(const std::vector<SThumbFileEntry>& files, uint32_t flags) {
     const int32_t folderLines = LoadThumbLODSettings().PathLines;
     const STIIconLayout layout = CTIIcon::MeasureLayout(*this, flags, folderLines);
+    // Every cell of the list starts with the layout's size.
+    SetCellSize(layout.Size);
     CMainFrame* frame = CMainFrame::Get();
     int32_t done = 0;
     for (const SThumbFileEntry& entry : files) {

@@ -170,6 +170,11 @@ protected:
     void UpdateNow();
     // While set, the repaints at once become later ones, so that a pass of changes paints once.
     void DeferPaints(bool defer) { m_deferPaints = defer; }
+    // The cells take the size every item has already; no item is touched.
+    void SetCellSize(const CSize& size) {
+        m_cellWidth = size.cx;
+        m_cellHeight = size.cy;
+    }
 
     bool event(QEvent* event) override;
     bool viewportEvent(QEvent* event) override;

@@ -22,8 +22,12 @@ void CThumbFileIndex::Reserve(size_t count) {
 void CThumbFileIndex::Append(uint32_t file) {
     const int32_t slot = int32_t(m_files.size());
     const int32_t position = slot + 1;
-    // The new node covers its own slot and the lowbit - 1 slots before it.
-    const int32_t covered = Prefix(position - 1) - Prefix(position - (position & -position));
+    // The new node covers its own slot and the lowbit - 1 slots before it, all there while
+    // nothing was removed.
+    const int32_t low = position & -position;
+    const int32_t covered = size_t(m_present) == m_files.size()
+                                ? low - 1
+                                : Prefix(position - 1) - Prefix(position - low);
     m_tree.push_back(covered + 1);
     m_files.push_back(file);
     m_state.push_back(Live);
