@@ -1,6 +1,7 @@
 // The database thumbnail control over the million-file benchmark catalog, each against a
 // baseline of the same run: loading 100,000 and 1,000,000 files with the program's main frame
-// showing the progress, beside filling a bare QListView over a list model of the same OIDs;
+// showing the progress, up to the first paint (which decodes the shown thumbnails) and the
+// load alone, beside filling a bare QListView over a list model of the same OIDs;
 // 10,000 removals and 10,000 moves into the shown million, in one batch and one by one,
 // beside one erase pass over a plain vector; 10,000 change notifications; a category added
 // with colour coding on; marking the matches of a million-file result; the heap per item.
@@ -15,6 +16,7 @@
 #include <QAbstractListModel>
 #include <QListView>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <malloc.h>
 #include <unordered_set>
 #include <vector>
@@ -68,9 +70,14 @@ struct SControl {
         control.ResetContent();
         CTQGUIMessages::SetTQMainWindow(nullptr);
     }
-    void Load(int count) {
-        control.SetFiles(Entries(count), TIF_THUMB | TIF_NAME, 1.0);
+    // The load and its first paint; the load alone in milliseconds.
+    double Load(int count) {
+        const std::vector<SThumbFileEntry> entries = Entries(count);
+        const auto start = std::chrono::steady_clock::now();
+        control.SetFiles(entries, TIF_THUMB | TIF_NAME, 1.0);
+        const auto loaded = std::chrono::steady_clock::now();
         QApplication::processEvents();
+        return std::chrono::duration<double, std::milli>(loaded - start).count();
     }
 };
 
@@ -104,17 +111,19 @@ private:
 void BM_ControlSetFiles(benchmark::State& state) {
     SControl& shown = Shown();
     const int count = int(state.range(0));
+    double loads = 0;
     for (auto _ : state) {
         state.PauseTiming();
         shown.control.ResetContent();
         QApplication::processEvents();
         const size_t before = HeapInUse();
         state.ResumeTiming();
-        shown.Load(count);
+        loads += shown.Load(count);
         state.PauseTiming();
         state.counters["bytes_per_item"] = double(HeapInUse() - before) / count;
         state.ResumeTiming();
     }
+    state.counters["load_ms"] = loads / double(state.iterations());
 }
 BENCHMARK(BM_ControlSetFiles)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
