@@ -17,4 +17,10 @@ struct SThumbEngineEvent {
     static SThumbEngineEvent From(const STQEngineNotification& record) {
         return {record.Code, record.Value1, record.Value2, reinterpret_cast<uintptr_t>(record.Data)};
     }
+    // The same from the document's hint object, which carries them as Class, Code, Id and
+    // Param.
+    template <class Hint>
+    static SThumbEngineEvent FromHint(const Hint& hint) {
+        return {uint32_t(hint.Class), uint32_t(hint.Code), hint.Id, hint.Param};
+    }
 };
