@@ -26,6 +26,7 @@ void RegisterTavora4Strings() {
              u"moving some files. Then press OK to continue.\n"},
         {13, u"Wrong password given!\nPlease check your typing and remember that passwords are "
              u"case-sensitive."},
+        {30, u"Loading record set from database..."},
         {33, u"Results for '%s' [%ld]"},
         {34, u"Results for Interactive Selection [%ld]"},
         {36, u"Application is initializing..."},

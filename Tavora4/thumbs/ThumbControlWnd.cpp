@@ -73,7 +73,11 @@ void CThumbControlWnd::Invalidate() {
 }
 
 void CThumbControlWnd::UpdateNow() {
-    if (m_redraw)
+    if (!m_redraw)
+        return;
+    if (m_deferPaints)
+        viewport()->update();
+    else
         viewport()->repaint();
 }
 

@@ -168,6 +168,13 @@ protected:
     // Repaints later, or at once; nothing while the redraw switch is off.
     void Invalidate();
     void UpdateNow();
+    // While set, the repaints at once become later ones, so that a pass of changes paints once.
+    void DeferPaints(bool defer) { m_deferPaints = defer; }
+    // The cells take the size every item has already; no item is touched.
+    void SetCellSize(const CSize& size) {
+        m_cellWidth = size.cx;
+        m_cellHeight = size.cy;
+    }
 
     bool event(QEvent* event) override;
     bool viewportEvent(QEvent* event) override;
@@ -225,6 +232,7 @@ private:
     int32_t m_focusIndex = -1;
     CPoint m_lastPress;
     bool m_redraw = true;
+    bool m_deferPaints = false;
     std::unique_ptr<CTQToolTip> m_tip;
     TQDatabaseDocument* m_document = nullptr;
     // The scroll bar as the grid set it: range 0..m_scrollMax with the page, and the

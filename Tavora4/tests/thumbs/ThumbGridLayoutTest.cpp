@@ -1,3 +1,4 @@
+#include "PaintCounter.h"
 #include "ThumbGridFixture.h"
 
 #include <QPaintEvent>
@@ -5,19 +6,6 @@
 #include <climits>
 
 namespace {
-
-// Counts the paints of a widget.
-class CPaintCounter : public QObject {
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
 
 struct SNumbersCase {
     int width;

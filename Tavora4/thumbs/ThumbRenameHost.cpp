@@ -1,0 +1,7 @@
+#include "thumbs/ThumbRenameHost.h"
+
+#include "thumbs/ThumbAncestor.h"
+
+CThumbRenameHost* CThumbRenameHost::Find(const QWidget* widget) {
+    return FindThumbAncestor<CThumbRenameHost>(widget);
+}
