@@ -53,5 +53,6 @@ void DDX_Radio(CDataExchange& dx, QButtonGroup& group, int& value);
 void DDX_Text(CDataExchange& dx, uint32_t id, QString& value);
 void DDX_Text(CDataExchange& dx, QWidget& edit, QString& value);
 void DDX_Text(CDataExchange& dx, uint32_t id, int32_t& value);
+void DDX_Text(CDataExchange& dx, QWidget& edit, int32_t& value);
 // A combo box's selected index, -1 for none.
 void DDX_CBIndex(CDataExchange& dx, uint32_t id, int& value);

@@ -99,9 +99,9 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange& dx) override {
-        DDX_Text(dx, LowerId, m_record.Lower);
-        DDX_Text(dx, UpperId, m_record.Upper);
-        DDX_Text(dx, TextId, m_record.Text);
+        DDX_Text(dx, Edit(LowerId), m_record.Lower);
+        DDX_Text(dx, Edit(UpperId), m_record.Upper);
+        DDX_Text(dx, Edit(TextId), m_record.Text);
         if (dx.m_bSaveAndValidate && m_record.Lower > m_record.Upper)
             FailValidation(dx, LowerId, RefusalText, true);
     }

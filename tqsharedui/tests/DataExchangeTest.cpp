@@ -135,3 +135,20 @@ TEST(DataExchangeTest, ControlsHeldByTheDialogExchangeWithoutTheirIdsAndKeepAnEq
     EXPECT_EQ(text, QStringLiteral("typed"));
     EXPECT_EQ(checked, 0);
 }
+
+TEST(DataExchangeTest, ANumberEditHeldByTheDialogKeepsAnEqualTextAndRefusesOneThatDoesNotParse) {
+    ExchangePage page;
+    int32_t value = 42;
+    const auto exchange = [&](CDataExchange& dx) { DDX_Text(dx, page.number, value); };
+    ASSERT_TRUE(CDataExchange::Run(&page, false, exchange));
+    EXPECT_EQ(page.number.text(), QStringLiteral("42"));
+    page.number.setCursorPosition(1);
+    ASSERT_TRUE(CDataExchange::Run(&page, false, exchange));
+    EXPECT_EQ(page.number.cursorPosition(), 1);
+    page.number.setText(QStringLiteral(" 17 "));
+    ASSERT_TRUE(CDataExchange::Run(&page, true, exchange));
+    EXPECT_EQ(value, 17);
+    page.number.setText(QStringLiteral("x17"));
+    EXPECT_FALSE(CDataExchange::Run(&page, true, exchange));
+    EXPECT_EQ(value, 17);
+}

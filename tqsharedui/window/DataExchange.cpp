@@ -145,15 +145,19 @@ void DDX_Text(CDataExchange& dx, QWidget& edit, QString& value) {
 }
 
 void DDX_Text(CDataExchange& dx, uint32_t id, int32_t& value) {
-    QWidget* edit = dx.PrepareEditCtrl(id);
-    if (!edit)
-        return;
+    if (QWidget* edit = dx.PrepareEditCtrl(id))
+        DDX_Text(dx, *edit, value);
+}
+
+void DDX_Text(CDataExchange& dx, QWidget& edit, int32_t& value) {
+    dx.PrepareEditCtrl(&edit);
     if (!dx.m_bSaveAndValidate) {
-        SetEditText(edit, QString::number(value));
+        if (const QString text = QString::number(value); EditText(&edit) != text)
+            SetEditText(&edit, text);
         return;
     }
     bool ok = false;
-    const int32_t number = EditText(edit).trimmed().toInt(&ok);
+    const int32_t number = EditText(&edit).trimmed().toInt(&ok);
     if (!ok)
         dx.Fail();
     value = number;
