@@ -35,7 +35,10 @@ public:
     void Stop();
 
     // The decode memory the workers may hold at once, beside what the rest of a scan holds.
-    static constexpr uint64_t DecodeBudgetBytes = uint64_t(256) << 20;
+    // Measured over mixed folders on 16 workers: 256 MiB held the scan at about 430 files/s
+    // with a peak of 330 MB, 512 MiB gives about 550 files/s at 450 MB, and more gives no
+    // more speed.
+    static constexpr uint64_t DecodeBudgetBytes = uint64_t(512) << 20;
 
 private:
     void Work(CTQImgEngine* engine);
