@@ -60,11 +60,15 @@ void CBitmapControl::LoadThumbnail(uint32_t file) {
         return;
     m_path = uri.WindowsPath();
     CTQThumb thumb;
-    if (m_engine->GetThumb(file, thumb) != TQErr::Ok)
+    if (GetThumb(file, thumb) != TQErr::Ok)
         return;
     if (m_engine->ExtractThumb(thumb, m_image, kGamma, CTQWinEngine::SScaleInfo(), nullptr, true) !=
         TQErr::Ok)
         m_image.reset();
+}
+
+uint32_t CBitmapControl::GetThumb(uint32_t file, CTQThumb& thumb) const {
+    return m_engine->GetThumb(file, thumb);
 }
 
 void CBitmapControl::Clear() {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+class CTQThumb;
 class CTQWinEngine;
 class QPainter;
 
@@ -30,6 +31,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // The file's stored thumbnail from the engine; tests give an engine that fails here.
+    virtual uint32_t GetThumb(uint32_t file, CTQThumb& thumb) const;
 
 private:
     void LoadThumbnail(uint32_t file);

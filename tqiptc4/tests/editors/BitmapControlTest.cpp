@@ -6,6 +6,7 @@
 #include "ReadOnlyBadge.h"
 #include "TQCatFile.h"
 #include "TQDBRec_3.h"
+#include "TQException.h"
 #include "TQFolder.h"
 #include "TQImageLoader.h"
 #include "TQImgEngine.h"
@@ -17,9 +18,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <QImage>
 #include <cstring>
 #include <random>
+#include <stdexcept>
 #include <vector>
 #include <sys/stat.h>
 
@@ -143,6 +146,38 @@ TEST_F(EditorBitmapControlTest, NoPictureIsGrey) {
         EXPECT_FALSE(control.LoadImage(QStringLiteral("/somewhere/a.jpg"), c.oid)) << c.what;
         EXPECT_FALSE(control.HasImage()) << c.what;
         EXPECT_EQ(Shown(control).pixel(30, 30), qRgb(128, 128, 128)) << c.what;
+    }
+}
+
+// An engine whose thumbnail read throws, in each of the ways a call can: no picture, the
+// failure in the engine's log, grey.
+TEST_F(EditorBitmapControlTest, AThumbnailReadThatThrowsIsLoggedAndLeavesGrey) {
+    class CThrowingControl : public CBitmapControl {
+    public:
+        CThrowingControl(CTQWinEngine* engine, int kind) : CBitmapControl(engine), m_kind(kind) {}
+
+    protected:
+        uint32_t GetThumb(uint32_t, CTQThumb&) const override {
+            if (m_kind == 0)
+                TQ_THROW(10234, 0);
+            if (m_kind == 1)
+                throw std::runtime_error("thumbnail store gone");
+            throw 7;
+        }
+
+    private:
+        int m_kind;
+    };
+    const uint32_t file = Catalogue(QStringLiteral("thrown.png"), {50, 40});
+    for (int kind = 0; kind < 3; ++kind) {
+        CThrowingControl control(&m_engine, kind);
+        control.resize(60, 60);
+        const qint64 logged = QFileInfo(m_dbDir.Path(u"engine.log")).size();
+        EXPECT_FALSE(control.LoadImage(QStringLiteral("/somewhere/a.jpg"), file)) << kind;
+        EXPECT_FALSE(control.HasImage()) << kind;
+        EXPECT_EQ(Shown(control).pixel(30, 30), qRgb(128, 128, 128)) << kind;
+        m_log.Flush();
+        EXPECT_GT(QFileInfo(m_dbDir.Path(u"engine.log")).size(), logged) << kind;
     }
 }
 
