@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <optional>
 #include <utility>
+#include <vector>
 
 // The compiled-in string tables of the deliverables (id -> text). Each deliverable
 // registers its table once, usually from a static registrar in one of its sources;
@@ -18,6 +19,10 @@ public:
     static void Register(const QString& module, std::initializer_list<Entry> entries);
     static std::optional<QString> Lookup(uint32_t id);
     static std::optional<QString> Lookup(const QString& module, uint32_t id);
+    // The module and id of every entry given twice, in one registration or with another
+    // text than the module's table held (the later text replaced the earlier): a table
+    // written with a slip. Registering the same texts again repeats nothing.
+    static std::vector<std::pair<QString, uint32_t>> RepeatedIds();
 
     // Registers a table when a deliverable's library is loaded:
     //   static const TQStringTable::Registrar reg(u"tqprop4", {{15002, u"Yes"}});

@@ -2,6 +2,7 @@
 
 #include <mutex>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -9,6 +10,9 @@ namespace {
 struct Table {
     QString module;
     std::unordered_map<uint32_t, QString> texts;
+    // Ids given twice with different texts, or twice in one registration: the later
+    // text replaced the earlier.
+    std::vector<uint32_t> repeated;
 };
 
 struct Registry {
@@ -39,9 +43,25 @@ void TQStringTable::Register(const QString& module, std::initializer_list<Entry>
         if (t.module == module)
             table = &t;
     if (!table)
-        table = &r.tables.emplace_back(Table{module, {}});
-    for (const auto& [id, text] : entries)
-        table->texts[id] = QString::fromUtf16(text);
+        table = &r.tables.emplace_back(Table{module, {}, {}});
+    std::unordered_set<uint32_t> given;
+    for (const auto& [id, text] : entries) {
+        QString value = QString::fromUtf16(text);
+        const auto known = table->texts.find(id);
+        if (!given.insert(id).second || (known != table->texts.end() && known->second != value))
+            table->repeated.push_back(id);
+        table->texts[id] = std::move(value);
+    }
+}
+
+std::vector<std::pair<QString, uint32_t>> TQStringTable::RepeatedIds() {
+    auto& r = registry();
+    std::lock_guard guard(r.lock);
+    std::vector<std::pair<QString, uint32_t>> repeated;
+    for (const Table& table : r.tables)
+        for (const uint32_t id : table.repeated)
+            repeated.emplace_back(table.module, id);
+    return repeated;
 }
 
 std::optional<QString> TQStringTable::Lookup(uint32_t id) {

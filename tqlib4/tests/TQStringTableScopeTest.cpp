@@ -40,3 +40,21 @@ TEST(TQStringTableScope, TheScopesModuleWinsOnItsThreadOnly) {
 }
 
 } // namespace
+
+TEST(TQStringTableRepeats, AnIdGivenTwiceIsReportedAndTheLaterTextStands) {
+    const auto repeatsOf = [](const QString& module) {
+        std::vector<uint32_t> ids;
+        for (const auto& [name, id] : TQStringTable::RepeatedIds())
+            if (name == module)
+                ids.push_back(id);
+        return ids;
+    };
+    TQStringTable::Register(u"repeats"_qs, {{48920, u"first"}, {48921, u"once"}, {48920, u"second"}});
+    EXPECT_EQ(repeatsOf(u"repeats"_qs), std::vector<uint32_t>{48920});
+    EXPECT_EQ(TQStringTable::Lookup(u"repeats"_qs, 48920), u"second"_qs);
+    TQStringTable::Register(u"again"_qs, {{48922, u"a"}});
+    TQStringTable::Register(u"again"_qs, {{48922, u"a"}});
+    EXPECT_TRUE(repeatsOf(u"again"_qs).empty());
+    TQStringTable::Register(u"again"_qs, {{48922, u"b"}});
+    EXPECT_EQ(repeatsOf(u"again"_qs), std::vector<uint32_t>{48922});
+}
