@@ -27,6 +27,9 @@ public:
     void SetHelpTarget(QObject* target) { m_pHelpTarget = target; }
     QObject* HelpTarget() const { return m_pHelpTarget; }
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
     CPSIPTC* m_pSheet = nullptr;
     QPointer<QObject> m_pHelpTarget;

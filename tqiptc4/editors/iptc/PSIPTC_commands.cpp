@@ -2,6 +2,7 @@
 #include "PSIPTC.h"
 
 #include "DlgPrompt.h"
+#include "editors/common/EditorHelp.h"
 #include "KSWindowMessageEvent.h"
 #include "QDLLogfile.h"
 #include "TQCmdUI.h"
@@ -154,6 +155,12 @@ bool CPSIPTC::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool CPSIPTC::event(QEvent* event) {
+    // A dialog opened over the sheet hands its Help command here; the window that opened
+    // the editor shows the help.
+    if (CEditorHelp::IsHelpCommand(event)) {
+        CEditorHelp::Request(m_pOwner, CEditorHelp::TopicIPTC);
+        return true;
+    }
     if (event->type() == KSWindowMessageEvent::EventType() &&
         static_cast<KSWindowMessageEvent*>(event)->Message() == CTQGUIMessages::Command()) {
         RunCommand(uint32_t(static_cast<KSWindowMessageEvent*>(event)->WParam()));

@@ -12,6 +12,7 @@
 #include "TQIPTCEditor.h"
 #include "TQIPTCFixtures.h"
 #include "TQMessageBox.h"
+#include "editors/common/EditorHelp.h"
 #include "editors/iptc/PSIPTC.h"
 
 #include <QCoreApplication>
@@ -22,10 +23,12 @@
 
 using tqeditors::CPSIPTC;
 
-// A window that keeps every "TQIPTCEditorMsg" posted to it.
+// A window that keeps every "TQIPTCEditorMsg" posted to it and the topic of every help
+// request sent to it.
 class CRecordingOwner : public QWidget {
 public:
     std::vector<intptr_t> oids;
+    std::vector<intptr_t> helpTopics;
 
 protected:
     bool event(QEvent* event) override {
@@ -33,6 +36,8 @@ protected:
             auto* message = static_cast<KSWindowMessageEvent*>(event);
             if (message->Message() == CTQIPTCEditor::m_RegMsg && message->WParam() == 0)
                 oids.push_back(message->LParam());
+            if (message->Message() == tqeditors::CEditorHelp::Message() && message->WParam() == 1)
+                helpTopics.push_back(message->LParam());
             return true;
         }
         return QWidget::event(event);

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -258,4 +259,56 @@ TEST_F(IPTCSheetTest, WriteModeCommandRefreshesTheOptionsPage) {
         sheet.RunCommand(CPSIPTC::IdNext);
         EXPECT_EQ(extended.loads, 2);
     });
+}
+
+namespace {
+
+// A dialog opened from the editor, as the editor's own dialogs behave: its Help button and
+// a Help command handed up by a dialog opened over it both go on to its parent.
+class CNestedDialog : public QDialog {
+public:
+    explicit CNestedDialog(QWidget* parent) : QDialog(parent), help(u"&Help"_qs, this) {
+        connect(&help, &QPushButton::clicked, this, [this] { tqeditors::CEditorHelp::PassToParent(this); });
+    }
+    QPushButton help;
+
+protected:
+    bool event(QEvent* event) override {
+        if (tqeditors::CEditorHelp::IsHelpCommand(event))
+            return tqeditors::CEditorHelp::PassToParent(this);
+        return QDialog::event(event);
+    }
+};
+
+} // namespace
+
+// Help asked in a dialog opened over the sheet, over one of its pages, or two dialogs deep
+// reaches the window that opened the editor while the dialogs are still open, as the IPTC
+// topic; without an owner nothing is sent and nothing breaks.
+TEST_F(IPTCSheetTest, HelpFromNestedDialogsReachesTheOwner) {
+    const std::vector<uint32_t> files = AddImages(1);
+    CRecordingOwner owner;
+    CTestSheet sheet(&m_record, &m_engine, files, files[0], CPSIPTC::CaptionId, &owner);
+    Run(sheet, [&] {
+        CNestedDialog overSheet(&sheet);
+        CNestedDialog overPage(sheet.GetPage(1));
+        CNestedDialog deeper(&overPage);
+        for (CNestedDialog* dialog : {&overSheet, &overPage, &deeper}) {
+            QTimer::singleShot(0, dialog, [dialog] {
+                dialog->help.click();
+                dialog->reject();
+            });
+            dialog->exec();
+        }
+        EXPECT_TRUE(tqeditors::CEditorHelp::Request(&owner, tqeditors::CEditorHelp::TopicEXIF));
+    });
+    EXPECT_EQ(owner.helpTopics, (std::vector<intptr_t>{166008, 166008, 166008, 166009}));
+
+    CTestSheet orphan(&m_record, &m_engine, files, files[0], CPSIPTC::CaptionId, nullptr);
+    Run(orphan, [&] {
+        CNestedDialog overSheet(&orphan);
+        overSheet.help.click();
+        EXPECT_FALSE(tqeditors::CEditorHelp::Request(nullptr, tqeditors::CEditorHelp::TopicIPTC));
+    });
+    EXPECT_FALSE(tqeditors::CEditorHelp::PassToParent(nullptr));
 }
