@@ -142,6 +142,9 @@ public:
     void RefreshViews(bool reopen);
     // Removes the record of the file at the absolute path; 10001 also when there is none.
     uint32_t RemoveFileByPath(const QString& path);
+    // An off-line folder of a removable medium that is now mounted elsewhere: offers to
+    // move the folder's records (and those below it) to the new place.
+    void CheckMovedMedium(uint32_t folder);
 
     // The view forwarders; without the view they do nothing or give 0.
     uint32_t GetSelectedFolder();

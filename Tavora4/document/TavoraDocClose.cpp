@@ -5,6 +5,7 @@
 #include "document/TavoraDBView.h"
 #include "document/TavoraDocText.h"
 #include "document/TavoraRepoView.h"
+#include "foundation/ShellNotifyHandler.h"
 #include "shell/IdleLock.h"
 #include "shell/MainFrame.h"
 #include "shell/ResultHistory.h"
@@ -45,6 +46,9 @@ void CTavoraDoc::OnCloseDocument() {
     CTavoraApp* app = TavoraApp();
     {
         const CIdleLock lock;
+        // The receiver looks folders up in the engine: it stops before the engine closes.
+        if (m_pShellNotifyHandler)
+            m_pShellNotifyHandler->Stop();
         if (app)
             app->BroadcastDocumentAction(2);
         CloseResultWindows(true, 3);

@@ -9,6 +9,7 @@
 #include "document/TavoraDBView.h"
 #include "document/TavoraDocText.h"
 #include "document/TavoraRepoView.h"
+#include "foundation/ShellNotifyHandler.h"
 #include "shell/IdleLock.h"
 #include "shell/MainFrame.h"
 #include "shell/Settings.h"
@@ -155,6 +156,9 @@ bool CTavoraDoc::OpenSucceeded(const QString& path) {
     SetBusy(false);
     if (!m_WinEngine.IsMutable() && !(app && app->m_bOpenReadOnly))
         ShowCoachMessage(ReadOnlyCoachId);
+    CreateShellNotifyHandler();
+    if (m_pShellNotifyHandler)
+        m_pShellNotifyHandler->Start(nullptr, &m_WinEngine, 0);
     LoadDatabaseScript();
     return true;
 }

@@ -34,6 +34,7 @@ void RegisterTavora4Strings() {
         {98, u"The database %s is already in use by another instance of Tavora!"},
         // The selection run dialogs and the template and persistent selection dialogs.
         {39, u"Running Selection..."},
+        {40, u"Scanning folder for modifications..."},
         {43, u"Retrieving and preparing data..."},
         {44, u"Analyzing image data ..."},
         {53, u"Building and sorting result sets..."},
@@ -173,6 +174,11 @@ void RegisterTavora4Strings() {
         {11004, u"There was an error loading the XML schema for your new database.\n'%s'\nThe database "
                 u"creation was aborted.\n\nPlease check the Tavora log file for details and make sure "
                 u"that the property database schema is valid."},
+        {11055, u"The media %s [%s] was added from drive %s to your database.\nTavora has detected "
+                u"that this media is now in drive %s\n\nTavora can automatically relocate all "
+                u"references to the old drive in your database to point to the new drive "
+                u"(recommended).\nThis process takes only a few seconds.\n\nDo you want to update "
+                u"your database so that Tavora can find your images on the new drive?"},
         {11200, u"You cannot close this document at the moment!"},
         {12959, u"Congratulations!"},
         {12960, u"Now your database contains references to at least one folder on your disk."},

@@ -2,6 +2,10 @@
 #include "TQException.h"
 #include "TQResultCodes.h"
 
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -35,6 +39,24 @@ TEST(TQMessageBox, TheInstalledHandlerAnswersEveryBox) {
     EXPECT_EQ(shown[3].text, own.GetErrorMessage());
 
     EXPECT_TRUE(TQMessageBox::SetHandler(previous));
+}
+
+// A box shows its text as it is: a volume label or file name holding markup is not
+// formatted, and the box's button gives its answer.
+TEST(TQMessageBox, TextIsShownAsPlainText) {
+    ASSERT_NE(qobject_cast<QApplication*>(QCoreApplication::instance()), nullptr);
+    Qt::TextFormat format = Qt::AutoText;
+    QString text;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        format = box->textFormat();
+        text = box->text();
+        box->button(QMessageBox::Yes)->click();
+    });
+    EXPECT_EQ(TQMessageBox::Show(u"<b>CARD</b>"_qs, MB_YESNO | MB_ICONQUESTION), IDYES);
+    EXPECT_EQ(format, Qt::PlainText);
+    EXPECT_EQ(text, u"<b>CARD</b>"_qs);
 }
 
 } // namespace

@@ -66,6 +66,8 @@ int ShowQtBox(const QString& text, uint32_t style) {
     const std::vector<SButton> buttons = ButtonsOf(style);
     QMessageBox box(IconOf(style), QApplication::applicationDisplayName(), text,
                     QMessageBox::NoButton, QApplication::activeWindow());
+    // Message texts carry names from outside (file names, volume labels): never markup.
+    box.setTextFormat(Qt::PlainText);
     for (const SButton& button : buttons)
         box.addButton(button.button);
     const size_t defaultIndex = (style & MB_DEFMASK) >> 8;
