@@ -280,6 +280,8 @@ private:
     void ActivateFrame();
     bool OnCommand(uint32_t id);
     bool OnUpdate(uint32_t id, CCmdUI* ui);
+    // Shows the Script Manager over a list read afresh.
+    void ShowScriptManager();
 
     int32_t FireEvent(int32_t id, QObject* object = nullptr, int32_t value = 0,
                       const QString& name = QString());

@@ -3,6 +3,9 @@
 #include "TQCmdUI.h"
 #include "document/TavoraDBView.h"
 #include "document/TavoraRepoView.h"
+#include "scripting/TQBasicEngine.h"
+#include "scripting/TQScriptManager.h"
+#include "shell/MainFrame.h"
 #include "shell/ResultHistory.h"
 #include "shell/TavoraApp.h"
 
@@ -68,7 +71,7 @@ bool CTavoraDoc::OnCmdMsg(uint32_t id, int code, CCmdUI* ui) {
         return false;
     // Adding files is the views' work; the document only tells when it may be done.
     const bool handled = id == IdCloseResultWindows || id == IdRefreshViews || id == IdAddFiles ||
-                         TabOf(id) >= 0;
+                         id == IdScriptManager || TabOf(id) >= 0;
     if (ui || !handled)
         return handled;
     return OnCommand(id);
@@ -82,6 +85,8 @@ bool CTavoraDoc::OnCommand(uint32_t id) {
         CloseResultWindows(false, 3);
     } else if (id == IdRefreshViews) {
         RefreshViews(false);
+    } else if (id == IdScriptManager) {
+        ShowScriptManager();
     }
     return true;
 }
@@ -110,14 +115,20 @@ bool CTavoraDoc::OnUpdate(uint32_t id, CCmdUI* ui) {
     case IdUnassign:
         ui->Enable(Quiet() && writable);
         return true;
+    case IdScriptManager: {
+        const CMainFrame* frame = CMainFrame::Get();
+        const TQBasicEngine* engine = frame ? frame->GetBasicEngine() : nullptr;
+        ui->Enable(Quiet() && engine && engine->IsReady());
+        return true;
+    }
     case IdCloseResultWindows: {
         const auto& entries = m_pResultHistory->Entries();
         ui->Enable(Quiet() && std::any_of(entries.begin(), entries.end(),
                                           [](const auto& entry) { return entry->HasWindow(); }));
         return true;
     }
-    // Without a scan engine, the script engine and the dialogs of these commands they
-    // have nothing to work with; saving is flushing, which the document does itself.
+    // Without a scan engine and the dialogs of these commands they have nothing to work
+    // with; saving is flushing, which the document does itself.
     case IdSortPresets:
     case IdCategoryAssignment:
     case IdPendingXMP:
@@ -125,11 +136,19 @@ bool CTavoraDoc::OnUpdate(uint32_t id, CCmdUI* ui) {
     case IdFileSaveAs:
     case IdTwainSelect:
     case IdTwainScan:
-    case IdScriptManager:
     case IdShowDBW:
         ui->Enable(false);
         return true;
     default:
         return false;
     }
+}
+
+// A manager of its own, whose list is read from the scripts folder as it is now.
+void CTavoraDoc::ShowScriptManager() {
+    const std::unique_ptr<CTQScriptManager> manager = CTQScriptManager::Creator::Create();
+    if (!manager)
+        return;
+    manager->LoadScripts(false);
+    manager->ShowManagerDialog();
 }

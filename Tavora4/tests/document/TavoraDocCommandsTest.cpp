@@ -1,3 +1,4 @@
+#include "ScriptingFakes.h"
 #include "TavoraDocFixture.h"
 
 #include "TQGUIMessages.h"
@@ -6,6 +7,7 @@
 #include "shell/IdleLock.h"
 #include "shell/ResultHistory.h"
 
+#include <QScopeGuard>
 #include <QWidget>
 
 namespace {
@@ -126,6 +128,43 @@ TEST_F(TavoraDocCommandsTest, RefreshViewsTellsEveryViewAndLeavesTheIdleLockAlon
     const std::vector<intptr_t>& hints = ViewOf(document)->hints;
     EXPECT_EQ(std::count(hints.begin(), hints.end(), 12), 1);
     EXPECT_FALSE(m_app->IsIdleLocked());
+}
+
+// The Script Manager waits for a ready script engine and the end of an idle lock; each
+// run reads the list afresh and shows the dialog once.
+TEST_F(TavoraDocCommandsTest, TheScriptManagerNeedsAReadyEngine) {
+    QStringList runs;
+    class CCountingManager : public FakeScriptManager {
+    public:
+        explicit CCountingManager(QStringList& runs) : m_runs(runs) {}
+        int32_t LoadScripts(bool) override {
+            m_runs << u"load"_qs;
+            return Loaded;
+        }
+        void ShowManagerDialog() override { m_runs << u"show"_qs; }
+
+    private:
+        QStringList& m_runs;
+    };
+    CTQScriptManager::Creator::Set([&runs] { return std::make_unique<CCountingManager>(runs); });
+    const auto reset = qScopeGuard([] { CTQScriptManager::Creator::Set(nullptr); });
+    MakeDatabase(Database());
+    ASSERT_NE(Open(Database()), nullptr);
+    EXPECT_FALSE(Update(33095).first);
+    auto engine = std::make_unique<FakeEngine>();
+    FakeEngine* fake = engine.get();
+    m_frame->SetBasicEngine(std::move(engine));
+    fake->ready = false;
+    EXPECT_FALSE(Update(33095).first);
+    fake->ready = true;
+    EXPECT_TRUE(Update(33095).first);
+    {
+        const CIdleLock lock;
+        EXPECT_FALSE(Update(33095).first);
+    }
+    ASSERT_TRUE(CTQGUIMessages::PostCommand(33095));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(runs, (QStringList{u"load"_qs, u"show"_qs}));
 }
 
 } // namespace
