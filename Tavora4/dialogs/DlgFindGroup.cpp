@@ -54,6 +54,8 @@ CDlgFindGroup::~CDlgFindGroup() = default;
 void CDlgFindGroup::OnInitDialog() {
     CDialogBase::OnInitDialog();
     m_descriptions.setChecked(false);
+    // Room for long category paths without measuring each name.
+    m_list.SetHorizontalExtent(1000);
     if (m_strInitial.isEmpty())
         return;
     m_edit.setText(m_strInitial);

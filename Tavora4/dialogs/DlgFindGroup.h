@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DialogBase.h"
+#include "ExtentListWidget.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -45,7 +46,7 @@ public:
 
     QLineEdit& TextEdit() { return m_edit; }
     QCheckBox& DescriptionsBox() { return m_descriptions; }
-    QListWidget& Matches() { return m_list; }
+    CExtentListWidget& Matches() { return m_list; }
     QPushButton& GotoButton() { return m_goto; }
     QTimer& SearchTimer() { return m_timer; }
 
@@ -62,7 +63,7 @@ private:
     QLabel m_label;
     QLineEdit m_edit;
     QCheckBox m_descriptions;
-    QListWidget m_list;
+    CExtentListWidget m_list;
     QPushButton m_goto;
     QPushButton m_cancel;
     QTimer m_timer;

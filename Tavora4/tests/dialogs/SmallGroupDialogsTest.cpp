@@ -7,6 +7,7 @@
 #include "dialogs/DlgGroupSel.h"
 
 #include <QSet>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -218,6 +219,27 @@ TEST_F(FindGroupTest, AnEmptyOrBlankTextListsNothing) {
         dialog.accept();
         EXPECT_EQ(dialog.GetFoundGroup(), 0u);
     }
+}
+
+// Long category paths can be scrolled into view: the list scrolls sideways over 1000
+// pixels whatever its names measure, and its lines move with the scroll bar.
+TEST_F(FindGroupTest, TheListScrollsSidewaysOverAThousandPixels) {
+    CDlgFindGroup dialog(&m_engine, u"cats"_qs);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    CExtentListWidget& list = dialog.Matches();
+    QScrollBar* bar = list.horizontalScrollBar();
+    const int viewport = list.viewport()->width();
+    ASSERT_LT(viewport, 1000);
+    EXPECT_EQ(bar->maximum(), 1000 - viewport);
+    QListWidgetItem* const entry = list.item(0);
+    ASSERT_NE(entry, nullptr);
+    const int left = list.visualItemRect(entry).left();
+    bar->setValue(bar->maximum());
+    EXPECT_EQ(list.visualItemRect(entry).left(), left - (1000 - viewport));
+    // A new search keeps the room.
+    dialog.Search();
+    EXPECT_EQ(bar->maximum(), 1000 - viewport);
 }
 
 } // namespace
