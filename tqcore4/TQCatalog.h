@@ -135,6 +135,8 @@ public:
     uint32_t LoadGroup(uint32_t oid, CTQGroup& group);
     uint32_t StoreGroup(uint32_t oid);
     uint32_t LookupGroup(uint32_t oid, CTQGroup& group) const;
+    // How many of the files the category holds, read in place.
+    uint32_t CountGroupImages(uint32_t oid, const CBitVector& files, uint32_t& count) const;
     const std::map<uint32_t, CTQGroup>& Groups() const { return m_groups; }
     uint32_t AddGroup(const CTQGroup& group);
     uint32_t UpdateGroup(const CTQGroup& group);

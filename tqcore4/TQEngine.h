@@ -212,6 +212,9 @@ public:
     uint32_t IsValidSelectionTemplateName(const QString& name) const;
     uint32_t IsValidGroupName(const QString& name, uint32_t parentOid) const;
     uint32_t GetGroup(uint32_t oid, CTQGroup& group) const;
+    // How many of the files the category holds, without copying its record: a selection
+    // checked against every category costs no copy of each category's file set.
+    uint32_t CountGroupFiles(uint32_t oid, const CBitVector& files, uint32_t& count) const;
 
     // Categories: the tree, its order, file sets and data-driven categories.
     uint32_t AddGroup(CTQGroup& group);

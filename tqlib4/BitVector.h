@@ -87,6 +87,9 @@ public:
     // The highest set index <= min(i, size - 1), or npos.
     uint32_t PrevSet(uint32_t i) const;
 
+    // The number of bits set in both vectors, without building their intersection.
+    uint32_t CountCommon(const CBitVector& o) const;
+
     // Calls f(index) for every set bit in ascending order.
     template <class F> void ForEachSet(F&& f) const;
 

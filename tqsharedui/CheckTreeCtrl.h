@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+class CBitVector;
 class CTQGroup;
 class CTQWinEngine;
 
@@ -82,8 +83,9 @@ public:
     bool ShowsCheckedMarker(const QModelIndex& index) const;
 
 protected:
-    // Reads a category for CheckCategoriesOfFiles; throws when it cannot be read.
-    virtual void ReadCategory(CTQWinEngine* engine, uint32_t id, CTQGroup& group);
+    // How many of the files a category holds, for CheckCategoriesOfFiles; throws when the
+    // category cannot be read.
+    virtual uint32_t CountCategoryFiles(CTQWinEngine* engine, uint32_t id, const CBitVector& files);
 
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

@@ -409,6 +409,9 @@ public:
 
     // Category look-ups.
     uint32_t GetGroup(uint32_t id, CTQGroup& group) const { return m_engine.GetGroup(id, group); }
+    uint32_t CountGroupFiles(uint32_t id, const CBitVector& files, uint32_t& count) const {
+        return m_engine.CountGroupFiles(id, files, count);
+    }
     uint32_t GetFileGroups(uint32_t file, std::vector<uint32_t>& groups, bool tree) const {
         return m_engine.GetFileGroups(file, groups, tree);
     }

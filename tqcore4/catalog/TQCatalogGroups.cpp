@@ -110,6 +110,14 @@ uint32_t CTQCatalog::LookupGroup(uint32_t oid, CTQGroup& group) const {
     return TQErr::Ok;
 }
 
+uint32_t CTQCatalog::CountGroupImages(uint32_t oid, const CBitVector& files, uint32_t& count) const {
+    const auto it = m_groups.find(oid);
+    if (it == m_groups.end())
+        return TQErr::NotFound;
+    count = it->second.Images().CountCommon(files);
+    return TQErr::Ok;
+}
+
 void CTQCatalog::SetGroupError(uint32_t oid, bool error) {
     if (auto it = m_groups.find(oid); it != m_groups.end())
         it->second.SetInError(error);

@@ -132,6 +132,12 @@ uint32_t CTQEngine::GetGroup(uint32_t oid, CTQGroup& group) const {
     return result == TQErr::NotFound ? result : FinalLog(result, __LINE__);
 }
 
+uint32_t CTQEngine::CountGroupFiles(uint32_t oid, const CBitVector& files, uint32_t& count) const {
+    count = 0;
+    const uint32_t result = Read([&] { return m_catalog.CountGroupImages(oid, files, count); });
+    return result == TQErr::NotFound ? result : FinalLog(result, __LINE__);
+}
+
 bool CTQEngine::IsValidName(const QString& name) const {
     static const QString forbidden = QStringLiteral("\"@\\|");
     if (name.isEmpty())

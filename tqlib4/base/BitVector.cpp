@@ -68,6 +68,18 @@ TQ_POPCOUNT_CLONES uint64_t PopCount(const unsigned char* p, uint32_t words) {
     return n[0] + n[1] + n[2] + n[3];
 }
 
+// The bits set in both of two runs of whole 64-bit words.
+TQ_POPCOUNT_CLONES uint64_t PopCountAnd(const unsigned char* a, const unsigned char* b, uint32_t words) {
+    uint64_t n[4] = {};
+    size_t k = 0;
+    for (; k + 4 <= words; k += 4)
+        for (size_t j = 0; j < 4; ++j)
+            n[j] += static_cast<uint64_t>(std::popcount(Load64(a + 8 * (k + j)) & Load64(b + 8 * (k + j))));
+    for (; k < words; ++k)
+        n[0] += static_cast<uint64_t>(std::popcount(Load64(a + 8 * k) & Load64(b + 8 * k)));
+    return n[0] + n[1] + n[2] + n[3];
+}
+
 // The bits of a 64-bit word from bit `from` upwards / up to and including bit `to`.
 inline uint64_t MaskFrom(uint32_t from) {
     return ~uint64_t(0) << (from % 64);
@@ -341,6 +353,23 @@ uint32_t CBitVector::Count(uint32_t a, uint32_t b) const {
     uint64_t n = static_cast<uint64_t>(std::popcount(Word(wa) & MaskFrom(a)));
     n += PopCount(m_buffer + 8 * (wa + 1), wb - wa - 1);
     n += static_cast<uint64_t>(std::popcount(Word(wb) & MaskTo(b)));
+    return static_cast<uint32_t>(n);
+}
+
+// Only the words where both vectors have set bits are read.
+uint32_t CBitVector::CountCommon(const CBitVector& o) const {
+    if (!m_buffer || !o.m_buffer || m_firstSet == npos || o.m_firstSet == npos)
+        return 0;
+    const uint32_t a = std::max(m_firstSet, o.m_firstSet);
+    const uint32_t end = std::min(m_setEnd, o.m_setEnd);
+    if (a >= end)
+        return 0;
+    // Whole words in bulk; the last word, which may hold only 32 bits in either buffer,
+    // on its own.
+    const uint32_t first = a / 64;
+    const uint32_t last = (end - 1) / 64;
+    uint64_t n = PopCountAnd(m_buffer + 8 * first, o.m_buffer + 8 * first, last - first);
+    n += static_cast<uint64_t>(std::popcount(Word(last) & o.Word(last)));
     return static_cast<uint32_t>(n);
 }
 

@@ -341,6 +341,8 @@ TEST(CBitVector, SetAlgebraMatchesStdSetOnLargeRandomSets) {
         std::set_intersection(sa.begin(), sa.end(), sb.begin(), sb.end(),
                               std::inserter(expected, expected.end()));
         ExpectHolds(r, expected, "and");
+        EXPECT_EQ(a.CountCommon(b), expected.size());
+        EXPECT_EQ(b.CountCommon(a), expected.size());
         EXPECT_EQ(r.Size(), c.sizeA);
 
         r = a;
@@ -394,4 +396,7 @@ TEST(CBitVector, AlgebraWithVectorsWithoutBuffer) {
     r |= empty;
     r ^= empty;
     EXPECT_TRUE(r == v);
+    EXPECT_EQ(v.CountCommon(empty), 0u);
+    EXPECT_EQ(empty.CountCommon(v), 0u);
+    EXPECT_EQ(v.CountCommon(v), 1u);
 }

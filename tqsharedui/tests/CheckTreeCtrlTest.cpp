@@ -129,7 +129,9 @@ public:
     using CCheckTreeCtrl::CCheckTreeCtrl;
 
 protected:
-    void ReadCategory(CTQWinEngine*, uint32_t, CTQGroup&) override { TQ_THROW(TQErr::NotFound, 0); }
+    uint32_t CountCategoryFiles(CTQWinEngine*, uint32_t, const CBitVector&) override {
+        TQ_THROW(TQErr::NotFound, 0);
+    }
 };
 
 TEST_F(CheckTreeTest, AFailedCategoryReadLeavesTheTreeDrawing) {

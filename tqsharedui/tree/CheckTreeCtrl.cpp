@@ -464,10 +464,12 @@ void CCheckTreeCtrl::SelectItemByKey(uint32_t key) {
     }
 }
 
-void CCheckTreeCtrl::ReadCategory(CTQWinEngine* engine, uint32_t id, CTQGroup& group) {
-    const uint32_t code = engine->GetGroup(id, group);
+uint32_t CCheckTreeCtrl::CountCategoryFiles(CTQWinEngine* engine, uint32_t id, const CBitVector& files) {
+    uint32_t count = 0;
+    const uint32_t code = engine->CountGroupFiles(id, files, count);
     if (code != TQErr::Ok)
         TQ_THROW(code, 0);
+    return count;
 }
 
 void CCheckTreeCtrl::CheckCategoriesOfFiles(CTQWinEngine* engine, const std::vector<uint32_t>& files,
@@ -493,9 +495,7 @@ void CCheckTreeCtrl::CheckCategoriesOfFiles(CTQWinEngine* engine, const std::vec
                 continue;
             int32_t state = CTS_UNCHECKED;
             if (categorySet.count(key)) {
-                CTQGroup group;
-                ReadCategory(engine, key, group);
-                const uint32_t inside = (group.Images() &= fileSet).Count();
+                const uint32_t inside = CountCategoryFiles(engine, key, fileSet);
                 state = inside == fileCount ? CTS_CHECKED : inside ? CTS_PARTIAL : CTS_UNCHECKED;
             }
             SetCheckState(item, state);
