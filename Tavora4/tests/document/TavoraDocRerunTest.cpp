@@ -1,6 +1,9 @@
 #include "SelectionRunFixture.h"
 
 #include "FakeVolumeProvider.h"
+#include "TQCatalog.h"
+#include <sqlite3.h>
+#include "TQMemFile.h"
 #include "TQPersistantSelection.h"
 #include "res/Tavora4Strings.h"
 
@@ -224,6 +227,24 @@ TEST_F(TavoraDocRerunTest, ACancelledRerunStopsTheWholeCommand) {
     EXPECT_EQ(Runs(), 1);
     EXPECT_TRUE(Stored(first).IsDirty());
     EXPECT_TRUE(Stored(second).IsDirty());
+    EXPECT_FALSE(m_document->IsSelectionRunning());
+    EXPECT_EQ(m_app->IdleLockCount(), 0);
+}
+
+TEST_F(TavoraDocRerunTest, APersistentSelectionThatDoesNotParseIsLoggedAndPassedBy) {
+    MakePhotos();
+    const uint32_t oid = AddPersistent({Original(FileId(u"same-1.jpg"_qs))});
+    // The stored record ends inside its selector.
+    CTQMemFile damaged(false, 4096, 4096);
+    damaged << uint16_t(16) << oid << uint16_t(16) << u"Kept"_qs << int32_t(0) << uint32_t(0) << uint32_t(0xFFFFFF);
+    CTQEngine& core = Engine();
+    ASSERT_EQ(core.Catalog().Store(CTQCatalog::StorePersSel).Set(oid, damaged, true), SQLITE_OK);
+    // The catalog keeps what it read: it reads the damaged record when the database opens.
+    m_document->RefreshViews(true);
+    EXPECT_EQ(m_document->ShowPersistentResultSet(oid), nullptr);
+    m_document->RerunPersistentResultSet({oid});
+    EXPECT_EQ(m_env.CountInLog(u"Failed to load persistent selection %1"_qs.arg(oid)), 2);
+    EXPECT_TRUE(m_windows.empty());
     EXPECT_FALSE(m_document->IsSelectionRunning());
     EXPECT_EQ(m_app->IdleLockCount(), 0);
 }
