@@ -72,6 +72,26 @@ TEST_F(TavoraDocSelectionRunTest, AFileFormatSearchWithoutSelectionRunsOnNoOrigi
     ASSERT_EQ(m_builderNames.size(), 1u);
     EXPECT_TRUE(m_builderNames.front().isEmpty());
     EXPECT_TRUE(m_matchStartAsked.empty());
+    EXPECT_TRUE(m_dialog.contains(u"made"_qs));
+}
+
+TEST_F(TavoraDocSelectionRunTest, ExternalFilesAreMatchedByTheirAddress) {
+    MakePhotos();
+    const QString outside = m_env.Home() + u"/outside.jpg"_qs;
+    ASSERT_TRUE(QFile::copy(Path(u"wide.jpg"_qs), outside));
+    CTavoraDoc::Services().RunExternalMatch = [&](CTavoraDoc&, SExternalMatchChoice& choice) {
+        choice.Originals = {{0, 0, CTQURI(outside, false)}};
+        choice.Flags = 2;
+        choice.Selector = CTavoraDoc::BuildSearchSelector(34221);
+        return true;
+    };
+    m_builderAnswer = 10000;
+    EXPECT_TRUE(Update(32961).first);
+    Command(32961);
+    // The similarity search asks for its weights first, shown the outside file.
+    ASSERT_EQ(m_builderNames.size(), 1u);
+    EXPECT_EQ(m_builderNames.front(), QStringList{outside});
+    EXPECT_EQ(IdleLocks(), 0);
 }
 
 TEST_F(TavoraDocSelectionRunTest, TheBuilderGetsTheFirstOriginalsPathAsItsReference) {
