@@ -7,6 +7,7 @@
 #include "TQMessageBox.h"
 #include "TQProfile.h"
 #include "TQXMP.h"
+#include "document/TavoraCategoryAssignment.h"
 #include "document/TavoraDBView.h"
 #include "document/TavoraDocNotifyReceiver.h"
 #include "document/TavoraDocText.h"

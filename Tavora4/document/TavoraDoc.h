@@ -3,6 +3,7 @@
 #include "BitVector.h"
 #include "TQWinEngine.h"
 #include "document/RunningSelection.h"
+#include "document/SelectionRequest.h"
 #include "document/TQDatabaseDocument.h"
 #include "document/TavoraDatabaseEvents.h"
 #include "document/TavoraDocServices.h"
@@ -21,10 +22,12 @@ class CResultHistory;
 class CTQXMP;
 class ITavoraDBView;
 class ITavoraRepoView;
+class ITavoraCategoryAssignment;
 class ITavoraResultWindow;
 class CTQResultSet;
 class CTQSelector;
 struct SResultEntry;
+struct STQFileDescriptor;
 struct CDocHint;
 struct STQEngineNotification;
 class TQView;
@@ -127,6 +130,42 @@ public:
     void ShowCategoryFiles(uint32_t category);
     void ShowFolder(uint32_t folder, uint32_t previousFolder);
 
+    // Selection runs. HandleSelection runs the given selector, or the template's, over the
+    // originals and opens the result in a new result window; flags bit 0 asks the "Run
+    // Selection" dialog first, and 0x400 is handed to it (kept only with a selector).
+    void HandleSelection(const std::vector<STQFileDescriptor>& originals, uint32_t flags,
+                         uint32_t templateOid, const CTQSelector* selector);
+    // The same over files of the database; a file without folder is logged and left out.
+    void HandleSelectionForFiles(const SSelectionRequest& request);
+    // The files selected in the active view of the active child window; true when any.
+    bool GetSelectedFiles(std::vector<uint32_t>& files, bool preferThumbnails, bool currentOnly);
+    // Whether GetSelectedFiles would find any, without collecting them.
+    bool AnyFileSelected(bool preferThumbnails, bool currentOnly);
+    // The selector of a search command from 34214 to 34222.
+    static CTQSelector BuildSearchSelector(uint32_t command);
+    // The entry's window, made and shown when it is closed; null when none can be had.
+    ITavoraResultWindow* ShowResultWindow(int32_t entryId);
+    // The persistent selection in a window of its own entry, added on the first call.
+    ITavoraResultWindow* ShowPersistentResultSet(uint32_t oid);
+    // Runs the window's entry again: mode 2 as it is, mode 4 after the user edited its
+    // selector in the selection builder.
+    void RerunResultWindow(ITavoraResultWindow* window, int32_t mode);
+    // Runs the persistent selections again over their originals that still exist and
+    // stores the new results.
+    void RerunPersistentResultSet(const std::vector<uint32_t>& oids);
+    void MatchExternalImages();
+
+    // The category assignment dialog, made on first use; null without an open database.
+    ITavoraCategoryAssignment* GetCategoryAssignmentDialog();
+    void ShowCategoryAssignment(bool show);
+    bool IsCategoryAssignmentShown() const { return m_bCategoryAssignShown; }
+    // While the dialog is shown it gets the files; the flag is the thumbnail windows' and
+    // changes nothing here.
+    void UpdateCategoryAssignment(const std::vector<uint32_t>& files, bool show);
+    void SetCategoryAssignmentImmediate(bool immediate);
+    void OnCategoryAssignment();
+    void OnFolderWatch();
+
     // Finds the two views among the document's views.
     void FindViews();
     uint32_t GetFocusedFileOID() override { return GetFocusedFile(); }
@@ -214,6 +253,8 @@ public:
     std::unique_ptr<CIPTC> m_pIPTC;
     std::unique_ptr<CTQXMP> m_pXMP;
     std::unique_ptr<CShellNotifyHandler> m_pShellNotifyHandler;
+    std::unique_ptr<ITavoraCategoryAssignment> m_pCategoryAssignment;
+    bool m_bCategoryAssignShown = false;
     // Shown from the start of a selection run to its end.
     std::unique_ptr<CRunningSelection> m_pRunSelFeedback;
     // Set between the document actions 13 and 14.
@@ -278,6 +319,23 @@ private:
     void SendResultHint(intptr_t hint, int32_t id);
     void SendHintToResultWindows(intptr_t hint, const CDocHint* object);
     void ActivateFrame();
+    // The steps of the selection runs.
+    bool LoadRunSelector(uint32_t templateOid, const CTQSelector* given, CTQSelector& selector);
+    bool SetActiveObjects(CTQSelector& selector);
+    QStringList ReferenceNames(const std::vector<STQFileDescriptor>& originals);
+    uint32_t RunSelectionBuilder(CTQSelector& selector, const QStringList& names);
+    void ShowRunOutcome(uint32_t code, const CTQResultSet& result, const CTQSelector& selector);
+    void RerunPersistentSelection(uint32_t oid, bool& cancelled);
+    bool OriginalIsGone(const STQFileDescriptor& original);
+    // Shows a window made for the entry as the top child window.
+    // added: the entry is new, and the views hear of it first.
+    ITavoraResultWindow* PresentResultWindow(std::unique_ptr<ITavoraResultWindow> made, int32_t id,
+                                             const QString& title, bool added);
+    // Stores the layout of the entry's window and destroys it; the entry stays.
+    void DestroyResultWindow(SResultEntry& entry);
+    bool OnSearchCommand(uint32_t id);
+    void OnDialogCommand(uint32_t id);
+    void CategoryPopup(bool assign);
     bool OnCommand(uint32_t id);
     bool OnUpdate(uint32_t id, CCmdUI* ui);
     // Shows the Script Manager over a list read afresh.

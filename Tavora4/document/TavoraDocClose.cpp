@@ -2,6 +2,7 @@
 
 #include "TQMemFile.h"
 #include "TQMessageBox.h"
+#include "document/TavoraCategoryAssignment.h"
 #include "document/TavoraDBView.h"
 #include "document/TavoraDocText.h"
 #include "document/TavoraRepoView.h"
@@ -65,6 +66,9 @@ void CTavoraDoc::OnCloseDocument() {
         } catch (...) {
             LogFailure(u"OnCloseDocument"_qs, __LINE__, true);
         }
+        // The category assignment dialog works on the database: it goes first.
+        m_pCategoryAssignment.reset();
+        m_bCategoryAssignShown = false;
         // Whatever failed above, the database does not stay open behind a closed window.
         m_WinEngine.Close();
         m_OfflineFolders.clear();

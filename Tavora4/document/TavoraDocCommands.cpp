@@ -62,6 +62,29 @@ bool IsSearch(uint32_t id) {
     return std::find(Searches.begin(), Searches.end(), id) != Searches.end();
 }
 
+// The searches with a dialog of their own, which show disabled without it.
+bool IsDialogSearch(uint32_t id) {
+    return id == 34210 || id == 35377 || id == 34211;
+}
+
+// The commands the document carries out itself.
+bool IsDocumentCommand(uint32_t id) {
+    switch (id) {
+    case IdCloseResultWindows:
+    case IdRefreshViews:
+    case IdAddFiles:
+    case IdCategoryAssignment:
+    case IdExternalMatch:
+    case IdFolderMonitor:
+    case IdAssign:
+    case IdUnassign:
+    case IdScriptManager:
+        return true;
+    default:
+        return IsSearch(id) || TabOf(id) >= 0;
+    }
+}
+
 } // namespace
 
 bool CTavoraDoc::OnCmdMsg(uint32_t id, int code, CCmdUI* ui) {
@@ -70,8 +93,7 @@ bool CTavoraDoc::OnCmdMsg(uint32_t id, int code, CCmdUI* ui) {
     if (code != CN_COMMAND)
         return false;
     // Adding files is the views' work; the document only tells when it may be done.
-    const bool handled = id == IdCloseResultWindows || id == IdRefreshViews || id == IdAddFiles ||
-                         id == IdScriptManager || TabOf(id) >= 0;
+    const bool handled = IsDocumentCommand(id);
     if (ui || !handled)
         return handled;
     return OnCommand(id);
@@ -85,10 +107,39 @@ bool CTavoraDoc::OnCommand(uint32_t id) {
         CloseResultWindows(false, 3);
     } else if (id == IdRefreshViews) {
         RefreshViews(false);
-    } else if (id == IdScriptManager) {
-        ShowScriptManager();
+    } else if (IsSearch(id)) {
+        OnSearchCommand(id);
+    } else {
+        OnDialogCommand(id);
     }
     return true;
+}
+
+void CTavoraDoc::OnDialogCommand(uint32_t id) {
+    try {
+        switch (id) {
+        case IdExternalMatch:
+            MatchExternalImages();
+            break;
+        case IdCategoryAssignment:
+            OnCategoryAssignment();
+            break;
+        case IdAssign:
+        case IdUnassign:
+            CategoryPopup(id == IdAssign);
+            break;
+        case IdFolderMonitor:
+            OnFolderWatch();
+            break;
+        case IdScriptManager:
+            ShowScriptManager();
+            break;
+        default:
+            break;
+        }
+    } catch (...) {
+        LogFailure(u"CTavoraDoc::OnCmdMsg"_qs, __LINE__, false);
+    }
 }
 
 bool CTavoraDoc::OnUpdate(uint32_t id, CCmdUI* ui) {
@@ -98,22 +149,35 @@ bool CTavoraDoc::OnUpdate(uint32_t id, CCmdUI* ui) {
         ui->SetCheck(m_pRepoView && m_pRepoView->GetCurrentTab() == tab ? 1 : 0);
         return true;
     }
+    const STavoraDocServices& services = Services();
     if (IsSearch(id)) {
+        // The rule runs in every idle pass: it asks whether files are selected, never
+        // collects them.
         const bool needsFiles = id >= 34218 && id <= 34221;
-        ui->Enable(Quiet() && (!needsFiles || (m_pDBView && m_pDBView->AnyFileSelected())));
+        const bool hasDialog = !IsDialogSearch(id) || bool(services.RunSearchDialog);
+        ui->Enable(Quiet() && hasDialog && (!needsFiles || AnyFileSelected(false, true)));
         return true;
     }
     switch (id) {
     case IdRefreshViews:
-    case IdExternalMatch:
     case IdImportExport:
         ui->Enable(Quiet());
         return true;
+    case IdExternalMatch:
+        ui->Enable(Quiet() && bool(services.RunExternalMatch));
+        return true;
     case IdAddFiles:
+        ui->Enable(Quiet() && writable);
+        return true;
     case IdFolderMonitor:
+        ui->Enable(Quiet() && writable && bool(services.RunFolderWatch));
+        return true;
     case IdAssign:
     case IdUnassign:
-        ui->Enable(Quiet() && writable);
+        ui->Enable(Quiet() && writable && bool(services.RunCategoryPopup));
+        return true;
+    case IdCategoryAssignment:
+        ui->Enable(writable && GetCategoryAssignmentDialog() && !m_bCategoryAssignShown);
         return true;
     case IdScriptManager: {
         const CMainFrame* frame = CMainFrame::Get();
@@ -130,7 +194,6 @@ bool CTavoraDoc::OnUpdate(uint32_t id, CCmdUI* ui) {
     // Without a scan engine and the dialogs of these commands they have nothing to work
     // with; saving is flushing, which the document does itself.
     case IdSortPresets:
-    case IdCategoryAssignment:
     case IdPendingXMP:
     case IdFileSave:
     case IdFileSaveAs:

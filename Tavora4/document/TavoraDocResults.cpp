@@ -1,6 +1,7 @@
 #include "document/TavoraDoc.h"
 
 #include "TQFormat.h"
+#include "TQPersistantSelection.h"
 #include "document/TavoraDocText.h"
 #include "shell/DocHint.h"
 #include "document/TavoraResultWindow.h"
@@ -16,12 +17,18 @@ namespace {
 enum : intptr_t { HintEntryAdded = 5, HintEntryRemoved = 6, HintWindowOpened = 7, HintWindowClosed = 8 };
 constexpr uint32_t NamedTitleId = 33;
 constexpr uint32_t InteractiveTitleId = 34;
+constexpr uint32_t Success = 10001;
 
 // The widget whose destruction takes the result window with it: its MDI child frame.
 QWidget* OuterOf(QWidget* window) {
     if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget()))
         return frame;
     return window;
+}
+
+QMdiArea* ResultArea() {
+    CMainFrame* frame = CMainFrame::Get();
+    return frame ? frame->GetMdiArea() : nullptr;
 }
 
 } // namespace
@@ -63,33 +70,42 @@ SResultEntry* CTavoraDoc::AddResultEntry(const QString& title, const CTQResultSe
 }
 
 ITavoraResultWindow* CTavoraDoc::OpenResultWindow(const CTQResultSet& set, const CTQSelector& selector) {
-    CMainFrame* frame = CMainFrame::Get();
-    QMdiArea* area = frame ? frame->GetMdiArea() : nullptr;
     const auto& create = Services().CreateResultWindow;
-    if (!area || !create)
+    if (!ResultArea() || !create)
         return nullptr;
-    std::unique_ptr<ITavoraResultWindow> made;
-    QPointer<QWidget> shown;
-    int32_t id = 0;
     try {
-        made = create(*this);
+        std::unique_ptr<ITavoraResultWindow> made = create(*this);
         if (!made)
             return nullptr;
-        ITavoraResultWindow* window = made.get();
-        id = m_pResultHistory->AddResult(QString(), set, selector, window);
+        const int32_t id = m_pResultHistory->AddResult(QString(), set, selector, made.get());
         if (id == 0)
             return nullptr;
         const QString& name = selector.Properties().Name;
         const QString title = name.isEmpty()
                                   ? TQFormat(TavoraDocText::String(InteractiveTitleId), id)
                                   : TQFormat(TavoraDocText::String(NamedTitleId), name, id);
+        m_pResultHistory->GetEntry(id)->Name = title;
+        return PresentResultWindow(std::move(made), id, title, true);
+    } catch (...) {
+        LogFailure(u"CTavoraDoc::OpenResultWindow"_qs, __LINE__, false);
+        return nullptr;
+    }
+}
+
+ITavoraResultWindow* CTavoraDoc::PresentResultWindow(std::unique_ptr<ITavoraResultWindow> made,
+                                                     int32_t id, const QString& title, bool added) {
+    QMdiArea* area = ResultArea();
+    ITavoraResultWindow* window = made.get();
+    QPointer<QWidget> shown;
+    try {
+        m_pResultHistory->GetEntry(id)->Window = window;
         window->SetTitle(title);
         window->setWindowTitle(title);
-        m_pResultHistory->GetEntry(id)->Name = title;
         window->Initialize(m_Workspace, id);
         shown = window;
         area->addSubWindow(made.release());
-        SendResultHint(HintEntryAdded, id);
+        if (added)
+            SendResultHint(HintEntryAdded, id);
         SendResultHint(HintWindowOpened, id);
         OuterOf(window)->show();
         area->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(OuterOf(window)));
@@ -99,10 +115,65 @@ ITavoraResultWindow* CTavoraDoc::OpenResultWindow(const CTQResultSet& set, const
     } catch (...) {
         LogFailure(u"CTavoraDoc::OpenResultWindow"_qs, __LINE__, false);
         // The entry stays without its window; the window goes.
-        if (SResultEntry* entry = id ? m_pResultHistory->GetEntry(id) : nullptr)
+        if (SResultEntry* entry = m_pResultHistory->GetEntry(id))
             entry->Window.clear();
         if (shown)
             std::unique_ptr<QWidget> gone(OuterOf(shown));
+        return nullptr;
+    }
+}
+
+ITavoraResultWindow* CTavoraDoc::ShowResultWindow(int32_t entryId) {
+    try {
+        SResultEntry* entry = FindResultEntry(entryId);
+        if (!entry)
+            return nullptr;
+        if (entry->HasWindow()) {
+            OuterOf(entry->Window)->show();
+            auto* open = dynamic_cast<ITavoraResultWindow*>(entry->Window.data());
+            if (open)
+                open->Raise();
+            return open;
+        }
+        const auto& create = Services().CreateResultWindow;
+        std::unique_ptr<ITavoraResultWindow> made = ResultArea() && create ? create(*this) : nullptr;
+        if (!made)
+            return nullptr;
+        const bool rerun = entry->IsOutdated();
+        QPointer<QWidget> window = PresentResultWindow(std::move(made), entryId, entry->Name, false);
+        if (window && rerun)
+            RerunResultWindow(dynamic_cast<ITavoraResultWindow*>(window.data()), 2);
+        // The run may have closed the window.
+        auto* result = dynamic_cast<ITavoraResultWindow*>(window.data());
+        if (result)
+            result->Raise();
+        return result;
+    } catch (...) {
+        LogFailure(u"CTavoraDoc::ShowResultWindow"_qs, __LINE__, false);
+        return nullptr;
+    }
+}
+
+ITavoraResultWindow* CTavoraDoc::ShowPersistentResultSet(uint32_t oid) {
+    try {
+        CTQPersistantSelection selection(oid);
+        if (const uint32_t code = m_WinEngine.GetPersSel(selection); code != Success) {
+            TavoraDocText::Error(TQFormat(u"Failed to load persistent selection %lu: %lu", oid, code),
+                                 __LINE__);
+            return nullptr;
+        }
+        const SResultEntry* entry = FindPersistentResultEntry(oid);
+        int32_t id = entry ? entry->Id : 0;
+        if (!entry) {
+            id = m_pResultHistory->AddPersistentSelection(selection, nullptr);
+            if (id == 0)
+                return nullptr;
+            m_pResultHistory->GetEntry(id)->SetOutdated(selection.IsDirty());
+            SendResultHint(HintEntryAdded, id);
+        }
+        return ShowResultWindow(id);
+    } catch (...) {
+        LogFailure(u"CTavoraDoc::ShowPersistentResultSet"_qs, __LINE__, false);
         return nullptr;
     }
 }
@@ -114,12 +185,7 @@ void CTavoraDoc::CloseResultWindow(int32_t id, bool force) {
         if (!entry)
             return;
         if (entry->HasWindow()) {
-            if (auto* window = dynamic_cast<ITavoraResultWindow*>(entry->Window.data()))
-                window->StoreLayout(m_Workspace);
-            QWidget* outer = OuterOf(entry->Window);
-            entry->Window.clear();
-            std::unique_ptr<QWidget> gone(outer);
-            gone.reset();
+            DestroyResultWindow(*entry);
             // A window that reports its closing as it goes may have taken the entry along.
             entry = m_pResultHistory->GetEntry(id);
             if (!entry)
@@ -132,6 +198,14 @@ void CTavoraDoc::CloseResultWindow(int32_t id, bool force) {
     } catch (...) {
         LogFailure(u"CTavoraDoc::CloseResultWindow"_qs, __LINE__, false);
     }
+}
+
+void CTavoraDoc::DestroyResultWindow(SResultEntry& entry) {
+    if (auto* window = dynamic_cast<ITavoraResultWindow*>(entry.Window.data()))
+        window->StoreLayout(m_Workspace);
+    QWidget* outer = OuterOf(entry.Window);
+    entry.Window.clear();
+    std::unique_ptr<QWidget> gone(outer);
 }
 
 void CTavoraDoc::OnResultWindowClosing(ITavoraResultWindow* window) {

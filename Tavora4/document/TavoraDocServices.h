@@ -1,6 +1,8 @@
 #pragma once
 
 #include "TQEngine.h"
+#include "TQFileDescriptor.h"
+#include "TQSelector.h"
 #include "TQWinEngine.h"
 
 #include <QString>
@@ -8,12 +10,35 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 class CTavoraDoc;
+class ITavoraCategoryAssignment;
 class ITavoraResultWindow;
 class ITavoraRunSelFeedback;
 class QObject;
 struct CDocHint;
+
+// What the "Run Selection" dialog is told and answers: whether originals exist and the
+// caller's 0x400 bit; Run or Edit, the template chosen, or the entry for a new
+// interactive selection (then the caller's selector is used).
+struct SMatchStartChoice {
+    bool HasOriginals = false;
+    bool Flag400 = false;
+    bool Edit = false;
+    uint32_t Template = 0;
+    bool NewInteractive = false;
+};
+
+// What the external-match dialog hands over after OK: the files outside the database as
+// originals, the flags word, a template OID and a selector when it built one.
+struct SExternalMatchChoice {
+    std::vector<STQFileDescriptor> Originals;
+    uint32_t Flags = 0;
+    uint32_t Template = 0;
+    std::optional<CTQSelector> Selector;
+};
 
 // What the new-database wizard hands the document: the creation record, the thumbnail
 // options and password, and the further steps the user chose.
@@ -48,6 +73,27 @@ struct STavoraDocServices {
 
     // The "Running Selection" dialog, shown; empty or null: a run shows none.
     std::function<std::unique_ptr<ITavoraRunSelFeedback>()> CreateRunSelFeedback;
+    // The selection builder over the engine: 10001 after OK (selector refilled, startPage
+    // the page shown last), 10000 when cancelled, else the code of what went wrong.
+    std::function<uint32_t(CTQWinEngine& engine, CTQSelector& selector, QString& startPage,
+                           const QStringList& originals, bool load)>
+        RunSelectionBuilder;
+    // The "Run Selection" dialog: false for Cancel.
+    std::function<bool(CTQWinEngine& engine, SMatchStartChoice& choice)> RunMatchStart;
+    // The search dialogs of the file names (34210), the XMP data (35377) and the property
+    // database (34211): true for OK with the selector they filled. Empty: the command
+    // shows disabled.
+    std::function<bool(CTavoraDoc& document, uint32_t command, CTQSelector& selector)> RunSearchDialog;
+    // The dialog that matches files outside the database: true for OK.
+    std::function<bool(CTavoraDoc& document, SExternalMatchChoice& choice)> RunExternalMatch;
+    // The modeless category assignment dialog, made once per document on first use.
+    std::function<std::unique_ptr<ITavoraCategoryAssignment>(CTavoraDoc& document)>
+        CreateCategoryAssignment;
+    // The global category popup over the files, in assign or remove mode.
+    std::function<void(CTavoraDoc& document, const std::vector<uint32_t>& files, bool assign)>
+        RunCategoryPopup;
+    // The folder monitor dialog, run modally.
+    std::function<void(CTavoraDoc& document)> RunFolderWatch;
     // The category assignment dialog's share of the document's hints; empty while no such
     // dialog is open.
     std::function<void(intptr_t hint, const CDocHint& object)> CategoryAssignmentHint;

@@ -10,20 +10,13 @@
 #include "TQMemFile.h"
 #include "TQMessageBox.h"
 #include "TQSelector.h"
+#include "document/SelectorFeature.h"
 #include "document/TavoraDocText.h"
 
 namespace {
 
 constexpr uint32_t Success = 10001;
 constexpr uint32_t ErrorHelpId = 19;
-
-// Writes the record with its common part under its key; the stream is used afresh.
-template <class Record> void Put(CTQSelector& selector, CTQMemFile& stream, Record& record) {
-    record.Store(&stream, true);
-    selector.SetFeature(QString::fromUtf16(Record::Key), stream);
-    stream.Rewind();
-    stream.SetEndOfFile();
-}
 
 // The records keep their values from one template to the next: each step below changes
 // only what differs from the template before it.
@@ -100,60 +93,60 @@ bool CTavoraDoc::CreateDefaultSelectionTemplates() {
         };
 
         r.SetLimits(true, 0, 75, 50, 1000);
-        Put(selector, stream, r.Limits);
+        PutSelectorFeature(selector, stream, r.Limits);
         r.SetMatch(1, 0, 30, 25);
-        Put(selector, stream, r.Match);
+        PutSelectorFeature(selector, stream, r.Match);
         if (!add(350, true))
             return true;
 
-        Put(selector, stream, r.Limits);
+        PutSelectorFeature(selector, stream, r.Limits);
         r.SetDimensions();
-        Put(selector, stream, r.Dimensions);
+        PutSelectorFeature(selector, stream, r.Dimensions);
         r.SetMatch(2, 0, 45, 40);
-        Put(selector, stream, r.Match);
+        PutSelectorFeature(selector, stream, r.Match);
         if (!add(351, true))
             return true;
 
         r.SetLimits(true, 0, 95, 50, 50);
-        Put(selector, stream, r.Limits);
-        Put(selector, stream, r.Dimensions);
+        PutSelectorFeature(selector, stream, r.Limits);
+        PutSelectorFeature(selector, stream, r.Dimensions);
         r.SetMatch(0, 0, 0, 0);
-        Put(selector, stream, r.Match);
+        PutSelectorFeature(selector, stream, r.Match);
         if (!add(352, true))
             return true;
 
         r.SetLimits(true, 1, 100, 50, 32000);
-        Put(selector, stream, r.Limits);
+        PutSelectorFeature(selector, stream, r.Limits);
         if (!add(354, true))
             return true;
 
         r.SetLimits(false, 0, 75, 50, 200);
-        Put(selector, stream, r.Limits);
+        PutSelectorFeature(selector, stream, r.Limits);
         r.SetMatch(2, 1, 45, 35);
-        Put(selector, stream, r.Match);
+        PutSelectorFeature(selector, stream, r.Match);
         if (!add(355, true))
             return true;
 
         r.SetLimits(false, 0, 100, 10, 32000);
-        Put(selector, stream, r.Limits);
+        PutSelectorFeature(selector, stream, r.Limits);
         r.FileSize.Active = true;
         r.FileSize.Mode = 1;
         r.FileSize.MinSizeKB = 0;
         r.FileSize.MaxSizeKB = 100;
         r.FileSize.Tolerance = 10;
-        Put(selector, stream, r.FileSize);
+        PutSelectorFeature(selector, stream, r.FileSize);
         if (!add(353, false))
             return true;
 
         r.SetLimits(true, 0, 75, 50, 32000);
         r.Limits.InterActive = true;
-        Put(selector, stream, r.Limits);
+        PutSelectorFeature(selector, stream, r.Limits);
         r.FileName.Active = true;
         r.FileName.InterActive = true;
         r.FileName.Mode = 2;
         r.FileName.Pattern.clear();
         r.FileName.Negate = 0;
-        Put(selector, stream, r.FileName);
+        PutSelectorFeature(selector, stream, r.FileName);
         add(357, false);
     } catch (const CTQException& e) {
         TavoraDocText::Error(TQFormat(u"Default selection templates: %lu", e.GetCode()), __LINE__);

@@ -39,7 +39,10 @@ public:
     virtual void SelectTab(int32_t tab) = 0;
     virtual int32_t GetCurrentTab() const = 0;
     virtual void RunDBWiz(int32_t mode, const QString& folder) = 0;
-    virtual void GetSelectedFiles(std::vector<uint32_t>& files) = 0;
+    // The files of the current tree selection; currentOnly: of the current item alone.
+    virtual void GetSelectedFiles(std::vector<uint32_t>& files, bool currentOnly) = 0;
+    // Whether GetSelectedFiles would give any, without collecting them.
+    virtual bool HasSelectedFiles(bool currentOnly) = 0;
     // The width of the left pane.
     virtual void SetPaneWidth(int32_t width) = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 #include <cstdint>
+#include <vector>
 
 struct CDocHint;
 class CTQWorkspace;
@@ -26,6 +27,10 @@ public:
     virtual void Close() = 0;
     // Shows the entry's result set again after it changed.
     virtual void Refresh() = 0;
+    // The files selected in the pane that has the focus: the focused original's file in the
+    // list of originals, the selected matches in the matches view; none by default.
+    virtual void GetSelectedFiles(std::vector<uint32_t>& files) { files.clear(); }
+    virtual bool AnyFileSelected() { return false; }
     // A hint of the document, with its hint object when it has one.
     virtual void OnDocumentUpdate(intptr_t hint, const CDocHint* data) = 0;
 };

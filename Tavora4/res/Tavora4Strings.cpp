@@ -174,6 +174,16 @@ void RegisterTavora4Strings() {
         {11004, u"There was an error loading the XML schema for your new database.\n'%s'\nThe database "
                 u"creation was aborted.\n\nPlease check the Tavora log file for details and make sure "
                 u"that the property database schema is valid."},
+        // The outcomes of a selection run.
+        {11010, u"The modifications you made to the selection requieres a set of original images, "
+                u"but this result set has been created without original images.\n\nPlease run the "
+                u"modified selection again from a set of selected images."},
+        {11050, u"This selection returned an empty result!\n\nNo image in the database matches the "
+                u"criteria of this selection."},
+        {11053, u"This selection requires an active folder.\n\nPlease select a folder in the folder "
+                u"tree and run the selection again."},
+        {11054, u"This selection requires an active category.\n\nPlease select a category in the "
+                u"category tree and run the selection again."},
         {11055, u"The media %s [%s] was added from drive %s to your database.\nTavora has detected "
                 u"that this media is now in drive %s\n\nTavora can automatically relocate all "
                 u"references to the old drive in your database to point to the new drive "
@@ -182,6 +192,10 @@ void RegisterTavora4Strings() {
         {11200, u"You cannot close this document at the moment!"},
         {12959, u"Congratulations!"},
         {12960, u"Now your database contains references to at least one folder on your disk."},
+        {12963, u"The result of your selection is shown in a <b>result window</b>.<br><br>The list on "
+                u"the left holds the original images; select one to see the images that match it "
+                u"on the right. The result stays in the Selections tab of the database window "
+                u"until you close the database."},
         {12979, u"The script will now execute.<br><br>While it runs, the database windows wait for it: "
                 u"the blinking triangle in the status bar shows that a script is running, and the "
                 u"Stop button of the tool bar ends it."},

@@ -44,7 +44,12 @@ public:
     void RunDBWiz(int32_t mode, const QString& folder) override {
         Note(u"RunDBWiz %1 '%2'"_qs.arg(mode).arg(folder));
     }
-    void GetSelectedFiles(std::vector<uint32_t>& files) override { files = selected; }
+    void GetSelectedFiles(std::vector<uint32_t>& files, bool currentOnly) override {
+        ++treeCollections;
+        lastCurrentOnly = currentOnly;
+        files = selected;
+    }
+    bool HasSelectedFiles(bool) override { return !selected.empty(); }
     void SetPaneWidth(int32_t width) override { Note(u"SetPaneWidth %1"_qs.arg(width)); }
 
     void ShowFolder(uint32_t folder, bool driveNode) override {
@@ -61,6 +66,10 @@ public:
     }
     uint32_t GetFocusedFile() override { return focused; }
     void SelectFile(uint32_t file) override { Note(u"SelectFile %1"_qs.arg(file)); }
+    void GetSelectedFiles(std::vector<uint32_t>& files) override {
+        ++viewCollections;
+        files = selected;
+    }
     bool AnyFileSelected() override { return !selected.empty(); }
     void StoreWindowSettings(CTQWorkspace& workspace) override {
         Note(u"StoreWindowSettings"_qs);
@@ -90,6 +99,10 @@ public:
 
     std::vector<intptr_t> hints;
     std::vector<uint32_t> selected;
+    // How often the files were collected from the tree and from the thumbnails.
+    int treeCollections = 0;
+    int viewCollections = 0;
+    bool lastCurrentOnly = false;
     uint32_t focused = 0;
     int32_t nodeKind = 3;
     uint32_t selectedFolder = 0;

@@ -12,7 +12,17 @@
 
 namespace {
 
-class TavoraDocCommandsTest : public TavoraDocFixture {};
+// The dialogs of the commands are there, and do nothing.
+class TavoraDocCommandsTest : public TavoraDocFixture {
+protected:
+    TavoraDocCommandsTest() {
+        STavoraDocServices& services = CTavoraDoc::Services();
+        services.RunSearchDialog = [](CTavoraDoc&, uint32_t, CTQSelector&) { return false; };
+        services.RunExternalMatch = [](CTavoraDoc&, SExternalMatchChoice&) { return false; };
+        services.RunFolderWatch = [](CTavoraDoc&) {};
+        services.RunCategoryPopup = [](CTavoraDoc&, const std::vector<uint32_t>&, bool) {};
+    }
+};
 
 TEST_F(TavoraDocCommandsTest, UpdatesFollowTheDatabaseTheSelectionAndTheIdleLock) {
     MakeDatabase(Database());
@@ -115,6 +125,19 @@ TEST_F(TavoraDocCommandsTest, EachCommandFollowsItsOwnRule) {
     ASSERT_NE(Open(Database()), nullptr);
     for (const Case& c : cases)
         EXPECT_EQ(Update(c.id).first, c.readOnly) << c.id;
+}
+
+TEST_F(TavoraDocCommandsTest, ACommandWhoseDialogIsMissingShowsDisabled) {
+    MakeDatabase(Database());
+    CTavoraDoc* document = Open(Database());
+    ASSERT_NE(document, nullptr);
+    ViewOf(document)->selected = {1};
+    CTavoraDoc::Services() = STavoraDocServices();
+    for (uint32_t id : {34210u, 35377u, 34211u, 32961u, 34110u, 34331u, 34332u, 32794u})
+        EXPECT_FALSE(Update(id).first) << id;
+    // The built searches need none.
+    for (uint32_t id = 34214; id <= 34222; ++id)
+        EXPECT_TRUE(Update(id).first) << id;
 }
 
 TEST_F(TavoraDocCommandsTest, RefreshViewsTellsEveryViewAndLeavesTheIdleLockAlone) {

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "FakeRunSelFeedback.h"
 #include "RecordingView.h"
 #include "TQEngineNotification.h"
 #include "TavoraDocFixture.h"
-#include "document/TavoraRunSelFeedback.h"
 #include "shell/DocHint.h"
 
 #include <QObject>
@@ -26,23 +26,6 @@ struct SEventRecorder : ITavoraDatabaseEvents {
         return 0;
     }
     std::vector<SCall> calls;
-};
-
-// The "Running Selection" dialog stand-in: notes each call; Cancel is pressed by the test.
-struct SFakeRunSelFeedback : ITavoraRunSelFeedback {
-    explicit SFakeRunSelFeedback(QStringList& calls) : calls(calls) { calls << u"made"_qs; }
-    ~SFakeRunSelFeedback() override { calls << u"destroyed"_qs; }
-    void SetCount(uint32_t count, const QString& text) override {
-        calls << u"count %1 %2"_qs.arg(count).arg(text);
-    }
-    void SetText(const QString& text) override { calls << u"text "_qs + text; }
-    void Animate(bool on) override { calls << (on ? u"animate"_qs : u"still"_qs); }
-    void StartProgress() override { calls << u"progress starts"_qs; }
-    void CompleteProgress() override { calls << u"progress complete"_qs; }
-    void SetProgress(uint32_t value) override { calls << u"progress %1"_qs.arg(value); }
-    bool PumpMessages() override { return cancelled; }
-    static inline bool cancelled = false;
-    QStringList& calls;
 };
 
 // An open database with a recording view beside its stand-in, its events reaching a
