@@ -92,7 +92,7 @@ CDlgScanFiles::CDlgScanFiles(CTQWinEngine* engine, QWidget* parent, CTavoraDoc* 
       m_bOfflineCache(offlineCache), m_status(new QLabel), m_activity(new QLabel),
       m_folders(new QLabel), m_files(new QLabel), m_skippedLabel(new QLabel), m_estimate(new QLabel),
       m_bar(new QProgressBar), m_preview(new QLabel),
-      m_enablePreview(new QCheckBox(QStringLiteral("&Enable Preview"))),
+      m_enablePreview(new QPushButton(QStringLiteral("&Enable Preview"))),
       m_newOnly(new QCheckBox(QStringLiteral("Show only &new or updated images"))),
       m_chartPlace(new QLabel), m_chart(nullptr), m_stop(new QPushButton(QStringLiteral("&Stop"))) {
     setWindowTitle(QStringLiteral("Scanning folders and files"));
@@ -145,12 +145,12 @@ void CDlgScanFiles::CreateControls() {
     m_preview->setStyleSheet(QStringLiteral("background: grey"));
     PlaceControl(this, m_preview, IdPreview, QRect(285, 18, 104, 80));
     // A push-like check box: a button that stays down while the preview is on.
-    m_enablePreview->setStyleSheet(QStringLiteral("QCheckBox::indicator { width: 0; height: 0; }"));
+    m_enablePreview->setCheckable(true);
     PlaceControl(this, m_enablePreview, IdEnablePreview, QRect(285, 102, 104, 14));
     PlaceControl(this, m_newOnly, IdNewOnly, QRect(7, 144, 200, 10));
     PlaceControl(this, m_stop, IdStop, QRect(339, 144, 50, 14));
     connect(m_stop, &QPushButton::clicked, this, &CDlgScanFiles::reject);
-    connect(m_enablePreview, &QCheckBox::toggled, this, &CDlgScanFiles::OnPreviewToggled);
+    connect(m_enablePreview, &QPushButton::toggled, this, &CDlgScanFiles::OnPreviewToggled);
 }
 
 void CDlgScanFiles::OnInitDialog() {
@@ -202,17 +202,14 @@ int CDlgScanFiles::HandleNotification(const STQEngineNotification& record) {
             force = true;
             break;
         case CTQWinEngine::CBScanCounting:
-            m_pendingActivity = TQFormat(m_textCounting, CLocale().FormatNumber(record.Value1),
-                                         CLocale().FormatNumber(record.Value2));
-            m_bActivityPending = true;
+            KeepActivity(record);
             break;
         case CTQWinEngine::CBScanFolder:
             OnFolder(record);
             force = true;
             break;
         case CTQWinEngine::CBScanRemoveDeleted:
-            m_pendingActivity = TQFormat(m_textLinks, QString());
-            m_bActivityPending = true;
+            KeepActivity(record);
             break;
         case CTQWinEngine::CBScanFile:
             OnFile(record);
@@ -273,21 +270,10 @@ void CDlgScanFiles::OnFolder(const STQEngineNotification& record) {
 void CDlgScanFiles::OnFile(const STQEngineNotification& record) {
     const uint32_t state = record.Value1;
     const uint32_t file = record.Value2;
-    const QString name = file != 0 ? DisplayName(record.Text) : QString();
-    switch (state) {
-    case CTQWinEngine::FileAdded:
-    case CTQWinEngine::FileUpdated:
-        m_pendingActivity = TQFormat(state == CTQWinEngine::FileAdded ? m_textNew : m_textUpdated, name);
+    const bool newOrUpdated = state == CTQWinEngine::FileAdded || state == CTQWinEngine::FileUpdated;
+    if (newOrUpdated)
         m_newFiles.push_back(file);
-        break;
-    case CTQWinEngine::FileCurrent:
-        m_pendingActivity = file != 0 ? TQFormat(m_textCurrent, name) : m_textVerifying;
-        break;
-    default:
-        m_pendingActivity = TQFormat(m_textSkippedFile, name);
-        break;
-    }
-    m_bActivityPending = true;
+    KeepActivity(record);
     if (state == CTQWinEngine::FileCurrent && file == 0) {
         // A batch of unchanged files: the count lies behind the data.
         const uint32_t count = record.Data ? *static_cast<const uint32_t*>(record.Data) : 0;
@@ -299,7 +285,6 @@ void CDlgScanFiles::OnFile(const STQEngineNotification& record) {
     }
     StepPercent();
     UpdateCounters(Now());
-    const bool newOrUpdated = state == CTQWinEngine::FileAdded || state == CTQWinEngine::FileUpdated;
     if (m_newOnly->isChecked() && !newOrUpdated) {
         m_pendingPreview = EPreview::Clear;
     } else {
@@ -433,9 +418,39 @@ void CDlgScanFiles::Pump(bool force) {
     m_bPumping = false;
 }
 
+void CDlgScanFiles::KeepActivity(const STQEngineNotification& record) {
+    m_activityRecord.Code = record.Code;
+    m_activityRecord.Value1 = record.Value1;
+    m_activityRecord.Value2 = record.Value2;
+    m_activityRecord.Text = record.Text;
+    m_bActivityPending = true;
+}
+
+QString CDlgScanFiles::ActivityText() const {
+    const STQEngineNotification& record = m_activityRecord;
+    if (record.Code == CTQWinEngine::CBScanCounting) {
+        const CLocale locale;
+        return TQFormat(m_textCounting, locale.FormatNumber(record.Value1), locale.FormatNumber(record.Value2));
+    }
+    if (record.Code == CTQWinEngine::CBScanRemoveDeleted)
+        return TQFormat(m_textLinks, QString());
+    const uint32_t file = record.Value2;
+    const QString name = file != 0 ? DisplayName(record.Text) : QString();
+    switch (record.Value1) {
+    case CTQWinEngine::FileAdded:
+        return TQFormat(m_textNew, name);
+    case CTQWinEngine::FileUpdated:
+        return TQFormat(m_textUpdated, name);
+    case CTQWinEngine::FileCurrent:
+        return file != 0 ? TQFormat(m_textCurrent, name) : m_textVerifying;
+    default:
+        return TQFormat(m_textSkippedFile, name);
+    }
+}
+
 void CDlgScanFiles::ShowPending() {
     if (m_bActivityPending) {
-        SetLabel(IdActivity, m_pendingActivity);
+        SetLabel(IdActivity, ActivityText());
         m_bActivityPending = false;
     }
     m_bar->setValue(m_bEnded ? m_bar->maximum()
@@ -549,4 +564,8 @@ int CDlgScanFiles::GetBarMaximum() const {
 
 bool CDlgScanFiles::IsStopEnabled() const {
     return m_stop->isEnabled();
+}
+
+QAbstractButton* CDlgScanFiles::EnablePreviewBox() const {
+    return m_enablePreview;
 }

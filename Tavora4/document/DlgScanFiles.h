@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DialogBase.h"
+#include "TQEngineNotification.h"
 #include "TQImgEngine.h"
 #include "TQURI.h"
 
@@ -15,11 +16,11 @@
 class CHistogramCtrl;
 class CTQWinEngine;
 class CTavoraDoc;
+class QAbstractButton;
 class QCheckBox;
 class QLabel;
 class QProgressBar;
 class QPushButton;
-struct STQEngineNotification;
 
 // "Scanning folders and files": the modeless window that follows a folder scan. The scan
 // runs on the GUI thread inside the engine's call and sends each step here as a window
@@ -112,7 +113,7 @@ public:
     // The preview area as it is drawn now.
     QImage PreviewImage() const { return m_previewImage; }
     int PumpCount() const { return m_pumps; }
-    QCheckBox* EnablePreviewBox() const { return m_enablePreview; }
+    QAbstractButton* EnablePreviewBox() const;
     QCheckBox* NewOnlyBox() const { return m_newOnly; }
 
 protected:
@@ -133,6 +134,9 @@ private:
     // messages and runs the idle handler twice.
     void Pump(bool force);
     void ShowPending();
+    // The notification of the activity line, kept until a pump shows it.
+    void KeepActivity(const STQEngineNotification& record);
+    QString ActivityText() const;
     void ClearPreview();
     void DrawPreview(uint32_t file);
     void OnPreviewToggled();
@@ -161,8 +165,9 @@ private:
     std::vector<uint32_t> m_scannedFolders;
     std::vector<uint32_t> m_newFiles;
     SkippedMap m_skipped;
-    // What the next pump shows: the activity line and the file to preview (or a clear).
-    QString m_pendingActivity;
+    // What the next pump shows: the activity line's notification (its text is made then)
+    // and the file to preview (or a clear).
+    STQEngineNotification m_activityRecord;
     bool m_bActivityPending = false;
     enum class EPreview { None, Clear, File } m_pendingPreview = EPreview::None;
     uint32_t m_pendingPreviewFile = 0;
@@ -179,7 +184,7 @@ private:
     QLabel* m_estimate;
     QProgressBar* m_bar;
     QLabel* m_preview;
-    QCheckBox* m_enablePreview;
+    QPushButton* m_enablePreview;
     QCheckBox* m_newOnly;
     QLabel* m_chartPlace;
     CHistogramCtrl* m_chart;

@@ -3,9 +3,11 @@
 #include "TQThumb.h"
 #include "TQFormat.h"
 #include "TQURI.h"
+#include "document/TavoraDoc.h"
 #include "shell/IdleLock.h"
 
 #include <QCheckBox>
+#include <QPushButton>
 #include <QFileInfo>
 #include <QTreeWidget>
 #include <algorithm>
@@ -380,6 +382,43 @@ TEST_F(DlgScanFilesTest, BadNotificationsAreIgnored) {
     EXPECT_EQ(Text(Scan::IdSkipped), u"1"_qs);
     ASSERT_EQ(Dialog().SkippedFiles().size(), 1u);
     EXPECT_EQ(CDlgSkippedFiles::AddressText(Dialog().SkippedFiles().begin()->first), u"/p/no\naddress.jpg"_qs);
+}
+
+// A scan that caches its folders adds each folder it reaches that is not cached itself
+// (a cached parent does not count); without the option, or without a document, none.
+TEST_F(DlgScanFilesTest, FoldersReachedAreAddedToTheOfflineCacheWhenAsked) {
+    CTavoraDoc document;
+    std::vector<uint32_t> cached{5};
+    std::vector<bool> ancestorsAsked;
+    STavoraDocServices& services = CTavoraDoc::Services();
+    const STavoraDocServices saved = services;
+    services.IsOfflineCached = [&](CTavoraDoc& doc, uint32_t folder, bool ancestors) {
+        EXPECT_EQ(&doc, &document);
+        ancestorsAsked.push_back(ancestors);
+        return std::find(cached.begin(), cached.end(), folder) != cached.end();
+    };
+    services.AddOfflineCachedFolder = [&](CTavoraDoc&, uint32_t folder) { cached.push_back(folder); };
+    struct SCase {
+        bool option;
+        bool withDocument;
+        std::vector<uint32_t> after;
+    };
+    for (const SCase& c : std::vector<SCase>{{true, true, {5, 6, 7}}, {false, true, {5}}, {true, false, {5}}}) {
+        cached = {5};
+        CDlgScanFiles dialog(&m_engine, m_frame.get(), c.withDocument ? &document : nullptr, c.option);
+        dialog.OnInitDialog();
+        for (uint32_t folder : {5u, 6u, 7u, 6u}) {
+            STQEngineNotification record;
+            record.Code = CTQWinEngine::CBScanFolder;
+            record.Value2 = folder;
+            record.Text = u"/p/%1"_qs.arg(folder);
+            EXPECT_EQ(dialog.HandleNotification(record), 1);
+        }
+        EXPECT_EQ(cached, c.after) << c.option << c.withDocument;
+        EXPECT_EQ(dialog.ScannedFolders(), (std::vector<uint32_t>{5, 6, 7, 6}));
+    }
+    EXPECT_EQ(std::count(ancestorsAsked.begin(), ancestorsAsked.end(), true), 0);
+    services = saved;
 }
 
 } // namespace
