@@ -474,6 +474,9 @@ double CDlgScanFiles::PreviewFactor(int areaWidth, int areaHeight, int width, in
         return 1.0;
     if (width < 1 || height < 1)
         return 1.0;
+    // An area without room inside its border shows nothing.
+    if (areaWidth <= 2 || areaHeight <= 2)
+        return 0.0;
     double f = height > width ? 2.0 * (areaHeight - 2) / width : 2.0 * (areaWidth - 2) / height;
     // Each loop ends: f shrinks by a constant factor towards 0.
     while (f > 0 && height * f > areaHeight - 2)

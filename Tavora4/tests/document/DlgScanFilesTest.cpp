@@ -294,6 +294,7 @@ TEST_F(DlgScanFilesTest, PreviewFitsTheThumbnailAndFollowsTheTwoBoxes) {
     }
     EXPECT_EQ(Scan::PreviewFactor(100, 80, 40, 30), 1.0);
     EXPECT_EQ(Scan::PreviewFactor(100, 80, 100, 80), 1.0);
+    EXPECT_EQ(Scan::PreviewFactor(2, 0, 160, 120), 0.0);
 
     // A 160 x 120 thumbnail is larger than the area: scaled, centred, black around.
     WriteJpegs(2, 0, 640, 480);
