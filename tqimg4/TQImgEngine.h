@@ -18,6 +18,12 @@ class CRAWParameters;
 class QMimeData;
 class QWidget;
 
+// One failure of a load: the system's result code and its message text.
+struct STQImgError {
+    uint32_t Code = 0;
+    QString Message;
+};
+
 // The image engine: the one door through which the document engine decodes files. It
 // keeps no state of a load, so several threads may load at once, each into its own
 // bitmap; failures go to the calling thread's error list (LBase).
@@ -185,6 +191,31 @@ public:
     // The calling thread's error list.
     static void ClearErrorList() { LBase::ClearErrorList(); }
     static int GetErrorFromList(int index) { return LBase::GetErrorFromList(index); }
+    // The kit codes of the list, oldest first.
+    static std::vector<int> GetErrorCodes() {
+        std::vector<int> codes(size_t(LBase::GetErrorCount()));
+        for (size_t i = 0; i < codes.size(); ++i)
+            codes[i] = LBase::GetErrorFromList(int(i));
+        return codes;
+    }
+    // Makes the list the given codes: a load made on another thread is reported here as
+    // if it had run on this one.
+    static void SetErrorList(const std::vector<int>& codes) {
+        LBase::ClearErrorList();
+        for (int code : codes)
+            LBase::Report(code);
+    }
+    // The list as the system's result codes with empty messages (the texts belong to the
+    // document engine's message table); `clear` empties it, so that a following load does
+    // not report the same failures again.
+    static std::vector<STQImgError> GetErrorList(bool clear) {
+        std::vector<STQImgError> errors;
+        for (int code : GetErrorCodes())
+            errors.push_back({MapVOVAErrorCode(code), {}});
+        if (clear)
+            LBase::ClearErrorList();
+        return errors;
+    }
 
 private:
     CQDLLogfile* m_log = nullptr;

@@ -109,6 +109,11 @@ struct STavoraDocServices {
     // file whose folder goes. Empty ones are skipped.
     std::function<void(CTavoraDoc& document, int32_t code, uint32_t file)> OfflineCacheFileNotification;
     std::function<void(CTavoraDoc& document, uint32_t file)> DeleteOfflineCacheImage;
+    // The off-line cache folder list: whether a folder is in it (with its ancestors
+    // counted, or the folder itself only), and adding one. A scan that caches its folders
+    // adds each one it reaches.
+    std::function<bool(CTavoraDoc& document, uint32_t folder, bool ancestors)> IsOfflineCached;
+    std::function<void(CTavoraDoc& document, uint32_t folder)> AddOfflineCachedFolder;
     // Brings the XMP cache entry of a file up to date with its file; skipped between the
     // document actions 13 and 14.
     std::function<void(CTavoraDoc& document, uint32_t file, bool force)> UpdateFileXMP;

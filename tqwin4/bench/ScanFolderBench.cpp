@@ -16,6 +16,7 @@
 #include "TQProfile.h"
 #include "TQImgEngine.h"
 #include "TQWinEngine.h"
+#include "ScanPhotoTree.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -32,52 +33,8 @@
 
 namespace {
 
-constexpr int Folders = 20;
-
-struct STree {
-    QTemporaryDir dir;
-    QStringList files;
-};
-
-QStringList SourcePhotos() {
-    const QString folder = qEnvironmentVariable("TAVORA_SCAN_PHOTOS", u"/usr/share/backgrounds"_qs);
-    QStringList found;
-    QDirIterator it(folder, {u"*.jpg"_qs, u"*.jpeg"_qs}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        found << it.next();
-    found.sort();
-    return found;
-}
-
-// Baseline copies made once, then hard links up to the count.
-const STree& Tree() {
-    static STree tree;
-    static const bool made = [] {
-        const QStringList sources = SourcePhotos();
-        const int count = qEnvironmentVariableIntValue("TAVORA_SCAN_FILES") > 0
-                              ? qEnvironmentVariableIntValue("TAVORA_SCAN_FILES")
-                              : 2000;
-        QStringList baseline;
-        for (int i = 0; i < sources.size(); ++i) {
-            const QString out = tree.dir.filePath(QStringLiteral("base%1.jpg").arg(i));
-            if (QProcess::execute(u"jpegtran"_qs, {u"-copy"_qs, u"all"_qs, u"-optimize"_qs,
-                                                    u"-outfile"_qs, out, sources[i]}) == 0)
-                baseline << out;
-        }
-        if (baseline.isEmpty())
-            return false;
-        for (int f = 0; f < Folders; ++f)
-            QDir(tree.dir.path()).mkpath(QStringLiteral("tree/%1").arg(f));
-        for (int i = 0; i < count; ++i) {
-            const QString path =
-                tree.dir.filePath(QStringLiteral("tree/%1/%2.jpg").arg(i % Folders).arg(i));
-            QFile::copy(baseline[i % baseline.size()], path);
-            tree.files << path;
-        }
-        return true;
-    }();
-    return made ? tree : (static_cast<void>(tree.files.clear()), tree);
-}
+using scanbench::STree;
+using scanbench::Tree;
 
 // The allocator works as in the program.
 const bool g_mallocPolicy = (TQSetMallocPolicy(), true);

@@ -3,6 +3,7 @@
 #include "TQScanPipeline.h"
 
 #include "TQImageLoader.h"
+#include "TQImgEngine.h"
 
 CTQScanPipeline::CTQScanPipeline(CTQImgEngine* engine, unsigned workers) {
     m_workers.reserve(workers);
@@ -59,6 +60,9 @@ void CTQScanPipeline::Work(CTQImgEngine* engine) {
         auto ahead = std::make_unique<STQScanAhead>();
         ahead->Job = std::move(job);
         CTQScanReader::ReadAhead(loader, ahead->Job, ahead->Read, &m_abort, &m_budget);
+        if (ahead->Read.Failed)
+            ahead->Read.ImgErrors = CTQImgEngine::GetErrorCodes();
+        CTQImgEngine::ClearErrorList();
         lock.lock();
         m_results.emplace(number, std::move(ahead));
         m_resultReady.notify_all();

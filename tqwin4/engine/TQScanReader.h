@@ -78,6 +78,9 @@ struct STQScanRead {
     CTQThumb Thumb;
     // Index by index the bitmaps of the job's PlugInAsks; empty when no image was read.
     std::vector<STQPlugInBitmap> PlugInBitmaps;
+    // The image engine's error list (kit codes) of a failed read made on a worker: the
+    // list is per thread, and the writer reports the failure on its own.
+    std::vector<int> ImgErrors;
 };
 
 // A job done ahead of the writer, with the record it was given.

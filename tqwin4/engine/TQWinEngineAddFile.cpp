@@ -7,6 +7,7 @@
 #include "TQFolder.h"
 #include "TQFormat.h"
 #include "TQImageLoader.h"
+#include "TQImgEngine.h"
 #include "TQPathFunctions.h"
 #include "TQResultCodes.h"
 #include "TQScanReader.h"
@@ -220,8 +221,11 @@ void CTQWinEngine::ReadForAddFile(STQScanFile& scan, EFileAddAction& action,
                         ahead->Read.SeenTime == UnixSeconds(scan.Found.Write) &&
                         ahead->Read.SeenSize == scan.Found.Size();
     // Without an image engine nothing can be decoded: the file cannot be added.
-    if (usable)
+    if (usable) {
         scan.Read = std::move(ahead->Read);
+        // The failures of a read made on a worker become this thread's, as if it had read.
+        CTQImgEngine::SetErrorList(scan.Read.ImgErrors);
+    }
     else if (m_imageLoader)
         CTQScanReader::Read(*m_imageLoader, ScanJob(scan), scan.Read);
     else

@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <cstring>
+#include <map>
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -263,6 +264,64 @@ TEST_F(WinEngineScanTest, BadFilesAreCountedAsNotAddedAndKnownOnesKeepTheirData)
     EXPECT_EQ(File(id).Properties().CRC, before.Properties().CRC);
     EXPECT_EQ(ThumbBytes(id), thumb);
     EXPECT_EQ(ShapeBytes(id), shape);
+}
+
+// A progress window that reads the image engine's error list of its own thread at every
+// file message, as the scan window does, and empties it.
+class CErrorListTarget : public CNotificationTarget {
+public:
+    bool event(QEvent* e) override {
+        if (e->type() == KSWindowMessageEvent::EventType()) {
+            auto* message = static_cast<KSWindowMessageEvent*>(e);
+            const auto* record = reinterpret_cast<const STQEngineNotification*>(message->LParam());
+            if ((record->Code == CTQWinEngine::CBScanFile || record->Code == CTQWinEngine::CBScanFileNotAdded) &&
+                !record->Text.isEmpty()) {
+                std::vector<uint32_t> codes;
+                for (const STQImgError& error : CTQImgEngine::GetErrorList(true))
+                    codes.push_back(error.Code);
+                errors[QFileInfo(record->Text).fileName()] = codes;
+            }
+        }
+        return CNotificationTarget::event(e);
+    }
+    std::map<QString, std::vector<uint32_t>> errors;
+};
+
+// The decodes run on workers, whose error lists are their own: a skipped file's errors
+// still reach the scanning thread's list by the time it is reported, and a file read
+// well after it reports none.
+TEST_F(WinEngineScanTest, SkippedFilesReportTheirLoadErrorsOnTheScanningThreadWithWorkers) {
+    for (int i = 0; i < 6; ++i)
+        WriteImage(Photo(u"good%1.jpg"_qs.arg(i)), i);
+    const QByteArray jpeg = fixtures::MakeJpeg(fixtures::Pattern(40, 30));
+    WriteFile(Photo(u"cut.jpg"_qs), jpeg.left(jpeg.size() / 3));
+    WriteFile(Photo(u"text.jpg"_qs), "just some text, not an image\n");
+    std::map<QString, std::vector<uint32_t>> serial;
+    for (unsigned workers : {1u, 4u}) {
+        SCOPED_TRACE(workers);
+        m_engine.SetScanWorkers(workers);
+        CErrorListTarget progress;
+        ASSERT_EQ(Scan(0, &progress), TQErr::Ok);
+        for (const char16_t* bad : {u"cut.jpg", u"text.jpg"}) {
+            const std::vector<uint32_t>& codes = progress.errors[QString::fromUtf16(bad)];
+            ASSERT_FALSE(codes.empty()) << QString::fromUtf16(bad).toStdString();
+            for (uint32_t code : codes) {
+                EXPECT_NE(code, TQErr::Ok);
+                EXPECT_FALSE(CTQWinEngine::GetErrorMessage(code).isEmpty());
+            }
+        }
+        for (int i = 0; i < 6; ++i)
+            EXPECT_TRUE(progress.errors[u"good%1.jpg"_qs.arg(i)].empty()) << i;
+        if (workers == 1)
+            serial = progress.errors;
+        else
+            EXPECT_EQ(progress.errors, serial);
+        // The good files are current now; the next round reads the bad ones again.
+        for (int i = 0; i < 6; ++i)
+            QFile::remove(Photo(u"good%1.jpg"_qs.arg(i)));
+        for (int i = 0; i < 6; ++i)
+            WriteImage(Photo(u"good%1.jpg"_qs.arg(i)), i + 10);
+    }
 }
 
 TEST_F(WinEngineScanTest, EmptyFoldersAreNotKeptWithTheFlag) {
