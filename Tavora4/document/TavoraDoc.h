@@ -28,6 +28,7 @@ class CTQResultSet;
 class CTQSelector;
 struct SResultEntry;
 struct STQFileDescriptor;
+struct STQResultSetEntry;
 struct CDocHint;
 struct STQEngineNotification;
 class TQView;
@@ -309,6 +310,7 @@ private:
     void UpdateResultWindows(const CDocHint& hint);
     void RemoveReferences(uint32_t file, uint32_t folder);
     void ApplyPendingRemovals();
+    void ReReadItem(STQResultSetEntry& item);
     void ReReadRenamedFolder(uint32_t folder, const QString& previous);
     void ReReadFile(uint32_t file);
     void ReloadTemplate(uint32_t templateOid);

@@ -142,24 +142,31 @@ void CTavoraDoc::ApplyPendingRemovals() {
 }
 
 // Only the files in the renamed folder or below have another address now: the items of
-// those files read theirs again, found by one bit test each. Without the folder's files
-// the address decides, and without the former name every item reads its own again.
+// those files read theirs again, found through each entry's index of its originals.
+// Without the folder's files the address decides, and without the former name every
+// item reads its own again.
 void CTavoraDoc::ReReadRenamedFolder(uint32_t folder, const QString& previous) {
     std::vector<uint32_t> moved;
-    const bool listed = m_WinEngine.GetFolderFiles(folder, moved, true) == Success;
-    const CBitVector files(moved);
-    const auto renamed = [&](const STQResultSetEntry& item) {
-        if (listed)
-            return files.Test(item.Original.Oid);
-        return previous.isEmpty() || LiesIn(item.Original.URI, previous);
-    };
-    for (const auto& entry : m_pResultHistory->Entries())
-        for (STQResultSetEntry& item : entry->ResultSet.Properties().Entries) {
-            if (item.Original.Oid == 0 || !renamed(item))
+    if (m_WinEngine.GetFolderFiles(folder, moved, true) == Success) {
+        const CBitVector files(moved);
+        for (const auto& entry : m_pResultHistory->Entries()) {
+            if (entry->Files.CountCommon(files) == 0)
                 continue;
-            m_WinEngine.GetFileURI(item.Original.Oid, item.Original.URI);
-            m_WinEngine.GetFile(item.Original.Oid, item.File);
+            auto& items = entry->ResultSet.Properties().Entries;
+            for (size_t at : entry->ItemsOfOriginals(moved))
+                ReReadItem(items[at]);
         }
+        return;
+    }
+    for (const auto& entry : m_pResultHistory->Entries())
+        for (STQResultSetEntry& item : entry->ResultSet.Properties().Entries)
+            if (item.Original.Oid != 0 && (previous.isEmpty() || LiesIn(item.Original.URI, previous)))
+                ReReadItem(item);
+}
+
+void CTavoraDoc::ReReadItem(STQResultSetEntry& item) {
+    m_WinEngine.GetFileURI(item.Original.Oid, item.Original.URI);
+    m_WinEngine.GetFile(item.Original.Oid, item.File);
 }
 
 void CTavoraDoc::ReReadFile(uint32_t file) {
@@ -167,10 +174,8 @@ void CTavoraDoc::ReReadFile(uint32_t file) {
         if (!entry->Files.Test(file))
             continue;
         for (STQResultSetEntry& item : entry->ResultSet.Properties().Entries)
-            if (item.Original.Oid == file) {
-                m_WinEngine.GetFileURI(file, item.Original.URI);
-                m_WinEngine.GetFile(file, item.File);
-            }
+            if (item.Original.Oid == file)
+                ReReadItem(item);
     }
 }
 

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 // One result of a database's result history: a selection run, or a persistent selection
 // opened in a result window.
@@ -33,6 +35,14 @@ struct SResultEntry {
     CBitVector Files;
     CBitVector Folders;
     void IndexReferences();
+
+    // The positions of the items whose original is one of the files, ascending. The
+    // items' originals are indexed on first use, and again whenever the index no longer
+    // fits the items (some removed, added or moved since): a folder renamed under a
+    // result of a million items re-reads its own items without walking the others.
+    std::vector<size_t> ItemsOfOriginals(const std::vector<uint32_t>& files);
+    // (original OID, item position), sorted; empty until first used.
+    std::vector<std::pair<uint32_t, uint32_t>> OriginalIndex;
 
     bool HasWindow() const { return !Window.isNull(); }
     bool IsPersistent() const { return Id > LastRunId; }

@@ -74,3 +74,45 @@ TEST(ResultHistory, AnEntryLosesItsWindowWhenTheWindowGoes) {
 }
 
 } // namespace
+
+namespace {
+
+SResultEntry EntryOf(const std::vector<uint32_t>& originals) {
+    SResultEntry entry;
+    for (uint32_t oid : originals)
+        entry.ResultSet.Properties().Entries.emplace_back().Original.Oid = oid;
+    entry.IndexReferences();
+    return entry;
+}
+
+std::vector<uint32_t> OriginalsAt(const SResultEntry& entry, const std::vector<size_t>& positions) {
+    std::vector<uint32_t> oids;
+    for (size_t at : positions)
+        oids.push_back(entry.ResultSet.Properties().Entries[at].Original.Oid);
+    return oids;
+}
+
+// The items of some originals are found through the index whatever happened to the items
+// since it was made: removed, moved, another result set; an original held twice gives
+// both items, one not held none.
+TEST(ResultEntry, ItemsOfOriginalsFollowTheItems) {
+    SResultEntry entry = EntryOf({5, 9, 3, 9, 7});
+    EXPECT_EQ(entry.ItemsOfOriginals({9, 4}), (std::vector<size_t>{1, 3}));
+    EXPECT_EQ(entry.OriginalIndex.size(), 5u);
+    auto& items = entry.ResultSet.Properties().Entries;
+
+    items.erase(items.begin());
+    EXPECT_EQ(OriginalsAt(entry, entry.ItemsOfOriginals({9, 7})), (std::vector<uint32_t>{9, 9, 7}));
+    std::swap(items[0], items[3]);
+    EXPECT_EQ(entry.ItemsOfOriginals({7}), (std::vector<size_t>{0}));
+    EXPECT_EQ(entry.ItemsOfOriginals({3}), (std::vector<size_t>{1}));
+
+    entry.ResultSet.Properties().Entries.clear();
+    entry.ResultSet.Properties().Entries.emplace_back().Original.Oid = 3;
+    entry.IndexReferences();
+    EXPECT_TRUE(entry.OriginalIndex.empty());
+    EXPECT_EQ(entry.ItemsOfOriginals({3, 9}), (std::vector<size_t>{0}));
+    EXPECT_TRUE(EntryOf({}).ItemsOfOriginals({1}).empty());
+}
+
+} // namespace
