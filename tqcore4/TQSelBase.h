@@ -98,7 +98,7 @@ protected:
     bool MatchPropTime(const SSelProps& props, const CTQProperty& value, double& score) const;
     bool MatchPropBool(const SSelProps& props, const CTQProperty& value, double& score) const;
     bool MatchPropRef(const SSelProps& props, const CTQProperty& value, double& score) const;
-    bool PatternMatchFileName(const QString& pattern, const QString& name, double& score) const;
+    bool PatternMatchFileName(const QString& name, double& score) const;
 
     double MatchDuplicates(const STQDBRec_3& reference, const STQDBRec_3& candidate) const;
     double MatchHistogram(const STQDBRec_3& reference, const STQDBRec_3& candidate) const;
@@ -107,6 +107,7 @@ protected:
 
 private:
     void InitMatch(const CTQSelector& selector);
+    void SplitPatternWords();
     void InitProperties(const CTQSelector& selector);
     static void CompileTerms(SCondition& condition);
     bool CheckNegatedFileName(double& score);
@@ -134,6 +135,10 @@ private:
     std::vector<SCondition> m_conditions;
     CTQRegExp m_regExp;
     bool m_patternHasPoint = false;
+    // The words of a search-engine-like pattern, upper case, split once per run; and how
+    // many of them are required ("+").
+    std::vector<QString> m_patternWords;
+    qsizetype m_requiredWords = 0;
     STQSelWeights m_weights;
     CTQSelMatcher m_matcher;
     double m_threshold = 0.0;

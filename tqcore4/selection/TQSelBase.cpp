@@ -54,6 +54,7 @@ void CTQSelBase::Init(const CTQSelector& selector) {
     if (ResetAndLoad(selector, m_fileName)) {
         m_patternHasPoint = m_fileName.Pattern.contains(u'.');
         m_regExp.SetPattern(m_fileName.Pattern, nullptr);
+        SplitPatternWords();
     }
     ResetAndLoad(selector, m_color);
     InitMatch(selector);

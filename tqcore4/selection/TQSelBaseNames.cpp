@@ -56,7 +56,7 @@ bool CTQSelBase::CheckFileName(double& score) {
         return true;
     }
     case 3:
-        return PatternMatchFileName(m_fileName.Pattern, name, score);
+        return PatternMatchFileName(name, score);
     default:
         return false;
     }
@@ -99,16 +99,19 @@ double CTQSelBase::LooseMatchFileName(const QString& a, const QString& b) const 
     return SmartMatchFileName(a, b);
 }
 
-bool CTQSelBase::PatternMatchFileName(const QString& pattern, const QString& name, double& score) const {
+void CTQSelBase::SplitPatternWords() {
+    m_patternWords.clear();
+    CQDGrep::SplitWords(m_fileName.Pattern.toUpper(), m_patternWords);
+    m_requiredWords = std::count_if(m_patternWords.begin(), m_patternWords.end(),
+                                    [](const QString& w) { return w.startsWith(u'+'); });
+}
+
+bool CTQSelBase::PatternMatchFileName(const QString& name, double& score) const {
     score = 0.0;
-    std::vector<QString> words;
-    CQDGrep::SplitWords(pattern.toUpper(), words);
     const QString subject = Stem(name).toString().toUpper();
-    const auto required = std::count_if(words.begin(), words.end(),
-                                        [](const QString& w) { return w.startsWith(u'+'); });
     qsizetype found = 0;
     bool hit = false;
-    for (const QString& word : words) {
+    for (const QString& word : m_patternWords) {
         const QChar sign = word[0];
         const QStringView search = (sign == u'+' || sign == u'-') ? QStringView(word).mid(1) : word;
         const bool occurs = subject.contains(search);
@@ -121,7 +124,7 @@ bool CTQSelBase::PatternMatchFileName(const QString& pattern, const QString& nam
             hit = true;
         }
     }
-    if (!hit || found < required)
+    if (!hit || found < m_requiredWords)
         return false;
     score = 100.0;
     return true;

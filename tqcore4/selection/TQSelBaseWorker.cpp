@@ -16,6 +16,8 @@ void CTQSelBase::InitWorker(const CTQSelBase& primary) {
     m_distance = primary.m_distance;
     // A compiled pattern serves one thread at a time: each worker compiles its own.
     m_patternHasPoint = primary.m_patternHasPoint;
+    m_patternWords = primary.m_patternWords;
+    m_requiredWords = primary.m_requiredWords;
     if (m_fileName.Active)
         m_regExp.SetPattern(m_fileName.Pattern, nullptr);
     m_conditions.clear();

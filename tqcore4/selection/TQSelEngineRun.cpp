@@ -144,8 +144,13 @@ double CTQSelEngine::ResultCutOff(STQResultSetEntry& entry) {
     if (minScore)
         std::erase_if(matches, [&](const auto& m) { return m.Score < m_limits.MinScore; });
     KeepBest(matches, size_t(std::max(m_limits.MaxResults, 0)));
-    // Equal scores keep the order they were found in: ascending OID.
-    std::stable_sort(matches.begin(), matches.end(), [](const auto& a, const auto& b) { return a.Score > b.Score; });
+    // Equal scores keep the order they were found in: ascending OID. A cut meets the list
+    // sorted up to the matches found since the last one: only those are sorted, then
+    // merged in, which orders as one stable sort of the whole list would.
+    const auto byScore = [](const auto& a, const auto& b) { return a.Score > b.Score; };
+    const auto sortedEnd = std::is_sorted_until(matches.begin(), matches.end(), byScore);
+    std::stable_sort(sortedEnd, matches.end(), byScore);
+    std::inplace_merge(matches.begin(), sortedEnd, matches.end(), byScore);
     double cutOff = matches.empty() ? 0.0 : matches.back().Score;
     if (rescaled)
         cutOff = cutOff * 100.0 / highest;
