@@ -174,6 +174,9 @@ void RegisterTavora4Strings() {
                 u"creation was aborted.\n\nPlease check the Tavora log file for details and make sure "
                 u"that the property database schema is valid."},
         {11200, u"You cannot close this document at the moment!"},
+        // The property search.
+        {11900, u"This database has no image properties yet!\nBefore you can search for image properties, "
+                u"you need to create properties in your image property set."},
         {12959, u"Congratulations!"},
         {12960, u"Now your database contains references to at least one folder on your disk."},
         {12979, u"The script will now execute.<br><br>While it runs, the database windows wait for it: "
