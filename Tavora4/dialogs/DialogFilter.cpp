@@ -58,15 +58,15 @@ uint32_t CDialogFilter::FilterMessage() {
 }
 
 void CDialogFilter::BuildControls() {
-    DialogLayout::SizeDialog(this, 400, 336);
+    DialogLayout::SizeDialog(this, 450, 336);
     BuildFilterGroup();
     BuildRatingGroup();
     BuildStoredGroup();
     m_ok.setText(u"OK"_qs);
     m_ok.setDefault(true);
-    DialogLayout::PlaceControl(this, &m_ok, IdOk, QRect(290, 315, 50, 14));
+    DialogLayout::PlaceControl(this, &m_ok, IdOk, QRect(340, 315, 50, 14));
     m_cancel.setText(u"Cancel"_qs);
-    DialogLayout::PlaceControl(this, &m_cancel, IdCancel, QRect(343, 315, 50, 14));
+    DialogLayout::PlaceControl(this, &m_cancel, IdCancel, QRect(393, 315, 50, 14));
     connect(&m_ok, &QPushButton::clicked, this, [this] { accept(); });
     connect(&m_cancel, &QPushButton::clicked, this, [this] { reject(); });
 }
@@ -76,18 +76,18 @@ void CDialogFilter::BuildFilterGroup() {
     m_maskLabel.setText(u"&File Name Mask: "_qs);
     m_maskLabel.setBuddy(&m_mask);
     PlaceControl(this, &m_maskLabel, -1, QRect(7, 9, 60, 8));
-    PlaceControl(this, &m_mask, IdMask, QRect(70, 7, 300, 12));
-    PlaceControl(this, &m_maskTipPlace, IdMaskTip, QRect(375, 5, 16, 16));
+    PlaceControl(this, &m_mask, IdMask, QRect(70, 7, 350, 12));
+    PlaceControl(this, &m_maskTipPlace, IdMaskTip, QRect(425, 5, 16, 16));
     m_maskTip.SubclassDlgItem(IdMaskTip, this);
     m_maskNeg.setText(u"Negate (in&vert) the result of the regular expression "_qs);
-    PlaceControl(this, &m_maskNeg, IdMaskNeg, QRect(70, 22, 300, 10));
+    PlaceControl(this, &m_maskNeg, IdMaskNeg, QRect(70, 22, 350, 10));
     m_treeLabel.setText(u"Cate&gories: "_qs);
     m_treeLabel.setBuddy(&m_tree);
-    PlaceControl(this, &m_treeLabel, -1, QRect(7, 38, 60, 8));
-    PlaceControl(this, &m_tree, IdTree, QRect(7, 48, 180, 130));
+    PlaceControl(this, &m_treeLabel, -1, QRect(7, 50, 60, 8));
+    PlaceControl(this, &m_tree, IdTree, QRect(7, 60, 190, 120));
     m_groupAnd.setText(u"Combine categories via AND instead of OR.\nOnly images which are in all selected "
                        u"categories will be shown in this case."_qs);
-    PlaceControl(this, &m_groupAnd, IdGroupAnd, QRect(7, 180, 180, 20));
+    PlaceControl(this, &m_groupAnd, IdGroupAnd, QRect(7, 183, 436, 20));
     const struct {
         QCheckBox* box;
         uint32_t id;
@@ -95,7 +95,7 @@ void CDialogFilter::BuildFilterGroup() {
         int top;
     } checks[] = {
         {&m_hideBuddies, IdHideBuddies,
-         u"Hide &Buddy Files  (May be a bit slow if you have hundreds of images to check)", 38},
+         u"Hide &Buddy Files  (May be a bit slow if you have hundreds of images to check)", 34},
         {&m_hideOffline, IdHideOffline, u"Hide &Off-line files", 60},
         {&m_bookmarks, IdBookmarks, u"Show Bookmar&ked files only", 72},
         {&m_hideRO, IdHideRO, u"Hide &read-only files", 84},
@@ -104,26 +104,33 @@ void CDialogFilter::BuildFilterGroup() {
     };
     for (const auto& c : checks) {
         c.box->setText(QString::fromUtf16(c.text));
-        PlaceControl(this, c.box, int32_t(c.id), QRect(195, c.top, c.id == IdHideBuddies ? 198 : 120, c.id == IdHideBuddies ? 20 : 10));
+        const bool fullWidth = c.id == IdHideBuddies;
+        PlaceControl(this, c.box, int32_t(c.id), fullWidth ? QRect(7, c.top, 436, 10) : QRect(205, c.top, 120, 10));
     }
     m_timespanLabel.setText(u"Ti&mespan: "_qs);
     m_timespanLabel.setBuddy(&m_timespan);
-    PlaceControl(this, &m_timespanLabel, -1, QRect(207, 112, 40, 8));
-    PlaceControl(this, &m_timespan, IdTimespan, QRect(250, 110, 90, 14));
-    PlaceControl(this, &m_dateRange, IdDateRange, QRect(260, 126, 90, 14));
+    PlaceControl(this, &m_timespanLabel, -1, QRect(217, 112, 40, 8));
+    PlaceControl(this, &m_timespan, IdTimespan, QRect(260, 110, 90, 14));
+    PlaceControl(this, &m_dateRange, IdDateRange, QRect(270, 126, 90, 14));
+    // The pickers start at today, as the user expects of a new date range.
+    for (QDateEdit* picker : {&m_firstDate, &m_secondDate}) {
+        picker->setMinimumDate(QDate(1753, 1, 1));
+        picker->setDate(QDate::currentDate());
+    }
+    m_secondDateOn.setChecked(true);
     m_firstDate.setCalendarPopup(true);
-    PlaceControl(this, &m_firstDate, IdFirstDate, QRect(207, 144, 70, 14));
-    PlaceControl(this, &m_secondDateOn, -1, QRect(282, 146, 10, 10));
+    PlaceControl(this, &m_firstDate, IdFirstDate, QRect(217, 144, 75, 14));
+    PlaceControl(this, &m_secondDateOn, -1, QRect(297, 146, 10, 10));
     m_secondDate.setCalendarPopup(true);
     // The picker shows no date while it stands at its minimum.
     m_secondDate.setSpecialValueText(u" "_qs);
-    PlaceControl(this, &m_secondDate, IdSecondDate, QRect(294, 144, 70, 14));
+    PlaceControl(this, &m_secondDate, IdSecondDate, QRect(309, 144, 75, 14));
     m_orientationLabel.setText(u"Orientation:"_qs);
     m_orientationLabel.setBuddy(&m_orientation);
-    PlaceControl(this, &m_orientationLabel, -1, QRect(195, 166, 50, 8));
-    PlaceControl(this, &m_orientation, IdOrientation, QRect(250, 164, 90, 14));
+    PlaceControl(this, &m_orientationLabel, -1, QRect(205, 166, 50, 8));
+    PlaceControl(this, &m_orientation, IdOrientation, QRect(260, 164, 90, 14));
     m_negate.setText(u"&Negate Filter (invert the result, showing images *not* matching the filter) "_qs);
-    PlaceControl(this, &m_negate, IdNegate, QRect(7, 250, 386, 10));
+    PlaceControl(this, &m_negate, IdNegate, QRect(7, 252, 436, 10));
     m_autoPreview.setText(u"A&uto Preview"_qs);
     PlaceControl(this, &m_autoPreview, IdAutoPreview, QRect(7, 317, 80, 10));
     m_preview.setText(u"&Preview"_qs);
@@ -132,38 +139,38 @@ void CDialogFilter::BuildFilterGroup() {
 
 void CDialogFilter::BuildRatingGroup() {
     m_ratingGroup.setTitle(u"Rating"_qs);
-    DialogLayout::PlaceControl(this, &m_ratingGroup, -1, QRect(7, 204, 190, 40));
+    DialogLayout::PlaceControl(this, &m_ratingGroup, -1, QRect(7, 206, 215, 40));
     m_labelGroup.setTitle(u"Label"_qs);
-    DialogLayout::PlaceControl(this, &m_labelGroup, -1, QRect(203, 204, 190, 40));
+    DialogLayout::PlaceControl(this, &m_labelGroup, -1, QRect(228, 206, 215, 40));
     const uint32_t ratingIds[] = {IdRating1, IdRating2, IdRating3, IdRating4, IdRating5, IdRatingNone};
     const char16_t* ratingTexts[] = {u"&1", u"&2", u"&3", u"&4", u"&5", u"None"};
     const uint32_t labelIds[] = {IdLabel1, IdLabel2, IdLabel3, IdLabel4, IdLabel5, IdLabelNone};
     const char16_t* labelTexts[] = {u"Red", u"Yellow", u"Green", u"Blue", u"Purple", u"None"};
     for (size_t i = 0; i < 6; ++i) {
-        const int column = int(i % 3) * 60;
-        const int row = int(i / 3) * 12;
+        const int column = int(i % 3) * 68;
+        const int row = int(i / 3) * 12 + 2;
         m_ratings[i].setText(QString::fromUtf16(ratingTexts[i]));
-        DialogLayout::PlaceControl(this, &m_ratings[i], int32_t(ratingIds[i]), QRect(14 + column, 216 + row, 55, 10));
+        DialogLayout::PlaceControl(this, &m_ratings[i], int32_t(ratingIds[i]), QRect(14 + column, 216 + row, 62, 10));
         m_labels[i].setText(QString::fromUtf16(labelTexts[i]));
-        DialogLayout::PlaceControl(this, &m_labels[i], int32_t(labelIds[i]), QRect(210 + column, 216 + row, 55, 10));
+        DialogLayout::PlaceControl(this, &m_labels[i], int32_t(labelIds[i]), QRect(235 + column, 216 + row, 62, 10));
     }
 }
 
 void CDialogFilter::BuildStoredGroup() {
     using DialogLayout::PlaceControl;
     m_storedGroup.setTitle(u"Stored Filters"_qs);
-    PlaceControl(this, &m_storedGroup, -1, QRect(7, 266, 386, 42));
+    PlaceControl(this, &m_storedGroup, -1, QRect(7, 266, 436, 42));
     m_stored.setEditable(true);
     m_stored.setInsertPolicy(QComboBox::NoInsert);
-    PlaceControl(this, &m_stored, IdStored, QRect(14, 280, 180, 14));
-    PlaceControl(this, &m_storedTipPlace, IdStoredTip, QRect(198, 279, 16, 16));
+    PlaceControl(this, &m_stored, IdStored, QRect(14, 282, 210, 14));
+    PlaceControl(this, &m_storedTipPlace, IdStoredTip, QRect(228, 281, 16, 16));
     m_storedTip.SubclassDlgItem(IdStoredTip, this);
     m_store.setText(u"S&tore"_qs);
-    PlaceControl(this, &m_store, IdStore, QRect(220, 280, 50, 14));
+    PlaceControl(this, &m_store, IdStore, QRect(255, 282, 58, 14));
     m_load.setText(u"&Load"_qs);
-    PlaceControl(this, &m_load, IdLoad, QRect(275, 280, 50, 14));
+    PlaceControl(this, &m_load, IdLoad, QRect(318, 282, 58, 14));
     m_delete.setText(u"Delete"_qs);
-    PlaceControl(this, &m_delete, IdDelete, QRect(330, 280, 50, 14));
+    PlaceControl(this, &m_delete, IdDelete, QRect(381, 282, 58, 14));
     for (QPushButton* button : {&m_store, &m_load, &m_delete, &m_preview})
         button->setAutoDefault(false);
     connect(&m_store, &QPushButton::clicked, this, [this] { OnStore(); });
@@ -217,7 +224,7 @@ void CDialogFilter::OnInitDialog() {
     ConfigureTips();
     ShowLabelNames();
     FilterToControls(*m_filter);
-    CWindowPlacement().Restore(PlacementSection, this, SW_SHOW);
+    CWindowPlacement().Restore(PlacementSection, this, SW_HIDE);
     FillStoredFilters();
     EnableControls();
     if (m_autoPreview.isChecked())

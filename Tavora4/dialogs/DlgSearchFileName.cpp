@@ -18,17 +18,17 @@ CDlgSearchFileName::CDlgSearchFileName(QWidget* parent)
     : CDlgQuickSearch(TemplateId, u"DlgSearchFileName", parent) {
     using DialogLayout::PlaceControl;
     setWindowTitle(u"Search for File Names"_qs);
-    DialogLayout::SizeDialog(this, 300, 110);
+    DialogLayout::SizeDialog(this, 350, 110);
     m_modeFirst.setText(u"&Simple Search. Just enter a part of the file name you want to find: "_qs);
-    PlaceControl(this, &m_modeFirst, IdSimple, QRect(7, 7, 230, 10));
-    PlaceControl(this, &m_simple, IdSimpleText, QRect(17, 20, 220, 14));
+    PlaceControl(this, &m_modeFirst, IdSimple, QRect(7, 7, 280, 10));
+    PlaceControl(this, &m_simple, IdSimpleText, QRect(17, 20, 270, 14));
     m_modeSecond.setText(u"&Regular Expression Search:"_qs);
-    PlaceControl(this, &m_modeSecond, IdRegExp, QRect(7, 42, 230, 10));
-    PlaceControl(this, &m_regExp, IdRegExpText, QRect(17, 55, 220, 14));
+    PlaceControl(this, &m_modeSecond, IdRegExp, QRect(7, 42, 280, 10));
+    PlaceControl(this, &m_regExp, IdRegExpText, QRect(17, 55, 270, 14));
     m_invert.setText(u"In&vert Result (NOT)"_qs);
     PlaceControl(this, &m_invert, IdInvert, QRect(17, 73, 120, 10));
-    PlaceControl(this, &m_regExpHelp, IdRegExpHelp, QRect(140, 89, 97, 14));
-    PlaceButtons(243, 7);
+    PlaceControl(this, &m_regExpHelp, IdRegExpHelp, QRect(190, 89, 97, 14));
+    PlaceButtons(293, 7);
     for (CMRUComboBox* combo : {&m_simple, &m_regExp})
         combo->setEditable(true);
     SetUpMRU(m_simple, u"DlgSearchFN1"_qs);
