@@ -319,6 +319,22 @@ TEST_F(FilterDialogTest, ALabelDefinitionRenamesItsBoxWhichKeepsItsBit) {
     EXPECT_EQ(Interactive().LabelMask(), 0x1u);
 }
 
+TEST_F(FilterDialogTest, TheTipsExplainTheMaskAndTheStoredFilters) {
+    std::unique_ptr<CDialogFilter> dialog = Open();
+    const struct {
+        uint32_t id;
+        std::vector<QString> parts;
+    } tips[] = {{CDialogFilter::IdMaskTip, {u"Filtering File Names"_qs, u"\\.tif;\\.psd"_qs, u"\\.thm"_qs}},
+                {CDialogFilter::IdStoredTip, {u"Managing Filters"_qs, u"20"_qs, u"&amp;"_qs}}};
+    for (const auto& t : tips) {
+        auto* tip = dynamic_cast<CTQGUITipStatic*>(CTQWnd::GetDlgItem(dialog.get(), t.id));
+        ASSERT_NE(tip, nullptr) << t.id;
+        for (const QString& part : t.parts)
+            EXPECT_TRUE(tip->TipText().contains(part)) << t.id << " " << part.toStdString();
+        EXPECT_EQ(tip->ToolTip().MaxWidth(), 400);
+    }
+}
+
 TEST_F(FilterDialogTest, EndingWritesAutoPreviewAndThePlacement) {
     for (const bool on : {true, false}) {
         SetAutoPreview(!on);
