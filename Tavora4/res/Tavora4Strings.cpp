@@ -208,6 +208,9 @@ void RegisterTavora4Strings() {
                 u"(recommended).\nThis process takes only a few seconds.\n\nDo you want to update "
                 u"your database so that Tavora can find your images on the new drive?"},
         {11200, u"You cannot close this document at the moment!"},
+        // The property search.
+        {11900, u"This database has no image properties yet!\nBefore you can search for image properties, "
+                u"you need to create properties in your image property set."},
         {12959, u"Congratulations!"},
         {12960, u"Now your database contains references to at least one folder on your disk."},
         {12963, u"The result of your selection is shown in a <b>result window</b>.<br><br>The list on "

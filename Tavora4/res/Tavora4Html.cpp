@@ -1,0 +1,43 @@
+#include "res/Tavora4Html.h"
+
+#include "KSBlob.h"
+
+#include <cstdint>
+
+namespace {
+
+// The tips beside the file name mask and the stored filters of the filter editor.
+constexpr char16_t FilteringFileNames[] =
+    u"<b>Filtering File Names</b><br><br>"
+    u"Enter one or more file name masks here. Each mask is a regular expression; separate "
+    u"several masks with a semicolon (<b>;</b>).<br><br>"
+    u"Examples:<br>"
+    u"<b>\\.jpg</b> shows only files whose name contains <i>.jpg</i>.<br>"
+    u"<b>\\.tif;\\.psd</b> shows TIFF and Photoshop files.<br><br>"
+    u"<b>Negate</b> inverts the result: the files whose names match are hidden. For example "
+    u"<b>\\.thm</b> with Negate checked hides all THM files.";
+
+constexpr char16_t ManagingFilters[] =
+    u"<b>Managing Filters</b><br><br>"
+    u"The drop-down menu of the filter button in the thumbnail window's toolbar shows up to "
+    u"20 stored filters, which can be combined.<br><br>"
+    u"To save the current filter, enter a new name and click <b>Store</b>.<br>"
+    u"To update a stored filter, choose its name and click <b>Store</b>.<br>"
+    u"To delete a stored filter, choose its name and click <b>Delete</b>.<br><br>"
+    u"An ampersand (<b>&amp;</b>) in a filter name defines the menu shortcut of that filter.";
+
+void Register(uint32_t id, const char16_t* text, uint32_t bytes) {
+    KSBlob::RegisterResource(Tavora4Html::Module, Tavora4Html::Type, id,
+                             reinterpret_cast<const unsigned char*>(text), bytes);
+}
+
+} // namespace
+
+void RegisterTavora4Html() {
+    static const bool registered = [] {
+        Register(6490, FilteringFileNames, sizeof FilteringFileNames);
+        Register(6491, ManagingFilters, sizeof ManagingFilters);
+        return true;
+    }();
+    (void)registered;
+}
