@@ -93,9 +93,9 @@ void CPPSelFileFormat::FillFormats(QListWidget& list) {
 
 void CPPSelFileFormat::OnInitDialog() {
     CPPSelBase::OnInitDialog();
-    // The master initialises a page it made once more.
-    m_list.clear();
-    FillFormats(m_list);
+    // The master initialises a page it made once more; the engine's types stay the same.
+    if (m_list.count() == 0)
+        FillFormats(m_list);
     Reset();
 }
 
