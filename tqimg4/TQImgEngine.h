@@ -88,6 +88,8 @@ public:
 
     // One readable file type of the open-image filter.
     struct SFileDescriptor {
+        // The imaging core's format id, as GetTQImgFormatID gives it for the patterns.
+        uint32_t Id = 0;
         QString Description;
         // "*.jpg", "*.jpeg", ...
         QStringList Patterns;

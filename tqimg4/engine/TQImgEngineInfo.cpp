@@ -33,6 +33,7 @@ std::vector<CTQImgEngine::SFileDescriptor> CTQImgEngine::GetFileDescriptors() {
         if (!info.readable)
             continue;
         SFileDescriptor descriptor;
+        descriptor.Id = uint32_t(info.id);
         descriptor.Description = QString::fromLatin1(info.name);
         for (const QByteArray& ext : QByteArray(info.extensions).split(';'))
             if (!ext.isEmpty())

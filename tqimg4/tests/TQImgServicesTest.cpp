@@ -70,8 +70,13 @@ TEST(TQImgEngineServices, StartsAndNamesItsFormats) {
     ASSERT_FALSE(descriptors.empty());
     EXPECT_EQ(descriptors.front().Description, u"JPEG (JFIF, Exif)"_qs);
     EXPECT_TRUE(descriptors.front().Patterns.contains(u"*.jpg"_qs));
-    for (const auto& descriptor : descriptors)
+    for (const auto& descriptor : descriptors) {
         EXPECT_FALSE(descriptor.Patterns.isEmpty()) << descriptor.Description.toStdString();
+        // The id is the one the catalog keeps for a file of each pattern, and names the type.
+        for (const QString& pattern : descriptor.Patterns)
+            EXPECT_EQ(CTQImgEngine::GetTQImgFormatID(u"a"_qs + pattern.mid(1)), descriptor.Id) << pattern.toStdString();
+        EXPECT_EQ(CTQImgEngine::GetTQImgFormatName(descriptor.Id), descriptor.Description);
+    }
 }
 
 TEST(TQImgKit, SaveOptionDefaultsAndDialogStrings) {

@@ -2,10 +2,12 @@
 
 #include "ByteMutations.h"
 #include "SelBuilderFixture.h"
+#include "TQImgEngine.h"
 #include "TQWnd.h"
 #include "pages/PPSelLimits.h"
 #include "pages/PPSelMatch.h"
 
+#include <QDir>
 #include <initializer_list>
 #include <stdexcept>
 #include <vector>
@@ -59,6 +61,23 @@ protected:
         }
     }
     template <class Record> static QByteArray Valid(Record record) { return Bytes(FeatureOf(record)); }
+
+    // Reopens the database with the image engine, which thumbnails, signatures and format
+    // ids need from the open on, and makes the folder of the photos a test scans.
+    void OpenWithImages() {
+        ASSERT_EQ(m_engine.Close(), TQErr::Ok);
+        ASSERT_EQ(m_engine.SetImageEngine(&m_images), TQErr::Ok);
+        ASSERT_EQ(m_engine.Open(Info()), TQErr::Ok);
+        m_photos = m_dir.Path(u"photos");
+        ASSERT_TRUE(QDir().mkpath(m_photos));
+    }
+    // The OID of a scanned photo; 0 when the scan did not add it.
+    uint32_t FileId(const QString& name) {
+        CTQFolder folder;
+        m_engine.GetFolderProperties(m_photos, folder);
+        const uint32_t folderId = m_engine.LookupFolder(folder.URI(), folder.MediaID(), folder.MediaSerial());
+        return m_engine.LookupFile(name, folderId);
+    }
     // Where the record's own part begins: after the common part.
     static qsizetype CommonSize() { return Common(false, false, 0).size(); }
 
@@ -82,4 +101,7 @@ protected:
                QByteArray(1, char(needsOriginals)) + QByteArray(1, '\0') + Int(int32_t(spare)) +
                QByteArray(128, '\0');
     }
+
+    CTQImgEngine m_images;
+    QString m_photos;
 };

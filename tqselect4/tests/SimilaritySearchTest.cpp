@@ -25,12 +25,7 @@ protected:
         SimilarityPageTest::SetUp();
         if (HasFatalFailure())
             return;
-        // Thumbnails and signatures need the image engine from the open on.
-        ASSERT_EQ(m_engine.Close(), TQErr::Ok);
-        ASSERT_EQ(m_engine.SetImageEngine(&m_images), TQErr::Ok);
-        ASSERT_EQ(m_engine.Open(Info()), TQErr::Ok);
-        m_photos = m_dir.Path(u"photos");
-        ASSERT_TRUE(QDir().mkpath(m_photos));
+        OpenWithImages();
     }
     // A scene of its own per seed: a gradient and a few shapes in colours of the seed.
     static QImage Scene(uint32_t seed) {
@@ -59,15 +54,6 @@ protected:
         WriteFile(path, fixtures::MakeJpeg(image, options));
         return path;
     }
-    uint32_t FileId(const QString& name) {
-        CTQFolder folder;
-        m_engine.GetFolderProperties(m_photos, folder);
-        const uint32_t folderId = m_engine.LookupFolder(folder.URI(), folder.MediaID(), folder.MediaSerial());
-        return m_engine.LookupFile(name, folderId);
-    }
-
-    CTQImgEngine m_images;
-    QString m_photos;
 };
 
 TEST_F(SimilaritySearchTest, ADuplicateSearchComposedInTheBuilderFindsTheThreeNearCopies) {

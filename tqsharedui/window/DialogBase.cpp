@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -72,12 +74,19 @@ void CDialogBase::CallHelpHook(uint32_t data, uint32_t command) {
 }
 
 QRect CDialogBase::MapDialogRect(const QRect& rect, const QFont& font) {
-    const QFontMetrics metrics(font);
-    // Windows' average character width: that of the 52 letters, rounded.
-    const int letters =
-        metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-    const int baseX = (letters / 26 + 1) / 2;
-    const int baseY = metrics.height();
+    // A dialog places every control through here with the one font of its window: the
+    // units of the last font are kept, so that the letters are measured once, not once a
+    // control.
+    thread_local std::optional<std::pair<QFont, QPoint>> last;
+    if (!last || last->first != font) {
+        const QFontMetrics metrics(font);
+        // Windows' average character width: that of the 52 letters, rounded.
+        const int letters =
+            metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+        last.emplace(font, QPoint((letters / 26 + 1) / 2, metrics.height()));
+    }
+    const int baseX = last->second.x();
+    const int baseY = last->second.y();
     return QRect(QPoint(MulDiv(rect.left(), baseX, 4), MulDiv(rect.top(), baseY, 8)),
                  QSize(MulDiv(rect.width(), baseX, 4), MulDiv(rect.height(), baseY, 8)));
 }
