@@ -286,6 +286,34 @@ TEST_F(TavoraDocOfflineCacheTest, AnOriginalTheEngineCannotReadGetsThePlaceholde
     EXPECT_LT(qGreen(middle), 110);
 }
 
+TEST_F(TavoraDocOfflineCacheTest, AnUnreadableCRWTakesItsExifFromTheTHMBesideIt) {
+    ASSERT_NE(OpenDocument(), nullptr);
+    const QString card = Folder(u"card"_qs);
+    ASSERT_TRUE(QDir().mkpath(card));
+    const QByteArray jpeg = fixtures::MakeJpeg(fixtures::Pattern(120, 90));
+    WriteFile(card + u"/a.crw"_qs, jpeg);
+    WriteFile(card + u"/b.crw"_qs, jpeg);
+    ASSERT_EQ(Scan(card, false, {u"*.crw"_qs}), 10001u);
+    const std::vector<uint32_t> files = FilesOf(FolderOid(card));
+    ASSERT_EQ(files.size(), 2u);
+    m_document->AddOfflineCachedFolder(FolderOid(card));
+    fixtures::SJpegOptions withExif;
+    withExif.exif = fixtures::MakeExif(1);
+    WriteFile(card + u"/a.THM"_qs, fixtures::MakeJpeg(fixtures::Pattern(16, 12), withExif));
+    for (uint32_t file : files) {
+        CTQURI uri;
+        ASSERT_EQ(m_document->m_WinEngine.GetFileURI(file, uri), 10001u);
+        WriteFile(uri.WindowsPath(), "no picture the engine reads");
+        ASSERT_EQ(m_document->CreateCacheImage(file, true), 10001u);
+        CTQImgEngine engine;
+        LBitmap made;
+        STQImgFileInfo info;
+        ASSERT_EQ(engine.LoadImageW(ImageOf(file), made, info, {}, 24, 1, 0, 0), 10001u);
+        EXPECT_EQ(made.Image().size(), QSize(64, 64));
+        EXPECT_EQ(!made.ExifBlock().isEmpty(), uri.WindowsPath().endsWith(u"a.crw"_qs)) << uri.WindowsPath().toStdString();
+    }
+}
+
 TEST_F(TavoraDocOfflineCacheTest, LoadingGivesTheCacheImageElseTheThumbnailElseThePlaceholder) {
     ASSERT_NE(OpenDocument(), nullptr);
     const std::vector<uint32_t> files = FilesOf(CachedDay(2));

@@ -61,9 +61,9 @@ protected:
             WriteFile(folder + u"/img%1.jpg"_qs.arg(i), fixtures::MakeJpeg(image));
         }
     }
-    uint32_t Scan(const QString& folder, bool subFolders = false) {
+    uint32_t Scan(const QString& folder, bool subFolders = false, const std::vector<QString>& masks = {u"*.jpg"_qs}) {
         CNotificationTarget progress;
-        return m_document->m_WinEngine.ScanFolder(folder, {u"*.jpg"_qs}, {},
+        return m_document->m_WinEngine.ScanFolder(folder, masks, {},
                                                   subFolders ? uint32_t(CTQWinEngine::ScanSubFolders) : 0u,
                                                   &progress, 1);
     }
