@@ -375,6 +375,23 @@ TEST_F(TavoraDocOfflineCacheTest, FileChangesRefreshOnlyFilesOfACachedFolderItse
     EXPECT_TRUE(HasImage(own[0]));
 }
 
+TEST_F(TavoraDocOfflineCacheTest, AFolderThatGoesTakesTheImagesOfItsTreeWithIt) {
+    ASSERT_NE(OpenDocument(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(ScanTree());
+    const uint32_t day = FolderOid(Folder(u"day"_qs));
+    const uint32_t sub = FolderOid(Folder(u"day/sub"_qs));
+    ASSERT_TRUE(m_document->CreateOfflineCache(day, true));
+    const std::vector<uint32_t> files = FilesOf(day, true);
+    ASSERT_EQ(files.size(), 3u);
+    for (uint32_t file : files)
+        ASSERT_TRUE(HasImage(file));
+    const std::vector<uint32_t> below = FilesOf(sub);
+    ASSERT_EQ(below.size(), 1u);
+    Send(CTQWinEngine::CBFolderRemoving, sub);
+    for (uint32_t file : files)
+        EXPECT_EQ(HasImage(file), file != below[0]) << file;
+}
+
 TEST_F(TavoraDocOfflineCacheTest, ARecursiveCacheStopsAtTheFirstSubFolderThatIsCancelled) {
     ASSERT_NE(OpenDocument(), nullptr);
     const QString day = Folder(u"day"_qs);
