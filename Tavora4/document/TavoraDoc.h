@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BitVector.h"
+#include "TQGuid.h"
 #include "TQWinEngine.h"
 #include "document/RunningSelection.h"
 #include "document/TQDatabaseDocument.h"
@@ -32,7 +33,6 @@ class TQView;
 class CTQFolder;
 class LBitmap;
 using CTQImgBitmap = LBitmap;
-struct TQGuid;
 
 // The document of one open database: it owns the database's document engine, and every
 // window of the program reaches the database through it. It keeps the IPTC and XMP
@@ -345,6 +345,12 @@ private:
     const std::unordered_set<uint32_t>& OfflineFolderIndex() const;
     void OfflineFolderListChanged();
 
+    struct SCacheFolder {
+        QString Setting;
+        TQGuid Id;
+        QString Folder;
+    };
+    mutable SCacheFolder m_offlineCacheFolder;
     mutable std::unordered_set<uint32_t> m_offlineIndex;
     mutable size_t m_offlineIndexedCount = SIZE_MAX;
     // The list could not be read at the open: the close does not write the empty one over it.

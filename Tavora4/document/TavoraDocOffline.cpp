@@ -44,15 +44,22 @@ QString CTavoraDoc::OfflineCacheFolderName(const TQGuid& id) {
     return name;
 }
 
+// Asked for every file of a refresh: made again only when the setting or the database
+// changed.
 QString CTavoraDoc::GetOfflineCacheFolder() const {
     const QString setting = CacheFolderSetting();
     if (setting.isEmpty() || !m_WinEngine.IsOpen())
         return {};
-    const QChar separator = SeparatorOf(setting);
-    QString folder = setting;
-    if (!folder.endsWith(separator))
-        folder += separator;
-    return folder + OfflineCacheFolderName(m_WinEngine.GetUniqueId()) + separator;
+    const TQGuid id = m_WinEngine.GetUniqueId();
+    SCacheFolder& made = m_offlineCacheFolder;
+    if (made.Folder.isEmpty() || made.Setting != setting || !(made.Id == id)) {
+        const QChar separator = SeparatorOf(setting);
+        QString folder = setting;
+        if (!folder.endsWith(separator))
+            folder += separator;
+        made = {setting, id, folder + OfflineCacheFolderName(id) + separator};
+    }
+    return made.Folder;
 }
 
 void CTavoraDoc::SaveOfflineFolderList() {

@@ -171,11 +171,13 @@ void CTavoraDoc::CopyIPTCToCacheImage(const QString& original, const QString& ta
 uint32_t CTavoraDoc::CreateCacheImage(uint32_t oid, bool force) {
     if (!m_WinEngine.IsOpen())
         return 10000;
+    if (GetOfflineCacheFolder().isEmpty())
+        return 10001;
     QString target;
     try {
-        target = GetOfflineCacheImagePath(oid, false);
-        if (target.isEmpty())
-            return 10001;
+        // The checks that write nothing come first: a refresh of many files meets mostly
+        // files that are off-line or up to date, and the path to write moves an image of
+        // the flat layout and may make a folder.
         if (m_WinEngine.FileSys().IsFileOnline(oid) != 10001)
             return 10001;
         CTQURI uri;
@@ -185,8 +187,9 @@ uint32_t CTavoraDoc::CreateCacheImage(uint32_t oid, bool force) {
         if (m_WinEngine.GetFile(oid, record) == 10001 && (record.Properties().Flags & NotDecoded))
             return 10001;
         const QString original = uri.WindowsPath();
-        if (!force && IsCacheImageCurrent(original, target))
+        if (!force && IsCacheImageCurrent(original, GetOfflineCacheImagePath(oid, true)))
             return 10001;
+        target = GetOfflineCacheImagePath(oid, false);
         SetStatus(CreatingText);
         const auto idle = qScopeGuard([] { SetStatus(IdleText); });
         const CImageEngineOf images(m_WinEngine);
@@ -292,9 +295,19 @@ void CTavoraDoc::UpdateOfflineCacheImages(const std::vector<uint32_t>& files, bo
     try {
         const CWaitCursor wait;
         CCacheProgress progress(files.size());
+        // The files of a folder come together: its on-line state is asked once for them.
+        uint32_t lastFolder = 0;
+        bool lastOnline = false;
         for (size_t i = 0; i < files.size(); ++i) {
-            if (IsOwnFolderCached(files[i]))
-                CreateCacheImage(files[i], force);
+            uint32_t folder = 0;
+            if (m_WinEngine.GetFileFolder(files[i], folder) == 10001 && IsOfflineCached(folder, false)) {
+                if (folder != lastFolder) {
+                    lastFolder = folder;
+                    lastOnline = m_WinEngine.FileSys().IsFolderOnline(folder) == 10001;
+                }
+                if (lastOnline)
+                    CreateCacheImage(files[i], force);
+            }
             progress.Step(i + 1);
         }
     } catch (...) {
