@@ -2,9 +2,11 @@
 
 #include "LBitmap.h"
 #include "SaveFileOption.h"
+#include "TQImgCacheInfo.h"
 #include "TQImgFileInfo.h"
 #include "TQImgLoadExtras.h"
 
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <algorithm>
@@ -182,6 +184,21 @@ public:
                                     bool embeddedPreview,
                                     const std::atomic<bool>* abort = nullptr,
                                     STQImgLoadExtras* extras = nullptr) const;
+
+    // A JPEG at the target of the source's first page fitted into the record's box without
+    // enlarging it (FitIntoBox), decoded no larger than the box needs, at the record's
+    // quality, with the source's EXIF block; the target is replaced in one step, so a
+    // failure leaves what was there. The value is kept for callers. 10001 or the code of
+    // the failure (10008 for a box or quality out of range).
+    uint32_t CreateCacheImage(const QString& source, const QString& target, uint32_t value,
+                              const STQImgCacheInfo& info) const;
+    // A width x height image fitted into a box without enlarging it: when the width the
+    // box allows gives a height below the one it allows, the width binds and the height
+    // follows it, else the height binds; each follower rounded to the nearest pixel.
+    static QSize FitIntoBox(int width, int height, int boxWidth, int boxHeight);
+    // The placeholder picture of a file that cannot be shown, 24 bits, width x height
+    // (each at least 1). 10001, or 10008 for a size out of range.
+    static uint32_t GetUnsupportedBitmap(CTQImgBitmap& bitmap, int width, int height);
 
     // The imaging core's format id of a file name's extension (case ignored); 0 for none.
     static uint32_t GetTQImgFormatID(const QString& path);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BitVector.h"
+#include "TQGuid.h"
 #include "TQWinEngine.h"
 #include "document/RunningSelection.h"
 #include "document/SelectionRequest.h"
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 class CIPTC;
@@ -32,6 +34,9 @@ struct STQResultSetEntry;
 struct CDocHint;
 struct STQEngineNotification;
 class TQView;
+class CTQFolder;
+class LBitmap;
+using CTQImgBitmap = LBitmap;
 
 // The document of one open database: it owns the database's document engine, and every
 // window of the program reaches the database through it. It keeps the IPTC and XMP
@@ -244,6 +249,56 @@ public:
     // The seven selection templates every new database starts with; true in every case.
     bool CreateDefaultSelectionTemplates();
 
+    // The off-line cache: JPEG copies of the images of chosen folders, so that they show
+    // while their medium is out. Each database has a folder of its own below the cache
+    // folder of the settings; with that setting empty the cache is off, every path is
+    // empty and nothing is read, written or deleted.
+    QString GetOfflineCacheFolder() const;
+    // The folder of a database below the cache folder: its identifier's numbers in
+    // lower-case hexadecimal without leading zeros.
+    static QString OfflineCacheFolderName(const TQGuid& id);
+    // Changed through SetOfflineFolderList, AddOfflineCachedFolder and ClearOfflineCache.
+    const std::vector<uint32_t>& GetOfflineFolderList() const { return m_OfflineFolders; }
+    // "tqfolders.olc" in the database's cache folder, replaced in one step; a failed write
+    // keeps the previous list and is logged.
+    void SaveOfflineFolderList();
+    void LoadOfflineFolderList();
+    void SetOfflineFolderList(const std::vector<uint32_t>& oids);
+    void AddOfflineCachedFolder(uint32_t oid);
+    // The folder is in the list, or with withAncestors one of the folders above it.
+    bool IsOfflineCached(uint32_t folder, bool withAncestors) const;
+    // Look-up: an image of the older flat layout when there is one, else the one in the
+    // folder of the OID's first two digits. Create: the flat one goes, and the folder of
+    // the digits is made (the flat path when it cannot be).
+    QString GetOfflineCacheImagePath(uint32_t oid, bool lookup) override;
+    bool HasOfflineCacheImage(uint32_t oid);
+    // Creates or refreshes the file's image; 10001 also when the file is off-line, is
+    // marked to have none, or its image is up to date.
+    uint32_t CreateCacheImage(uint32_t oid, bool force);
+    // The cache image, else with the fallback the stored thumbnail, else the placeholder
+    // of an unreadable file.
+    bool LoadOfflineCacheImage(uint32_t oid, CTQImgBitmap& bitmap, bool thumbnailFallback);
+    // The images of those files whose own folder is cached.
+    void UpdateOfflineCacheImages(const std::vector<uint32_t>& files, bool force);
+    // The IPTC data of the originals into the existing images of files of cached folders.
+    void UpdateOfflineCacheIPTC(const std::vector<uint32_t>& files);
+    // Keeps the images in step with a file change of the engine (codes 20, 22, 23, 25).
+    void OnOfflineCacheFileNotification(const CDocHint& hint);
+    // Removes the file's image in either layout.
+    void DeleteOfflineCacheImage(uint32_t oid);
+    // Caches the folder (with its sub-folders first): false when the user stops, a folder
+    // cannot be read or the database is closed.
+    bool CreateOfflineCache(uint32_t folder, bool recursive);
+    bool ClearOfflineCache(uint32_t folder, bool recursive);
+    // The number and total size of the cache images of a cached folder and its
+    // sub-folders; folder 0 counts every ".jpg" below the database's cache folder.
+    struct SOfflineCacheStatistics {
+        uint32_t Folder = 0;
+        uint32_t Count = 0;
+        uint64_t Size = 0;
+    };
+    bool GetOfflineCacheStatistics(SOfflineCacheStatistics& request);
+
     CTQWinEngine m_WinEngine;
     ITavoraRepoView* m_pRepoView = nullptr;
     ITavoraDBView* m_pDBView = nullptr;
@@ -346,6 +401,25 @@ private:
     int32_t FireEvent(int32_t id, QObject* object = nullptr, int32_t value = 0,
                       const QString& name = QString());
 
+    // The off-line cache's steps.
+    uint32_t MakeCacheImageByHand(const QString& original, const QString& target);
+    void CopyIPTCToCacheImage(const QString& original, const QString& target, bool& failed);
+    bool CreateFolderCacheImages(const CTQFolder& folder);
+    bool IsOwnFolderCached(uint32_t file) const;
+    // The list's OIDs for look-ups; made again when the list was changed behind it.
+    const std::unordered_set<uint32_t>& OfflineFolderIndex() const;
+    void OfflineFolderListChanged();
+
+    struct SCacheFolder {
+        QString Setting;
+        TQGuid Id;
+        QString Folder;
+    };
+    mutable SCacheFolder m_offlineCacheFolder;
+    mutable std::unordered_set<uint32_t> m_offlineIndex;
+    mutable size_t m_offlineIndexedCount = SIZE_MAX;
+    // The list could not be read at the open: the close does not write the empty one over it.
+    bool m_bOfflineListUnread = false;
     std::vector<ITavoraDatabaseEvents*> m_EventSinks;
     bool m_bWindowVisible = true;
     bool m_bScriptAttached = false;

@@ -63,6 +63,8 @@ void CTavoraDoc::OnCloseDocument() {
         try {
             if (m_WinEngine.IsOpen())
                 StoreLayout();
+            if (!m_bOfflineListUnread)
+                SaveOfflineFolderList();
         } catch (...) {
             LogFailure(u"OnCloseDocument"_qs, __LINE__, true);
         }

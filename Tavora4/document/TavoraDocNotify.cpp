@@ -27,8 +27,6 @@ constexpr uint32_t StillLowText = 6;
 constexpr int32_t LoadingTexts[] = {360, 361, 362};
 constexpr int32_t InitializingText = 363;
 constexpr intptr_t EngineChangeHint = 3;
-// A damaged folder tree must not keep the walk to the root going for ever.
-constexpr int MaxFolderDepth = 4096;
 
 const QString PreparingText = QStringLiteral("Retrieving and preparing data...");
 const QString AnalyzingText = QStringLiteral("Analyzing image data ...");
@@ -107,8 +105,17 @@ void CTavoraDoc::OnFileChange(const STQEngineNotification& record, bool& fired) 
     FireDatabaseEvent(record);
     fired = true;
     const auto& offline = Services().OfflineCacheFileNotification;
-    if (offline && (record.Value1 == Engine::CBFileMoved || DataValue(record, 1) != 0))
-        offline(*this, int32_t(record.Value1), record.Value2);
+    if (record.Value1 == Engine::CBFileMoved || DataValue(record, 1) != 0) {
+        if (offline) {
+            offline(*this, int32_t(record.Value1), record.Value2);
+        } else {
+            CDocHint hint;
+            hint.Code = int32_t(record.Value1);
+            hint.Id = record.Value2;
+            hint.Param = reinterpret_cast<uintptr_t>(record.Data);
+            OnOfflineCacheFileNotification(hint);
+        }
+    }
     UpdateFileXMP(record.Value2);
 }
 
@@ -120,7 +127,7 @@ void CTavoraDoc::UpdateFileXMP(uint32_t file) {
 
 void CTavoraDoc::OnFolderRemoving(uint32_t folder) {
     const auto& erase = Services().DeleteOfflineCacheImage;
-    if (!erase || !HasOfflineCache(folder))
+    if (!HasOfflineCache(folder))
         return;
     const CWaitCursor wait;
     std::vector<uint32_t> files;
@@ -128,22 +135,16 @@ void CTavoraDoc::OnFolderRemoving(uint32_t folder) {
         TavoraDocText::Error(TQFormat(u"Cannot list the files of folder %lu: %s", folder,
                                       CTQWinEngine::GetErrorMessage(code)),
                              __LINE__);
-    for (uint32_t file : files)
-        erase(*this, file);
+    for (uint32_t file : files) {
+        if (erase)
+            erase(*this, file);
+        else
+            DeleteOfflineCacheImage(file);
+    }
 }
 
 bool CTavoraDoc::HasOfflineCache(uint32_t folder) const {
-    if (m_OfflineFolders.empty())
-        return false;
-    for (int depth = 0; folder != 0 && depth < MaxFolderDepth; ++depth) {
-        if (std::find(m_OfflineFolders.begin(), m_OfflineFolders.end(), folder) != m_OfflineFolders.end())
-            return true;
-        CTQFolder record;
-        if (m_WinEngine.GetFolder(folder, record) != 10001)
-            return false;
-        folder = record.ParentFolder();
-    }
-    return false;
+    return IsOfflineCached(folder, true);
 }
 
 void CTavoraDoc::SendEngineHint(const CDocHint& hint) {

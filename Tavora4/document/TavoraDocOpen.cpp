@@ -138,6 +138,7 @@ bool CTavoraDoc::OpenSucceeded(const QString& path) {
     }
     if (app && settings)
         app->GetImgEngine().SetLoadResolution(settings->Data.PreviewLoadResolution);
+    LoadOfflineFolderList();
     FindViews();
     UpdateAllViews(nullptr, 2);
     SetStatusText(SettingUpTextId);

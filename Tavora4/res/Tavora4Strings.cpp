@@ -77,6 +77,7 @@ void RegisterTavora4Strings() {
         {220, u"Copy"},
         {221, u"(No Value)"},
         {222, u"New Variable %d"},
+        {349, u"Updating off-line cache images..."},
         {350, u"Find images with similar colors"},
         {351, u"Find images with similar shape and color (orientation sensitive)"},
         {352, u"Find duplicate images (using the image content)"},
@@ -90,6 +91,7 @@ void RegisterTavora4Strings() {
         {362, u"Loading image categories ..."},
         {363, u"Initializing..."},
         {364, u"Setting up workspace and views..."},
+        {365, u"Creating off-line cache image..."},
         {371, SLIDE_SHOW_INFO(u"{Image.FullPath}")},
         {396, u"(Read-Only)"},
         {372, SLIDE_SHOW_INFO(u"{Image.Name}")},
@@ -98,6 +100,9 @@ void RegisterTavora4Strings() {
         {382, u"File Size, Largest First"},
         {383, u"Windows Date and Time, Newest First"},
         {385, u"Image Date and Time (EXIF), Newest First"},
+        {387, u"Scanning files and creating off-line cache images..."},
+        {388, u"Clearing off-line cache..."},
+        {389, u"Calculating off-line cache statistics..."},
         {506, u"Closing database..."},
         {507, u"Loading database and feature sets..."},
         {838, u"Scripting Output Window"},
@@ -192,6 +197,7 @@ void RegisterTavora4Strings() {
         {11004, u"There was an error loading the XML schema for your new database.\n'%s'\nThe database "
                 u"creation was aborted.\n\nPlease check the Tavora log file for details and make sure "
                 u"that the property database schema is valid."},
+        {11006, u"The was an error while creating off-line cache files:\n\n%s\n\nDo you want to continue?\n"},
         // The outcomes of a selection run.
         {11010, u"The modifications you made to the selection requieres a set of original images, "
                 u"but this result set has been created without original images.\n\nPlease run the "

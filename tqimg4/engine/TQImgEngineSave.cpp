@@ -5,15 +5,20 @@
 #include "ImgDepth.h"
 #include "ImgFileReader.h"
 #include "ImgLimits.h"
+#include "ImgLoader.h"
+#include "ImgMetadataFile.h"
 #include "ImgSaver.h"
+#include "LExifComments.h"
 #include "../kit/LKitStatus.h"
 #include "TQException.h"
 #include "TQFileReplacer.h"
+#include "TQProfile.h"
 #include "TQResultCodes.h"
 #include "TQTiffPages.h"
 
 #include <QFileInfo>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -86,6 +91,16 @@ uint32_t WriteFile(const QString& path, const QByteArray& bytes) {
     }
 }
 
+// Encodes the image, lets `finish` add what the encoder does not write, and replaces the
+// file with the result.
+uint32_t SaveEncoded(const CImgImage& image, const SImgEncodeRequest& request, const QString& path,
+                     const std::function<QByteArray(const QByteArray&)>& finish) {
+    QByteArray bytes;
+    if (EImgStatus s = CImgSaver::EncodeToBytes(image, request, bytes); s != EImgStatus::Ok)
+        return Fail(s);
+    return WriteFile(path, finish(bytes));
+}
+
 // Adds the page to the TIFF file already at the path.
 uint32_t SavePage(const CImgImage& image, const QString& path, const SImgEncodeRequest& request,
                   const CTQImgEngine::SSaveFileInfo& info) {
@@ -141,7 +156,81 @@ uint32_t CTQImgEngine::SaveImage(const LBitmap& bitmap, const QString& path,
     const bool addsPage = action >= SaveAppend && action <= SaveInsertPage;
     if (writer.tiff && addsPage && QFileInfo::exists(path))
         return SavePage(image, path, request, info);
+    // The EXIF comments taken from a loaded file go into the JPEG the thread saves next.
+    const bool jpeg = info.FileFormat == 10;
+    if (jpeg && LExifComments::IsPending())
+        return SaveEncoded(image, request, path, [&image](const QByteArray& encoded) {
+            return LExifComments::WriteInto(encoded, image.Width(), image.Pixels().height());
+        });
     if (EImgStatus s = CImgSaver::SaveFile(image, path, request); s != EImgStatus::Ok)
         return Fail(s);
     return TQErr::Ok;
+}
+
+uint32_t CTQImgEngine::CreateCacheImage(const QString& source, const QString& target, uint32_t,
+                                        const STQImgCacheInfo& info) const {
+    if (info.Width < 1 || info.Quality < 1 || info.Quality > 100 ||
+        (!info.Relative && info.Height < 1))
+        return Fail(LBase::ErrorInvalidParameter);
+    SImgDecodeRequest request;
+    request.autoRotate = CTQProfile::GetInt(QStringLiteral("FileFormats"),
+                                            QStringLiteral("UseEXIFOrientation"), 1) != 0;
+    QByteArray bytes;
+    uint32_t crc = 0;
+    if (EImgStatus s = CImgFileReader::ReadAll(source, request.limits.maxFileBytes, bytes, crc);
+        s != EImgStatus::Ok)
+        return Fail(s);
+    const QByteArray extension = QFileInfo(source).suffix().toLower().toUtf8();
+    // A relative box needs the full size before the decode: its longer side, whichever
+    // way the picture turns, bounds the reduction.
+    if (info.Relative) {
+        SImgDecodeRequest facts = request;
+        facts.factsOnly = true;
+        CImgImage header;
+        if (EImgStatus s = CImgLoader::LoadBytes(bytes, extension, facts, header); s != EImgStatus::Ok)
+            return Fail(s);
+        const int64_t longer = std::max(header.Facts().fullWidth, header.Facts().fullHeight);
+        request.minWidth = request.minHeight = int(std::max<int64_t>(1, longer * info.Width / 100));
+    } else {
+        request.minWidth = info.Width;
+        request.minHeight = info.Height;
+    }
+    CImgImage decoded;
+    if (EImgStatus s = CImgLoader::LoadBytes(bytes, extension, request, decoded); s != EImgStatus::Ok)
+        return Fail(s);
+    // The fit is that of the full-size image as it stands, so that a reduced decode's
+    // rounding does not change the shape.
+    const SImgFileFacts& facts = decoded.Facts();
+    const bool turned = (decoded.Width() > decoded.Pixels().height()) != (facts.fullWidth > facts.fullHeight);
+    const int fullWidth = std::max(1, turned ? facts.fullHeight : facts.fullWidth);
+    const int fullHeight = std::max(1, turned ? facts.fullWidth : facts.fullHeight);
+    QSize box(info.Width, info.Height);
+    if (info.Relative)
+        box = QSize(int(std::max<int64_t>(1, int64_t(fullWidth) * info.Width / 100)),
+                    int(std::max<int64_t>(1, int64_t(fullHeight) * info.Width / 100)));
+    LBitmap pixels;
+    if (int code = pixels.SetImage(decoded.Pixels()); code != LBase::Success)
+        return MapVOVAErrorCode(code);
+    if (pixels.GetBitsPerPixel() != 24)
+        if (int code = pixels.ColorRes(24, LBitmap::OrderBGR); code != LBase::Success)
+            return MapVOVAErrorCode(code);
+    const QSize fitted = FitIntoBox(fullWidth, fullHeight, box.width(), box.height());
+    if (int code = pixels.Size(fitted.width(), fitted.height(), LBitmap::SizeResample);
+        code != LBase::Success)
+        return MapVOVAErrorCode(code);
+    SImgEncodeRequest encode;
+    encode.formatCode = ImgLibraryCode::JpegBaseline;
+    encode.quality = info.Quality;
+    encode.writeIcc = false;
+    return SaveEncoded(CImgImage(pixels.Image()), encode, target, [&](const QByteArray& encoded) {
+        if (facts.exif.isEmpty())
+            return encoded;
+        try {
+            return CImgMetadataFile::WithExif(encoded, facts.exif, fitted.width(), fitted.height(),
+                                              facts.orientationApplied);
+        } catch (const std::exception&) {
+            // An EXIF block Exiv2 cannot write leaves the picture without it.
+            return encoded;
+        }
+    });
 }

@@ -65,6 +65,7 @@ int LBitmap::Load(const QString& path, int bitsPerPixel, int colorOrder) {
         return code;
     if (int code = decoded.ColorRes(bitsPerPixel, colorOrder); code != Success)
         return code;
+    decoded.SetExifBlock(image.Facts().exif, image.Facts().orientationApplied);
     *this = std::move(decoded);
     return Success;
 }
