@@ -88,6 +88,13 @@ void RegisterTavora4Strings() {
         {10002, u"This category name is invalid!\nCategory names must not contain the characters: "
                 u". , / , \\ , =, |\nAlso, categories must have unique names below the same parent "
                 u"category."},
+        // The categories page of the thumbnail property window: its hint row, title and the
+        // prompts of its menu.
+        {1039, u"Double-click to edit..."},
+        {6253, u"Categories"},
+        {32794, u"Modifies the category assignments\nOpen Category Assignment Dialog (Ctrl+Alt+A)"},
+        {34297, u"Un-assigns selected images from the selected category\nUn-assign"},
+        {34298, u"Opens the selected category in the category view\nGoto category"},
         {1500, u"<html><body bgcolor=\"#ffffff\" marginleft=\"0\" margintop=\"0\" marginright=\"0\" "
                u"marginbottom=\"0\"><table cellpadding=\"4\" cellspacing=\"0\" border=\"0\"><tr><td "
                u"width=\"100\"><b>Name:</b></td><td>{Image.IPTC.By-line}</td></tr><tr><td "
