@@ -117,7 +117,6 @@ void CThumbPropGroupListBox::AddGroups(const std::vector<uint32_t>& groups) {
         addItem(hint);
         return;
     }
-    const QFontMetrics metrics = fontMetrics();
     int widest = 0;
     std::unordered_map<uint32_t, bool> listed;
     for (uint32_t oid : groups) {
@@ -128,7 +127,7 @@ void CThumbPropGroupListBox::AddGroups(const std::vector<uint32_t>& groups) {
                 Log()->AddError(named, __LINE__, Source);
             continue;
         }
-        widest = std::max(widest, metrics.horizontalAdvance(name));
+        widest = std::max(widest, NameWidth(name));
         auto* item = new QListWidgetItem(name); // the list owns it
         item->setData(CategoryRole, oid);
         addItem(item);
@@ -136,6 +135,18 @@ void CThumbPropGroupListBox::AddGroups(const std::vector<uint32_t>& groups) {
     }
     m_partial = std::move(listed);
     m_extent = widest;
+}
+
+// Measuring a text is the dearest step of a fill, and the same categories come back as the
+// user moves through the files: the widths are kept for the font they were measured in.
+int CThumbPropGroupListBox::NameWidth(const QString& name) {
+    if (const auto it = m_widths.find(name); it != m_widths.end())
+        return it->second;
+    if (m_widths.size() >= MaxKeptWidths)
+        m_widths.clear();
+    const int width = fontMetrics().horizontalAdvance(name);
+    m_widths.emplace(name, width);
+    return width;
 }
 
 void CThumbPropGroupListBox::RestoreSelection(int row) {
@@ -261,6 +272,8 @@ void CThumbPropGroupListBox::focusOutEvent(QFocusEvent* event) {
 
 void CThumbPropGroupListBox::changeEvent(QEvent* event) {
     QListWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        m_widths.clear();
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
         viewport()->update();
 }

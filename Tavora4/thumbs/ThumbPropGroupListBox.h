@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QListWidget>
+#include <QString>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -65,6 +66,8 @@ private:
     // The categories to list, each with its partial flag; the result of the engine's read.
     uint32_t CollectGroups(const std::vector<uint32_t>& files, std::vector<uint32_t>& groups);
     void AddGroups(const std::vector<uint32_t>& groups);
+    // The name's width in the list's font.
+    int NameWidth(const QString& name);
     void RestoreSelection(int row);
     uint32_t SelectedCategory() const;
     // Posts a request about the selected category to the host; beeps without a category.
@@ -74,6 +77,9 @@ private:
 
     CTQWinEngine* m_engine = nullptr;
     std::unordered_map<uint32_t, bool> m_partial;
+    // The widths of names measured in the current font; emptied when it holds the most.
+    static constexpr size_t MaxKeptWidths = 100000;
+    std::unordered_map<QString, int> m_widths;
     int m_extent = 0;
     bool m_readOnly = false;
 };

@@ -240,3 +240,15 @@ TEST_F(ThumbPropGroupListTest, FillsTenThousandCategoriesWithLongNames) {
     EXPECT_EQ(m_list->currentRow(), m_list->count() - 1);
     EXPECT_GT(m_list->horizontalScrollBar()->maximum(), 0);
 }
+
+TEST_F(ThumbPropGroupListTest, TheScrollWidthFollowsTheFontOfTheList) {
+    m_list->Fill({m_files[0]});
+    const int small = m_list->HorizontalExtent();
+    EXPECT_EQ(small, m_list->fontMetrics().horizontalAdvance(u"A"_qs));
+    QFont larger = m_list->font();
+    larger.setPointSize(larger.pointSize() * 3);
+    m_list->setFont(larger);
+    m_list->Fill({m_files[0]});
+    EXPECT_EQ(m_list->HorizontalExtent(), m_list->fontMetrics().horizontalAdvance(u"A"_qs));
+    EXPECT_GT(m_list->HorizontalExtent(), small);
+}
