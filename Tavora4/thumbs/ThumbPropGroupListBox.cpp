@@ -68,7 +68,8 @@ uint32_t CThumbPropGroupListBox::GetFileGroups(const std::vector<uint32_t>& file
 
 void CThumbPropGroupListBox::Fill(const std::vector<uint32_t>& files) {
     const CWaitCursor wait;
-    const int selected = currentRow();
+    const QList<QListWidgetItem*> selection = selectedItems();
+    const int selected = selection.isEmpty() ? -1 : row(selection.front());
     Clear();
     std::vector<uint32_t> groups;
     const uint32_t result = files.empty() ? TQErr::Ok : CollectGroups(files, groups);

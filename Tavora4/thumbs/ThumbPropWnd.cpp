@@ -122,11 +122,15 @@ void CThumbPropWnd::FillCategories() {
 }
 
 void CThumbPropWnd::SelectPage(int page) {
+    ShowPage(page, true);
+}
+
+void CThumbPropWnd::ShowPage(int page, bool fill) {
     m_categoryPage = page == CThumbPropTabCtrl::PageCategories;
-    if (m_categoryPage)
-        FillCategories();
-    else
+    if (!m_categoryPage)
         m_tabs.Categories().Clear();
+    else if (fill)
+        FillCategories();
     m_tabs.ShowPage(page);
     SendHost(CodePageSelected, GetPage());
 }
@@ -191,7 +195,8 @@ void CThumbPropWnd::UpdatePages() {
     m_tabs.show();
     m_tabs.setEnabled(true);
     m_tabs.Properties().SetFiles(m_files, m_focused);
-    SelectPage(GetPage());
+    // The categories are filled once, below, when the panels have their files.
+    ShowPage(GetPage(), false);
     for (CThumbPropHTMLBase* panel : m_tabs.Panels())
         SetPanelFiles(*panel, m_files, m_focused);
     categories.clearSelection();

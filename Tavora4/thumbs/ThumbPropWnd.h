@@ -119,6 +119,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    // Shows the page and reports it; fill fills the categories page when it is shown.
+    void ShowPage(int page, bool fill);
     void CreateToolBar();
     void LayOut();
     void OnUpdateTimer();

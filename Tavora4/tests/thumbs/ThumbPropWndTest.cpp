@@ -108,6 +108,11 @@ TEST_F(ThumbPropWndTest, ShowsTheFocusedFilesMetadataAndCategories) {
         for (int x = 0; x < 40; ++x)
             found += image.pixelColor(x, y) == text ? 1 : 0;
     EXPECT_GT(found, 0);
+    // An update refills the list without the row the user had selected.
+    Categories().setCurrentRow(1);
+    ShowFiles({m_photo}, m_photo);
+    EXPECT_EQ(CategoryRows(), (std::vector<QString>{u"Beach"_qs, u"Travel"_qs}));
+    EXPECT_TRUE(Categories().selectedItems().isEmpty());
     // Another page empties the list.
     m_window.SelectPage(CThumbPropTabCtrl::PageEXIF);
     EXPECT_FALSE(m_window.IsCategoryPageActive());
