@@ -16,6 +16,7 @@
 #include "thumbs/ThumbPropImagePage.h"
 
 #include <QFocusEvent>
+#include <QRubberBand>
 #include <QScopedValueRollback>
 #include <algorithm>
 #include <utility>

@@ -17,6 +17,7 @@ class CQDLLogfile;
 class CThumbPropHTMLBase;
 class CTQToolBar;
 class CTQWinEngine;
+class QRubberBand;
 class TQDatabaseDocument;
 
 // The pane below a thumbnail window's grid that shows the selected files on eight pages:
@@ -100,6 +101,8 @@ public:
     bool IsCommitting() const { return m_committing; }
     // The tracker of a grip drag in progress, else empty.
     const std::optional<CReTr>& Tracker() const { return m_tracker; }
+    // The band that shows the tracked rectangle during a drag, else null.
+    const QRubberBand* Band() const { return m_band.get(); }
 
 protected:
     int OnCreate() override;
@@ -122,6 +125,7 @@ private:
     // Shows the page and reports it; fill fills the categories page when it is shown.
     void ShowPage(int page, bool fill);
     void CreateToolBar();
+    void ShowBand();
     void LayOut();
     void OnUpdateTimer();
     void UpdatePages();
@@ -148,5 +152,7 @@ private:
     int m_restoreRow = -1;
     QTimer m_updateTimer{this};
     std::optional<CReTr> m_tracker;
+    // The tracked rectangle as the user sees it during a drag.
+    std::unique_ptr<QRubberBand> m_band;
     int m_pressY = 0;
 };

@@ -8,6 +8,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRubberBand>
 
 namespace {
 
@@ -90,9 +91,19 @@ void CThumbPropWnd::mousePressEvent(QMouseEvent* event) {
         return;
     }
     m_tracker.emplace(CRect::FromQRect(rect()));
-    const QWidget* host = Host();
+    QWidget* host = Host();
     m_tracker->SetMaxHeight((host ? host->height() : height()) - HostReserve);
     m_pressY = y;
+    m_band = std::make_unique<QRubberBand>(QRubberBand::Rectangle, host ? host : this);
+    ShowBand();
+}
+
+// The tracked rectangle drawn over the host, in which it stays.
+void CThumbPropWnd::ShowBand() {
+    QWidget* over = m_band->parentWidget();
+    const QRect tracked = m_tracker->Tracked().ToQRect();
+    m_band->setGeometry(QRect(mapTo(over, tracked.topLeft()), tracked.size()).intersected(over->rect()));
+    m_band->show();
 }
 
 void CThumbPropWnd::mouseMoveEvent(QMouseEvent* event) {
@@ -102,6 +113,7 @@ void CThumbPropWnd::mouseMoveEvent(QMouseEvent* event) {
         return;
     }
     m_tracker->TrackTo(y - m_pressY);
+    ShowBand();
 }
 
 void CThumbPropWnd::mouseReleaseEvent(QMouseEvent* event) {
@@ -111,6 +123,7 @@ void CThumbPropWnd::mouseReleaseEvent(QMouseEvent* event) {
     }
     CRect tracked = m_tracker->TrackTo(int(event->position().y()) - m_pressY);
     m_tracker.reset();
+    m_band.reset();
     SendHost(CodeTracked, reinterpret_cast<intptr_t>(&tracked));
 }
 

@@ -2,10 +2,13 @@
 
 #include "TQToolBar.h"
 #include "shell/DocHint.h"
+#include "shell/MainFrame.h"
 #include "thumbs/ThumbPropImagePage.h"
 
 #include <QImage>
+#include <QRubberBand>
 #include <QTabBar>
+#include <QToolButton>
 #include <QTest>
 
 namespace {
@@ -150,8 +153,13 @@ TEST_F(ThumbPropWndTest, TheGripDragKeepsTheHeightWithinItsLimits) {
         QMouseEvent move(QEvent::MouseMove, QPointF(50, c.moveTo + 2), m_window.mapToGlobal(QPointF(50, c.moveTo + 2)),
                          Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(&m_window, &move);
+        // The band shows the tracked rectangle over the host, inside it.
+        ASSERT_NE(m_window.Band(), nullptr);
+        EXPECT_EQ(m_window.Band()->geometry(), QRect(0, 200 + c.top, 600, -c.top + 200).intersected(m_host.rect()))
+            << c.moveTo;
         QTest::mouseRelease(&m_window, Qt::LeftButton, {}, QPoint(50, c.moveTo + 2));
         ASSERT_EQ(m_host.tracked.size(), 1u) << c.moveTo;
+        EXPECT_EQ(m_window.Band(), nullptr);
         EXPECT_EQ(m_host.tracked.front(), (CRect{0, c.top, 600, 200})) << c.moveTo;
     }
     EXPECT_EQ(m_window.height(), 200);
@@ -201,6 +209,12 @@ TEST_F(ThumbPropWndTest, CustomizeWorksOnTheHTMLPagesOnly) {
         Run(35400);
         EXPECT_TRUE(Panel(page).GetEditMode()) << page;
         EXPECT_EQ(Update(35400).Check(), 1) << page;
+        // The tool bar's button shows the state.
+        m_window.ToolBar()->OnIdleUpdateCmdUI(&m_window, true);
+        auto* button = qobject_cast<QToolButton*>(m_window.ToolBar()->ButtonWidget(3));
+        ASSERT_NE(button, nullptr);
+        EXPECT_TRUE(button->isChecked()) << page;
+        EXPECT_TRUE(button->isEnabled()) << page;
         Run(35400);
         EXPECT_FALSE(Panel(page).GetEditMode()) << page;
     }
@@ -317,4 +331,37 @@ TEST_F(ThumbPropWndTest, AFocusedPageAsksTheFrameForThePropertyWindowKeys) {
     QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
     QCoreApplication::sendEvent(&Categories(), &out);
     EXPECT_EQ(m_host.tables, (std::vector<uint32_t>{733, 0}));
+}
+
+TEST_F(ThumbPropWndTest, TheToolBarsCommandsHaveTheirPromptsAndTips) {
+    const std::pair<uint32_t, const char16_t*> tips[] = {
+        {32940, u"Undo Changes"},
+        {32963, u"Previous Image (Ctrl+PageUp)"},
+        {32962, u"Next Image (Ctrl+PageDn)"},
+        {35400, u"Customize settings for the current panel"},
+    };
+    for (const auto& [id, expected] : tips) {
+        QString prompt;
+        QString tip;
+        ASSERT_TRUE(CMainFrame::ToolTipText(id, prompt, tip)) << id;
+        EXPECT_EQ(tip, QString::fromUtf16(expected)) << id;
+        EXPECT_FALSE(prompt.isEmpty()) << id;
+    }
+}
+
+TEST_F(ThumbPropWndTest, AnIPTCChangeOfAListedFileShowsAfterItsNotification) {
+    ShowFiles({m_photo}, m_photo);
+    m_window.SelectPage(CThumbPropTabCtrl::PageIPTC);
+    const QString path = m_dir.Path(u"photos/photo.jpg");
+    CIPTC::SIPTCFormatInfo info;
+    ASSERT_EQ(m_iptc.ReadIPTCBlob(path, info), CIPTC::eOK);
+    SetIPTC(120, u"A storm at night"_qs);
+    ASSERT_EQ(m_iptc.WriteIPTCBlob(path, info), CIPTC::eOK);
+    CDocHint hint;
+    hint.Class = 13;
+    hint.Code = 1;
+    hint.Id = m_photo;
+    m_window.OnEngineNotification(0, 3, &hint);
+    ASSERT_TRUE(FireUpdate());
+    EXPECT_TRUE(Shown(Panel(CThumbPropTabCtrl::PageIPTC)).contains(u"A storm at night"_qs));
 }
