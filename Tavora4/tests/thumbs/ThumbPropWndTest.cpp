@@ -1,5 +1,6 @@
 #include "ThumbPropWndFixture.h"
 
+#include "TQProfile.h"
 #include "TQToolBar.h"
 #include "shell/DocHint.h"
 #include "shell/MainFrame.h"
@@ -364,4 +365,29 @@ TEST_F(ThumbPropWndTest, AnIPTCChangeOfAListedFileShowsAfterItsNotification) {
     m_window.OnEngineNotification(0, 3, &hint);
     ASSERT_TRUE(FireUpdate());
     EXPECT_TRUE(Shown(Panel(CThumbPropTabCtrl::PageIPTC)).contains(u"A storm at night"_qs));
+}
+
+TEST_F(ThumbPropWndTest, HelpOpensThePanesTopicUnlessAnotherIsGiven) {
+    const QString file = m_env.Home() + u"/tavora.chm"_qs;
+    WriteFile(file, "help");
+    CTQProfile::WriteString(u"Settings"_qs, u"HelpFileName"_qs, file);
+    QStringList opened;
+    m_app->SetHelpOpener([&](const QString& url) {
+        opened << url;
+        return true;
+    });
+    constexpr uint32_t CommandHelp = 0x0365;
+    EXPECT_EQ(KSWindowMessageEvent::Send(&m_window, CommandHelp, 0, 0), std::optional<intptr_t>(1));
+    EXPECT_EQ(KSWindowMessageEvent::Send(&m_window, CommandHelp, 0, 42), std::optional<intptr_t>(1));
+    EXPECT_EQ(opened, (QStringList{u"file://"_qs + file + u"#166001"_qs, u"file://"_qs + file + u"#42"_qs}));
+}
+
+TEST_F(ThumbPropWndTest, APanelCanShowUnlessItIsShownWithoutData) {
+    ShowFiles({m_png}, m_png);
+    m_window.SelectPage(CThumbPropTabCtrl::PageIPTC);
+    EXPECT_FALSE(m_window.CanShowIPTC());
+    EXPECT_TRUE(m_window.CanShowEXIF());
+    EXPECT_TRUE(m_window.CanShowXMP());
+    ShowFiles({m_photo}, m_photo);
+    EXPECT_TRUE(m_window.CanShowIPTC());
 }
