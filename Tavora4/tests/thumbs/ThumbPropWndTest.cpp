@@ -391,3 +391,15 @@ TEST_F(ThumbPropWndTest, APanelCanShowUnlessItIsShownWithoutData) {
     ShowFiles({m_photo}, m_photo);
     EXPECT_TRUE(m_window.CanShowIPTC());
 }
+
+TEST_F(ThumbPropWndTest, AReadOnlyDatabaseMakesTheCategoryListReadOnly) {
+    EXPECT_FALSE(Categories().IsReadOnly());
+    m_engine.Close();
+    CTQEngine::STQCreateInfo info;
+    info.Path = m_dir.Path(u"db.tqd4");
+    info.ReadOnly = true;
+    ASSERT_EQ(m_engine.Open(info), 10001u);
+    ASSERT_FALSE(m_engine.IsMutable());
+    m_window.AttachEngine(&m_engine, m_document.get());
+    EXPECT_TRUE(Categories().IsReadOnly());
+}
