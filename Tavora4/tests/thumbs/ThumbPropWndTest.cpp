@@ -35,8 +35,12 @@ TEST_F(ThumbPropWndTest, MakesItsPagesWithTheirIdsAndTabTexts) {
     const CTQToolBar& bar = *m_window.ToolBar();
     const uint32_t buttons[] = {32940, 32963, 32962, 35400, 57634};
     ASSERT_EQ(bar.GetCount(), 5);
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(bar.GetItemID(i), buttons[i]) << i;
+        auto* button = qobject_cast<QToolButton*>(bar.ButtonWidget(i));
+        ASSERT_NE(button, nullptr) << i;
+        EXPECT_FALSE(button->icon().isNull()) << i;
+    }
     EXPECT_TRUE(bar.GetButtonStyle(3) & TBBS_CHECKBOX);
     EXPECT_EQ(bar.orientation(), Qt::Vertical);
 }
