@@ -5,8 +5,7 @@
 // add-and-write loop, and Find Category's search (both passes) against reading the names
 // alone and a plain contains loop over names already read.
 #include "BenchApplication.h"
-#include "BigCategoryTree.h"
-#include "BigWinCatalog.h"
+#include "BigCategoryCatalog.h"
 #include "CheckTreeCtrl.h"
 #include "KSWindowMessageEvent.h"
 #include "TQGroup.h"
@@ -21,12 +20,6 @@
 
 namespace {
 
-constexpr uint32_t kFolders = 1000;
-constexpr uint32_t kFilesPerFolder = 1000;
-// Categories per level, 10,000 in all; each category's parent is on the level above.
-constexpr std::initializer_list<uint32_t> kLevels = {10, 90, 900, 4000, 5000};
-constexpr uint32_t kFilesPerCategory = 50;
-constexpr uint32_t kSpread = 100000;
 constexpr uint32_t kAppliedCategories = 10;
 const QString kSearchText = QStringLiteral("category 12");
 
@@ -41,8 +34,7 @@ struct SCatalog {
 
     SCatalog() {
         BenchApplication();
-        OpenBigCatalog(dir, engine, kFolders, kFilesPerFolder);
-        SBigCategoryTree tree = AddBigCategoryTree(engine, kLevels, kFilesPerCategory, kSpread);
+        SBigCategoryTree tree = bigcategories::Open(dir, engine);
         ids = std::move(tree.ids);
         names = std::move(tree.names);
         // The sets as the catalog keeps them (sized to its files), which the dialog reads.
@@ -51,7 +43,7 @@ struct SCatalog {
             engine.GetGroup(id, group);
             sets.push_back(group.Images());
         }
-        for (uint32_t file = 1; file <= kSpread; ++file)
+        for (uint32_t file = 1; file <= bigcategories::Spread; ++file)
             manyFiles.push_back(file);
     }
 };

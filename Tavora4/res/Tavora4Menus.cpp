@@ -60,6 +60,10 @@ void Tavora4Menus::Register() {
                                           {u"Insert I&mage", 41010},
                                           {u"Insert Spacer", 41012},
                                           {u"Insert Va&riable\nCtrl+R", 41011}}));
+        CTQResources::RegisterMenu(CategoryListMenu, Popup({{u"Edit Categories...\tIns", 32794},
+                                                            Separator,
+                                                            {u"&Un-assign...\tDel", 34297},
+                                                            {u"&Goto Category...", 34298}}));
         return true;
     }();
     (void)registered;

@@ -16,5 +16,9 @@ constexpr uint32_t CopyNameCommand = 32955;
 constexpr uint32_t PropPanelViewMenu = 12007;
 constexpr uint32_t PropPanelEditMenu = 12005;
 
+// The categories page's menu: "Edit Categories...", then "&Un-assign..." and
+// "&Goto Category...".
+constexpr uint32_t CategoryListMenu = 6360;
+
 void Register();
 } // namespace Tavora4Menus

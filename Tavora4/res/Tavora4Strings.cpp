@@ -112,6 +112,40 @@ void RegisterTavora4Strings() {
         {10002, u"This category name is invalid!\nCategory names must not contain the characters: "
                 u". , / , \\ , =, |\nAlso, categories must have unique names below the same parent "
                 u"category."},
+        // The thumbnail property window: its tabs, the prompts of its tool bar and the coach
+        // messages of its pages.
+        {6250, u"Properties"},
+        {6251, u"IPTC"},
+        {6252, u"EXIF"},
+        {6254, u"XMP"},
+        {6255, u"User %d"},
+        {32940, u"Revert to the saved properties, undo changes\nUndo Changes"},
+        {32962, u"Go to the next image\nNext Image (Ctrl+PageDn)"},
+        {32963, u"Go to the previous image\nPrevious Image (Ctrl+PageUp)"},
+        {35400, u"Configure the current panel\nCustomize settings for the current panel"},
+        {12978, u"The <b>Properties</b> page shows the user-defined properties of the selected "
+                u"image, and changes you make here are stored for every selected image.<br><br>To "
+                u"add fields to this page, open the property set editor and add columns to the "
+                u"image property set."},
+        {12976, u"The <b>IPTC</b> page shows the IPTC data embedded in the selected image. Press "
+                u"the Customize button in the toolbar on the left to choose what it shows.<br><br>"
+                u"To bring this data into the property database, run an import preset."},
+        {12977, u"The <b>EXIF</b> page shows the EXIF data embedded in the selected image. Press "
+                u"the Customize button in the toolbar on the left to choose what it shows.<br><br>"
+                u"To bring this data into the property database, run an import preset."},
+        {13001, u"The <b>Categories</b> page lists only the categories the selected images are "
+                u"assigned to directly; formula categories are not listed.<br><br>Categories "
+                u"that only some of the selected images belong to are drawn in a second colour."},
+        {13011, u"The <b>XMP</b> page shows the XMP data embedded in the selected image or kept "
+                u"in its sidecar file. Press the Customize button in the toolbar on the left to "
+                u"choose what it shows."},
+        // The categories page of the thumbnail property window: its hint row, title and the
+        // prompts of its menu.
+        {1039, u"Double-click to edit..."},
+        {6253, u"Categories"},
+        {32794, u"Modifies the category assignments\nOpen Category Assignment Dialog (Ctrl+Alt+A)"},
+        {34297, u"Un-assigns selected images from the selected category\nUn-assign"},
+        {34298, u"Opens the selected category in the category view\nGoto category"},
         {1500, u"<html><body bgcolor=\"#ffffff\" marginleft=\"0\" margintop=\"0\" marginright=\"0\" "
                u"marginbottom=\"0\"><table cellpadding=\"4\" cellspacing=\"0\" border=\"0\"><tr><td "
                u"width=\"100\"><b>Name:</b></td><td>{Image.IPTC.By-line}</td></tr><tr><td "

@@ -46,6 +46,11 @@ constexpr SCommandIcon Table[] = {
     {57635, "edit-cut", u"\u2702"},
     {57637, "edit-paste", u"\u25A4"},
     {57643, "edit-undo", u"\u21B6"},
+    // The thumbnail property window's tool bar.
+    {32940, "document-revert", u"\u21BA"},
+    {32963, "go-previous", u"\u25C0"},
+    {32962, "go-next", u"\u25B6"},
+    {35400, "document-properties", u"\u2692"},
     // The HTML window's edit bar.
     {41008, "text-html", u"\u00B6"},
     {41001, "", u"\u25A6"},
