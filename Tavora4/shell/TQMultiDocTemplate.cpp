@@ -78,17 +78,18 @@ QString TQMultiDocTemplate::GetDefaultTitle() const {
 
 TQChildFrame* TQMultiDocTemplate::CreateNewFrame(TQDocument* document) {
     std::unique_ptr<TQChildFrame> made = m_makeFrame ? m_makeFrame() : nullptr;
-    std::unique_ptr<TQView> view = m_makeView ? m_makeView() : nullptr;
-    if (!made || !view)
+    if (!made || !made->OnCreateClient(document))
         return nullptr;
     TQChildFrame* frame = made.get();
-    frame->SetView(view.release());
-    frame->GetActiveView()->SetDocument(document);
     if (m_area)
         m_area->addSubWindow(made.release());
     else
         made.release()->setParent(nullptr);
     return frame;
+}
+
+std::unique_ptr<TQView> TQMultiDocTemplate::CreateView() const {
+    return m_makeView ? m_makeView() : nullptr;
 }
 
 void TQMultiDocTemplate::ShowFrame(TQChildFrame* frame, bool visible) const {

@@ -42,8 +42,11 @@ public:
     // file is activated, else the file opens in a new one. Null when the document refused
     // (its OnNewDocument or OnOpenDocument failed); nothing of it stays.
     TQDocument* OpenDocumentFile(const QString& path, bool visible = true);
-    // Another frame and view for document.
+    // Another frame for document, with what the frame shows of it (OnCreateClient); null
+    // when the frame could not be made.
     TQChildFrame* CreateNewFrame(TQDocument* document);
+    // A new view of the template's kind, null when it makes none.
+    std::unique_ptr<TQView> CreateView() const;
 
     void RemoveDocument(TQDocument* document);
 
