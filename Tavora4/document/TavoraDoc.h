@@ -28,6 +28,7 @@ struct SResultEntry;
 struct CDocHint;
 struct STQEngineNotification;
 class TQView;
+class QWidget;
 
 // The document of one open database: it owns the database's document engine, and every
 // window of the program reaches the database through it. It keeps the IPTC and XMP
@@ -65,7 +66,7 @@ public:
 
     // Turns one change of the engine into what the user sees; 1 to go on, 0 when the user
     // cancelled the running selection.
-    int HandleEngineNotification(const STQEngineNotification& record, TQView* view);
+    virtual int HandleEngineNotification(const STQEngineNotification& record, TQView* view);
     // Ends the running selection's dialog, if one is shown, with what it holds.
     void EndSelectionRun();
     bool IsSelectionRunning() const { return m_pRunSelFeedback != nullptr; }
@@ -157,6 +158,11 @@ public:
     void ShowCategoryInView(uint32_t category);
     void ShowBookmarksInView();
     void ShowSelectionTemplateInView(uint32_t selection);
+    // The category assignment dialog; null while there is none.
+    QWidget* GetCategoryAssignmentDialog();
+    // Hides the dialog, or shows it without taking the activation from the window that
+    // has it.
+    void ShowCategoryAssignment(bool show);
 
     // The listeners to the database's events, called in the order they came.
     void AdviseDatabaseEvents(ITavoraDatabaseEvents* sink);

@@ -13,6 +13,7 @@ class CTavoraDoc;
 class ITavoraResultWindow;
 class ITavoraRunSelFeedback;
 class QObject;
+class QWidget;
 struct CDocHint;
 
 // What the new-database wizard hands the document: the creation record, the thumbnail
@@ -48,6 +49,9 @@ struct STavoraDocServices {
 
     // The "Running Selection" dialog, shown; empty or null: a run shows none.
     std::function<std::unique_ptr<ITavoraRunSelFeedback>()> CreateRunSelFeedback;
+    // The document's modeless category assignment dialog, made hidden on first use while a
+    // database is open; empty or null: the document has none.
+    std::function<QWidget*(CTavoraDoc& document)> CategoryAssignmentDialog;
     // The category assignment dialog's share of the document's hints; empty while no such
     // dialog is open.
     std::function<void(intptr_t hint, const CDocHint& object)> CategoryAssignmentHint;

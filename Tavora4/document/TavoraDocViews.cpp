@@ -193,6 +193,23 @@ void CTavoraDoc::ShowSelectionTemplateInView(uint32_t selection) {
         m_pDBView->ShowSelectionTemplate(selection);
 }
 
+QWidget* CTavoraDoc::GetCategoryAssignmentDialog() {
+    const auto& dialog = Services().CategoryAssignmentDialog;
+    return dialog && m_WinEngine.IsOpen() ? dialog(*this) : nullptr;
+}
+
+void CTavoraDoc::ShowCategoryAssignment(bool show) {
+    QWidget* dialog = GetCategoryAssignmentDialog();
+    if (!dialog)
+        return;
+    if (!show) {
+        dialog->hide();
+        return;
+    }
+    dialog->setAttribute(Qt::WA_ShowWithoutActivating);
+    dialog->show();
+}
+
 void CTavoraDoc::SetWindowVisible(bool visible) {
     if (visible == m_bWindowVisible)
         return;
