@@ -54,6 +54,9 @@ int CDBRepoView::OnCreate() {
     if (CTQBaseView::OnCreate() == -1)
         return -1;
     m_pTab = std::make_unique<CDBRepoTab>(*this);
+    // Without its four windows the pane cannot be, nor the frame around it.
+    if (!m_pTab->IsCreated())
+        return -1;
     m_pTab->setParent(this);
     CTQWnd::SetDlgCtrlID(m_pTab.get(), TabId);
     m_pTab->setGeometry(rect());

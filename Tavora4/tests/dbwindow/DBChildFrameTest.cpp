@@ -135,4 +135,13 @@ TEST_F(DBChildFrameTest, ThePagesAreOnePixelWiderOnEachSideAndOnePixelShorterTha
     }
 }
 
+TEST_F(DBChildFrameTest, AWindowOfTheTabsThatCannotBeMadeLeavesNeitherFrameNorDocument) {
+    CDBRepoTab::WindowMakers().Preview = [] { return std::unique_ptr<CImgPreview>(); };
+    EXPECT_EQ(New(), nullptr);
+    DeleteLater();
+    EXPECT_TRUE(m_frame->GetMdiArea()->subWindowList().isEmpty());
+    EXPECT_EQ(m_template->GetDocumentCount(), 0u);
+    EXPECT_FALSE(QFile::exists(m_env.Home() + u"/New Photos 1.tqd4"_qs));
+}
+
 } // namespace
