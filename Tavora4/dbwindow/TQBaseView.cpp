@@ -5,6 +5,7 @@
 
 #include <QPrintDialog>
 #include <QPrinter>
+#include <utility>
 
 namespace {
 
@@ -28,7 +29,15 @@ CTQBaseView::CTQBaseView() {
 }
 
 CTavoraDoc* CTQBaseView::GetDocument() const {
-    return dynamic_cast<CTavoraDoc*>(TQView::GetDocument());
+    TQDocument* document = TQView::GetDocument();
+    if (!document)
+        return nullptr;
+    // A document that went leaves the pointer null, so a new one at its place is looked at.
+    if (m_castFrom != document) {
+        m_castFrom = document;
+        m_castTo = dynamic_cast<CTavoraDoc*>(document);
+    }
+    return m_castTo;
 }
 
 CTQWinEngine* CTQBaseView::GetWinEngine() const {

@@ -2,6 +2,7 @@
 
 #include "shell/TQView.h"
 
+#include <QPointer>
 #include <functional>
 
 class CTQWinEngine;
@@ -39,4 +40,9 @@ protected:
 
 private:
     void OnFilePrint();
+
+    // The document the last look found and what it is as a database document: the engine's
+    // notifications ask for it each time.
+    mutable QPointer<TQDocument> m_castFrom;
+    mutable CTavoraDoc* m_castTo = nullptr;
 };
