@@ -67,4 +67,22 @@ TEST_F(TQBaseViewTest, AViewReachesItsDatabaseDocumentAndItsEngine) {
     EXPECT_EQ(loose.GetWinEngine(), nullptr);
 }
 
+TEST_F(TQBaseViewTest, F1InsideADatabaseViewShowsNoHelp) {
+    // Outside a database window F1 asks for the help, which this user has none of.
+    QTest::keyClick(m_frame.get(), Qt::Key_F1);
+    QCoreApplication::processEvents();
+    const size_t outside = m_env.Boxes().size();
+    EXPECT_GT(outside, 0u);
+    NotifiedDoc* document = New();
+    ASSERT_NE(document, nullptr);
+    QCoreApplication::processEvents();
+    for (QWidget* inside : {static_cast<QWidget*>(TabOf(document).GetTabWindow(0)), static_cast<QWidget*>(RightOf(document))}) {
+        inside->setFocus();
+        QCoreApplication::processEvents();
+        QTest::keyClick(inside, Qt::Key_F1);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(m_env.Boxes().size(), outside);
+    }
+}
+
 } // namespace
