@@ -5,11 +5,15 @@
 #include <vector>
 
 class CTQWorkspace;
+class QObject;
 
 // What the database document asks of its right-pane view: which content it shows, its
 // caption and its selection, and its share of the window layout.
 class ITavoraDBView {
 public:
+    // What the view shows, as GetViewContent tells it: the kinds with a thumbnail window.
+    enum EContent : int32_t { NoContent = 0, FolderContent = 1, CategoryContent = 2, BookmarkContent = 4 };
+
     virtual ~ITavoraDBView() = default;
 
     // driveNode: the folder tree's item is a drive node.
@@ -28,4 +32,8 @@ public:
     // False when the layout cannot be applied.
     virtual bool LoadWindowSettings(const CTQWorkspace& workspace) = 0;
     virtual void PrepareClose() = 0;
+    // One of the contents above, or another kind (a result set, a selection template).
+    virtual int32_t GetViewContent() { return NoContent; }
+    // The thumbnail window of a content kind; null when the view has none.
+    virtual QObject* GetThumbWindow(int32_t /*content*/) { return nullptr; }
 };

@@ -74,7 +74,7 @@ public:
 
     // Turns one change of the engine into what the user sees; 1 to go on, 0 when the user
     // cancelled the running selection.
-    int HandleEngineNotification(const STQEngineNotification& record, TQView* view);
+    virtual int HandleEngineNotification(const STQEngineNotification& record, TQView* view);
     // Ends the running selection's dialog, if one is shown, with what it holds.
     void EndSelectionRun();
     bool IsSelectionRunning() const { return m_pRunSelFeedback != nullptr; }

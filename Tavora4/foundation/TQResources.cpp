@@ -11,6 +11,7 @@ struct SResourceTables {
     std::mutex lock;
     std::map<uint32_t, QIcon> icons;
     std::map<uint32_t, CTQResources::MenuMaker> menus;
+    std::map<uint32_t, CTQResources::AccelTable> accelerators;
 };
 
 SResourceTables& Tables() {
@@ -46,6 +47,19 @@ std::unique_ptr<QMenu> CTQResources::Menu(uint32_t id) {
         maker = it->second;
     }
     return maker();
+}
+
+void CTQResources::RegisterAccelTable(uint32_t id, AccelTable table) {
+    const std::lock_guard guard(Tables().lock);
+    Tables().accelerators[id] = std::move(table);
+}
+
+std::optional<CTQResources::AccelTable> CTQResources::Accelerators(uint32_t id) {
+    const std::lock_guard guard(Tables().lock);
+    const auto it = Tables().accelerators.find(id);
+    if (it == Tables().accelerators.end())
+        return std::nullopt;
+    return it->second;
 }
 
 uint32_t CTQResources::CommandOf(const QAction* action) {

@@ -112,6 +112,63 @@ QPixmap VarButtonPicture(const QColor& color) {
     });
 }
 
+// The database: a cylinder, blue, or grey with a red bar when it cannot be changed.
+void DrawDatabase(QPainter& painter, int x, bool readOnly) {
+    const QColor body = readOnly ? QColor(128, 128, 128) : QColor(40, 90, 170);
+    painter.setPen(body.darker(140));
+    painter.setBrush(body);
+    painter.drawRect(x + 3, 3, 9, 9);
+    painter.setBrush(body.lighter(150));
+    painter.drawEllipse(x + 3, 1, 9, 4);
+    painter.drawEllipse(x + 3, 10, 9, 4);
+    if (readOnly)
+        painter.fillRect(x + 1, 12, 14, 2, QColor(200, 30, 30));
+}
+
+// Categories: three tags; selections: a magnifier over a sheet; the preview: a framed
+// landscape.
+void DrawCategories(QPainter& painter, int x) {
+    const QColor colors[] = {QColor(210, 60, 60), QColor(60, 160, 70), QColor(230, 170, 30)};
+    for (int i = 0; i < 3; ++i) {
+        painter.setPen(colors[i].darker(150));
+        painter.setBrush(colors[i]);
+        painter.drawRect(x + 2 + i * 2, 2 + i * 4, 10, 3);
+    }
+}
+
+void DrawSelections(QPainter& painter, int x) {
+    painter.setPen(QColor(90, 90, 90));
+    painter.setBrush(Qt::white);
+    painter.drawRect(x + 1, 1, 9, 12);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(QColor(30, 30, 30), 1));
+    painter.drawEllipse(x + 6, 5, 6, 6);
+    painter.setPen(QPen(QColor(30, 30, 30), 2));
+    painter.drawLine(x + 11, 10, x + 14, 13);
+}
+
+void DrawPreview(QPainter& painter, int x) {
+    painter.setPen(QColor(60, 60, 60));
+    painter.setBrush(QColor(150, 200, 240));
+    painter.drawRect(x + 1, 2, 13, 10);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(60, 140, 60));
+    const QPoint hill[] = {{x + 2, 12}, {x + 6, 6}, {x + 9, 9}, {x + 11, 7}, {x + 14, 12}};
+    painter.drawPolygon(hill, int(std::size(hill)));
+}
+
+QPixmap RepoTabStrip() {
+    const int w = RepoTabIconSize.width();
+    return DrawnPicture(w * 5, RepoTabIconSize.height(), [w](QPainter& painter) {
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        DrawDatabase(painter, 0, false);
+        DrawDatabase(painter, w, true);
+        DrawCategories(painter, 2 * w);
+        DrawSelections(painter, 3 * w);
+        DrawPreview(painter, 4 * w);
+    });
+}
+
 } // namespace
 
 void RegisterTavora4Pictures() {
@@ -125,5 +182,6 @@ void RegisterTavora4Pictures() {
         CTQResources::RegisterIcon(IdVarButtonPicture, QIcon(VarButtonPicture(Qt::black)));
         CTQResources::RegisterIcon(IdVarButtonAlternatePicture, QIcon(VarButtonPicture(Qt::blue)));
         CTQResources::RegisterIcon(IdAboutPicture, QIcon(AboutPicture()));
+        CTQResources::RegisterIcon(IdRepoTabStrip, QIcon(RepoTabStrip()));
     });
 }

@@ -66,8 +66,13 @@ void RegisterTavora4Strings() {
                u"not require a set of original images."},
         {121, u"Open Database"},
         {122, u"*.tqd4"},
+        // The tabs of the database window's left pane.
+        {126, u"Selections"},
         {127, u"Tavora Databases (*.tqd4)|*.tqd4||"},
         {128, u"Tavora"},
+        {130, u"Database"},
+        {131, u"Categories"},
+        {132, u"View"},
         {182, u"Please close all database windows before you run the backup command.\n\nTavora can "
               u"only backup a consistent version of your database and settings when no database "
               u"is open.\n"},
@@ -257,6 +262,17 @@ void RegisterTavora4Strings() {
                 u"the left holds the original images; select one to see the images that match it "
                 u"on the right. The result stays in the Selections tab of the database window "
                 u"until you close the database."},
+        // The coach messages of the left pane's tabs.
+        {12973, u"<b>Categories</b> show the images you assigned to a category. Select a category "
+                u"in the tree to see its images on the right; drag images onto a category to "
+                u"assign them.<br><br>The builder below the tree combines categories into a new "
+                u"view of your collection."},
+        {12974, u"<b>Selections</b> find images by their content, their names, their properties and "
+                u"their dates. Run a selection template to search the database; the results stay "
+                u"here until you close them, and stored results stay with the database."},
+        {12975, u"The <b>View</b> tab shows the focused image of the thumbnail window large. Step "
+                u"through the images with the arrows of the preview, or let the preview fill the "
+                u"whole window."},
         {12979, u"The script will now execute.<br><br>While it runs, the database windows wait for it: "
                 u"the blinking triangle in the status bar shows that a script is running, and the "
                 u"Stop button of the tool bar ends it."},
@@ -277,6 +293,7 @@ void RegisterTavora4Strings() {
         {15001, u"Do you want to check for an update of Tavora now?\n\nTavora will connect to "
                 u"www.kestrane.com and retrieve a single HTML page. No private data about you or "
                 u"your computer is transmitted."},
+        {32818, u"Switches between the left and the right pane\nSwitch Panes"},
         {57344, u"kestrane.com Tavora"},
         {57345, u"For Help, press F1"},
     });

@@ -42,6 +42,11 @@ TQDocument* TQMultiDocTemplate::OpenDocumentFile(const QString& path, bool visib
     if (!document)
         return nullptr;
     TQChildFrame* frame = CreateNewFrame(document);
+    // A document is shown in its frame; one whose frame could not be made is not opened.
+    if (!frame) {
+        document->OnCloseDocument();
+        return nullptr;
+    }
     // A new document starts with the default title, so that one that names itself while
     // it is made (a new database after its file) keeps its own.
     if (path.isEmpty())
@@ -55,8 +60,7 @@ TQDocument* TQMultiDocTemplate::OpenDocumentFile(const QString& path, bool visib
         RaiseUntitledCount();
     else
         document->SetPathName(path);
-    if (frame)
-        frame->setWindowTitle(document->GetTitle());
+    frame->setWindowTitle(document->GetTitle());
     ShowFrame(frame, visible);
     return document;
 }
@@ -78,17 +82,18 @@ QString TQMultiDocTemplate::GetDefaultTitle() const {
 
 TQChildFrame* TQMultiDocTemplate::CreateNewFrame(TQDocument* document) {
     std::unique_ptr<TQChildFrame> made = m_makeFrame ? m_makeFrame() : nullptr;
-    std::unique_ptr<TQView> view = m_makeView ? m_makeView() : nullptr;
-    if (!made || !view)
+    if (!made || !made->OnCreateClient(document))
         return nullptr;
     TQChildFrame* frame = made.get();
-    frame->SetView(view.release());
-    frame->GetActiveView()->SetDocument(document);
     if (m_area)
         m_area->addSubWindow(made.release());
     else
         made.release()->setParent(nullptr);
     return frame;
+}
+
+std::unique_ptr<TQView> TQMultiDocTemplate::CreateView() const {
+    return m_makeView ? m_makeView() : nullptr;
 }
 
 void TQMultiDocTemplate::ShowFrame(TQChildFrame* frame, bool visible) const {

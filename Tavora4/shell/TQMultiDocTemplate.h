@@ -39,11 +39,15 @@ public:
     size_t GetDocumentCount() const;
 
     // An empty path makes a new untitled document; otherwise an open document of that
-    // file is activated, else the file opens in a new one. Null when the document refused
-    // (its OnNewDocument or OnOpenDocument failed); nothing of it stays.
+    // file is activated, else the file opens in a new one. Null when its frame could not be
+    // made or the document refused (its OnNewDocument or OnOpenDocument failed); nothing of
+    // it stays.
     TQDocument* OpenDocumentFile(const QString& path, bool visible = true);
-    // Another frame and view for document.
+    // Another frame for document, with what the frame shows of it (OnCreateClient); null
+    // when the frame could not be made.
     TQChildFrame* CreateNewFrame(TQDocument* document);
+    // A new view of the template's kind, null when it makes none.
+    std::unique_ptr<TQView> CreateView() const;
 
     void RemoveDocument(TQDocument* document);
 

@@ -9,6 +9,7 @@
 #include "TQMessageBox.h"
 #include "TQProfile.h"
 #include "TQStringTable.h"
+#include "dbwindow/DBChildFrame.h"
 #include "document/TavoraDoc.h"
 #include "foundation/TQFileAssoc.h"
 #include "res/Tavora4Strings.h"
@@ -17,10 +18,8 @@
 #include "shell/MainFrame.h"
 #include "shell/Settings.h"
 #include "shell/SplashWnd.h"
-#include "shell/TQChildFrame.h"
 #include "shell/TQMultiDocTemplate.h"
 #include "shell/TavoraModule.h"
-#include "shell/TQView.h"
 
 #include <QApplication>
 #include <QDir>
@@ -262,7 +261,7 @@ void CTavoraApp::AddDatabaseTemplate() {
         return;
     AddDocTemplate(std::make_unique<TQMultiDocTemplate>(
         DatabaseTemplateId, u"Database"_qs, [] { return std::make_unique<CTavoraDoc>(); },
-        [] { return std::make_unique<TQChildFrame>(); }, [] { return std::make_unique<TQView>(); }));
+        [] { return std::make_unique<CDBChildFrame>(); }, nullptr));
 }
 
 bool CTavoraApp::LoadMainFrame() {

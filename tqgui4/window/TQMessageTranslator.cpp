@@ -92,6 +92,13 @@ CPoint Point(const QPointF& p) {
     return CPoint{int32_t(p.x()), int32_t(p.y())};
 }
 
+// The cursor's place and the time now, for a message whose event carries neither.
+MSG& Stamped(MSG& msg) {
+    msg.pt = CPoint::FromQPoint(QCursor::pos());
+    msg.time = uint32_t(QDateTime::currentMSecsSinceEpoch());
+    return msg;
+}
+
 std::optional<MSG> MouseMessage(MSG msg, const QMouseEvent& e) {
     const uint32_t base = ButtonBase(e.button());
     switch (e.type()) {
@@ -192,8 +199,9 @@ std::optional<MSG> CTQMessageTranslator::Translate(QObject* target, QEvent* even
         return std::nullopt;
     MSG msg;
     msg.hwnd = qobject_cast<QWidget*>(target);
-    msg.pt = CPoint::FromQPoint(QCursor::pos());
-    msg.time = uint32_t(QDateTime::currentMSecsSinceEpoch());
+    // Mouse and wheel events carry their own place and time; the others that become a
+    // message take the cursor's and the clock's. Neither is asked for an event that becomes
+    // none, which most events of a window are.
     switch (event->type()) {
     case QEvent::MouseMove:
     case QEvent::MouseButtonPress:
@@ -204,20 +212,20 @@ std::optional<MSG> CTQMessageTranslator::Translate(QObject* target, QEvent* even
         return WheelMessage(msg, static_cast<const QWheelEvent&>(*event));
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
-        return KeyMessage(msg, static_cast<const QKeyEvent&>(*event));
-    case QEvent::Leave: msg.message = WM_MOUSELEAVE; return msg;
-    case QEvent::FocusOut: msg.message = WM_KILLFOCUS; return msg;
+        return KeyMessage(Stamped(msg), static_cast<const QKeyEvent&>(*event));
+    case QEvent::Leave: Stamped(msg).message = WM_MOUSELEAVE; return msg;
+    case QEvent::FocusOut: Stamped(msg).message = WM_KILLFOCUS; return msg;
     case QEvent::WindowDeactivate:
-        msg.message = WM_ACTIVATE;
+        Stamped(msg).message = WM_ACTIVATE;
         msg.wParam = WA_INACTIVE;
         return msg;
     case QEvent::ApplicationStateChange:
         if (static_cast<const QApplicationStateChangeEvent&>(*event).applicationState() ==
             Qt::ApplicationActive)
             return std::nullopt;
-        msg.message = WM_ACTIVATEAPP;
+        Stamped(msg).message = WM_ACTIVATEAPP;
         return msg;
-    case QEvent::WindowBlocked: msg.message = WM_CANCELMODE; return msg;
+    case QEvent::WindowBlocked: Stamped(msg).message = WM_CANCELMODE; return msg;
     default: return std::nullopt;
     }
 }

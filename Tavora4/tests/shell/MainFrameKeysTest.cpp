@@ -1,5 +1,6 @@
 #include "MainFrameFixture.h"
 
+#include "CommandCatcher.h"
 #include "FakeDatabaseDocument.h"
 #include "KSWindowMessageEvent.h"
 #include "RecordingView.h"
@@ -17,21 +18,6 @@
 #include <vector>
 
 namespace {
-
-// Takes the commands that reach the frame, so that none of them runs.
-class CommandCatcher : public QObject {
-public:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() != KSWindowMessageEvent::EventType())
-            return false;
-        const auto& message = static_cast<const KSWindowMessageEvent&>(*event);
-        if (message.Message() != CTQGUIMessages::Command())
-            return false;
-        commands.push_back(uint32_t(message.WParam()));
-        return true;
-    }
-    std::vector<uint32_t> commands;
-};
 
 // The frame's accelerator table, key and command.
 const std::vector<std::pair<const char*, uint32_t>> AcceleratorTable = {
