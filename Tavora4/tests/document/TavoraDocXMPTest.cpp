@@ -195,3 +195,75 @@ TEST_F(TavoraDocXMPTest, ARefreshCommitsInBatches) {
     for (uint32_t oid : files)
         ASSERT_TRUE(Record(oid).has_value());
 }
+
+namespace {
+
+struct SDoubleClickSink : ITavoraDatabaseEvents {
+    int32_t Invoke(int32_t id, const SDatabaseEventArgs& args) override {
+        calls.emplace_back(id, args.Object);
+        return 0;
+    }
+    std::vector<std::pair<int32_t, QObject*>> calls;
+};
+
+} // namespace
+
+// The modules of kinds 0 to 4 run through their seam under the idle lock; other kinds do
+// nothing, and without the seam a kind only logs.
+TEST_F(TavoraDocXMPTest, ModuleRunsReachTheirSeamUnderTheIdleLock) {
+    std::vector<std::pair<int32_t, bool>> runs;
+    CTavoraDoc::Services().RunImportExportModule = [&](CTavoraDoc& document, const SImportExportRequest& request) {
+        EXPECT_EQ(&document, m_document);
+        runs.emplace_back(request.Kind, m_app->IsIdleLocked());
+    };
+    for (int32_t kind : {-1, 0, 1, 2, 3, 4, 5, 9}) {
+        SImportExportRequest request;
+        request.Kind = kind;
+        request.Files = {1, 2};
+        m_document->RunImportExport(request);
+    }
+    EXPECT_EQ(runs, (std::vector<std::pair<int32_t, bool>>{{0, true}, {1, true}, {2, true}, {3, true}, {4, true}}));
+    CTavoraDoc::Services().RunImportExportModule = nullptr;
+    m_document->RunImportExport({});
+    EXPECT_FALSE(m_app->IsIdleLocked());
+}
+
+// A double click fires the event with an image object for the file; without an object
+// nothing is fired.
+TEST_F(TavoraDocXMPTest, ADoubleClickFiresItsEventWithTheFilesObject) {
+    SDoubleClickSink sink;
+    m_document->AdviseDatabaseEvents(&sink);
+    std::vector<uint32_t> asked;
+    CTavoraDoc::Services().CreateEventObject = [&](CTavoraDoc&, STavoraDocServices::EObjectKind kind,
+                                                   uint32_t oid) -> std::unique_ptr<QObject> {
+        asked.push_back(oid);
+        if (kind != STavoraDocServices::EObjectKind::Image || oid != 7)
+            return nullptr;
+        return std::make_unique<QObject>();
+    };
+    m_document->FireDoubleClickedFile(7);
+    m_document->FireDoubleClickedFile(8);
+    m_document->UnadviseDatabaseEvents(&sink);
+    EXPECT_EQ(asked, (std::vector<uint32_t>{7, 8}));
+    ASSERT_EQ(sink.calls.size(), 1u);
+    EXPECT_EQ(sink.calls[0].first, ITavoraDatabaseEvents::DoubleClickedFile);
+}
+
+// A list's update runs in one transaction and updates each file as one update would.
+TEST_F(TavoraDocXMPTest, AListsUpdateWritesEachWaitingCopyInOneTransaction) {
+    std::vector<uint32_t> oids;
+    for (int i = 0; i < 3; ++i) {
+        oids.push_back(AddPicture(QString::number(i) + u".jpg"_qs, Jpeg()));
+        RateInCacheOnly(oids.back(), 3);
+    }
+    int commits = 0;
+    sqlite3_commit_hook(
+        Engine().DB()->GetInstance(), [](void* count) { return ++*static_cast<int*>(count), 0; }, &commits);
+    m_document->UpdateFilesXMP(oids, false);
+    sqlite3_commit_hook(Engine().DB()->GetInstance(), nullptr, nullptr);
+    EXPECT_EQ(commits, 1);
+    for (uint32_t oid : oids) {
+        EXPECT_EQ(FileProperty(PathOf(oid), "Rating"), "3");
+        EXPECT_FALSE(Record(oid)->pupd);
+    }
+}
