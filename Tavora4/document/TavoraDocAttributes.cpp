@@ -131,17 +131,15 @@ void CTavoraDoc::SetBookmarks(const std::vector<uint32_t>& oids) {
     Informal(u"Setting Bookmarks"_qs, __LINE__);
     try {
         const CWaitCursor wait;
+        // Whole words at a time: a million files cost about as much as one union.
+        const CBitVector listed(oids);
         CBitVector bookmarks = m_WinEngine.Bookmarks();
-        bool allSet = true;
-        for (uint32_t oid : oids) {
-            if (!bookmarks.Test(oid)) {
-                bookmarks.Set(oid);
-                allSet = false;
-            }
-        }
-        if (allSet)
-            for (uint32_t oid : oids)
-                bookmarks.Clear(oid);
+        CBitVector already = listed;
+        already &= bookmarks;
+        if (already.Count() == listed.Count())
+            bookmarks ^= listed;
+        else
+            bookmarks |= listed;
         if (const uint32_t code = m_WinEngine.SetBookmarks(bookmarks); code != TQErr::Ok)
             TavoraDocText::Error(u"Setting Bookmarks: "_qs + CTQWinEngine::GetErrorMessage(code),
                                  __LINE__);

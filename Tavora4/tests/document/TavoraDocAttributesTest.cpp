@@ -158,15 +158,19 @@ TEST_F(TavoraDocAttributesTest, BookmarksAreSetForAllOrTakenFromAll) {
         start.Set(oid);
     ASSERT_EQ(Engine().SetBookmarks(start), 10001u);
     m_document->SetBookmarks({5, 7});
-    CBitVector expected = start;
-    expected.Set(7);
     EXPECT_EQ(Engine().Bookmarks().Count(), 4u);
     for (uint32_t oid : {3u, 5u, 7u, 9u})
         EXPECT_TRUE(Engine().Bookmarks().Test(oid)) << oid;
-    m_document->SetBookmarks({5, 7});
+    m_document->SetBookmarks({7, 5, 7});
     EXPECT_EQ(Engine().Bookmarks().Count(), 2u);
     EXPECT_TRUE(Engine().Bookmarks().Test(3));
     EXPECT_TRUE(Engine().Bookmarks().Test(9));
+    // A file named twice counts once; an empty list changes nothing.
+    m_document->SetBookmarks({7, 7, 9});
+    EXPECT_EQ(Engine().Bookmarks().Count(), 3u);
+    EXPECT_TRUE(Engine().Bookmarks().Test(7));
+    m_document->SetBookmarks({});
+    EXPECT_EQ(Engine().Bookmarks().Count(), 3u);
 }
 
 // The thumbnail transform: 0 to 7 compose on what is stored, 8 removes it and writes
