@@ -162,6 +162,23 @@ public:
     // fails leaves the old file as it was. 10001 or the code of the failure; 10008 for a
     // kit format the engine does not write.
     static uint32_t SaveImage(const LBitmap& bitmap, const QString& path, const SSaveFileInfo& info);
+    // The lossless transforms of an image file: three quarter turns each way, the mirror
+    // (left to right) and the flip (top to bottom).
+    enum EImageXFrm : int32_t {
+        Rotate90 = 0, Rotate180 = 1, Rotate270 = 2,
+        RotateMinus90 = 3, RotateMinus180 = 4, RotateMinus270 = 5,
+        Mirror = 6, Flip = 7,
+    };
+    // Transforms the file in place without decoding its pixels where its type allows
+    // (JPEG in the DCT with every marker kept, PNG pixel for pixel, TIFF, BMP and TGA in
+    // their own layout). A flag other than 0 lets a JPEG lose the partial blocks at its
+    // edges that cannot be transformed; without it such a file is refused. With
+    // keepFileDates the file keeps its access and modification times. The file is
+    // replaced in one step, so a failure leaves it as it was. 10001; 10008 for an
+    // operation out of range or a type without lossless transforms; else the failure's
+    // code (its text goes to the engine's log).
+    uint32_t Transform(const QString& path, int32_t operation, uint32_t flag,
+                       bool keepFileDates) const;
     // Copies the source's EXIF block into the target (its pixels untouched). False when
     // the source has none, the target's type cannot hold it, or the write fails; the
     // target is then left as it was. The flag is kept for callers; it changes nothing.

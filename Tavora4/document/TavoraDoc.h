@@ -6,18 +6,23 @@
 #include "document/RunningSelection.h"
 #include "document/SelectionRequest.h"
 #include "document/TQDatabaseDocument.h"
+#include "document/TavoraDocRequests.h"
 #include "document/TavoraDatabaseEvents.h"
 #include "document/TavoraDocServices.h"
 #include "shell/TQWorkspace.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <unordered_set>
 #include <vector>
 
 class CIPTC;
+class CSQLiteTransaction;
+struct SXMPRecord;
 class CShellNotifyHandler;
 class CTavoraDocNotifyReceiver;
 class CResultHistory;
@@ -232,6 +237,36 @@ public:
     int32_t Fire_FilePropDBUpdated(QObject* file);
     int32_t Fire_DoubleClickedFile(QObject* file);
 
+    // The XMP cache of files kept in step with the files. A file's update: 0, or the code
+    // of writing its XMP back when that failed; nothing between the actions 13 and 14 or
+    // while another update runs. Without force a file whose CRC and time did not change is
+    // left alone; an off-line file keeps its cached XMP.
+    uint32_t UpdateFileXMP(uint32_t oid, bool force);
+    void UpdateFilesXMP(const std::vector<uint32_t>& oids, bool force);
+    void RefreshXMPCache(const SXMPCacheRequest& request);
+    // Transforms the image files without loss (CTQImgEngine::EImageXFrm; flag: the trim
+    // of partial blocks) and reads them again.
+    void TransformFiles(int32_t operation, uint32_t flag, const std::vector<uint32_t>& oids);
+    // Label number 0 clears the label; a number not in the label list changes nothing.
+    void SetLabelByIndex(const std::vector<uint32_t>& oids, int32_t number, bool toggle);
+    // The names of the ".XMP" files of the template folder, sorted; true when there are any.
+    bool GetXMPTemplateFiles(QStringList& names);
+    void RunImportExport(const SImportExportRequest& request);
+    void FireDoubleClickedFile(uint32_t oid);
+
+    // The attributes of many files at once. Rating and label: a toggle on files that all
+    // have the value already takes it away. Bookmarks: all set, or all taken away when
+    // every file had one. SetFileTransform: operations 0 to 7 add a turn, mirror or flip
+    // to the thumbnail's transform, 8 removes it.
+    void SetRating(const std::vector<uint32_t>& oids, int32_t rating, bool toggle);
+    void SetLabels(const std::vector<uint32_t>& oids, const QString& label, bool toggle);
+    void SetBookmarks(const std::vector<uint32_t>& oids);
+    void SetFileTransform(int32_t operation, const std::vector<uint32_t>& oids);
+    // Without a template the template dialog asks for one and the mode.
+    void ApplyXMPTemplate(const std::vector<uint32_t>& oids, const QString* templatePath,
+                          bool replace);
+    bool IsUpdatingXMP() const { return m_bUpdatingXMP; }
+
     // Builds the folder tree again from its own layout.
     void ReloadFolderTree();
     // What the active view of the active child frame shows, as the automation names it.
@@ -420,6 +455,27 @@ private:
     mutable size_t m_offlineIndexedCount = SIZE_MAX;
     // The list could not be read at the open: the close does not write the empty one over it.
     bool m_bOfflineListUnread = false;
+    // The XMP and attribute commands' steps.
+    uint32_t UpdateStaleFileXMP(uint32_t oid, bool force);
+    bool IsXMPCurrent(uint32_t oid, const SXMPRecord& cached) const;
+    void MarkXMPRecord(uint32_t oid, bool pending);
+    std::vector<uint32_t> XMPCacheFiles(const SXMPCacheRequest& request);
+    void LoadXMPCacheFiles(std::vector<uint32_t>& files, CSQLiteTransaction& transaction);
+    bool TransformableFiles(const std::vector<uint32_t>& oids, std::vector<uint32_t>& work);
+    void TransformFile(int32_t operation, uint32_t flag, uint32_t oid, CIPTC& iptc);
+    QString WindowsPath(uint32_t oid) const;
+    // One attribute pass over the files: set stores a file's new value and gives the
+    // XMP error code; No to the error question ends it (false).
+    bool SetAttributeEach(const std::vector<uint32_t>& oids, const QString& message,
+                          const std::function<bool(const SXMPRecord&)>& differs,
+                          const std::function<int(uint32_t)>& set, bool& allEqual);
+    void SetXMPAttribute(const std::vector<uint32_t>& oids, const QString& message,
+                         const std::function<bool(const SXMPRecord&)>& equal,
+                         const std::function<int(uint32_t)>& set,
+                         const std::function<int(uint32_t)>& clear, bool toggle);
+
+    // Set while one file's XMP or the cache of many is brought up to date.
+    bool m_bUpdatingXMP = false;
     std::vector<ITavoraDatabaseEvents*> m_EventSinks;
     bool m_bWindowVisible = true;
     bool m_bScriptAttached = false;

@@ -121,7 +121,9 @@ void CTavoraDoc::OnFileChange(const STQEngineNotification& record, bool& fired) 
 
 void CTavoraDoc::UpdateFileXMP(uint32_t file) {
     const auto& update = Services().UpdateFileXMP;
-    if (update && !m_bXMPUpdatesSuspended)
+    if (!update)
+        UpdateFileXMP(file, true);
+    else if (!m_bXMPUpdatesSuspended)
         update(*this, file, true);
 }
 

@@ -4,6 +4,7 @@
 #include "TQFileDescriptor.h"
 #include "TQSelector.h"
 #include "TQWinEngine.h"
+#include "document/TavoraDocRequests.h"
 
 #include <QString>
 #include <QStringList>
@@ -117,6 +118,15 @@ struct STavoraDocServices {
     // Brings the XMP cache entry of a file up to date with its file; skipped between the
     // document actions 13 and 14.
     std::function<void(CTavoraDoc& document, uint32_t file, bool force)> UpdateFileXMP;
+
+    // The import and export modules (the module dialog, the batch converter, the contact
+    // sheet builder, the IPTC and EXIF imports) run on a request of their kind; empty: the
+    // kind is logged and nothing runs.
+    std::function<void(CTavoraDoc& document, const SImportExportRequest& request)>
+        RunImportExportModule;
+    // The "Apply XMP Template" dialog: true for OK, with the template file and whether it
+    // replaces the files' data. Empty: a template must be given.
+    std::function<bool(QString& templatePath, bool& replace)> ChooseXMPTemplate;
 
     // The Basic engine's share of a database event script: register the script file under
     // a name, attach the registered script (true when its object was had), remove it, and

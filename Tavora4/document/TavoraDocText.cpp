@@ -3,6 +3,7 @@
 #include "QDLLogfile.h"
 #include "TQStringTable.h"
 #include "res/Tavora4Strings.h"
+#include "shell/MainFrame.h"
 #include "shell/TavoraApp.h"
 
 #include <QSet>
@@ -35,6 +36,11 @@ void WarnOnce(const QString& text, int line) {
 QString String(uint32_t id) {
     RegisterTavora4Strings();
     return TQStringTable::Lookup(id).value_or(QString());
+}
+
+QWidget* DialogParent() {
+    CMainFrame* frame = CMainFrame::Get();
+    return frame ? frame->GetDialogParent() : nullptr;
 }
 
 } // namespace TavoraDocText

@@ -3,6 +3,8 @@
 #include <QString>
 #include <cstdint>
 
+class QWidget;
+
 // The database document's log lines and texts: every line names the document as its
 // source, and a string of the program's table is looked up by its number.
 namespace TavoraDocText {
@@ -16,5 +18,7 @@ void Error(const QString& text, int line);
 // and not as an error of the run.
 void WarnOnce(const QString& text, int line);
 QString String(uint32_t id);
+// The parent of the document's dialogs: the main frame's, or none without a main frame.
+QWidget* DialogParent();
 
 } // namespace TavoraDocText

@@ -256,6 +256,26 @@ void RegisterTavora4Strings() {
         // The property search.
         {11900, u"This database has no image properties yet!\nBefore you can search for image properties, "
                 u"you need to create properties in your image property set."},
+        // The lossless and the virtual transforms of images.
+        {12951, u"Rotating an image may cause a loss in image quality for 'lossy' image formats. "
+                u"Tavora uses a special algorithm that prevents quality loss for JPEG files during "
+                u"rotation, but probably not for other file formats.\n\nAlso, since the image is "
+                u"rewritten after the rotation, Tavora may not be able to retain all the embedded "
+                u"information in the image, like color profiles, vendor-specific metadata or other "
+                u"'special' image attributes."},
+        {12964, u"Operation not supported for the selected image.\n\nTavora does not support this "
+                u"command for the selected image. This is a special format which requires an external "
+                u"application for  editing or transforming."},
+        {12986, u"This operation *virtually* transforms the selected thumbnails, and the 'image proxy' "
+                u"contained in your database.\n\nTavora will save all transformations you make, and "
+                u"then apply them when a thumbnail, a preview image or an image in the slide show is "
+                u"displayed.\n\nTransforming thumbnails is reversible (use the Reverse All "
+                u"transformation command), and will never affect your original images.\n\nThumbnail "
+                u"transformations are reset automatically when the corresponding original image "
+                u"changes or if the image is updated in the database for other reasons.\n\nA little "
+                u"icon in the thumbnail panel indicates images with transformations."},
+        {14520, u"At least one of the images in the selection is read-only or off-line. Do you want "
+                u"to transform all remaining images?"},
         {12959, u"Congratulations!"},
         {12960, u"Now your database contains references to at least one folder on your disk."},
         {12963, u"The result of your selection is shown in a <b>result window</b>.<br><br>The list on "

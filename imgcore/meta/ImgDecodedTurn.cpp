@@ -9,8 +9,8 @@
 
 namespace {
 
-// The EXIF orientation that stands for each quarter-turn kind.
-constexpr int kOrientationOfKind[] = {1, 6, 3, 8};
+// The EXIF orientation that stands for each kind: the quarter turns, the mirror, the flip.
+constexpr int kOrientationOfKind[] = {1, 6, 3, 8, 2, 4};
 
 uint16_t TiffField(TIFF* tif, ttag_t tag) {
     uint16_t value = 0;

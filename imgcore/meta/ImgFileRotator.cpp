@@ -29,7 +29,9 @@ EImgStatus TurnJpeg(const QByteArray& jpeg, int kind, bool trim, QByteArray& out
     if (!handle)
         return EImgStatus::OutOfMemory;
     tjtransform transform{};
-    transform.op = kind == 1 ? TJXOP_ROT90 : kind == 2 ? TJXOP_ROT180 : TJXOP_ROT270;
+    constexpr int kOperations[] = {TJXOP_NONE, TJXOP_ROT90, TJXOP_ROT180, TJXOP_ROT270,
+                                   TJXOP_HFLIP, TJXOP_VFLIP};
+    transform.op = kOperations[kind];
     transform.options = trim ? TJXOPT_TRIM : TJXOPT_PERFECT;
     unsigned char* buffer = nullptr;
     unsigned long size = 0;
@@ -86,12 +88,12 @@ EImgStatus CImgFileRotator::Rotate(const QString& source, const QString& target,
         ::stat(QFile::encodeName(source).constData(), &before);
         QByteArray turned = bytes;
         const EImgFormatId id = CImgSniffer::Detect(bytes, QFileInfo(source).suffix().toLower().toUtf8());
-        if (kind >= Quarter && kind <= ThreeQuarters) {
+        if (kind >= Quarter && kind <= Flip) {
             if (EImgStatus s = Turn(bytes, id, kind, options.trim, turned, error); s != EImgStatus::Ok)
                 return Failed(s, error);
             // BMP and TGA have no place for EXIF.
             if (options.resetOrientation && id != EImgFormatId::BMP && id != EImgFormatId::TGA)
-                turned = CImgMetadataFile::ResetOrientation(turned, kind != Half);
+                turned = CImgMetadataFile::ResetOrientation(turned, SwapsSides(kind));
         }
         if (kind == None && source == target)
             return EImgStatus::Ok;

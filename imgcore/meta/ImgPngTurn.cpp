@@ -85,7 +85,7 @@ std::vector<uint8_t> TurnPixels(const std::vector<uint8_t>& in, SHeader& h, int 
     const size_t px = size_t(PixelBytes(h));
     const size_t w = h.width, ht = h.height;
     std::vector<uint8_t> out(in.size());
-    const bool quarter = kind != 2;
+    const bool quarter = kind == 1 || kind == 3;
     const size_t outW = quarter ? ht : w;
     for (size_t y = 0; y < ht; ++y) {
         const uint8_t* row = in.data() + y * w * px;
@@ -94,7 +94,9 @@ std::vector<uint8_t> TurnPixels(const std::vector<uint8_t>& in, SHeader& h, int 
             switch (kind) {
             case 1: ox = ht - 1 - y; oy = x; break;
             case 2: ox = w - 1 - x; oy = ht - 1 - y; break;
-            default: ox = y; oy = w - 1 - x; break;
+            case 3: ox = y; oy = w - 1 - x; break;
+            case 4: ox = w - 1 - x; oy = y; break;
+            default: ox = x; oy = ht - 1 - y; break;
             }
             memcpy(out.data() + (oy * outW + ox) * px, row + x * px, px);
         }
@@ -143,7 +145,8 @@ EImgStatus CImgPngTurn::Turn(const QByteArray& png, int kind, const SImgLimits& 
         return status;
     pixels = TurnPixels(pixels, h, kind);
     QByteArray encoded;
-    if (!WriteRows(h, pixels, encoded) || !CImgPngChunks::WithImageOf(png, encoded, kind != 2, out))
+    if (!WriteRows(h, pixels, encoded) ||
+        !CImgPngChunks::WithImageOf(png, encoded, kind == 1 || kind == 3, out))
         return EImgStatus::Corrupt;
     return EImgStatus::Ok;
 }

@@ -137,3 +137,23 @@ TEST_F(TQImgMutation, DamagedFilesLoadedForTheEditorEndWithACode) {
         }
     }
 }
+
+// A damaged file transforms or is refused with a code; refused, it keeps its bytes.
+TEST_F(TQImgMutation, DamagedFilesTransformOrStayAsTheyWere) {
+    fixtures::SJpegOptions options;
+    options.exif = fixtures::MakeExif(1);
+    const QByteArray inputs[] = {fixtures::MakeJpeg(fixtures::Pattern(32, 16), options),
+                                 fixtures::MakePng(9, 5, 2, 8)};
+    const CTQImgEngine engine;
+    for (const QByteArray& valid : inputs) {
+        const QString path = m_folder.Path(valid.startsWith("\x89PNG") ? u"damaged.png" : u"damaged.jpg");
+        int operation = 0;
+        for (const QByteArray& damaged : ByteMutations(valid, {}, 45, 120)) {
+            WriteFile(path, damaged);
+            const uint32_t code = engine.Transform(path, operation++ % 8, 0, false);
+            ASSERT_TRUE(IsCode(code)) << code;
+            if (code != 10001)
+                ASSERT_EQ(ReadFile(path), damaged);
+        }
+    }
+}

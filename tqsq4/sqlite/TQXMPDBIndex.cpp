@@ -245,7 +245,9 @@ int CTQXMPDB::FTIDelete(uint32_t oid, const QString& tag) {
                 return rc;
             }
             CTQSQLite::CStatement remove(m_db);
-            rc = RunFresh(remove, u"DELETE FROM txdata WHERE oid=?1 AND tagid=?2"_qs,
+            // The file's few rows are found by its OID: the tag's index would visit the
+            // rows of every file with the tag, which makes a rating of many files quadratic.
+            rc = RunFresh(remove, u"DELETE FROM txdata WHERE oid=?1 AND +tagid=?2"_qs,
                           [&](CTQSQLite::CStatement& s) {
                               const int bound = s.BindInt(1, oid);
                               return bound ? bound : s.BindInt(2, id);

@@ -165,3 +165,27 @@ TEST_F(CTQXMPDBIndexTest, FTIGetTagsCollapsesItemsAndQualifiers) {
         EXPECT_EQ(it->tag, QString::fromUtf16(c.collapsed));
     }
 }
+
+// Deleting one tag of one file costs the same whether few or many files carry the tag:
+// the work is counted in the connection's virtual-machine steps.
+TEST_F(CTQXMPDBIndexTest, DeletingATagOfOneFileDoesNotVisitTheOtherFilesWithIt) {
+    auto stepsOfOneDelete = [this](uint32_t files) {
+        Run(u"DELETE FROM txdata"_qs);
+        CSQLiteTransaction transaction(&m_db, true);
+        EXPECT_TRUE(transaction.BeginTrans());
+        for (uint32_t oid = 1; oid <= files; ++oid)
+            EXPECT_EQ(m_xmp.FTISetU(oid, {Value(ColorTag, "red"), Value(ColorTag, "blue")}), SQLITE_OK);
+        EXPECT_TRUE(transaction.Commit());
+        long steps = 0;
+        sqlite3_progress_handler(m_db.GetInstance(), 1, [](void* count) { return ++*static_cast<long*>(count), 0; },
+                                 &steps);
+        EXPECT_EQ(m_xmp.FTIDelete(files / 2, ColorTagQ), SQLITE_OK);
+        sqlite3_progress_handler(m_db.GetInstance(), 0, nullptr, nullptr);
+        return steps;
+    };
+    const long few = stepsOfOneDelete(20);
+    const long many = stepsOfOneDelete(2000);
+    EXPECT_LT(many, few * 2) << few << " steps with 20 files, " << many << " with 2000";
+    EXPECT_EQ(Scalar(u"SELECT COUNT(*) FROM txdata WHERE oid=1000"_qs), u"0"_qs);
+    EXPECT_EQ(Scalar(u"SELECT COUNT(*) FROM txdata"_qs), u"3998"_qs);
+}

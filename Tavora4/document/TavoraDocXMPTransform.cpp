@@ -1,0 +1,172 @@
+// Lossless transforms of image files, keeping their IPTC data and file times.
+#include "document/TavoraDoc.h"
+
+#include "DlgPrompt.h"
+#include "TQCatFile.h"
+#include "TQEXIF.h"
+#include "TQFile.h"
+#include "TQFormat.h"
+#include "TQIPTC.h"
+#include "TQImgEngine.h"
+#include "TQMessageBox.h"
+#include "TQResultCodes.h"
+#include "TQVovaEXIF.h"
+#include "WaitCursor.h"
+#include "document/TavoraDocText.h"
+#include "shell/MainFrame.h"
+#include "shell/Settings.h"
+#include "shell/TavoraApp.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFile>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace {
+
+constexpr uint32_t LossyRotationCoachId = 12951;
+constexpr uint32_t NotTransformableCoachId = 12964;
+constexpr uint32_t ReadOnlyQuestionId = 14520;
+// The format allows lossless transforms.
+constexpr uint32_t TransformableFormat = 0x0008;
+// The file-handling option bit that keeps file dates.
+constexpr int32_t KeepFileDates = 0x2;
+
+bool KeepsFileDates() {
+    CTavoraApp* app = TavoraApp();
+    const CSettings* settings = app ? app->GetSettings() : nullptr;
+    return settings && (settings->Data.EXIFWriteFlags & KeepFileDates) != 0;
+}
+
+// The two times Linux keeps of a file (access and modification), to be put back.
+struct SFileTimes {
+    timespec times[2] = {};
+    bool read = false;
+
+    explicit SFileTimes(const QString& path) {
+        struct stat info {};
+        read = ::stat(QFile::encodeName(path).constData(), &info) == 0;
+        times[0] = info.st_atim;
+        times[1] = info.st_mtim;
+    }
+    void Restore(const QString& path) const {
+        if (read)
+            ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0);
+    }
+};
+
+// What the imaging kit would write with a re-encoded image: the file's EXIF comments, or
+// none when they cannot be had.
+void ReadEXIFComments(const QString& path, const CTQImgEngine& images, CTQVovaEXIF& comments) {
+    CTQEXIF exif;
+    CTQImgBitmap bitmap;
+    STQImgFileInfo info;
+    int pages = 0;
+    // The smallest decode serves: only the file's EXIF block is taken over.
+    if (CTQEXIF::IsSupportedFormat(path) && exif.LoadFile(path) == CTQEXIF::eOK &&
+        images.LoadImageForProcessing(path, bitmap, info, pages, nullptr, 1, true) == TQErr::Ok &&
+        comments.ReadComments(bitmap) != 0)
+        return;
+    comments.ClearComments();
+}
+
+} // namespace
+
+void CTavoraDoc::TransformFiles(int32_t operation, uint32_t flag, const std::vector<uint32_t>& oids) {
+    try {
+        if (ShowCoachMessageOkCancel(LossyRotationCoachId, CDlgPrompt::IconWarning, 0, QString()) != IDOK)
+            return;
+        const CWaitCursor wait;
+        const UpdateBracket bracket(*this);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+        std::vector<uint32_t> work;
+        if (!TransformableFiles(oids, work))
+            return;
+        CIPTC iptc;
+        iptc.SetLogfile(CTavoraApp::GetLogFile());
+        iptc.Initialize(CTavoraApp::GetAppFolder(), CTavoraApp::GetAppDataFolder());
+        CMainFrame* frame = CMainFrame::Get();
+        if (frame)
+            frame->BeginProgress(0, int32_t(work.size()));
+        for (size_t i = 0; i < work.size(); ++i) {
+            TransformFile(operation, flag, work[i], iptc);
+            if (frame)
+                frame->SetProgress(int32_t(i + 1));
+        }
+        if (frame)
+            frame->EndProgress();
+        iptc.ShutDown();
+    } catch (...) {
+        LogFailure(u"CTavoraDoc::TransformFiles"_qs, __LINE__, false);
+    }
+}
+
+// The files that can be transformed now; false when the command ends first: the user
+// declined to go on without the read-only or off-line ones, or a format without lossless
+// transforms was among them (told before any file changes).
+bool CTavoraDoc::TransformableFiles(const std::vector<uint32_t>& oids, std::vector<uint32_t>& work) {
+    std::vector<bool> usable(oids.size());
+    bool asked = false;
+    for (size_t i = 0; i < oids.size(); ++i) {
+        usable[i] = m_WinEngine.FileSys().FileExists(oids[i]) &&
+                    !CTQFile::IsFileReadOnly(WindowsPath(oids[i])) &&
+                    m_WinEngine.FileSys().IsFileOnline(oids[i]) == TQErr::Ok;
+        if (!usable[i] && !std::exchange(asked, true) &&
+            TQMessageBox::Show(TavoraDocText::String(ReadOnlyQuestionId), MB_YESNO | MB_ICONQUESTION,
+                               ReadOnlyQuestionId) != IDYES)
+            return false;
+    }
+    for (size_t i = 0; i < oids.size(); ++i) {
+        CTQCatFile file;
+        if (m_WinEngine.GetFile(oids[i], file) != TQErr::Ok)
+            continue;
+        CTQWinEngine::SFileFormatInfo format;
+        m_WinEngine.GetFileFormatInfo(oids[i], format);
+        if ((format.Flags & TransformableFormat) == 0) {
+            ShowCoachMessage(NotTransformableCoachId, CDlgPrompt::IconError);
+            return false;
+        }
+        if (usable[i])
+            work.push_back(oids[i]);
+    }
+    return true;
+}
+
+void CTavoraDoc::TransformFile(int32_t operation, uint32_t flag, uint32_t oid, CIPTC& iptc) {
+    const QString path = WindowsPath(oid);
+    CTQCatFile file;
+    if (path.isEmpty() || m_WinEngine.GetFile(oid, file) != TQErr::Ok)
+        return;
+    const SFileTimes times(path);
+    CIPTC::SIPTCFormatInfo format = CIPTC::GetFormatFromFileExt(path);
+    const bool iptcRead = CIPTC::IsSupportedFormat(path) && iptc.ReadIPTCBlob(path, format) == CIPTC::eOK;
+    CTQImgEngine* images = m_WinEngine.ImageEngine();
+    if (!images) {
+        TavoraDocText::Error(u"TransformFiles: no image engine"_qs, __LINE__);
+        return;
+    }
+    CTQVovaEXIF comments;
+    ReadEXIFComments(path, *images, comments);
+    const bool keepDates = KeepsFileDates();
+    const uint32_t result = images->Transform(path, operation, flag, keepDates);
+    comments.ClearComments();
+    if (result != TQErr::Ok) {
+        TavoraDocText::Error(TQFormat(u"Cannot transform the file %s: %s", path,
+                                      CTQWinEngine::GetErrorMessage(result)),
+                             __LINE__);
+        return;
+    }
+    if (iptcRead && iptc.WriteIPTCBlob(path, format) != CIPTC::eOK)
+        TavoraDocText::Error(u"Cannot write the IPTC data back into "_qs + path, __LINE__);
+    if (keepDates)
+        times.Restore(path);
+    CTQWinEngine::EFileAddAction action = CTQWinEngine::FileNotAdded;
+    uint32_t added = 0;
+    if (const uint32_t code = m_WinEngine.AddFile(path, file.Properties().FolderOid,
+                                                 CTQWinEngine::ScanForce, action, added);
+        code != TQErr::Ok)
+        TavoraDocText::Error(TQFormat(u"Cannot read the transformed file %s again: %s", path,
+                                      CTQWinEngine::GetErrorMessage(code)),
+                             __LINE__);
+}
