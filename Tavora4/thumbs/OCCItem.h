@@ -2,6 +2,7 @@
 
 #include "TQWinDefs.h"
 
+#include <QMetaType>
 #include <QString>
 #include <cstdint>
 
@@ -39,3 +40,6 @@ struct SOCCItem {
     COLORREF Background;
     COLORREF TextColor;
 };
+
+// Rows of item views carry their own copy of an item.
+Q_DECLARE_METATYPE(SOCCItem)
