@@ -215,3 +215,20 @@ TEST_F(DlgBtnListConfigureTest, AChosenColourGoesToTheSelectedButton) {
 }
 
 } // namespace
+
+namespace {
+
+// The program has a category picker only: the other kinds can neither add nor re-point.
+TEST_F(DlgBtnListConfigureTest, KindsWithoutAPickerCannotAddOrRepoint) {
+    for (const EOCCKind kind : {EOCCKind::Copy, EOCCKind::Move, EOCCKind::Assign, EOCCKind::Splash, EOCCKind::Script}) {
+        CDlgBtnListConfigure dialog(&m_engine, {{u"A"_qs, m_folderA, {}}}, kind, nullptr);
+        dialog.OnInitDialog();
+        dialog.List()->setCurrentRow(0);
+        const bool picker = kind == EOCCKind::Assign;
+        EXPECT_EQ(Button(dialog, CDlgBtnListConfigure::IdAdd)->isEnabled(), picker) << int(kind);
+        EXPECT_EQ(Button(dialog, CDlgBtnListConfigure::IdEdit)->isEnabled(), picker) << int(kind);
+        EXPECT_TRUE(Button(dialog, CDlgBtnListConfigure::IdRemove)->isEnabled()) << int(kind);
+    }
+}
+
+} // namespace

@@ -6,6 +6,8 @@
 #include "thumbs/OCCListBox.h"
 
 #include <QContextMenuEvent>
+#include <QCursor>
+#include <QFocusEvent>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <vector>
@@ -152,6 +154,17 @@ TEST_F(OCCListBoxTest, WithoutGradientPanelsRowsAreFlatButKeepTheirFrame) {
                           PixelAt(image, {x, row.bottom() - 1}) == Rgb(b);
         EXPECT_EQ(flat, !gradient);
     }
+}
+
+TEST_F(OCCListBoxTest, GainingTheFocusTellsTheParentTheRowUnderTheCursor) {
+    m_list.Fill({Item(u"One"_qs), Item(u"Two"_qs)});
+    QCursor::setPos(m_list.viewport()->mapToGlobal(CentreOf(1)));
+    QFocusEvent focus(QEvent::FocusIn, Qt::MouseFocusReason);
+    QCoreApplication::sendEvent(&m_list, &focus);
+    const auto focused = m_parent.OfCode(COCCListBox::FocusGained);
+    ASSERT_EQ(focused.size(), 1u);
+    EXPECT_EQ(focused[0].record.row, 1);
+    EXPECT_EQ(QPoint(focused[0].record.x, focused[0].record.y), CentreOf(1));
 }
 
 TEST_F(OCCListBoxTest, AfterFillingWithNothingNoRowHasAnItem) {
