@@ -43,7 +43,11 @@ public:
     QString GetName() const override { return Name; }
     void SetName(const QString& name) override { Name = name; }
     void TakeButtons(const IOneClickConfig& other) override;
-    bool Store(uint32_t& storedOid) override { return Save(storedOid); }
+    // Saves under the configuration's own OID; storedOid receives the record's OID.
+    bool Store(uint32_t& storedOid) override {
+        storedOid = Id;
+        return Save(storedOid);
+    }
     std::unique_ptr<IOneClickConfig> MakeScratch() const override;
 
     CTQWinEngine* Engine;

@@ -219,3 +219,34 @@ TEST_F(OCCConfigTest, DamagedRecordsEndWithAResultNeverACrash) {
 }
 
 } // namespace
+
+namespace {
+
+// What the configurations dialog does with the bar's configuration: a scratch one of the
+// same engine reads a record, takes the bar's buttons and stores them.
+TEST_F(OCCConfigTest, AScratchConfigurationTakesTheButtonsAndStoresThemUnderItsRecord) {
+    m_config.Name = u"Bar"_qs;
+    m_config.Items(EOCCKind::Copy).push_back({u"A"_qs, m_folderA, {}});
+    m_config.Items(EOCCKind::Assign).push_back({u"Plain"_qs, m_plain, {}});
+    COCCConfig stored(&m_engine);
+    stored.Name = u"Stored"_qs;
+    uint32_t oid = 0;
+    ASSERT_TRUE(stored.Save(oid));
+
+    const std::unique_ptr<IOneClickConfig> scratch = m_config.MakeScratch();
+    EXPECT_EQ(scratch->GetOid(), 0u);
+    EXPECT_TRUE(scratch->GetName().isEmpty());
+    ASSERT_TRUE(scratch->Load(oid));
+    scratch->TakeButtons(m_config);
+    uint32_t storedOid = 0;
+    ASSERT_TRUE(scratch->Store(storedOid));
+    EXPECT_EQ(storedOid, oid);
+
+    COCCConfig again(&m_engine);
+    ASSERT_TRUE(again.Load(oid));
+    EXPECT_EQ(again.GetName(), u"Stored"_qs);
+    EXPECT_EQ(Names(again.Items(EOCCKind::Copy)), QStringList{u"A"_qs});
+    EXPECT_EQ(Names(again.Items(EOCCKind::Assign)), QStringList{u"Plain"_qs});
+}
+
+} // namespace
