@@ -302,6 +302,9 @@ void RegisterTavora4Strings() {
                 u"tool, copy a program's shortcut from your desktop's application menu into this "
                 u"folder, or create a new \".desktop\" file there."},
         {13002, u"This database has been opened in read-only mode."},
+        {13019, u"You cannot use a system or sealed category for this purpose."},
+        {13020, u"You have currently not defined any splashers.\n\nTo create splashers, switch to the "
+                u"category view and press the Splasher button above the category tree."},
         {13028, u"<b>Design mode</b> stops the application and database event scripts, so that you can "
                 u"edit them without their handlers running.<br><br>Switch design mode off again to "
                 u"let the event scripts run."},

@@ -5,7 +5,7 @@
 
 #include <exception>
 
-void LogThumbException(int line, QStringView source) {
+void LogThumbException(int line, QStringView source, QStringView otherText) {
     CQDLLogfile* log = CTavoraApp::GetLogFile();
     if (!log)
         return;
@@ -14,6 +14,6 @@ void LogThumbException(int line, QStringView source) {
     } catch (const std::exception& e) {
         log->AddError(e, line, source);
     } catch (...) {
-        log->AddError(u"...", line, source);
+        log->AddError(otherText, line, source);
     }
 }

@@ -1,0 +1,186 @@
+#include "thumbs/OCCConfig.h"
+
+#include "OleDateTime.h"
+#include "TQBlobStore.h"
+#include "TQFolder.h"
+#include "TQGroup.h"
+#include "TQMemFile.h"
+#include "TQResultCodes.h"
+#include "TQWinEngine.h"
+#include "shell/Settings.h"
+#include "shell/TavoraApp.h"
+#include "thumbs/ThumbLog.h"
+
+#include <QFileInfo>
+#include <QStringList>
+#include <unordered_set>
+
+namespace {
+
+constexpr char16_t kSource[] = u"occitem";
+// A record of a few buttons fits; larger ones grow by this much at a time.
+constexpr uint32_t kRecordStart = 4096;
+
+// Other exceptions are logged with an empty text.
+void LogCaught(int line) { LogThumbException(line, kSource, {}); }
+
+QString ScriptFolder() {
+    const CTavoraApp* app = TavoraApp();
+    const CSettings* settings = app ? app->GetSettings() : nullptr;
+    QString folder = settings ? settings->Data.ScriptFolder : QString();
+    if (!folder.endsWith(u'\\') && !folder.endsWith(u'/'))
+        folder += folder.contains(u'/') ? u'/' : u'\\';
+    return folder;
+}
+
+// A stored target may only name a file below the scripts folder: an absolute path or a
+// step up would let a record run any file of the disk.
+bool StaysBelowFolder(const QString& target) {
+    if (target.startsWith(u'/'))
+        return false;
+    const QStringList steps = target.split(u'/');
+    return !steps.contains(QStringLiteral(".."));
+}
+
+// Whether an item read from a record still points to something that exists.
+class STargetCheck {
+public:
+    explicit STargetCheck(const CTQWinEngine& engine) : m_engine(engine), m_scripts(ScriptFolder()) {
+        for (const CTQWinEngine::SGroupSplasher& splasher : engine.GroupSplashers())
+            m_splashers.insert(splasher.Name);
+    }
+
+    bool Passes(EOCCKind kind, const SOCCItem& item) const {
+        switch (kind) {
+        case EOCCKind::Copy:
+        case EOCCKind::Move: {
+            CTQFolder folder;
+            return m_engine.GetFolder(item.Id, folder) == TQErr::Ok;
+        }
+        case EOCCKind::Assign: {
+            CTQGroup group;
+            return m_engine.GetGroup(item.Id, group) == TQErr::Ok;
+        }
+        case EOCCKind::Splash:
+            return m_splashers.contains(item.Target);
+        case EOCCKind::Script:
+            return StaysBelowFolder(item.Target) && QFileInfo(m_scripts + item.Target).isFile();
+        }
+        return false;
+    }
+
+private:
+    const CTQWinEngine& m_engine;
+    QString m_scripts;
+    std::unordered_set<QString> m_splashers;
+};
+
+uint32_t ReadCount(CTQFile& file) {
+    file.CheckLength(sizeof(uint32_t));
+    uint32_t count = 0;
+    file >> count;
+    return count;
+}
+
+} // namespace
+
+COCCConfig::COCCConfig(CTQWinEngine* engine, TQDatabaseDocument* document)
+    : Engine(engine), m_document(document) {}
+
+COCCConfig::~COCCConfig() = default;
+
+bool COCCConfig::Load(uint32_t oid) {
+    if (!Engine)
+        return false;
+    Id = oid;
+    for (ItemList& items : m_items)
+        items.clear();
+    Name.clear();
+    Remark.clear();
+    try {
+        CTQBlobStore* store = Engine->GetOCC();
+        CTQSQLite* db = store ? store->DBInstance() : nullptr;
+        if (!db || !db->IsOpen())
+            return false;
+        CTQMemFile file;
+        if (store->Get(Id, file, &Stamp) != 0)
+            return false;
+        ReadRecord(file);
+        return true;
+    } catch (...) {
+        LogCaught(__LINE__);
+        return false;
+    }
+}
+
+void COCCConfig::ReadRecord(CTQFile& file) {
+    file.CheckLength(sizeof(uint16_t));
+    uint16_t version = 0;
+    file >> version;
+    if (version > 4) {
+        file.CheckLength(sizeof(uint32_t));
+        file >> Name;
+        file.CheckLength(sizeof(uint32_t));
+        file >> Remark;
+    }
+    if (Name.isEmpty())
+        Name = QStringLiteral("Default");
+    const STargetCheck check(*Engine);
+    uint32_t splash = 1;
+    for (int k = 0; k < OCCKindCount; ++k) {
+        const auto kind = EOCCKind(k);
+        const uint32_t count = ReadCount(file);
+        // Every item takes at least its name's marker and its Id.
+        file.CheckLength(uint64_t(count) * 2 * sizeof(uint32_t));
+        ItemList& items = m_items[size_t(k)];
+        for (uint32_t n = 0; n < count; ++n) {
+            SOCCItem item;
+            item.Read(file, version);
+            if (kind == EOCCKind::Splash)
+                item.Id = splash++;
+            if (check.Passes(kind, item))
+                items.push_back(std::move(item));
+        }
+    }
+}
+
+bool COCCConfig::Save(uint32_t& oid) {
+    if (!Engine)
+        return false;
+    Id = oid;
+    try {
+        CTQMemFile file(false, kRecordStart, kRecordStart);
+        WriteRecord(file);
+        CTQBlobStore* store = Engine->GetOCC();
+        int rc = 0;
+        if (Id == 0) {
+            rc = store->Add(file, Id, true);
+            oid = Id;
+        } else {
+            rc = store->Set(Id, file, true);
+        }
+        Stamp = COleDateTime::GetCurrentTime();
+        return rc == 0;
+    } catch (...) {
+        LogCaught(__LINE__);
+        return false;
+    }
+}
+
+void COCCConfig::WriteRecord(CTQFile& file) const {
+    file << SOCCItem::CurrentVersion << Name << Remark;
+    for (const ItemList& items : m_items) {
+        file << uint32_t(items.size());
+        for (const SOCCItem& item : items)
+            item.Write(file);
+    }
+}
+
+void COCCConfig::TakeButtons(const IOneClickConfig& other) {
+    if (const auto* config = dynamic_cast<const COCCConfig*>(&other))
+        m_items = config->m_items;
+}
+
+std::unique_ptr<IOneClickConfig> COCCConfig::MakeScratch() const {
+    return std::make_unique<COCCConfig>(Engine, m_document);
+}
