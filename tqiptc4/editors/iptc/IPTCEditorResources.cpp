@@ -13,6 +13,8 @@ namespace {
 
 const TQStringTable::Registrar g_strings(QStringLiteral("tqiptc4"), {
     {103, u"Tavora IPTC Editor"},
+    {105, u"Duplicate keywords have been found.\nDo you want to remove all duplicate keywords?\n\n(You must save afterwards to make changes persistent)"},
+    {106, u"Duplicate categories have been found.\nDo you want to remove all duplicate categories?\n\n(You must save afterwards to make changes persistent)"},
     {107, u"Tavora IPTC Editor - [%s]   %d of %d"},
     {108, u"Tavora IPTC Editor - [%s]   %d of %d  [Read Only]"},
     {109, u"Close"},
