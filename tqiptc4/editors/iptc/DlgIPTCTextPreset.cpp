@@ -1,6 +1,7 @@
 #include "DlgIPTCTextPreset.h"
 
 #include "DialogLayout.h"
+#include "DlgSynonymEditor.h"
 #include "DlgThesaurusManager.h"
 #include "KSWindowMessageEvent.h"
 #include "TQCmdUI.h"
@@ -229,6 +230,7 @@ void CDlgIPTCTextPreset::OnCommand(uint32_t id) {
     case IdDelete: OnDelete(); break;
     case IdUp: OnMove(-1); break;
     case IdDown: OnMove(1); break;
+    case IdEditSynonyms: OnEditSynonyms(); break;
     case IdReorder: OnReorder(); break;
     case IdHelp: CEditorHelp::PassToParent(this); break;
     default: return;
@@ -305,6 +307,14 @@ void CDlgIPTCTextPreset::OnMove(int step) {
     QListWidgetItem* item = m_list.takeItem(row);
     m_list.insertItem(target, item);
     m_list.setCurrentRow(target);
+}
+
+void CDlgIPTCTextPreset::OnEditSynonyms() {
+    if (!m_pCallerSynonyms)
+        return;
+    CDlgSynonymEditor editor(&m_synonyms, this);
+    if (editor.exec() == QDialog::Accepted && editor.IsModified())
+        m_bListChanged = true;
 }
 
 void CDlgIPTCTextPreset::OnReorder() {

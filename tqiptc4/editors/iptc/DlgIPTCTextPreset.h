@@ -72,6 +72,7 @@ private:
     void OnUpdate();
     void OnDelete();
     void OnMove(int step);
+    void OnEditSynonyms();
     void OnReorder();
 
     CIPTC::SynonymMap* m_pCallerSynonyms;

@@ -1,5 +1,7 @@
 // The thesaurus dialog over a field's preset entries and synonyms, its reorderable list
 // and its options dialog.
+#include "SynonymMapFixtures.h"
+
 #include "KSWindowMessageEvent.h"
 #include "TQMessageBox.h"
 #include "editors/common/EditorBeep.h"
@@ -15,45 +17,9 @@
 
 using tqeditors::CDlgIPTCTextPreset;
 using tqeditors::CDlgThesaurusManager;
+using namespace synonymfixtures;
 
 namespace {
-
-CTQProperty Term(const QString& text) {
-    CTQProperty term;
-    term.SetString(text);
-    return term;
-}
-
-QList<CTQProperty> Terms(const QStringList& texts) {
-    QList<CTQProperty> terms;
-    for (const QString& text : texts)
-        terms.append(Term(text));
-    return terms;
-}
-
-QStringList TextsOf(const QList<CTQProperty>& values) {
-    QStringList texts;
-    for (const CTQProperty& value : values)
-        texts.append(value.String());
-    return texts;
-}
-
-// A synonym map written as term -> synonyms.
-using Synonyms = std::vector<std::pair<QString, QStringList>>;
-
-CIPTC::SynonymMap Map(const Synonyms& synonyms) {
-    CIPTC::SynonymMap map;
-    for (const auto& [term, list] : synonyms)
-        map[Term(term)] = Terms(list);
-    return map;
-}
-
-Synonyms Listed(const CIPTC::SynonymMap& map) {
-    Synonyms listed;
-    for (const auto& [term, list] : map)
-        listed.emplace_back(term.String(), TextsOf(list));
-    return listed;
-}
 
 // A window that keeps the topic of every help request sent to it.
 class CHelpOwner : public QWidget {
@@ -89,7 +55,7 @@ protected:
     // The dialog over the entries, opened (not modal).
     std::unique_ptr<CDlgIPTCTextPreset> Open(const QStringList& entries, const QString& text = QString(),
                                              CIPTC::SynonymMap* synonyms = nullptr, QWidget* parent = nullptr) {
-        auto dialog = std::make_unique<CDlgIPTCTextPreset>(Terms(entries), text, false, synonyms, parent);
+        auto dialog = std::make_unique<CDlgIPTCTextPreset>(Values(entries), text, false, synonyms, parent);
         dialog->show();
         return dialog;
     }
