@@ -35,10 +35,13 @@ void MergeSynonyms(QList<CTQProperty>& into, const QList<CTQProperty>& from) {
             into.append(synonym);
 }
 
-// Each text once, the first of those that are equal under key kept in its place.
-QStringList Unique(const QStringList& texts, const std::function<QString(const QString&)>& key) {
+// Each text once, the first of those that are equal under key kept in its place; seen
+// ends with the keys.
+QStringList Unique(const QStringList& texts, const std::function<QString(const QString&)>& key,
+                   std::unordered_set<QString>& seen) {
     QStringList kept;
-    std::unordered_set<QString> seen;
+    seen.clear();
+    seen.reserve(size_t(texts.size()));
     for (const QString& text : texts)
         if (seen.insert(key(text)).second)
             kept.append(text);
@@ -155,6 +158,13 @@ void CDlgIPTCTextPreset::Select(int row) {
 }
 
 bool CDlgIPTCTextPreset::IsListed(const QString& text) const {
+    if (!m_bFolded) {
+        m_folded.clear();
+        m_folded.reserve(size_t(m_list.count()));
+        for (int row = 0; row < m_list.count(); ++row)
+            m_folded.insert(Folded(m_list.item(row)->text()));
+        m_bFolded = true;
+    }
     return m_folded.count(Folded(text)) != 0;
 }
 
@@ -168,10 +178,14 @@ int CDlgIPTCTextPreset::FindListed(const QString& text) const {
     return -1;
 }
 
-void CDlgIPTCTextPreset::Count(const QString& text, int delta) {
-    const QString folded = Folded(text);
-    if ((m_folded[folded] += delta) <= 0)
-        m_folded.erase(folded);
+void CDlgIPTCTextPreset::Listed(const QString& text) {
+    if (m_bFolded)
+        m_folded.insert(Folded(text));
+}
+
+// Another entry may share the text's folded form: the set is made again when next asked.
+void CDlgIPTCTextPreset::Unlisted() {
+    m_bFolded = false;
 }
 
 void CDlgIPTCTextPreset::Refill(const QStringList& texts) {
@@ -179,9 +193,7 @@ void CDlgIPTCTextPreset::Refill(const QStringList& texts) {
     m_list.addItems(texts);
     m_list.setCurrentRow(-1);
     m_folded.clear();
-    m_folded.reserve(size_t(texts.size()));
-    for (const QString& text : texts)
-        ++m_folded[Folded(text)];
+    m_bFolded = false;
 }
 
 QStringList CDlgIPTCTextPreset::Texts() const {
@@ -251,7 +263,7 @@ void CDlgIPTCTextPreset::OnAdd() {
         return;
     }
     m_list.addItem(text);
-    Count(text, 1);
+    Listed(text);
     if (m_pCallerSynonyms)
         m_synonyms.try_emplace(Term(text));
     Select(m_list.count() - 1);
@@ -269,9 +281,8 @@ void CDlgIPTCTextPreset::OnUpdate() {
     }
     QListWidgetItem* item = m_list.item(row);
     const QString old = item->text();
-    Count(old, -1);
-    Count(text, 1);
     item->setText(text);
+    Unlisted();
     if (m_pCallerSynonyms) {
         QList<CTQProperty> moved;
         if (auto found = m_synonyms.find(Term(old)); found != m_synonyms.end()) {
@@ -292,7 +303,7 @@ void CDlgIPTCTextPreset::OnDelete() {
     }
     const QString text = m_list.item(row)->text();
     const std::unique_ptr<QListWidgetItem> taken(m_list.takeItem(row));
-    Count(text, -1);
+    Unlisted();
     if (m_pCallerSynonyms && !text.isEmpty())
         m_synonyms.erase(Term(text));
     Select(std::min(row, m_list.count() - 1));
@@ -342,8 +353,14 @@ void CDlgIPTCTextPreset::OnReorder() {
         break;
     }
     case CDlgThesaurusManager::ActionCleanUp: {
-        const QStringList kept = Unique(texts, key);
+        std::unordered_set<QString> seen;
+        const QStringList kept = Unique(texts, key, seen);
         Refill(kept);
+        if (caseBlind) {
+            // The keys are what Add asks about.
+            m_folded = std::move(seen);
+            m_bFolded = true;
+        }
         const QString report = TQStringTable::Lookup(QStringLiteral("tqiptc4"), CleanupReport).value_or(QString());
         TQMessageBox::Show(TQFormat(report, uint32_t(texts.size() - kept.size())), MB_OK | MB_ICONINFORMATION);
         break;
@@ -353,7 +370,8 @@ void CDlgIPTCTextPreset::OnReorder() {
         capitalized.reserve(texts.size());
         for (const QString& text : texts)
             capitalized.append(Capitalized(text));
-        Refill(Unique(capitalized, [](const QString& text) { return text; }));
+        std::unordered_set<QString> seen;
+        Refill(Unique(capitalized, [](const QString& text) { return text; }, seen));
         break;
     }
     default: break;

@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QString>
 #include <cstdint>
-#include <unordered_map>
+#include <unordered_set>
 
 namespace tqeditors {
 
@@ -62,7 +62,8 @@ private:
     void Select(int row);
     bool IsListed(const QString& text) const;
     int FindListed(const QString& text) const;
-    void Count(const QString& text, int delta);
+    void Listed(const QString& text);
+    void Unlisted();
     void Refill(const QStringList& texts);
     QStringList Texts() const;
     static CTQProperty Term(const QString& text);
@@ -81,9 +82,11 @@ private:
     QList<CTQProperty> m_entries;
     bool m_bListChanged = false;
     bool m_bPickedByDoubleClick = false;
-    // The listed texts folded to one letter case, with their counts: Add's state is asked
-    // before every input event, and must not walk the whole list.
-    std::unordered_map<QString, int> m_folded;
+    // The listed texts folded to one letter case: Add's state is asked before every input
+    // event, and must not walk the whole list. Made when first asked after a change that
+    // may have removed a text, so that a bulk action does not fold what the next replaces.
+    mutable std::unordered_set<QString> m_folded;
+    mutable bool m_bFolded = false;
 
     QLabel m_available;
     QLabel m_hint;

@@ -25,6 +25,23 @@ namespace {
 constexpr int KindRole = Qt::UserRole;
 constexpr int ImageWidth = 16;
 
+// Letter by letter, as the labels are compared: a letter's upper case never grows into two.
+QString Upper(const QString& text) {
+    QString upper = text;
+    for (QChar& c : upper)
+        c = c.toUpper();
+    return upper;
+}
+
+bool StartsWithUpper(QStringView label, QStringView upper) {
+    if (label.size() < upper.size())
+        return false;
+    for (qsizetype i = 0; i < upper.size(); ++i)
+        if (label[i].toUpper() != upper[i])
+            return false;
+    return true;
+}
+
 CTQProperty Text(const QString& text) {
     CTQProperty value;
     value.SetString(text);
@@ -223,7 +240,7 @@ void CDlgSynonymEditor::OnDelete() {
 // next search starts at the top again.
 void CDlgSynonymEditor::OnNext() {
     m_timer.stop();
-    const QString text = m_search.text().toUpper();
+    const QString text = Upper(m_search.text());
     if (text.isEmpty()) {
         CEditorBeep::Beep();
         return;
@@ -237,7 +254,7 @@ void CDlgSynonymEditor::OnNext() {
     if (skip)
         ++it;
     for (; start && *it; ++it)
-        if ((*it)->text(0).toUpper().startsWith(text)) {
+        if (StartsWithUpper((*it)->text(0), text)) {
             m_tree.setCurrentItem(*it);
             m_tree.scrollToItem(*it);
             m_pSearchPos = *it;

@@ -147,6 +147,31 @@ TEST_F(ThesaurusManagerTest, AddSelectsAnEntryListedInOtherCase) {
     EXPECT_EQ(TextsOf(dialog->GetEntries()), (QStringList{u"Tree"_qs, u"Bush"_qs, u"Trees"_qs}));
 }
 
+// Add stays disabled for a text while any entry still matches it, after deletes and
+// renames of others that matched it too, and after a clean-up.
+TEST_F(ThesaurusManagerTest, AddStateFollowsDeletesRenamesAndCleanUps) {
+    auto dialog = Open({u"Tree"_qs, u"tree"_qs, u"TREE"_qs, u"Bush"_qs});
+    dialog->List()->setCurrentRow(1);
+    dialog->OnCommand(CDlgIPTCTextPreset::IdDelete);
+    dialog->Edit()->setText(u"tReE"_qs);
+    EXPECT_FALSE(Enabled(*dialog, CDlgIPTCTextPreset::IdAdd));
+    dialog->List()->setCurrentRow(1);
+    dialog->Edit()->setText(u"Elm"_qs);
+    dialog->OnCommand(CDlgIPTCTextPreset::IdUpdate);
+    EXPECT_EQ(Shown(*dialog), (QStringList{u"Tree"_qs, u"Elm"_qs, u"Bush"_qs}));
+    dialog->Edit()->setText(u"tReE"_qs);
+    EXPECT_FALSE(Enabled(*dialog, CDlgIPTCTextPreset::IdAdd));
+    dialog->List()->setCurrentRow(0);
+    dialog->OnCommand(CDlgIPTCTextPreset::IdDelete);
+    dialog->Edit()->setText(u"tReE"_qs);
+    EXPECT_TRUE(Enabled(*dialog, CDlgIPTCTextPreset::IdAdd));
+    dialog->Edit()->setText(u"elm"_qs);
+    Reorder(*dialog, CDlgThesaurusManager::ActionCleanUp, CDlgThesaurusManager::CaseInsensitive);
+    EXPECT_FALSE(Enabled(*dialog, CDlgIPTCTextPreset::IdAdd));
+    dialog->Edit()->setText(u"Oak"_qs);
+    EXPECT_TRUE(Enabled(*dialog, CDlgIPTCTextPreset::IdAdd));
+}
+
 // Renaming keeps the synonyms under the new name, and renaming onto an existing term
 // merges both terms' synonyms; the caller's map changes only with OK, and a Delete that is
 // cancelled loses nothing.
