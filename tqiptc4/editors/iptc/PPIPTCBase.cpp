@@ -1,6 +1,7 @@
 #include "PPIPTCBase.h"
 
 #include "PSIPTC.h"
+#include "DataExchange.h"
 #include "StringToolTips.h"
 #include "TQMessageBox.h"
 #include "TQProperty.h"
@@ -36,9 +37,11 @@ CPPIPTCBase::~CPPIPTCBase() {
     qApp->removeEventFilter(this);
 }
 
-bool CPPIPTCBase::UpdateData(bool) {
-    return true;
+bool CPPIPTCBase::UpdateData(bool save) {
+    return CDataExchange::Run(this, save, [this](CDataExchange& dx) { DoDataExchange(dx); });
 }
+
+void CPPIPTCBase::DoDataExchange(CDataExchange&) {}
 
 CPSIPTC* CPPIPTCBase::GetSheet() const {
     return m_pSheet ? m_pSheet : dynamic_cast<CPSIPTC*>(TQPropertyPage::GetSheet());

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class CCmdUI;
+class CDataExchange;
 class QComboBox;
 class QLineEdit;
 class QListWidget;
@@ -30,8 +31,10 @@ public:
     ~CPPIPTCBase() override;
 
     // save: the controls go into the record, false when a control holds a value the
-    // record cannot take; else the controls show the record.
+    // record cannot take; else the controls show the record. Runs DoDataExchange.
     virtual bool UpdateData(bool save);
+    // The page's exchange of its controls; a validation that refuses calls dx.Fail().
+    virtual void DoDataExchange(CDataExchange& dx);
 
     void SetIPTCSheet(CPSIPTC* sheet) { m_pSheet = sheet; }
     // The sheet the page serves: the one set, else the sheet the page was added to.

@@ -2,6 +2,7 @@
 // record, the duplicate question, the page protocol, F1 help and the tool tips.
 #include "IPTCSheetFixture.h"
 
+#include "DataExchange.h"
 #include "TQCmdUI.h"
 #include "TQStringTable.h"
 #include "TQWnd.h"
@@ -249,6 +250,31 @@ TEST_F(IPTCPageBaseTest, LeavingStoresAndReturningReloads) {
     EXPECT_EQ(m_page.edit.text(), u"Changed elsewhere"_qs);
     m_page.Reload();
     EXPECT_EQ(m_page.loads, 3);
+}
+
+// A page's own exchange runs through UpdateData: a value it refuses keeps the user on the
+// page, with the focus on the control.
+TEST_F(IPTCPageBaseTest, ARefusedValueKeepsThePage) {
+    class CNumberPage : public tqeditors::CPPIPTCBase {
+    public:
+        CNumberPage() : CPPIPTCBase(131, u"Other Fields and Options"_qs), edit(this) {}
+        void DoDataExchange(CDataExchange& dx) override { DDX_Text(dx, edit, value); }
+        QLineEdit edit;
+        int32_t value = 7;
+    };
+    CNumberPage number;
+    m_sheet->RemovePage(&m_extended);
+    m_sheet->AddPage(&number);
+    ASSERT_TRUE(m_sheet->SetActivePage(2));
+    EXPECT_EQ(number.edit.text(), u"7"_qs);
+    number.edit.setText(u"seven"_qs);
+    EXPECT_FALSE(m_sheet->SetActivePage(0));
+    EXPECT_EQ(m_sheet->GetActiveIndex(), 2);
+    number.edit.setText(u"8"_qs);
+    EXPECT_TRUE(m_sheet->SetActivePage(0));
+    EXPECT_EQ(number.value, 8);
+    number.setParent(nullptr);
+    m_sheet->RemovePage(&number);
 }
 
 // F1 over a control asks the help target for the IPTC topic; without one nothing is sent.
