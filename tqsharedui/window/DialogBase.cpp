@@ -1,9 +1,8 @@
 #include "DialogBase.h"
 
+#include "StringToolTips.h"
 #include "TQCmdUI.h"
 #include "TQGUIMessages.h"
-#include "TQStringTable.h"
-#include "TQWnd.h"
 #include "WidgetCmdUI.h"
 
 #include <QApplication>
@@ -39,20 +38,12 @@ CDialogBase::~CDialogBase() {
 void CDialogBase::OnInitDialog() {
     m_initialised = true;
     if (m_bAutoToolTips)
-        for (QWidget* child : findChildren<QWidget*>())
-            AddToolTip(child);
+        CStringToolTips::AddAll(this);
     CWidgetCmdUI::UpdateDialogControls(this, CTQGUIMessages::TQMainWindow(), false);
 }
 
 void CDialogBase::AddToolTip(QWidget* widget, uint32_t id) {
-    if (!widget)
-        return;
-    if (id == 0)
-        id = CTQWnd::GetDlgCtrlID(widget);
-    if (id == 0 || id == uint32_t(-1))
-        return;
-    if (const std::optional<QString> text = TQStringTable::Lookup(id))
-        widget->setToolTip(*text);
+    CStringToolTips::Add(widget, id);
 }
 
 void CDialogBase::AddToolTip(QWidget* widget, const QString& text) {

@@ -13,6 +13,8 @@ namespace {
 
 const TQStringTable::Registrar g_strings(QStringLiteral("tqiptc4"), {
     {103, u"Tavora IPTC Editor"},
+    {105, u"Duplicate keywords have been found.\nDo you want to remove all duplicate keywords?\n\n(You must save afterwards to make changes persistent)"},
+    {106, u"Duplicate categories have been found.\nDo you want to remove all duplicate categories?\n\n(You must save afterwards to make changes persistent)"},
     {107, u"Tavora IPTC Editor - [%s]   %d of %d"},
     {108, u"Tavora IPTC Editor - [%s]   %d of %d  [Read Only]"},
     {109, u"Close"},
@@ -24,9 +26,11 @@ const TQStringTable::Registrar g_strings(QStringLiteral("tqiptc4"), {
     {206, u"Error while writing the IPTC information to the file\n%s\n\nDo you want to continue with the remaining files?"},
     {210, u"Error while writing the IPTC information to the file\n%s"},
     {300, u"Processing %s"},
+    {302, u"Loading synonym list..."},
     {5001, u"Single Image Mode and Multi-Image Mode\n\nIf you enable this option, the IPTC editor will update all selected files with the information contained in the IPTC editor dialog boxes.\n\nIf you uncheck this option, only the current file (template file) will be modified.\n\nIf you want to add/update IPTC information in multiple images at once, select the image you want to use as the template for the other images, modify the information in the IPTC editor, and then click on the Save-Button in the toolbar (<Ctrl>+<S>).\n\nTo update only the currently visible image, uncheck the option.\n\nYou can combine both methods by first adding standard information into multiple images using the multi-image mode, and then switching back to single image mode to edit individual images.\n\nNote: You can control how information is written back to your images and how new information is merged with existing content on the tab \"Other Fields and Options\" in the IPTC Editor.\n"},
     {5007, u"Saving IPTC information\n\nYou have enabled the multi-image mode (see the leftmost button in the IPTC Editor toolbar).\nThe modifications you made will be written to all selected files.\n\nTo control how Tavora merges the IPTC information visible in the editor with the information already contained in your images , switch to the 3. tab ('Other Fields and Options') of the IPTC Editor.\n\nYou can switch between multi-image and single-image mode at any time by clicking the corresponding button in the IPTC Editor toolbar."},
     {5008, u"You have choosen (on the 'Other Fields and Options' tab) to save only modified fields.\n\nTavora determines which fields have been modified by comparing the original IPTC content of the 'template' file (the image currently visible in the editor) with the current contents of the editor. Only fields which are different will be written back to the file.\n\nThis allows you to target only certain fields when you are working in the multi-image mode. For example, if you only change the caption in the editor, only the caption will be written back to all selected images.\n\nIf you want to promote the current contents of the editor to all selected images, choose the 'Replace existing IPTC fields' mode instead.\n\nYou have also full control about how Tavora replaces or merges existing keywords and categories when you are working in the multi-image mode. See the tab 'Other Fields and Options' for more information."},
+    {5010, u"The cleanup has removed %lu item(s)."},
     {32793, u"\nToggle between multi-image and single image mode (Ctrl+1)"},
     {32794, u"\nFirst Image (Ctrl+Cursor Up)"},
     {32795, u"\nPrevious Image (Ctrl+Cursor Left)"},

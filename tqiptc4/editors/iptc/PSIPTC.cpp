@@ -287,10 +287,8 @@ CPPIPTCBase* CPSIPTC::ActivePage() const {
 // The active page shows the record again: it leaves its controls, then is activated anew.
 void CPSIPTC::RefreshActivePage() {
     CPPIPTCBase* page = ActivePage();
-    if (!page)
-        return;
-    page->UpdateData(false);
-    page->OnSetActive();
+    if (page)
+        page->Reload();
 }
 
 void CPSIPTC::Navigate(int mode) {

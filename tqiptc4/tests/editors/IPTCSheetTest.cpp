@@ -247,17 +247,19 @@ TEST_F(IPTCSheetTest, WriteModeCommandRefreshesTheOptionsPage) {
     CTestSheet sheet(&m_record, &m_engine, files, files[0], CPSIPTC::CaptionId, nullptr);
     sheet.SetPages(&description, &information, &extended);
     Run(sheet, [&] {
-        EXPECT_EQ(description.loads, 1);
+        // The page's initialisation loads it, and so does the sheet's loading of the file.
+        EXPECT_EQ(description.loads, 2);
         sheet.RunCommand(CPSIPTC::IdKeepExisting);
         EXPECT_EQ(extended.loads, 0);
         ASSERT_TRUE(sheet.SetActivePage(2));
+        EXPECT_EQ(extended.loads, 1);
         sheet.RunCommand(CPSIPTC::IdReplace);
         EXPECT_EQ(sheet.WriteMode(), CPSIPTC::WriteReplace);
-        EXPECT_EQ(extended.loads, 1);
+        EXPECT_EQ(extended.loads, 2);
         EXPECT_TRUE(Button(sheet, CPSIPTC::IdReplace)->isChecked());
         EXPECT_FALSE(Button(sheet, CPSIPTC::IdKeepExisting)->isChecked());
         sheet.RunCommand(CPSIPTC::IdNext);
-        EXPECT_EQ(extended.loads, 2);
+        EXPECT_EQ(extended.loads, 3);
     });
 }
 
