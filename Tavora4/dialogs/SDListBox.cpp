@@ -34,9 +34,13 @@ const QSize& ArrowSize() {
 CSDListBox::CSDListBox(QWidget* parent) : QListWidget(parent) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformItemSizes(true);
+    setItemDelegate(&m_delegate);
 }
 
-CSDListBox::~CSDListBox() = default;
+// The view lets go of the delegate before the member goes.
+CSDListBox::~CSDListBox() {
+    setItemDelegate(nullptr);
+}
 
 void CSDListBox::SetOptions(bool sorted, bool arrows) {
     m_bSorted = sorted;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dialogs/SDListBoxDelegate.h"
 #include "dialogs/SortFieldItem.h"
 
 #include <QListWidget>
@@ -65,6 +66,7 @@ private:
     QListWidgetItem* MakeEntry(int index) const;
 
     std::vector<SSortFieldItem> m_items;
+    CSDListBoxDelegate m_delegate{*this};
     bool m_bSorted = false;
     bool m_bArrows = false;
 };
