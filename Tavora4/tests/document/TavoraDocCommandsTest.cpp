@@ -1,13 +1,17 @@
 #include "ScriptingFakes.h"
 #include "TavoraDocFixture.h"
 
+#include "TQCmdUI.h"
 #include "TQGUIMessages.h"
+#include "dialogs/DlgSortDefinition.h"
 #include "TQResultSet.h"
 #include "TQSelector.h"
 #include "shell/IdleLock.h"
 #include "shell/ResultHistory.h"
 
+#include <QApplication>
 #include <QScopeGuard>
+#include <QTimer>
 #include <QWidget>
 
 namespace {
@@ -191,3 +195,38 @@ TEST_F(TavoraDocCommandsTest, TheScriptManagerNeedsAReadyEngine) {
 }
 
 } // namespace
+
+// The editor works on a copy: the engine's list changes after OK only.
+TEST_F(TavoraDocCommandsTest, SortPresetsAreStoredAfterOKOnly) {
+    MakeDatabase(Database());
+    CTavoraDoc* document = Open(Database());
+    ASSERT_NE(document, nullptr);
+    const CTQWinEngine& engine = *document->GetWinEngine();
+    const auto names = [&] {
+        QStringList list;
+        for (const CTQSortDefinition& definition : engine.SortDefinitions())
+            list << definition.Name();
+        return list;
+    };
+    const QStringList before = names();
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok);
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = dynamic_cast<CDlgSortDefinition*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            shown = dialog->windowTitle().startsWith(u"Sort Presets for "_qs);
+            dialog->Presets().setEditText(u"Mine"_qs);
+            dialog->OnSave();
+            if (ok)
+                dialog->accept();
+            else
+                dialog->reject();
+        });
+        EXPECT_TRUE(document->OnCmdMsg(32875, CN_COMMAND, nullptr));
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(names().contains(u"Mine"_qs), ok) << names().join(u", "_qs).toStdString();
+    }
+    EXPECT_EQ(names().size(), before.size() + 1);
+}
