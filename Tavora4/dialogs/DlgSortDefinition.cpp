@@ -66,7 +66,8 @@ CDlgSortDefinition::CDlgSortDefinition(CTQWinEngine& engine, const QString& titl
 }
 
 CDlgSortDefinition::~CDlgSortDefinition() {
-    CTQProfile::WriteString(u"Settings\\SortDef"_qs, u"Filter"_qs, m_filter.text());
+    if (m_bStarted)
+        CTQProfile::WriteString(u"Settings\\SortDef"_qs, u"Filter"_qs, m_filter.text());
 }
 
 void CDlgSortDefinition::CreateControls() {
@@ -159,6 +160,7 @@ QPushButton& CDlgSortDefinition::Button(EControl id) {
 
 void CDlgSortDefinition::OnInitDialog() {
     CDialogBase::OnInitDialog();
+    m_bStarted = true;
     Guarded(__LINE__, [this] {
         const QColor face = palette().color(QPalette::Button);
         m_up.setIcon(ButtonBitmap(208, face));
@@ -214,6 +216,8 @@ QString CDlgSortDefinition::FieldText(int32_t type) {
 }
 
 QString CDlgSortDefinition::XMPDisplayText(const QString& tag) {
+    if (!tag.contains(u'/'))
+        return tag;
     QString shown;
     shown.reserve(tag.size() + 8);
     const qsizetype length = tag.size();
@@ -230,8 +234,13 @@ QString CDlgSortDefinition::XMPDisplayText(const QString& tag) {
 }
 
 bool CDlgSortDefinition::PassesFilter(const QString& text, const QString& filter) {
-    const QString wanted = filter.trimmed().toUpper();
-    return wanted.isEmpty() || text.trimmed().toUpper().contains(wanted);
+    return Passes(text, filter.trimmed().toUpper());
+}
+
+// The filter upper-cased and trimmed once for a whole list; the texts are compared without
+// regard to case instead of being upper-cased one by one.
+bool CDlgSortDefinition::Passes(const QString& text, const QString& wanted) {
+    return wanted.isEmpty() || QStringView(text).trimmed().contains(wanted, Qt::CaseInsensitive);
 }
 
 void CDlgSortDefinition::FillAvailableFields() {
@@ -241,15 +250,22 @@ void CDlgSortDefinition::FillAvailableFields() {
     std::vector<SSortFieldItem>& items = m_available.Items();
     for (int32_t type : FixedFields)
         items.push_back({FieldText(type), type, 0, QString(), this, 0});
-    const QString filter = m_filter.text();
-    AddPropertyFields(filter);
-    AddTagFields(filter);
+    if (!m_bFieldsRead) {
+        ReadPropertyFields();
+        ReadTagFields();
+        m_bFieldsRead = true;
+    }
+    const QString filter = m_filter.text().trimmed().toUpper();
+    items.reserve(items.size() + m_readFields.size());
+    for (const SSortFieldItem& field : m_readFields)
+        if (Passes(field.text, filter))
+            items.push_back(field);
     m_available.Rebuild();
     m_available.setUpdatesEnabled(updates);
     m_available.viewport()->update();
 }
 
-void CDlgSortDefinition::AddPropertyFields(const QString& filter) {
+void CDlgSortDefinition::ReadPropertyFields() {
     CTQTable table;
     if (const uint32_t code = m_engine.GetImagePropertiesTable(table); code != TQErr::Ok) {
         if (CQDLLogfile* log = m_engine.LogFile())
@@ -257,11 +273,10 @@ void CDlgSortDefinition::AddPropertyFields(const QString& filter) {
         return;
     }
     for (const STQTableColumn& column : table.Columns())
-        if (PassesFilter(column.name, filter))
-            m_available.Items().push_back({column.name, Property, 0, column.name, this, column.columnOid});
+        m_readFields.push_back({column.name, Property, 0, column.name, this, column.columnOid});
 }
 
-void CDlgSortDefinition::AddTagFields(const QString& filter) {
+void CDlgSortDefinition::ReadTagFields() {
     const CWaitCursor wait;
     std::vector<SFTITag> tags;
     if (const uint32_t code = m_engine.GetXMPFTITags(tags, false); code != TQErr::Ok) {
@@ -269,13 +284,9 @@ void CDlgSortDefinition::AddTagFields(const QString& filter) {
             log->AddError(code, __LINE__, Source);
         return;
     }
-    std::vector<SSortFieldItem>& items = m_available.Items();
-    items.reserve(items.size() + tags.size());
-    for (const SFTITag& tag : tags) {
-        QString shown = XMPDisplayText(tag.tag);
-        if (PassesFilter(shown, filter))
-            items.push_back({std::move(shown), XMPValue, 0, tag.tag, this, tag.id});
-    }
+    m_readFields.reserve(m_readFields.size() + tags.size());
+    for (const SFTITag& tag : tags)
+        m_readFields.push_back({XMPDisplayText(tag.tag), XMPValue, 0, tag.tag, this, tag.id});
 }
 
 void CDlgSortDefinition::LoadPreset(const CTQSortDefinition& definition) {

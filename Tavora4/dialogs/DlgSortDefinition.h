@@ -95,8 +95,10 @@ private:
     bool HasSelectedPreset() const;
     const CTQSortDefinition* PresetOf(int entry) const;
     void CollectFinalList();
-    void AddPropertyFields(const QString& filter);
-    void AddTagFields(const QString& filter);
+    static bool Passes(const QString& text, const QString& wanted);
+    // The image-property columns and the XMP tags of the database, read at the first fill.
+    void ReadPropertyFields();
+    void ReadTagFields();
     QString StandardName() const;
     // Runs an edit; an exception is logged and ends the dialog with IDCANCEL.
     template <class Edit>
@@ -109,9 +111,14 @@ private:
     std::vector<CTQSortDefinition> m_definitions;
     // The combo's item data: a running id for each preset of the working list shown.
     std::map<int, size_t> m_presetIds;
+    // The columns and tags as read once: the filter chooses among them at every fill.
+    std::vector<SSortFieldItem> m_readFields;
+    bool m_bFieldsRead = false;
     QString m_strCurrent;
     bool m_bChanged = false;
     bool m_bEnding = false;
+    // Whether OnInitDialog ran: only then is the filter stored when the dialog goes.
+    bool m_bStarted = false;
 
     QLabel m_availableLabel;
     QLabel m_sequenceLabel;

@@ -68,7 +68,6 @@ void CSDListBox::Clear() {
 QListWidgetItem* CSDListBox::MakeEntry(int index) const {
     auto entry = std::make_unique<QListWidgetItem>(m_items[size_t(index)].text);
     entry->setData(Qt::UserRole, index);
-    entry->setSizeHint(QSize(0, TileHeight()));
     return entry.release();
 }
 
