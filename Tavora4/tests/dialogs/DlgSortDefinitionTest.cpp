@@ -60,6 +60,14 @@ TEST_F(DlgSortDefinitionTest, StartUpNamesTheDatabaseAndLoadsTheFirstShownPreset
     EXPECT_EQ(dialog->Presets().currentIndex(), 0);
     EXPECT_EQ(dialog->Available().SelectedRow(), 0);
     EXPECT_FALSE(dialog->IsChanged());
+    EXPECT_FALSE(dialog->m_bAutoToolTips);
+    // The move buttons' light grey is the button face.
+    const QColor face = dialog->palette().color(QPalette::Button);
+    for (const auto id : {CDlgSortDefinition::IdUp, CDlgSortDefinition::IdDown}) {
+        const QImage picture = dialog->Button(id).icon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(picture.isNull());
+        EXPECT_EQ(picture.pixel(0, 0), face.rgb()) << id;
+    }
 }
 
 TEST_F(DlgSortDefinitionTest, TheAvailableFieldsComeInTheirOrderAndTheFilterKeepsTheFixedOnes) {

@@ -91,7 +91,7 @@ protected:
     static bool TypeFilter(CDlgSortDefinition& dialog, const QString& text) {
         dialog.Filter().setText(text);
         auto* timer = dialog.findChild<QTimer*>(u"1"_qs);
-        if (!timer || !timer->isActive() || !timer->isSingleShot())
+        if (!timer || !timer->isActive() || !timer->isSingleShot() || timer->interval() != 500)
             return false;
         timer->stop();
         return QMetaObject::invokeMethod(timer, "timeout");
