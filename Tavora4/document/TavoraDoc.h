@@ -432,6 +432,8 @@ private:
     bool OnUpdate(uint32_t id, CCmdUI* ui);
     // Shows the Script Manager over a list read afresh.
     void ShowScriptManager();
+    // Runs the sort presets editor and stores its list after OK.
+    void EditSortPresets();
 
     int32_t FireEvent(int32_t id, QObject* object = nullptr, int32_t value = 0,
                       const QString& name = QString());

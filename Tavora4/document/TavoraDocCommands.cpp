@@ -1,6 +1,11 @@
 #include "document/TavoraDoc.h"
 
+#include "QDLLogfile.h"
 #include "TQCmdUI.h"
+#include "TQGUIMessages.h"
+#include "TQMessageBox.h"
+#include "TQResultCodes.h"
+#include "dialogs/DlgSortDefinition.h"
 #include "document/TavoraDBView.h"
 #include "document/TavoraRepoView.h"
 #include "scripting/TQBasicEngine.h"
@@ -79,6 +84,7 @@ bool IsDocumentCommand(uint32_t id) {
     case IdAssign:
     case IdUnassign:
     case IdScriptManager:
+    case IdSortPresets:
         return true;
     default:
         return IsSearch(id) || TabOf(id) >= 0;
@@ -134,6 +140,9 @@ void CTavoraDoc::OnDialogCommand(uint32_t id) {
         case IdScriptManager:
             ShowScriptManager();
             break;
+        case IdSortPresets:
+            EditSortPresets();
+            break;
         default:
             break;
         }
@@ -162,6 +171,9 @@ bool CTavoraDoc::OnUpdate(uint32_t id, CCmdUI* ui) {
     case IdRefreshViews:
     case IdImportExport:
         ui->Enable(Quiet());
+        return true;
+    case IdSortPresets:
+        ui->Enable(Quiet() && m_WinEngine.IsOpen());
         return true;
     case IdExternalMatch:
         ui->Enable(Quiet() && bool(services.RunExternalMatch));
@@ -193,7 +205,6 @@ bool CTavoraDoc::OnUpdate(uint32_t id, CCmdUI* ui) {
     }
     // Without a scan engine and the dialogs of these commands they have nothing to work
     // with; saving is flushing, which the document does itself.
-    case IdSortPresets:
     case IdPendingXMP:
     case IdFileSave:
     case IdFileSaveAs:
@@ -205,6 +216,17 @@ bool CTavoraDoc::OnUpdate(uint32_t id, CCmdUI* ui) {
     default:
         return false;
     }
+}
+
+// The dialog edits a copy: the engine's list changes only after OK.
+void CTavoraDoc::EditSortPresets() {
+    CDlgSortDefinition dialog(m_WinEngine, GetTitle(), CTQGUIMessages::TQMainWindow());
+    dialog.SortDefinitions() = m_WinEngine.SortDefinitions();
+    if (dialog.exec() != IDOK)
+        return;
+    if (const uint32_t code = m_WinEngine.SetSortDefinitions(dialog.SortDefinitions()); code != TQErr::Ok)
+        if (CQDLLogfile* log = m_WinEngine.LogFile())
+            log->AddError(code, __LINE__, u"TavoraDocCommands");
 }
 
 // A manager of its own, whose list is read from the scripts folder as it is now.

@@ -111,6 +111,10 @@ void RegisterTavora4Strings() {
         {506, u"Closing database..."},
         {507, u"Loading database and feature sets..."},
         {838, u"Scripting Output Window"},
+        // The sort presets editor.
+        {650, u"Do you want to save the current settings as '%s'?"},
+        {651, u"The name of the sort preset is invalid.\n\nEither this name is reserved for Tavora, or "
+              u"the name contains invalid characters.\n"},
         // The category assignment dialog.
         {1005, u"%s image(s) selected"},
         {10001, u"A category with this name already exists under the same parent category!"},

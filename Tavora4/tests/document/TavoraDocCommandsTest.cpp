@@ -1,13 +1,17 @@
 #include "ScriptingFakes.h"
 #include "TavoraDocFixture.h"
 
+#include "TQCmdUI.h"
 #include "TQGUIMessages.h"
+#include "dialogs/DlgSortDefinition.h"
 #include "TQResultSet.h"
 #include "TQSelector.h"
 #include "shell/IdleLock.h"
 #include "shell/ResultHistory.h"
 
+#include <QApplication>
 #include <QScopeGuard>
+#include <QTimer>
 #include <QWidget>
 
 namespace {
@@ -105,9 +109,9 @@ TEST_F(TavoraDocCommandsTest, EachCommandFollowsItsOwnRule) {
         {34210, true, false, true},  {35377, true, false, true},  {34217, true, false, true},
         {34110, true, false, false}, {32771, true, false, false}, {34331, true, false, false},
         {32798, true, true, true},   {32799, true, true, true},   {32883, true, true, true},
-        {32801, true, true, true},
+        {32801, true, true, true},   {32875, true, false, true},
         // Their dialogs are not part of the program yet.
-        {32875, false, false, false}, {32794, false, false, false}, {35406, false, false, false},
+        {32794, false, false, false}, {35406, false, false, false},
         {57603, false, false, false}, {57604, false, false, false}, {35376, false, false, false},
     };
     MakeDatabase(Database());
@@ -191,3 +195,38 @@ TEST_F(TavoraDocCommandsTest, TheScriptManagerNeedsAReadyEngine) {
 }
 
 } // namespace
+
+// The editor works on a copy: the engine's list changes after OK only.
+TEST_F(TavoraDocCommandsTest, SortPresetsAreStoredAfterOKOnly) {
+    MakeDatabase(Database());
+    CTavoraDoc* document = Open(Database());
+    ASSERT_NE(document, nullptr);
+    const CTQWinEngine& engine = *document->GetWinEngine();
+    const auto names = [&] {
+        QStringList list;
+        for (const CTQSortDefinition& definition : engine.SortDefinitions())
+            list << definition.Name();
+        return list;
+    };
+    const QStringList before = names();
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok);
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = dynamic_cast<CDlgSortDefinition*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            shown = dialog->windowTitle().startsWith(u"Sort Presets for "_qs);
+            dialog->Presets().setEditText(u"Mine"_qs);
+            dialog->OnSave();
+            if (ok)
+                dialog->accept();
+            else
+                dialog->reject();
+        });
+        EXPECT_TRUE(document->OnCmdMsg(32875, CN_COMMAND, nullptr));
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(names().contains(u"Mine"_qs), ok) << names().join(u", "_qs).toStdString();
+    }
+    EXPECT_EQ(names().size(), before.size() + 1);
+}
