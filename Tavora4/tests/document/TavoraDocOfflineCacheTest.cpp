@@ -400,7 +400,7 @@ TEST_F(TavoraDocOfflineCacheTest, ARecursiveCacheStopsAtTheFirstSubFolderThatIsC
     ASSERT_EQ(Scan(day, true), 10001u);
     const uint32_t top = FolderOid(day);
     const uint32_t sub = FolderOid(day + u"/sub"_qs);
-    SFakeWaitDialog::cancelAt = 1;
+    SOfflineWaitDialog::cancelAt = 1;
     EXPECT_FALSE(m_document->CreateOfflineCache(top, true));
     EXPECT_EQ(m_document->GetOfflineFolderList(), (std::vector<uint32_t>{top, sub}));
     const std::vector<uint32_t> subFiles = FilesOf(sub);
@@ -408,7 +408,7 @@ TEST_F(TavoraDocOfflineCacheTest, ARecursiveCacheStopsAtTheFirstSubFolderThatIsC
     for (uint32_t file : FilesOf(top))
         EXPECT_FALSE(HasImage(file));
     EXPECT_EQ(m_waits.filter(u"made"_qs).size(), 1);
-    SFakeWaitDialog::cancelAt = -1;
+    SOfflineWaitDialog::cancelAt = -1;
     m_waits.clear();
     EXPECT_TRUE(m_document->CreateOfflineCache(top, true));
     EXPECT_EQ(m_document->GetOfflineFolderList(), (std::vector<uint32_t>{top, sub}));

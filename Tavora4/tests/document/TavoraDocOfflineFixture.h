@@ -13,8 +13,8 @@
 #include <algorithm>
 
 // A wait dialog that notes what it was told and cancels at the progress the test names.
-struct SFakeWaitDialog : CDlgWaitModal {
-    explicit SFakeWaitDialog(QStringList& calls) : calls(calls) {}
+struct SOfflineWaitDialog : CDlgWaitModal {
+    explicit SOfflineWaitDialog(QStringList& calls) : calls(calls) {}
     bool SetRange(int32_t low, int32_t high) override {
         calls << u"range %1 %2"_qs.arg(low).arg(high);
         return true;
@@ -40,10 +40,10 @@ protected:
         EXPECT_TRUE(QDir().mkpath(Settings().Data.CacheFolder));
         Settings().Data.CacheImageSize = 64;
         Settings().Data.CacheSizeRelative = false;
-        SFakeWaitDialog::cancelAt = -1;
+        SOfflineWaitDialog::cancelAt = -1;
         CDlgWaitModal::Creator::Set([this](const QString& text, int32_t low, int32_t high, QWidget*, bool cancel) {
             m_waits << u"made %1 %2 %3 %4"_qs.arg(text).arg(low).arg(high).arg(cancel);
-            return std::make_unique<SFakeWaitDialog>(m_waits);
+            return std::make_unique<SOfflineWaitDialog>(m_waits);
         });
     }
     ~TavoraDocOfflineFixture() override { CDlgWaitModal::Creator::Set(nullptr); }
