@@ -11,6 +11,7 @@
 #include "TQExifFixtures.h"
 #include "TQIPTCEditor.h"
 #include "TQIPTCFixtures.h"
+#include "TQImgEngine.h"
 #include "TQMessageBox.h"
 #include "editors/common/EditorHelp.h"
 #include "editors/iptc/PSIPTC.h"
@@ -80,6 +81,9 @@ class IPTCSheetTest : public AccessorTest {
 protected:
     void SetUp() override {
         AccessorTest::SetUp();
+        // Without an image engine the engine's refresh of a written file reads nothing and
+        // leaves its record as it was, so the saves' refreshes would go untested.
+        ASSERT_EQ(m_engine.SetImageEngine(&m_images), TQErr::Ok);
         m_profile = std::make_unique<iptcfixtures::CIPTCFolder>();
         m_profile->Init(m_record);
         m_profile->Init(m_writerRecord);
@@ -187,6 +191,7 @@ protected:
         ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
     }
 
+    CTQImgEngine m_images;
     CIPTC m_record;
     CIPTC m_writerRecord;
     std::unique_ptr<iptcfixtures::CIPTCFolder> m_profile;
