@@ -192,6 +192,10 @@ public:
     uint32_t GetFile(uint32_t oid, CTQCatFile& file) const;
     uint32_t GetFiles(CBitVector& set) const;
     uint32_t GetFolder(uint32_t oid, CTQFolder& folder) const;
+    // Whether the catalog holds the folder or the category; no record is copied, so a
+    // check of many references costs no copy of their file lists.
+    bool HasFolder(uint32_t oid) const;
+    bool HasGroup(uint32_t oid) const;
 
     // Persistent selections.
     uint32_t AddPersSel(CTQPersistantSelection& selection);

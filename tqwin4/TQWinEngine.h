@@ -343,6 +343,8 @@ public:
     uint32_t GetFolder(uint32_t id, CTQFolder& folder) const {
         return m_engine.GetFolder(id, folder);
     }
+    bool HasFolder(uint32_t id) const { return m_engine.HasFolder(id); }
+    bool HasGroup(uint32_t id) const { return m_engine.HasGroup(id); }
     uint32_t GetSelectionTemplate(uint32_t id, CTQSelector& selector) const {
         return m_engine.GetSelectionTemplate(id, selector);
     }

@@ -2,8 +2,6 @@
 
 #include "OleDateTime.h"
 #include "TQBlobStore.h"
-#include "TQFolder.h"
-#include "TQGroup.h"
 #include "TQMemFile.h"
 #include "TQResultCodes.h"
 #include "TQWinEngine.h"
@@ -11,8 +9,9 @@
 #include "shell/TavoraApp.h"
 #include "thumbs/ThumbLog.h"
 
-#include <QFileInfo>
+#include <QDir>
 #include <QStringList>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace {
@@ -50,29 +49,38 @@ public:
             m_splashers.insert(splasher.Name);
     }
 
-    bool Passes(EOCCKind kind, const SOCCItem& item) const {
+    bool Passes(EOCCKind kind, const SOCCItem& item) {
         switch (kind) {
         case EOCCKind::Copy:
-        case EOCCKind::Move: {
-            CTQFolder folder;
-            return m_engine.GetFolder(item.Id, folder) == TQErr::Ok;
-        }
-        case EOCCKind::Assign: {
-            CTQGroup group;
-            return m_engine.GetGroup(item.Id, group) == TQErr::Ok;
-        }
+        case EOCCKind::Move:
+            return m_engine.HasFolder(item.Id);
+        case EOCCKind::Assign:
+            return m_engine.HasGroup(item.Id);
         case EOCCKind::Splash:
             return m_splashers.contains(item.Target);
         case EOCCKind::Script:
-            return StaysBelowFolder(item.Target) && QFileInfo(m_scripts + item.Target).isFile();
+            return StaysBelowFolder(item.Target) && ScriptExists(item.Target);
         }
         return false;
     }
 
 private:
+    // Each folder a target names is listed once: a record of a thousand script buttons
+    // costs one listing, not a thousand look-ups of the disk.
+    bool ScriptExists(const QString& target) {
+        const qsizetype slash = target.lastIndexOf(u'/');
+        const QString folder = m_scripts + target.left(slash + 1);
+        auto [files, added] = m_listed.try_emplace(folder);
+        if (added)
+            for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+                files->second.insert(name);
+        return files->second.contains(target.mid(slash + 1));
+    }
+
     const CTQWinEngine& m_engine;
     QString m_scripts;
     std::unordered_set<QString> m_splashers;
+    std::unordered_map<QString, std::unordered_set<QString>> m_listed;
 };
 
 uint32_t ReadCount(CTQFile& file) {
@@ -125,7 +133,7 @@ void COCCConfig::ReadRecord(CTQFile& file) {
     }
     if (Name.isEmpty())
         Name = QStringLiteral("Default");
-    const STargetCheck check(*Engine);
+    STargetCheck check(*Engine);
     uint32_t splash = 1;
     for (int k = 0; k < OCCKindCount; ++k) {
         const auto kind = EOCCKind(k);

@@ -46,6 +46,16 @@ uint32_t CTQEngine::GetFolder(uint32_t oid, CTQFolder& folder) const {
     return result;
 }
 
+bool CTQEngine::HasFolder(uint32_t oid) const {
+    Lock lock(m_lock);
+    return oid != 0 && !m_catalog.IsUniqueFolderOID(oid);
+}
+
+bool CTQEngine::HasGroup(uint32_t oid) const {
+    Lock lock(m_lock);
+    return m_catalog.Groups().contains(oid);
+}
+
 uint32_t CTQEngine::AddPersSel(CTQPersistantSelection& selection) {
     return FinalLog(Write(true, false, [&] {
                         const uint32_t code = m_catalog.AddPersSel(selection);

@@ -5,6 +5,8 @@
 #include "SelFileSize.h"
 #include "SelLimits.h"
 #include "SelMatch.h"
+#include "TQBlobStore.h"
+#include "TQSQLite.h"
 #include "TQSelector.h"
 
 namespace {
@@ -50,6 +52,32 @@ QStringList Keys(const CTQSelector& selector) {
             keys << key;
     }
     return keys;
+}
+
+// The stored selection-template block of the closed database, read or replaced straight
+// through the storage layer, as damage would leave it.
+constexpr uint32_t TemplateBlock = 100;
+
+template <class F> void WithSettings(const QString& path, F f) {
+    CTQSQLite db;
+    ASSERT_EQ(db.Open(path, CTQSQLite::SyncFull, false), 0);
+    {
+        CTQBlobStore store;
+        ASSERT_EQ(store.Attach(u"b4tset"_qs, false, &db), 0);
+        f(store);
+        store.Close();
+    }
+    db.Close();
+}
+
+QByteArray StoredTemplates(const QString& path) {
+    QByteArray bytes;
+    WithSettings(path, [&](CTQBlobStore& store) {
+        CTQMemFile mem;
+        if (store.Get(TemplateBlock, mem) == 0)
+            bytes = QByteArray(reinterpret_cast<const char*>(mem.GetBuffer()), int(mem.GetFileSize()));
+    });
+    return bytes;
 }
 
 const QStringList SevenNames = {
@@ -171,6 +199,30 @@ TEST_F(TavoraDocDefaultTemplatesTest, AWizardThatLeavesTheTemplatesOutGetsNone) 
     CTavoraDoc* document = New();
     ASSERT_NE(document, nullptr);
     EXPECT_TRUE(Templates(document->m_WinEngine).empty());
+}
+
+// Templates that no longer read back: the database opens without them, the log says so,
+// and the close writes nothing over the stored block, so nothing more is lost.
+TEST_F(TavoraDocDefaultTemplatesTest, TemplatesThatDoNotReadBackOpenNoneAndStayAsStored) {
+    CTavoraDoc* made = New();
+    ASSERT_NE(made, nullptr);
+    made->OnCloseDocument();
+    const QString path = m_choice.Info.Path;
+    QByteArray damaged = StoredTemplates(path);
+    ASSERT_GT(damaged.size(), 280);
+    // A byte inside the third template: the selectors' checksum no longer matches.
+    damaged[damaged.size() / 2] = char(damaged[damaged.size() / 2] ^ 0x5A);
+    WithSettings(path, [&](CTQBlobStore& store) {
+        EXPECT_EQ(store.Set(TemplateBlock, damaged.constData(), uint32_t(damaged.size()), true), 0);
+    });
+
+    CTavoraDoc* document = Open(path);
+    ASSERT_NE(document, nullptr);
+    EXPECT_TRUE(Templates(document->m_WinEngine).empty());
+    EXPECT_TRUE(document->m_WinEngine.IsOpen());
+    EXPECT_GE(m_env.CountInLog(u"Clearing templates due to error"_qs), 1);
+    document->OnCloseDocument();
+    EXPECT_EQ(StoredTemplates(path), damaged);
 }
 
 } // namespace
