@@ -10,6 +10,7 @@
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <random>
 #include <vector>
 
 namespace {
@@ -101,6 +102,33 @@ TEST_F(FlexGridEditTest, AListSplitsAtBarsAndNumberedEntriesStandForTheirNumber)
     }
     EXPECT_TRUE(grid.ComboItem(-1).isNull());
     EXPECT_TRUE(grid.ComboData(99).isNull());
+}
+
+// Lists come from descriptor files and user lists: any text makes a list, and an editor
+// opened over it commits without a crash.
+TEST_F(FlexGridEditTest, WildListsMeetAMutationTest) {
+    const QString alphabet = u"|#;0123456789-x\u00E4"_qs;
+    std::mt19937 random(144);
+    for (int round = 0; round < 200; ++round) {
+        QString list;
+        const int length = int(random() % 40);
+        for (int i = 0; i < length; ++i)
+            list += alphabet[qsizetype(random() % alphabet.size())];
+        if (round % 50 == 0)
+            list += u"#99999999999999999999999;big|"_qs + QString(5000, u'|');
+        grid.SetComboList(list);
+        EXPECT_LE(grid.ComboCount(), int32_t(list.count(u'|') + 1));
+        for (int32_t i = 0; i < grid.ComboCount(); ++i)
+            EXPECT_FALSE(grid.ComboItem(i).contains(u'|'));
+        if (round % 20 != 0)
+            continue;
+        OpenAt(1 + round % 5, 1);
+        if (grid.ComboCount() > 0)
+            grid.SetEditText(grid.ComboItem(int32_t(random() % uint32_t(grid.ComboCount()))));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(grid.IsEditing());
+    }
 }
 
 TEST_F(FlexGridEditTest, AChosenEntryShowsItsTextAndTellsItsIndex) {

@@ -135,7 +135,7 @@ bool CXMPWnd::UpdateCommand(uint32_t id, CCmdUI& ui) {
     case IdThesaurus: ui.Enable(ThesaurusRecord() != nullptr); return true;
     case IdAddProperty:
     case IdAddLanguage: {
-        const SXMPGridRow* parent = FindParentRecord(row);
+        const SXMPGridRow* parent = row >= 0 && row < Rows() ? FindParentRecord(row) : nullptr;
         const bool alternative = parent && parent->kind == SXMPGridRow::KindAlternative;
         ui.Enable(parent && (id == IdAddLanguage) == alternative);
         return true;
@@ -355,6 +355,8 @@ void CXMPWnd::OnAddLanguage() {
 
 SXMPGridRow* CXMPWnd::ThesaurusRecord(uint32_t* dataset) {
     const int32_t row = Row();
+    if (row < 0 || row >= Rows())
+        return nullptr;
     for (const int32_t at : {row, GetNodeRow(row, flexNTParent)}) {
         SXMPGridRow* record = FindRowRecord(at, Bounded);
         const SXMPPropertyTraits* traits =

@@ -66,6 +66,24 @@ TEST_F(XMPWndCommandsTest, CommandStatesFollowTheCurrentRowAndTheEditor) {
     EXPECT_FALSE(grid.OnCmdMsg(57600, CN_UPDATE_COMMAND_UI, &other));
 }
 
+TEST_F(XMPWndCommandsTest, AnEmptyGridAnswersEveryCommandWithoutARow) {
+    xmpgrid::Load(xmp, xmpgrid::kEmpty);
+    Fill(false);
+    ASSERT_EQ(grid.Rows(), 1);
+    QApplication::clipboard()->setText(u"kept"_qs);
+    for (const uint32_t id : {CXMPWnd::IdEdit, CXMPWnd::IdCopy, CXMPWnd::IdCopyAsVariable,
+                              CXMPWnd::IdPaste, CXMPWnd::IdThesaurus, CXMPWnd::IdAddProperty,
+                              CXMPWnd::IdAddLanguage, CXMPWnd::IdDelete, CXMPWnd::IdSelectAll}) {
+        EXPECT_NO_THROW(Enabled(id)) << id;
+        EXPECT_NO_THROW(grid.OnCommand(id)) << id;
+    }
+    EXPECT_FALSE(Enabled(CXMPWnd::IdThesaurus));
+    EXPECT_FALSE(Enabled(CXMPWnd::IdAddProperty));
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_EQ(Clipboard(), u"kept");
+    EXPECT_FALSE(grid.ModifiedFlag());
+}
+
 TEST_F(XMPWndCommandsTest, CopyPutsTheSelectedRowsAsLinesOfText) {
     View().clearSelection();
     AddToSelection(RowOf(DC, "dc:format"));
