@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class CVSFlexGridDelegate;
 class CVSFlexGridEvents;
@@ -17,6 +18,7 @@ class CVSFlexGridSelection;
 class CVSFlexGridView;
 class QDrag;
 class QItemSelection;
+class QLineEdit;
 class QModelIndex;
 
 // A grid of text cells over a table view: row 0 is the horizontal header when the grid
@@ -159,6 +161,35 @@ public:
     // Starts a drag of the selected cells, as an automatic drag does.
     void OLEDrag();
 
+    // The drop-down list of the editors opened from now on: entries split at "|", an entry
+    // "#n;text" shows text and stands for n, and a leading "|" lets the user type as well as
+    // choose. Empty: a plain text editor.
+    const QString& ComboList() const { return m_comboList; }
+    void SetComboList(const QString& list);
+    int32_t ComboCount() const { return int32_t(m_comboEntries.size()); }
+    QString ComboItem(int32_t index) const;
+    // What an entry stands for: its n for "#n;text", a null text for an entry without one.
+    QString ComboData(int32_t index) const;
+    // The entry chosen in the last committed edit, -1 when its text was typed or it had no list.
+    int32_t ComboIndex() const { return m_comboIndex; }
+    // Opens the editor on the current cell as F2 does; StartEdit may refuse.
+    void EditCell();
+    // Whether a cell editor is open.
+    bool IsEditing() const;
+    // The open editor's text and selection; without one, EditText is the text the last edit
+    // committed, and a selection start set now applies to the next editor (StartEdit sets it
+    // before the editor opens). Starts and lengths past the text stop at its end.
+    QString EditText() const;
+    void SetEditText(const QString& text);
+    int32_t EditSelStart() const;
+    void SetEditSelStart(int32_t start);
+    int32_t EditSelLength() const;
+    void SetEditSelLength(int32_t length);
+    // Puts the editor's selected text on the clipboard; nothing without an editor.
+    void EditCopy() const;
+    // Whether any cell of a body row is selected; fixed rows never are.
+    bool IsSelected(int32_t row) const;
+
     // Twips per pixel of the grid's screen, horizontally and vertically.
     int TwipsPerPixelX() const;
     int TwipsPerPixelY() const;
@@ -214,6 +245,15 @@ private:
     float TwipsX(int pixels) const { return float(pixels * TwipsPerPixelX()); }
     float TwipsY(int pixels) const { return float(pixels * TwipsPerPixelY()); }
 
+    struct SComboEntry {
+        QString text;
+        QString data;
+    };
+    // The editor's text line: the line edit or an editable list's; null for a fixed list.
+    QLineEdit* EditLine() const;
+    // Gives a new editor the selection start set while none was open.
+    void ApplyPendingSelection();
+
     std::unique_ptr<CVSFlexGridModel> m_model;
     std::unique_ptr<CVSFlexGridSelection> m_selection;
     std::unique_ptr<CVSFlexGridDelegate> m_delegate;
@@ -234,4 +274,10 @@ private:
     QPoint m_scrolled;
     bool m_reverting = false;
     bool m_settingWidths = false;
+    QString m_comboList;
+    std::vector<SComboEntry> m_comboEntries;
+    bool m_comboEditable = false;
+    int32_t m_comboIndex = -1;
+    QString m_committedText;
+    int32_t m_pendingSelStart = -1;
 };

@@ -521,6 +521,7 @@ bool CVSFlexGrid::AllowSelection(const QItemSelection& selection) {
 bool CVSFlexGrid::OnBeforeEdit(int row, int col) {
     const int32_t gridRow = row + FixedRows();
     const int32_t gridCol = col + FixedCols();
+    m_pendingSelStart = -1;
     int32_t cancel = 0;
     Sink()->BeforeEditFG(gridRow, gridCol, &cancel);
     if (cancel)

@@ -4,6 +4,7 @@
 #include "VSFlexGrid.h"
 #include "VSFlexGridEvents.h"
 
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
@@ -12,12 +13,63 @@ CVSFlexGridDelegate::CVSFlexGridDelegate(CVSFlexGrid* grid) : m_grid(grid) {}
 
 QWidget* CVSFlexGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                                            const QModelIndex& index) const {
-    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    QWidget* editor = nullptr;
+    if (m_grid->m_comboEntries.empty()) {
+        editor = QStyledItemDelegate::createEditor(parent, option, index);
+    } else {
+        // The view owns its editors through their parent and deletes them when they close.
+        auto* combo = new QComboBox(parent);
+        combo->setEditable(m_grid->m_comboEditable);
+        // A typed text is the cell's value, never a new entry of the list.
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        for (const CVSFlexGrid::SComboEntry& entry : m_grid->m_comboEntries)
+            combo->addItem(entry.text);
+        editor = combo;
+    }
     m_row = index.row() + m_grid->FixedRows();
     m_col = index.column() + m_grid->FixedCols();
-    if (auto* line = qobject_cast<QLineEdit*>(editor))
+    m_editor = editor;
+    if (QLineEdit* line = m_grid->EditLine())
         connect(line, &QLineEdit::textEdited, this, [this] { m_grid->Sink()->ChangeEditFG(); });
     return editor;
+}
+
+void CVSFlexGridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+    auto* combo = qobject_cast<QComboBox*>(editor);
+    if (!combo) {
+        QStyledItemDelegate::setEditorData(editor, index);
+    } else {
+        const QString text = index.data(Qt::EditRole).toString();
+        combo->setCurrentIndex(combo->findText(text, Qt::MatchExactly));
+        if (combo->isEditable())
+            combo->setEditText(text);
+    }
+}
+
+void CVSFlexGridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
+                                       const QModelIndex& index) const {
+    auto* combo = qobject_cast<QComboBox*>(editor);
+    if (!combo) {
+        m_grid->m_comboIndex = -1;
+        m_grid->m_committedText = m_grid->EditText();
+        QStyledItemDelegate::setModelData(editor, model, index);
+        return;
+    }
+    const QString text = combo->currentText();
+    int chosen = combo->currentIndex();
+    if (chosen < 0 || combo->itemText(chosen) != text)
+        chosen = combo->findText(text, Qt::MatchExactly);
+    if (chosen < 0 && !combo->isEditable())
+        return;
+    m_grid->m_comboIndex = chosen;
+    m_grid->m_committedText = text;
+    model->setData(index, text, Qt::EditRole);
+}
+
+void CVSFlexGridDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) const {
+    if (m_editor == editor)
+        m_editor = nullptr;
+    QStyledItemDelegate::destroyEditor(editor, index);
 }
 
 void CVSFlexGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,

@@ -164,7 +164,11 @@ bool CVSFlexGridView::edit(const QModelIndex& index, EditTrigger trigger, QEvent
         return QTableView::edit(index, trigger, event);
     if (!m_grid->OnBeforeEdit(index.row(), index.column()))
         return false;
-    return QTableView::edit(index, trigger, event);
+    if (!QTableView::edit(index, trigger, event))
+        return false;
+    // The view selects a new editor's whole text: a selection StartEdit asked for comes after.
+    m_grid->ApplyPendingSelection();
+    return true;
 }
 
 void CVSFlexGridView::startDrag(Qt::DropActions) {

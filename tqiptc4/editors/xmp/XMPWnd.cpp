@@ -6,6 +6,7 @@
 #include "WaitCursor.h"
 #include "XMP_Error.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QPalette>
 #include <QResizeEvent>
@@ -65,6 +66,10 @@ void CXMPWnd::Configure() {
     SetTextMatrix(0, 0, QString());
     SetTextMatrix(0, 1, QString());
     SetFontName(QStringLiteral("MS Shell Dlg 2"));
+    // Cells are edited in place where StartEdit allows it, and Tab moves inside the grid
+    // instead of leaving it.
+    SetEditable(flexEDKbdMouse);
+    static_cast<QAbstractItemView*>(View())->setTabKeyNavigation(true);
 }
 
 void CXMPWnd::SetAutoSizeBound(int widthPixels) {

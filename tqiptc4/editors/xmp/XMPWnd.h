@@ -1,21 +1,27 @@
 #pragma once
 
+#include "TQProperty.h"
 #include "TQWinDefs.h"
 #include "VSFlexGrid.h"
 #include "VSFlexGridEvents.h"
 #include "editors/xmp/XMPGridRow.h"
 #include "XMP_Const.h"
 
+#include <QList>
 #include <QRect>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
+class CCmdUI;
 class CIPTC;
 class CTQXMP;
+class QDialog;
+class QMenu;
 
 namespace tqeditors {
 
@@ -37,6 +43,47 @@ public:
     // Picks FindRowRecord's variant that first checks that the row is in the grid.
     struct SBounded {};
     static constexpr SBounded Bounded{};
+
+    // The commands of the grid's menu.
+    enum ECommand : uint32_t {
+        IdDelete = 32824,
+        IdEdit = 32825,
+        IdAddProperty = 32826,
+        IdThesaurus = 32827,
+        IdAddLanguage = 32828,
+        IdPaste = 32829,
+        IdCopyAsVariable = 32830,
+        IdCopy = 20095,
+        IdSelectAll = 57634,
+    };
+    static constexpr uint32_t kMenuId = 20023;
+    // The private message the grid answers with 0.
+    static constexpr uint32_t kPrivateMessage = 1025;
+    // The value cell of an array's add-row.
+    static const QString& AddRowText();
+    // The fixed value lists of the editor.
+    static const QString& OrientationList();
+    static const QString& RatingList();
+    static const QString& LabelList();
+
+    // One entry of the thesaurus command's choice: a value and whether it is chosen.
+    struct SChoice {
+        CTQProperty value;
+        bool marked = false;
+    };
+    // How the grid runs its modal dialogs (the dialog's result); tests answer them. An empty
+    // function goes back to exec().
+    using DialogRunner = std::function<int(QDialog& dialog)>;
+    static DialogRunner SetDialogRunner(DialogRunner runner);
+    // The element chooser of the thesaurus command: the dataset, its entries to mark and the
+    // "add synonyms" answer; false for Cancel. Without one the command changes nothing.
+    using Chooser = std::function<bool(uint32_t dataset, QList<SChoice>& entries,
+                                       bool& addSynonyms, QWidget* parent)>;
+    static Chooser SetChooser(Chooser chooser);
+    // How the context menu is shown at a screen point; tests record it. An empty function
+    // goes back to exec().
+    using MenuRunner = std::function<void(QMenu& menu, const QPoint& screen)>;
+    static MenuRunner SetMenuRunner(MenuRunner runner);
 
     CXMPWnd();
     ~CXMPWnd() override;
@@ -75,12 +122,40 @@ public:
     // "%", "/" and "\" percent-encoded, since the profile nests groups at those.
     static QString OutlineStateName(const std::string& uri);
 
+    // The editor's list for a row's property: a fixed list, the descriptor's values or the
+    // user list after an empty entry, or none (empty).
+    QString ValueListFor(const SXMPGridRow& record) const;
+    // The thesaurus command's entries: the user list unmarked in its order, then each item
+    // of the property marked, added at the end when the list lacks it.
+    QList<SChoice> BuildChoices(const QList<CTQProperty>& userList, const std::string& schema,
+                                const std::string& path) const;
+
+    // The commands: with code CN_UPDATE_COMMAND_UI and an item, its state; with CN_COMMAND
+    // and no item, the command is carried out. False for an id the grid does not know.
+    bool OnCmdMsg(uint32_t id, int code, CCmdUI* ui);
+    void OnCommand(uint32_t id);
+    bool UpdateCommand(uint32_t id, CCmdUI& ui);
+    // Puts the selected rows on the clipboard as lines of text or as variables.
+    void CopyRows(bool asVariables);
+    // The context menu with each command's state; the caller shows it.
+    void BuildMenu(QMenu& menu);
+
     // The grid's events.
     void AfterUserResizeFG(int32_t row, int32_t col) override;
     void AfterCollapseFG(int32_t row, int16_t state) override;
+    void StartEditFG(int32_t row, int32_t col, int32_t* cancel) override;
+    void ValidateEditFG(int32_t row, int32_t col, int32_t* cancel) override;
+    void AfterEditFG(int32_t row, int32_t col) override;
+    void KeyDownFG(int16_t* keyCode, int16_t shift) override;
+    void BeforeMouseDownFG(int16_t button, int16_t shift, float x, float y,
+                           int32_t* cancel) override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
+    // Appends an item to an array of the data; the one place the grid's commands append.
+    virtual void AppendItem(const std::string& schema, const std::string& path,
+                            XMP_OptionBits arrayOptions, const std::string& value);
 
 private:
     struct SNode {
@@ -95,6 +170,26 @@ private:
     };
 
     void Configure();
+    // The edit commit of a row with a record; true when the grid must be refilled.
+    bool CommitEdit(const SXMPGridRow& record);
+    void SetupValueList(const SXMPGridRow& record);
+    // Refills keeping the top row, then makes row (clamped) current from column col.
+    void Refill(int32_t row, int32_t col);
+    void OnEdit();
+    void OnPaste();
+    void OnCopy();
+    void OnSelectAll();
+    void OnDelete();
+    void OnAddProperty();
+    void OnAddLanguage();
+    void OnThesaurus();
+    // The record the thesaurus command works on and its traits' user list; null for none.
+    SXMPGridRow* ThesaurusRecord(uint32_t* dataset = nullptr);
+    // Writes the chosen entries into the property of record.
+    void StoreChoices(const SXMPGridRow& record, uint32_t dataset, const QList<SChoice>& entries,
+                      bool addSynonyms);
+    void ShowMenu(float x, float y);
+    static int RunDialog(QDialog& dialog);
     void FillRows(bool& added);
     void SetHeaders();
     void AddChildRows(const std::string& schema, const std::string& path,
@@ -139,6 +234,7 @@ private:
     std::string m_colorsSchema;
     SColors m_colors;
     bool m_colorsKnown = false;
+    bool m_editStarted = false;
 };
 
 } // namespace tqeditors

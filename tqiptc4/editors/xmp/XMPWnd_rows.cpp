@@ -16,10 +16,6 @@ const QString& AddRowName() {
     static const QString name = QStringLiteral("[*]");
     return name;
 }
-const QString& AddRowValue() {
-    static const QString value = QStringLiteral("Double-click here or press <F2> to add values...");
-    return value;
-}
 
 // Readable labels of IPTC Core property names.
 const QHash<QString, QString>& IptcCoreLabels() {
@@ -58,6 +54,11 @@ QString Text(const std::string& utf8) {
 }
 
 } // namespace
+
+const QString& CXMPWnd::AddRowText() {
+    static const QString value = QStringLiteral("Double-click here or press <F2> to add values...");
+    return value;
+}
 
 bool CXMPWnd::PassesPath(const std::string& path) const {
     return m_propertyFilterUTF8.empty() || CTQXMP::FindUTF8(path, m_propertyFilterUTF8, true) >= 0;
@@ -116,7 +117,7 @@ void CXMPWnd::AddArrayRows(const SNode& node, XMP_OptionBits iterOptions, int16_
         return;
     SXMPGridRow add{node.schema, node.path, node.path, SXMPGridRow::RoleAdd,
                     SXMPGridRow::KindValue, node.options};
-    const int32_t addRow = AddRow(AddRowName(), AddRowValue(), std::move(add), int16_t(level + 1));
+    const int32_t addRow = AddRow(AddRowName(), AddRowText(), std::move(add), int16_t(level + 1));
     ColorRow(addRow, colors.back, Lighten(colors.text, 50), false);
     SetCellFontItalic(addRow, 1, true);
 }
