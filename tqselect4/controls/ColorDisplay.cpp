@@ -53,13 +53,14 @@ void CColorDisplay::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), QColorOf(GetSysColor(COLOR_BTNFACE)));
     if (isEnabled() && m_grid.Columns() > 0) {
+        // The hatching lies in window coordinates, so one fill hatches every empty cell
+        // as a fill of each would; the painted cells cover it.
+        CCellGrid::Hatch(painter, m_grid.Area());
         for (int column = 0; column < m_grid.Columns(); ++column) {
             for (int row = 0; row < m_grid.Rows(); ++row) {
                 const SCell& cell = m_cells[Index(column, row)];
                 if (cell.painted)
                     painter.fillRect(m_grid.Cell(column, row), QColorOf(cell.color));
-                else
-                    CCellGrid::Hatch(painter, m_grid.Cell(column, row));
             }
         }
         m_grid.DrawLines(painter);

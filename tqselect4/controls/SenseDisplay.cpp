@@ -26,6 +26,7 @@ void CSenseDisplay::SetImage(const CTQImgBitmap& picture) {
     m_hasImage = m_picture.GetBitsPerPixel() == 24 ||
                  m_picture.ColorRes(24, LBitmapBase::OrderBGR) == LBase::Success;
     m_sized = false;
+    m_shown = QImage();
     if (m_hasImage)
         SizePicture();
     update();
@@ -33,6 +34,7 @@ void CSenseDisplay::SetImage(const CTQImgBitmap& picture) {
 
 void CSenseDisplay::ClearImage() {
     m_picture.Free();
+    m_shown = QImage();
     m_hasImage = false;
     m_sized = false;
     update();
@@ -44,6 +46,7 @@ bool CSenseDisplay::SizePicture() {
     if (m_picture.GetWidth() != width() || m_picture.GetHeight() != height())
         m_hasImage = m_picture.Size(width(), height(), LBitmap::SizeResample) == LBase::Success;
     m_sized = m_hasImage;
+    m_shown = m_sized ? m_picture.Image().convertToFormat(QImage::Format_RGB32) : QImage();
     return m_sized;
 }
 
@@ -75,7 +78,7 @@ void CSenseDisplay::paintEvent(QPaintEvent*) {
     }
     const bool picture = m_hasImage && m_sized;
     if (picture)
-        painter.drawImage(0, 0, m_picture.Image());
+        painter.drawImage(0, 0, m_shown);
     for (int row = 0; row < m_grid.Rows(); ++row) {
         for (int column = 0; column < m_grid.Columns(); ++column) {
             const QRect segment = m_grid.Cell(column, row);

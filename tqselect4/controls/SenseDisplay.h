@@ -57,5 +57,7 @@ private:
     bool m_hasImage = false;
     bool m_sized = false;
     CTQImgBitmap m_picture;
+    // The sized picture in the painter's own format, converted once.
+    QImage m_shown;
     std::array<unsigned char, SegmentCount> m_segments{};
 };
