@@ -62,3 +62,15 @@ void CCellGrid::DrawFrame(QPainter& painter) const {
 void CCellGrid::Hatch(QPainter& painter, const QRect& cell) {
     painter.fillRect(cell, QBrush(LineColor(), Qt::DiagCrossPattern));
 }
+
+const QImage& CCellGrid::HatchedArea(const QColor& background) {
+    const QSize size = Area().size();
+    if (m_hatched.size() != size || m_hatchedBackground != background.rgb()) {
+        m_hatched = QImage(size, QImage::Format_RGB32);
+        m_hatched.fill(background);
+        m_hatchedBackground = background.rgb();
+        QPainter painter(&m_hatched);
+        Hatch(painter, m_hatched.rect());
+    }
+    return m_hatched;
+}

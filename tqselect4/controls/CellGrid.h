@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QRect>
 #include <QSize>
 
@@ -38,8 +39,13 @@ public:
     void DrawFrame(QPainter& painter) const;
     // A diagonal cross hatch in the line colour.
     static void Hatch(QPainter& painter, const QRect& cell);
+    // The whole grid area hatched over a background, drawn once per size and background:
+    // a pattern fill of the area costs more than copying its pixels.
+    const QImage& HatchedArea(const QColor& background);
 
 private:
+    QImage m_hatched;
+    QRgb m_hatchedBackground = 0;
     int m_columns = 0;
     int m_rows = 0;
     int m_width = 0;

@@ -51,11 +51,12 @@ void CColorDisplay::GetCells(Cells& entries) const {
 
 void CColorDisplay::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), QColorOf(GetSysColor(COLOR_BTNFACE)));
+    const QColor face = QColorOf(GetSysColor(COLOR_BTNFACE));
+    painter.fillRect(rect(), face);
     if (isEnabled() && m_grid.Columns() > 0) {
-        // The hatching lies in window coordinates, so one fill hatches every empty cell
-        // as a fill of each would; the painted cells cover it.
-        CCellGrid::Hatch(painter, m_grid.Area());
+        // The hatching lies in window coordinates, so one hatched area stands for every
+        // empty cell; the painted cells cover it.
+        painter.drawImage(0, 0, m_grid.HatchedArea(face));
         for (int column = 0; column < m_grid.Columns(); ++column) {
             for (int row = 0; row < m_grid.Rows(); ++row) {
                 const SCell& cell = m_cells[Index(column, row)];
