@@ -7,7 +7,7 @@
 
 // The weight of every signature cell in a similarity comparison, indexed like the
 // signature (row + 20 x column). Type 0 weighs every cell 1; types 1 and 2 favour the
-// centre of the image; type 3 takes the user's mask.
+// centre of the image; type 3 takes the user's mask, which is stored row by row.
 struct STQSelWeights {
     using Mask = std::array<unsigned char, STQMatchInfo::CellCount>;
 

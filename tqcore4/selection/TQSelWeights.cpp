@@ -26,7 +26,9 @@ void STQSelWeights::Fill(int type, const Mask* mask) {
     } else if (type == 2) {
         FillBands(kStrongCentre, Cell);
     } else if (type == 3 && mask) {
-        for (size_t i = 0; i < Cell.size(); ++i)
-            Cell[i] = (*mask)[i];
+        // The area of interest is stored row by row, the signature's cells column by column.
+        for (int row = 0; row < kGrid; ++row)
+            for (int column = 0; column < kGrid; ++column)
+                Cell[size_t(STQMatchInfo::CellIndex(row, column))] = (*mask)[size_t(row * kGrid + column)];
     }
 }

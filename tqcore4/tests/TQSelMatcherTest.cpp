@@ -41,10 +41,12 @@ TEST(CTQSelWeights, CentreWeightsAndCellIndex) {
     EXPECT_DOUBLE_EQ(w[STQMatchInfo::CellIndex(0, 0)], 1.0);
     w.Fill(2, nullptr);
     EXPECT_DOUBLE_EQ(w[STQMatchInfo::CellIndex(9, 9)], 2.25);
+    // The mask is stored row by row: byte 5 x 20 + 3 is row 5, column 3.
     STQSelWeights::Mask mask{};
-    mask[3 + 20 * 5] = 7;
+    mask[5 * 20 + 3] = 7;
     w.Fill(3, &mask);
-    EXPECT_EQ(w[3 + 20 * 5], 7.0);
+    EXPECT_EQ(w[STQMatchInfo::CellIndex(5, 3)], 7.0);
+    EXPECT_EQ(w[5 * 20 + 3], 0.0);
     EXPECT_EQ(w[0], 0.0);
 }
 

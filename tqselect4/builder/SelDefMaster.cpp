@@ -9,6 +9,7 @@
 #include "builder/PPSelBase.h"
 #include "builder/SelectLog.h"
 #include "builder/SelectStrings.h"
+#include "pages/PPSelMask.h"
 
 #include <QCloseEvent>
 #include <QFontInfo>
@@ -66,6 +67,9 @@ void CSelDefMaster::CreateFixedPages() {
             continue;
         page->hide();
         page->OnInitDialog();
+        // The area of interest is painted over the first original.
+        if (auto* mask = dynamic_cast<CPPSelMask*>(page.get()); mask && m_originals && !m_originals->isEmpty())
+            mask->SetOriginalImage(m_originals->front());
         m_fixed.push_back({entry, std::move(page)});
     }
 }
