@@ -3,6 +3,7 @@
 #include "TQGeometry.h"
 #include "TQWnd.h"
 #include "res/Tavora4Pictures.h"
+#include "thumbs/ThumbListEdit.h"
 
 #include <QPixmap>
 #include <QPointer>
@@ -11,7 +12,6 @@
 #include <cstdint>
 #include <memory>
 
-class CThumbListEdit;
 class CTQToolTip;
 class QPainter;
 
