@@ -1,6 +1,6 @@
 #include "KSWindowMessageEvent.h"
-#include "QhtmWnd.h"
 #include "PaneTestApp.h"
+#include "QhtmWnd.h"
 #include "TQCoreResultCodes.h"
 #include "TQGUIHTMLWnd.h"
 #include "TQGUIMessages.h"
@@ -10,6 +10,9 @@
 #include "UserLocaleGuard.h"
 #include "dbwindow/DBInfoWnd.h"
 #include "res/Tavora4Strings.h"
+
+#include <QMouseEvent>
+#include <QTextCursor>
 
 
 namespace {
@@ -37,6 +40,20 @@ protected:
     }
     QString GetNameAndPath() override { return nameAndPath; }
 };
+
+// Clicks the middle of the word, handing the press and the release straight to the page so
+// that no turn of the event loop exposes the shown window.
+void ClickLink(CQhtmWnd& control, const QString& word) {
+    QTextCursor inside(control.document());
+    inside.setPosition(int(control.document()->toPlainText().indexOf(word) + word.size() / 2));
+    const QPoint at = control.cursorRect(inside).center();
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, at, control.viewport()->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(control.viewport(), &event);
+    }
+}
 
 } // namespace
 
@@ -155,14 +172,9 @@ TEST_F(DBInfoWndTest, TheDriveNodePageCarriesItsTwoCommandLinks) {
         u"/opt/tavora/appres/drivenode.png"_qs));
 }
 
-// The HTML window asks its notifier before it posts a clicked command link to the main window.
-TEST_F(DBInfoWndTest, TheCommandLinkOfThePageReachesTheMainWindow) {
-    const QString page = DatabasePage();
-    EXPECT_TRUE(page.contains(CTQGUIHTMLWnd::BuildCommandLink(35407, u"click here."_qs)));
-    CTQGUIHTMLWnd::SMsg record;
-    record.Value = 35407;
-    ASSERT_EQ(m_wnd.HtmlWindow().SendNotifierMessage(CTQGUIHTMLWnd::MsgCommandLink, &record), 1);
-    CTQGUIMessages::PostCommand(uint32_t(record.Value));
+TEST_F(DBInfoWndTest, AClickOnTheLinkPostsTheCommandToTheMainWindow) {
+    DatabasePage();
+    ClickLink(m_wnd.HtmlWindow().HtmlControl(), u"here."_qs);
     QCoreApplication::sendPostedEvents(&m_main);
     EXPECT_EQ(m_main.commands, std::vector<uint32_t>{35407});
 }
