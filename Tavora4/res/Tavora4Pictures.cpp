@@ -169,6 +169,64 @@ QPixmap RepoTabStrip() {
     });
 }
 
+
+// The caption bar's kind icons: a folder, categories, a selection, bookmarks and other
+// content (a stack of sheets).
+QPixmap FolderPicture() {
+    return DrawnPicture(16, 16, [](QPainter& painter) {
+        painter.setPen(QColor(150, 110, 20));
+        painter.setBrush(QColor(240, 200, 80));
+        painter.drawRect(1, 3, 6, 2);
+        painter.drawRect(1, 5, 13, 8);
+    });
+}
+
+QPixmap BookmarksPicture() {
+    return DrawnPicture(16, 16, [](QPainter& painter) {
+        painter.setPen(QColor(130, 20, 20));
+        painter.setBrush(QColor(210, 40, 40));
+        const QPoint ribbon[] = {{4, 1}, {11, 1}, {11, 14}, {7, 10}, {4, 14}};
+        painter.drawPolygon(ribbon, int(std::size(ribbon)));
+    });
+}
+
+QPixmap SheetsPicture() {
+    return DrawnPicture(16, 16, [](QPainter& painter) {
+        painter.setPen(QColor(90, 90, 90));
+        painter.setBrush(Qt::white);
+        for (int i = 0; i < 3; ++i)
+            painter.drawRect(1 + i * 2, 1 + i * 2, 9, 10);
+    });
+}
+
+QPixmap KindPicture(void (*draw)(QPainter&, int)) {
+    return DrawnPicture(16, 16, [draw](QPainter& painter) { draw(painter, 0); });
+}
+
+// The caption bar's sign that the description goes on beyond its lines: three dots over
+// an arrow pointing down.
+QPixmap MoreTextPicture() {
+    return DrawnPicture(12, 8, [](QPainter& painter) {
+        for (int x : {2, 5, 8})
+            painter.fillRect(x, 0, 2, 2, Qt::black);
+        const QPoint arrow[] = {{2, 4}, {9, 4}, {5, 7}};
+        painter.setBrush(Qt::black);
+        painter.drawPolygon(arrow, int(std::size(arrow)));
+    });
+}
+
+// The pointer over a description that a click edits: a pencil writing at the bottom left.
+QPixmap DescriptionCursorPicture() {
+    return DrawnPicture(16, 16, [](QPainter& painter) {
+        painter.setPen(QPen(Qt::white, 4));
+        painter.drawLine(3, 12, 13, 2);
+        painter.setPen(QPen(Qt::black, 2));
+        painter.drawLine(3, 12, 13, 2);
+        painter.setPen(Qt::black);
+        painter.drawLine(1, 14, 3, 12);
+    });
+}
+
 } // namespace
 
 void RegisterTavora4Pictures() {
@@ -183,5 +241,12 @@ void RegisterTavora4Pictures() {
         CTQResources::RegisterIcon(IdVarButtonAlternatePicture, QIcon(VarButtonPicture(Qt::blue)));
         CTQResources::RegisterIcon(IdAboutPicture, QIcon(AboutPicture()));
         CTQResources::RegisterIcon(IdRepoTabStrip, QIcon(RepoTabStrip()));
+        CTQResources::RegisterIcon(IdFolderKindPicture, QIcon(FolderPicture()));
+        CTQResources::RegisterIcon(IdCategoryKindPicture, QIcon(KindPicture(DrawCategories)));
+        CTQResources::RegisterIcon(IdSelectionKindPicture, QIcon(KindPicture(DrawSelections)));
+        CTQResources::RegisterIcon(IdBookmarksKindPicture, QIcon(BookmarksPicture()));
+        CTQResources::RegisterIcon(IdOtherKindPicture, QIcon(SheetsPicture()));
+        CTQResources::RegisterIcon(IdMoreTextPicture, QIcon(MoreTextPicture()));
+        CTQResources::RegisterIcon(IdDescriptionCursor, QIcon(DescriptionCursorPicture()));
     });
 }

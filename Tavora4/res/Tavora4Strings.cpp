@@ -108,6 +108,15 @@ void RegisterTavora4Strings() {
         {387, u"Scanning files and creating off-line cache images..."},
         {388, u"Clearing off-line cache..."},
         {389, u"Calculating off-line cache statistics..."},
+        {400, u"Database version"},
+        {401, u"Tavora PixelVault IV database size"},
+        {403, u"Total size of all images indexed"},
+        {404, u"Database ratio"},
+        {405, u"Number of folders"},
+        {406, u"Number of images"},
+        {407, u"Number of categories"},
+        {408, u"Number of properties"},
+        {409, u"Last structural update"},
         {506, u"Closing database..."},
         {507, u"Loading database and feature sets..."},
         {838, u"Scripting Output Window"},
@@ -132,6 +141,8 @@ void RegisterTavora4Strings() {
         {32962, u"Go to the next image\nNext Image (Ctrl+PageDn)"},
         {32963, u"Go to the previous image\nPrevious Image (Ctrl+PageUp)"},
         {35400, u"Configure the current panel\nCustomize settings for the current panel"},
+        {35407, u"Toggles display of drive nodes\nToggle Drive Nodes"},
+        {35408, u"Relocate folders to a different computer/media\nRelocate"},
         {12978, u"The <b>Properties</b> page shows the user-defined properties of the selected "
                 u"image, and changes you make here are stored for every selected image.<br><br>To "
                 u"add fields to this page, open the property set editor and add columns to the "

@@ -8,6 +8,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <limits>
 #include <utility>
 
@@ -95,14 +96,30 @@ int32_t CQhtmWnd::LinkNumber(const QString& idText) {
     return int32_t(std::min<int64_t>(value, std::numeric_limits<int32_t>::max()));
 }
 
+// Qt gives a link's id (its anchor name) to the link's first character only, and marks only
+// that character as an anchor; the rest of the link carries its target alone. So the link
+// under the point is the run of characters with a target, and its id is the one its run
+// started with.
 std::pair<QString, QString> CQhtmWnd::LinkAt(const QPoint& point) const {
     const QPointF onPage(point.x() + horizontalScrollBar()->value(),
                          point.y() + verticalScrollBar()->value());
-    const QTextCharFormat format = document()->documentLayout()->formatAt(onPage).toCharFormat();
-    if (!format.isAnchor() || format.anchorHref().isEmpty())
+    const int position = document()->documentLayout()->hitTest(onPage, Qt::ExactHit);
+    if (position < 0)
         return {};
-    const QStringList names = format.anchorNames();
-    return {format.anchorHref(), names.isEmpty() ? QString() : names.front()};
+    const QTextBlock block = document()->findBlock(position);
+    QString id;
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        const QTextCharFormat format = fragment.charFormat();
+        if (format.anchorHref().isEmpty())
+            id.clear();
+        else if (format.isAnchor() && !format.anchorNames().isEmpty())
+            id = format.anchorNames().front();
+        if (fragment.contains(position))
+            return format.anchorHref().isEmpty() ? std::pair<QString, QString>()
+                                                 : std::pair(format.anchorHref(), id);
+    }
+    return {};
 }
 
 void CQhtmWnd::mousePressEvent(QMouseEvent* event) {

@@ -222,6 +222,37 @@ TEST_F(HTMLWndTest, ACommandLinkPostsWhenTheNotifierAgrees) {
     }
 }
 
+// The link's id sits on its first letter only; every letter of it is the same link.
+TEST_F(HTMLWndTest, EveryLetterOfACommandLinkPostsItsCommand) {
+    Create();
+    CommandRecorder mainWindow;
+    CTQGUIMessages::SetTQMainWindow(&mainWindow);
+    notifier.answer = 1;
+    wnd.SetText(u"<p>Now <a href=\"command:\" id=\"41\">run the job</a> or <a href=\"command:\" "
+                u"id=\"42\">stop</a></p>"_qs,
+                false);
+    QTextDocument& page = *wnd.HtmlControl().document();
+    const struct {
+        QString text;
+        int offset;
+        uint32_t command;
+    } cases[] = {{u"run the job"_qs, 5, 41}, {u"run the job"_qs, 10, 41}, {u"stop"_qs, 2, 42}};
+    for (const auto& c : cases) {
+        mainWindow.received.clear();
+        QTextCursor inside(&page);
+        inside.setPosition(int(page.toPlainText().indexOf(c.text)) + c.offset);
+        QTest::mouseClick(wnd.HtmlControl().viewport(), Qt::LeftButton, {},
+                          wnd.HtmlControl().cursorRect(inside).center());
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(mainWindow.Got(CTQGUIMessages::Command(), c.command)) << c.offset;
+        EXPECT_EQ(mainWindow.received.size(), 1u) << c.offset;
+    }
+    mainWindow.received.clear();
+    ClickLink(wnd.HtmlControl(), u"Now"_qs);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(mainWindow.received.empty());
+}
+
 TEST_F(HTMLWndTest, AnAnchorLinkScrollsToItsName) {
     Create();
     wnd.SetText(u"<p><a href=\"#end\">Down</a></p>"_qs + QString(u"<p>line</p>"_qs).repeated(200) +
