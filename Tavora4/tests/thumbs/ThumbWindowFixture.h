@@ -4,9 +4,11 @@
 // a test can unplug by moving it) and a category holding files of both, shown by a folder
 // thumbnail window of 800 x 600 in a parent that records what the window tells it. The
 // document records the hand-overs to the category assignment dialog; one clock, moved by the
-// test, ages the window's and the engine's state caches.
+// test, ages the window's and the engine's state caches. The temporary folders lie on a
+// removable card of a fake mount table.
 
 #include "FakeDatabaseDocument.h"
+#include "FakeVolumeProvider.h"
 #include "KSWindowMessageEvent.h"
 #include "PictureDatabaseFixture.h"
 #include "TQCmdUI.h"
@@ -119,6 +121,18 @@ protected:
     static constexpr int kAway = 3;
 
     void SetUp() override {
+        // The temporary folders lie on a memory card, where a folder's read-only bit counts.
+        const uint64_t big = uint64_t(1) << 40;
+        CTQVolumeProvider::Install(std::make_shared<FakeVolumeProvider>(std::vector<FakeVolumeProvider::Volume>{
+            {{u"/"_qs, u"/"_qs, u"ext4"_qs, u"/dev/sda1"_qs, 8, 1},
+             {u"system"_qs, u"3f2c0d4e-81a7-4f55-9b1e-0c6a1d2e3f40"_qs, u"ext4"_qs},
+             {true, false, false},
+             {big, big, 255, false}},
+            {{QFileInfo(m_pictures.Folder()).path(), u"/"_qs, u"vfat"_qs, u"/dev/sdb1"_qs, 8, 17},
+             {u"CARD"_qs, u"1A2B-3C4D"_qs, u"vfat"_qs},
+             {true, true, false},
+             {big, big, 255, false}},
+        }));
         CreateDatabase();
         m_app->GetResourceCache().Load();
         Settings().GradientPanels = false;
@@ -157,6 +171,7 @@ protected:
         QFile::setPermissions(m_pictures.Folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         PictureDatabaseFixture::TearDown();
+        CTQVolumeProvider::Install(nullptr);
     }
 
     QString AwayPath() const { return m_awayRoot.Folder() + u"/away"_qs; }
