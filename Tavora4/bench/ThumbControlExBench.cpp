@@ -6,6 +6,7 @@
 // beside one erase pass over a plain vector; 10,000 change notifications; a category added
 // with colour coding on; marking the matches of a million-file result; the heap per item.
 #include "BigThumbDatabase.h"
+#include "OidListModel.h"
 #include "TQCatFile.h"
 #include "TQGUIMessages.h"
 #include "TQGUIWinDefs.h"
@@ -13,7 +14,6 @@
 #include "shell/SettingsData.h"
 #include "thumbs/ThumbControlEx.h"
 
-#include <QAbstractListModel>
 #include <QListView>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -86,28 +86,6 @@ SControl& Shown() {
     return shown;
 }
 
-class COidModel : public QAbstractListModel {
-public:
-    void Reset(int count) {
-        beginResetModel();
-        m_rows.resize(size_t(count));
-        for (int i = 0; i < count; ++i)
-            m_rows[size_t(i)] = uint32_t(i + 1);
-        endResetModel();
-    }
-    int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : int(m_rows.size()); }
-    QVariant data(const QModelIndex& index, int role) const override {
-        if (role == Qt::DisplayRole)
-            return QString::number(m_rows[size_t(index.row())]);
-        if (role == Qt::SizeHintRole)
-            return QSize(160, 180);
-        return {};
-    }
-
-private:
-    std::vector<uint32_t> m_rows;
-};
-
 void BM_ControlSetFiles(benchmark::State& state) {
     SControl& shown = Shown();
     const int count = int(state.range(0));
@@ -130,7 +108,7 @@ BENCHMARK(BM_ControlSetFiles)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMilli
 void BM_ListViewModelFill(benchmark::State& state) {
     bigthumbs::Application();
     const int count = int(state.range(0));
-    COidModel model;
+    COidListModel model;
     QListView view;
     view.setViewMode(QListView::IconMode);
     view.setUniformItemSizes(true);

@@ -45,7 +45,6 @@ const SKindBlock* BlockOf(int32_t kind) {
 } // namespace
 
 CThumbWindow::CThumbWindow() {
-    setAttribute(Qt::WA_OpaquePaintEvent);
     m_selectionTimer.setParent(this);
     m_selectionTimer.setObjectName(u"ThumbSelectionTimer"_qs);
     m_selectionTimer.setSingleShot(true);
