@@ -6,7 +6,7 @@
 // beside one erase pass over a plain vector; 10,000 change notifications; a category added
 // with colour coding on; marking the matches of a million-file result; the heap per item.
 #include "BigThumbDatabase.h"
-#include "OidListModel.h"
+#include "BigThumbViews.h"
 #include "TQCatFile.h"
 #include "TQGUIMessages.h"
 #include "TQGUIWinDefs.h"
@@ -44,32 +44,21 @@ std::vector<uint32_t> Changed() {
     return files;
 }
 
-// Made before any widget: the application and the catalog.
-struct SCatalogFirst {
-    SCatalogFirst() { bigthumbs::Big(); }
-};
-
 // The control in a shown window over the benchmark catalog, with the main frame.
 struct SControl {
-    SCatalogFirst catalog;
-    CMainFrame frame;
+    bigthumbs::SCatalogFirst catalog;
+    bigthumbs::SBenchFrame frame;
     QWidget parent;
     CThumbControlEx control;
 
     SControl() {
-        frame.LoadFrame();
-        frame.CreateProgressBar();
-        CTQGUIMessages::SetTQMainWindow(&frame);
         control.AttachEngine(&bigthumbs::Big().engine);
         parent.resize(800, 600);
         control.Create(WS_CHILD | WS_VISIBLE, {0, 0, 800, 600}, &parent, 1);
         parent.show();
         QApplication::processEvents();
     }
-    ~SControl() {
-        control.ResetContent();
-        CTQGUIMessages::SetTQMainWindow(nullptr);
-    }
+    ~SControl() { control.ResetContent(); }
     // The load and its first paint; the load alone in milliseconds.
     double Load(int count) {
         const std::vector<SThumbFileEntry> entries = Entries(count);
@@ -110,14 +99,7 @@ void BM_ListViewModelFill(benchmark::State& state) {
     const int count = int(state.range(0));
     COidListModel model;
     QListView view;
-    view.setViewMode(QListView::IconMode);
-    view.setUniformItemSizes(true);
-    view.setMovement(QListView::Static);
-    view.setGridSize(QSize(164, 184));
-    view.setModel(&model);
-    view.resize(800, 600);
-    view.show();
-    QApplication::processEvents();
+    ShowAsThumbnailGrid(view, model);
     for (auto _ : state) {
         state.PauseTiming();
         model.Reset(0);

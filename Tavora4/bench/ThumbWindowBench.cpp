@@ -6,8 +6,7 @@
 // the kept selection, given one QItemSelectionModel::select of every row); and 10,000
 // updates of the window's commands with its state cache warm and with it emptied before
 // each update.
-#include "BigThumbDatabase.h"
-#include "OidListModel.h"
+#include "BigThumbViews.h"
 #include "TQCmdUI.h"
 #include "TQFilter.h"
 #include "TQFilterContainer.h"
@@ -33,23 +32,16 @@ std::vector<uint32_t> AllFiles() {
     return files;
 }
 
-// Made before any widget: the application and the catalog.
-struct SCatalogFirst {
-    SCatalogFirst() { bigthumbs::Big(); }
-};
-
 // A category window of the million files in a shown parent, with the main frame and a
-// stored filter that keeps every tenth file.
+// stored filter that keeps every tenth file. Each benchmark makes its own: a widget left
+// to the exit handlers would outlive the application.
 struct SWindow {
-    SCatalogFirst catalog;
-    CMainFrame frame;
+    bigthumbs::SCatalogFirst catalog;
+    bigthumbs::SBenchFrame frame;
     QWidget parent;
     CThumbWindow window;
 
     SWindow() {
-        frame.LoadFrame();
-        frame.CreateProgressBar();
-        CTQGUIMessages::SetTQMainWindow(&frame);
         parent.resize(800, 600);
         window.CreateFor(ContentCategory, &parent, {0, 0, 800, 600});
         CTQWinEngine& engine = bigthumbs::Big().engine;
@@ -60,10 +52,7 @@ struct SWindow {
         window.ShowFiles(AllFiles(), 1, 1.0);
         QApplication::processEvents();
     }
-    ~SWindow() {
-        window.Clear();
-        CTQGUIMessages::SetTQMainWindow(nullptr);
-    }
+    ~SWindow() { window.Clear(); }
     // Names end in a digit that runs through 0 to 9 within each folder.
     static void StoreTenthFilter(CTQWinEngine& engine) {
         CTQFilter filter(&engine);
@@ -75,15 +64,10 @@ struct SWindow {
     }
 };
 
-SWindow& Shown() {
-    static SWindow shown;
-    return shown;
-}
-
 enum ERefreshCase { Plain = 0, Filtered = 1, AllKept = 2 };
 
 void BM_WindowRefresh(benchmark::State& state) {
-    SWindow& shown = Shown();
+    SWindow shown;
     CThumbWindow& window = shown.window;
     const auto kind = ERefreshCase(state.range(0));
     window.GetFilters()->EnableFilter(kTenth, kind == Filtered);
@@ -102,7 +86,6 @@ void BM_WindowRefresh(benchmark::State& state) {
     std::vector<uint32_t> selected;
     window.GetThumbControl()->GetSelectedFiles(selected);
     state.counters["selected"] = double(selected.size());
-    window.GetFilters()->EnableFilter(kTenth, false);
 }
 BENCHMARK(BM_WindowRefresh)->Arg(Plain)->Arg(Filtered)->Arg(AllKept)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -111,15 +94,8 @@ void BM_ListViewRefresh(benchmark::State& state) {
     const auto kind = ERefreshCase(state.range(0));
     COidListModel model;
     QListView view;
-    view.setViewMode(QListView::IconMode);
-    view.setUniformItemSizes(true);
-    view.setMovement(QListView::Static);
-    view.setGridSize(QSize(164, 184));
     view.setSelectionMode(QAbstractItemView::ExtendedSelection);
-    view.setModel(&model);
-    view.resize(800, 600);
-    view.show();
-    QApplication::processEvents();
+    ShowAsThumbnailGrid(view, model);
     for (auto _ : state) {
         state.PauseTiming();
         model.Reset(0);
@@ -141,7 +117,7 @@ constexpr uint32_t kMenu[] = {32817, 32821, 32955, 35380, 34120, 34165, 34173, 3
                               34301, 32979, 34115, 34178, 34335, 35050, 32903, 32936};
 
 void UpdateCommands(benchmark::State& state, bool warm) {
-    SWindow& shown = Shown();
+    SWindow shown;
     CThumbWindow& window = shown.window;
     window.FocusFile(500001, true);
     uint64_t enabled = 0;

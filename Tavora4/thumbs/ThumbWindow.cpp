@@ -196,6 +196,8 @@ void CThumbWindow::FocusFile(uint32_t file, bool exclusive) {
             index = 0;
         if (index >= 0 && index < m_control.GetItemCount()) {
             m_control.SetItemSelected(index, true);
+            // One item carries the focus mark.
+            m_control.ClearFocusMarks();
             m_control.SetFocusItem(index, true);
             m_control.EnsureVisible(index);
         }

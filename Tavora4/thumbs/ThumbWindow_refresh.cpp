@@ -90,6 +90,8 @@ void CThumbWindow::RefreshView(bool keepSelection) {
         m_control.SelectFiles(selection);
     if (focused != 0)
         if (const int index = m_control.FindFileIndex(focused); index >= 0) {
+            // The reselection marked its first file; one item carries the mark.
+            m_control.ClearFocusMarks();
             m_control.SetFocusItem(index, true);
             m_control.EnsureVisible(index);
         }

@@ -15,6 +15,13 @@ namespace {
 
 constexpr uint32_t EditCopy = 57634;
 
+int FocusMarks(CThumbControlEx& control) {
+    int marks = 0;
+    for (int i = 0; i < control.GetItemCount(); ++i)
+        marks += (control.GetItem(i)->GetItemInfo().state & TIS_FOCUSED) != 0;
+    return marks;
+}
+
 uint32_t FlagsOf(CThumbControlEx& control, int index) {
     CTIIcon* icon = control.GetIcon(index);
     return icon ? icon->GetFlags() : 0;
@@ -202,6 +209,7 @@ TEST_F(ThumbWindowTest, RefreshKeepingTheSelectionKeepsItAndTheFocusAndReportsTh
     Control().GetSelectedFiles(selected);
     EXPECT_EQ(selected, (std::vector<uint32_t>{m_here[2], m_here[6], m_here[9]}));
     EXPECT_EQ(Control().GetFocusIndex(), 6);
+    EXPECT_EQ(FocusMarks(Control()), 1);
     ASSERT_FALSE(m_parent.messages.empty());
     EXPECT_EQ(m_parent.messages.back().Code, CThumbWindow::NotifyFocus);
     EXPECT_EQ(m_parent.messages.back().Window, &m_window);
@@ -339,6 +347,7 @@ TEST_F(ThumbWindowTest, FocusingAnUnknownFileExclusivelyFocusesTheFirstItemAndFi
     EXPECT_TRUE(SelectionTimerActive());
     m_window.FocusFile(m_here[8], false);
     EXPECT_EQ(m_window.GetFocusedFile(), m_here[8]);
+    EXPECT_EQ(FocusMarks(Control()), 1);
 }
 
 TEST_F(ThumbWindowTest, ClearDuringARenameEndsItWithoutRenaming) {
