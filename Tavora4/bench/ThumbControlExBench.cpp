@@ -44,7 +44,8 @@ std::vector<uint32_t> Changed() {
     return files;
 }
 
-// The control in a shown window over the benchmark catalog, with the main frame.
+// The control in a shown window over the benchmark catalog, with the main frame. Each
+// benchmark makes its own: a widget left to the exit handlers would outlive the application.
 struct SControl {
     bigthumbs::SCatalogFirst catalog;
     bigthumbs::SBenchFrame frame;
@@ -70,13 +71,8 @@ struct SControl {
     }
 };
 
-SControl& Shown() {
-    static SControl shown;
-    return shown;
-}
-
 void BM_ControlSetFiles(benchmark::State& state) {
-    SControl& shown = Shown();
+    SControl shown;
     const int count = int(state.range(0));
     double loads = 0;
     for (auto _ : state) {
@@ -114,7 +110,7 @@ BENCHMARK(BM_ListViewModelFill)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMil
 // Minor 22 or 25 for every changed file, in a batch of the document (redraw off between
 // hints 13 and 14) or one by one, up to the repaint that shows the result.
 void Removals(benchmark::State& state, uint32_t minor, bool batch) {
-    SControl& shown = Shown();
+    SControl shown;
     const std::vector<uint32_t> files = Changed();
     uint32_t none = 0;
     for (auto _ : state) {
@@ -163,7 +159,7 @@ void BM_VectorErasePass(benchmark::State& state) {
 BENCHMARK(BM_VectorErasePass)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_ControlChanged(benchmark::State& state) {
-    SControl& shown = Shown();
+    SControl shown;
     shown.Load(int(bigthumbs::Files));
     const std::vector<uint32_t> files = Changed();
     for (auto _ : state) {
@@ -177,7 +173,7 @@ void BM_ControlChanged(benchmark::State& state) {
 BENCHMARK(BM_ControlChanged)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_ControlCategoryAdded(benchmark::State& state) {
-    SControl& shown = Shown();
+    SControl shown;
     shown.Load(int(bigthumbs::Files));
     TavoraApp()->GetSettings()->Data.ShowColorCoding = 1;
     for (auto _ : state) {
@@ -189,7 +185,7 @@ void BM_ControlCategoryAdded(benchmark::State& state) {
 BENCHMARK(BM_ControlCategoryAdded)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_ControlMarkMatches(benchmark::State& state) {
-    SControl& shown = Shown();
+    SControl shown;
     shown.Load(int(bigthumbs::Files));
     CTQCatFile reference;
     bigthumbs::Big().engine.GetFile(5, reference);
