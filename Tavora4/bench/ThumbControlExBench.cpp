@@ -6,6 +6,7 @@
 // beside one erase pass over a plain vector; 10,000 change notifications; a category added
 // with colour coding on; marking the matches of a million-file result; the heap per item.
 #include "BigThumbDatabase.h"
+#include "BigThumbViews.h"
 #include "TQCatFile.h"
 #include "TQGUIMessages.h"
 #include "TQGUIWinDefs.h"
@@ -13,7 +14,6 @@
 #include "shell/SettingsData.h"
 #include "thumbs/ThumbControlEx.h"
 
-#include <QAbstractListModel>
 #include <QListView>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -44,32 +44,22 @@ std::vector<uint32_t> Changed() {
     return files;
 }
 
-// Made before any widget: the application and the catalog.
-struct SCatalogFirst {
-    SCatalogFirst() { bigthumbs::Big(); }
-};
-
-// The control in a shown window over the benchmark catalog, with the main frame.
+// The control in a shown window over the benchmark catalog, with the main frame. Each
+// benchmark makes its own: a widget left to the exit handlers would outlive the application.
 struct SControl {
-    SCatalogFirst catalog;
-    CMainFrame frame;
+    bigthumbs::SCatalogFirst catalog;
+    bigthumbs::SBenchFrame frame;
     QWidget parent;
     CThumbControlEx control;
 
     SControl() {
-        frame.LoadFrame();
-        frame.CreateProgressBar();
-        CTQGUIMessages::SetTQMainWindow(&frame);
         control.AttachEngine(&bigthumbs::Big().engine);
         parent.resize(800, 600);
         control.Create(WS_CHILD | WS_VISIBLE, {0, 0, 800, 600}, &parent, 1);
         parent.show();
         QApplication::processEvents();
     }
-    ~SControl() {
-        control.ResetContent();
-        CTQGUIMessages::SetTQMainWindow(nullptr);
-    }
+    ~SControl() { control.ResetContent(); }
     // The load and its first paint; the load alone in milliseconds.
     double Load(int count) {
         const std::vector<SThumbFileEntry> entries = Entries(count);
@@ -81,35 +71,8 @@ struct SControl {
     }
 };
 
-SControl& Shown() {
-    static SControl shown;
-    return shown;
-}
-
-class COidModel : public QAbstractListModel {
-public:
-    void Reset(int count) {
-        beginResetModel();
-        m_rows.resize(size_t(count));
-        for (int i = 0; i < count; ++i)
-            m_rows[size_t(i)] = uint32_t(i + 1);
-        endResetModel();
-    }
-    int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : int(m_rows.size()); }
-    QVariant data(const QModelIndex& index, int role) const override {
-        if (role == Qt::DisplayRole)
-            return QString::number(m_rows[size_t(index.row())]);
-        if (role == Qt::SizeHintRole)
-            return QSize(160, 180);
-        return {};
-    }
-
-private:
-    std::vector<uint32_t> m_rows;
-};
-
 void BM_ControlSetFiles(benchmark::State& state) {
-    SControl& shown = Shown();
+    SControl shown;
     const int count = int(state.range(0));
     double loads = 0;
     for (auto _ : state) {
@@ -130,16 +93,9 @@ BENCHMARK(BM_ControlSetFiles)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMilli
 void BM_ListViewModelFill(benchmark::State& state) {
     bigthumbs::Application();
     const int count = int(state.range(0));
-    COidModel model;
+    COidListModel model;
     QListView view;
-    view.setViewMode(QListView::IconMode);
-    view.setUniformItemSizes(true);
-    view.setMovement(QListView::Static);
-    view.setGridSize(QSize(164, 184));
-    view.setModel(&model);
-    view.resize(800, 600);
-    view.show();
-    QApplication::processEvents();
+    ShowAsThumbnailGrid(view, model);
     for (auto _ : state) {
         state.PauseTiming();
         model.Reset(0);
@@ -154,7 +110,7 @@ BENCHMARK(BM_ListViewModelFill)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMil
 // Minor 22 or 25 for every changed file, in a batch of the document (redraw off between
 // hints 13 and 14) or one by one, up to the repaint that shows the result.
 void Removals(benchmark::State& state, uint32_t minor, bool batch) {
-    SControl& shown = Shown();
+    SControl shown;
     const std::vector<uint32_t> files = Changed();
     uint32_t none = 0;
     for (auto _ : state) {
@@ -203,7 +159,7 @@ void BM_VectorErasePass(benchmark::State& state) {
 BENCHMARK(BM_VectorErasePass)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_ControlChanged(benchmark::State& state) {
-    SControl& shown = Shown();
+    SControl shown;
     shown.Load(int(bigthumbs::Files));
     const std::vector<uint32_t> files = Changed();
     for (auto _ : state) {
@@ -217,7 +173,7 @@ void BM_ControlChanged(benchmark::State& state) {
 BENCHMARK(BM_ControlChanged)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_ControlCategoryAdded(benchmark::State& state) {
-    SControl& shown = Shown();
+    SControl shown;
     shown.Load(int(bigthumbs::Files));
     TavoraApp()->GetSettings()->Data.ShowColorCoding = 1;
     for (auto _ : state) {
@@ -229,7 +185,7 @@ void BM_ControlCategoryAdded(benchmark::State& state) {
 BENCHMARK(BM_ControlCategoryAdded)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_ControlMarkMatches(benchmark::State& state) {
-    SControl& shown = Shown();
+    SControl shown;
     shown.Load(int(bigthumbs::Files));
     CTQCatFile reference;
     bigthumbs::Big().engine.GetFile(5, reference);

@@ -1,0 +1,212 @@
+#pragma once
+
+#include "TQCatFile.h"
+#include "TQWnd.h"
+#include "thumbs/FileStateEntry.h"
+#include "thumbs/ThumbContentKind.h"
+#include "thumbs/ThumbControlEx.h"
+#include "thumbs/ThumbFileEntry.h"
+#include "thumbs/ThumbPropWnd.h"
+
+#include <QString>
+#include <QTimer>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+class CThumbDocHost;
+class CTQFilterContainer;
+class CTQWinEngine;
+class CTQWorkspace;
+class QObject;
+class TQDatabaseDocument;
+
+// The child window that shows the files of one content of the open database (a folder, a
+// category, the bookmarks or a result set) as a grid of thumbnails, with the property panel
+// along its bottom edge. It keeps the content's file list, narrows it by its view filters,
+// tells its parent where the focus went ("TQThumbWindowMessage_001") and hands the
+// selection to the category assignment dialog half a second after the last change. Its
+// commands are enabled by the focused file, the idle lock, the database's mutability and
+// what it last learnt of the files' disks, which it trusts for a minute. GUI thread only.
+class CThumbWindow : public CTQWnd {
+public:
+    static constexpr uint32_t ControlId = 101;
+    static constexpr uint32_t PanelId = 103;
+    static constexpr int SelectionDelayMs = 500;
+    static constexpr int MinPanelHeight = 20;
+    static constexpr int DefaultPanelHeight = 100;
+    // A stored panel height below this is taken as the default.
+    static constexpr int SmallestStoredPanel = 10;
+    static constexpr std::chrono::milliseconds StateFreshFor{60000};
+    static constexpr int32_t IdleTextId = 57345;
+    // The codes of "TQThumbWindowMessage_001".
+    static constexpr uintptr_t NotifyFocus = 0;
+    static constexpr uintptr_t NotifyFilter = 1;
+    static constexpr uintptr_t NotifyTab = 2;
+    static constexpr uintptr_t NotifyReload = 3;
+
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+
+    // The object name and control id of each kind's window: "FolderWindow" 1700,
+    // "GroupWindow" 1701, "Thumbs" 3301 (a result set), "Bookmarks" 1704.
+    static QString WindowName(int32_t kind);
+    static uint32_t WindowId(int32_t kind);
+
+    CThumbWindow();
+    ~CThumbWindow() override;
+
+    // "TQThumbWindowMessage_001", "TQFPMsg" and "Tavora.IPTCEXIF.Msg".
+    static uint32_t Message();
+    static uint32_t FileOperationMessage();
+    static uint32_t MetadataEditorMessage();
+
+    // Creates the window as a visible child of the kind's name and id, showing that kind.
+    bool CreateFor(int32_t kind, QWidget* parent, const CRect& rect);
+    void SetDocument(TQDatabaseDocument* document);
+    // Stores the engine, makes the view filters (on as a whole, none chosen) and shows
+    // display mode 0 at scale 1.0.
+    bool AttachEngine(CTQWinEngine* engine);
+    void SetContentKind(int32_t kind) { m_contentKind = kind; }
+    int32_t GetContentKind() const { return m_contentKind; }
+    // Shows the files of a content (a folder, a category; 0 for the bookmarks, which then
+    // take the first file as their content).
+    void ShowFiles(const std::vector<uint32_t>& files, uint32_t contentId, double scale);
+    uint32_t GetContentId() const { return m_contentId; }
+    CTQWinEngine* GetEngine() const { return m_engine; }
+
+    int32_t GetDisplayMode() const { return m_displayMode; }
+    // 0 when no thumbnails are shown or nothing is focused.
+    uint32_t GetFocusedFile();
+    // The selected files, else the focused one; true when the list is not empty.
+    bool GetSelectedFiles(std::vector<uint32_t>& files);
+    bool GetShownFiles(std::vector<uint32_t>& files);
+    int GetItemCount() const;
+    int GetFocusIndex() const;
+    bool SelectIndex(int index);
+    // File 0 does nothing; an unshown file with exclusive focuses the first item.
+    void FocusFile(uint32_t file, bool exclusive);
+    // Exactly the listed files become selected; OIDs not shown are passed over.
+    void SelectFiles(const std::vector<uint32_t>& files);
+    // Null when no thumbnails are shown.
+    CThumbControlEx* GetThumbControl();
+    bool IsFilterActive() const;
+    CTQFilterContainer* GetFilters() const { return m_filters.get(); }
+    bool IsLightTableSort() const { return m_lightTableSort; }
+    const QString& GetSortPreset() const { return m_sortPreset; }
+    void SetSortPreset(const QString& name);
+    // flags: bit 0 the panel shows its categories page.
+    void GetPanelOptions(int32_t& height, bool& shown, int32_t& value, uint32_t& flags) const;
+    // mode 1 shows the panel.
+    void SetPanelOptions(int32_t panelHeight, int32_t mode, int32_t value);
+    // This kind's block of the database's layout record.
+    void StoreSettings(CTQWorkspace& workspace) const;
+    bool GetKeepFlag() const { return m_keepFlag; }
+    void SetKeepFlag(bool keep) { m_keepFlag = keep; }
+    void SetResultWindow(QObject* window) { m_resultWindow = window; }
+    QObject* GetResultWindow() const { return m_resultWindow; }
+    void SetMatches(const std::vector<uint32_t>& matches, const CTQCatFile& reference);
+    // Hands the files to the control again, narrowed by the view filters; with
+    // keepSelection the selected files stay selected.
+    void RefreshView(bool keepSelection);
+    // Empties the window: no files, content 0, nothing in the state caches.
+    void Clear();
+    void StartSelectionTimer();
+    void UpdatePropertyPanel();
+    bool IsPanelUpdatePending() const { return m_panelUpdatePending; }
+    void SetPanelUpdatePending(bool pending) { m_panelUpdatePending = pending; }
+    CThumbPropWnd* GetPropertyPanel() const { return m_panel.get(); }
+    bool IsPanelShown() const { return m_panelShown; }
+    const std::vector<SThumbFileEntry>& Files() const { return m_files; }
+
+    // What the window last learnt of a file's or folder's disk, asked again after a minute.
+    bool IsFileOnline(uint32_t file);
+    bool IsFileWritable(uint32_t file);
+    bool IsFolderWritable(uint32_t folder);
+    bool IsFolderOnline(uint32_t folder);
+    void ResetStateCache();
+    // Drops the unreachable (unwritable) files; with keep*, true while one is left, else
+    // true only when none was dropped.
+    bool CheckFilesOnline(std::vector<uint32_t>& files, bool keepReachable);
+    bool CheckFilesWritable(std::vector<uint32_t>& files, bool keepWritable);
+    // The clock the state caches age by.
+    void SetClock(Clock clock) { m_clock = std::move(clock); }
+
+    // The control first, then the panel, then the window's own commands.
+    bool OnCmdMsg(uint32_t id, int code, CCmdUI* ui) override;
+
+protected:
+    int OnCreate() override;
+    intptr_t WindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+    // The state of a file or folder as the disk tells it now; seams for tests.
+    virtual SFileStateEntry AskFileState(uint32_t file);
+    virtual SFileStateEntry AskFolderState(uint32_t folder);
+    // Narrows the OIDs by the view filters; 10001 when it did.
+    virtual uint32_t RunFilters(std::vector<unsigned long>& files);
+
+    // Any value; one outside 0 to 2 shows no thumbnails.
+    void SetDisplayModeValue(int32_t mode) { m_displayMode = mode; }
+
+private:
+    void LayOut(int width, int height);
+    bool ShowsThumbnails() const { return m_displayMode >= 0 && m_displayMode <= 2; }
+    uint32_t OptionWord() const;
+    std::vector<SThumbFileEntry> FilteredFiles();
+    void NotifyParent(uintptr_t code, intptr_t lParam);
+    void NotifyFocusTo(uint32_t file);
+    void HandToAssignment();
+    void OnSelectionTimer();
+    void PanelShows(const std::vector<uint32_t>& files, uint32_t focused);
+    void UpdatePanelWithSelection();
+    intptr_t OnControlMessage(uintptr_t code, intptr_t lParam);
+    void OnSelectionChanged(CThumbItem* item);
+    intptr_t OnFileOperationMessage(uintptr_t code);
+
+    // State caches.
+    using StateMap = std::map<uint32_t, SFileStateEntry>;
+    const SFileStateEntry* Look(StateMap& cache, uint32_t oid, bool folder);
+    std::chrono::steady_clock::time_point Now() const;
+
+    // Command enabling.
+    bool OnOwnCmdMsg(uint32_t id, int code, CCmdUI* ui);
+    bool UpdateByRule(uint32_t id, CCmdUI& ui);
+    bool NotBusy() const;
+    bool CanModify() const;
+    bool Focus();
+    bool Online();
+    bool Writable();
+
+    TQDatabaseDocument* m_document = nullptr;
+    CThumbDocHost* m_docHost = nullptr;
+    uint32_t m_contentId = 0;
+    int32_t m_displayMode = 0;
+    int32_t m_contentKind = ContentFolder;
+    QString m_sortPreset;
+    bool m_keepFlag = true;
+    bool m_lightTableSort = false;
+    std::vector<SThumbFileEntry> m_files;
+    std::vector<uint32_t> m_matchFiles;
+    CTQCatFile m_referenceFile;
+    CTQWinEngine* m_engine = nullptr;
+    QObject* m_resultWindow = nullptr;
+    CThumbControlEx m_control;
+    double m_scale = 1.0;
+    bool m_panelShown = false;
+    int32_t m_panelHeight = DefaultPanelHeight;
+    int32_t m_panelValue = 0;
+    std::unique_ptr<CThumbPropWnd> m_panel = std::make_unique<CThumbPropWnd>();
+    bool m_panelUpdatePending = false;
+    StateMap m_folderState;
+    StateMap m_fileState;
+    std::unique_ptr<CTQFilterContainer> m_filters;
+    int32_t m_filterIndex = -1;
+    bool m_created = false;
+    QTimer m_selectionTimer;
+    Clock m_clock;
+};
