@@ -304,24 +304,14 @@ void CDBRepoTree::AddFolder(uint32_t folder) {
     AddFolderBranch(fill, folder, parent, 0);
 }
 
-// Only the database node's children can have become someone's sub-folders.
-void CDBRepoTree::ReparentTopLevelFolders() {
-    CTQWinEngine* engine = Engine();
-    if (!engine || !m_model.Root())
-        return;
-    std::vector<uint32_t> topLevel;
-    for (const std::unique_ptr<Item>& child : m_model.Root()->Children)
-        if (child->Kind == CDBRepoTreeModel::FolderNode)
-            topLevel.push_back(child->Oid);
-    CTQFolder record;
-    for (uint32_t oid : topLevel) {
-        if (engine->GetFolder(oid, record) != TQErr::Ok) {
-            Log(u"Folder %1 cannot be read"_qs.arg(oid), 1513);
-            continue;
-        }
-        if (record.ParentFolder() != 0 && FindFolderItem(record.ParentFolder()))
-            AddFolder(oid);
-    }
+// Top-level items never have a parent with an item (every branch is added under its
+// parent's item), so a folder that comes or changes can only adopt its own sub-folders
+// that wait at the top level.
+void CDBRepoTree::ReparentChildren(const CTQFolder& record) {
+    Item* root = m_model.Root();
+    for (uint32_t child : record.Children())
+        if (Item* item = m_model.Find(child); item && item->Parent == root)
+            AddFolder(child);
 }
 
 void CDBRepoTree::SortBranch(Item* item) {

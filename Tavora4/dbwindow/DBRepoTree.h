@@ -113,7 +113,7 @@ private:
     Item* InsertFolderItem(CTQWinEngine& engine, uint32_t folder, Item* parent, Item* item,
                            bool sorted);
     Item* DriveNode(const CTQFolder& record);
-    void ReparentTopLevelFolders();
+    void ReparentChildren(const CTQFolder& record);
     void SelectAfterFill(uint32_t folder);
 
     // Texts, pictures and states.

@@ -97,9 +97,12 @@ void CDBRepoTree::OnScanEnded() {
     viewport()->update();
 }
 
+// A stream of notifications (a scan adds thousands of folders) gets one state refresh of
+// the items in view when it pauses, not one per notification.
 void CDBRepoTree::Refresh() {
     m_LastStateRefresh = 0;
-    RefreshItemStates(false);
+    if (!m_stateTimer.isActive())
+        m_stateTimer.start(StateDelayMs);
     viewport()->update();
 }
 
@@ -125,8 +128,8 @@ void CDBRepoTree::OnFolderAdded(uint32_t folder) {
         engine->GetFolder(folder, record) == TQErr::Ok) {
         Item* parent = record.ParentFolder() != 0 ? FindFolderItem(record.ParentFolder()) : nullptr;
         InsertFolderItem(*engine, folder, parent ? parent : m_model.Root(), nullptr, true);
+        ReparentChildren(record);
     }
-    ReparentTopLevelFolders();
     Refresh();
 }
 
@@ -153,10 +156,13 @@ void CDBRepoTree::OnFolderRemoved(uint32_t folder) {
 
 void CDBRepoTree::OnFolderUpdated(uint32_t folder) {
     CTQWinEngine* engine = Engine();
+    CTQFolder record;
     if (Item* item = folder != 0 ? FindFolderItem(folder) : nullptr; item && engine)
-        if (InsertFolderItem(*engine, folder, item->Parent, item, false))
+        if (InsertFolderItem(*engine, folder, item->Parent, item, false)) {
             PlaceAmongSiblings(item);
-    ReparentTopLevelFolders();
+            if (engine->GetFolder(folder, record) == TQErr::Ok)
+                ReparentChildren(record);
+        }
     Refresh();
 }
 
