@@ -4,14 +4,39 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
+#include <memory>
 
+class CDBChildFrame;
+class CDBRepoTree;
 class CTQWinEngine;
+class CTavoraDoc;
+class IDBFolderWatch;
+class IDBRepoTreeHost;
 struct SRepoNodeInfo;
 
 // The folder window of the database tab: the folder tree of the database and its scans.
-// Until the tree is there it shows nothing, selects nothing and fills at once.
 class CDBWindow : public CDBPaneWindow {
 public:
+    // What the document side lends the tree: the rescan of a changed folder and the watch
+    // of the selected folder's directory. Without them nothing is rescanned or watched.
+    struct SFolderServices {
+        std::function<void(CTavoraDoc& document, const QString& path, bool recursive,
+                           bool keepMissing)>
+            RescanFolder;
+        std::function<std::unique_ptr<IDBFolderWatch>()> MakeFolderWatch;
+    };
+    static SFolderServices& FolderServices();
+
+    CDBWindow();
+    ~CDBWindow() override;
+
+    // The document of the left pane that holds the window; null outside one.
+    CTavoraDoc* GetDocument() const;
+    CDBChildFrame* GetFrame() const;
+    // Null until the window is created.
+    CDBRepoTree* GetTree() const { return m_pTree.get(); }
+
     // The OID of the selected folder, 0 when none is selected.
     virtual uint32_t GetSelectedFolder();
     // False when no item of the tree is selected.
@@ -22,4 +47,13 @@ public:
     virtual bool Fill(CTQWinEngine* engine, uint32_t folder);
     // The database maintenance wizard in a start mode for a folder path.
     virtual bool RunDBWiz(int32_t mode, const QString& path, bool quick);
+    void OnDocumentUpdate(TQView* sender, intptr_t hint, const CDocHint* object) override;
+
+protected:
+    int OnCreate() override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    std::unique_ptr<IDBRepoTreeHost> m_pHost;
+    std::unique_ptr<CDBRepoTree> m_pTree;
 };

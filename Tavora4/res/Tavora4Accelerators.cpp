@@ -15,6 +15,32 @@ CTQResources::AccelTable Table(const std::vector<ThumbPropHTMLResources::SAccel>
     return table;
 }
 
+// The folder tree's keys while it has the focus.
+CTQResources::AccelTable FolderTreeTable() {
+    return {
+        {Qt::CTRL | Qt::Key_C, 34315},
+        {Qt::CTRL | Qt::Key_F, 34167},
+        {Qt::SHIFT | Qt::Key_F, 34302},
+        {Qt::CTRL | Qt::Key_M, 32828},
+        {Qt::CTRL | Qt::Key_N, 32878},
+        {Qt::CTRL | Qt::SHIFT | Qt::Key_T, 32827},
+        {Qt::CTRL | Qt::Key_V, 34316},
+        {QKeyCombination(Qt::Key_F11), 34120},
+        {Qt::CTRL | Qt::Key_F12, 32969},
+        {Qt::CTRL | Qt::Key_X, 34317},
+        {QKeyCombination(Qt::Key_F2), 32877},
+        {Qt::CTRL | Qt::Key_F2, 32880},
+        {Qt::SHIFT | Qt::Key_F2, 32979},
+        {QKeyCombination(Qt::Key_F3), 34331},
+        {Qt::SHIFT | Qt::Key_F3, 34332},
+        {Qt::CTRL | Qt::Key_F5, 32881},
+        {Qt::SHIFT | Qt::Key_F5, 34186},
+        {QKeyCombination(Qt::Key_Return), 34313},
+        {Qt::CTRL | Qt::Key_Return, 33084},
+        {Qt::ALT | Qt::Key_Return, 32876},
+    };
+}
+
 } // namespace
 
 void RegisterTavora4Accelerators() {
@@ -24,5 +50,6 @@ void RegisterTavora4Accelerators() {
                                          Table(ThumbControlResources::ThumbAccelerators()));
         CTQResources::RegisterAccelTable(ThumbPropHTMLResources::EditAccelTable,
                                          Table(ThumbPropHTMLResources::EditAccelerators()));
+        CTQResources::RegisterAccelTable(FolderTreeAccelTable, FolderTreeTable());
     });
 }

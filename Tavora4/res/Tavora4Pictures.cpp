@@ -7,6 +7,8 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPixmap>
+#include <QPolygon>
+#include <algorithm>
 #include <functional>
 #include <iterator>
 #include <mutex>
@@ -225,6 +227,110 @@ QPixmap DescriptionCursorPicture() {
         painter.setPen(Qt::black);
         painter.drawLine(1, 14, 3, 12);
     });
+// A folder of the icon strip at x: a tab and a body, its front lowered when open.
+void DrawFolder(QPainter& painter, int x, const QColor& colour, bool open) {
+    painter.setPen(colour.darker(160));
+    painter.setBrush(colour);
+    painter.drawRect(x + 1, 2, 6, 2);
+    painter.drawRect(x + 1, 4, 15, 9);
+    if (open) {
+        painter.setBrush(colour.lighter(130));
+        painter.drawPolygon(QPolygon({QPoint(x + 3, 7), QPoint(x + 17, 7), QPoint(x + 15, 13),
+                                      QPoint(x + 1, 13)}));
+    }
+}
+
+// One drive kind of the state strip at x: 0 hard disk, 1 removable, 2 CD/DVD, 3 network,
+// 4 globe.
+void DrawDriveKind(QPainter& painter, int x, int kind) {
+    painter.setPen(QColor(60, 60, 60));
+    switch (kind) {
+    case 0:
+        painter.setBrush(QColor(170, 170, 170));
+        painter.drawRect(x + 1, 6, 13, 6);
+        painter.fillRect(x + 11, 9, 2, 1, QColor(0, 200, 0));
+        break;
+    case 1:
+        painter.setBrush(QColor(200, 200, 120));
+        painter.drawRect(x + 4, 2, 7, 11);
+        painter.fillRect(x + 6, 3, 3, 3, QColor(60, 60, 60));
+        break;
+    case 2:
+        painter.setBrush(QColor(210, 210, 230));
+        painter.drawEllipse(x + 2, 2, 11, 11);
+        painter.drawEllipse(x + 6, 6, 3, 3);
+        break;
+    case 3:
+        painter.setBrush(QColor(170, 170, 170));
+        painter.drawRect(x + 1, 4, 13, 5);
+        painter.drawLine(x + 7, 9, x + 7, 13);
+        painter.drawLine(x + 3, 13, x + 11, 13);
+        break;
+    default:
+        painter.setBrush(QColor(80, 140, 220));
+        painter.drawEllipse(x + 1, 1, 13, 13);
+        painter.drawLine(x + 1, 8, x + 14, 8);
+        painter.drawLine(x + 8, 1, x + 8, 14);
+        break;
+    }
+}
+
+// A hard disk of the given side, for the drive nodes.
+QPixmap DrivePicture(int side) {
+    return DrawnPicture(side, side, [side](QPainter& painter) {
+        painter.setPen(QColor(60, 60, 60));
+        painter.setBrush(QColor(170, 170, 170));
+        painter.drawRect(1, side / 3, side - 3, side / 3);
+        painter.fillRect(side - side / 4, side / 2, std::max(1, side / 8), 1, QColor(0, 200, 0));
+    });
+}
+
+QPixmap FolderStrip() {
+    const int w = RepoTreeIconSize.width();
+    return DrawnPicture(w * 10, RepoTreeIconSize.height(), [w](QPainter& painter) {
+        DrawDatabase(painter, 0, false);
+        const QColor colours[] = {QColor(240, 200, 80), QColor(200, 50, 50), QColor(60, 170, 70)};
+        for (int i = 0; i < 3; ++i) {
+            DrawFolder(painter, w * (1 + 2 * i), colours[i], false);
+            DrawFolder(painter, w * (2 + 2 * i), colours[i], true);
+        }
+        DrawDatabase(painter, 7 * w, true);
+        DrawFolder(painter, 8 * w, QColor(70, 110, 220), false);
+        DrawFolder(painter, 9 * w, QColor(70, 110, 220), true);
+    });
+}
+
+QPixmap StateStrip() {
+    return DrawnPicture(16 * 16, 16, [](QPainter& painter) {
+        for (int kind = 0; kind < 5; ++kind) {
+            for (int variant = 0; variant < 3; ++variant)
+                DrawDriveKind(painter, 16 * (1 + kind + 5 * variant), kind);
+            painter.setPen(QColor(0, 0, 160));
+            painter.drawText(QRect(16 * (6 + kind) + 8, 0, 8, 8), Qt::AlignCenter, u"z"_qs);
+            painter.fillRect(16 * (11 + kind) + 10, 1, 5, 3, QColor(220, 0, 0));
+            painter.fillRect(16 * (11 + kind) + 10, 1, 1, 8, QColor(120, 0, 0));
+        }
+    });
+}
+
+QPixmap PlaceholderPicture(bool small) {
+    const int side = small ? 16 : 28;
+    return DrawnPicture(side, side, [small, side](QPainter& painter) {
+        painter.setPen(QColor(150, 120, 40));
+        painter.setBrush(QColor(240, 200, 80));
+        painter.drawRect(1, side / 4, side - 3, side * 2 / 3);
+        if (!small) {
+            painter.setBrush(QColor(120, 170, 230));
+            painter.drawRect(side / 4, side / 3 + 2, side / 2, side / 3);
+        }
+    });
+}
+
+std::vector<QPixmap> Cut(const QPixmap& strip, QSize size) {
+    std::vector<QPixmap> pictures;
+    for (int x = 0; x + size.width() <= strip.width(); x += size.width())
+        pictures.push_back(strip.copy(QRect(QPoint(x, 0), size)));
+    return pictures;
 }
 
 } // namespace
@@ -248,5 +354,42 @@ void RegisterTavora4Pictures() {
         CTQResources::RegisterIcon(IdOtherKindPicture, QIcon(SheetsPicture()));
         CTQResources::RegisterIcon(IdMoreTextPicture, QIcon(MoreTextPicture()));
         CTQResources::RegisterIcon(IdDescriptionCursor, QIcon(DescriptionCursorPicture()));
+        CTQResources::RegisterIcon(IdRepoTreeIcons, QIcon(FolderStrip()));
+        CTQResources::RegisterIcon(IdRepoTreeStates, QIcon(StateStrip()));
+        CTQResources::RegisterIcon(IdRepoTreeDatabase, QIcon(RepoTreeDatabasePicture()));
+        CTQResources::RegisterIcon(IdRepoTreeSmallPlaceholder, QIcon(PlaceholderPicture(true)));
+        CTQResources::RegisterIcon(IdRepoTreePlaceholder, QIcon(PlaceholderPicture(false)));
+        QIcon drive;
+        for (int side : {16, 32, 48})
+            drive.addPixmap(DrivePicture(side));
+        CTQResources::RegisterIcon(IdRepoTreeDrive, drive);
     });
+}
+
+std::vector<QPixmap> RepoTreeFolderIcons() {
+    static const std::vector<QPixmap> icons = Cut(FolderStrip(), RepoTreeIconSize);
+    return icons;
+}
+
+std::vector<QPixmap> RepoTreeStateImages() {
+    static const std::vector<QPixmap> states = Cut(StateStrip(), QSize(16, 16));
+    return states;
+}
+
+QPixmap RepoTreeDatabasePicture() {
+    return DrawnPicture(32, 32, [](QPainter& painter) {
+        painter.scale(2.0, 2.0);
+        DrawDatabase(painter, 0, false);
+    });
+}
+
+QPixmap RepoTreePlaceholder(bool small) {
+    return PlaceholderPicture(small);
+}
+
+QPixmap RepoTreeDriveIcon(int wanted) {
+    for (int side : {48, 32, 16})
+        if (side <= wanted)
+            return DrivePicture(side);
+    return QPixmap();
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QPixmap>
 #include <QSize>
 #include <cstdint>
+#include <vector>
 
 // The program's own pictures, registered with CTQResources as icons of their ids at the
 // first call: 2646 the start-up picture, 753 the About box's picture; the zoom control's
@@ -30,3 +32,24 @@ constexpr uint32_t IdBookmarksKindPicture = 719;
 constexpr uint32_t IdOtherKindPicture = 720;
 constexpr uint32_t IdMoreTextPicture = 2573;
 constexpr uint32_t IdDescriptionCursor = 146;
+
+// The folder tree's pictures. The icon strip: ten of 18 x 15 (0 database, 1 and 2 a folder
+// closed and open, 3 and 4 red, 5 and 6 green, 7 the database with a padlock, 8 and 9 blue,
+// a folder with an off-line cache). The state strip: sixteen of 16 x 16, 0 empty, 1 to 5
+// hard disk, removable drive, CD/DVD drive, network drive and globe, 6 to 10 the same
+// asleep, 11 to 15 the same with a red flag.
+constexpr uint32_t IdRepoTreeIcons = 1724;
+constexpr uint32_t IdRepoTreeStates = 156;
+constexpr uint32_t IdRepoTreeDatabase = 710;
+constexpr uint32_t IdRepoTreeSmallPlaceholder = 709;
+constexpr uint32_t IdRepoTreePlaceholder = 2647;
+constexpr uint32_t IdRepoTreeDrive = 6405;
+constexpr QSize RepoTreeIconSize(18, 15);
+std::vector<QPixmap> RepoTreeFolderIcons();
+std::vector<QPixmap> RepoTreeStateImages();
+QPixmap RepoTreeDatabasePicture();
+// The small folder, or the folder with a photograph.
+QPixmap RepoTreePlaceholder(bool small);
+// The largest of the drive pictures (48, 32, 16) that fits the wanted size; none when
+// even the smallest is larger.
+QPixmap RepoTreeDriveIcon(int wanted);

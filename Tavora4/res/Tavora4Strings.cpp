@@ -76,9 +76,12 @@ void RegisterTavora4Strings() {
         {182, u"Please close all database windows before you run the backup command.\n\nTavora can "
               u"only backup a consistent version of your database and settings when no database "
               u"is open.\n"},
+        {195, u"Loading folder information for %s ..."},
+        {200, u"Database"},
         {206, u"%s KB"},
         {212, u"MultiRes"},
         {214, u"This Category represents all images in your database"},
+        {216, u"Database (read-only)"},
         {220, u"Copy"},
         {221, u"(No Value)"},
         {222, u"New Variable %d"},

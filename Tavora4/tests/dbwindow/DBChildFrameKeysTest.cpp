@@ -2,21 +2,20 @@
 
 #include "CommandCatcher.h"
 #include "foundation/TQResources.h"
+#include "res/Tavora4Accelerators.h"
 
 #include <QPrinter>
 
 namespace {
 
-constexpr uint32_t FolderTreeTable = 6366;
+// The folder tree's own table: Ctrl+C copies the folder, F3 assigns it to categories.
+constexpr uint32_t FolderTreeTable = FolderTreeAccelTable;
 constexpr uint32_t TableCopy = 34315;
-constexpr uint32_t TableFind = 34318;
+constexpr uint32_t TableFind = 34331;
 
 class DBChildFrameKeysTest : public DBWindowFixture {
 protected:
-    DBChildFrameKeysTest() {
-        CTQResources::RegisterAccelTable(FolderTreeTable, {{QKeyCombination(Qt::CTRL, Qt::Key_C), TableCopy},
-                                                           {QKeyCombination(Qt::Key_F3), TableFind}});
-    }
+    DBChildFrameKeysTest() { RegisterTavora4Accelerators(); }
     // The commands one press of the key in the widget brings to the main frame.
     std::vector<uint32_t> Press(QWidget* widget, QKeyCombination key) {
         m_frame->installEventFilter(&m_catcher);

@@ -1,0 +1,281 @@
+// The folder tree against a bare tree view over a standard item model of the same shape:
+// filling it in both picture modes, and the streams of folder notifications that a scan
+// and a rescan send into an open tree.
+#include "BenchApplication.h"
+#include "BigCatalog.h"
+#include "TQEngine.h"
+#include "TQFolder.h"
+#include "TQURI.h"
+#include "TQWinEngine.h"
+#include "dbwindow/DBRepoTree.h"
+#include "dbwindow/FakeTreeHost.h"
+#include "shell/Settings.h"
+
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+#include <QTreeView>
+#include <benchmark/benchmark.h>
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+// Nine top-level folders with ten sub-folders on each of four levels below: 99,999
+// folders for a branching of 10 (five levels); the first `leaves` folders below one
+// parent come after them.
+struct SFolderDatabase {
+    QTemporaryDir dir;
+    CTQWinEngine engine;
+    std::vector<uint32_t> folders;
+    std::vector<uint32_t> parents;
+    std::vector<uint32_t> extra;
+
+    SFolderDatabase(uint32_t total, uint32_t siblings, uint32_t extraUnderOne) {
+        CTQEngine::STQCreateInfo info;
+        info.Path = dir.filePath("bench.tqd4");
+        engine.Create(info, {}, QString());
+        std::vector<std::pair<uint32_t, QString>> level;
+        for (uint32_t i = 0; i < 9 && folders.size() < total; ++i)
+            level.push_back({Add(u"/photos/r%1"_qs.arg(i), 0), u"/photos/r%1"_qs.arg(i)});
+        while (folders.size() < total) {
+            std::vector<std::pair<uint32_t, QString>> next;
+            for (const auto& [parent, path] : level)
+                for (uint32_t c = 0; c < siblings && folders.size() < total; ++c) {
+                    const QString child = path + u"/f%1"_qs.arg(c);
+                    next.push_back({Add(child, parent), child});
+                }
+            level.swap(next);
+        }
+        for (uint32_t i = 0; i < extraUnderOne; ++i)
+            extra.push_back(Add(u"/photos/r0/x%1"_qs.arg(i), folders.front()));
+        Store(info);
+    }
+    // The records go straight into the folder table in one transaction; opening the
+    // database again loads them.
+    void Store(const CTQEngine::STQCreateInfo& info) {
+        CTQEngine& core = engine;
+        {
+            CSQLiteTransaction transaction(core.DB(), true);
+            transaction.BeginTrans();
+            CTQBlobStore& store = core.Catalog().Store(CTQCatalog::StoreFolders);
+            for (const CTQFolder& record : m_records) {
+                CTQMemFile mem(false, 131072, 4096);
+                mem << record;
+                store.Set(record.Oid(), mem, true);
+            }
+            transaction.Commit();
+        }
+        m_records.clear();
+        engine.Close();
+        engine.Open(info);
+    }
+    uint32_t Add(const QString& path, uint32_t parent) {
+        const uint32_t oid = uint32_t(m_records.size()) + 1;
+        m_records.emplace_back(CTQURI(path, true), oid, parent);
+        if (parent != 0)
+            m_records[parent - 1].Children().push_back(oid);
+        folders.push_back(oid);
+        parents.push_back(parent);
+        return oid;
+    }
+
+private:
+    std::vector<CTQFolder> m_records;
+};
+
+SFolderDatabase& Database(uint32_t total) {
+    static std::map<uint32_t, std::unique_ptr<SFolderDatabase>> made;
+    std::unique_ptr<SFolderDatabase>& database = made[total];
+    if (!database)
+        database = std::make_unique<SFolderDatabase>(total, 10, 0);
+    return *database;
+}
+
+// 5,000 children of one folder, then 50,000 more that the benchmark announces.
+SFolderDatabase& CrowdedDatabase() {
+    static std::unique_ptr<SFolderDatabase> database;
+    if (!database)
+        database = std::make_unique<SFolderDatabase>(5010, 5000, 50000);
+    return *database;
+}
+
+struct STreeHost {
+    explicit STreeHost(CTQWinEngine& engine, bool thumbnails) {
+        BenchApplication();
+        settings.Data.ShowDriveNodes = 0;
+        settings.Data.ShowFolderThumbnails = thumbnails ? 1 : 0;
+        host.engine = &engine;
+        host.settings = &settings;
+    }
+    CSettings settings;
+    FakeTreeHost host;
+};
+
+void Notify(CDBRepoTree& tree, int32_t code, uint32_t folder) {
+    CDocHint hint;
+    hint.Class = 13;
+    hint.Code = code;
+    hint.Id = folder;
+    tree.OnDocumentUpdate(3, &hint);
+}
+
+// The same shape in a standard item model: every folder under its parent's item.
+void FillBare(QStandardItemModel& model, const SFolderDatabase& database, size_t count,
+              std::unordered_map<uint32_t, QStandardItem*>& items) {
+    auto* root = new QStandardItem(u"Database"_qs);
+    model.appendRow(root);
+    items[0] = root;
+    for (size_t i = 0; i < count; ++i) {
+        auto* item = new QStandardItem(u"f%1"_qs.arg(database.folders[i]));
+        items[database.parents[i]]->appendRow(item);
+        items[database.folders[i]] = item;
+    }
+}
+
+// A shown, expanded bare tree of the database's first count folders.
+struct SBareTree {
+    SBareTree(const SFolderDatabase& database, size_t count) {
+        view.resize(300, 700);
+        view.setModel(&model);
+        FillBare(model, database, count, items);
+        view.expandAll();
+        view.show();
+    }
+    QApplication& qt = BenchApplication();
+    QStandardItemModel model;
+    std::unordered_map<uint32_t, QStandardItem*> items;
+    QTreeView view;
+};
+
+void BM_BareTreeFill(benchmark::State& state) {
+    SFolderDatabase& database = Database(uint32_t(state.range(0)));
+    BenchApplication();
+    for (auto _ : state) {
+        QStandardItemModel model;
+        std::unordered_map<uint32_t, QStandardItem*> items;
+        QTreeView view;
+        view.resize(300, 700);
+        view.setModel(&model);
+        FillBare(model, database, database.folders.size(), items);
+        view.expand(model.index(0, 0));
+        view.show();
+        benchmark::DoNotOptimize(view.viewport()->grab());
+    }
+}
+
+void FillTree(benchmark::State& state, bool thumbnails) {
+    SFolderDatabase& database = Database(uint32_t(state.range(0)));
+    STreeHost host(database.engine, thumbnails);
+    for (auto _ : state) {
+        CDBRepoTree tree(host.host);
+        tree.resize(300, 700);
+        tree.show();
+        tree.Fill(&database.engine, 0);
+        benchmark::DoNotOptimize(tree.viewport()->grab());
+        state.counters["folders"] = double(tree.Model().FolderCount());
+    }
+}
+
+void BM_RepoTreeFillIcons(benchmark::State& state) { FillTree(state, false); }
+void BM_RepoTreeFillThumbnails(benchmark::State& state) { FillTree(state, true); }
+
+// The last `count` folders (leaves of the deepest level) are taken out untimed and
+// announced again, one notification each.
+void AddedStream(benchmark::State& state, SFolderDatabase& database,
+                 const std::vector<uint32_t>& announced) {
+    STreeHost host(database.engine, false);
+    CDBRepoTree tree(host.host);
+    tree.resize(300, 700);
+    tree.show();
+    for (auto _ : state) {
+        state.PauseTiming();
+        tree.Fill(&database.engine, 0);
+        // Taken out while collapsed: the view then has few rows to move for each.
+        for (uint32_t oid : announced)
+            Notify(tree, 16, oid);
+        tree.expandAll();
+        state.ResumeTiming();
+        for (uint32_t oid : announced)
+            Notify(tree, 14, oid);
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(announced.size()));
+}
+
+void BM_RepoTreeFoldersAdded(benchmark::State& state) {
+    SFolderDatabase& database = Database(uint32_t(state.range(0)));
+    const size_t count = std::min<size_t>(50000, database.folders.size() / 2);
+    AddedStream(state, database,
+                std::vector<uint32_t>(database.folders.end() - ptrdiff_t(count), database.folders.end()));
+}
+
+void BM_RepoTreeFoldersAddedUnderOneParent(benchmark::State& state) {
+    SFolderDatabase& database = CrowdedDatabase();
+    AddedStream(state, database, database.extra);
+}
+
+// The bare model's inserts of the same items, at their parents' ends.
+void BareAdded(benchmark::State& state, const SFolderDatabase& database, size_t base) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        SBareTree bare(database, base);
+        std::unordered_map<uint32_t, QStandardItem*>& items = bare.items;
+        state.ResumeTiming();
+        for (size_t i = base; i < database.folders.size(); ++i) {
+            auto* item = new QStandardItem(u"f%1"_qs.arg(database.folders[i]));
+            items[database.parents[i]]->appendRow(item);
+            items[database.folders[i]] = item;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(database.folders.size() - base));
+}
+
+void BM_BareFoldersAdded(benchmark::State& state) {
+    SFolderDatabase& database = Database(uint32_t(state.range(0)));
+    const size_t count = std::min<size_t>(50000, database.folders.size() / 2);
+    BareAdded(state, database, database.folders.size() - count);
+}
+
+void BM_BareFoldersAddedUnderOneParent(benchmark::State& state) {
+    SFolderDatabase& database = CrowdedDatabase();
+    BareAdded(state, database, database.folders.size() - database.extra.size());
+}
+
+void BM_RepoTreeFoldersUpdated(benchmark::State& state) {
+    SFolderDatabase& database = Database(uint32_t(state.range(0)));
+    const size_t count = std::min<size_t>(50000, database.folders.size() / 2);
+    STreeHost host(database.engine, false);
+    CDBRepoTree tree(host.host);
+    tree.resize(300, 700);
+    tree.show();
+    tree.Fill(&database.engine, 0);
+    tree.expandAll();
+    for (auto _ : state)
+        for (size_t i = database.folders.size() - count; i < database.folders.size(); ++i)
+            Notify(tree, 17, database.folders[i]);
+    state.SetItemsProcessed(state.iterations() * int64_t(count));
+}
+
+void BM_BareFoldersUpdated(benchmark::State& state) {
+    SFolderDatabase& database = Database(uint32_t(state.range(0)));
+    const size_t count = std::min<size_t>(50000, database.folders.size() / 2);
+    SBareTree bare(database, database.folders.size());
+    std::unordered_map<uint32_t, QStandardItem*>& items = bare.items;
+    for (auto _ : state)
+        for (size_t i = database.folders.size() - count; i < database.folders.size(); ++i)
+            items[database.folders[i]]->setText(u"g%1"_qs.arg(i));
+    state.SetItemsProcessed(state.iterations() * int64_t(count));
+}
+
+} // namespace
+
+BENCHMARK(BM_BareTreeFill)->Arg(10000)->Arg(99999)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_RepoTreeFillIcons)->Arg(10000)->Arg(99999)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_RepoTreeFillThumbnails)->Arg(10000)->Arg(99999)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_BareFoldersAdded)->Arg(10000)->Arg(99999)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_RepoTreeFoldersAdded)->Arg(10000)->Arg(99999)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_BareFoldersAddedUnderOneParent)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_RepoTreeFoldersAddedUnderOneParent)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_BareFoldersUpdated)->Arg(10000)->Arg(99999)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_RepoTreeFoldersUpdated)->Arg(10000)->Arg(99999)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);

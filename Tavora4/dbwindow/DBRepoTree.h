@@ -1,0 +1,178 @@
+#pragma once
+
+#include "dbwindow/DBRepoTreeModel.h"
+
+#include <QPixmap>
+#include <QTimer>
+#include <QTreeView>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+class CDBRepoTreeDelegate;
+class CSettings;
+class CTQURI;
+class CTQFolder;
+class CTQWinEngine;
+class IDBFolderWatch;
+class IDBRepoTreeHost;
+struct CDocHint;
+struct SRepoNodeInfo;
+
+// The tree of the "Database" tab: the database node, optionally one node per drive, and
+// every catalogued folder, each with its folder picture or thumbnail and a state picture
+// that tells the kind of drive and whether the folder is on line, off line or changed.
+// Selecting an item shows its folder on the right and watches its directory. The tree
+// follows the document's hints, the watch's reports and its own timers.
+class CDBRepoTree : public QTreeView {
+public:
+    // The folder tree's keys, loaded into the frame while the tree has the focus.
+    static constexpr uint32_t FolderAccelTable = 6366;
+    static constexpr uint32_t IdSwitchPanes = 32818;
+    // Names, directory names, attributes, size, last write and security.
+    static constexpr uint32_t WatchFilter = 0x11F;
+    static constexpr int ChangeDelayMs = 5000;
+    static constexpr int StateDelayMs = 200;
+    static constexpr int MinRefreshDelay = 20;
+    enum EHideOption : uint32_t { HideOffline = 1, HideRemovable = 2, HideNetwork = 4, HideEmpty = 8 };
+    // Document actions and hints the tree sends or reads.
+    static constexpr int32_t FolderChangedAction = 17;
+    using Item = CDBRepoTreeModel::SItem;
+    using Clock = std::function<int64_t()>;
+
+    explicit CDBRepoTree(IDBRepoTreeHost& host, QWidget* parent = nullptr);
+    ~CDBRepoTree() override;
+
+    // Builds the whole tree for the engine's database and selects the folder (0: the
+    // database node); false when the folders could not be listed.
+    bool Fill(CTQWinEngine* engine, uint32_t folder);
+    // Fills again with the document's engine and the selected folder.
+    void Rebuild();
+    // Selects the folder's item (the database node when it has none) and shows the folder.
+    void SelectFolder(uint32_t folder);
+    uint32_t GetSelectedFolder() const;
+    bool GetItemInfo(const Item* item, SRepoNodeInfo& info) const;
+    bool GetSelectedItemInfo(SRepoNodeInfo& info) const;
+    Item* FindFolderItem(uint32_t folder) const;
+    void OnDocumentUpdate(intptr_t hint, const CDocHint* object);
+
+    // The state picture of a folder: 1 to 4 on line, 6 to 9 off line, 11 to 14 changed.
+    int GetFolderState(uint32_t folder);
+    // The state pictures of the items in view, at most once per refresh delay unless forced.
+    void RefreshItemStates(bool force);
+    // "FolderRefreshDelay", at least 20 seconds.
+    static int RefreshDelaySeconds();
+    void StartFolderWatch(uint32_t folder);
+    void StopFolderWatch();
+    void SetThumbnailMode(bool on);
+    bool IsThumbnailMode() const { return m_bThumbnailMode; }
+    int GetThumbnailSize();
+    // Shows the folder with its branch under its parent's item, or moves it there.
+    void AddFolder(uint32_t folder);
+    // Orders every level of the item's branch.
+    void SortBranch(Item* item);
+    uint32_t GetHideMask() const { return m_nHideMask; }
+    void SetHideMask(uint32_t mask) { m_nHideMask = mask; }
+
+    // What the item shows, computed once it is shown and kept on it.
+    void ResolveItem(Item* item);
+    QPixmap StatePicture(int state) const;
+    CDBRepoTreeModel& Model() { return m_model; }
+
+    // The folder watch's report of a changed directory.
+    void OnFolderChanged(uint32_t folder);
+    // Timer 2 (a reported change waited long enough) and timer 3 (missing state pictures).
+    void OnChangeTimer();
+    void OnStateTimer();
+    bool IsChangeTimerActive() const { return m_changeTimer.isActive(); }
+    bool IsStateTimerActive() const { return m_stateTimer.isActive(); }
+    // The object the folder watch posts to.
+    QObject* WatchReceiver() const { return m_pWatchReceiver.get(); }
+    static uint32_t FolderChangeMessage();
+    static uint32_t SlideShowMessage();
+    void SetClock(Clock clock) { m_clock = std::move(clock); }
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    struct SFillContext;
+    // The steps of Fill.
+    void ReadThumbSizes(CTQWinEngine& engine, const std::vector<uint32_t>& folders);
+    void AddFolderBranch(SFillContext& fill, uint32_t folder, Item* parent, uint32_t select);
+    bool IsHidden(SFillContext& fill, uint32_t folder, const CTQFolder& record);
+    bool HasImagesInBranch(SFillContext& fill, uint32_t folder);
+    // Makes or renews the folder's item below parent; null when the folder cannot be read.
+    Item* InsertFolderItem(CTQWinEngine& engine, uint32_t folder, Item* parent, Item* item,
+                           bool sorted);
+    Item* DriveNode(const CTQFolder& record);
+    void ReparentChildren(const CTQFolder& record);
+    void SelectAfterFill(uint32_t folder);
+
+    // Texts, pictures and states.
+    QString DriveName(const CTQFolder& record);
+    QString ItemText(const CTQFolder& record);
+    QString SortKey(const CTQFolder& record) const;
+    bool Less(const Item& a, const Item& b) const;
+    // Moves the item to its sorted place among its siblings.
+    void PlaceAmongSiblings(Item* item);
+    int SortedPosition(const Item* parent, const Item& item, const Item* skip) const;
+    void ResolveFolderImages(Item* item, const CTQFolder& record);
+    QPixmap DrawFolderThumbnail(uint32_t file, uint32_t folder, bool database);
+    QPixmap ItemImage(const Item& item) const;
+    void ResetItems(Item* item);
+    void ApplyColors();
+    int ModifiedState(const CTQURI& address);
+
+    // Engine notifications of class 13 and the watch's follow-up on the idle tick.
+    void OnFolderNotification(int32_t code, uint32_t folder);
+    void OnFolderAdded(uint32_t folder);
+    void OnFolderRemoved(uint32_t folder);
+    void OnFolderUpdated(uint32_t folder);
+    void OnFolderMoved(uint32_t folder);
+    void OnIdle();
+    void OnScanEnded();
+    void OnSlideShow(uintptr_t wParam, intptr_t lParam);
+    void Refresh();
+    void SelectItem(Item* item);
+    void OnExpanded(const QModelIndex& index, bool expanded);
+
+    CTQWinEngine* Engine() const;
+    CSettings* Settings() const;
+    bool ShowsFriendlyNames() const;
+    bool ShowsDriveNodes() const;
+    void Log(const QString& text, int line) const;
+    int64_t Now() const;
+
+    IDBRepoTreeHost& m_host;
+    CDBRepoTreeModel m_model;
+    std::unique_ptr<CDBRepoTreeDelegate> m_pDelegate;
+    std::vector<QPixmap> m_FolderIcons;
+    std::vector<QPixmap> m_ThumbImages;
+    std::vector<QPixmap> m_StateImages;
+    int32_t m_ThumbSizes[4] = {};
+    double m_ThumbZoom = 0.5;
+    bool m_bThumbnailMode = false;
+    bool m_bFilling = false;
+    int64_t m_LastStateRefresh = 0;
+    std::unique_ptr<IDBFolderWatch> m_pFolderWatch;
+    std::unique_ptr<QObject> m_pWatchReceiver;
+    bool m_bWatchSuspended = false;
+    bool m_bChangeSeen = false;
+    uint32_t m_nChangedFolder = 0;
+    uint32_t m_nHideMask = 0;
+    int m_nDriveIcon = -1;
+    uint32_t m_nPendingFolder = 0;
+    QTimer m_changeTimer;
+    QTimer m_stateTimer;
+    Clock m_clock;
+    // The engine of a running fill, which reads the catalog for all of it.
+    CTQWinEngine* m_pFillEngine = nullptr;
+};

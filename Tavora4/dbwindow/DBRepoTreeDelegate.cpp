@@ -1,0 +1,26 @@
+#include "dbwindow/DBRepoTreeDelegate.h"
+
+#include "dbwindow/DBRepoTree.h"
+
+#include <QPainter>
+
+CDBRepoTreeDelegate::CDBRepoTreeDelegate(CDBRepoTree& tree) : m_tree(tree) {}
+
+void CDBRepoTreeDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                                const QModelIndex& index) const {
+    m_tree.ResolveItem(CDBRepoTreeModel::ItemOf(index));
+    const QPixmap state = m_tree.StatePicture(index.data(CDBRepoTreeModel::StateRole).toInt());
+    if (!state.isNull()) {
+        const int top = option.rect.top() + (option.rect.height() - state.height()) / 2;
+        painter->drawPixmap(option.rect.left(), top, state);
+    }
+    QStyleOptionViewItem rest = option;
+    rest.rect.setLeft(option.rect.left() + StateWidth);
+    QStyledItemDelegate::paint(painter, rest, index);
+}
+
+QSize CDBRepoTreeDelegate::sizeHint(const QStyleOptionViewItem& option,
+                                    const QModelIndex& index) const {
+    const QSize size = QStyledItemDelegate::sizeHint(option, index);
+    return QSize(size.width() + StateWidth, std::max(size.height(), StateWidth));
+}

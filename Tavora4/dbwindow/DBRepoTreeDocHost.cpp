@@ -1,0 +1,126 @@
+#include "dbwindow/DBRepoTreeDocHost.h"
+
+#include "TQGUIMessages.h"
+#include "TQResultCodes.h"
+#include "TQVolumeFunctions.h"
+#include "TQWinEngine.h"
+#include "dbwindow/DBChildFrame.h"
+#include "dbwindow/DBWindow.h"
+#include "document/TavoraDoc.h"
+#include "shell/MainFrame.h"
+#include "shell/TavoraApp.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+constexpr int32_t kIdleText = 57345;
+}
+
+CDBRepoTreeDocHost::CDBRepoTreeDocHost(CDBWindow& window) : m_window(window) {}
+
+CTQWinEngine* CDBRepoTreeDocHost::Engine() {
+    CTavoraDoc* document = m_window.GetDocument();
+    return document ? &document->m_WinEngine : nullptr;
+}
+
+const CSettings* CDBRepoTreeDocHost::Settings() {
+    CTavoraApp* app = TavoraApp();
+    return app ? app->GetSettings() : nullptr;
+}
+
+uint32_t CDBRepoTreeDocHost::IsFolderOnline(uint32_t folder) {
+    CTQWinEngine* engine = Engine();
+    return engine ? engine->FileSys().IsFolderOnline(folder) : CTQFileSystemAccessor::Offline;
+}
+
+uint32_t CDBRepoTreeDocHost::GetDriveType(const CTQURI& address) {
+    CTQWinEngine* engine = Engine();
+    return engine ? engine->FileSys().GetDriveTypeW(address) : TQDriveType::Unknown;
+}
+
+QString CDBRepoTreeDocHost::MountPointOf(const QString& path) {
+    return ::MountPointOf(path);
+}
+
+// Opening the root as a directory tells whether it can be entered without changing the
+// current directory, which every thread of the process shares.
+bool CDBRepoTreeDocHost::IsDriveAccessible(const QString& root) {
+    const QByteArray path = root.toLocal8Bit();
+    const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
+}
+
+void CDBRepoTreeDocHost::ClearAccessorCache() {
+    if (CTQWinEngine* engine = Engine())
+        engine->FileSys().ClearCache();
+}
+
+bool CDBRepoTreeDocHost::IsFolderModified(uint32_t folder) {
+    CTQWinEngine* engine = Engine();
+    bool modified = false;
+    return engine && engine->IsFolderModified(folder, modified) == TQErr::Ok && modified;
+}
+
+bool CDBRepoTreeDocHost::IsOfflineCached(uint32_t folder) {
+    CTavoraDoc* document = m_window.GetDocument();
+    return document && document->IsOfflineCached(folder, false);
+}
+
+void CDBRepoTreeDocHost::ShowFolder(uint32_t folder, uint32_t previous) {
+    if (CTavoraDoc* document = m_window.GetDocument())
+        document->ShowFolder(folder, previous);
+}
+
+void CDBRepoTreeDocHost::ShowFolderInView(uint32_t folder) {
+    if (CTavoraDoc* document = m_window.GetDocument())
+        document->ShowFolderInView(folder);
+}
+
+void CDBRepoTreeDocHost::GotoFolder(uint32_t folder, uint32_t file) {
+    if (CTavoraDoc* document = m_window.GetDocument())
+        document->GotoFolder(folder, file);
+}
+
+void CDBRepoTreeDocHost::DispatchAction(int32_t action, const CDocHint& hint) {
+    if (CTavoraDoc* document = m_window.GetDocument())
+        document->DispatchAction(action, &hint);
+}
+
+void CDBRepoTreeDocHost::RescanFolder(const QString& path, bool recursive, bool keepMissing) {
+    const CDBWindow::SFolderServices& services = CDBWindow::FolderServices();
+    if (CTavoraDoc* document = m_window.GetDocument(); document && services.RescanFolder)
+        services.RescanFolder(*document, path, recursive, keepMissing);
+}
+
+std::unique_ptr<IDBFolderWatch> CDBRepoTreeDocHost::MakeFolderWatch() {
+    const CDBWindow::SFolderServices& services = CDBWindow::FolderServices();
+    return services.MakeFolderWatch ? services.MakeFolderWatch() : nullptr;
+}
+
+void CDBRepoTreeDocHost::SetAccelTable(uint32_t id) {
+    if (CDBChildFrame* frame = m_window.GetFrame())
+        frame->SetAccelTable(id);
+}
+
+void CDBRepoTreeDocHost::ClearAccelTable() {
+    if (CDBChildFrame* frame = m_window.GetFrame())
+        frame->ClearAccelTable();
+}
+
+void CDBRepoTreeDocHost::PostMainCommand(uint32_t id) {
+    CTQGUIMessages::PostCommand(id);
+}
+
+void CDBRepoTreeDocHost::SetStatusText(const QString& text) {
+    CMainFrame* frame = CMainFrame::Get();
+    if (!frame)
+        return;
+    if (text.isEmpty())
+        frame->SetStatusTextId(kIdleText);
+    else
+        frame->SetStatusText(text);
+}

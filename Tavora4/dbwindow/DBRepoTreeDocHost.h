@@ -1,0 +1,35 @@
+#pragma once
+
+#include "dbwindow/DBRepoTreeHost.h"
+
+class CDBWindow;
+
+// The folder tree's host over the folder window's document, its engine's file-system
+// accessor, the database frame and the main window.
+class CDBRepoTreeDocHost : public IDBRepoTreeHost {
+public:
+    explicit CDBRepoTreeDocHost(CDBWindow& window);
+
+    CTQWinEngine* Engine() override;
+    const CSettings* Settings() override;
+    uint32_t IsFolderOnline(uint32_t folder) override;
+    uint32_t GetDriveType(const CTQURI& address) override;
+    QString MountPointOf(const QString& path) override;
+    bool IsDriveAccessible(const QString& root) override;
+    void ClearAccessorCache() override;
+    bool IsFolderModified(uint32_t folder) override;
+    bool IsOfflineCached(uint32_t folder) override;
+    void ShowFolder(uint32_t folder, uint32_t previous) override;
+    void ShowFolderInView(uint32_t folder) override;
+    void GotoFolder(uint32_t folder, uint32_t file) override;
+    void DispatchAction(int32_t action, const CDocHint& hint) override;
+    void RescanFolder(const QString& path, bool recursive, bool keepMissing) override;
+    std::unique_ptr<IDBFolderWatch> MakeFolderWatch() override;
+    void SetAccelTable(uint32_t id) override;
+    void ClearAccelTable() override;
+    void PostMainCommand(uint32_t id) override;
+    void SetStatusText(const QString& text) override;
+
+private:
+    CDBWindow& m_window;
+};

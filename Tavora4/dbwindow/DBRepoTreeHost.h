@@ -1,0 +1,50 @@
+#pragma once
+
+#include "dbwindow/DBFolderWatch.h"
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+class CSettings;
+class CTQURI;
+class CTQWinEngine;
+struct CDocHint;
+
+// What the folder tree asks of its document and of the machine: the document's engine
+// and its view of the disk, the document's operations on folders, and the frame's keys.
+// The folder window fills it from its document; tests fake and count it.
+class IDBRepoTreeHost {
+public:
+    virtual ~IDBRepoTreeHost() = default;
+
+    // Null without an open database.
+    virtual CTQWinEngine* Engine() = 0;
+    virtual const CSettings* Settings() = 0;
+
+    // The disk, through the document engine's file-system accessor.
+    virtual uint32_t IsFolderOnline(uint32_t folder) = 0;
+    virtual uint32_t GetDriveType(const CTQURI& address) = 0;
+    // The mount point holding a local path; it stands for the drive.
+    virtual QString MountPointOf(const QString& path) = 0;
+    // The drive's root can be opened as a directory.
+    virtual bool IsDriveAccessible(const QString& root) = 0;
+    virtual void ClearAccessorCache() = 0;
+    virtual bool IsFolderModified(uint32_t folder) = 0;
+
+    // The document.
+    virtual bool IsOfflineCached(uint32_t folder) = 0;
+    virtual void ShowFolder(uint32_t folder, uint32_t previous) = 0;
+    virtual void ShowFolderInView(uint32_t folder) = 0;
+    virtual void GotoFolder(uint32_t folder, uint32_t file) = 0;
+    virtual void DispatchAction(int32_t action, const CDocHint& hint) = 0;
+    virtual void RescanFolder(const QString& path, bool recursive, bool keepMissing) = 0;
+    // Null when no watch can be had.
+    virtual std::unique_ptr<IDBFolderWatch> MakeFolderWatch() = 0;
+
+    // The frame and the main window.
+    virtual void SetAccelTable(uint32_t id) = 0;
+    virtual void ClearAccelTable() = 0;
+    virtual void PostMainCommand(uint32_t id) = 0;
+    virtual void SetStatusText(const QString& text) = 0;
+};

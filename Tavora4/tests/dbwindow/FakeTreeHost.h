@@ -1,0 +1,122 @@
+#pragma once
+
+#include "TQURI.h"
+#include "TQWinEngine.h"
+#include "dbwindow/DBFolderWatch.h"
+#include "dbwindow/DBRepoTreeHost.h"
+#include "shell/DocHint.h"
+
+#include <QObject>
+#include <QStringList>
+#include <map>
+#include <memory>
+#include <set>
+
+// A folder watch that records what the tree asks of it; the test posts its reports.
+class RecordingFolderWatch : public IDBFolderWatch {
+public:
+    explicit RecordingFolderWatch(QStringList& calls) : m_calls(calls) {}
+    void SetOwner(QObject* owner) override { this->owner = owner; }
+    void AddFolder(const QString& path, uint32_t folder, bool subTree, uint32_t filter) override {
+        m_calls << u"watch add %1 %2 %3 %4"_qs.arg(path).arg(folder).arg(int(subTree)).arg(filter);
+        watched = folder;
+    }
+    bool Start() override {
+        running = true;
+        m_calls << u"watch start"_qs;
+        return true;
+    }
+    void Stop() override {
+        if (running)
+            m_calls << u"watch stop"_qs;
+        running = false;
+        watched = 0;
+    }
+    bool IsRunning() const override { return running; }
+    bool IsFolderWatched(uint32_t folder) const override { return watched == folder; }
+
+    QObject* owner = nullptr;
+    bool running = false;
+    uint32_t watched = 0;
+
+private:
+    QStringList& m_calls;
+};
+
+// The tree's host over the test's engine: drive types and mount points by path prefix,
+// on-line and changed states by folder, every question of the disk counted and every
+// call to the document recorded.
+class FakeTreeHost : public IDBRepoTreeHost {
+public:
+    CTQWinEngine* Engine() override { return engine; }
+    const CSettings* Settings() override { return settings; }
+    uint32_t IsFolderOnline(uint32_t folder) override {
+        ++diskQuestions;
+        return offline.count(folder) ? 12000 : 10001;
+    }
+    uint32_t GetDriveType(const CTQURI& address) override {
+        ++diskQuestions;
+        return Longest(driveTypes, address.WindowsPath(), 3u);
+    }
+    QString MountPointOf(const QString& path) override { return Longest(mounts, path, u"/"_qs); }
+    bool IsDriveAccessible(const QString& root) override { return !inaccessible.count(root); }
+    void ClearAccessorCache() override {}
+    bool IsFolderModified(uint32_t folder) override {
+        ++diskQuestions;
+        return modified.count(folder) > 0;
+    }
+    bool IsOfflineCached(uint32_t folder) override { return cached.count(folder) > 0; }
+    void ShowFolder(uint32_t folder, uint32_t previous) override {
+        calls << u"ShowFolder %1 %2"_qs.arg(folder).arg(previous);
+    }
+    void ShowFolderInView(uint32_t folder) override { calls << u"ShowFolderInView %1"_qs.arg(folder); }
+    void GotoFolder(uint32_t folder, uint32_t file) override {
+        calls << u"GotoFolder %1 %2"_qs.arg(folder).arg(file);
+    }
+    void DispatchAction(int32_t action, const CDocHint& hint) override {
+        calls << u"action %1 %2 %3"_qs.arg(action).arg(hint.Id).arg(hint.Text ? *hint.Text : QString());
+    }
+    void RescanFolder(const QString& path, bool recursive, bool keepMissing) override {
+        calls << u"RescanFolder %1 %2 %3"_qs.arg(path).arg(int(recursive)).arg(int(keepMissing));
+    }
+    std::unique_ptr<IDBFolderWatch> MakeFolderWatch() override {
+        auto made = std::make_unique<RecordingFolderWatch>(calls);
+        watch = made.get();
+        return made;
+    }
+    void SetAccelTable(uint32_t id) override { calls << u"SetAccelTable %1"_qs.arg(id); }
+    void ClearAccelTable() override { calls << u"ClearAccelTable"_qs; }
+    void PostMainCommand(uint32_t id) override { calls << u"command %1"_qs.arg(id); }
+    void SetStatusText(const QString&) override {}
+
+    // The calls of one kind, as "ShowFolder" gives every "ShowFolder a b".
+    QStringList Calls(const QString& kind) const {
+        QStringList found;
+        for (const QString& call : calls)
+            if (call.startsWith(kind + u' ') || call == kind)
+                found << call;
+        return found;
+    }
+
+    CTQWinEngine* engine = nullptr;
+    CSettings* settings = nullptr;
+    std::map<QString, uint32_t> driveTypes;
+    std::map<QString, QString> mounts;
+    std::set<QString> inaccessible;
+    std::set<uint32_t> offline, modified, cached;
+    int diskQuestions = 0;
+    QStringList calls;
+    RecordingFolderWatch* watch = nullptr;
+
+private:
+    template <typename T>
+    static T Longest(const std::map<QString, T>& table, const QString& path, T fallback) {
+        int best = -1;
+        for (const auto& [prefix, value] : table)
+            if (path.startsWith(prefix, Qt::CaseInsensitive) && prefix.size() > best) {
+                best = int(prefix.size());
+                fallback = value;
+            }
+        return fallback;
+    }
+};
