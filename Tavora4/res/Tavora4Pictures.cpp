@@ -171,7 +171,6 @@ QPixmap RepoTabStrip() {
     });
 }
 
-
 // The caption bar's kind icons: a folder, categories, a selection, bookmarks and other
 // content (a stack of sheets).
 QPixmap FolderPicture() {
@@ -227,6 +226,8 @@ QPixmap DescriptionCursorPicture() {
         painter.setPen(Qt::black);
         painter.drawLine(1, 14, 3, 12);
     });
+}
+
 // A folder of the icon strip at x: a tab and a body, its front lowered when open.
 void DrawFolder(QPainter& painter, int x, const QColor& colour, bool open) {
     painter.setPen(colour.darker(160));
