@@ -76,7 +76,7 @@ int CPSIPTC::SaveFiles() {
         SetModified(false);
         editor = m_pRecord->Fields();
         taken = true;
-        const std::vector<uint32_t> work = m_bAllMode ? CollectWorkFiles() : std::vector<uint32_t>();
+        const std::vector<uint32_t> work = m_bAllMode ? CollectWorkFiles(false, true) : std::vector<uint32_t>();
         int result = 7;
         if (SaveCurrentFile(work.size(), result) && m_bAllMode)
             SaveWorkFiles(work, editor, result);
@@ -96,13 +96,14 @@ int CPSIPTC::SaveFiles() {
     }
 }
 
-std::vector<uint32_t> CPSIPTC::CollectWorkFiles() const {
+std::vector<uint32_t> CPSIPTC::CollectWorkFiles(bool withCurrent, bool writableOnly) const {
     std::vector<uint32_t> work;
+    work.reserve(m_fileList.size());
     for (uint32_t oid : m_fileList) {
-        if (oid == m_nCurrentOid)
+        if (!withCurrent && oid == m_nCurrentOid)
             continue;
         QString path;
-        if (!m_pEngine->FileSys().IsFileMutable(oid)) {
+        if (writableOnly && !m_pEngine->FileSys().IsFileMutable(oid)) {
             ResolvePath(oid, path);
             LogInfo(TQFormat(u"File %s skipped (offline or not found)", path));
         } else if (ResolvePath(oid, path)) {
