@@ -46,7 +46,6 @@ public:
     uint32_t ShowEditor(const std::vector<uint32_t>& files, uint32_t current,
                         std::vector<uint32_t>& written, int flags, QWidget* owner);
 
-    CIPTC& Record() { return m_record; }
     bool IsInitialised() const { return m_bInitialised; }
 
 private:

@@ -195,13 +195,19 @@ private:
     void LogInfo(const QString& text) const;
     void LogError(const QString& text) const;
     bool ResolvePath(uint32_t oid, QString& path, QString* uriText = nullptr) const;
+    // A file of the list with its path and its address as text.
+    struct SWorkFile {
+        uint32_t oid;
+        QString path;
+        QString uriText;
+    };
     // The list's files that resolve (only the writable ones when asked), each logged.
-    std::vector<uint32_t> CollectWorkFiles(bool withCurrent, bool writableOnly) const;
+    std::vector<SWorkFile> CollectWorkFiles(bool withCurrent, bool writableOnly) const;
     // Writes the record into the file, keeping its times when asked.
     int WriteRecord(const QString& path, const CIPTC::SIPTCFormatInfo& info);
     // False when the save goes no further than the current file.
     bool SaveCurrentFile(size_t workFiles, int& result);
-    void SaveWorkFiles(const std::vector<uint32_t>& work, const std::vector<CIPTC::SIPTCItem>& editor,
+    void SaveWorkFiles(const std::vector<SWorkFile>& work, const std::vector<CIPTC::SIPTCItem>& editor,
                        int& result);
     // False when the loop over the work files ends.
     bool SaveWorkFile(uint32_t oid, const QString& path, const QString& uriText,
@@ -212,10 +218,9 @@ private:
     // The batch tools' loop over the list's files (only the writable ones when asked),
     // with the progress window; the step's false ends it. The current file is reloaded
     // afterwards, whatever happened; false when an exception ended the loop.
-    using FileStep = std::function<bool(uint32_t oid, const QString& path, const QString& uriText, size_t files)>;
+    using FileStep = std::function<bool(const SWorkFile& file, size_t files)>;
     bool RunOverFiles(bool writableOnly, const FileStep& step);
-    bool ApplyKeywordsToFile(uint32_t oid, const QString& path, const QString& uriText, size_t files,
-                             int mode, const std::vector<CTQProperty>& keywords, bool caseInsensitive);
+    bool ApplyKeywordsToFile(const SWorkFile& file, size_t files, int mode, const std::vector<CTQProperty>& keywords, bool caseInsensitive);
     bool EditKeywords(int mode, const std::vector<CTQProperty>& keywords, bool caseInsensitive,
                       QList<CTQProperty>& list) const;
     int Caught(int line);

@@ -4,6 +4,7 @@
 
 #include "editors/common/DlgWaitModal.h"
 #include "QDLLogfile.h"
+#include "SQLiteTransaction.h"
 #include "TQFormat.h"
 #include "TQWinEngine.h"
 #include "WaitCursor.h"
@@ -21,18 +22,20 @@ bool CPSIPTC::RunOverFiles(bool writableOnly, const FileStep& step) {
     const CWaitCursor wait;
     bool ran = true;
     try {
-        const std::vector<uint32_t> work = CollectWorkFiles(true, writableOnly);
+        const std::vector<SWorkFile> work = CollectWorkFiles(true, writableOnly);
         m_progress = CreateWaitDialog(QString(), 0, int32_t(work.size()), nullptr, true);
+        // The refreshes of the database records go in one transaction, committed also
+        // when the loop ends early or an exception ends it.
+        CSQLiteTransaction transaction(m_pEngine->DB(), true);
+        if (m_pEngine->IsMutable())
+            transaction.BeginTrans();
         const QString status = String(300);
         for (size_t i = 0; i < work.size(); ++i) {
-            QString path, uriText;
-            if (!ResolvePath(work[i], path, &uriText))
-                continue;
-            if (!step(work[i], path, uriText, work.size()))
+            if (!step(work[i], work.size()))
                 break;
             if (!m_progress)
                 continue;
-            m_progress->SetStatusText(TQFormat(status, path));
+            m_progress->SetStatusText(TQFormat(status, work[i].path));
             m_progress->SetProgress(int32_t(i));
             if (m_progress->IsCancelled())
                 break;
@@ -48,14 +51,15 @@ bool CPSIPTC::RunOverFiles(bool writableOnly, const FileStep& step) {
 }
 
 void CPSIPTC::ApplyKeywordTool(int mode, const std::vector<CTQProperty>& keywords, bool caseInsensitive) {
-    RunOverFiles(true, [&](uint32_t oid, const QString& path, const QString& uriText, size_t files) {
-        return ApplyKeywordsToFile(oid, path, uriText, files, mode, keywords, caseInsensitive);
+    RunOverFiles(true, [&](const SWorkFile& file, size_t files) {
+        return ApplyKeywordsToFile(file, files, mode, keywords, caseInsensitive);
     });
 }
 
-bool CPSIPTC::ApplyKeywordsToFile(uint32_t oid, const QString& path, const QString& uriText, size_t files,
-                                  int mode, const std::vector<CTQProperty>& keywords, bool caseInsensitive) {
-    m_written.Set(oid);
+bool CPSIPTC::ApplyKeywordsToFile(const SWorkFile& file, size_t files, int mode,
+                                  const std::vector<CTQProperty>& keywords, bool caseInsensitive) {
+    const QString& path = file.path;
+    m_written.Set(file.oid);
     LogInfo(TQFormat(u"Loading file %s", path));
     CIPTC::SIPTCFormatInfo info;
     const int read = m_pRecord->ReadIPTCBlob(path, info);
@@ -69,18 +73,18 @@ bool CPSIPTC::ApplyKeywordsToFile(uint32_t oid, const QString& path, const QStri
         return true;
     std::sort(list.begin(), list.end());
     m_pRecord->SetField(DsKeywords, list);
-    LogInfo(TQFormat(u"Writing file %s", uriText));
+    LogInfo(TQFormat(u"Writing file %s", file.uriText));
     const int result = WriteRecord(path, info);
     LogInfo(TQFormat(u"Result %d", result));
     if (result != CIPTC::eOK) {
-        LogError(TQFormat(u"Failed to add IPTC comments to file %s (%d)", uriText, result));
+        LogError(TQFormat(u"Failed to add IPTC comments to file %s (%d)", file.uriText, result));
         return ContinueAfterFailure(path, files);
     }
     // The file times came back with the write; the database then learns them again.
     if (m_pEngine->IsMutable()) {
-        RefreshFile(oid, uriText);
+        RefreshFile(file.oid, file.uriText);
         if (m_bKeepFileTime)
-            m_pEngine->RefreshFile(oid, false, true, true);
+            m_pEngine->RefreshFile(file.oid, false, true, true);
     }
     return true;
 }
@@ -122,10 +126,10 @@ void CPSIPTC::ImportKeywordsToThesaurus() {
     m_pRecord->GetUserList(DsKeywords, current);
     for (const CTQProperty& value : current)
         texts.insert(value.String());
-    const bool ran = RunOverFiles(false, [&](uint32_t, const QString& path, const QString&, size_t) {
-        LogInfo(TQFormat(u"Loading file %s", path));
+    const bool ran = RunOverFiles(false, [&](const SWorkFile& file, size_t) {
+        LogInfo(TQFormat(u"Loading file %s", file.path));
         CIPTC::SIPTCFormatInfo info;
-        const int result = m_pRecord->ReadIPTCBlob(path, info);
+        const int result = m_pRecord->ReadIPTCBlob(file.path, info);
         LogInfo(TQFormat(u"Result: %d", result));
         if (result == CIPTC::eOK)
             for (const CIPTC::SIPTCItem& item : m_pRecord->Fields())

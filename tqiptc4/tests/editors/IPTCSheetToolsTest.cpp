@@ -184,3 +184,21 @@ TEST_F(IPTCSheetToolsTest, ThesaurusImportKeepsBothLetterCases) {
     EXPECT_EQ(texts, (QStringList{u"Apple"_qs, u"Tree"_qs, u"sky"_qs, u"tree"_qs}));
     EXPECT_EQ(LogCount(u"Adding workfile"_qs), 3);
 }
+
+// Two runs of the tool in one sheet, and a run in a second sheet, each reach every file.
+TEST_F(IPTCSheetToolsTest, EveryRunReachesEveryFile) {
+    const std::vector<uint32_t> files = {AddImage(0, {{Keywords, {u"a"_qs}}}), AddImage(1, {{Keywords, {u"a"_qs}}})};
+    {
+        CTestSheet sheet(&m_record, &m_engine, files, files[0], CPSIPTC::CaptionId, nullptr);
+        sheet.SetKeepFileTime(false);
+        Run(sheet, [&] {
+            sheet.ApplyKeywordTool(CPSIPTC::KeywordsAdd, Values({u"b"_qs}), false);
+            sheet.ApplyKeywordTool(CPSIPTC::KeywordsAdd, Values({u"c"_qs}), false);
+        });
+    }
+    CTestSheet sheet(&m_record, &m_engine, files, files[0], CPSIPTC::CaptionId, nullptr);
+    sheet.SetKeepFileTime(false);
+    Run(sheet, [&] { sheet.ApplyKeywordTool(CPSIPTC::KeywordsAdd, Values({u"d"_qs}), false); });
+    for (int i : {0, 1})
+        EXPECT_EQ(FileTexts(FilePath(i), Keywords), (QStringList{u"a"_qs, u"b"_qs, u"c"_qs, u"d"_qs})) << i;
+}
