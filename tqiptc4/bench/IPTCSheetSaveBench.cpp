@@ -262,13 +262,14 @@ BENCHMARK(BM_CopyDatasetVectors)->Unit(benchmark::kMillisecond);
 void BM_KeywordToolAdd(benchmark::State& state) {
     if (!Widgets() || Catalog().oids.size() != size_t(kFiles))
         return state.SkipWithError("no catalogue");
-    int pass = 0;
+    // Each repetition is a call of its own: the keyword differs from every earlier one.
+    static int pass = 0;
     for (auto _ : state) {
         const std::vector<CTQProperty> keyword = {Text(QStringLiteral("tool %1").arg(pass++))};
         state.SetIterationTime(TimeInSheet(Catalog(), [&](CPSIPTC& sheet) {
             sheet.ApplyKeywordTool(CPSIPTC::KeywordsAdd, keyword, false);
         }));
-        // A pass that wrote nothing would measure nothing.
+        // A pass that added nothing would measure nothing.
         CIPTC::SIPTCFormatInfo info;
         Catalog().record.ReadIPTCBlob(Catalog().paths.back(), info);
         QList<CTQProperty> keywords;
