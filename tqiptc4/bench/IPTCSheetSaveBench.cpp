@@ -1,8 +1,10 @@
 // A multi-image save of the IPTC sheet over 10,000 small JPEGs in update-only-modified
 // mode against the plain loop that reads each file's record, sets the edited dataset,
 // writes it and refreshes the file's database record in one transaction; and the merge
-// rules alone over 10,000 records of 50 datasets against copying the dataset vectors.
-// Run by hand in a Release build.
+// rules alone over 10,000 records of 50 datasets against copying the dataset vectors; the
+// keyword tool adding one keyword to 10,000 JPEGs against the plain read, set, write and
+// refresh loop, and the thesaurus import over 10,000 files of 20 keywords against a plain
+// read loop into a set. Run by hand in a Release build.
 #include "editors/iptc/PSIPTC.h"
 
 #include "DlgPrompt.h"
@@ -25,7 +27,10 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <set>
+#include <string>
 
 namespace {
 
@@ -64,20 +69,21 @@ CTQProperty Text(const QString& text) {
     return value;
 }
 
-// 10,000 catalogued 64 x 48 JPEGs with a caption, a headline and two keywords, a record
-// over the shipped descriptors and a profile of the bench's own in multi-image mode.
+// 10,000 catalogued 64 x 48 JPEGs with a caption, a headline and keywords, a record over
+// the shipped descriptors and a profile of the bench's own in multi-image mode.
 struct SSaveCatalog {
-    SSaveCatalog() {
+    explicit SSaveCatalog(int keywords) {
         CTQProfile::SetFile(dir.filePath(QStringLiteral("Tavora4.conf")));
         CTQProfile::WriteInt(QStringLiteral("Settings\\IPTCEdit"), QStringLiteral("AllMode"), 1);
         CDlgPrompt::SetRunner([](CDlgPrompt&) { return 1; });
         if (record.Initialize(QStringLiteral(TQIPTC_TAGS_FOLDER), dir.path()) != CIPTC::eOK)
             return;
         Exiv2::IptcData iptc;
-        for (const auto& [key, text] : {std::pair{"Iptc.Application2.Caption", "Caption"},
-                                        {"Iptc.Application2.Headline", "Headline"},
-                                        {"Iptc.Application2.Keywords", "one"},
-                                        {"Iptc.Application2.Keywords", "two"}}) {
+        std::vector<std::pair<std::string, std::string>> datasets = {
+            {"Iptc.Application2.Caption", "Caption"}, {"Iptc.Application2.Headline", "Headline"}};
+        for (int k = 0; k < keywords; ++k)
+            datasets.emplace_back("Iptc.Application2.Keywords", "keyword " + std::to_string(k));
+        for (const auto& [key, text] : datasets) {
             Exiv2::StringValue value(text);
             iptc.add(Exiv2::IptcKey(key), &value);
         }
@@ -124,8 +130,29 @@ struct SSaveCatalog {
 };
 
 SSaveCatalog& Catalog() {
-    static SSaveCatalog catalog;
+    static SSaveCatalog catalog(2);
     return catalog;
+}
+
+SSaveCatalog& KeywordCatalog() {
+    static SSaveCatalog catalog(20);
+    return catalog;
+}
+
+// Runs the work inside a modal sheet over the catalogue and gives its time alone.
+double TimeInSheet(SSaveCatalog& c, const std::function<void(CPSIPTC&)>& work) {
+    CPSIPTC sheet(&c.record, &c.engine, c.oids, c.oids.front(), CPSIPTC::CaptionId, nullptr);
+    // The plain loops give no file times back.
+    sheet.SetKeepFileTime(false);
+    double seconds = 0;
+    QTimer::singleShot(0, &sheet, [&] {
+        const auto start = std::chrono::steady_clock::now();
+        work(sheet);
+        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        sheet.reject();
+    });
+    sheet.DoModal();
+    return seconds;
 }
 
 void BM_SheetMultiImageSave(benchmark::State& state) {
@@ -231,5 +258,83 @@ void BM_CopyDatasetVectors(benchmark::State& state) {
     state.SetItemsProcessed(int64_t(state.iterations()) * kFiles);
 }
 BENCHMARK(BM_CopyDatasetVectors)->Unit(benchmark::kMillisecond);
+
+void BM_KeywordToolAdd(benchmark::State& state) {
+    if (!Widgets() || Catalog().oids.size() != size_t(kFiles))
+        return state.SkipWithError("no catalogue");
+    // Each repetition is a call of its own: the keyword differs from every earlier one.
+    static int pass = 0;
+    for (auto _ : state) {
+        const std::vector<CTQProperty> keyword = {Text(QStringLiteral("tool %1").arg(pass++))};
+        state.SetIterationTime(TimeInSheet(Catalog(), [&](CPSIPTC& sheet) {
+            sheet.ApplyKeywordTool(CPSIPTC::KeywordsAdd, keyword, false);
+        }));
+        // A pass that added nothing would measure nothing.
+        CIPTC::SIPTCFormatInfo info;
+        Catalog().record.ReadIPTCBlob(Catalog().paths.back(), info);
+        QList<CTQProperty> keywords;
+        Catalog().record.GetField(CPSIPTC::DsKeywords, keywords);
+        if (!keywords.contains(keyword.front()))
+            return state.SkipWithError("the tool wrote nothing");
+    }
+    EndApplicationFirstAtExit();
+    state.SetItemsProcessed(int64_t(state.iterations()) * kFiles);
+}
+BENCHMARK(BM_KeywordToolAdd)->Iterations(1)->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_PlainKeywordAddLoop(benchmark::State& state) {
+    if (Catalog().oids.size() != size_t(kFiles))
+        return state.SkipWithError("no catalogue");
+    SSaveCatalog& c = Catalog();
+    int pass = 0;
+    for (auto _ : state) {
+        const CTQProperty keyword = Text(QStringLiteral("plain %1").arg(pass++));
+        CSQLiteTransaction transaction(c.engine.DB(), true);
+        transaction.BeginTrans();
+        for (int i = 0; i < kFiles; ++i) {
+            CIPTC::SIPTCFormatInfo info;
+            c.record.ReadIPTCBlob(c.paths[size_t(i)], info);
+            QList<CTQProperty> keywords;
+            c.record.GetField(CPSIPTC::DsKeywords, keywords);
+            keywords.append(keyword);
+            c.record.SetField(CPSIPTC::DsKeywords, keywords);
+            c.record.WriteIPTCBlob(c.paths[size_t(i)], info);
+            c.engine.RefreshFile(c.oids[size_t(i)], true, true, true);
+        }
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kFiles);
+}
+BENCHMARK(BM_PlainKeywordAddLoop)->Iterations(1)->Repetitions(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_ThesaurusImport(benchmark::State& state) {
+    if (!Widgets() || KeywordCatalog().oids.size() != size_t(kFiles))
+        return state.SkipWithError("no catalogue");
+    for (auto _ : state)
+        state.SetIterationTime(
+            TimeInSheet(KeywordCatalog(), [](CPSIPTC& sheet) { sheet.ImportKeywordsToThesaurus(); }));
+    EndApplicationFirstAtExit();
+    state.SetItemsProcessed(int64_t(state.iterations()) * kFiles);
+}
+BENCHMARK(BM_ThesaurusImport)->Iterations(1)->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_PlainKeywordReadIntoSet(benchmark::State& state) {
+    if (KeywordCatalog().oids.size() != size_t(kFiles))
+        return state.SkipWithError("no catalogue");
+    SSaveCatalog& c = KeywordCatalog();
+    for (auto _ : state) {
+        std::set<QString> texts;
+        for (int i = 0; i < kFiles; ++i) {
+            CIPTC::SIPTCFormatInfo info;
+            c.record.ReadIPTCBlob(c.paths[size_t(i)], info);
+            QList<CTQProperty> keywords;
+            c.record.GetField(CPSIPTC::DsKeywords, keywords);
+            for (const CTQProperty& value : keywords)
+                texts.insert(value.String());
+        }
+        benchmark::DoNotOptimize(texts.size());
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kFiles);
+}
+BENCHMARK(BM_PlainKeywordReadIntoSet)->Iterations(1)->Repetitions(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QTimer>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -54,7 +55,13 @@ public:
     static constexpr uint32_t CaptionId = 103;
     // The time-zone bias that means the local zone.
     static constexpr int32_t LocalZone = -9999;
-    static constexpr const char16_t* ClipboardFormat = u"KestraneTQIPTCCLP";
+    // The private clipboard record, under the MIME type that X11 selections carry.
+    static constexpr const char16_t* ClipboardFormat = u"application/x-kestranetqiptcclp";
+    static constexpr uint16_t ClipboardVersion = 1;
+    // Keyword tool modes.
+    enum EKeywordMode { KeywordsRemove = 0, KeywordsAdd = 1 };
+    // Code page of the Mac texts.
+    static constexpr int MacCodePage = 10000;
 
     CPSIPTC(CIPTC* record, CTQWinEngine* engine, const std::vector<uint32_t>& files,
             uint32_t currentOid, uint32_t captionId, QWidget* owner);
@@ -101,6 +108,28 @@ public:
     static void MergeDatasets(const std::vector<CIPTC::SIPTCItem>& editor,
                               const std::vector<CIPTC::SIPTCItem>& loaded, CIPTC& target,
                               const SMergeOptions& options);
+
+    // The clipboard: every dataset as text lines and as the private record.
+    bool CopyToClipboard();
+    bool PasteFromClipboard();
+    // The private record of the datasets, and its reading: Damaged (datasets unchanged)
+    // when the bytes do not hold a whole record; another version is read no further.
+    static QByteArray ClipboardRecord(const std::vector<CIPTC::SIPTCItem>& datasets);
+    enum class ERecordRead { Read, OtherVersion, Damaged };
+    static ERecordRead ReadClipboardRecord(const QByteArray& bytes, std::vector<CIPTC::SIPTCItem>& datasets);
+    // The text lines: descriptor name, tab-separated values, CR LF.
+    QString ClipboardText() const;
+
+    // Presets: templates of the record with the sheet's EXIF options.
+    bool StorePreset(const QString& name);
+    bool LoadPreset(const QString& name);
+    bool DeletePreset(const QString& name);
+    // Reads every text of the record as the other system would have written it.
+    void ConvertCharset(bool towardMac);
+    // Adds or removes the keywords in every writable file of the list.
+    void ApplyKeywordTool(int mode, const std::vector<CTQProperty>& keywords, bool caseInsensitive);
+    // Merges the keywords of every file of the list into the Keywords dataset's user list.
+    void ImportKeywordsToThesaurus();
 
     // The members the pages read and write.
     int WriteMode() const { return m_nWriteMode; }
@@ -166,12 +195,19 @@ private:
     void LogInfo(const QString& text) const;
     void LogError(const QString& text) const;
     bool ResolvePath(uint32_t oid, QString& path, QString* uriText = nullptr) const;
-    std::vector<uint32_t> CollectWorkFiles() const;
+    // A file of the list with its path and its address as text.
+    struct SWorkFile {
+        uint32_t oid;
+        QString path;
+        QString uriText;
+    };
+    // The list's files that resolve (only the writable ones when asked), each logged.
+    std::vector<SWorkFile> CollectWorkFiles(bool withCurrent, bool writableOnly) const;
     // Writes the record into the file, keeping its times when asked.
     int WriteRecord(const QString& path, const CIPTC::SIPTCFormatInfo& info);
     // False when the save goes no further than the current file.
     bool SaveCurrentFile(size_t workFiles, int& result);
-    void SaveWorkFiles(const std::vector<uint32_t>& work, const std::vector<CIPTC::SIPTCItem>& editor,
+    void SaveWorkFiles(const std::vector<SWorkFile>& work, const std::vector<CIPTC::SIPTCItem>& editor,
                        int& result);
     // False when the loop over the work files ends.
     bool SaveWorkFile(uint32_t oid, const QString& path, const QString& uriText,
@@ -179,6 +215,14 @@ private:
     // After a failed write: whether the save goes on with the next file.
     bool ContinueAfterFailure(const QString& path, size_t workFiles);
     void RefreshFile(uint32_t oid, const QString& uriText);
+    // The batch tools' loop over the list's files (only the writable ones when asked),
+    // with the progress window; the step's false ends it. The current file is reloaded
+    // afterwards, whatever happened; false when an exception ended the loop.
+    using FileStep = std::function<bool(const SWorkFile& file, size_t files)>;
+    bool RunOverFiles(bool writableOnly, const FileStep& step);
+    bool ApplyKeywordsToFile(const SWorkFile& file, size_t files, int mode, const std::vector<CTQProperty>& keywords, bool caseInsensitive);
+    bool EditKeywords(int mode, const std::vector<CTQProperty>& keywords, bool caseInsensitive,
+                      QList<CTQProperty>& list) const;
     int Caught(int line);
     int32_t LocalBiasAt(const COleDateTime& time) const;
 

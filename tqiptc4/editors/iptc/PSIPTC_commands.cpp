@@ -115,6 +115,19 @@ void CPSIPTC::OnCommand(uint32_t id) {
         SetModified(false);
         break;
     case IdSave: SaveFiles(); break;
+    case IdCopyAll: CopyToClipboard(); break;
+    case IdPasteAll:
+        PasteFromClipboard();
+        RefreshActivePage();
+        SetModified(true);
+        break;
+    case IdMacToWindows:
+    case IdWindowsToMac:
+        ConvertCharset(id == IdWindowsToMac);
+        // The caption keeps its look: the conversion is not an edit of the user's.
+        m_bModified = true;
+        RefreshActivePage();
+        break;
     case IdReplace:
     case IdUpdateModified:
     case IdKeepExisting: SelectWriteMode(int(id - IdReplace)); break;

@@ -12,6 +12,7 @@
 #include "TQFormat.h"
 #include "TQMessageBox.h"
 #include "TQResultCodes.h"
+#include "TQURI.h"
 #include "TQWinEngine.h"
 #include "WaitCursor.h"
 
@@ -76,7 +77,7 @@ int CPSIPTC::SaveFiles() {
         SetModified(false);
         editor = m_pRecord->Fields();
         taken = true;
-        const std::vector<uint32_t> work = m_bAllMode ? CollectWorkFiles() : std::vector<uint32_t>();
+        const std::vector<SWorkFile> work = m_bAllMode ? CollectWorkFiles(false, true) : std::vector<SWorkFile>();
         int result = 7;
         if (SaveCurrentFile(work.size(), result) && m_bAllMode)
             SaveWorkFiles(work, editor, result);
@@ -96,18 +97,22 @@ int CPSIPTC::SaveFiles() {
     }
 }
 
-std::vector<uint32_t> CPSIPTC::CollectWorkFiles() const {
-    std::vector<uint32_t> work;
+// One address look-up per file: it gives the path, the text for the log and the answer
+// whether the file can be written.
+std::vector<CPSIPTC::SWorkFile> CPSIPTC::CollectWorkFiles(bool withCurrent, bool writableOnly) const {
+    std::vector<SWorkFile> work;
+    work.reserve(m_fileList.size());
     for (uint32_t oid : m_fileList) {
-        if (oid == m_nCurrentOid)
+        if (!withCurrent && oid == m_nCurrentOid)
             continue;
-        QString path;
-        if (!m_pEngine->FileSys().IsFileMutable(oid)) {
-            ResolvePath(oid, path);
+        CTQURI uri;
+        const bool resolved = m_pEngine->GetFileURI(oid, uri) == TQErr::Ok;
+        const QString path = resolved ? uri.WindowsPath() : QString();
+        if (writableOnly && (!resolved || !m_pEngine->FileSys().IsFileMutable(uri))) {
             LogInfo(TQFormat(u"File %s skipped (offline or not found)", path));
-        } else if (ResolvePath(oid, path)) {
+        } else if (resolved) {
             LogInfo(TQFormat(u"Adding workfile %s", path));
-            work.push_back(oid);
+            work.push_back({oid, path, uri.AsString()});
         }
     }
     return work;
@@ -147,7 +152,7 @@ bool CPSIPTC::SaveCurrentFile(size_t workFiles, int& result) {
     return true;
 }
 
-void CPSIPTC::SaveWorkFiles(const std::vector<uint32_t>& work, const std::vector<CIPTC::SIPTCItem>& editor,
+void CPSIPTC::SaveWorkFiles(const std::vector<SWorkFile>& work, const std::vector<CIPTC::SIPTCItem>& editor,
                             int& result) {
     LogInfo(QStringLiteral("Processing multiple files"));
     m_progress = CreateWaitDialog(QString(), 0, int32_t(work.size()), nullptr, true);
@@ -156,16 +161,13 @@ void CPSIPTC::SaveWorkFiles(const std::vector<uint32_t>& work, const std::vector
     CSQLiteTransaction transaction(m_pEngine->DB(), true);
     transaction.BeginTrans();
     for (size_t i = 0; i < work.size(); ++i) {
-        const uint32_t oid = work[i];
-        m_written.Set(oid);
-        QString path, uriText;
-        if (!ResolvePath(oid, path, &uriText))
-            continue;
-        if (!SaveWorkFile(oid, path, uriText, editor, work.size(), result))
+        const SWorkFile& file = work[i];
+        m_written.Set(file.oid);
+        if (!SaveWorkFile(file.oid, file.path, file.uriText, editor, work.size(), result))
             break;
         if (!m_progress)
             continue;
-        m_progress->SetStatusText(TQFormat(String(300), path));
+        m_progress->SetStatusText(TQFormat(String(300), file.path));
         m_progress->SetProgress(int32_t(i));
         if (m_progress->IsCancelled())
             break;
