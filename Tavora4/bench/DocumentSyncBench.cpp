@@ -1,7 +1,9 @@
 // Deletions made outside the program, applied from the receiver's queue by a document over
 // a database of 1,000,000 files, against the same removals called on its engine directly;
-// and the document's quick rescan of an unchanged folder of 100,000 files in that database
-// against the engine's scan of the same folder.
+// and the document's quick rescan of an unchanged tree of 100,000 files in that database
+// against the engine's scan of the same tree. The tree holds 100 folders of 1,000 files:
+// the catalog stores a folder's whole record at each file it adds, so one folder of
+// 100,000 files takes hours to scan in the first place.
 #include "BenchApplication.h"
 #include "BigWinCatalog.h"
 #include "ImgFixtures.h"
@@ -27,7 +29,9 @@ namespace {
 constexpr uint32_t Folders = 10000;
 constexpr uint32_t FilesPerFolder = 100;
 constexpr uint32_t Deletes = 500;
-constexpr int FolderFiles = 100000;
+constexpr int TreeFolders = 100;
+constexpr int TreeFolderFiles = 1000;
+constexpr int FolderFiles = TreeFolders * TreeFolderFiles;
 
 // The database (its folders are not on disk, so every file counts as deleted) opened as a
 // document with its change receiver, the documents' clock moved by hand.
@@ -122,7 +126,7 @@ void BM_EngineRemoveFile(benchmark::State& state) {
 }
 BENCHMARK(BM_EngineRemoveFile)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
 
-// One small JPEG linked 100,000 times into a folder, scanned into the database once.
+// One small JPEG linked 100,000 times into a tree, scanned into the database once.
 struct SBigFolder {
     explicit SBigFolder(CTQWinEngine& engine) {
         path = dir.filePath(u"big"_qs);
@@ -133,9 +137,14 @@ struct SBigFolder {
         out.write(fixtures::MakeJpeg(fixtures::Pattern(64, 48)));
         out.close();
         const QByteArray source = QFile::encodeName(first);
-        for (int i = 1; i < FolderFiles; ++i)
-            ::link(source.constData(), QFile::encodeName(path + QStringLiteral("/f%1.jpg").arg(i)).constData());
-        scanned = engine.ScanFolder(path, {u"*.jpg"_qs}, {}, 0, nullptr, 0);
+        for (int f = 0; f < TreeFolders; ++f) {
+            const QString folder = path + QStringLiteral("/%1").arg(f);
+            QDir().mkpath(folder);
+            for (int i = 0; i < TreeFolderFiles; ++i)
+                ::link(source.constData(), QFile::encodeName(folder + QStringLiteral("/f%1.jpg").arg(i)).constData());
+        }
+        QFile::remove(first);
+        scanned = engine.ScanFolder(path, {u"*.jpg"_qs}, {}, CTQWinEngine::ScanSubFolders, nullptr, 0);
     }
     QTemporaryDir dir;
     QString path;
@@ -150,19 +159,19 @@ SBigFolder* BigFolder() {
     return folder.scanned == 10001 ? &folder : nullptr;
 }
 
-void BM_RescanUnchangedFolder100k(benchmark::State& state) {
+void BM_RescanUnchangedTree100k(benchmark::State& state) {
     SBigFolder* folder = BigFolder();
     if (!folder) {
         state.SkipWithError("no folder");
         return;
     }
     for (auto _ : state)
-        benchmark::DoNotOptimize(Host().document->RescanFolder(folder->path, false, false));
+        benchmark::DoNotOptimize(Host().document->RescanFolder(folder->path, true, false));
     state.SetItemsProcessed(int64_t(state.iterations()) * FolderFiles);
 }
-BENCHMARK(BM_RescanUnchangedFolder100k)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_RescanUnchangedTree100k)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
-void BM_ScanFolderUnchanged100k(benchmark::State& state) {
+void BM_ScanFolderUnchangedTree100k(benchmark::State& state) {
     SBigFolder* folder = BigFolder();
     if (!folder) {
         state.SkipWithError("no folder");
@@ -170,9 +179,10 @@ void BM_ScanFolderUnchanged100k(benchmark::State& state) {
     }
     CTQWinEngine& engine = *Host().document->GetWinEngine();
     for (auto _ : state)
-        benchmark::DoNotOptimize(engine.ScanFolder(folder->path, {u"*.jpg"_qs}, {}, 0, nullptr, 0));
+        benchmark::DoNotOptimize(
+            engine.ScanFolder(folder->path, {u"*.jpg"_qs}, {}, CTQWinEngine::ScanSubFolders, nullptr, 0));
     state.SetItemsProcessed(int64_t(state.iterations()) * FolderFiles);
 }
-BENCHMARK(BM_ScanFolderUnchanged100k)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_ScanFolderUnchangedTree100k)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
 } // namespace
