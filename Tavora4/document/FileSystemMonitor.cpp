@@ -97,6 +97,7 @@ void CFileSystemMonitor::AddFolder(const QString& path, uint32_t id, bool watchS
     if (folder.isEmpty() || m_owners.contains(folder))
         return;
     Log(TQFormat(u"Adding folder %s to monitor", folder), 2);
+    m_lastParent.reset();
     m_owners.emplace(folder, m_folders.size());
     m_folders.push_back({folder, id, watchSubTree, filter});
 }
@@ -161,15 +162,22 @@ CFileSystemMonitor::SWatchedFolder* CFileSystemMonitor::RecordOf(const QString& 
     // A watched folder itself reports only its own removal or move.
     if (const auto own = folder ? m_owners.find(path) : m_owners.end(); own != m_owners.end())
         return &m_folders[own->second];
+    // Changes come in runs from one folder: its answer is kept for the next change.
+    const qsizetype slash = path.lastIndexOf(u'/');
+    if (m_lastParent && slash > 0 && QStringView(path).left(slash) == m_lastParent->path)
+        return m_lastParent->record;
     const QString parent = ParentOf(path);
+    SWatchedFolder* holder = nullptr;
     for (QString above = parent; !above.isEmpty(); above = ParentOf(above)) {
         const auto found = m_owners.find(above);
         if (found == m_owners.end())
             continue;
         SWatchedFolder& record = m_folders[found->second];
-        return record.SubTree || above == parent ? &record : nullptr;
+        holder = record.SubTree || above == parent ? &record : nullptr;
+        break;
     }
-    return nullptr;
+    m_lastParent = SLastParent{parent, holder};
+    return holder;
 }
 
 void CFileSystemMonitor::OnEvent(int code, const QString& path, const QString& secondPath) {
@@ -243,6 +251,7 @@ void CFileSystemMonitor::Stop() {
     m_tree.reset();
     m_folders.clear();
     m_owners.clear();
+    m_lastParent.reset();
     m_pending.clear();
     m_lastChange.clear();
 }
@@ -254,6 +263,7 @@ void CFileSystemMonitor::RemoveAllFolders() {
     m_tree.reset();
     m_folders.clear();
     m_owners.clear();
+    m_lastParent.reset();
     m_pending.clear();
     m_lastChange.clear();
 }

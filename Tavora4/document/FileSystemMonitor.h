@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -86,6 +87,12 @@ private:
     std::vector<SWatchedFolder> m_folders;
     // Watched paths (and the folders found below them) to their record's index.
     std::unordered_map<QString, size_t> m_owners;
+    // The folder of the last change and the record that holds it (null: none).
+    struct SLastParent {
+        QString path;
+        SWatchedFolder* record = nullptr;
+    };
+    std::optional<SLastParent> m_lastParent;
     // Changed folders' identifiers in the order of their first change, each with the
     // time of its last change.
     std::vector<uint32_t> m_pending;
