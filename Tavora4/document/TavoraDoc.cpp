@@ -112,13 +112,6 @@ void CTavoraDoc::OnChangedViewList() {
     TQDatabaseDocument::OnChangedViewList();
 }
 
-// A file's own record is added and removed by the notification steps of the document;
-// until they are there the request is logged and refused.
-uint32_t CTavoraDoc::AddFile(const QString& path, bool, bool, bool, bool) {
-    TavoraDocText::Informal(u"AddFile: "_qs + path, __LINE__);
-    return 10000;
-}
-
 void CTavoraDoc::SetStatusText(int32_t id) {
     if (CMainFrame* frame = CMainFrame::Get())
         frame->SetStatusTextId(id);

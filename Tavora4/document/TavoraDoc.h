@@ -24,6 +24,7 @@ class CIPTC;
 class CSQLiteTransaction;
 struct SXMPRecord;
 class CShellNotifyHandler;
+struct SShellNotifyEvent;
 class CTavoraDocNotifyReceiver;
 class CResultHistory;
 class CTQXMP;
@@ -274,6 +275,25 @@ public:
 
     // The receiver of the desktop's file changes, made once when the setting allows it.
     void CreateShellNotifyHandler();
+    CShellNotifyHandler* GetShellNotifyHandler() { return m_pShellNotifyHandler.get(); }
+
+    // Keeping the database in step with the disk. RescanFolder adds new and changed files
+    // of the folder, and removes those gone when asked or when the automatic folder check
+    // is on; false when cancelled, failed, or the folder is not in the database or off line.
+    bool RescanFolder(const QString& folderPath, bool recursive, bool removeMissing);
+    // Applies the receiver's queued changes at most every 30 s (over all documents); a
+    // change stays queued until it is applied.
+    void ProcessShellEvents();
+    // A folder being shown: a changed medium label, or contents changed since the last
+    // update.
+    void CheckFolder(uint32_t folder);
+    // Every root folder of a removable medium now mounted elsewhere.
+    void ScanForRelocatedFolders();
+    // Every result item at oldAddress takes newAddress and its name: 10001, 10003 after a
+    // framework exception, 10002 after any other.
+    uint32_t ReplaceResultAddress(const CTQURI& oldAddress, const CTQURI& newAddress);
+    // The documents' clock in milliseconds.
+    static uint32_t TickCount();
 
     bool IsWindowVisible() const { return m_bWindowVisible; }
     // Shows or hides the frame of the left view on a change only.
@@ -393,6 +413,25 @@ private:
     void OnDatabaseLoading(const STQEngineNotification& record);
     void SendEngineHint(const CDocHint& hint);
     void UpdateFileXMP(uint32_t file);
+    void RefreshFileXMP(uint32_t file, bool force);
+
+    // The steps of the folder synchronisation.
+    struct SRescan;
+    bool RunRescan(SRescan& scan);
+    void ListFiles(SRescan& scan);
+    void AddListedFiles(SRescan& scan);
+    void ApplyScanOptions(SRescan& scan);
+    void UpdateChangedXMP(SRescan& scan);
+    void RemoveMissingFiles(SRescan& scan);
+    void ClearUpdateMark(uint32_t folder);
+    uint32_t LookupFolderOnDisk(const QString& folderPath);
+    bool AutomaticFolderCheck() const;
+    bool ApplyShellEvent(const SShellNotifyEvent& event);
+    bool CheckMediaLabel(CTQFolder& folder);
+    void CheckFolderContents(const CTQFolder& folder);
+    // The time of the last processing of the shell's changes, shared by all documents.
+    static uint32_t s_lastShellEvents;
+    static bool s_shellEventsProcessed;
 
     // The result sets after an engine change. Between the actions 13 and 14 removed files
     // and folders are gathered and taken out of every entry in one pass when the entries

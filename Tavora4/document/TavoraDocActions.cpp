@@ -54,6 +54,8 @@ void CTavoraDoc::DispatchAction(int32_t action, const CDocHint* hint) {
             break;
         case DeviceChanged:
             m_WinEngine.FileSys().OnDeviceChangeEvent();
+            if (m_WinEngine.IsOpen())
+                ScanForRelocatedFolders();
             break;
         default:
             break;

@@ -145,6 +145,9 @@ void CTavoraDoc::ShowFolder(uint32_t folder, uint32_t previousFolder) {
         ShowInRightView(folder);
         if (m_pRepoView)
             m_pRepoView->SetPreviewFile(0);
+        const CTavoraApp* app = TavoraApp();
+        if (!(app && app->IsIdleLocked()) && AutomaticFolderCheck())
+            CheckFolder(folder);
     } catch (...) {
         LogFailure(u"CTavoraDoc::ShowFolder"_qs, __LINE__, false);
     }

@@ -4,6 +4,7 @@
 #include "TQProfile.h"
 #include "document/TavoraDocText.h"
 #include "document/TavoraRepoView.h"
+#include "foundation/ShellNotifyHandler.h"
 
 namespace {
 
@@ -30,7 +31,12 @@ void CTavoraDoc::DoIdle() {
             if (m_pRepoView && m_WinEngine.IsOpen() && m_WinEngine.GetRootFolders(roots) == 10001 &&
                 !roots.empty())
                 m_pRepoView->SelectFolder(roots.front());
+            CreateShellNotifyHandler();
+            if (m_pShellNotifyHandler && !m_pShellNotifyHandler->IsStarted())
+                m_pShellNotifyHandler->Start(nullptr, &m_WinEngine, 0);
         }
+        if (firstDatabase == 0)
+            ProcessShellEvents();
         UpdateAllViews(nullptr, 1);
         if (firstDatabase != 0) {
             ShowCoachMessage(FoldersAddedId);

@@ -119,12 +119,14 @@ void CTavoraDoc::OnFileChange(const STQEngineNotification& record, bool& fired) 
     UpdateFileXMP(record.Value2);
 }
 
-void CTavoraDoc::UpdateFileXMP(uint32_t file) {
+void CTavoraDoc::UpdateFileXMP(uint32_t file) { RefreshFileXMP(file, true); }
+
+void CTavoraDoc::RefreshFileXMP(uint32_t file, bool force) {
     const auto& update = Services().UpdateFileXMP;
     if (!update)
-        UpdateFileXMP(file, true);
+        UpdateFileXMP(file, force);
     else if (!m_bXMPUpdatesSuspended)
-        update(*this, file, true);
+        update(*this, file, force);
 }
 
 void CTavoraDoc::OnFolderRemoving(uint32_t folder) {

@@ -157,10 +157,13 @@ bool CTavoraDoc::OpenSucceeded(const QString& path) {
     SetBusy(false);
     if (!m_WinEngine.IsMutable() && !(app && app->m_bOpenReadOnly))
         ShowCoachMessage(ReadOnlyCoachId);
+    ScanForRelocatedFolders();
     CreateShellNotifyHandler();
     if (m_pShellNotifyHandler)
         m_pShellNotifyHandler->Start(nullptr, &m_WinEngine, 0);
     LoadDatabaseScript();
+    if (m_Workspace.m_nFolderOID != 0)
+        CheckFolder(m_Workspace.m_nFolderOID);
     return true;
 }
 

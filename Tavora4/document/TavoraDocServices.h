@@ -55,6 +55,18 @@ struct SNewDatabaseChoice {
     bool StartGuide = false;
 };
 
+// The options the database wizard stores for folder scans: its own file masks instead of
+// the image engine's, the categories scanned files go into (new files only, or new and
+// updated ones), and bookmarks for new and for updated files.
+struct SFolderScanOptions {
+    bool OwnMasks = false;
+    std::vector<QString> Masks;
+    std::vector<uint32_t> Categories;
+    bool CategoriesForNewOnly = false;
+    bool BookmarkNew = false;
+    bool BookmarkUpdated = false;
+};
+
 // The helpers of other parts of the program that the database document calls. Each is
 // filled by its owner when it is there (tests fill their fakes); an empty one is skipped
 // as the document says for it.
@@ -131,6 +143,13 @@ struct STavoraDocServices {
     // The Basic engine's share of a database event script: register the script file under
     // a name, attach the registered script (true when its object was had), remove it, and
     // fire one of the database's events into it. All four or none.
+    // The folder scan options stored in the database by its wizard: true when there are
+    // any. Empty: none, and scans take the image engine's masks alone.
+    std::function<bool(CTQWinEngine& engine, SFolderScanOptions& options)> ReadScanOptions;
+    // Milliseconds of a steady clock (wrapping at 32 bits) for the documents' timed steps;
+    // empty: the system's.
+    std::function<uint32_t()> TickCount;
+
     struct SScriptHost {
         std::function<bool(const QString& path, const QString& name)> Add;
         std::function<bool(const QString& name)> Attach;

@@ -12,6 +12,8 @@
 #include "TQVolumeFunctions.h"
 #include "TQWinEngine.h"
 
+#include <QScopeGuard>
+#include <algorithm>
 #include <cerrno>
 
 namespace SNC = ShellNotifyCode;
@@ -62,6 +64,22 @@ bool SameFolderUpdate(const SShellNotifyEvent& a, const SShellNotifyEvent& b) {
 }
 
 constexpr char16_t Source[] = u"ShellNotifyHandler";
+
+// The codes the document acts on that a rescan of their folders stands in for.
+bool FolderUpdateStandsIn(int code) {
+    return code == SNC::RenameItem || code == SNC::Create || code == SNC::Delete || code == SNC::UpdateItem;
+}
+
+SShellNotifyEvent UpdateOf(QString folder, uint32_t folderOid) {
+    if (folder.size() > 1 && folder.endsWith(u'/'))
+        folder.chop(1);
+    SShellNotifyEvent update;
+    update.event = SNC::UpdateDir;
+    update.path = folder;
+    update.folder = folder;
+    update.folderOid = folderOid;
+    return update;
+}
 
 } // namespace
 
@@ -218,9 +236,55 @@ void CShellNotifyHandler::ClearEvents() {
     m_folderUpdates.clear();
 }
 
-void CShellNotifyHandler::AddEvent(const SShellNotifyEvent& event) {
-    if (m_queue.size() >= QueueLimit)
+// A full queue loses no change the document acts on: the oldest event that a folder
+// update can stand in for becomes the update of its folders (merged with any queued
+// one), events the document ignores go first, and a queue of nothing but distinct folder
+// updates and folder renames gives way to updates of the root folders.
+void CShellNotifyHandler::MakeRoom() {
+    while (m_queue.size() >= QueueLimit) {
+        const auto oldest = std::find_if(m_queue.begin(), m_queue.end(), [](const SShellNotifyEvent& e) {
+            return e.event != SNC::UpdateDir && e.event != SNC::RenameFolder;
+        });
+        if (oldest == m_queue.end()) {
+            Overflow();
+            continue;
+        }
+        const SShellNotifyEvent dropped = *oldest;
+        Erase(oldest);
+        if (!FolderUpdateStandsIn(dropped.event))
+            continue;
+        if (dropped.folderOid != 0)
+            Queue(UpdateOf(dropped.folder, dropped.folderOid));
+        if (dropped.secondFolderOid != 0 && dropped.secondFolderOid != dropped.folderOid)
+            Queue(UpdateOf(dropped.secondFolder, dropped.secondFolderOid));
+    }
+}
+
+void CShellNotifyHandler::Overflow() {
+    for (auto it = m_queue.begin(); it != m_queue.end();)
+        it = it->event == SNC::UpdateDir ? Erase(it) : std::next(it);
+    if (m_queue.size() >= QueueLimit) {
+        // Nothing but folder renames: the oldest goes.
         Erase(m_queue.begin());
+        return;
+    }
+    m_overflowing = true;
+    const auto done = qScopeGuard([this] { m_overflowing = false; });
+    OnOverflow();
+}
+
+void CShellNotifyHandler::AddEvent(const SShellNotifyEvent& event) {
+    if (!m_overflowing)
+        MakeRoom();
+    else if (m_queue.size() >= QueueLimit)
+        Erase(m_queue.begin()); // more roots than the queue holds
+    Queue(event);
+    if (m_window)
+        KSWindowMessageEvent::Send(m_window, NotifyMessage(), 0,
+                                   reinterpret_cast<intptr_t>(&event));
+}
+
+void CShellNotifyHandler::Queue(const SShellNotifyEvent& event) {
     SShellNotifyEvent e = event;
     // A delete and a create of one path (a program replacing a file) are one update.
     // Only the oldest match changes e, after which nothing matches it; so one walk
@@ -240,11 +304,13 @@ void CShellNotifyHandler::AddEvent(const SShellNotifyEvent& event) {
     }
     Track(e, 1);
     m_queue.push_back(std::move(e));
-    if (m_window)
-        KSWindowMessageEvent::Send(m_window, NotifyMessage(), 0,
-                                   reinterpret_cast<intptr_t>(&event));
 }
 
 void CShellNotifyHandler::GetPendingEvents(std::vector<SShellNotifyEvent>& events) const {
     events.assign(m_queue.begin(), m_queue.end());
+}
+
+void CShellNotifyHandler::TakePendingEvents(std::vector<SShellNotifyEvent>& events) {
+    GetPendingEvents(events);
+    ClearEvents();
 }

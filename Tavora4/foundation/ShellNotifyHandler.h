@@ -43,11 +43,15 @@ public:
     size_t WatchCount() const { return m_tree.WatchCount(); }
 
     // Queues an event; also used by the document for its own folder updates (empty
-    // paths, the folder and its OID filled). The window gets the event as passed in.
+    // paths, the folder and its OID filled). The window gets the event as passed in. A
+    // full queue makes room without losing a change the document acts on.
     void AddEvent(const SShellNotifyEvent& event);
     bool HasPendingEvents() const { return !m_queue.empty(); }
     // Oldest first; the queue stays.
     void GetPendingEvents(std::vector<SShellNotifyEvent>& events) const;
+    // The queued events, oldest first, taken out of the queue; later events stay for
+    // the next taker.
+    void TakePendingEvents(std::vector<SShellNotifyEvent>& events);
     void ClearEvents();
 
     // One change as its source reports it: fills names, folders and OIDs, then queues.
@@ -84,6 +88,12 @@ private:
     void Track(const SShellNotifyEvent& event, int delta);
     bool MayMerge(const SShellNotifyEvent& event) const;
     std::deque<SShellNotifyEvent>::iterator Erase(std::deque<SShellNotifyEvent>::iterator at);
+    // Queues with the merging rules, the queue's bound kept.
+    void Queue(const SShellNotifyEvent& event);
+    void MakeRoom();
+    // Every queued folder update gives way to those of the root folders.
+    void Overflow();
+    bool m_overflowing = false;
 
     std::deque<SShellNotifyEvent> m_queue;
     std::unordered_map<QString, int> m_deletes;

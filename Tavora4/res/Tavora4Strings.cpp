@@ -53,6 +53,13 @@ void RegisterTavora4Strings() {
         // The selection run dialogs and the template and persistent selection dialogs.
         {39, u"Running Selection..."},
         {40, u"Scanning folder for modifications..."},
+        // The folder checks of the database document.
+        {41, u"The contents of this folder have been changed since the last database update.\n"
+             u"Do you want to update the database now?\n\nYes updates the folder, No leaves it as it "
+             u"is, Cancel marks it as up to date without updating it."},
+        {54, u"The media label of one or more folders in your database has changed!\nThe database "
+             u"is open read-only, so the new label cannot be stored. Please open the database for "
+             u"writing, or relocate the folders to the medium."},
         {43, u"Retrieving and preparing data..."},
         {44, u"Analyzing image data ..."},
         {53, u"Building and sorting result sets..."},

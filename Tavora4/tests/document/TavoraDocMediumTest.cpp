@@ -1,5 +1,6 @@
 // A memory card whose folders were recorded under one mount point and that comes back
 // under another: the document offers to move the records, and asks nothing otherwise.
+#include "CommandCatcher.h"
 #include "FakeVolumeProvider.h"
 #include "TQFolder.h"
 #include "TQFormat.h"
@@ -184,3 +185,61 @@ TEST_F(TavoraDocMediumTest, ALabelIsShownAsItIs) {
 }
 
 } // namespace
+
+// Document action 18 (a device came or went) looks at every root folder: the card's
+// folder moves with the folders below it, and the question comes once, for the root.
+TEST_F(TavoraDocMediumTest, TheDeviceChangeActionRelocatesTheRootFoldersOfAMovedCard) {
+    CTavoraDoc* document = New();
+    ASSERT_NE(document, nullptr);
+    CatalogueCard(document);
+    auto guard = FakeVolumeProvider::Scoped({Root(), Card(u"CARD2"_qs)});
+    m_answers = {IDYES};
+    m_boxes.clear();
+    document->DispatchAction(18, nullptr);
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_EQ(m_boxes[0].text, Question(u"/CARD"_qs, u"/CARD2"_qs));
+    EXPECT_EQ(Address(document, m_dcim), m_media + u"/CARD2/DCIM"_qs);
+    EXPECT_EQ(Address(document, m_sub), m_media + u"/CARD2/DCIM/100"_qs);
+}
+
+// The card under a new label with its serial: a writable database stores the label on the
+// top folder and the folders below it; a read-only one says so and starts the relocation
+// command.
+TEST_F(TavoraDocMediumTest, ANewLabelOfTheSameCardIsStoredOrReported) {
+    const QString path = Database();
+    MakeDatabase(path);
+    CTavoraDoc* document = Open(path);
+    ASSERT_NE(document, nullptr);
+    CatalogueCard(document);
+    {
+        auto guard = FakeVolumeProvider::Scoped({Root(), Card(u"CARD"_qs, u"HOLIDAY"_qs)});
+        document->m_WinEngine.FileSys().ClearCache();
+        m_boxes.clear();
+        document->CheckFolder(m_sub);
+        EXPECT_TRUE(m_boxes.empty());
+        for (const uint32_t oid : {m_dcim, m_sub}) {
+            CTQFolder folder;
+            ASSERT_EQ(document->m_WinEngine.GetFolder(oid, folder), 10001u);
+            EXPECT_EQ(folder.MediaID(), u"HOLIDAY"_qs);
+        }
+    }
+    ASSERT_TRUE(Frames()[0]->close());
+    DeleteLater();
+
+    m_app->m_bOpenReadOnly = true;
+    auto guard = FakeVolumeProvider::Scoped({Root(), Card(u"CARD"_qs, u"AGAIN"_qs)});
+    document = Open(path);
+    ASSERT_NE(document, nullptr);
+    CommandCatcher catcher;
+    m_frame->installEventFilter(&catcher);
+    m_boxes.clear();
+    document->CheckFolder(m_dcim);
+    QCoreApplication::sendPostedEvents(m_frame.get());
+    m_frame->removeEventFilter(&catcher);
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_EQ(m_boxes[0], (SShownBox{LoadTavora4String(54), MB_ICONERROR, 54}));
+    EXPECT_EQ(catcher.commands, std::vector<uint32_t>{32880});
+    CTQFolder folder;
+    ASSERT_EQ(document->m_WinEngine.GetFolder(m_dcim, folder), 10001u);
+    EXPECT_EQ(folder.MediaID(), u"HOLIDAY"_qs);
+}

@@ -100,6 +100,59 @@ TEST(ShellNotifyQueueTest, TheOldestEventMakesRoomForThe501st) {
     EXPECT_EQ(Queued(handler), (std::vector<std::pair<int, QString>>{{SNC::Create, u"/e"_qs}}));
 }
 
+// A full queue keeps what the document acts on: the oldest file change of a catalogued
+// folder becomes that folder's update (merged with one queued already), a move the
+// updates of both its folders; changes the document ignores make room first; a queue of
+// nothing but distinct folder updates gives them all up for the root folders' updates.
+TEST(ShellNotifyQueueTest, AFullQueueTurnsItsOldestChangesIntoFolderUpdates) {
+    using Q = std::vector<std::pair<int, QString>>;
+    const auto fileEvent = [](int code, const QString& folder, uint32_t oid, const QString& second = {},
+                              uint32_t secondOid = 0) {
+        SShellNotifyEvent e = Event(code, folder + u"f.jpg"_qs, 1);
+        e.folder = folder;
+        e.folderOid = oid;
+        e.secondFolder = second;
+        e.secondFolderOid = secondOid;
+        return e;
+    };
+    const auto fill = [](CShellNotifyHandler& handler, size_t count) {
+        for (size_t i = 0; i < count; ++i)
+            handler.AddEvent(Event(SNC::Attributes, u"/n/%1"_qs.arg(i)));
+    };
+    {
+        CShellNotifyHandler handler;
+        handler.AddEvent(fileEvent(SNC::Delete, u"/a/"_qs, 4));
+        fill(handler, 499);
+        handler.AddEvent(Event(SNC::Create, u"/new"_qs));
+        Q queued = Queued(handler);
+        ASSERT_EQ(queued.size(), 500u);
+        // The delete became the update of /a, and the oldest ignored event made room.
+        EXPECT_EQ(queued.front(), (std::pair<int, QString>{SNC::Attributes, u"/n/1"_qs}));
+        EXPECT_EQ(queued[498], (std::pair<int, QString>{SNC::UpdateDir, u"/a/a"_qs}));
+        EXPECT_EQ(queued.back(), (std::pair<int, QString>{SNC::Create, u"/new"_qs}));
+    }
+    {
+        CShellNotifyHandler handler;
+        handler.AddEvent(fileEvent(SNC::RenameItem, u"/a/"_qs, 4, u"/b/"_qs, 5));
+        fill(handler, 499);
+        handler.AddEvent(Event(SNC::Create, u"/new"_qs));
+        const Q queued = Queued(handler);
+        ASSERT_EQ(queued.size(), 500u);
+        EXPECT_EQ(queued.front(), (std::pair<int, QString>{SNC::Attributes, u"/n/2"_qs}));
+        EXPECT_EQ(queued[497], (std::pair<int, QString>{SNC::UpdateDir, u"/a/a"_qs}));
+        EXPECT_EQ(queued[498], (std::pair<int, QString>{SNC::UpdateDir, u"/b/b"_qs}));
+        EXPECT_EQ(queued.back(), (std::pair<int, QString>{SNC::Create, u"/new"_qs}));
+    }
+    {
+        CShellNotifyHandler handler;
+        for (int i = 0; i < 500; ++i)
+            handler.AddEvent(FolderUpdate(u"/u/%1"_qs.arg(i), u"/u/%1"_qs.arg(i), 100 + i));
+        // Without an engine no root is known: the updates go, the new event stays.
+        handler.AddEvent(Event(SNC::Create, u"/new"_qs));
+        EXPECT_EQ(Queued(handler), (Q{{SNC::Create, u"/new"_qs}}));
+    }
+}
+
 TEST(ShellNotifyQueueTest, EventsTakeThePathsTheirCodeCarries) {
     struct Case {
         int code;
