@@ -5,6 +5,7 @@
 #include "TQVolumeFunctions.h"
 #include "TQWinEngine.h"
 #include "dbwindow/DBChildFrame.h"
+#include "dbwindow/DBFileSystemWatch.h"
 #include "dbwindow/DBWindow.h"
 #include "document/TavoraDoc.h"
 #include "shell/MainFrame.h"
@@ -91,14 +92,12 @@ void CDBRepoTreeDocHost::DispatchAction(int32_t action, const CDocHint& hint) {
 }
 
 void CDBRepoTreeDocHost::RescanFolder(const QString& path, bool recursive, bool keepMissing) {
-    const CDBWindow::SFolderServices& services = CDBWindow::FolderServices();
-    if (CTavoraDoc* document = m_window.GetDocument(); document && services.RescanFolder)
-        services.RescanFolder(*document, path, recursive, keepMissing);
+    if (CTavoraDoc* document = m_window.GetDocument())
+        document->RescanFolder(path, recursive, !keepMissing);
 }
 
 std::unique_ptr<IDBFolderWatch> CDBRepoTreeDocHost::MakeFolderWatch() {
-    const CDBWindow::SFolderServices& services = CDBWindow::FolderServices();
-    return services.MakeFolderWatch ? services.MakeFolderWatch() : nullptr;
+    return std::make_unique<CDBFileSystemWatch>();
 }
 
 void CDBRepoTreeDocHost::SetAccelTable(uint32_t id) {

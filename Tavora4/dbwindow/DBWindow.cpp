@@ -20,11 +20,6 @@ TQView* ViewOf(const QWidget* window) {
 
 } // namespace
 
-CDBWindow::SFolderServices& CDBWindow::FolderServices() {
-    static SFolderServices services;
-    return services;
-}
-
 CDBWindow::CDBWindow() : m_pHost(std::make_unique<CDBRepoTreeDocHost>(*this)) {}
 
 // The tree goes first: it still tells its host of the watch it stops.

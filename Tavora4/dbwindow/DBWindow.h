@@ -4,30 +4,18 @@
 
 #include <QString>
 #include <cstdint>
-#include <functional>
 #include <memory>
 
 class CDBChildFrame;
 class CDBRepoTree;
 class CTQWinEngine;
 class CTavoraDoc;
-class IDBFolderWatch;
 class IDBRepoTreeHost;
 struct SRepoNodeInfo;
 
 // The folder window of the database tab: the folder tree of the database and its scans.
 class CDBWindow : public CDBPaneWindow {
 public:
-    // What the document side lends the tree: the rescan of a changed folder and the watch
-    // of the selected folder's directory. Without them nothing is rescanned or watched.
-    struct SFolderServices {
-        std::function<void(CTavoraDoc& document, const QString& path, bool recursive,
-                           bool keepMissing)>
-            RescanFolder;
-        std::function<std::unique_ptr<IDBFolderWatch>()> MakeFolderWatch;
-    };
-    static SFolderServices& FolderServices();
-
     CDBWindow();
     ~CDBWindow() override;
 
