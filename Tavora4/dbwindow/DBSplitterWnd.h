@@ -21,6 +21,7 @@ public:
     TQView* GetPane(int column) const;
     void SetPane(int column, TQView* view);
     void SetActivePane(TQView* view) { m_active = view; }
+    TQView* GetActivePane() const { return m_active; }
 
     // The ideal width of a column and the least it is meant to have; column 1 takes what column 0
     // leaves while it is not maximised.
