@@ -351,28 +351,23 @@ void CResultWnd::SwitchPanes() {
 }
 
 void CResultWnd::ActivatePane(int column) {
-    TQView* pane = m_wndSplitter.GetPane(column);
+    TQView* pane = m_wndSplitter.ActivateColumn(column);
     if (!pane)
         return;
     SetActiveView(pane);
-    m_wndSplitter.SetActivePane(pane);
-    pane->setFocus();
     if (pane == m_pOrgView)
         m_pOrgView->OnActivateView(true);
 }
 
 void CResultWnd::OnFocusChanged(QWidget* now) {
-    for (int column = 0; column < 2; ++column) {
-        TQView* pane = m_wndSplitter.GetPane(column);
-        if (!pane || !now || (now != pane && !pane->isAncestorOf(now)))
-            continue;
-        const bool changed = GetActiveView() != pane;
-        SetActiveView(pane);
-        m_wndSplitter.SetActivePane(pane);
-        if (changed && pane == m_pOrgView)
-            m_pOrgView->OnActivateView(true);
+    TQView* pane = m_wndSplitter.PaneOf(now);
+    if (!pane)
         return;
-    }
+    const bool changed = GetActiveView() != pane;
+    SetActiveView(pane);
+    m_wndSplitter.SetActivePane(pane);
+    if (changed && pane == m_pOrgView)
+        m_pOrgView->OnActivateView(true);
 }
 
 // Tab inside either pane switches the panes, as the main window's command does.
