@@ -11,12 +11,16 @@
 #include "match/ResWndSplitterWnd.h"
 #include "match/ResultPaneFactory.h"
 #include "match/ResultWnd.h"
+#include "res/Tavora4Bitmaps.h"
 
+#include <QIcon>
+#include <QPixmap>
 #include <QResizeEvent>
 
 namespace {
 
-enum : uint32_t { OriginalsText = 180, ViewText = 181 };
+// Bitmap 724 holds the two tabs' pictures side by side, 16 pixels wide each.
+enum : uint32_t { OriginalsText = 180, ViewText = 181, TabImages = 724 };
 
 QString TabText(uint32_t id) {
     static const TQStringTable::Registrar texts(u"Tavora4"_qs, {{180, u"Originals"}, {181, u"View"}});
@@ -41,8 +45,9 @@ CRSTab::CRSTab(CResultWnd* window) : m_window(window) {
     m_tabs.setDrawBase(false);
     // Pages change by a click only, so that the shown page and the current tab agree.
     m_tabs.setFocusPolicy(Qt::NoFocus);
-    m_tabs.addTab(TabText(OriginalsText));
-    m_tabs.addTab(TabText(ViewText));
+    const QImage images = LoadTavora4Bitmap(TabImages);
+    m_tabs.addTab(QIcon(QPixmap::fromImage(images.copy(0, 0, 16, images.height()))), TabText(OriginalsText));
+    m_tabs.addTab(QIcon(QPixmap::fromImage(images.copy(16, 0, 16, images.height()))), TabText(ViewText));
     connect(&m_tabs, &QTabBar::tabBarClicked, this, [this](int index) {
         if (index >= 0)
             OnTabClicked(m_bOriginalsRemoved ? ViewPage : index);

@@ -97,6 +97,22 @@ TEST_F(RSTabTest, WithoutOriginalsEveryFileGoesToTheSingleImage) {
     EXPECT_EQ(m_log.strip, (std::vector<QString>{u"original "_qs + shown}));
 }
 
+TEST_F(RSTabTest, BothTabsShowTheirPictureWithTheMaskColourLeftOut) {
+    CResultWnd* window = Open(WithOriginals());
+    ASSERT_NE(window, nullptr);
+    const QTabBar& tabs = window->GetOriginalsView()->GetTab().GetTabBar();
+    for (int i = 0; i < 2; ++i) {
+        const QImage picture = tabs.tabIcon(i).pixmap(16, 16).toImage();
+        ASSERT_FALSE(picture.isNull()) << i;
+        EXPECT_EQ(picture.pixelColor(0, 0).alpha(), 0) << i;
+        int drawn = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                drawn += picture.pixelColor(x, y).alpha() == 255 ? 1 : 0;
+        EXPECT_GT(drawn, 20) << i;
+    }
+}
+
 TEST_F(RSTabTest, TheViewersOtherRequests) {
     CResultWnd* window = Open(WithOriginals());
     ASSERT_NE(window, nullptr);
