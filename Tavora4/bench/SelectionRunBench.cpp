@@ -6,6 +6,7 @@
 // 1,000,000 files selected in the view, against the same pass with none.
 #include "BenchApplication.h"
 #include "BigWinCatalog.h"
+#include "DocumentBenchHost.h"
 #include "DlgPrompt.h"
 #include "ImgFixtures.h"
 #include "TQCatFile.h"
@@ -40,43 +41,7 @@ constexpr uint32_t BigFiles = BigFolders * PerFolder;
 constexpr uint32_t Originals = 1000;
 constexpr int Photos = 300;
 
-// The program around one database document: the main frame with the database template,
-// whose views are stand-ins; message boxes and coach messages answer at once.
-struct SearchHost {
-    SearchHost() {
-        CTQProfile::SetFile(profile.filePath(u"Tavora4.conf"_qs));
-        app.SetSettings(std::make_unique<CSettings>());
-        frame.LoadFrame();
-        auto made = std::make_unique<TQMultiDocTemplate>(
-            129, u"Database"_qs, [] { return std::make_unique<CTavoraDoc>(); },
-            [] { return std::make_unique<TQChildFrame>(); },
-            []() -> std::unique_ptr<TQView> { return std::make_unique<StandInDatabaseView>(); });
-        made->SetMdiArea(frame.GetMdiArea());
-        documents = made.get();
-        app.AddDocTemplate(std::move(made));
-        frame.show();
-        TQMessageBox::SetHandler([](const QString&, uint32_t, uint32_t) { return IDOK; });
-        CDlgPrompt::SetRunner([](CDlgPrompt&) { return IDOK; });
-    }
-    ~SearchHost() {
-        for (const QPointer<TQDocument>& document : documents->GetDocuments())
-            if (document && !document->IsClosed())
-                document->OnCloseDocument();
-        CTQProfile::SetFile(QString());
-    }
-    CTavoraDoc* Open(const QString& path) {
-        return static_cast<CTavoraDoc*>(documents->OpenDocumentFile(path, true));
-    }
-    static StandInDatabaseView* View(CTavoraDoc* document) {
-        return dynamic_cast<StandInDatabaseView*>(document->GetViews().front());
-    }
-
-    QApplication& qt = BenchApplication();
-    QTemporaryDir profile;
-    CTavoraApp app;
-    CMainFrame frame;
-    TQMultiDocTemplate* documents = nullptr;
-};
+using SearchHost = DocumentBenchHost;
 
 // The million-file database, made once.
 const QString& BigDatabase() {

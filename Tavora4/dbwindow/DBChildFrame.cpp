@@ -98,22 +98,14 @@ void CDBChildFrame::SwitchPanes() {
 }
 
 void CDBChildFrame::ActivatePane(int column) {
-    TQView* pane = m_wndSplitter.GetPane(column);
-    if (!pane)
-        return;
-    SetActiveView(pane);
-    m_wndSplitter.SetActivePane(pane);
-    pane->setFocus();
+    if (TQView* pane = m_wndSplitter.ActivateColumn(column))
+        SetActiveView(pane);
 }
 
 void CDBChildFrame::OnFocusChanged(QWidget* now) {
-    for (int column = 0; column < 2; ++column) {
-        TQView* pane = m_wndSplitter.GetPane(column);
-        if (pane && now && (now == pane || pane->isAncestorOf(now))) {
-            SetActiveView(pane);
-            m_wndSplitter.SetActivePane(pane);
-            return;
-        }
+    if (TQView* pane = m_wndSplitter.PaneOf(now)) {
+        SetActiveView(pane);
+        m_wndSplitter.SetActivePane(pane);
     }
 }
 

@@ -26,6 +26,22 @@ void CDBSplitterWnd::SetPane(int column, TQView* view) {
     setCollapsible(column, true);
 }
 
+TQView* CDBSplitterWnd::PaneOf(const QWidget* widget) const {
+    for (const QPointer<TQView>& pane : m_panes)
+        if (pane && widget && (widget == pane || pane->isAncestorOf(widget)))
+            return pane;
+    return nullptr;
+}
+
+TQView* CDBSplitterWnd::ActivateColumn(int column) {
+    TQView* pane = GetPane(column);
+    if (!pane)
+        return nullptr;
+    m_active = pane;
+    pane->setFocus();
+    return pane;
+}
+
 void CDBSplitterWnd::GetColumnInfo(int column, int32_t& ideal, int32_t& minimum) const {
     if (column != 0 && column != 1) {
         ideal = minimum = 0;

@@ -21,6 +21,12 @@ public:
     TQView* GetPane(int column) const;
     void SetPane(int column, TQView* view);
     void SetActivePane(TQView* view) { m_active = view; }
+    TQView* GetActivePane() const { return m_active; }
+    // The pane that is the widget or holds it; null for none.
+    TQView* PaneOf(const QWidget* widget) const;
+    // Makes the column's pane the active one and gives it the focus; the pane, null
+    // before it was added.
+    TQView* ActivateColumn(int column);
 
     // The ideal width of a column and the least it is meant to have; column 1 takes what column 0
     // leaves while it is not maximised.

@@ -185,6 +185,8 @@ public:
     // Services of the document to its windows.
     // The entries are brought up to date with the removals of a running bulk change first.
     CResultHistory* GetResultHistory();
+    // The layout record the document stores with the database; its windows write into it.
+    CTQWorkspace& Workspace() { return m_Workspace; }
     // No operation holds the idle lock and the database is writable.
     bool CanModify() const;
     void UpdateViews(intptr_t hint);

@@ -103,7 +103,8 @@ ITavoraResultWindow* CTavoraDoc::PresentResultWindow(std::unique_ptr<ITavoraResu
         window->setWindowTitle(title);
         window->Initialize(m_Workspace, id);
         shown = window;
-        area->addSubWindow(made.release());
+        // A window made inside a frame of its own comes with it.
+        area->addSubWindow(OuterOf(made.release()));
         if (added)
             SendResultHint(HintEntryAdded, id);
         SendResultHint(HintWindowOpened, id);

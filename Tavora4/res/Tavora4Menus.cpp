@@ -30,6 +30,28 @@ CTQResources::MenuMaker Popup(std::initializer_list<SItem> items) {
     };
 }
 
+// The database window's menu as far as the result windows fill it: their own pop-up and
+// their two entries of the window menu.
+std::unique_ptr<QMenu> MakeDatabaseMenu() {
+    auto menu = std::make_unique<QMenu>();
+    const std::pair<const char16_t*, CTQResources::MenuMaker> popups[] = {
+        {u"&Result Window", Popup({{u"Open &Database View", 32949},
+                                   {u"Go to Folder of Selected Thumbnail", 32884},
+                                   {u"Run Selection...", 32828},
+                                   {u"Edit Active Selection Template...", 32908},
+                                   {u"Save Current Selection Template...", 32907},
+                                   {u"Create Persistant Result Set...", 32941}})},
+        {u"&Window", Popup({{u"Close &Result Windows", 32906}, {u"&Save Result Window Layout", 33079}})},
+    };
+    for (const auto& [title, maker] : popups) {
+        std::unique_ptr<QMenu> popup = maker();
+        popup->setTitle(QString::fromUtf16(title));
+        popup->setParent(menu.get(), popup->windowFlags());
+        menu->addMenu(popup.release());
+    }
+    return menu;
+}
+
 } // namespace
 
 void Tavora4Menus::Register() {
@@ -60,6 +82,7 @@ void Tavora4Menus::Register() {
                                           {u"Insert I&mage", 41010},
                                           {u"Insert Spacer", 41012},
                                           {u"Insert Va&riable\nCtrl+R", 41011}}));
+        CTQResources::RegisterMenu(DatabaseMenu, &MakeDatabaseMenu);
         CTQResources::RegisterMenu(CategoryListMenu, Popup({{u"Edit Categories...\tIns", 32794},
                                                             Separator,
                                                             {u"&Un-assign...\tDel", 34297},

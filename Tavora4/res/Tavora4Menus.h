@@ -20,5 +20,9 @@ constexpr uint32_t PropPanelEditMenu = 12005;
 // "&Goto Category...".
 constexpr uint32_t CategoryListMenu = 6360;
 
+// The database window's menu; here with the result windows' pop-up "&Result Window" and
+// their entries of "&Window".
+constexpr uint32_t DatabaseMenu = 129;
+
 void Register();
 } // namespace Tavora4Menus

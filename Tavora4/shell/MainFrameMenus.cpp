@@ -151,11 +151,14 @@ QMenu* CMainFrame::GetDatabaseMenu() {
 
 void CMainFrame::AddMenuIcons(QMenu* menu) const { CMenuIcons::Apply(menu); }
 
-// The menu bar shows the pop-ups of the active child's template menu, the default menu
-// while no child (or one without a menu) is active.
+// The menu bar shows the pop-ups of the active child's own menu or else its template menu,
+// the default menu while no child (or one without a menu) is active.
 void CMainFrame::OnChildActivated() {
     QMenu* menu = nullptr;
-    if (const TQChildFrame* child = m_client.MDIGetActive())
+    const TQChildFrame* child = m_client.MDIGetActive();
+    if (child)
+        menu = child->GetChildMenu();
+    if (child && !menu)
         if (const TQView* view = child->GetActiveView())
             if (const TQDocument* document = view->GetDocument())
                 if (const TQMultiDocTemplate* docTemplate = document->GetDocTemplate())

@@ -9,6 +9,7 @@
 
 class CCmdUI;
 class QKeyEvent;
+class QMenu;
 
 // The frame of the views of a document inside the main window's MDI area. Closing it asks
 // the document first. While one of the program's accelerator tables is loaded, the keys of
@@ -28,6 +29,10 @@ public:
     // Builds what the frame shows for document; the default makes its template's one view
     // the frame's widget. False stops the frame's creation.
     virtual bool OnCreateClient(TQDocument* document);
+
+    // The menu the main window shows while the frame is active, before its view's
+    // template menu; the default has none of its own.
+    virtual QMenu* GetChildMenu() const { return nullptr; }
 
     // The frame's own command handlers; the default has none.
     virtual bool OnCmdMsg(uint32_t id, int code, CCmdUI* ui);

@@ -109,9 +109,10 @@ public:
     bool InitInstance(const QString& commandLineFile = QString());
     // The main window that InitInstance made; null before and after.
     CMainFrame* GetMainFrame() const { return m_pMainFrame.get(); }
-    // The keys held at the start (tests hold CTRL through it).
+    // The keys held at the start, or when a window closes (tests hold CTRL through it).
     using ModifierQuery = std::function<Qt::KeyboardModifiers()>;
     static void SetModifierQuery(ModifierQuery query);
+    static Qt::KeyboardModifiers QueryModifiers();
     // A file another start handed over: an absolute path of an existing regular file
     // opens as a database; the window comes to the front whether or not that worked.
     void OnShellOpen(const QString& path);

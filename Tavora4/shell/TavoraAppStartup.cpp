@@ -99,6 +99,10 @@ void CTavoraApp::SetModifierQuery(ModifierQuery query) {
                                 : [] { return QGuiApplication::queryKeyboardModifiers(); };
 }
 
+Qt::KeyboardModifiers CTavoraApp::QueryModifiers() {
+    return ModifierQueryHook()();
+}
+
 bool CTavoraApp::InitInstance(const QString& commandLineFile) {
     m_bOtherInstanceRunning = false;
     CTQGUIHTMLRenderer::InitQHTML();
@@ -281,7 +285,7 @@ bool CTavoraApp::LoadMainFrame() {
 // script; true when the user took it.
 bool CTavoraApp::AskSafeStart() {
     bool skip = false;
-    if (ModifierQueryHook()() & Qt::ControlModifier) {
+    if (QueryModifiers() & Qt::ControlModifier) {
         m_pMainFrame->raise();
         QApplication::alert(m_pMainFrame.get());
         skip = TQMessageBox::Show(

@@ -1,0 +1,6 @@
+#include "match/ResultPaneFactory.h"
+
+SResultPaneFactory& SResultPaneFactory::Get() {
+    static SResultPaneFactory factory;
+    return factory;
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the result window's keyboard table once.
+void RegisterResultWndAccelerators();
