@@ -2,7 +2,9 @@
 // entries (one original and one match each) over a database of 1,000,000 files (10,000
 // folders of 100), with panes that only note what they are told, against copying the same
 // result set and showing a bare list view of as many rows. Both grow with the entry
-// count; the window is to stay within twice the bare work.
+// count; the window is to stay within twice the bare work. And the document's open and
+// close of a result window for a set of 1,000,000 entries, with the set built, against
+// building the set alone.
 #include "BigWinCatalog.h"
 #include "DocumentBenchHost.h"
 #include "TQResultSet.h"
@@ -107,6 +109,32 @@ void BM_BareCopyAndListToFirstPaint(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_BareCopyAndListToFirstPaint)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)
+    ->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true);
+
+// The set built, its window opened and closed again through the document.
+void BM_BuildOpenAndCloseResultWindow(benchmark::State& state) {
+    ResultHost host;
+    for (auto _ : state) {
+        const CTQResultSet set = OneOriginalEach(uint32_t(state.range(0)));
+        ITavoraResultWindow* window = host.document->OpenResultWindow(set, CTQSelector());
+        if (!window) {
+            state.SkipWithError("no result window");
+            return;
+        }
+        host.document->CloseResultWindow(window->EntryId(), true);
+        host.log->Clear();
+    }
+}
+BENCHMARK(BM_BuildOpenAndCloseResultWindow)->Arg(1000000)->Unit(benchmark::kMillisecond)
+    ->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true);
+
+void BM_BuildResultSetAlone(benchmark::State& state) {
+    for (auto _ : state) {
+        const CTQResultSet set = OneOriginalEach(uint32_t(state.range(0)));
+        benchmark::DoNotOptimize(set.IsEmpty());
+    }
+}
+BENCHMARK(BM_BuildResultSetAlone)->Arg(1000000)->Unit(benchmark::kMillisecond)
     ->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true);
 
 } // namespace

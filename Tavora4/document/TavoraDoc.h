@@ -274,6 +274,7 @@ public:
     void ReloadFolderTree();
     // What the active view of the active child frame shows, as the automation names it.
     int32_t GetActiveViewKind() const;
+    uint32_t GetActiveResultEntry(bool& persistent, uint32_t& value) const;
 
     // The receiver of the desktop's file changes, made once when the setting allows it.
     void CreateShellNotifyHandler();
@@ -379,6 +380,7 @@ public:
     QString m_strScriptPath;
 
 private:
+    SResultEntry* ActiveResultEntry(ITavoraResultWindow*& window) const;
     // The shared steps of both histories.
     static uint32_t Navigate(std::vector<uint32_t>& history, uint32_t& current, bool back,
                              bool move);

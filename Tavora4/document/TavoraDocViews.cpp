@@ -11,8 +11,11 @@
 #include "document/TavoraDBView.h"
 #include "document/TavoraDocText.h"
 #include "document/TavoraRepoView.h"
+#include "document/TavoraResultWindow.h"
 #include "shell/IdleLock.h"
 #include "shell/MainFrame.h"
+#include "shell/ResultEntry.h"
+#include "shell/ResultHistory.h"
 #include "shell/Settings.h"
 #include "shell/TQChildFrame.h"
 #include "shell/TQView.h"
@@ -211,9 +214,47 @@ void CTavoraDoc::ReloadFolderTree() {
     m_pRepoView->LoadWindowState(m_Workspace);
 }
 
+// The entry of the result window that is the main window's active child, and the window;
+// null when the active child is not one of this document's result windows.
+SResultEntry* CTavoraDoc::ActiveResultEntry(ITavoraResultWindow*& window) const {
+    window = nullptr;
+    CMainFrame* main = CMainFrame::Get();
+    QMdiArea* area = main ? main->GetMdiArea() : nullptr;
+    QWidget* child = area ? area->activeSubWindow() : nullptr;
+    if (!child || !m_pResultHistory)
+        return nullptr;
+    for (const std::unique_ptr<SResultEntry>& entry : m_pResultHistory->Entries()) {
+        auto* shown = dynamic_cast<ITavoraResultWindow*>(entry->Window.data());
+        if (shown && (shown == child || child->isAncestorOf(shown))) {
+            window = shown;
+            return entry.get();
+        }
+    }
+    return nullptr;
+}
+
+// The result entry the automation's Database object calls active: the OID of the stored
+// selection of a persistent entry, else the entry's number; value is the entry of its set
+// that the window shows. 0 when the active window shows no result.
+uint32_t CTavoraDoc::GetActiveResultEntry(bool& persistent, uint32_t& value) const {
+    persistent = false;
+    value = 0;
+    ITavoraResultWindow* window = nullptr;
+    const SResultEntry* entry = ActiveResultEntry(window);
+    if (!entry || window->ActivePaneKind() == 0)
+        return 0;
+    value = window->ShownEntry();
+    persistent = entry->IsPersistent();
+    return persistent ? entry->SourceOid : uint32_t(entry->Id);
+}
+
 // The kinds of the automation's active window: 1 information, 2 folders, 3 categories,
-// 4 selections, 5 preview, 8 thumbnails; 0 for anything else.
+// 4 selections, 5 preview, 6 a result's originals, 7 its viewer, 8 thumbnails; 0 for
+// anything else.
 int32_t CTavoraDoc::GetActiveViewKind() const {
+    ITavoraResultWindow* result = nullptr;
+    if (ActiveResultEntry(result))
+        return result->ActivePaneKind();
     CMainFrame* main = CMainFrame::Get();
     QMdiArea* area = main ? main->GetMdiArea() : nullptr;
     const auto* child = area ? dynamic_cast<TQChildFrame*>(area->activeSubWindow()) : nullptr;

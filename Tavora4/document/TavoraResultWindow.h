@@ -33,4 +33,9 @@ public:
     virtual bool AnyFileSelected() { return false; }
     // A hint of the document, with its hint object when it has one.
     virtual void OnDocumentUpdate(intptr_t hint, const CDocHint* data) = 0;
+    // What the automation objects ask of the window: the kind of its active pane (6 the
+    // originals list, 7 the viewer, 8 the matches; 0 none of them) and the number of the
+    // set's entry it shows (0 none).
+    virtual int32_t ActivePaneKind() const { return 0; }
+    virtual uint32_t ShownEntry() const { return 0; }
 };

@@ -1,6 +1,8 @@
 #include "match/ResultWndClient.h"
 
+#include "match/RSContainerPane.h"
 #include "match/RSOrgView.h"
+#include "match/RSTab.h"
 #include "match/ResultWnd.h"
 
 #include <QMdiArea>
@@ -13,6 +15,17 @@ CResultWndClient::CResultWndClient(CResultWnd& frame) : m_frame(frame) {
 void CResultWndClient::resizeEvent(QResizeEvent* event) {
     ITavoraResultWindow::resizeEvent(event);
     m_frame.GetSplitter().setGeometry(rect());
+}
+
+int32_t CResultWndClient::ActivePaneKind() const {
+    TQView* view = m_frame.GetActiveView();
+    if (auto* originals = dynamic_cast<CRSOrgView*>(view))
+        return originals->GetTab().GetCurrentPage() == CRSTab::ViewPage ? 7 : 6;
+    return dynamic_cast<IRSContainer*>(view) ? 8 : 0;
+}
+
+uint32_t CResultWndClient::ShownEntry() const {
+    return m_frame.IsCleared() ? 0 : m_frame.GetCurrentOriginal();
 }
 
 int32_t CResultWndClient::EntryId() const {

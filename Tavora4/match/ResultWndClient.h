@@ -22,6 +22,8 @@ public:
     void GetSelectedFiles(std::vector<uint32_t>& files) override;
     bool AnyFileSelected() override;
     void OnDocumentUpdate(intptr_t hint, const CDocHint* data) override;
+    int32_t ActivePaneKind() const override;
+    uint32_t ShownEntry() const override;
 
     CResultWnd& Frame() const { return m_frame; }
 
