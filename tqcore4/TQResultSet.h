@@ -26,7 +26,10 @@ public:
 
     explicit CTQResultSet(uint32_t oid = 0) : CTQDBObject(oid) {}
     CTQResultSet(const CTQResultSet& other) = default;
+    // A set of a million entries handed on (into a result history) is moved, not copied.
+    CTQResultSet(CTQResultSet&& other) = default;
     CTQResultSet& operator=(const CTQResultSet& other);
+    CTQResultSet& operator=(CTQResultSet&& other);
     ~CTQResultSet() override;
 
     const SData& Properties() const { return m_data; }

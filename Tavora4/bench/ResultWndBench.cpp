@@ -115,8 +115,8 @@ BENCHMARK(BM_BareCopyAndListToFirstPaint)->Arg(10000)->Arg(100000)->Arg(1000000)
 void BM_BuildOpenAndCloseResultWindow(benchmark::State& state) {
     ResultHost host;
     for (auto _ : state) {
-        const CTQResultSet set = OneOriginalEach(uint32_t(state.range(0)));
-        ITavoraResultWindow* window = host.document->OpenResultWindow(set, CTQSelector());
+        CTQResultSet set = OneOriginalEach(uint32_t(state.range(0)));
+        ITavoraResultWindow* window = host.document->OpenResultWindow(std::move(set), CTQSelector());
         if (!window) {
             state.SkipWithError("no result window");
             return;

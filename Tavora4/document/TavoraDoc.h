@@ -117,10 +117,10 @@ public:
     void CloseResultWindows(bool remove, int32_t which);
 
     // The result history and its windows.
-    SResultEntry* AddResultEntry(const QString& title, const CTQResultSet& set,
+    SResultEntry* AddResultEntry(const QString& title, CTQResultSet set,
                                  const CTQSelector& selector);
     // The new window titled after the selector, or null when none can be made.
-    ITavoraResultWindow* OpenResultWindow(const CTQResultSet& set, const CTQSelector& selector);
+    ITavoraResultWindow* OpenResultWindow(CTQResultSet set, const CTQSelector& selector);
     // Destroys the entry's window; a persistent or empty entry leaves the history, and
     // any entry with force.
     void CloseResultWindow(int32_t id, bool force);
@@ -459,7 +459,7 @@ private:
     bool SetActiveObjects(CTQSelector& selector);
     QStringList ReferenceNames(const std::vector<STQFileDescriptor>& originals);
     uint32_t RunSelectionBuilder(CTQSelector& selector, const QStringList& names);
-    void ShowRunOutcome(uint32_t code, const CTQResultSet& result, const CTQSelector& selector);
+    void ShowRunOutcome(uint32_t code, CTQResultSet result, const CTQSelector& selector);
     void RerunPersistentSelection(uint32_t oid, bool& cancelled);
     bool OriginalIsGone(const STQFileDescriptor& original);
     // Shows a window made for the entry as the top child window.

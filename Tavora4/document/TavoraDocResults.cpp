@@ -55,10 +55,10 @@ void CTavoraDoc::SendHintToResultWindows(intptr_t hint, const CDocHint* object) 
             window->OnDocumentUpdate(hint, object);
 }
 
-SResultEntry* CTavoraDoc::AddResultEntry(const QString& title, const CTQResultSet& set,
+SResultEntry* CTavoraDoc::AddResultEntry(const QString& title, CTQResultSet set,
                                          const CTQSelector& selector) {
     try {
-        const int32_t id = m_pResultHistory->AddResult(title, set, selector, nullptr);
+        const int32_t id = m_pResultHistory->AddResult(title, std::move(set), selector, nullptr);
         if (id == 0)
             return nullptr;
         SendResultHint(HintEntryAdded, id);
@@ -69,7 +69,7 @@ SResultEntry* CTavoraDoc::AddResultEntry(const QString& title, const CTQResultSe
     }
 }
 
-ITavoraResultWindow* CTavoraDoc::OpenResultWindow(const CTQResultSet& set, const CTQSelector& selector) {
+ITavoraResultWindow* CTavoraDoc::OpenResultWindow(CTQResultSet set, const CTQSelector& selector) {
     const auto& create = Services().CreateResultWindow;
     if (!ResultArea() || !create)
         return nullptr;
@@ -77,7 +77,7 @@ ITavoraResultWindow* CTavoraDoc::OpenResultWindow(const CTQResultSet& set, const
         std::unique_ptr<ITavoraResultWindow> made = create(*this);
         if (!made)
             return nullptr;
-        const int32_t id = m_pResultHistory->AddResult(QString(), set, selector, made.get());
+        const int32_t id = m_pResultHistory->AddResult(QString(), std::move(set), selector, made.get());
         if (id == 0)
             return nullptr;
         const QString& name = selector.Properties().Name;

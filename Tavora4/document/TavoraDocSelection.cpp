@@ -151,7 +151,7 @@ void CTavoraDoc::HandleSelection(const std::vector<STQFileDescriptor>& originals
             TavoraDocText::Error(TQFormat(u"RunSelection failed: %lu", code), __LINE__);
         EndSelectionRun();
         if (!cancelled)
-            ShowRunOutcome(code, result, selector);
+            ShowRunOutcome(code, std::move(result), selector);
     } catch (...) {
         LogFailure(u"CTavoraDoc::HandleSelection"_qs, __LINE__, false);
     }
@@ -203,13 +203,13 @@ uint32_t CTavoraDoc::RunSelectionBuilder(CTQSelector& selector, const QStringLis
     return builder(m_WinEngine, selector, BuilderState(), names, true);
 }
 
-void CTavoraDoc::ShowRunOutcome(uint32_t code, const CTQResultSet& result, const CTQSelector& selector) {
+void CTavoraDoc::ShowRunOutcome(uint32_t code, CTQResultSet result, const CTQSelector& selector) {
     if (code != Success) {
         TQMessageBox::Show(CTQWinEngine::GetErrorMessage(code), MB_ICONERROR, ErrorHelpId);
     } else if (result.IsEmpty()) {
         TQMessageBox::Show(TavoraDocText::String(EmptyResultText), MB_ICONWARNING, EmptyResultText);
     } else {
-        OpenResultWindow(result, selector);
+        OpenResultWindow(std::move(result), selector);
         ShowCoachMessage(ResultShownCoach);
     }
 }

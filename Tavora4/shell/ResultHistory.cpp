@@ -8,7 +8,7 @@
 
 CResultHistory::CResultHistory(CTavoraDoc* document) : m_document(document) {}
 
-int32_t CResultHistory::AddResult(const QString& name, const CTQResultSet& set,
+int32_t CResultHistory::AddResult(const QString& name, CTQResultSet set,
                                   const CTQSelector& selector, QWidget* window) {
     // The number is taken first, so a failed entry still uses it up.
     const int32_t id = ++m_lastResultId;
@@ -16,7 +16,7 @@ int32_t CResultHistory::AddResult(const QString& name, const CTQResultSet& set,
         auto entry = std::make_unique<SResultEntry>();
         entry->Name = name;
         entry->Window = window;
-        entry->ResultSet = set;
+        entry->ResultSet = std::move(set);
         entry->Selector = selector;
         return Add(id, std::move(entry));
     } catch (...) {

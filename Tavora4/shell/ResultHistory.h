@@ -23,7 +23,7 @@ public:
     CResultHistory& operator=(const CResultHistory&) = delete;
 
     // The number of the new entry of a selection run (1 first); 0 when it cannot be made.
-    int32_t AddResult(const QString& name, const CTQResultSet& set, const CTQSelector& selector,
+    int32_t AddResult(const QString& name, CTQResultSet set, const CTQSelector& selector,
                       QWidget* window);
     // The number of the new entry of a persistent selection (100000001 first); 0 when it
     // cannot be made.

@@ -4,6 +4,7 @@
 #include "TQStoredCount.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -27,6 +28,14 @@ CTQResultSet& CTQResultSet::operator=(const CTQResultSet& other) {
     if (this != &other) {
         CTQDBObject::operator=(other);
         m_data = other.m_data;
+    }
+    return *this;
+}
+
+CTQResultSet& CTQResultSet::operator=(CTQResultSet&& other) {
+    if (this != &other) {
+        CTQDBObject::operator=(other);
+        m_data = std::move(other.m_data);
     }
     return *this;
 }
