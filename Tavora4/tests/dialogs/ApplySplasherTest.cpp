@@ -33,17 +33,9 @@ protected:
         m_computed = computed.Oid();
     }
 
-    static Splasher Make(const QString& name, const QString& code, std::initializer_list<uint32_t> categories) {
-        Splasher splasher;
-        splasher.Name = name;
-        splasher.Code = code;
-        for (uint32_t id : categories)
-            splasher.Groups.Set(id);
-        return splasher;
-    }
     void Store(const std::vector<Splasher>& splashers) { m_engine.SetGroupSplashers(splashers); }
     void StoreTravelAndAlpha() {
-        Store({Make(u"Travel"_qs, u"tr"_qs, {m_plain, m_other}), Make(u"Alpha"_qs, u"ABC"_qs, {m_other})});
+        Store({MakeSplasher(u"Travel"_qs, u"tr"_qs, {m_plain, m_other}), MakeSplasher(u"Alpha"_qs, u"ABC"_qs, {m_other})});
     }
     std::unique_ptr<CDlgApplySplasher> Open(QPoint position = {}) {
         auto dialog = std::make_unique<CDlgApplySplasher>(&m_engine, m_files, position);
@@ -149,7 +141,7 @@ TEST_F(ApplySplasherTest, EnterAssignsTwiceWithoutDoublesAndKeepsTheBoxOpen) {
 // Neither action touches what the program computes; a sealed category refuses new files
 // but gives them up.
 TEST_F(ApplySplasherTest, AssignAndUnAssignSkipComputedCategoriesAndAssignSkipsSealed) {
-    Store({Make(u"All"_qs, u"all"_qs, {m_plain, m_system, m_sealed, m_computed})});
+    Store({MakeSplasher(u"All"_qs, u"all"_qs, {m_plain, m_system, m_sealed, m_computed})});
     const struct {
         bool assign;
         bool stays;
@@ -182,7 +174,7 @@ TEST_F(ApplySplasherTest, AssignAndUnAssignSkipComputedCategoriesAndAssignSkipsS
 
 TEST_F(ApplySplasherTest, ACategoryGoneSinceOpeningGivesOneMessageWhileTheOthersAreAssigned) {
     const uint32_t doomed = AddCategory(u"Doomed"_qs);
-    Store({Make(u"Travel"_qs, u"tr"_qs, {m_plain, doomed, m_other})});
+    Store({MakeSplasher(u"Travel"_qs, u"tr"_qs, {m_plain, doomed, m_other})});
     auto dialog = Open();
     ASSERT_EQ(m_engine.RemoveGroup(doomed), TQErr::Ok);
     Type(*dialog, u"tr"_qs);
@@ -288,7 +280,7 @@ TEST_F(ApplySplasherTest, TenThousandSplashersWithEmptyAndDoubledFieldsOpenAndLo
     const QString longCode(1000, u'k');
     for (int n = 0; n < 10000; ++n) {
         const QString text = n % 3 == 0 ? QString() : u"s%1"_qs.arg(n % 50);
-        splashers.push_back(Make(text, n == 9999 ? longCode : text, {m_plain}));
+        splashers.push_back(MakeSplasher(text, n == 9999 ? longCode : text, {m_plain}));
     }
     Store(splashers);
     auto dialog = Open();

@@ -113,6 +113,15 @@ protected:
             held += group.Images().Test(file) ? 1 : 0;
         return held;
     }
+    static CTQWinEngine::SGroupSplasher MakeSplasher(const QString& name, const QString& code,
+                                                     std::initializer_list<uint32_t> categories = {}) {
+        CTQWinEngine::SGroupSplasher splasher;
+        splasher.Name = name;
+        splasher.Code = code;
+        for (uint32_t id : categories)
+            splasher.Groups.Set(id);
+        return splasher;
+    }
     // Fires the dialog's timer of that object name as its time running out does; false
     // when it is not running.
     static bool FireTimer(QObject& dialog, const QString& name) {
