@@ -1,4 +1,5 @@
 #include "GroupDialogFixture.h"
+#include "TQCoreResultCodes.h"
 #include "TQWnd.h"
 #include "dialogs/DlgGroupSplasher.h"
 
@@ -285,6 +286,23 @@ TEST_F(GroupSplasherTest, AFailedWriteKeepsTheEditorOpenWithItsEdits) {
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->Splashers().size(), 2u);
     EXPECT_EQ(m_engine.GroupSplashers().size(), 1u);
+}
+
+TEST_F(GroupSplasherTest, OnAReadOnlyDatabaseOkTellsTheListCannotBeKept) {
+    Store({MakeSplasher(u"One"_qs, u"1"_qs)});
+    ASSERT_EQ(m_engine.Close(), TQErr::Ok);
+    CTQEngine::STQCreateInfo info;
+    info.Path = m_dir.Path(u"db.tqd4");
+    info.ReadOnly = true;
+    ASSERT_EQ(m_engine.Open(info), TQErr::Ok);
+    auto dialog = Open();
+    dialog->CodeEdit().setText(u"changed"_qs);
+    dialog->accept();
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_EQ(m_boxes[0].text, CTQWinEngine::GetErrorMessage(TQCoreErr::ReadOnly));
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->Splashers()[0].Code, u"changed"_qs);
+    EXPECT_EQ(m_engine.GroupSplashers()[0].Code, u"1"_qs);
 }
 
 TEST_F(GroupSplasherTest, SetCategoriesAddsTheFilesCategoriesToTheTicks) {
