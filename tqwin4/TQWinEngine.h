@@ -620,11 +620,12 @@ public:
 
     // Persistent data: sort definitions, splashers, bookmarks, the active colour cache.
     // The setters that store give 10001, 10501 on a database that cannot be changed (sort
-    // definitions are still replaced in memory, bookmarks are not), or the write's code.
+    // definitions are still replaced in memory, bookmarks and splashers are not), or the
+    // write's code; a failed write keeps the former list.
     uint32_t SetSortDefinitions(const std::vector<CTQSortDefinition>& definitions);
     void GetStandardSortDefinition(CTQSortDefinition& definition) const;
     void SetDefaulSortDefinition(const QString& name);
-    void SetGroupSplashers(const std::vector<SGroupSplasher>& splashers);
+    uint32_t SetGroupSplashers(const std::vector<SGroupSplasher>& splashers);
     uint32_t SetBookmarks(const CBitVector& files);
     void SetActiveOCC(uint32_t id);
     bool GetSortDefinition(const QString& name, CTQSortDefinition& definition) const;

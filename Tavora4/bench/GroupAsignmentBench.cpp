@@ -2,15 +2,19 @@
 // levels, each holding a share of the first 100,000 files: the assignment dialog's
 // hand-over of 1 and of 100,000 selected files against the same intersections on plain
 // bit vectors, its apply run adding 100,000 files to ten categories against the engine's
-// add-and-write loop, and Find Category's search (both passes) against reading the names
-// alone and a plain contains loop over names already read.
+// add-and-write loop, the splasher box assigning a ten-category splasher to the same files
+// against that loop too, the splasher editor ticking the categories of those files against
+// one list-form category query with a plain union, and Find Category's search (both passes) against reading the
+// names alone and a plain contains loop over names already read.
 #include "BenchApplication.h"
 #include "BigCategoryCatalog.h"
 #include "CheckTreeCtrl.h"
 #include "KSWindowMessageEvent.h"
 #include "TQGroup.h"
 #include "TQWinEngine.h"
+#include "dialogs/DlgApplySplasher.h"
 #include "dialogs/DlgFindGroup.h"
+#include "dialogs/DlgGroupSplasher.h"
 #include "dialogs/DlgGroupAsignment.h"
 
 #include <QTemporaryDir>
@@ -162,6 +166,50 @@ void BM_EngineAddAndWriteLoop(benchmark::State& state) {
     TakeFilesOut(big);
 }
 BENCHMARK(BM_EngineAddAndWriteLoop)->Unit(benchmark::kMillisecond);
+
+// The same ten categories as one splasher, assigned through the splasher box.
+void BM_SplasherAssign(benchmark::State& state) {
+    SCatalog& big = Big();
+    CTQWinEngine::SGroupSplasher splasher;
+    splasher.Name = u"Ten"_qs;
+    splasher.Code = u"ten"_qs;
+    for (uint32_t k = 0; k < kAppliedCategories; ++k)
+        splasher.Groups.Set(big.ids[9000 + k]);
+    big.engine.SetGroupSplashers({splasher});
+    CDlgApplySplasher dialog(&big.engine, big.manyFiles, QPoint());
+    dialog.OnInitDialog();
+    dialog.SplasherBox().setEditText(splasher.Code);
+    for (auto _ : state) {
+        state.PauseTiming();
+        TakeFilesOut(big);
+        state.ResumeTiming();
+        dialog.Assign();
+    }
+    TakeFilesOut(big);
+    big.engine.SetGroupSplashers({});
+}
+BENCHMARK(BM_SplasherAssign)->Unit(benchmark::kMillisecond);
+
+void BM_SplasherSetCategories(benchmark::State& state) {
+    SCatalog& big = Big();
+    CDlgGroupSplasher dialog(&big.engine, big.manyFiles);
+    dialog.OnInitDialog();
+    for (auto _ : state)
+        dialog.SetCategoriesOfFiles();
+}
+BENCHMARK(BM_SplasherSetCategories)->Unit(benchmark::kMillisecond);
+
+void BM_FileGroupsAndPlainUnion(benchmark::State& state) {
+    SCatalog& big = Big();
+    const CBitVector ticked;
+    for (auto _ : state) {
+        std::vector<uint32_t> holding;
+        big.engine.GetFileGroups(big.manyFiles, holding, false);
+        CBitVector both(holding);
+        benchmark::DoNotOptimize((both |= ticked).Count());
+    }
+}
+BENCHMARK(BM_FileGroupsAndPlainUnion)->Unit(benchmark::kMillisecond);
 
 void BM_FindCategorySearch(benchmark::State& state) {
     SCatalog& big = Big();

@@ -134,6 +134,12 @@ void RegisterTavora4Strings() {
         {650, u"Do you want to save the current settings as '%s'?"},
         {651, u"The name of the sort preset is invalid.\n\nEither this name is reserved for Tavora, or "
               u"the name contains invalid characters.\n"},
+        // The splasher editor.
+        {986, u"Splasher %d"},
+        {987, u"A category splasher with this name already exists!\nPlease choose a unique name."},
+        {999, u"The short code is already used by the category splasher '%s'!\nPlease enter a unique short "
+              u"code."},
+        {1008, u"The short code is invalid!\nPlease enter a non-empty alphanumeric short code."},
         // The category assignment dialog.
         {1005, u"%s image(s) selected"},
         {10001, u"A category with this name already exists under the same parent category!"},

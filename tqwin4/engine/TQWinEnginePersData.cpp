@@ -206,18 +206,23 @@ void CTQWinEngine::SetDefaulSortDefinition(const QString& name) {
     m_defaultSort = name;
 }
 
-void CTQWinEngine::SetGroupSplashers(const std::vector<SGroupSplasher>& splashers) {
+uint32_t CTQWinEngine::SetGroupSplashers(const std::vector<SGroupSplasher>& splashers) {
     if (!IsMutable())
-        return;
+        return TQCoreErr::ReadOnly;
     try {
         SetUpdated();
-        std::vector<SGroupSplasher> previous = m_splashers;
-        m_splashers = splashers;
-        if (StorePersData() == TQErr::Ok)
-            Notify(CBObjectChanged, CBSplashersChanged);
-        else
-            m_splashers = std::move(previous);
+        // The new list is copied before the old one is given up, so a failed copy leaves
+        // the old list in place.
+        std::vector<SGroupSplasher> previous = splashers;
+        m_splashers.swap(previous);
+        const uint32_t stored = StorePersData();
+        if (stored != TQErr::Ok) {
+            m_splashers.swap(previous);
+            return stored;
+        }
+        Notify(CBObjectChanged, CBSplashersChanged);
+        return TQErr::Ok;
     } catch (...) {
-        Caught(__LINE__);
+        return Caught(__LINE__, TQErr::Unknown);
     }
 }

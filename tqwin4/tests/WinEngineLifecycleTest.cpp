@@ -232,7 +232,7 @@ TEST_F(RefusingSettings, FailedSavesKeepTheOldDataAndGiveTheWritesCode) {
     EXPECT_FALSE(engine.Bookmarks()[5]);
     CTQWinEngine::SGroupSplasher splasher;
     splasher.Name = u"S"_qs;
-    engine.SetGroupSplashers({splasher});
+    EXPECT_EQ(engine.SetGroupSplashers({splasher}), 17201u);
     EXPECT_TRUE(engine.GroupSplashers().empty());
     EXPECT_EQ(m_target.Received().size(), before);
     EXPECT_EQ(engine.SetSortDefinitions({}), 17201u);
@@ -252,6 +252,10 @@ TEST_F(WinEngineTest, BookmarksOfAReadOnlyDatabaseStayAsTheyAre) {
     // Sort definitions are replaced for this session only, and the caller learns so.
     EXPECT_EQ(engine.SetSortDefinitions({}), 10501u);
     EXPECT_EQ(engine.SortDefinitions().size(), 2u);
+    CTQWinEngine::SGroupSplasher splasher;
+    splasher.Name = u"S"_qs;
+    EXPECT_EQ(engine.SetGroupSplashers({splasher}), 10501u);
+    EXPECT_TRUE(engine.GroupSplashers().empty());
 }
 
 TEST_F(WinEngineTest, BookmarksOfFilesNoLongerStoredAreDroppedAtFlush) {

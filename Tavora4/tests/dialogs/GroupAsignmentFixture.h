@@ -95,13 +95,7 @@ protected:
             Click(dialog, name);
     }
     // Fires the debounce timer as its time running out does.
-    static bool FireTimer(CDlgGroupAsignment& dialog) {
-        auto* timer = dialog.findChild<QTimer*>(u"8872"_qs);
-        if (!timer || !timer->isActive())
-            return false;
-        timer->stop();
-        return QMetaObject::invokeMethod(timer, "timeout");
-    }
+    static bool FireTimer(CDlgGroupAsignment& dialog) { return GroupDialogTest::FireTimer(dialog, u"8872"_qs); }
     static void Select(CDlgGroupAsignment& dialog, const QString& name) {
         dialog.Tree().setCurrentItem(Item(dialog, name));
     }

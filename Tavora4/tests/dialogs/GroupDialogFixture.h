@@ -17,6 +17,7 @@
 #include "TempFolder.h"
 #include "dialogs/DialogBeep.h"
 
+#include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <initializer_list>
@@ -111,6 +112,24 @@ protected:
         for (uint32_t file : files)
             held += group.Images().Test(file) ? 1 : 0;
         return held;
+    }
+    static CTQWinEngine::SGroupSplasher MakeSplasher(const QString& name, const QString& code,
+                                                     std::initializer_list<uint32_t> categories = {}) {
+        CTQWinEngine::SGroupSplasher splasher;
+        splasher.Name = name;
+        splasher.Code = code;
+        for (uint32_t id : categories)
+            splasher.Groups.Set(id);
+        return splasher;
+    }
+    // Fires the dialog's timer of that object name as its time running out does; false
+    // when it is not running.
+    static bool FireTimer(QObject& dialog, const QString& name) {
+        auto* timer = dialog.findChild<QTimer*>(name);
+        if (!timer || !timer->isActive())
+            return false;
+        timer->stop();
+        return QMetaObject::invokeMethod(timer, "timeout");
     }
     QString LogText() {
         m_log.Flush();

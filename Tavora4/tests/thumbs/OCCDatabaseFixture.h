@@ -41,7 +41,7 @@ protected:
         std::vector<CTQWinEngine::SGroupSplasher> splashers(size_t(names.size()));
         for (qsizetype n = 0; n < names.size(); ++n)
             splashers[size_t(n)].Name = names[n];
-        m_engine.SetGroupSplashers(splashers);
+        EXPECT_EQ(m_engine.SetGroupSplashers(splashers), TQErr::Ok);
     }
 
     // The record's bytes as the store returns them, decompressed.
