@@ -15,6 +15,19 @@
 #include <cstring>
 #include <gtest/gtest.h>
 
+// One table of the closed database at the path, opened straight through the storage layer.
+template <class F> void WithStoredTable(const QString& path, const char16_t* table, F f) {
+    CTQSQLite db;
+    ASSERT_EQ(db.Open(path, CTQSQLite::SyncFull, false), 0);
+    {
+        CTQBlobStore store;
+        ASSERT_EQ(store.Attach(QString::fromUtf16(table), false, &db), 0);
+        f(store);
+        store.Close();
+    }
+    db.Close();
+}
+
 // A database made by the engine and closed, whose tables the test then changes straight
 // through the storage layer, as damage or a crash would leave them; the engine logs into
 // a file the test can read.
@@ -100,17 +113,7 @@ protected:
     CTQEngine m_engine;
 
 private:
-    template <class F> void WithStore(const char16_t* table, F f) {
-        CTQSQLite db;
-        ASSERT_EQ(db.Open(m_info.Path, CTQSQLite::SyncFull, false), 0);
-        {
-            CTQBlobStore store;
-            ASSERT_EQ(store.Attach(QString::fromUtf16(table), false, &db), 0);
-            f(store);
-            store.Close();
-        }
-        db.Close();
-    }
+    template <class F> void WithStore(const char16_t* table, F f) { WithStoredTable(m_info.Path, table, f); }
 };
 
 template <class T> T FieldAt(const QByteArray& bytes, int offset) {

@@ -1,12 +1,12 @@
 #include "TavoraDocFixture.h"
 
+#include "EngineTestDatabase.h"
 #include "SelDimensions.h"
 #include "SelFileName.h"
 #include "SelFileSize.h"
 #include "SelLimits.h"
 #include "SelMatch.h"
 #include "TQBlobStore.h"
-#include "TQSQLite.h"
 #include "TQSelector.h"
 
 namespace {
@@ -59,15 +59,7 @@ QStringList Keys(const CTQSelector& selector) {
 constexpr uint32_t TemplateBlock = 100;
 
 template <class F> void WithSettings(const QString& path, F f) {
-    CTQSQLite db;
-    ASSERT_EQ(db.Open(path, CTQSQLite::SyncFull, false), 0);
-    {
-        CTQBlobStore store;
-        ASSERT_EQ(store.Attach(u"b4tset"_qs, false, &db), 0);
-        f(store);
-        store.Close();
-    }
-    db.Close();
+    WithStoredTable(path, u"b4tset", f);
 }
 
 QByteArray StoredTemplates(const QString& path) {
