@@ -6,6 +6,7 @@
 #include <QTreeWidget>
 #include <cstdint>
 #include <map>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -50,7 +51,7 @@ public:
     void DeleteItem(QTreeWidgetItem* item);
     // Deletes the item of the category key; the then current item.
     QTreeWidgetItem* RemoveItem(CTQWinEngine* ignored, uint32_t key);
-    void ClearItemCache() { m_itemList.clear(); }
+    void ClearItemCache();
     void Reset();
 
     // Fills; the program's result code (10001, the last failed category read, 10002 or
@@ -68,6 +69,9 @@ public:
     // order, or with check boxes off the current item's key.
     void GetCheckedItems(std::vector<uint32_t>& keys);
     void SetCheckedItems(const std::vector<uint32_t>& keys, bool selectFirst);
+    // Checks the items of the keys and leaves every other item as it is; a key without an
+    // item is passed over. Costs the keys, not the tree, once the items are indexed.
+    void CheckItems(const std::vector<uint32_t>& keys);
     // Checks the categories that hold all of the files, marks those holding some as
     // partial and clears the others; fixed items stay.
     void CheckCategoriesOfFiles(CTQWinEngine* engine, const std::vector<uint32_t>& files,
@@ -102,6 +106,7 @@ private:
     void ForgetSubtree(const QTreeWidgetItem* item);
     QTreeWidgetItem* Parent(QTreeWidgetItem* parent);
     const ItemList& GetAllItems();
+    const std::unordered_multimap<uint32_t, QTreeWidgetItem*>& ItemsByKey();
     void AppendItems(QTreeWidgetItem* item, ItemList& list) const;
     void SortChildrenByText(QTreeWidgetItem* parent);
     void SortCategories(QTreeWidgetItem* parent);
@@ -121,4 +126,5 @@ private:
     std::map<int32_t, SCheckTreeItem> m_items;
     std::map<uint32_t, SCategoryCacheEntry> m_categoryCache;
     ItemList m_itemList;
+    std::unordered_multimap<uint32_t, QTreeWidgetItem*> m_itemsByKey;
 };

@@ -194,8 +194,18 @@ void BM_SplasherSetCategories(benchmark::State& state) {
     SCatalog& big = Big();
     CDlgGroupSplasher dialog(&big.engine, big.manyFiles);
     dialog.OnInitDialog();
-    for (auto _ : state)
+    // Every press starts from the splasher's own ticks, as the user's first press does.
+    std::vector<uint32_t> ticked;
+    dialog.Tree().GetCheckedItems(ticked);
+    for (auto _ : state) {
+        state.PauseTiming();
+        dialog.Tree().SetCheckedItems(ticked, false);
+        state.ResumeTiming();
         dialog.SetCategoriesOfFiles();
+    }
+    std::vector<uint32_t> after;
+    dialog.Tree().GetCheckedItems(after);
+    state.counters["ticked"] = double(after.size());
 }
 BENCHMARK(BM_SplasherSetCategories)->Unit(benchmark::kMillisecond);
 

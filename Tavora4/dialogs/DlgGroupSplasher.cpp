@@ -283,22 +283,18 @@ void CDlgGroupSplasher::SetCategoriesOfFiles() {
     if (!m_engine)
         return;
     const CWaitCursor wait;
-    std::vector<uint32_t> ticked;
-    m_tree.GetCheckedItems(ticked);
+    // The ticks already set stay; only the files' categories are added to them.
     std::vector<uint32_t> holding;
-    if (m_engine->GetFileGroups(m_files, holding, false) == TQErr::Ok) {
-        ticked.insert(ticked.end(), holding.begin(), holding.end());
-    } else {
+    if (m_engine->GetFileGroups(m_files, holding, false) != TQErr::Ok) {
         // A file whose categories cannot be read adds nothing; the others still count.
+        holding.clear();
         for (uint32_t file : m_files) {
             std::vector<uint32_t> groups;
             if (m_engine->GetFileGroups(file, groups, false) == TQErr::Ok)
-                ticked.insert(ticked.end(), groups.begin(), groups.end());
+                holding.insert(holding.end(), groups.begin(), groups.end());
         }
     }
-    std::sort(ticked.begin(), ticked.end());
-    ticked.erase(std::unique(ticked.begin(), ticked.end()), ticked.end());
-    m_tree.SetCheckedItems(ticked, false);
+    m_tree.CheckItems(holding);
     m_bModified = true;
 }
 

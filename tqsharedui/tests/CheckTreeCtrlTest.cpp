@@ -86,6 +86,28 @@ TEST_F(CheckTreeClickTest, FixedItemsAreSetAndReportedButNeverCleared) {
     EXPECT_EQ(m_tree->GetCheckState(a), CTS_FIXED);
 }
 
+// Adding checks by key touches only the items of the keys, also after the tree changed.
+TEST_F(CheckTreeClickTest, CheckingKeysLeavesEveryOtherItemAsItIs) {
+    QTreeWidgetItem* const a = Find(u"A"_qs);
+    QTreeWidgetItem* const b = Find(u"B"_qs);
+    QTreeWidgetItem* const c = Find(u"C"_qs);
+    m_tree->SetCheckState(a, CTS_FIXED);
+    m_tree->SetCheckState(b, CTS_PARTIAL);
+    m_tree->CheckItems({m_tree->GetItemKey(c), 0xABCDEFu, m_tree->GetItemKey(c)});
+    EXPECT_EQ(m_tree->GetCheckState(a), CTS_FIXED);
+    EXPECT_EQ(m_tree->GetCheckState(b), CTS_PARTIAL);
+    EXPECT_EQ(m_tree->GetCheckState(c), CTS_CHECKED);
+    EXPECT_TRUE(c->font(0).bold());
+
+    QTreeWidgetItem* const added = m_tree->InsertItem(u"D"_qs, 0, 0);
+    m_tree->SetItemKey(added, 0xABCDEFu);
+    m_tree->CheckItems({0xABCDEFu});
+    EXPECT_EQ(m_tree->GetCheckState(added), CTS_CHECKED);
+    m_tree->DeleteItem(c);
+    m_tree->CheckItems({0xABCDEFu});
+    EXPECT_EQ(m_tree->GetCheckState(added), CTS_CHECKED);
+}
+
 TEST_F(CheckTreeClickTest, WithoutCheckBoxesTheSelectedItemIsTheChoice) {
     m_tree->EnableCheckBoxes(false);
     std::vector<uint32_t> keys{99};

@@ -108,7 +108,11 @@ int32_t CCheckTreeCtrl::GetCheckState(const QTreeWidgetItem* item) const {
 void CCheckTreeCtrl::SetCheckState(QTreeWidgetItem* item, int32_t state) {
     if (!m_bCheckBoxes || !item)
         return;
-    m_items[ItemNumber(item)].state = state;
+    // An item whose record and state image already give the state shows it already.
+    SCheckTreeItem& record = m_items[ItemNumber(item)];
+    if (record.state == state && item->data(0, StateImageRole).toInt() == state + 1)
+        return;
+    record.state = state;
     item->setData(0, StateImageRole, state + 1);
     if (state == CTS_FIXED)
         return;
@@ -191,6 +195,21 @@ void CCheckTreeCtrl::Reset() {
     clear();
     // The records of the deleted items go with them; numbers still are not reused.
     m_items.clear();
+}
+
+void CCheckTreeCtrl::ClearItemCache() {
+    m_itemList.clear();
+    m_itemsByKey.clear();
+}
+
+const std::unordered_multimap<uint32_t, QTreeWidgetItem*>& CCheckTreeCtrl::ItemsByKey() {
+    if (m_itemsByKey.empty()) {
+        const ItemList& items = GetAllItems();
+        m_itemsByKey.reserve(items.size());
+        for (const auto& [item, key] : items)
+            m_itemsByKey.emplace(key, item);
+    }
+    return m_itemsByKey;
 }
 
 const CCheckTreeCtrl::ItemList& CCheckTreeCtrl::GetAllItems() {
@@ -451,6 +470,16 @@ void CCheckTreeCtrl::SetCheckedItems(const std::vector<uint32_t>& keys, bool sel
     if (first) {
         setCurrentItem(first);
         scrollToItem(first);
+    }
+    viewport()->update();
+}
+
+void CCheckTreeCtrl::CheckItems(const std::vector<uint32_t>& keys) {
+    const auto& itemsByKey = ItemsByKey();
+    for (uint32_t key : keys) {
+        const auto [first, last] = itemsByKey.equal_range(key);
+        for (auto it = first; it != last; ++it)
+            SetCheckState(it->second, CTS_CHECKED);
     }
     viewport()->update();
 }
