@@ -144,7 +144,7 @@ void BM_LabelPaint(benchmark::State& state) {
     SPageHost host;
     CDBCaption measure;
     measure.SetCountAndSize(12, 3 * 1'048'576);
-    QLabel label(Title + u'\n' + Subtitle + u'\n' + measure.CountAndSizeText() + u'\n' + Description);
+    QLabel label(Title + u'\n' + Subtitle + u'\n' + measure.GetSizeText() + u'\n' + Description);
     label.setWordWrap(true);
     label.resize(800, 60);
     PaintRepeatedly(state, label);

@@ -151,7 +151,7 @@ int CDBCaption::GetHeight() const {
     return m_titleHeight + (m_description.isEmpty() ? 0 : m_descriptionHeight);
 }
 
-QString CDBCaption::CountAndSizeText() const {
+QString CDBCaption::GetSizeText() const {
     if (m_size <= 0)
         return QString();
     const CLocale locale;
@@ -180,7 +180,7 @@ void CDBCaption::ComputeHeights() {
 void CDBCaption::ComputeRightWidth() {
     const QFontMetrics metrics(TIIconResources().GUIFont);
     m_rightWidth = std::max(metrics.horizontalAdvance(m_subtitle),
-                            metrics.horizontalAdvance(CountAndSizeText())) +
+                            metrics.horizontalAdvance(GetSizeText())) +
                    24;
 }
 
@@ -358,7 +358,7 @@ void CDBCaption::PaintTexts(QPainter& painter) const {
                          metrics.elidedText(text, Qt::ElideRight, column.width()));
     };
     drawRight(column.top(), m_subtitle);
-    drawRight(column.top() + lineHeight, CountAndSizeText());
+    drawRight(column.top() + lineHeight, GetSizeText());
     const size_t kind = size_t(std::clamp(m_kind, 0, int32_t(KindPictures.size()) - 1));
     painter.drawPixmap(8, 4, m_pictures[kind]);
 }

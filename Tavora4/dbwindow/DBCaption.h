@@ -47,14 +47,18 @@ public:
     void SetDescription(const QString& description);
     void SetCountAndSize(uint32_t count, int64_t size);
     void SetEditable(bool editable) { m_editable = editable; }
+    bool IsEditable() const { return m_editable; }
+    uint32_t SelectionCount() const { return m_count; }
+    int64_t SelectionSize() const { return m_size; }
 
     // The height the bar needs: the title band, and the description's lines when it has one.
     int GetHeight() const;
 
     const QString& GetDescription() const { return m_description; }
     int GetRightColumnWidth() const { return m_rightWidth; }
-    // "%s / %s KB" up to 1 MB, "%s / %s MB" above; empty for no size.
-    QString CountAndSizeText() const;
+    // The number and total size of the selected files: "%s / %s KB" up to and including
+    // 1 MB, "%s / %s MB" above, in the user's number format; empty for no size.
+    QString GetSizeText() const;
     // The title as it fits its place: kinds 1 to 4 cut at the end, a folder path in the middle
     // with its last element kept whole.
     QString ShownTitle() const;

@@ -1,5 +1,11 @@
 #include "dbwindow/DBView.h"
 
+#include "TQFolder.h"
+#include "TQGroup.h"
+#include "TQResultCodes.h"
+#include "TQWinEngine.h"
+#include "dbwindow/DBCaption.h"
+
 void CDBView::ShowFolder(uint32_t, bool) {}
 
 void CDBView::ShowCategory(uint32_t) {}
@@ -33,3 +39,18 @@ bool CDBView::LoadWindowSettings(const CTQWorkspace&) {
 }
 
 void CDBView::PrepareClose() {}
+
+bool CDBView::MayEditDescription(CTQWinEngine* engine, int32_t kind, uint32_t id) {
+    if (!engine)
+        return false;
+    if (kind == CDBCaption::KindFolder) {
+        CTQFolder folder;
+        return engine->GetFolder(id, folder) == TQErr::Ok && engine->IsMutable();
+    }
+    if (kind != CDBCaption::KindCategory || id == AllGroupOid)
+        return false;
+    CTQGroup group;
+    if (engine->GetGroup(id, group) != TQErr::Ok)
+        return false;
+    return !group.IsSystem() && !group.IsSealed() && engine->IsMutable();
+}

@@ -1,5 +1,7 @@
 #include "XString.h"
 
+#include <algorithm>
+
 namespace {
 
 bool IsBlank(QChar c) {
@@ -40,8 +42,16 @@ QString& Trim(QString& text, XStringTrim flags) {
 }
 
 int xstring_comparenocase(QStringView a, QStringView b) {
-    qsizetype i = 0;
-    qsizetype j = 0;
+    // Units that are equal fold equally, so a common beginning needs no folding; a pair of
+    // surrogates split at its end is folded whole.
+    const qsizetype common = std::min(a.size(), b.size());
+    qsizetype same = 0;
+    while (same < common && a[same] == b[same])
+        ++same;
+    if (same > 0 && a[same - 1].isHighSurrogate())
+        --same;
+    qsizetype i = same;
+    qsizetype j = same;
     while (i < a.size() && j < b.size()) {
         const Folded x = FoldAt(a, i);
         const Folded y = FoldAt(b, j);

@@ -44,6 +44,12 @@ TEST(XString, CompareNoCaseFoldsThenComparesUnits) {
         {u"\u0394\u0395"_qs, u"\u03B4\u03B5"_qs, 0},
         {u"\U00010400"_qs, u"\U00010428"_qs, 0},
         {u"\U00010428"_qs, u"\uFF41"_qs, -1},
+        {u"3000000012"_qs, u"3000000013"_qs, -1},
+        {u"photos/ABC"_qs, u"photos/abd"_qs, -1},
+        {u"photos/abc"_qs, u"photos/ABC"_qs, 0},
+        {u"same"_qs, u"samex"_qs, -1},
+        {u"card \U00010400x"_qs, u"card \U00010428X"_qs, 0},
+        {u"card \U00010400"_qs, u"card \U00010401"_qs, -1},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(sign(xstring_comparenocase(c.a, c.b)), c.expected)

@@ -107,6 +107,20 @@ TEST_F(DBCaptionTest, HeightIsTheTitleBandPlusTheDescriptionLinesOfTheSettings) 
     }
 }
 
+TEST_F(DBCaptionTest, ANewBarIsNotEditableAndShowsNoSize) {
+    EXPECT_FALSE(m_caption.IsEditable());
+    EXPECT_EQ(m_caption.SelectionCount(), 0u);
+    EXPECT_EQ(m_caption.SelectionSize(), 0);
+    EXPECT_TRUE(m_caption.GetSizeText().isEmpty());
+}
+
+TEST_F(DBCaptionTest, TheSizeTextFollowsTheUserLocale) {
+    const UserLocaleGuard german(QLocale(QLocale::German, QLocale::Germany));
+    Create();
+    m_caption.SetCountAndSize(12'345, 1'048'576);
+    EXPECT_EQ(m_caption.GetSizeText(), u"12.345 / 1.024,00 KB"_qs);
+}
+
 TEST_F(DBCaptionTest, CountAndSizeShowKilobytesUpToOneMegabyteAndNothingWithoutASize) {
     const struct {
         uint32_t count;
@@ -116,12 +130,13 @@ TEST_F(DBCaptionTest, CountAndSizeShowKilobytesUpToOneMegabyteAndNothingWithoutA
         {12, 1'048'576, u"12 / 1,024.00 KB"_qs}, {12, 1'048'577, u"12 / 1.00 MB"_qs},
         {1234, 2048, u"1,234 / 2.00 KB"_qs},     {12, 0, QString()},
         {12, -1, QString()},                      {0, 5 * 1'048'576, u"0 / 5.00 MB"_qs},
+        {1, 1, u"1 / 0.00 KB"_qs},                {12'345, 3'145'728, u"12,345 / 3.00 MB"_qs},
     };
     Create();
     const QFontMetrics gui(Resources().GUIFont);
     for (const auto& c : cases) {
         m_caption.SetCountAndSize(c.count, c.size);
-        EXPECT_EQ(m_caption.CountAndSizeText(), c.text) << c.size;
+        EXPECT_EQ(m_caption.GetSizeText(), c.text) << c.size;
         EXPECT_EQ(m_caption.GetRightColumnWidth(), gui.horizontalAdvance(c.text) + 24) << c.size;
     }
     m_caption.SetSubtitle(u"A subtitle much wider than the count"_qs);
