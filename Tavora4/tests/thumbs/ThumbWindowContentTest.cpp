@@ -1,6 +1,8 @@
 #include "ThumbWindowContentFixture.h"
 
+#include "SelectorFeatures.h"
 #include "TQProfile.h"
+#include "TQResultSet.h"
 #include "shell/TQWorkspace.h"
 #include "thumbs/TIIcon.h"
 
@@ -155,6 +157,34 @@ TEST_F(ThumbWindowContentTest, SettingsOfACategoryWindowSwitchOffEveryFilterNotN
     EXPECT_FALSE(m_window.GetKeepFlag());
 }
 
+// The layout record comes from the database file: whatever it holds, the window shows one
+// of its three modes and switches on only filters the store has.
+TEST_F(ThumbWindowContentTest, WildSettingsGiveModeZeroAndOnlyKnownFilters) {
+    struct SCase {
+        int32_t Mode;
+        QStringList Filters;
+        int32_t Shown;
+        std::vector<QString> Enabled;
+    };
+    const SCase cases[] = {
+        {INT32_MIN, {u"Large"_qs, u"Large"_qs}, 0, {u"Large"_qs}},
+        {INT32_MAX, {QString(), u"\0\xff"_qs, QString(4096, u'x')}, 0, {}},
+        {3, {u"large"_qs, u"Tagged "_qs}, 0, {}},
+        {1, {u"Tagged"_qs}, 1, {u"Tagged"_qs}},
+    };
+    for (const SCase& c : cases) {
+        CTQWorkspace workspace;
+        workspace.m_nDisplayMode0 = c.Mode;
+        workspace.m_Filters0 = c.Filters;
+        workspace.m_strSortPreset0 = QString(1000, u'?');
+        m_window.ApplySettings(workspace);
+        EXPECT_EQ(m_window.GetDisplayMode(), c.Shown) << c.Mode;
+        std::vector<QString> enabled;
+        m_window.GetFilters()->GetEnabledFilters(enabled);
+        EXPECT_EQ(enabled, c.Enabled) << c.Mode;
+    }
+}
+
 TEST_F(ThumbWindowContentTest, WithAFocusedFileOnlyThatFileIsAskedWhetherItIsOnLine) {
     ShowCategory();
     m_window.SelectFiles({m_here[0], m_here[1], m_away[0]});
@@ -210,5 +240,30 @@ TEST_F(ThumbWindowContentTest, ATwentyFileFolderShowsTwentyThumbnails) {
         ASSERT_TRUE(Control().IsItemVisible(i)) << i;
         const QPoint centre((cell.left + cell.right) / 2, cell.top + RectHeight(cell) / 3);
         EXPECT_NE(shot.pixel(centre), background) << "no picture in cell " << i;
+    }
+}
+
+TEST_F(ThumbWindowContentTest, ASimilaritySelectionsResultIsShownWithItsScores) {
+    CTQProfile::WriteInt(u"Settings"_qs, u"TVLOD2"_qs, int(TIF_THUMB | TIF_NAME | TIF_SIMILARITY));
+    const std::vector<STQFileDescriptor> originals{{m_twenty[0], m_twentyFolder, CTQURI()},
+                                                   {m_twenty[2], m_twentyFolder, CTQURI()}};
+    CTQResultSet result;
+    bool aborted = false;
+    ASSERT_EQ(m_engine.RunSelection(originals, QuickMatchSelector(50), result, aborted), TQErr::Ok);
+    ASSERT_FALSE(aborted);
+    CTQResultSet::ConstEntry first;
+    ASSERT_TRUE(std::as_const(result).GetEntry(1, first));
+    ASSERT_FALSE(first->Matches.empty());
+    std::vector<SThumbFileEntry> entries;
+    for (const STQRSEntry& match : first->Matches)
+        entries.push_back({match.Oid, first->Original.Oid, match.Score});
+    const std::vector<uint32_t> originalOids{m_twenty[0], m_twenty[2]};
+    m_window.SetContentKind(ContentResultSet);
+    m_window.ShowResultSet(first->File, entries, originalOids, 1.0);
+    ASSERT_EQ(m_window.GetItemCount(), int(entries.size()));
+    for (int i = 0; i < m_window.GetItemCount(); ++i) {
+        const CTIIcon* icon = Control().GetIcon(i);
+        EXPECT_EQ(icon->GetFile(), entries[size_t(i)].Oid);
+        EXPECT_EQ(icon->IsAlsoOriginal(), icon->GetFile() == m_twenty[0] || icon->GetFile() == m_twenty[2]);
     }
 }
