@@ -13,6 +13,7 @@
 #include <QSize>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -36,9 +37,11 @@ struct SBenchFrame {
 
 } // namespace bigthumbs
 
-// One row per OID, shown as its number in cells of the thumbnail grid's size.
+// One row per OID, shown as its number (or the text given for it) in cells of the thumbnail
+// grid's size.
 class COidListModel : public QAbstractListModel {
 public:
+    void SetText(std::function<QString(uint32_t)> text) { m_text = std::move(text); }
     // The OIDs 1 to count.
     void Reset(int count) {
         std::vector<uint32_t> rows(static_cast<size_t>(count));
@@ -54,7 +57,7 @@ public:
     int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : int(m_rows.size()); }
     QVariant data(const QModelIndex& index, int role) const override {
         if (role == Qt::DisplayRole)
-            return QString::number(m_rows[size_t(index.row())]);
+            return m_text ? m_text(m_rows[size_t(index.row())]) : QString::number(m_rows[size_t(index.row())]);
         if (role == Qt::SizeHintRole)
             return QSize(160, 180);
         return {};
@@ -62,6 +65,7 @@ public:
 
 private:
     std::vector<uint32_t> m_rows;
+    std::function<QString(uint32_t)> m_text;
 };
 
 // A shown icon-mode list view of 800 x 600 with cells of the grid's size over the model.

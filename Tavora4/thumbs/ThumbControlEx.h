@@ -88,6 +88,8 @@ public:
 
     bool IsMatchMode() const { return m_matchMode; }
     bool IsManualOrder() const { return m_manualOrder; }
+    // The user rearranged the items since the files were last set, which clears it.
+    void SetManualOrder(bool rearranged) { m_manualOrder = rearranged; }
     bool IsDragging() const { return m_dragging; }
     int GetRenameIndex() const { return m_renameIndex; }
     int GetRenameState() const { return m_renameState; }

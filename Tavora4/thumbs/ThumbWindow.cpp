@@ -124,26 +124,8 @@ bool CThumbWindow::AttachEngine(CTQWinEngine* engine) {
     m_filterIndex = -1;
     m_control.AttachEngine(engine);
     m_panel->AttachEngine(engine, m_document);
-    m_scale = 1.0;
-    m_displayMode = 0;
-    m_control.SetDisplayMode(0);
-    RefreshView(false);
+    SetDisplayMode(0, 1.0);
     return true;
-}
-
-void CThumbWindow::ShowFiles(const std::vector<uint32_t>& files, uint32_t contentId,
-                             double scale) {
-    Clear();
-    m_scale = scale;
-    m_contentId = contentId;
-    m_files.reserve(files.size());
-    for (const uint32_t file : files) {
-        if (m_contentId == 0)
-            m_contentId = file;
-        m_files.push_back({file, m_contentId, 0.0});
-    }
-    RefreshView(false);
-    UpdatePanelWithSelection();
 }
 
 void CThumbWindow::SetMatches(const std::vector<uint32_t>& matches, const CTQCatFile& reference) {
@@ -266,6 +248,20 @@ void CThumbWindow::StoreSettings(CTQWorkspace& workspace) const {
     if (m_filters)
         m_filters->GetEnabledFilters(names);
     workspace.*block->Filters = QStringList(names.begin(), names.end());
+}
+
+void CThumbWindow::ApplySettings(const CTQWorkspace& workspace) {
+    if (const SKindBlock* block = BlockOf(m_contentKind)) {
+        SetDisplayMode(workspace.*block->Mode, 1.0);
+        m_sortPreset = workspace.*block->Preset;
+        m_keepFlag = workspace.m_bContentFlags[block->FlagIndex];
+        if (m_filters) {
+            const QStringList& names = workspace.*block->Filters;
+            m_filters->EnableFilter(false);
+            m_filters->EnableFilter(std::vector<QString>(names.begin(), names.end()), true);
+        }
+    }
+    SetSortPreset(m_sortPreset);
 }
 
 void CThumbWindow::LayOut(int width, int height) {

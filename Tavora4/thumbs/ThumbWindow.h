@@ -18,6 +18,7 @@
 #include <vector>
 
 class CThumbDocHost;
+class CTQFilter;
 class CTQFilterContainer;
 class CTQWinEngine;
 class CTQWorkspace;
@@ -47,6 +48,12 @@ public:
     static constexpr uintptr_t NotifyFilter = 1;
     static constexpr uintptr_t NotifyTab = 2;
     static constexpr uintptr_t NotifyReload = 3;
+    // The view filter commands; 35352 + i toggles stored filter i, for the first 20.
+    static constexpr uint32_t EditFiltersCommand = 35351;
+    static constexpr uint32_t FirstStoredFilterCommand = 35352;
+    static constexpr uint32_t LastStoredFilterCommand = 35371;
+    static constexpr uint32_t DisableFiltersCommand = 35474;
+    static constexpr uint32_t InteractiveFilterCommand = 35475;
 
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
 
@@ -69,11 +76,28 @@ public:
     // Stores the engine, makes the view filters (on as a whole, none chosen) and shows
     // display mode 0 at scale 1.0.
     bool AttachEngine(CTQWinEngine* engine);
+    // Puts the settings of the window's kind into effect: display mode, sort preset, keep
+    // flag and exactly the view filters named for the kind.
+    void ApplySettings(const CTQWorkspace& workspace);
     void SetContentKind(int32_t kind) { m_contentKind = kind; }
     int32_t GetContentKind() const { return m_contentKind; }
     // Shows the files of a content (a folder, a category; 0 for the bookmarks, which then
-    // take the first file as their content).
+    // take the first file as their content). The same content again keeps the selection,
+    // the focus position and the top row; a focused file that is gone leaves the focus
+    // where the removed block of selected files began.
     void ShowFiles(const std::vector<uint32_t>& files, uint32_t contentId, double scale);
+    // Shows one entry of a result set: its files with their similarity, the originals
+    // that are also matches badged, beside the reference record.
+    void ShowResultSet(const CTQCatFile& reference, const std::vector<SThumbFileEntry>& entries,
+                       const std::vector<uint32_t>& matchFiles, double scale);
+    // Modes outside 0 to 2 become 0; the selection stays.
+    void SetDisplayMode(int32_t mode, double scale);
+    double GetScale() const { return m_scale; }
+    // The shown folder lies on a FAT volume, whose times are too coarse to tell a change:
+    // the next folder check rescans it.
+    bool IsFolderCheckForced() const { return m_forceFolderCheck; }
+    // When the shown folder was last checked; 0 asks for a check at once.
+    int64_t GetLastFolderCheck() const { return m_lastFolderCheck; }
     uint32_t GetContentId() const { return m_contentId; }
     CTQWinEngine* GetEngine() const { return m_engine; }
 
@@ -94,6 +118,13 @@ public:
     CThumbControlEx* GetThumbControl();
     bool IsFilterActive() const;
     CTQFilterContainer* GetFilters() const { return m_filters.get(); }
+    // The command of the stored filter toggled last, -1 when none.
+    int32_t GetFilterIndex() const { return m_filterIndex; }
+    // An engine notification that may change what the view filters let through: a
+    // category (30) or the bookmarks (37) changed, or the stored filters were rewritten (45).
+    void OnFilterNotification(uint32_t code);
+    // The filter editor is open from one of the thumbnail windows.
+    static bool IsFilterEditorOpen();
     bool IsLightTableSort() const { return m_lightTableSort; }
     const QString& GetSortPreset() const { return m_sortPreset; }
     void SetSortPreset(const QString& name);
@@ -131,6 +162,12 @@ public:
     // true only when none was dropped.
     bool CheckFilesOnline(std::vector<uint32_t>& files, bool keepReachable);
     bool CheckFilesWritable(std::vector<uint32_t>& files, bool keepWritable);
+    // With preferFocus and a focused file, that file alone; else the selection: one file
+    // on line with preferFocus, all of them without. False for an empty selection.
+    bool IsSelectionOnline(bool preferFocus);
+    // Any (with any) or all of the selected files writable; false for an empty selection.
+    bool IsSelectionWritable(bool any);
+    bool HasSelection();
     // The clock the state caches age by.
     void SetClock(Clock clock) { m_clock = std::move(clock); }
 
@@ -149,6 +186,9 @@ protected:
     virtual SFileStateEntry AskFolderState(uint32_t folder);
     // Narrows the OIDs by the view filters; 10001 when it did.
     virtual uint32_t RunFilters(std::vector<unsigned long>& files);
+    // Runs the filter editor modally on the filter, with this window told of previews;
+    // the dialog's result.
+    virtual int RunFilterEditor(CTQFilter& filter);
 
     // Any value; one outside 0 to 2 shows no thumbnails.
     void SetDisplayModeValue(int32_t mode) { m_displayMode = mode; }
@@ -167,6 +207,19 @@ private:
     intptr_t OnControlMessage(uintptr_t code, intptr_t lParam);
     void OnSelectionChanged(CThumbItem* item);
     intptr_t OnFileOperationMessage(uintptr_t code);
+
+    // Content.
+    void RestoreSelection(const std::vector<uint32_t>& selection, uint32_t focused,
+                          int lastSelected, int topRow);
+    void CheckFolderVolume();
+
+    // View filters.
+    bool OnFilterCommand(uint32_t id);
+    void EditFilters();
+    void ToggleStoredFilter(uint32_t id);
+    void DisableFilters();
+    void ToggleInteractiveFilter();
+    intptr_t OnFilterPreview();
 
     // State caches.
     using StateMap = std::map<uint32_t, SFileStateEntry>;
@@ -206,6 +259,8 @@ private:
     StateMap m_fileState;
     std::unique_ptr<CTQFilterContainer> m_filters;
     int32_t m_filterIndex = -1;
+    int64_t m_lastFolderCheck = 0;
+    bool m_forceFolderCheck = false;
     bool m_created = false;
     QTimer m_selectionTimer;
     Clock m_clock;

@@ -1,7 +1,8 @@
 // The window's registered messages: its control's reports, repaints asked for by a running
-// file operation and help requests of the metadata editors.
+// file operation, the filter editor's previews and help requests of the metadata editors.
 #include "thumbs/ThumbWindow.h"
 
+#include "dialogs/DialogFilter.h"
 #include "shell/MainFrame.h"
 #include "shell/TavoraApp.h"
 #include "thumbs/TIIcon.h"
@@ -24,6 +25,8 @@ intptr_t CThumbWindow::WindowProc(uint32_t message, uintptr_t wParam, intptr_t l
         return OnControlMessage(wParam, lParam);
     if (message == FileOperationMessage())
         return OnFileOperationMessage(wParam);
+    if (message == CDialogFilter::FilterMessage())
+        return OnFilterPreview();
     if (message == MetadataEditorMessage()) {
         if (CTavoraApp* app = TavoraApp(); app && wParam == HelpRequest)
             app->WinHelp(uint32_t(lParam), HELP_CONTEXT);

@@ -20,6 +20,7 @@
 #include "thumbs/ThumbWindow.h"
 #include "thumbs/ThumbWindowMessage.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -88,16 +89,19 @@ public:
     std::vector<SReceived> messages;
 };
 
-// The window with its seams open: the view filters' answer can be forced, and the disk
-// questions are counted.
+// The window with its seams open: the view filters' answer can be forced, the filter runs
+// and the disk questions are counted, and the filter editor is played by the test.
 class TestThumbWindow : public CThumbWindow {
 public:
     using CThumbWindow::SetDisplayModeValue;
 
     int fileQuestions = 0;
     int folderQuestions = 0;
+    int filterRuns = 0;
     // When set, runs in place of the view filters.
     std::function<uint32_t(std::vector<unsigned long>&)> filter;
+    // Plays the filter editor: edits the filter and gives the dialog's result.
+    std::function<int(CTQFilter&)> editor;
 
 protected:
     SFileStateEntry AskFileState(uint32_t file) override {
@@ -109,7 +113,11 @@ protected:
         return CThumbWindow::AskFolderState(folder);
     }
     uint32_t RunFilters(std::vector<unsigned long>& files) override {
+        ++filterRuns;
         return filter ? filter(files) : CThumbWindow::RunFilters(files);
+    }
+    int RunFilterEditor(CTQFilter& edited) override {
+        return editor ? editor(edited) : QDialog::Rejected;
     }
 };
 
@@ -121,18 +129,7 @@ protected:
     static constexpr int kAway = 3;
 
     void SetUp() override {
-        // The temporary folders lie on a memory card, where a folder's read-only bit counts.
-        const uint64_t big = uint64_t(1) << 40;
-        CTQVolumeProvider::Install(std::make_shared<FakeVolumeProvider>(std::vector<FakeVolumeProvider::Volume>{
-            {{u"/"_qs, u"/"_qs, u"ext4"_qs, u"/dev/sda1"_qs, 8, 1},
-             {u"system"_qs, u"3f2c0d4e-81a7-4f55-9b1e-0c6a1d2e3f40"_qs, u"ext4"_qs},
-             {true, false, false},
-             {big, big, 255, false}},
-            {{QFileInfo(m_pictures.Folder()).path(), u"/"_qs, u"vfat"_qs, u"/dev/sdb1"_qs, 8, 17},
-             {u"CARD"_qs, u"1A2B-3C4D"_qs, u"vfat"_qs},
-             {true, true, false},
-             {big, big, 255, false}},
-        }));
+        InstallCard(u"vfat"_qs);
         CreateDatabase();
         m_app->GetResourceCache().Load();
         Settings().GradientPanels = false;
@@ -174,6 +171,21 @@ protected:
         CTQVolumeProvider::Install(nullptr);
     }
 
+    // The temporary folders lie on a memory card, where a folder's read-only bit counts,
+    // formatted with the file system.
+    void InstallCard(const QString& fileSystem) {
+        const uint64_t big = uint64_t(1) << 40;
+        CTQVolumeProvider::Install(std::make_shared<FakeVolumeProvider>(std::vector<FakeVolumeProvider::Volume>{
+            {{u"/"_qs, u"/"_qs, u"ext4"_qs, u"/dev/sda1"_qs, 8, 1},
+             {u"system"_qs, u"3f2c0d4e-81a7-4f55-9b1e-0c6a1d2e3f40"_qs, u"ext4"_qs},
+             {true, false, false},
+             {big, big, 255, false}},
+            {{QFileInfo(m_pictures.Folder()).path(), u"/"_qs, fileSystem, u"/dev/sdb1"_qs, 8, 17},
+             {u"CARD"_qs, u"1A2B-3C4D"_qs, fileSystem},
+             {true, true, false},
+             {big, big, 255, false}},
+        }));
+    }
     QString AwayPath() const { return m_awayRoot.Folder() + u"/away"_qs; }
     void Unplug() { ASSERT_TRUE(QDir().rename(AwayPath(), AwayPath() + u".gone"_qs)); }
     void ShowHere() { m_window.ShowFiles(m_here, m_folder, 1.0); }
@@ -183,11 +195,15 @@ protected:
     }
     void Advance(std::chrono::milliseconds by) { m_now += by; }
 
-    // Written among the pictures, then moved to its folder.
     uint32_t Catalogue(const QString& folder, uint32_t folderOid, int i) {
-        const QString name = QStringLiteral("pic%1.jpg").arg(i, 2, 10, QChar(u'0'));
-        const QSize size(60 + i * 3, 45 + i * 2);
-        const CTQThumb thumb = WriteJpeg(name, size, qRgb(30 + i * 9, 200 - i * 7, 120));
+        return Catalogue(folder, folderOid, QStringLiteral("pic%1.jpg").arg(i, 2, 10, QChar(u'0')),
+                         QSize(60 + i * 3, 45 + i * 2), qRgb(30 + i * 9, 200 - i * 7, 120),
+                         0x2000 + uint32_t(i));
+    }
+    // Written among the pictures, then moved to its folder.
+    uint32_t Catalogue(const QString& folder, uint32_t folderOid, const QString& name, QSize size,
+                       QRgb colour, uint32_t crc) {
+        const CTQThumb thumb = WriteJpeg(name, size, colour);
         const QString path = folder + u'/' + name;
         if (folder != m_pictures.Folder())
             EXPECT_TRUE(QFile::rename(m_pictures.Folder() + u'/' + name, path));
@@ -196,7 +212,7 @@ protected:
         file.Properties().Height = size.height();
         file.Properties().BitsPerPixel = 24;
         file.Properties().FileSize = uint32_t(QFileInfo(path).size());
-        file.Properties().CRC = 0x2000 + uint32_t(i);
+        file.Properties().CRC = crc;
         return AddPicture(file, thumb);
     }
 
