@@ -6,6 +6,7 @@
 #include "TQEngine.h"
 #include "TQFolder.h"
 #include "TQURI.h"
+#include "TQVolumeProvider.h"
 #include "TQWinEngine.h"
 #include "dbwindow/DBRepoTree.h"
 #include "dbwindow/FakeTreeHost.h"
@@ -85,7 +86,14 @@ private:
     std::vector<CTQFolder> m_records;
 };
 
+// The databases close their engines at exit, which asks for the volumes: the volume
+// provider is made first so that it goes last.
+void KeepVolumeProvider() {
+    static const std::shared_ptr<CTQVolumeProvider> provider = CTQVolumeProvider::Current();
+}
+
 SFolderDatabase& Database(uint32_t total) {
+    KeepVolumeProvider();
     static std::map<uint32_t, std::unique_ptr<SFolderDatabase>> made;
     std::unique_ptr<SFolderDatabase>& database = made[total];
     if (!database)
@@ -95,6 +103,7 @@ SFolderDatabase& Database(uint32_t total) {
 
 // 5,000 children of one folder, then 50,000 more that the benchmark announces.
 SFolderDatabase& CrowdedDatabase() {
+    KeepVolumeProvider();
     static std::unique_ptr<SFolderDatabase> database;
     if (!database)
         database = std::make_unique<SFolderDatabase>(5010, 5000, 50000);
