@@ -95,8 +95,8 @@ void CDlgAssign::OnInitDialog() {
 }
 
 uint32_t CDlgAssign::NewNumber(size_t entry) {
-    m_index[++m_nLastNumber] = entry;
-    return m_nLastNumber;
+    m_index.push_back(entry);
+    return ++m_nLastNumber;
 }
 
 // The marks the user set go into the entries first: a line the new filter hides would
@@ -104,8 +104,7 @@ uint32_t CDlgAssign::NewNumber(size_t entry) {
 void CDlgAssign::FillList() {
     const CWaitCursor wait;
     TakeChecks();
-    m_list.clear();
-    m_index.clear();
+    ClearLines();
     const QString filter = m_filter.text().trimmed().toUpper();
     std::vector<std::pair<QString, size_t>> shown;
     shown.reserve(m_entries.size());
@@ -116,25 +115,36 @@ void CDlgAssign::FillList() {
     }
     std::stable_sort(shown.begin(), shown.end(),
                      [](const auto& a, const auto& b) { return CKeyListBox::Before(a.first, b.first); });
-    std::vector<std::unique_ptr<QListWidgetItem>> lines;
+    std::vector<std::unique_ptr<CKeyListBox::CLine>> lines;
     lines.reserve(shown.size());
-    for (auto& [text, entry] : shown) {
-        auto line = std::make_unique<QListWidgetItem>(std::move(text));
-        line->setFlags(line->flags() | Qt::ItemIsUserCheckable);
-        line->setCheckState(m_entries[entry].checked ? Qt::Checked : Qt::Unchecked);
-        line->setData(Qt::UserRole, NewNumber(entry));
-        lines.push_back(std::move(line));
-    }
+    for (const auto& [text, entry] : shown)
+        lines.push_back(std::make_unique<CKeyListBox::CLine>(text, NewNumber(entry), m_entries[entry].checked));
     m_list.AppendSorted(std::move(lines));
 }
 
+// The numbers go on from the last one given out: a line of an earlier fill never finds
+// an entry of this one.
+void CDlgAssign::ClearLines() {
+    m_list.clear();
+    m_index.clear();
+    m_nFirstNumber = m_nLastNumber;
+}
+
+// The lines are in letter order, the entries in the caller's: the marks are gathered in a
+// small array first and go into the entries in one pass in their order, which spares a
+// cache miss per line over a large list.
 void CDlgAssign::TakeChecks() {
+    enum : int8_t { Unseen = -1 };
+    std::vector<int8_t> marks(m_entries.size(), Unseen);
     for (int row = 0; row < m_list.count(); ++row) {
         const QListWidgetItem* line = m_list.item(row);
-        const auto found = m_index.find(CKeyListBox::Number(line));
-        if (found != m_index.end())
-            m_entries[found->second].checked = line->checkState() == Qt::Checked;
+        const uint32_t number = CKeyListBox::Number(line);
+        if (number > m_nFirstNumber && number - m_nFirstNumber <= m_index.size())
+            marks[m_index[number - m_nFirstNumber - 1]] = line->checkState() == Qt::Checked ? 1 : 0;
     }
+    for (size_t i = 0; i < m_entries.size(); ++i)
+        if (marks[i] != Unseen)
+            m_entries[i].checked = marks[i] != 0;
 }
 
 void CDlgAssign::OnTimer(int timer) {
@@ -216,8 +226,7 @@ void CDlgAssign::AddEntries(const QList<CTQProperty>& userList) {
             entries.push_back(std::move(entry));
     m_entries = std::move(entries);
     // The lines' numbers lead to the old entries: they go with them.
-    m_list.clear();
-    m_index.clear();
+    ClearLines();
 }
 
 // The user chose the text: its line is checked and selected, and a text the filter hides

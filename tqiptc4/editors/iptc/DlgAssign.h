@@ -11,7 +11,6 @@
 #include <QString>
 #include <QTimer>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 class CIPTC;
@@ -65,6 +64,7 @@ private:
     void FillList();
     // The check marks of the lines into their entries.
     void TakeChecks();
+    void ClearLines();
     void OnThesaurus();
     void AddEntries(const QList<CTQProperty>& userList);
     void CheckPicked(const QString& text);
@@ -75,8 +75,10 @@ private:
     QString m_caption;
     bool m_bSynonymsOption;
     CIPTC* m_pIPTC;
-    // Line number to the entry's position; the lines of the last fill only.
-    std::unordered_map<uint32_t, size_t> m_index;
+    // The entry index: the positions of the entries of the lines numbered after the first
+    // number, in the numbers' order (numbers are given out one after the other).
+    std::vector<size_t> m_index;
+    uint32_t m_nFirstNumber = 0;
     uint32_t m_nLastNumber = 0;
 
     QLabel m_filterLabel;

@@ -9,11 +9,11 @@
 
 namespace tqeditors {
 
-namespace {
-
-constexpr int NumberRole = Qt::UserRole;
-
-} // namespace
+CKeyListBox::CLine::CLine(const QString& text, uint32_t number, bool checked)
+    : QListWidgetItem(text), m_nNumber(number) {
+    setFlags(flags() | Qt::ItemIsUserCheckable);
+    setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+}
 
 CKeyListBox::CKeyListBox(QWidget* parent) : QListWidget(parent) {
     setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -40,25 +40,18 @@ int CKeyListBox::InsertRow(const QString& text) const {
 }
 
 QListWidgetItem* CKeyListBox::AddLine(const QString& text, uint32_t number, bool checked) {
-    auto line = std::make_unique<QListWidgetItem>(text);
-    line->setFlags(line->flags() | Qt::ItemIsUserCheckable);
-    line->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
-    line->setData(NumberRole, number);
+    auto line = std::make_unique<CLine>(text, number, checked);
     QListWidgetItem* added = line.get();
     insertItem(InsertRow(text), line.release());
     return added;
 }
 
-void CKeyListBox::AppendSorted(std::vector<std::unique_ptr<QListWidgetItem>> lines) {
+void CKeyListBox::AppendSorted(std::vector<std::unique_ptr<CLine>> lines) {
     // The view lays the lines out once, not after each of them.
     setUpdatesEnabled(false);
-    for (std::unique_ptr<QListWidgetItem>& line : lines)
+    for (std::unique_ptr<CLine>& line : lines)
         addItem(line.release());
     setUpdatesEnabled(true);
-}
-
-uint32_t CKeyListBox::Number(const QListWidgetItem* line) {
-    return line->data(NumberRole).toUInt();
 }
 
 QListWidgetItem* CKeyListBox::FindExact(const QString& text) const {

@@ -21,6 +21,17 @@ public:
     static constexpr int MaxTipLength = 511;
     static constexpr uint32_t DsKeywords = 25;
 
+    // A checkable line that knows the number of its entry; reading the number costs no
+    // look-up among the line's values.
+    class CLine : public QListWidgetItem {
+    public:
+        CLine(const QString& text, uint32_t number, bool checked);
+        uint32_t Number() const { return m_nNumber; }
+
+    private:
+        uint32_t m_nNumber;
+    };
+
     explicit CKeyListBox(QWidget* parent = nullptr);
 
     // The record whose synonyms the tips show; none: no tips.
@@ -32,8 +43,9 @@ public:
     // Adds a checkable line at its place in the order; number finds its entry.
     QListWidgetItem* AddLine(const QString& text, uint32_t number, bool checked);
     // Puts ready lines in, already in the order, at the end of an empty list.
-    void AppendSorted(std::vector<std::unique_ptr<QListWidgetItem>> lines);
-    static uint32_t Number(const QListWidgetItem* line);
+    void AppendSorted(std::vector<std::unique_ptr<CLine>> lines);
+    // Every line of the list is a CLine.
+    static uint32_t Number(const QListWidgetItem* line) { return static_cast<const CLine*>(line)->Number(); }
     // The line with exactly that text, or none.
     QListWidgetItem* FindExact(const QString& text) const;
 

@@ -196,14 +196,18 @@ TEST_F(OtherFieldsPageTest, WriteOptionsFollowTheFilesAndReachTheSheet) {
 }
 
 // In multi-image mode, updating modified fields: the caption typed on the first tab and
-// the value typed in the grid reach every file; their other datasets read back as before.
+// the value typed in the grid reach every writable file; their other datasets read back as
+// before, and the read-only file stays as it was.
 TEST_F(OtherFieldsPageTest, AMultiImageSaveWritesBothTabsToEveryFile) {
     WithUserDescriptors();
     const std::vector<uint32_t> files = {
         AddImage(0, {{Caption, {u"one"_qs}}, {Keywords, {u"k1"_qs}}, {Notes, {u"n0"_qs}}}),
         AddImage(1, {{Keywords, {u"k2"_qs, u"k3"_qs}}, {ProjectCode, {u"old"_qs}}}),
         AddImage(2, {{105, {u"Head"_qs}}, {Notes, {u"n2a"_qs, u"n2b"_qs}}}),
+        AddImage(3, {{Caption, {u"kept"_qs}}}),
     };
+    MakeReadOnly(FilePath(3));
+    const QByteArray readOnly = ReadFile(FilePath(3));
     std::vector<std::vector<std::pair<uint32_t, QStringList>>> before;
     for (int i : {0, 1, 2})
         before.push_back(Others(FilePath(i), {Caption, ProjectCode}));
@@ -224,4 +228,5 @@ TEST_F(OtherFieldsPageTest, AMultiImageSaveWritesBothTabsToEveryFile) {
         EXPECT_EQ(FileTexts(FilePath(i), ProjectCode), QStringList{u"PRJ-7"_qs});
         EXPECT_EQ(Others(FilePath(i), {Caption, ProjectCode}), before[size_t(i)]);
     }
+    EXPECT_EQ(ReadFile(FilePath(3)), readOnly);
 }
