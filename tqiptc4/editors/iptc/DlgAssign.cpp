@@ -79,7 +79,7 @@ void CDlgAssign::OnInitDialog() {
     AddAnchor(&m_list, ANCHOR_TOP_LEFT, ANCHOR_BOTTOM_RIGHT);
     for (QWidget* control : std::initializer_list<QWidget*>{&m_synonyms, &m_filterLabel, &m_filter})
         AddAnchor(control, ANCHOR_BOTTOM_LEFT);
-    for (QWidget* control : std::initializer_list<QWidget*>{&m_ok, &m_cancel, &m_thesaurus})
+    for (QWidget* control : std::initializer_list<QWidget*>{&m_ok, &m_cancel, &m_thesaurus, &m_help})
         AddAnchor(control, ANCHOR_BOTTOM_RIGHT);
     // An unreadable or misplaced stored placement leaves the dialog where it is.
     EnablePlacementPersistence(kSection, kPlacementKey);

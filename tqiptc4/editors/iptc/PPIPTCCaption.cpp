@@ -28,7 +28,8 @@ namespace {
 const QString kModule = QStringLiteral("tqiptc4");
 const QString kLimitSection = QStringLiteral("Settings\\IPTCEdit");
 const QString kLimitKey = QStringLiteral("LimitFields");
-constexpr uint32_t CaptionWriterEdit = 1010;
+// "Caption &Writer: " has the focus when the page shows.
+constexpr uint32_t DsCaptionWriter = 122;
 
 QString ModuleString(uint32_t id) {
     return TQStringTable::Lookup(kModule, id).value_or(QString());
@@ -186,7 +187,7 @@ bool CPPIPTCCaption::OnSetActive() {
         path = uri.WindowsPath();
     m_file.setText(TQFormat(ModuleString(FileText), path));
     m_image.LoadImage(path, sheet ? sheet->CurrentOid() : 0);
-    if (CIPTCEdit* writer = &m_edits[8]; writer->isEnabled())
+    if (CIPTCEdit* writer = Edit(DsCaptionWriter))
         writer->setFocus();
     return active;
 }
