@@ -138,6 +138,7 @@ constexpr uint32_t DT_BOTTOM = 0x8;
 constexpr uint32_t DT_WORDBREAK = 0x10;
 constexpr uint32_t DT_SINGLELINE = 0x20;
 constexpr uint32_t DT_EXPANDTABS = 0x40;
+constexpr uint32_t DT_TABSTOP = 0x80;
 constexpr uint32_t DT_NOCLIP = 0x100;
 constexpr uint32_t DT_CALCRECT = 0x400;
 constexpr uint32_t DT_NOPREFIX = 0x800;

@@ -12,7 +12,9 @@
 namespace {
 
 const TQStringTable::Registrar g_strings(QStringLiteral("tqiptc4"), {
+    {102, u"Do you really want to delete this preset?"},
     {103, u"Tavora IPTC Editor"},
+    {104, u"Do you want to save the current settings to this preset?"},
     {105, u"Duplicate keywords have been found.\nDo you want to remove all duplicate keywords?\n\n(You must save afterwards to make changes persistent)"},
     {106, u"Duplicate categories have been found.\nDo you want to remove all duplicate categories?\n\n(You must save afterwards to make changes persistent)"},
     {107, u"Tavora IPTC Editor - [%s]   %d of %d"},
@@ -24,6 +26,7 @@ const TQStringTable::Registrar g_strings(QStringLiteral("tqiptc4"), {
     {130, u"Image Information"},
     {131, u"Other Fields and Options"},
     {202, u"Your selection contains no valid files!"},
+    {204, u"File: %s"},
     {206, u"Error while writing the IPTC information to the file\n%s\n\nDo you want to continue with the remaining files?"},
     {207, u"The file format of the selected image does not support IPTC information!"},
     {210, u"Error while writing the IPTC information to the file\n%s"},
@@ -33,10 +36,13 @@ const TQStringTable::Registrar g_strings(QStringLiteral("tqiptc4"), {
     {221, u"Warning!\n\nIf you edit IPTC data in one of the undocumented and proprietary RAW formats (like Nikon NEF, Canon CRW or others) you do this on your own risk. \n\nThese file formats are \"closed\" formats which means that the vendor does not publish informatin about these formats. They have all the freedom to change the file format at any time. Updating such files in the IPTC editor may corrupt the file or render it unusable in other applications."},
     {300, u"Processing %s"},
     {302, u"Loading synonym list..."},
+    {310, u"[Synonyms]"},
     {5001, u"Single Image Mode and Multi-Image Mode\n\nIf you enable this option, the IPTC editor will update all selected files with the information contained in the IPTC editor dialog boxes.\n\nIf you uncheck this option, only the current file (template file) will be modified.\n\nIf you want to add/update IPTC information in multiple images at once, select the image you want to use as the template for the other images, modify the information in the IPTC editor, and then click on the Save-Button in the toolbar (<Ctrl>+<S>).\n\nTo update only the currently visible image, uncheck the option.\n\nYou can combine both methods by first adding standard information into multiple images using the multi-image mode, and then switching back to single image mode to edit individual images.\n\nNote: You can control how information is written back to your images and how new information is merged with existing content on the tab \"Other Fields and Options\" in the IPTC Editor.\n"},
     {5002, u"The selected file is read-only or not supported for write-back of IPTC data!\n\nIPTC information can only be added to supported file formats and writeable files.\nTo modify the IPTC information of this file, remove the read-only flag before opening the IPTC Editor."},
     {5003, u"Some files in your selection are read-only or don't support write-back of IPTC data!\n\nYou can only update IPTC information in supported file formats and writable files.\nThe IPTC Editor will skip these files when you write back IPTC information.\n\nRead-only files are indicated with a little red triangle in the thumbnail within the IPTC Editor. The caption of the dialog will also show a \"Read-Only\" message."},
     {5004, u"IPTC information is only supported in JPEG, TIFF and PSD images.\n\nOne or more of the files in your selection have an unsupported file format. These files will be skipped by the IPTC Editor."},
+    {5005, u"This tool will scan all selected images and import the keywords found in these images into your thesaurus.\n\nThis is a great and easy way to supply an initial set of keywords to your thesaurus, or to setup a thesaurus from your existing keyword set.\n\nThe tool will only import keywords not already in your thesaurus. Duplicate keywords will be removed automatically."},
+    {5006, u"The thesaurus has been filled from your images.\n\nSwitch to the 'Image Information' tab in this dialog box, and click the thesaurus button (T) next to the keywords list to see what has been imported."},
     {5007, u"Saving IPTC information\n\nYou have enabled the multi-image mode (see the leftmost button in the IPTC Editor toolbar).\nThe modifications you made will be written to all selected files.\n\nTo control how Tavora merges the IPTC information visible in the editor with the information already contained in your images , switch to the 3. tab ('Other Fields and Options') of the IPTC Editor.\n\nYou can switch between multi-image and single-image mode at any time by clicking the corresponding button in the IPTC Editor toolbar."},
     {5008, u"You have choosen (on the 'Other Fields and Options' tab) to save only modified fields.\n\nTavora determines which fields have been modified by comparing the original IPTC content of the 'template' file (the image currently visible in the editor) with the current contents of the editor. Only fields which are different will be written back to the file.\n\nThis allows you to target only certain fields when you are working in the multi-image mode. For example, if you only change the caption in the editor, only the caption will be written back to all selected images.\n\nIf you want to promote the current contents of the editor to all selected images, choose the 'Replace existing IPTC fields' mode instead.\n\nYou have also full control about how Tavora replaces or merges existing keywords and categories when you are working in the multi-image mode. See the tab 'Other Fields and Options' for more information."},
     {5010, u"The cleanup has removed %lu item(s)."},

@@ -367,7 +367,9 @@ TEST_F(IPTCSheetSaveTest, ExceptionDuringSaveKeepsTheEdits) {
         EXPECT_TRUE(sheet.IsModified());
         EXPECT_TRUE(sheet.windowTitle().endsWith(u" - modified"_qs));
     });
-    EXPECT_EQ(m_boxes.size(), 1u);
+    // The error, then the closing question about the unsaved edits (answered No).
+    ASSERT_EQ(m_boxes.size(), 2u);
+    EXPECT_TRUE(m_boxes[1].text.startsWith(u"You have modified the contents of the IPTC record!"_qs));
 }
 
 // A written file keeps its access and modification times (the reload that follows the
