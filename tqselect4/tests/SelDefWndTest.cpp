@@ -131,3 +131,33 @@ TEST_F(SelDefWndTest, ARefusedShownPageIsNotSaved) {
     EXPECT_FALSE(TemplateNotified());
     EXPECT_EQ(TemplateBytes(), before);
 }
+
+TEST_F(SelDefWndTest, ATemplateWithEveryPageIsNotWrittenUnchanged) {
+    for (const auto& [key, maker] : m_libraryMakers)
+        CSelPageTable::SetMaker(key, maker);
+    m_window = std::make_unique<CSelDefWnd>();
+    m_window->SetEngine(&m_engine);
+    ASSERT_TRUE(m_window->Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 900, 600), m_host.get(), 7));
+    CSelDefMaster& master = m_window->Master();
+    ASSERT_EQ(master.LoadSelector(CTQSelector()), TQErr::Ok);
+    for (CPPSelBase* page : master.Pages())
+        page->SetActive(true);
+    CTQSelector every;
+    // The first store fills the placeholders of refused patterns.
+    master.StoreSelector(every);
+    ASSERT_EQ(master.StoreSelector(every), TQErr::Ok);
+    for (const SSelPageEntry& entry : CSelPageTable::Fixed())
+        ASSERT_TRUE(every.HasSelectorForKey(QString::fromUtf16(entry.key)));
+    every.Properties().Name = u"Every page"_qs;
+    ASSERT_EQ(m_engine.AddSelectionTemplate(every), TQErr::Ok);
+    ASSERT_EQ(m_window->SetSelector(every.Oid()), TQErr::Ok);
+    Taken();
+    CTQSelector reloaded;
+    ASSERT_EQ(master.StoreSelector(reloaded), TQErr::Ok);
+    for (const SSelPageEntry& entry : CSelPageTable::Fixed()) {
+        const QString key = QString::fromUtf16(entry.key);
+        EXPECT_EQ(FeatureBytes(reloaded, key).toHex(), FeatureBytes(every, key).toHex()) << key.toStdString();
+    }
+    EXPECT_EQ(m_window->Save(), TQErr::Ok);
+    EXPECT_FALSE(TemplateNotified());
+}
