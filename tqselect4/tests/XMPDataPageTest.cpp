@@ -3,11 +3,14 @@
 #include "MRUComboBox.h"
 #include "SelXMP.h"
 #include "TQXMPDB.h"
+#include "builder/DlgHelp.h"
 #include "TQProfile.h"
 #include "controls/DropDownCombo.h"
 #include "pages/PPSelXMP.h"
 
 #include <QCheckBox>
+#include <QPushButton>
+#include <QTimer>
 
 // The XMP data page in the master: the placeholders of empty patterns, the field list
 // filled from the full-text index, the recent patterns kept in the profile, the bytes the
@@ -174,4 +177,19 @@ TEST_F(XMPDataPageTest, DamagedXMPFeaturesEndWithACode) {
     const qsizetype own = CommonSize() + 2 + 4;
     const qsizetype texts = own + 4 + 8 + 8;
     LoadDamaged(XMP, Valid(record), Limits, {2 + 4, own, texts, texts + 4 + 4 + 26});
+}
+
+TEST_F(XMPDataPageTest, TheHelpButtonOpensTheRegularExpressionHelpWithoutAnOwner) {
+    uint32_t shown = 0;
+    QWidget* owner = m_host.get();
+    QTimer::singleShot(0, [&] {
+        if (auto* help = dynamic_cast<CDlgHelp*>(QApplication::activeModalWidget())) {
+            shown = help->TextId();
+            owner = help->parentWidget();
+            help->reject();
+        }
+    });
+    Click(Control<QPushButton>(Page(), P::HelpId));
+    EXPECT_EQ(shown, CDlgHelp::TextIdOf(CDlgHelp::eXMPSearch));
+    EXPECT_EQ(owner, nullptr);
 }
