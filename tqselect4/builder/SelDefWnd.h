@@ -31,7 +31,6 @@ public:
 
     bool OnCmdMsg(uint32_t id, int code, CCmdUI* ui) override;
     CSelDefMaster& Master() { return *m_master; }
-    bool HasMasterWindow() const { return m_masterCreated; }
 
 protected:
     int OnCreate() override;
