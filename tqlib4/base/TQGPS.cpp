@@ -64,8 +64,13 @@ struct SParser {
         }
     }
 
-    // A letter before or after a plain number, or after the seconds.
+    // A letter before or after a plain number, after the seconds, or after decimal
+    // minutes without a minute mark ("40°44.149N").
     void ReadHemisphere(int letterSign) {
+        if (state == EParseState::Degrees && !buffer.trimmed().isEmpty()) {
+            value += TakeBuffer() / 60;
+            state = EParseState::Seconds;
+        }
         if (state != EParseState::Start && state != EParseState::Seconds) {
             state = EParseState::Error;
             return;

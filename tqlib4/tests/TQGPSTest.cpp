@@ -31,6 +31,9 @@ const SParseCase kParseCases[] = {
     {u"50°N", false, 50},
     {u"50'", false, 0},
     {u"50°30°", false, 50},
+    {u"40°44.149N", true, 40.73581666666667},
+    {u"40°44.149W", true, -40.73581666666667},
+    {u"40°N44", false, 40},
 };
 
 } // namespace

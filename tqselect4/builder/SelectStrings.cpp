@@ -15,6 +15,13 @@ const TQStringTable::Registrar g_strings(QStringLiteral("tqselect4"), {
     {138, u"Result Set Options"},
     {139, u"Sketch and Color"},
     {140, u"General Matching"},
+    {141, u"<table border=0 cellpadding=4><tr><td>You can enter GPS coordinates in multiple formats:<ul>"
+          u"<li><font color=#0000aa>40\u00b044.149N</font></li>"
+          u"<li><font color=#0000aa>40\u00b044'08\"N</font></li>"
+          u"<li><font color=#0000aa>40.735812</font> (Decimal degrees. This format is often used with GPS "
+          u"coordinates. Use negative degrees to indicate S or W)</li></ul></td></tr></table>"},
+    {151, u"Please enter a field pattern"},
+    {152, u"Please enter a search pattern"},
     {1140, u"Pre-Selectors"},
     {3001, u"Check to define the area of interest manually for each Original image"},
     {3002, u"Reset all mask segments"},

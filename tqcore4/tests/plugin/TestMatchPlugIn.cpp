@@ -35,15 +35,15 @@ TEST_EXPORT STestPlugInState* TestPlugIn_State() {
 TEST_EXPORT int32_t TQMPI_GetInfo(tagTQMPIInit*, tagTQMPIInfoHeader* info) {
     ++g_state.GetInfo;
     std::memset(info, 0, sizeof *info);
-    info->MinorVersion = 2;
-    info->MajorVersion = 3;
+    info->MinorVersion = uint8_t(g_state.Version & 0xFF);
+    info->MajorVersion = uint8_t(g_state.Version >> 8);
     info->Type = g_state.Type;
     info->Flags = g_state.Flags;
     info->BitmapWidth = g_state.BitmapWidth;
     info->BitmapHeight = g_state.BitmapHeight;
     PutText(info->UniqueID, g_state.UniqueID);
     PutText(info->DisplayName, u"Test matcher");
-    PutText(info->CompanyInfo, u"Tavora tests");
+    PutText(info->CompanyInfo, g_state.CompanyInfo);
     PutText(info->InfoText1, u"Counts its calls");
     PutText(info->InfoText2, u"Answers as told");
     return g_state.GetInfoResult;
@@ -63,6 +63,8 @@ TEST_EXPORT int32_t TQMPI_Shutdown(tagTQMPIInit*) {
 // Replaces the settings bytes by "changed", in memory of the host's heap.
 TEST_EXPORT int32_t TQMPI_Configure(tagTQMPIInit* init, void*, tagTQMPISettings* settings) {
     ++g_state.Configure;
+    if (g_state.ThrowInConfigure)
+        throw std::runtime_error("test plug-in configuration failure");
     auto* bytes = static_cast<unsigned char*>(init->Alloc(7));
     std::memcpy(bytes, "changed", 7);
     init->Free(settings->Data);

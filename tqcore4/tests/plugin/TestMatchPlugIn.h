@@ -23,9 +23,13 @@ struct STestPlugInState {
     uint32_t BitmapWidth = 0;
     uint32_t BitmapHeight = 0;
     const char16_t* UniqueID = u"TestMatch";
+    const char16_t* CompanyInfo = u"Tavora tests";
+    // Major version in the high byte, minor in the low one.
+    uint16_t Version = 0x0302;
     // Fills every text of the header to the end of its field, without a zero.
     bool Unterminated = false;
     bool ThrowInMatch = false;
+    bool ThrowInConfigure = false;
     // How long each Match takes, to make a batch slow.
     uint32_t MatchDelayMs = 0;
 
