@@ -11,6 +11,7 @@
 #include "document/DlgScanFiles.h"
 #include "document/TavoraDoc.h"
 #include "document/TavoraRepoView.h"
+#include "res/Tavora4Pictures.h"
 #include "shell/TQView.h"
 
 #include <QFrame>
@@ -93,7 +94,8 @@ void CDBWindow::CreateToolBar() {
         return;
     bar->SetExtendedStyle(TBSTYLE_EX_DRAWDDARROWS);
     bar->setIconSize(QSize(16, 15));
-    if (!bar->SetImages(HotPictures, NormalPictures, 16, 15))
+    RegisterTavora4Pictures();
+    if (!bar->SetImages(IdFolderToolBarHot, IdFolderToolBarNormal, 16, 15))
         CCommandIcons::Apply(bar.get(), "TQCtrlId");
     for (uint32_t id : {IdMaximizeView, IdFriendlyNames}) {
         const int index = bar->CommandToIndex(id);

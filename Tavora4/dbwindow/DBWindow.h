@@ -31,9 +31,6 @@ public:
     static constexpr uint32_t RebarId = 112;
     static constexpr uint32_t ToolBarId = 142;
     static constexpr uint32_t ToolBarResource = 173;
-    static constexpr uint32_t NormalPictures = 771;
-    static constexpr uint32_t HotPictures = 772;
-    static constexpr uint32_t HideOptionsMenu = 6391;
     // Commands of the tool bar and the menus.
     enum ECommand : uint32_t {
         IdMaximizeView = 32779,

@@ -14,6 +14,7 @@
 #include "dbwindow/DBRepoTree.h"
 #include "document/TavoraDoc.h"
 #include "document/TavoraDocText.h"
+#include "res/Tavora4Menus.h"
 #include "shell/IdleLock.h"
 #include "shell/TavoraApp.h"
 
@@ -156,7 +157,8 @@ void CDBWindow::OnHistoryDropDown(bool previous) {
 
 // The menu's commands go to the tree through this window's routing.
 void CDBWindow::OnHideOptionsDropDown(const QRect& button) {
-    std::unique_ptr<QMenu> menu = CTQResources::Menu(HideOptionsMenu);
+    Tavora4Menus::Register();
+    std::unique_ptr<QMenu> menu = CTQResources::Menu(Tavora4Menus::FolderHideMenu);
     if (!menu || !m_pToolBar)
         return;
     QAction* chosen = menu->exec(m_pToolBar->mapToGlobal(button.bottomLeft()));

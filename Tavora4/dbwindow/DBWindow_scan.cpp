@@ -25,6 +25,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QMdiArea>
 #include <QScopeGuard>
 
 namespace {
@@ -363,6 +364,10 @@ void CDBWindow::HideFrame() {
     m_pHiddenFrame = frame;
     frame->setEnabled(false);
     frame->hide();
+    // A hidden child can stay the area's active one, and the main frame would still route
+    // commands to its views.
+    if (QMdiArea* area = frame->mdiArea(); area && area->activeSubWindow() == frame)
+        area->setActiveSubWindow(nullptr);
 }
 
 void CDBWindow::ShowFrame() {
@@ -375,6 +380,10 @@ void CDBWindow::ShowFrame() {
         frame->showMaximized();
     else
         frame->show();
+    // The area gave the activation away while the frame was hidden; without it back the
+    // frame's commands stay out of reach.
+    if (QMdiArea* area = frame->mdiArea(); area && !area->activeSubWindow())
+        area->setActiveSubWindow(frame);
 }
 
 CDlgScanFiles* CDBWindow::CreateScanDialog(CTQWinEngine& engine, CTavoraDoc& document, bool offlineCache) {

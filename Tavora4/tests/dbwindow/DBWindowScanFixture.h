@@ -29,6 +29,8 @@ public:
         intptr_t hint;
         bool frameVisible;
         bool frameEnabled;
+        // Of an activation hint: 1 activated, 0 deactivated.
+        int active;
     };
 
     CDlgScanFiles* CreateScanDialog(CTQWinEngine& engine, CTavoraDoc& document, bool offlineCache) override {
@@ -54,9 +56,10 @@ public:
         CDBWindow::RestartImageEngine();
     }
     void OnDocumentUpdate(TQView* sender, intptr_t hint, const CDocHint* object) override {
-        if (hint == ScanStartsHint || hint == ScanEndedHint) {
+        if (hint == ScanStartsHint || hint == ScanEndedHint || hint == CDBChildFrame::ActivationHint) {
             const CDBChildFrame* frame = GetFrame();
-            hints.push_back({hint, frame && frame->isVisible(), frame && frame->isEnabled()});
+            hints.push_back({hint, frame && frame->isVisible(), frame && frame->isEnabled(),
+                             hint == CDBChildFrame::ActivationHint && object ? int(object->Id) : -1});
         }
         CDBWindow::OnDocumentUpdate(sender, hint, object);
     }

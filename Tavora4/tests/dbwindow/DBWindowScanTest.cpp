@@ -3,7 +3,12 @@
 #include "TQException.h"
 #include "TQSystemError.h"
 #include "document/TavoraDocServices.h"
+#include "TQGUIMessages.h"
+#include "TQGUIWinDefs.h"
+#include "TQToolBarDefs.h"
 #include "shell/ResultEntry.h"
+
+#include <QToolButton>
 
 namespace {
 
@@ -36,9 +41,11 @@ TEST_F(DBWindowScanTest, AddingAFolderScansItWithTheFrameHiddenAndSelectsItAfter
         EXPECT_EQ(window.scans[0].folder, folder);
         // The initial record: sub-folders, hidden folders skipped, empty ones left out.
         EXPECT_EQ(window.scans[0].flags, 0x02u | 0x04u | 0x08u);
-        ASSERT_GE(window.hints.size(), 1u);
-        EXPECT_EQ(window.hints[0].hint, CDBWindow::ScanStartsHint);
-        EXPECT_FALSE(window.hints[0].frameVisible);
+        const auto start = std::find_if(window.hints.begin(), window.hints.end(),
+                                        [](const auto& h) { return h.hint != CDBChildFrame::ActivationHint; });
+        ASSERT_NE(start, window.hints.end());
+        EXPECT_EQ(start->hint, CDBWindow::ScanStartsHint);
+        EXPECT_FALSE(start->frameVisible);
         EXPECT_EQ(window.Count(CDBWindow::ScanEndedHint), 2);
         EXPECT_TRUE(Frame().isVisible());
         EXPECT_TRUE(Frame().isEnabled());
@@ -183,6 +190,16 @@ TEST_F(DBWindowScanTest, AMaximisedFrameIsMaximisedAgainAndTheViewButtonFollowsT
     Command(CDBWindow::IdMaintenance);
     EXPECT_TRUE(Frame().isMaximized());
     EXPECT_TRUE(Frame().isVisible());
+
+    // The frame was deactivated while hidden and is active again.
+    std::vector<int> activations;
+    for (const auto& h : Window().hints)
+        if (h.hint == CDBChildFrame::ActivationHint)
+            activations.push_back(h.active);
+    EXPECT_NE(std::find(activations.begin(), activations.end(), 0), activations.end());
+    ASSERT_FALSE(activations.empty());
+    EXPECT_EQ(activations.back(), 1);
+    EXPECT_EQ(m_frame->GetMdiArea()->activeSubWindow(), &Frame());
 
     EXPECT_EQ(Update(CDBWindow::IdMaximizeView), std::make_pair(true, 0));
     Command(CDBWindow::IdMaximizeView);
@@ -405,9 +422,11 @@ TEST_F(DBWindowScanTest, ADialogThatCannotBeMadeChangesNothing) {
     Window().failDialog = true;
     SDBWizardInfo info;
     info.Folder = WriteJpegs(u"photos"_qs, 1);
+    Window().hints.clear();
     EXPECT_EQ(Window().ScanFolders(info), TQErr::Error);
     EXPECT_TRUE(Window().scans.empty());
     EXPECT_TRUE(Window().hints.empty());
+    EXPECT_EQ(m_frame->GetMdiArea()->activeSubWindow(), &Frame());
     EXPECT_TRUE(Frame().isVisible());
     EXPECT_TRUE(Frame().isEnabled());
     EXPECT_FALSE(m_app->IsIdleLocked());
@@ -456,10 +475,75 @@ TEST_F(DBWindowScanTest, TheToolBarCarriesTheButtonsAboveTheTree) {
         EXPECT_TRUE(bar->GetButtonStyle(bar->CommandToIndex(id)) & TBBS_CHECKBOX) << id;
     for (uint32_t id : {34236u, 34235u, 35383u})
         EXPECT_TRUE(bar->GetButtonStyle(bar->CommandToIndex(id)) & TBBS_DROPDOWN) << id;
+    // Every button shows its own picture of the window's strips.
+    std::vector<QImage> pictures;
+    for (int i = 0; i < bar->GetCount(); ++i)
+        if (auto* button = qobject_cast<QToolButton*>(bar->ButtonWidget(i)); button && bar->GetItemID(i))
+            pictures.push_back(button->icon().pixmap(16, 15).toImage());
+    ASSERT_EQ(pictures.size(), 10u);
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        EXPECT_FALSE(pictures[i].isNull()) << i;
+        if (i > 0)
+            EXPECT_NE(pictures[i], pictures[i - 1]) << i;
+    }
     const QRect barRect = Window().GetRebar()->geometry();
     EXPECT_EQ(barRect.top(), 0);
     EXPECT_EQ(barRect.width(), Window().width() + 1);
     EXPECT_GT(barRect.height(), 15);
     EXPECT_EQ(Window().GetTree()->geometry().top(), barRect.height());
     EXPECT_EQ(Window().GetTree()->geometry().bottom(), Window().height() - 1);
+}
+
+TEST_F(DBWindowScanTest, ACommandPostedDuringTheScanDoesNotReachTheHiddenFrame) {
+    OpenNew();
+    const QString folder = WriteJpegs(u"photos"_qs, 1);
+    WizardScans(folder);
+    Window().duringScan = [] {
+        CTQGUIMessages::PostCommand(CDBWindow::IdMaximizeView);
+        QCoreApplication::processEvents();
+    };
+    Command(CDBWindow::IdMaintenance);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(Frame().IsPaneMaximized());
+    // Once the frame is back the same command reaches it.
+    CTQGUIMessages::PostCommand(CDBWindow::IdMaximizeView);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Frame().IsPaneMaximized());
+}
+
+// The history arrows open the history dialog at the neighbouring folder and go to the
+// folder chosen; other buttons' arrows are not this window's.
+TEST_F(DBWindowScanTest, TheHistoryArrowsOfferTheHistoryAndGoToTheChosenFolder) {
+    OpenNew();
+    const QString first = WriteJpegs(u"first"_qs, 1);
+    const QString second = WriteJpegs(u"second"_qs, 1);
+    for (const QString& folder : {first, second}) {
+        WizardScans(folder);
+        Command(CDBWindow::IdMaintenance);
+    }
+    const uint32_t a = FolderOf(first);
+    const uint32_t b = FolderOf(second);
+    m_document->m_FolderHistory = {a, b};
+    m_document->SetHistoryFolder(b);
+    std::vector<uint32_t> offered;
+    uint32_t preselected = 0;
+    CDBWindow::Services().RunFolderHistory = [&](CTQWinEngine&, const std::vector<uint32_t>& history, uint32_t preselect,
+                                                 uint32_t& chosen, QWidget*) {
+        offered = history;
+        preselected = preselect;
+        chosen = a;
+        return true;
+    };
+    const auto arrow = [this](uint32_t id) {
+        NMTOOLBAR record;
+        record.hdr.hwndFrom = Window().GetToolBar();
+        record.hdr.code = TBN_DROPDOWN;
+        record.iItem = int32_t(id);
+        return KSWindowMessageEvent::Send(&Window(), WM_NOTIFY, CDBWindow::ToolBarId, intptr_t(&record)).value_or(-1);
+    };
+    EXPECT_EQ(arrow(CDBWindow::IdHistoryPrevious), 0);
+    EXPECT_EQ(offered, (std::vector<uint32_t>{a, b}));
+    EXPECT_EQ(preselected, a);
+    EXPECT_EQ(Window().GetSelectedFolder(), a);
+    EXPECT_EQ(arrow(CDBWindow::IdMaintenance), 1);
 }
