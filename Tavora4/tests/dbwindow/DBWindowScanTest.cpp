@@ -209,25 +209,49 @@ TEST_F(DBWindowScanTest, AMaximisedFrameIsMaximisedAgainAndTheViewButtonFollowsT
     EXPECT_FALSE(Frame().IsPaneMaximized());
 }
 
-// While the dialog counts, the database cannot be closed and no second scan can start.
-TEST_F(DBWindowScanTest, WhileTheScanRunsClosingIsRefusedAndTheMaintenanceCommandIsOff) {
-    OpenNew();
-    const QString folder = WriteJpegs(u"photos"_qs, 2);
-    WizardScans(folder);
-    bool closed = true;
-    std::pair<bool, int> maintenance{true, 0};
-    Window().duringScan = [&] {
-        closed = m_document->CanCloseFrame(&Frame());
-        maintenance = Update(CDBWindow::IdMaintenance);
+// While the dialog counts, the database and the program cannot be closed, no second scan
+// can start and the folder watch's reports are ignored; the scan then ends as usual.
+TEST_F(DBWindowScanTest, WhileTheScanRunsTheDatabaseStaysInUseAndTheScanEndsCleanly) {
+    struct {
+        const char* what;
+        std::function<bool()> tryIt;
+        // The beginning of the refusal's message, if there is one.
+        QString box;
+    } cases[] = {
+        {"close the database", [this] { return !m_document->CanCloseFrame(&Frame()); },
+         u"You cannot close this document at the moment!"_qs},
+        {"a second Ctrl+W", [this] { return !Update(CDBWindow::IdMaintenance).first; }, {}},
+        {"exit the program",
+         [this] { return !m_frame->close() && m_frame->isVisible() && !m_document->IsClosed(); },
+         u"The application is busy and cannot be closed right now!"_qs},
+        {"a folder-watch report",
+         [this] {
+             CDBRepoTree& tree = *Window().GetTree();
+             KSWindowMessageEvent::Send(tree.WatchReceiver(), CDBRepoTree::FolderChangeMessage(), 0, 1);
+             return !tree.IsChangeTimerActive();
+         },
+         {}},
     };
-    Command(CDBWindow::IdMaintenance);
-    EXPECT_FALSE(closed);
-    EXPECT_TRUE(std::find(m_boxes.begin(), m_boxes.end(), u"You cannot close this document at the moment!"_qs) !=
-                m_boxes.end());
-    EXPECT_FALSE(maintenance.first);
-    EXPECT_NE(FolderOf(folder), 0u);
-    EXPECT_TRUE(Frame().isVisible());
-    EXPECT_EQ(Update(CDBWindow::IdMaintenance).first, true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenNew();
+        const QString folder = WriteJpegs(u"photos"_qs, 2);
+        WizardScans(folder);
+        bool refused = false;
+        Window().duringScan = [&] { refused = c.tryIt(); };
+        m_boxes.clear();
+        Command(CDBWindow::IdMaintenance);
+        EXPECT_TRUE(refused);
+        if (!c.box.isEmpty())
+            EXPECT_TRUE(std::any_of(m_boxes.begin(), m_boxes.end(),
+                                    [&](const QString& box) { return box.startsWith(c.box); }));
+        EXPECT_NE(FolderOf(folder), 0u);
+        EXPECT_EQ(Window().GetSelectedFolder(), FolderOf(folder));
+        EXPECT_TRUE(Frame().isVisible());
+        EXPECT_FALSE(m_app->IsIdleLocked());
+        EXPECT_EQ(Update(CDBWindow::IdMaintenance).first, true);
+        CloseDocuments();
+    }
 }
 
 TEST_F(DBWindowScanTest, TheWizardRunEndsWithoutATaskWhenItIsRefusedOrNotFinished) {
