@@ -163,6 +163,38 @@ TEST_F(DBWindowScanTest, AFolderOnOtherMediaShowsTheStoredLabelAndSerialAndStart
     EXPECT_TRUE(Window().scans.empty());
 }
 
+// A rescan of a catalogued folder on its own medium runs the wizard for the folder's path;
+// a folder that is not there tells so and starts nothing.
+TEST_F(DBWindowScanTest, RescanRunsTheWizardForTheFolderOnLineAndTellsWhenItIsNot) {
+    OpenNew();
+    const QString folder = WriteJpegs(u"photos"_qs, 1);
+    WizardScans(folder);
+    Command(CDBWindow::IdMaintenance);
+    ASSERT_EQ(Window().GetSelectedFolder(), FolderOf(folder));
+    m_wizardEnd = 2;
+    for (const bool online : {true, false}) {
+        SCOPED_TRACE(online ? "on line" : "moved away");
+        const QString moved = folder + u".away"_qs;
+        if (!online)
+            ASSERT_TRUE(QDir().rename(folder, moved));
+        Engine().FileSys().ClearCache();
+        m_boxes.clear();
+        m_wizardRuns.clear();
+        Command(CDBWindow::IdRescanWizard);
+        if (online) {
+            EXPECT_TRUE(m_boxes.empty());
+            ASSERT_EQ(m_wizardRuns.size(), 1u);
+            EXPECT_EQ(m_wizardRuns[0].mode, CDBWindow::FolderMode);
+            EXPECT_EQ(m_wizardRuns[0].path, folder);
+        } else {
+            ASSERT_EQ(m_boxes.size(), 1u);
+            EXPECT_TRUE(m_boxes[0].startsWith(u"This folder is currently not online or unaccessible"_qs));
+            EXPECT_TRUE(m_wizardRuns.empty());
+            ASSERT_TRUE(QDir().rename(moved, folder));
+        }
+    }
+}
+
 // The coach message about the optimiser comes once per run, after the first scan that
 // added or updated files: a scan of an empty folder does not use it up.
 TEST_F(DBWindowScanTest, TheOptimiserCoachMessageComesOncePerRunAfterFilesWereAdded) {
