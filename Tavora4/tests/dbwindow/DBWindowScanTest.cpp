@@ -603,3 +603,37 @@ TEST_F(DBWindowScanTest, TheHistoryArrowsOfferTheHistoryAndGoToTheChosenFolder) 
     EXPECT_EQ(Window().GetSelectedFolder(), a);
     EXPECT_EQ(arrow(CDBWindow::IdMaintenance), 1);
 }
+
+// A database that cannot be changed offers the maintenance wizard but neither a rescan nor
+// the property editor.
+TEST_F(DBWindowScanTest, AReadOnlyDatabaseOffersNoRescanAndNoPropertyEditor) {
+    const QString folder = WriteJpegs(u"photos"_qs, 1);
+    const QString path = m_env.Home() + u"/locked.tqd4"_qs;
+    MakeDatabase(path);
+    uint32_t oid = 0;
+    {
+        CTQWinEngine engine;
+        CTQEngine::STQCreateInfo info;
+        info.Path = path;
+        ASSERT_EQ(engine.Open(info), TQErr::Ok);
+        CTQFolder record(CTQURI(folder, true), 0, 0);
+        ASSERT_TRUE(engine.GetFolderProperties(folder, record));
+        CTQEngine& core = engine;
+        ASSERT_EQ(core.AddFolder(record), TQErr::Ok);
+        oid = record.Oid();
+        ASSERT_EQ(engine.Close(), TQErr::Ok);
+    }
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    m_document = Open(path);
+    ASSERT_NE(m_document, nullptr);
+    ASSERT_FALSE(Engine().IsMutable());
+    CDBWindow::Services().RunPropertyEditor = [](CTQWinEngine&, QWidget*) {};
+    Window().SelectFolder(oid);
+    ASSERT_EQ(Window().GetSelectedFolder(), oid);
+    ASSERT_EQ(Engine().FileSys().IsFolderOnline(oid), TQErr::Ok);
+    EXPECT_TRUE(Update(CDBWindow::IdMaintenance).first);
+    EXPECT_FALSE(Update(CDBWindow::IdRescanWizard).first);
+    EXPECT_FALSE(Update(CDBWindow::IdOneClickRescan).first);
+    EXPECT_FALSE(Update(CDBWindow::IdPropertyEditor).first);
+    EXPECT_TRUE(Update(CDBWindow::IdMatchExternal).first);
+}
