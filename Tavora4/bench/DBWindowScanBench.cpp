@@ -3,8 +3,13 @@
 // lock, the image engine's restart, the end of the scan with the tree's reselection and
 // both hints) into a new database, against the same tree scanned by the engine alone with
 // no progress target into another new one. Each iteration runs both, in alternating
-// order; "ratio" is the window's time over the engine's.
+// order; "ratio" is the window's time over the engine's. Then the end of a scan over a
+// catalog of 1,000,000 files whose scanned folder of 100,000 files is selected: the window's
+// scan with the engine's walk taken out (dialog, hidden frame, the handler with the tree's
+// reselection and both hints to every view), against one ShowFiles of that folder's sorted
+// list in a thumbnail window; "ratio" again the window's time over the baseline's.
 #include "BenchApplication.h"
+#include "BigWinCatalog.h"
 #include "DlgPrompt.h"
 #include "ScanPhotoTree.h"
 #include "TQMessageBox.h"
@@ -19,10 +24,15 @@
 #include "shell/MainFrame.h"
 #include "shell/Settings.h"
 #include "shell/TavoraApp.h"
+#include "thumbs/ThumbContentKind.h"
+#include "thumbs/ThumbWindow.h"
+
+#include <algorithm>
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -39,15 +49,20 @@ struct SScanHost {
     std::unique_ptr<CTavoraDoc> document;
     std::unique_ptr<CDBChildFrame> frame;
     bool open = false;
-    SScanHost() {
+    // A new database, or the catalog made by `make` in the host's folder.
+    explicit SScanHost(const std::function<CTQEngine::STQCreateInfo(const QTemporaryDir&)>& make = {}) {
         app.SetSettings(std::make_unique<CSettings>());
         main = std::make_unique<CMainFrame>();
         main->LoadFrame();
         main->show();
         document = std::make_unique<CTavoraDoc>();
-        CTQEngine::STQCreateInfo info;
-        info.Path = dir.filePath(QStringLiteral("bench.tqd4"));
-        open = document->m_WinEngine.Create(info, {}, QString()) == TQErr::Ok;
+        if (make) {
+            open = document->m_WinEngine.Open(make(dir)) == TQErr::Ok;
+        } else {
+            CTQEngine::STQCreateInfo info;
+            info.Path = dir.filePath(QStringLiteral("bench.tqd4"));
+            open = document->m_WinEngine.Create(info, {}, QString()) == TQErr::Ok;
+        }
         frame = std::make_unique<CDBChildFrame>();
         frame->OnCreateClient(document.get());
         frame->resize(1000, 700);
@@ -135,5 +150,71 @@ void BM_AddFolderThroughTheFolderWindow(benchmark::State& state) {
     state.SetItemsProcessed(int64_t(state.iterations()) * scanbench::Tree().files.size());
 }
 BENCHMARK(BM_AddFolderThroughTheFolderWindow)->Iterations(5)->Unit(benchmark::kSecond)->UseRealTime();
+
+constexpr uint32_t BigFolders = 10;
+constexpr uint32_t BigPerFolder = 100000;
+
+// The folder window of the end-of-scan benchmark: the engine's walk is over at once.
+class CEndOfScanWindow : public CDBWindow {
+protected:
+    uint32_t ScanEngineFolder(CTQWinEngine&, const QString&, const std::vector<QString>&, const std::vector<uint32_t>&,
+                              uint32_t, QObject*) override {
+        return TQErr::Ok;
+    }
+};
+
+void BM_EndOfScanOfAHundredThousandFiles(benchmark::State& state) {
+    CDBRepoTab::WindowMakers().Folder = [] { return std::make_unique<CEndOfScanWindow>(); };
+    const CDlgPrompt::Runner previous = CDlgPrompt::SetRunner([](CDlgPrompt&) { return IDOK; });
+    {
+        SScanHost host([](const QTemporaryDir& dir) { return MakeBigCatalog(dir, BigFolders, BigPerFolder); });
+        CDBWindow* window = host.Window();
+        CTQWinEngine& engine = host.document->m_WinEngine;
+        std::vector<uint32_t> folders;
+        engine.GetFolders(folders);
+        if (!host.open || !window || folders.empty()) {
+            CDlgPrompt::SetRunner(previous);
+            CDBRepoTab::WindowMakers() = CDBRepoTab::SWindowMakers();
+            return state.SkipWithError("no catalog");
+        }
+        const uint32_t scanned = folders.front();
+        std::vector<uint32_t> files;
+        engine.GetFolderFiles(scanned, files, false);
+        std::sort(files.begin(), files.end());
+        QWidget parent;
+        parent.resize(800, 600);
+        CThumbWindow thumbs;
+        thumbs.CreateFor(ContentFolder, &parent, {0, 0, 800, 600});
+        thumbs.AttachEngine(&engine);
+        parent.show();
+        SDBWizardInfo info;
+        info.Folder = QStringLiteral("/photos/1");
+        double plain = 0.0;
+        double ended = 0.0;
+        for (auto _ : state) {
+            window->SelectFolder(scanned);
+            const auto start = SteadyClock::now();
+            window->ScanFolders(info);
+            const std::chrono::duration<double> windowTook = SteadyClock::now() - start;
+            state.PauseTiming();
+            thumbs.Clear();
+            const auto shown = SteadyClock::now();
+            thumbs.ShowFiles(files, scanned, 1.0);
+            const std::chrono::duration<double> showTook = SteadyClock::now() - shown;
+            state.ResumeTiming();
+            ended += windowTook.count();
+            plain += showTook.count();
+        }
+        thumbs.Clear();
+        const double runs = double(state.iterations());
+        state.counters["ratio"] = plain > 0.0 ? ended / plain : 0.0;
+        state.counters["show_ms"] = plain * 1000.0 / runs;
+        state.counters["end_ms"] = ended * 1000.0 / runs;
+        state.counters["files"] = double(files.size());
+    }
+    CDlgPrompt::SetRunner(previous);
+    CDBRepoTab::WindowMakers() = CDBRepoTab::SWindowMakers();
+}
+BENCHMARK(BM_EndOfScanOfAHundredThousandFiles)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
