@@ -1,5 +1,6 @@
 #include "DBWindowScanFixture.h"
 
+#include "FakeVolumeProvider.h"
 #include "TQException.h"
 #include "TQSystemError.h"
 #include "document/TavoraDocServices.h"
@@ -636,4 +637,36 @@ TEST_F(DBWindowScanTest, AReadOnlyDatabaseOffersNoRescanAndNoPropertyEditor) {
     EXPECT_FALSE(Update(CDBWindow::IdOneClickRescan).first);
     EXPECT_FALSE(Update(CDBWindow::IdPropertyEditor).first);
     EXPECT_TRUE(Update(CDBWindow::IdMatchExternal).first);
+}
+
+// On a removable volume of the test's own, the scan stores the volume's label and serial
+// with the folder and finds it again by them.
+TEST_F(DBWindowScanTest, OnARemovableVolumeTheScannedFolderIsFoundByItsLabelAndSerial) {
+    const QString card = m_env.Home() + u"/card"_qs;
+    const auto volumes = FakeVolumeProvider::Scoped({
+        {{u"/"_qs, u"/"_qs, u"ext4"_qs, u"/dev/sda1"_qs, 8, 1},
+         {u"system"_qs, u"3f2c0d4e-81a7-4f55-9b1e-0c6a1d2e3f40"_qs, u"ext4"_qs},
+         {true, false, false},
+         {uint64_t(1) << 40, uint64_t(1) << 41, 255, false}},
+        {{card, u"/"_qs, u"vfat"_qs, u"/dev/sdb1"_qs, 8, 17},
+         {u"holiday"_qs, u"1A2B-3C4D"_qs, u"vfat"_qs},
+         {true, true, false},
+         {uint64_t(1) << 34, uint64_t(1) << 35, 255, false}},
+    });
+    OpenNew();
+    const QString other = WriteJpegs(u"other"_qs, 1);
+    const QString folder = WriteJpegs(u"card/dcim"_qs, 3);
+    WizardScans(other);
+    Command(CDBWindow::IdMaintenance);
+    ASSERT_EQ(Window().GetSelectedFolder(), FolderOf(other));
+    WizardScans(folder);
+    Command(CDBWindow::IdMaintenance);
+    const uint32_t oid = FolderOf(folder);
+    ASSERT_NE(oid, 0u);
+    CTQFolder record;
+    ASSERT_EQ(Engine().GetFolder(oid, record), TQErr::Ok);
+    EXPECT_EQ(record.MediaID(), u"HOLIDAY"_qs);
+    EXPECT_FALSE(record.MediaSerial().isEmpty());
+    EXPECT_EQ(Window().GetSelectedFolder(), oid);
+    EXPECT_EQ(FileCount(oid), 3u);
 }
