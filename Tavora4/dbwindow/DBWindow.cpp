@@ -1,15 +1,31 @@
 #include "dbwindow/DBWindow.h"
 
+#include "CommandIcons.h"
+#include "KSWindowMessage.h"
+#include "TQGUIWinDefs.h"
+#include "TQToolBar.h"
+#include "TQToolBarResource.h"
 #include "dbwindow/DBChildFrame.h"
 #include "dbwindow/DBRepoTree.h"
 #include "dbwindow/DBRepoTreeDocHost.h"
+#include "document/DlgScanFiles.h"
 #include "document/TavoraDoc.h"
 #include "document/TavoraRepoView.h"
+#include "res/Tavora4Pictures.h"
 #include "shell/TQView.h"
 
+#include <QFrame>
 #include <QResizeEvent>
 
 namespace {
+
+// Maximise, friendly names, hide options | maintenance, one-click rescan, property
+// editor | match external images, find folder | history back and forward.
+const CTQToolBarResource::Registrar Buttons(
+    u"Tavora4"_qs, CDBWindow::ToolBarResource, CSize{16, 15},
+    {CDBWindow::IdMaximizeView, CDBWindow::IdFriendlyNames, CDBWindow::IdHideOptions, 0, CDBWindow::IdMaintenance,
+     CDBWindow::IdOneClickRescan, CDBWindow::IdPropertyEditor, 0, CDBWindow::IdMatchExternal, CDBWindow::IdFindFolder,
+     0, CDBWindow::IdHistoryPrevious, CDBWindow::IdHistoryNext});
 
 TQView* ViewOf(const QWidget* window) {
     for (QWidget* parent = window->parentWidget(); parent; parent = parent->parentWidget())
@@ -22,9 +38,26 @@ TQView* ViewOf(const QWidget* window) {
 
 CDBWindow::CDBWindow() : m_pHost(std::make_unique<CDBRepoTreeDocHost>(*this)) {}
 
-// The tree goes first: it still tells its host of the watch it stops.
+// The tree goes first: it still tells its host of the watch it stops. A scan dialog still
+// standing goes with the window.
 CDBWindow::~CDBWindow() {
     m_pTree.reset();
+    CDlgScanFiles::Destroy(m_pScanDialog);
+}
+
+SDBWindowServices& CDBWindow::Services() {
+    static SDBWindowServices services;
+    return services;
+}
+
+uint32_t CDBWindow::ThreadMessage() {
+    static const uint32_t message = KSWindowMessage::Register(u"TQDBWindow_ThreadMessage"_qs);
+    return message;
+}
+
+uint32_t CDBWindow::RefMessage() {
+    static const uint32_t message = KSWindowMessage::Register(u"TQDBWindow_RefMessage"_qs);
+    return message;
 }
 
 CTavoraDoc* CDBWindow::GetDocument() const {
@@ -41,15 +74,68 @@ int CDBWindow::OnCreate() {
     if (CDBPaneWindow::OnCreate() < 0)
         return -1;
     m_pTree = std::make_unique<CDBRepoTree>(*m_pHost, this);
-    m_pTree->setGeometry(rect());
+    CTQWnd::SetDlgCtrlID(m_pTree.get(), TreeId);
+    m_pTree->setFrameShape(QFrame::StyledPanel);
     m_pTree->show();
+    CreateToolBar();
+    if (!m_pToolBar)
+        return -1;
+    RecalcLayout();
     return 0;
+}
+
+void CDBWindow::CreateToolBar() {
+    auto rebar = std::make_unique<QFrame>(this);
+    rebar->setFrameShape(QFrame::Box);
+    CTQWnd::SetDlgCtrlID(rebar.get(), RebarId);
+    auto bar = std::make_unique<CTQToolBar>();
+    if (!bar->CreateEx(rebar.get(), TBSTYLE_FLAT | TBSTYLE_TOOLTIPS, CBRS_ALIGN_TOP, CRect{0, 0, 0, 0}, ToolBarId) ||
+        !bar->LoadToolBar(ToolBarResource))
+        return;
+    bar->SetExtendedStyle(TBSTYLE_EX_DRAWDDARROWS);
+    bar->setIconSize(QSize(16, 15));
+    RegisterTavora4Pictures();
+    if (!bar->SetImages(IdFolderToolBarHot, IdFolderToolBarNormal, 16, 15))
+        CCommandIcons::Apply(bar.get(), "TQCtrlId");
+    for (uint32_t id : {IdMaximizeView, IdFriendlyNames}) {
+        const int index = bar->CommandToIndex(id);
+        bar->SetButtonStyle(index, bar->GetButtonStyle(index) | TBBS_CHECKBOX);
+    }
+    for (uint32_t id : {IdHistoryPrevious, IdHistoryNext, IdHideOptions}) {
+        const int index = bar->CommandToIndex(id);
+        bar->SetButtonStyle(index, bar->GetButtonStyle(index) | TBBS_DROPDOWN);
+    }
+    bar->SetOwner(this);
+    rebar->show();
+    bar->show();
+    m_pRebar = std::move(rebar);
+    m_pToolBar = std::move(bar);
+}
+
+// The bar spans the width plus one pixel, so its right border lies outside; the tree
+// fills the rest.
+void CDBWindow::RecalcLayout() {
+    int barHeight = 0;
+    if (m_pRebar && m_pToolBar) {
+        barHeight = m_pToolBar->sizeHint().height() + 2;
+        m_pRebar->setGeometry(0, 0, width() + 1, barHeight);
+        m_pToolBar->setGeometry(1, 1, width() - 1, barHeight - 2);
+        m_pRebar->update();
+    }
+    if (m_pTree)
+        m_pTree->setGeometry(0, barHeight, width(), std::max(0, height() - barHeight));
 }
 
 void CDBWindow::resizeEvent(QResizeEvent* event) {
     CDBPaneWindow::resizeEvent(event);
+    RecalcLayout();
+}
+
+void CDBWindow::focusInEvent(QFocusEvent* event) {
+    CDBPaneWindow::focusInEvent(event);
+    RecalcLayout();
     if (m_pTree)
-        m_pTree->setGeometry(rect());
+        m_pTree->setFocus();
 }
 
 uint32_t CDBWindow::GetSelectedFolder() {
@@ -72,11 +158,25 @@ bool CDBWindow::Fill(CTQWinEngine* engine, uint32_t folder) {
     return m_pTree ? m_pTree->Fill(engine, folder) : true;
 }
 
-bool CDBWindow::RunDBWiz(int32_t, const QString&, bool) {
-    return false;
-}
-
 void CDBWindow::OnDocumentUpdate(TQView*, intptr_t hint, const CDocHint* object) {
     if (m_pTree)
         m_pTree->OnDocumentUpdate(hint, object);
+}
+
+void CDBWindow::OnIdleUpdateCmdUI(uintptr_t, intptr_t) {
+    if (m_pToolBar)
+        m_pToolBar->OnIdleUpdateCmdUI(this, true);
+}
+
+intptr_t CDBWindow::WindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    if (message == WM_NOTIFY)
+        return OnDropDown(lParam);
+    if (message == ThreadMessage())
+        return OnScanEnd();
+    if (message == RefMessage()) {
+        if (wParam == 1 && lParam)
+            RunDBWiz(FolderMode, QString::fromUtf16(reinterpret_cast<const char16_t*>(lParam)), false);
+        return 0;
+    }
+    return CDBPaneWindow::WindowProc(message, wParam, lParam);
 }

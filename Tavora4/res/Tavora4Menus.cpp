@@ -83,6 +83,10 @@ void Tavora4Menus::Register() {
                                           {u"Insert Spacer", 41012},
                                           {u"Insert Va&riable\nCtrl+R", 41011}}));
         CTQResources::RegisterMenu(DatabaseMenu, &MakeDatabaseMenu);
+        CTQResources::RegisterMenu(FolderHideMenu, Popup({{u"Hide &off-line folders", 35384},
+                                                          {u"Hide &CD/DVD drives", 35385},
+                                                          {u"Hide &network folders", 35386},
+                                                          {u"Hide &empty folders", 35421}}));
         CTQResources::RegisterMenu(CategoryListMenu, Popup({{u"Edit Categories...\tIns", 32794},
                                                             Separator,
                                                             {u"&Un-assign...\tDel", 34297},

@@ -24,5 +24,9 @@ constexpr uint32_t CategoryListMenu = 6360;
 // their entries of "&Window".
 constexpr uint32_t DatabaseMenu = 129;
 
+// The folder window's hide options: off-line folders, CD/DVD drives, network folders and
+// empty folders; the folder tree carries them out.
+constexpr uint32_t FolderHideMenu = 6391;
+
 void Register();
 } // namespace Tavora4Menus

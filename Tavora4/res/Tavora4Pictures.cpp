@@ -1,6 +1,9 @@
 #include "res/Tavora4Pictures.h"
 
+#include "KSBlob.h"
 #include "foundation/TQResources.h"
+
+#include <QBuffer>
 
 #include <QFont>
 #include <QIcon>
@@ -9,6 +12,7 @@
 #include <QPixmap>
 #include <QPolygon>
 #include <algorithm>
+#include <deque>
 #include <functional>
 #include <iterator>
 #include <mutex>
@@ -314,6 +318,81 @@ QPixmap StateStrip() {
     });
 }
 
+// One button of the folder window's tool bar at x, in its normal or hot colours: maximise,
+// friendly names, hide options, maintenance, one-click rescan, property editor, external
+// match, find folder, history back and forward.
+void DrawFolderToolButton(QPainter& painter, int x, int button, bool hot) {
+    const QColor ink = hot ? QColor(0, 70, 190) : QColor(50, 50, 50);
+    const QColor fill = hot ? QColor(250, 215, 90) : QColor(225, 190, 80);
+    painter.setPen(ink);
+    painter.setBrush(fill);
+    switch (button) {
+    case 0:
+        painter.drawRect(x + 2, 2, 11, 10);
+        painter.fillRect(x + 2, 2, 12, 3, ink);
+        break;
+    case 1:
+        painter.drawText(QRect(x, 0, 16, 15), Qt::AlignCenter, u"Aa"_qs);
+        break;
+    case 2:
+        painter.drawPolygon(QPolygon({QPoint(x + 1, 2), QPoint(x + 14, 2), QPoint(x + 9, 8), QPoint(x + 9, 13),
+                                      QPoint(x + 6, 11), QPoint(x + 6, 8)}));
+        break;
+    case 3:
+        DrawFolder(painter, x - 1, fill, false);
+        painter.drawLine(x + 11, 1, x + 15, 5);
+        break;
+    case 4:
+        painter.setBrush(Qt::NoBrush);
+        painter.drawArc(x + 2, 2, 11, 11, 30 * 16, 300 * 16);
+        painter.drawLine(x + 12, 2, x + 12, 6);
+        painter.drawLine(x + 12, 6, x + 8, 6);
+        break;
+    case 5:
+        painter.drawPolygon(QPolygon({QPoint(x + 2, 13), QPoint(x + 3, 10), QPoint(x + 12, 1), QPoint(x + 14, 3),
+                                      QPoint(x + 5, 12)}));
+        break;
+    case 6:
+        painter.drawRect(x + 1, 3, 7, 7);
+        painter.setBrush(fill.darker(130));
+        painter.drawRect(x + 7, 6, 7, 7);
+        break;
+    case 7:
+        painter.setBrush(Qt::white);
+        painter.drawEllipse(x + 2, 2, 8, 8);
+        painter.drawLine(x + 9, 9, x + 14, 14);
+        break;
+    default: {
+        const bool back = button == 8;
+        const int tip = back ? x + 2 : x + 13;
+        const int base = back ? x + 8 : x + 7;
+        painter.drawPolygon(QPolygon({QPoint(tip, 7), QPoint(base, 2), QPoint(base, 12)}));
+        painter.fillRect(back ? base : x + 2, 6, 6, 3, fill);
+        break;
+    }
+    }
+}
+
+// Both strips of the folder window's tool bar as the program's bitmaps, PNG bytes kept
+// for the process.
+void RegisterFolderToolBarStrips() {
+    static std::deque<QByteArray> kept;
+    for (const bool hot : {false, true}) {
+        const QPixmap strip = DrawnPicture(16 * FolderToolBarButtons, 15, [hot](QPainter& painter) {
+            for (int button = 0; button < FolderToolBarButtons; ++button)
+                DrawFolderToolButton(painter, 16 * button, button, hot);
+        });
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        strip.save(&buffer, "PNG");
+        kept.push_back(bytes);
+        KSBlob::RegisterResource(u"Tavora4"_qs, u"2"_qs, hot ? IdFolderToolBarHot : IdFolderToolBarNormal,
+                                 reinterpret_cast<const unsigned char*>(kept.back().constData()),
+                                 uint32_t(kept.back().size()));
+    }
+}
+
 QPixmap PlaceholderPicture(bool small) {
     const int side = small ? 16 : 28;
     return DrawnPicture(side, side, [small, side](QPainter& painter) {
@@ -364,6 +443,7 @@ void RegisterTavora4Pictures() {
         for (int side : {16, 32, 48})
             drive.addPixmap(DrivePicture(side));
         CTQResources::RegisterIcon(IdRepoTreeDrive, drive);
+        RegisterFolderToolBarStrips();
     });
 }
 

@@ -53,3 +53,9 @@ QPixmap RepoTreePlaceholder(bool small);
 // The largest of the drive pictures (48, 32, 16) that fits the wanted size; none when
 // even the smallest is larger.
 QPixmap RepoTreeDriveIcon(int wanted);
+
+// The folder window's tool bar: ten buttons of 16 x 15 in a normal and a hot strip,
+// registered as the program's bitmaps of these ids.
+constexpr uint32_t IdFolderToolBarNormal = 771;
+constexpr uint32_t IdFolderToolBarHot = 772;
+constexpr int FolderToolBarButtons = 10;

@@ -372,6 +372,34 @@ void RegisterTavora4Strings() {
         {35371, u"Enable/Disable this filter\nEnable/Disable Filter"},
         {35474, u"Disable all filters\nDisable Filters"},
         {35475, u"Enable/Disable the Interactive Filter"},
+        // The folder window: its maintenance runs, rescans and tool bar.
+        {31, u"Running Database Diagnosis and Optimizer"},
+        {42, u"Property Database Editor"},
+        {70, u"Database Maintenance Wizard"},
+        {240, u"This folder is currently not online or unaccessible for some other reason!\n\n"
+              u"Please connect the drive or insert the media that holds the folder and try again."},
+        {241, u"Tavora will need to close all open result windows to proceed with this operation."},
+        {242, u"This folder does not match the media in the drive!\n\nEither change the media or "
+              u"locate the correct folder entry for the media with the ID %s and the serial number %s."},
+        {12970, u"No One-click rescan profile found!\n\nA one-click rescan uses the settings you saved "
+                u"as default on the last page of the Database Maintenance Wizard. Do you want to run "
+                u"the wizard now?"},
+        {12999, u"Tavora has added or updated images in your database. After large changes, run the "
+                u"<b>Database Diagnosis and Optimizer</b> from the Database Maintenance Wizard now and "
+                u"then: it keeps the database compact and fast."},
+        {32779, u"Maximize or minimize the window\nMaximize/Minimize View"},
+        {32795, u"Add / Update folders and images. Perform maintenance tasks\nIndex / Update folders and "
+                u"images. Perform maintenance tasks (Ctrl+W)"},
+        {32881, u"Rescans the current folder by opening the database wizard\nRescan Folder"},
+        {32938, u"Runs the database property editor\nProperty Editor: Edit or create properties"},
+        {32961, u"Match folders and files not in the database\nMatch external images"},
+        {34167, u"Finds a folder in the tree\nFind Folder"},
+        {34186, u"Rescan the selected folder with your default settings.\nOne-click Rescan (Shift+F5) "
+                u"Rescans the selected folder"},
+        {34235, u"Shows the next folder of the history\nFolder History: Next"},
+        {34236, u"Shows the previous folder of the history\nFolder History: Previous"},
+        {34302, u"Shows the folders by their friendly names\nFriendly Name display on/off"},
+        {35383, u"Hides folders by the criteria you choose\nHide folders based on different criteria"},
         {57344, u"kestrane.com Tavora"},
         {57345, u"For Help, press F1"},
     });

@@ -41,7 +41,8 @@ TEST_F(DBChildFrameKeysTest, TheFramesTableTakesItsKeysInsideTheFrameAndTheMainF
     QWidget* inside = TabOf(document).GetTabWindow(0);
     inside->setFocus();
     QCoreApplication::processEvents();
-    ASSERT_EQ(QApplication::focusWidget(), inside);
+    // The folder window passes its focus on to its tree.
+    ASSERT_TRUE(inside->isAncestorOf(QApplication::focusWidget()));
     EXPECT_TRUE(frame->TQChildFrame::SetAccelTable(FolderTreeTable));
     struct SCase {
         const char* what;
@@ -58,7 +59,8 @@ TEST_F(DBChildFrameKeysTest, TheFramesTableTakesItsKeysInsideTheFrameAndTheMainF
         EXPECT_EQ(Press(inside, c.key), c.commands) << c.what;
     // Another database window's keys are the main frame's.
     m_frame->GetMdiArea()->setActiveSubWindow(FrameOf(other));
-    QWidget* elsewhere = TabOf(other).GetTabWindow(0);
+    // (Its right pane: its folder tree would bring the tree's own keys.)
+    QWidget* elsewhere = RightOf(other);
     elsewhere->setFocus();
     QCoreApplication::processEvents();
     EXPECT_EQ(Press(elsewhere, QKeyCombination(Qt::CTRL, Qt::Key_C)), Commands{57634});

@@ -64,7 +64,9 @@ TEST_F(DBRepoTabTest, TheNewTabsWindowHasTheFocusAndIsTheOnlyOneEnabled) {
     for (const int32_t target : {2, 3, 1, 0}) {
         tab.SelectTab(target);
         QCoreApplication::processEvents();
-        EXPECT_EQ(QApplication::focusWidget(), tab.GetTabWindow(target)) << target;
+        // The folder window passes its focus on to its tree.
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_TRUE(focus == tab.GetTabWindow(target) || tab.GetTabWindow(target)->isAncestorOf(focus)) << target;
         for (int32_t other = 0; other < 4; ++other)
             EXPECT_EQ(tab.GetTabWindow(other)->isEnabled(), other == target) << target << " " << other;
         EXPECT_TRUE(tab.GetTabWindow(target)->isVisible());
@@ -123,7 +125,8 @@ TEST_F(DBRepoTabTest, EveryHintReachesTheFourWindowsOnceInOrderWithItsRecordInta
     PaneCalls().clear();
     document->UpdateAllViews(nullptr, 12);
     EXPECT_EQ(TabOf(document).GetCurrentTab(), 0);
-    EXPECT_EQ(PaneCalls().size(), 4);
+    // The folder window hands its focus to the tree, which shows its folder's file (none).
+    EXPECT_EQ(PaneCalls().filter(u" hint "_qs).size(), 4);
 }
 
 TEST_F(DBRepoTabTest, ThumbnailRequestsReachOnlyTheThumbnailWindowOfAFolderCategoryOrBookmarks) {

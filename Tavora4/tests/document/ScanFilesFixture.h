@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DlgPrompt.h"
+#include "GeneratedJpegs.h"
 #include "ImgFixtures.h"
 #include "KSWindowMessageEvent.h"
 #include "MainFrameFixture.h"
@@ -86,15 +87,7 @@ protected:
     QString Folder() const { return m_env.Home() + u"/photos"_qs; }
     // count generated JPEGs, of which the first `cut` lose two thirds of their bytes.
     void WriteJpegs(int count, int cut = 0, int width = 40, int height = 30) {
-        ASSERT_TRUE(QDir().mkpath(Folder()));
-        for (int i = 0; i < count; ++i) {
-            QImage image = fixtures::Pattern(width + i % 7, height);
-            image.setPixel(i % width, 0, qRgb(i * 37 % 256, i % 256, 0));
-            QByteArray bytes = fixtures::MakeJpeg(image);
-            if (i < cut)
-                bytes = bytes.left(bytes.size() / 3);
-            WriteFile(Folder() + u"/img%1.jpg"_qs.arg(i, 3, 10, QChar(u'0')), bytes);
-        }
+        ASSERT_TRUE(WriteGeneratedJpegs(Folder(), count, cut, width, height));
     }
     uint32_t Scan() {
         return m_engine.ScanFolder(Folder(), {u"*.jpg"_qs}, {}, 0, &Dialog(), 1);
