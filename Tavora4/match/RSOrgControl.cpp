@@ -3,6 +3,7 @@
 #include "QDLLogfile.h"
 #include "SelLimits.h"
 #include "TQCmdUI.h"
+#include "TQGUIWinDefs.h"
 #include "TQFolder.h"
 #include "TQMemFile.h"
 #include "TQResultCodes.h"
@@ -124,6 +125,13 @@ void CRSOrgControl::ApplyBoxRule() {
 void CRSOrgControl::Init(CTavoraDoc* document, CResultWnd* window) {
     m_document = document;
     m_window = window;
+    TakeFont();
+    if (CTavoraApp* app = TavoraApp()) {
+        // The ground between and below the cards.
+        QPalette palette = m_view.palette();
+        palette.setColor(QPalette::Base, QColorOf(app->GetResourceCache().ThCtrlBkColor));
+        m_view.setPalette(palette);
+    }
     if (CTQWinEngine* engine = Engine()) {
         const STQThumbInfoNew info = engine->GetThumbInfo();
         m_nBoxWidth = int(std::min<uint32_t>(info.MaxWidth, MaxBoxSide));
@@ -140,6 +148,8 @@ void CRSOrgControl::ShowResult(uint32_t resultNumber) {
     m_quiet = false;
     m_nLastShownRow = -1;
     m_records.clear();
+    m_oidKeys.clear();
+    m_oidIndexed = false;
     ++m_generation;
     m_nResultNumber = resultNumber;
     const SResultEntry* entry = m_document ? m_document->FindResultEntry(int32_t(resultNumber)) : nullptr;
@@ -156,20 +166,19 @@ void CRSOrgControl::ShowResult(uint32_t resultNumber) {
         return;
     }
     const bool skipEmpty = HidesOriginalsWithoutMatches(entry->Selector);
+    const std::vector<STQResultSetEntry>& entries = entry->ResultSet.Properties().Entries;
     std::vector<int32_t> keys;
     std::vector<uint32_t> oids;
-    for (const STQResultSetEntry& original : entry->ResultSet.Properties().Entries) {
+    keys.reserve(entries.size());
+    oids.reserve(entries.size());
+    m_records.reserve(entries.size());
+    for (const STQResultSetEntry& original : entries) {
         if (skipEmpty && !HasMatches(original))
             continue;
         const auto key = int32_t(keys.size());
-        SOriginalItem& item = m_records[key];
-        item.EntryNumber = original.Number;
-        item.File = original.File;
-        item.Oid = original.Original.Oid;
-        item.FolderOid = original.Original.FolderOid;
-        item.URI = original.Original.URI;
+        m_records.emplace_back(std::in_place, original);
         keys.push_back(key);
-        oids.push_back(item.Oid);
+        oids.push_back(original.Original.Oid);
     }
     const int fillHeight = m_nItemHeight;
     CTQEngine::SThumbSetInfo sizes;
@@ -246,19 +255,32 @@ void CRSOrgControl::SelectNext() {
 CRSOrgControl::SOriginalItem* CRSOrgControl::GetItem(int row) {
     if (row < 0)
         return nullptr;
-    const auto found = m_records.find(m_model.KeyAt(row));
-    return found == m_records.end() ? nullptr : &found->second;
+    return FindRecord(m_model.KeyAt(row));
+}
+
+CRSOrgControl::SOriginalItem* CRSOrgControl::FindRecord(int32_t key) {
+    if (key < 0 || size_t(key) >= m_records.size() || !m_records[size_t(key)])
+        return nullptr;
+    return &*m_records[size_t(key)];
 }
 
 const CRSOrgControl::SOriginalItem* CRSOrgControl::GetItem(int row) const {
     return const_cast<CRSOrgControl*>(this)->GetItem(row);
 }
 
+void CRSOrgControl::IndexOids() const {
+    if (m_oidIndexed)
+        return;
+    for (size_t key = 0; key < m_records.size(); ++key)
+        if (m_records[key])
+            m_oidKeys[m_records[key]->Oid].push_back(int32_t(key));
+    m_oidIndexed = true;
+}
+
 int CRSOrgControl::FindRowByOID(uint32_t oid) const {
-    for (int row = 0; row < GetCount(); ++row)
-        if (const SOriginalItem* item = GetItem(row); item && item->Oid == oid)
-            return row;
-    return -1;
+    IndexOids();
+    const auto found = m_oidKeys.find(oid);
+    return found == m_oidKeys.end() || found->second.empty() ? -1 : m_model.RowOfKey(found->second.front());
 }
 
 bool CRSOrgControl::IsBusy() const {

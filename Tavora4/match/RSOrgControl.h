@@ -1,6 +1,8 @@
 #pragma once
 
+#include "Locale.h"
 #include "TQCatFile.h"
+#include "TQResultSetEntry.h"
 #include "TQGeometry.h"
 #include "TQURI.h"
 #include "match/RSOrgList.h"
@@ -15,7 +17,8 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
-#include <map>
+#include <optional>
+#include <unordered_map>
 #include <memory>
 #include <vector>
 
@@ -31,6 +34,12 @@ class CRSOrgControl : public IRSOrgControl {
 public:
     // The record of one original. Only the record kept in the map holds a thumbnail.
     struct SOriginalItem {
+        SOriginalItem() = default;
+        // The record of a result-set entry, without a thumbnail.
+        explicit SOriginalItem(const STQResultSetEntry& entry)
+            : EntryNumber(entry.Number), File(entry.File), Oid(entry.Original.Oid),
+              FolderOid(entry.Original.FolderOid), URI(entry.Original.URI) {}
+
         uint32_t EntryNumber = 0;
         CTQCatFile File;
         uint32_t Oid = 0;
@@ -133,6 +142,8 @@ private:
     struct SOutsideThumb;
 
     CTQWinEngine* Engine() const;
+    SOriginalItem* FindRecord(int32_t key);
+    void IndexOids() const;
     void ApplyBoxRule();
     int ItemHeightFor(int boxHeight) const;
     void TakeFont();
@@ -164,7 +175,12 @@ private:
     CTavoraDoc* m_document = nullptr;
     CResultWnd* m_window = nullptr;
     uint32_t m_nResultNumber = 0;
-    std::map<int32_t, SOriginalItem> m_records;
+    // The records by key: a line's key is its position when the list was filled, so the keys
+    // of one fill are dense and removed records leave an empty place.
+    std::vector<std::optional<SOriginalItem>> m_records;
+    // The keys of each OID's lines in line order, made at the first look-up after a fill.
+    mutable std::unordered_map<uint32_t, std::vector<int32_t>> m_oidKeys;
+    mutable bool m_oidIndexed = false;
     int m_nItemHeight = 0;
     int m_nBoxWidth = 0;
     int m_nBoxHeight = 0;
@@ -183,5 +199,6 @@ private:
     uint64_t m_generation = 0;
     int m_paints = 0;
     int m_outsideLoads = 0;
+    CLocale m_locale;
     QThreadPool m_decoders;
 };

@@ -113,7 +113,7 @@ std::vector<QColor> CRSOrgControl::CategoryColors(uint32_t oid) const {
 
 QStringList CRSOrgControl::CardTexts(const SOriginalItem& item) const {
     const CTQCatFile::SData& file = item.File.Properties();
-    const CLocale locale;
+    const CLocale& locale = m_locale;
     QStringList lines{file.Name};
     if (file.Flags & CTQCatFile::eFlagMultiPage)
         lines << LoadTavora4String(kMultiResString);
@@ -344,10 +344,10 @@ void CRSOrgControl::StartOutsideThumbnail(int32_t key, SOriginalItem& item) {
 }
 
 void CRSOrgControl::TakeOutsideThumbnail(uint64_t generation, int32_t key, const QImage& image, bool ok) {
-    const auto found = m_records.find(key);
-    if (generation != m_generation || found == m_records.end())
+    SOriginalItem* found = FindRecord(key);
+    if (generation != m_generation || !found)
         return;
-    SOriginalItem& item = found->second;
+    SOriginalItem& item = *found;
     item.ThumbnailPending = false;
     item.ThumbnailFailed = !ok;
     item.Thumbnail = image;

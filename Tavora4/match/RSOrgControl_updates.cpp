@@ -8,6 +8,8 @@
 #include "shell/DocHint.h"
 #include "shell/TavoraApp.h"
 
+#include <algorithm>
+
 namespace {
 
 enum : intptr_t { HintEngineChange = 3 };
@@ -66,7 +68,13 @@ void CRSOrgControl::RemoveRow(int row) {
         DestroyEditor();
     else if (m_nRenameRow > row)
         --m_nRenameRow;
-    m_records.erase(key);
+    if (SOriginalItem* item = FindRecord(key)) {
+        if (m_oidIndexed) {
+            std::vector<int32_t>& keys = m_oidKeys[item->Oid];
+            keys.erase(std::find(keys.begin(), keys.end(), key));
+        }
+        m_records[size_t(key)].reset();
+    }
     m_quiet = true;
     m_model.RemoveRow(row);
     m_quiet = false;

@@ -1,6 +1,7 @@
 #include "match/RSOrgListModel.h"
 
 #include <QSize>
+#include <algorithm>
 
 int CRSOrgListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(m_keys.size());
@@ -33,4 +34,9 @@ void CRSOrgListModel::RemoveRow(int row) {
 
 int32_t CRSOrgListModel::KeyAt(int row) const {
     return row >= 0 && row < rowCount() ? m_keys[size_t(row)] : -1;
+}
+
+int CRSOrgListModel::RowOfKey(int32_t key) const {
+    const auto found = std::lower_bound(m_keys.begin(), m_keys.end(), key);
+    return found != m_keys.end() && *found == key ? int(found - m_keys.begin()) : -1;
 }

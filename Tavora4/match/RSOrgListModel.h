@@ -18,6 +18,8 @@ public:
     void RemoveRow(int row);
     // The key of the line; -1 for a line that does not exist.
     int32_t KeyAt(int row) const;
+    // The line of the key; -1 when none has it. Keys rise with the lines.
+    int RowOfKey(int32_t key) const;
     int Height() const { return m_height; }
 
 private:

@@ -1,6 +1,9 @@
 #include "match/RSOrgControlFixture.h"
 
 #include "res/Tavora4Bitmaps.h"
+#include "shell/IdleLock.h"
+#include "shell/RessourceCache.h"
+#include "shell/Settings.h"
 
 #include <QTest>
 
@@ -282,4 +285,69 @@ TEST_F(RSOrgControlTest, DamagedLimitsFeatureStillFills) {
         window->Close();
         QCoreApplication::processEvents();
     }
+}
+
+// The strip shows the category cells only when it is at least 8 pixels high; its height
+// is two thirds of the list font's.
+TEST_F(RSOrgControlTest, LowStripShowsNoCells) {
+    const uint32_t file = FileId(u"same-1.jpg"_qs);
+    CTQGroup group(Engine().Catalog().GenerateGroupOID());
+    group.Name() = u"Red"_qs;
+    group.Color() = RGB(255, 0, 0);
+    group.Flags() = 1;
+    group.Images().Set(file);
+    ASSERT_EQ(Engine().AddGroup(group), TQErr::Ok);
+    Settings().Data.ShowColorCoding = 1;
+    for (const auto& [pixels, cells] : {std::pair{24, true}, std::pair{9, false}}) {
+        SCOPED_TRACE(pixels);
+        CRessourceCache& resources = m_app->GetResourceCache();
+        resources.GUIFont.setPixelSize(pixels);
+        const QFontMetrics metrics(resources.GUIFont);
+        resources.GUIMetrics.Height = metrics.height();
+        resources.GUIMetrics.ExternalLeading = metrics.leading();
+        CResultWnd* window = OpenSix();
+        ASSERT_NE(window, nullptr);
+        Settle();
+        EXPECT_EQ(m_org->GetStripHeight() >= 8, cells);
+        QListView& view = m_org->GetListView();
+        const QImage shot = view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRect card = view.visualRect(view.model()->index(0, 0));
+        const QRect strip(card.left() + 4, card.top() + 4 + m_org->GetBoxHeight(), m_org->GetBoxWidth(),
+                          m_org->GetStripHeight());
+        int red = 0;
+        for (int y = strip.top(); y <= strip.bottom(); ++y)
+            for (int x = strip.left(); x <= strip.right(); ++x)
+                red += shot.pixel(x, y) == qRgb(255, 0, 0);
+        EXPECT_EQ(red > 0, cells) << red;
+        window->Close();
+        QCoreApplication::processEvents();
+    }
+}
+
+// The Delete key does nothing while a long operation holds the program.
+TEST_F(RSOrgControlTest, DeleteKeyWaitsForALongOperation) {
+    ASSERT_NE(OpenSix(), nullptr);
+    {
+        CIdleLock busy;
+        EXPECT_TRUE(m_org->IsBusy());
+        EXPECT_FALSE(m_org->IsDatabaseWritable());
+        QTest::keyClick(&m_org->GetListView(), Qt::Key_Delete);
+    }
+    EXPECT_TRUE(m_commands.empty());
+}
+
+// A thumbnail that could not be made is not tried again at each paint, only after the
+// catalog tells that the file's thumbnail changed.
+TEST_F(RSOrgControlTest, FailedThumbnailWaitsForAThumbnailChange) {
+    ASSERT_NE(OpenSix(), nullptr);
+    Settle();
+    CRSOrgControl::SOriginalItem* item = m_org->GetItem(0);
+    ASSERT_NE(item, nullptr);
+    item->Thumbnail = QImage();
+    item->ThumbnailFailed = true;
+    m_org->GetListView().viewport()->repaint();
+    EXPECT_TRUE(m_org->GetItem(0)->Thumbnail.isNull());
+    Notify(33, item->Oid);
+    EXPECT_FALSE(m_org->GetItem(0)->Thumbnail.isNull());
+    EXPECT_FALSE(m_org->GetItem(0)->ThumbnailFailed);
 }

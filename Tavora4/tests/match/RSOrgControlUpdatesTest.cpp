@@ -3,6 +3,7 @@
 #include "TQEngine.h"
 #include "TQSQLite.h"
 
+#include <QFileInfo>
 #include <QTest>
 
 namespace {
@@ -241,4 +242,21 @@ TEST_F(RSOrgControlUpdatesTest, ChangedRecordsAreReadAgain) {
     Notify(23, own3);
     ASSERT_EQ(m_boxes.size(), 1u);
     EXPECT_EQ(m_boxHelp.back(), 19u);
+}
+
+// An original outside the database is renamed on disk, and every result that names it
+// takes the new address.
+TEST_F(RSOrgControlUpdatesTest, OutsideOriginalRenameReachesTheResults) {
+    ASSERT_TRUE(m_org->BeginRename(5));
+    Type(u"guest"_qs);
+    const QString renamed = QFileInfo(m_outside).absolutePath() + u"/guest.jpg"_qs;
+    EXPECT_TRUE(QFile::exists(renamed));
+    EXPECT_FALSE(QFile::exists(m_outside));
+    EXPECT_EQ(m_org->GetItem(5)->URI, CTQURI(renamed, false));
+    EXPECT_EQ(m_org->GetItem(5)->File.Properties().Name, u"guest.jpg"_qs);
+    bool found = false;
+    for (const auto& result : m_document->GetResultHistory()->Entries())
+        for (const STQResultSetEntry& original : result->ResultSet.Properties().Entries)
+            found = found || original.Original.URI == CTQURI(renamed, false);
+    EXPECT_TRUE(found);
 }
