@@ -50,6 +50,11 @@ public:
         // or the next fill instead of being tried at every paint.
         bool ThumbnailFailed = false;
         bool ThumbnailPending = false;
+        // The card's texts and category colours as last drawn; read again after a change of
+        // the record or of the catalog's categories and folders.
+        QStringList Texts;
+        std::vector<QColor> Colors;
+        bool Described = false;
     };
     // One cell of the category strip, in strip coordinates.
     struct SStripCell {
@@ -148,6 +153,8 @@ private:
     int ItemHeightFor(int boxHeight) const;
     void TakeFont();
     void Repaint();
+    void Describe(SOriginalItem& item) const;
+    void ForgetDescriptions();
     void RemoveRow(int row);
     void SelectAfterRemoval(int row, bool wasSelected);
     void OnFolderRemoved(uint32_t folder);

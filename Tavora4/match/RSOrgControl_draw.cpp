@@ -132,11 +132,26 @@ QStringList CRSOrgControl::CardTexts(const SOriginalItem& item) const {
     return lines;
 }
 
+void CRSOrgControl::Describe(SOriginalItem& item) const {
+    if (item.Described)
+        return;
+    item.Texts = CardTexts(item);
+    item.Colors = item.Oid != 0 && ColorCoding() ? CategoryColors(item.Oid) : std::vector<QColor>();
+    item.Described = true;
+}
+
+void CRSOrgControl::ForgetDescriptions() {
+    for (std::optional<SOriginalItem>& item : m_records)
+        if (item)
+            item->Described = false;
+}
+
 void CRSOrgControl::DrawItem(QPainter& painter, int row, const QRect& item, bool selected) {
     SOriginalItem* record = GetItem(row);
     if (!record)
         return;
     ++m_paints;
+    Describe(*record);
     painter.setFont(m_view.font());
     DrawBackground(painter, *record, item, selected);
     DrawThumbnailBox(painter, row, *record, item);
@@ -217,7 +232,7 @@ void CRSOrgControl::DrawStrip(QPainter& painter, const SOriginalItem& item, cons
                       m_nStripHeight);
     painter.fillRect(strip, m_view.palette().color(QPalette::Button));
     if (strip.height() >= 8) {
-        for (const SStripCell& cell : StripCells(CategoryColors(item.Oid), strip.width())) {
+        for (const SStripCell& cell : StripCells(item.Colors, strip.width())) {
             const QRect r(strip.left() + cell.Left, strip.top() + 1, cell.Right - cell.Left, strip.height() - 2);
             painter.fillRect(r, cell.Color);
             Frame(painter, r, Shifted(cell.Color, kColorShift), Shifted(cell.Color, -kColorShift));
@@ -235,7 +250,7 @@ void CRSOrgControl::DrawTexts(QPainter& painter, const SOriginalItem& item, cons
     painter.save();
     painter.setPen(selected ? ColorOf(&CRessourceCache::ThCtrlTextColorSelected, Qt::white)
                             : ColorOf(&CRessourceCache::ThCtrlTextColor, Qt::black));
-    const QStringList lines = CardTexts(item);
+    const QStringList& lines = item.Texts;
     const int left = card.left() + m_nBoxWidth + 2 * m_nHorzMargin;
     const int width = card.right() + 1 - m_nHorzMargin - left;
     const QFontMetrics metrics(painter.font());

@@ -180,6 +180,7 @@ bool CRSOrgControl::RenameOnDisk(SOriginalItem& item, const CTQURI& oldUri, cons
     }
     item.URI = newUri;
     item.File.Properties().Name = name;
+    item.Described = false;
     if (item.Oid != 0) {
         if (const uint32_t code = engine->GetFile(item.Oid, item.File); code != TQErr::Ok)
             LogError(code, __LINE__);

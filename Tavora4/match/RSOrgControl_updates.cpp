@@ -57,6 +57,8 @@ void CRSOrgControl::OnDocumentUpdate(intptr_t hint, const CDocHint* object) {
         }
         break;
     default:
+        // Categories, folders and the like change what the cards say.
+        ForgetDescriptions();
         Repaint();
         break;
     }
@@ -138,6 +140,7 @@ bool CRSOrgControl::RefreshRecord(int row) {
         return false;
     }
     item->FolderOid = item->File.Properties().FolderOid;
+    item->Described = false;
     return true;
 }
 
