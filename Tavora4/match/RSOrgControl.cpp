@@ -332,8 +332,10 @@ bool CRSOrgControl::OnCmdMsg(uint32_t id, int code, CCmdUI* ui) {
         return true;
     if (code != 0 || !GetItem(GetCurSel()))
         return false;
-    if (id == RenameCommand && !ui)
-        return BeginRename(GetCurSel());
+    if (id == RenameCommand && !ui) {
+        const SOriginalItem* item = GetItem(GetCurSel());
+        return IsItemOnline(item) && IsDatabaseWritable() && !IsItemReadOnly(item) && BeginRename(GetCurSel());
+    }
     const CommandHandler& handler = Commands();
     return handler && handler(*this, id, ui);
 }

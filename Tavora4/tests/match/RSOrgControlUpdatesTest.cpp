@@ -260,3 +260,16 @@ TEST_F(RSOrgControlUpdatesTest, OutsideOriginalRenameReachesTheResults) {
             found = found || original.Original.URI == CTQURI(renamed, false);
     EXPECT_TRUE(found);
 }
+
+// The rename command opens the editor only on a writable original of a writable database.
+TEST_F(RSOrgControlUpdatesTest, RenameCommandNeedsAWritableOriginal) {
+    SetReadOnly(Path(u"wide.jpg"_qs), true);
+    Engine().FileSys().ClearCache();
+    m_org->SetCurSel(1);
+    EXPECT_FALSE(m_org->OnCmdMsg(CRSOrgControl::RenameCommand, 0, nullptr));
+    EXPECT_EQ(m_org->GetEditor(), nullptr);
+    m_org->SetCurSel(0);
+    EXPECT_TRUE(m_org->OnCmdMsg(CRSOrgControl::RenameCommand, 0, nullptr));
+    EXPECT_EQ(m_org->GetRenameRow(), 0);
+    SetReadOnly(Path(u"wide.jpg"_qs), false);
+}
