@@ -10,21 +10,15 @@
 #include "shell/TavoraApp.h"
 #include "thumbs/TIIcon.h"
 #include "thumbs/TIIconSupport.h"
+#include "thumbs/RenameName.h"
 #include "thumbs/ThumbListEdit.h"
 #include "thumbs/ThumbRenameHost.h"
 
-#include <QFile>
 
 namespace {
 
 constexpr uint32_t ES_MULTILINE = 0x0004u;
 constexpr uint32_t ES_AUTOVSCROLL = 0x0040u;
-
-// The extension of a file name with its dot; empty when it has none.
-QString ExtensionOf(const QString& name) {
-    const qsizetype dot = name.lastIndexOf(u'.');
-    return dot < 0 ? QString() : name.mid(dot);
-}
 
 bool IsBusy() {
     const CTavoraApp* app = TavoraApp();
@@ -153,14 +147,8 @@ bool CThumbControlEx::EndRename(bool cancel) {
     return false;
 }
 
-// A name with a slash would move the file to another folder and "." and ".." name folders;
-// a zero unit or more bytes than a name may have cannot exist.
 QString CThumbControlEx::CheckedName(const QString& typed, const QString& oldName) {
-    const QString name = typed.contains(u'.') ? typed : typed + ExtensionOf(oldName);
-    if (name.isEmpty() || name == u"."_qs || name == u".."_qs || name.contains(u'/') ||
-        name.contains(QChar(0)) || QFile::encodeName(name).size() > MaxNameBytes)
-        return {};
-    return name;
+    return CheckedFileName(typed, oldName);
 }
 
 int CThumbControlEx::AdjustFocusForKey(uint32_t key) {
