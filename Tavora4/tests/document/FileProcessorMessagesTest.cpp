@@ -7,7 +7,13 @@
 #include "TQSystemMessages.h"
 #include "res/Tavora4Strings.h"
 
+#include <QScopeGuard>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -141,6 +147,50 @@ TEST_F(FileProcessorMessagesTest, RefusedDeleteShowsTheSystemsTextAndKeepsTheFil
     EXPECT_TRUE(QFile::exists(Src(u"img0.jpg"_qs)));
     EXPECT_EQ(FileOid(Src(), u"img0.jpg"_qs), file);
     EXPECT_TRUE(processor->m_RemovedFiles.empty());
+}
+
+// Sets or clears the file's immutable attribute, which keeps even root from changing
+// its mode; false where the file system has none.
+bool SetImmutable(const QString& path, bool on) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    ::close(fd);
+    return done;
+}
+
+// A read-only attribute that cannot be cleared shows 65 and fails the pair, for a target
+// to replace and for a source to delete alike.
+TEST_F(FileProcessorMessagesTest, ReadOnlyAttributeThatCannotBeClearedFailsThePair) {
+    const struct {
+        const char* name;
+        uint32_t flags;
+        bool target;
+    } cases[] = {{"target", FP::FP_COPY | FP::FP_NOPROMPT, true}, {"source", FP::FP_DELETE | FP::FP_NOPROMPT, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(Src()).removeRecursively();
+        QDir(Dst()).removeRecursively();
+        MakeShots();
+        const QString locked = c.target ? Dst(u"img0.jpg"_qs) : Src(u"img0.jpg"_qs);
+        if (c.target)
+            WriteFile(locked, "old");
+        MakeReadOnly(locked);
+        if (!SetImmutable(locked, true))
+            GTEST_SKIP() << "no immutable attribute here";
+        const auto unlock = qScopeGuard([&] { SetImmutable(locked, false); });
+        m_boxes.clear();
+        auto processor = Processor(c.flags);
+        ASSERT_TRUE(c.target ? processor->AddFiles({Masters()[0]}, Dst()) : processor->AddFiles({Masters()[0]}));
+        EXPECT_FALSE(processor->Run());
+        EXPECT_EQ(processor->GetPairs()[0].State, SFPFilePair::FPS_FAILED);
+        EXPECT_EQ(m_boxes, std::vector<SShownBox>{Box(65, QString(), MB_OK | MB_ICONWARNING, 65)});
+        EXPECT_TRUE(QFile::exists(locked));
+    }
 }
 
 } // namespace
