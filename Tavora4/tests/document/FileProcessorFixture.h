@@ -150,6 +150,10 @@ protected:
     std::vector<uint32_t> Masters() {
         return {FileOid(Src(), u"img0.jpg"_qs), FileOid(Src(), u"img1.jpg"_qs), FileOid(Src(), u"img2.jpg"_qs)};
     }
+    static QStringList AllNineNames() {
+        return {u"img0.jpg"_qs, u"img0.thm"_qs, u"img0.xmp"_qs, u"img1.jpg"_qs, u"img1.thm"_qs,
+                u"img1.xmp"_qs, u"img2.jpg"_qs, u"img2.thm"_qs, u"img2.xmp"_qs};
+    }
     static QStringList Jpegs() { return {u"img0.jpg"_qs, u"img1.jpg"_qs, u"img2.jpg"_qs}; }
     std::unique_ptr<CFileProcessor> Processor(uint32_t flags) {
         return std::make_unique<CFileProcessor>(flags, &Engine(), &m_window, m_document);

@@ -10,8 +10,7 @@ using FP = CFileProcessor;
 
 class FileProcessorRunTest : public FileProcessorFixture {};
 
-const QStringList AllNine = {u"img0.jpg"_qs, u"img0.thm"_qs, u"img0.xmp"_qs, u"img1.jpg"_qs, u"img1.thm"_qs,
-                             u"img1.xmp"_qs, u"img2.jpg"_qs, u"img2.thm"_qs, u"img2.xmp"_qs};
+
 
 // Copy, move and delete of the three masters: their buddies go along, the records follow
 // the files (a copy gets a new record with the source's categories, a move keeps the
@@ -25,8 +24,8 @@ TEST_F(FileProcessorRunTest, CopyMoveAndDeleteTakeTheBuddiesAndKeepTheRecordsWit
         QStringList srcRecords;
         QStringList dstRecords;
     } cases[] = {
-        {"copy", FP::FP_COPY, AllNine, AllNine, Jpegs(), Jpegs()},
-        {"move", FP::FP_MOVE, {}, AllNine, {}, Jpegs()},
+        {"copy", FP::FP_COPY, AllNineNames(), AllNineNames(), Jpegs(), Jpegs()},
+        {"move", FP::FP_MOVE, {}, AllNineNames(), {}, Jpegs()},
         {"delete", FP::FP_DELETE, {}, {}, {}, {}},
     };
     for (const auto& c : cases) {

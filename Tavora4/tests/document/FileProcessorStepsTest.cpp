@@ -208,3 +208,77 @@ TEST_F(FileProcessorStepsTest, RunIsBracketedByActionsMessagesAndTheIdleLock) {
 }
 
 } // namespace
+
+namespace {
+
+// The progress window as a run drives it: its status lines, and a Cancel pressed once the
+// bar reaches a position.
+struct SProgressLog {
+    QStringList texts;
+    int32_t position = 0;
+    int32_t cancelAt = -1;
+};
+
+class FakeProgress : public CDlgWaitModal {
+public:
+    explicit FakeProgress(SProgressLog& log) : m_log(log) {}
+    bool SetRange(int32_t, int32_t) override { return true; }
+    void SetProgress(int32_t position) override { m_log.position = position; }
+    void SetStatusText(const QString& text) override { m_log.texts.push_back(text); }
+    bool IsCancelled() const override { return m_log.cancelAt >= 0 && m_log.position >= m_log.cancelAt; }
+
+private:
+    SProgressLog& m_log;
+};
+
+class FileProcessorProgressTest : public FileProcessorFixture {
+protected:
+    FileProcessorProgressTest() {
+        CDlgWaitModal::Creator::Set([this](const QString&, int32_t, int32_t, QWidget*, bool) {
+            return std::make_unique<FakeProgress>(m_progress);
+        });
+    }
+    ~FileProcessorProgressTest() override {
+        CDlgWaitModal::Creator::Set({});
+        CFileProcessor::SetClock({});
+    }
+    SProgressLog m_progress;
+};
+
+// The status line changes at most every 50 ms of the run's clock; Cancel in the progress
+// window leaves the rest of the pairs alone and keeps what was done.
+TEST_F(FileProcessorProgressTest, StatusLineIsThrottledAndCancelKeepsWhatWasDone) {
+    const struct {
+        const char* name;
+        int stepMs;
+        int32_t cancelAt;
+        int texts;
+        QStringList dst;
+    } cases[] = {
+        {"frozen clock", 0, -1, 1, AllNineNames()},
+        {"60 ms a look", 60, -1, 9, AllNineNames()},
+        {"cancel at the fourth", 60, 4, 3, {u"img0.jpg"_qs, u"img0.thm"_qs, u"img0.xmp"_qs}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(Src()).removeRecursively();
+        QDir(Dst()).removeRecursively();
+        MakeShots();
+        auto now = std::chrono::steady_clock::time_point{} + std::chrono::hours(1);
+        CFileProcessor::SetClock([&now, step = c.stepMs] {
+            now += std::chrono::milliseconds(step);
+            return now;
+        });
+        m_progress = SProgressLog();
+        m_progress.cancelAt = c.cancelAt;
+        auto processor = Processor(CFileProcessor::FP_COPY);
+        ASSERT_TRUE(processor->AddFiles(Masters(), Dst()));
+        EXPECT_TRUE(processor->Run());
+        EXPECT_EQ(m_progress.texts.size(), c.texts);
+        EXPECT_EQ(m_progress.texts.value(0), TQFormat(LoadTavora4String(61), Src(u"img0.jpg"_qs), Dst(u"img0.jpg"_qs)));
+        EXPECT_EQ(OnDisk(Dst()), c.dst);
+        EXPECT_EQ(Names(Dst()), c.dst.filter(u".jpg"_qs));
+    }
+}
+
+} // namespace
