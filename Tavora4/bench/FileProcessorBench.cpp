@@ -30,24 +30,46 @@ using FP = CFileProcessor;
 QString Name(int i) { return QStringLiteral("f%1.jpg").arg(i, 6, 10, QChar(u'0')); }
 QString Sidecar(int i) { return QStringLiteral("f%1.xmp").arg(i, 6, 10, QChar(u'0')); }
 
-// The database opened as a document, two indexed folders "a" and "b" on disk, and the
-// folders of the listing benchmark, all made on first use.
-struct SProcessorHost {
-    SProcessorHost() {
-        host.app.LoadFileLinks();
+// The database with two indexed folders "a" and "b" on disk and the folders of the
+// listing benchmark, made once; the files recorded in them.
+struct SProcessorData {
+    SProcessorData() {
         info = MakeSettledBigCatalog(dir, Folders, FilesPerFolder);
-        document = host.Open(info.Path);
-        engine = document ? document->GetWinEngine() : nullptr;
-        a = AddFolder(u"a"_qs, aOid);
-        b = AddFolder(u"b"_qs, bOid);
         trash = dir.filePath(u"trash/"_qs);
         QDir().mkpath(trash);
+    }
+    QTemporaryDir dir;
+    CTQEngine::STQCreateInfo info;
+    QString a, b, trash;
+    uint32_t aOid = 0, bOid = 0;
+    int trashed = 0;
+    std::vector<uint32_t> moved;
+    std::vector<QString> listedFolders;
+    std::vector<uint32_t> listed;
+};
+
+SProcessorData& Data() {
+    static SProcessorData data;
+    return data;
+}
+
+// The program around the database opened as a document, for one benchmark; its trash
+// renames into the data's trash folder.
+struct SProcessorHost {
+    SProcessorHost() : data(Data()) {
+        host.app.LoadFileLinks();
+        document = host.Open(data.info.Path);
+        engine = document->GetWinEngine();
+        if (data.aOid == 0) {
+            data.a = AddFolder(u"a"_qs, data.aOid);
+            data.b = AddFolder(u"b"_qs, data.bOid);
+        }
         engine->FileSys().SetTrash([this](const QString& path) {
-            return QFile::rename(path, trash + QString::number(++trashed));
+            return QFile::rename(path, data.trash + QString::number(++data.trashed));
         });
     }
     QString AddFolder(const QString& name, uint32_t& oid) {
-        const QString path = dir.filePath(name) + u'/';
+        const QString path = data.dir.filePath(name) + u'/';
         QDir().mkpath(path);
         CTQFolder folder;
         engine->AddFolder(CTQURI(path, true), folder);
@@ -77,38 +99,26 @@ struct SProcessorHost {
     }
     // The 10,000 files of "a", recorded anew when a delete took them.
     const std::vector<uint32_t>& Moved() {
-        if (moved.empty())
-            moved = Fill(a, aOid, MovedFiles);
-        return moved;
+        if (data.moved.empty())
+            data.moved = Fill(data.a, data.aOid, MovedFiles);
+        return data.moved;
     }
     // Folders of 1,000 files with sidecars, as many as asked, made once.
     const std::vector<uint32_t>& Listed(int folders) {
-        while (int(listedFolders.size()) < folders) {
+        while (int(data.listedFolders.size()) < folders) {
             uint32_t oid = 0;
-            listedFolders.push_back(AddFolder(u"list%1"_qs.arg(listedFolders.size()), oid));
-            const std::vector<uint32_t> files = Fill(listedFolders.back(), oid, ListedFolderFiles);
-            listed.insert(listed.end(), files.begin(), files.end());
+            data.listedFolders.push_back(AddFolder(u"list%1"_qs.arg(data.listedFolders.size()), oid));
+            const std::vector<uint32_t> files = Fill(data.listedFolders.back(), oid, ListedFolderFiles);
+            data.listed.insert(data.listed.end(), files.begin(), files.end());
         }
-        return listed;
+        return data.listed;
     }
 
+    SProcessorData& data;
     DocumentBenchHost host;
-    QTemporaryDir dir;
-    CTQEngine::STQCreateInfo info;
     CTavoraDoc* document = nullptr;
     CTQWinEngine* engine = nullptr;
-    QString a, b, trash;
-    uint32_t aOid = 0, bOid = 0;
-    int trashed = 0;
-    std::vector<uint32_t> moved;
-    std::vector<QString> listedFolders;
-    std::vector<uint32_t> listed;
 };
-
-SProcessorHost& Host() {
-    static SProcessorHost host;
-    return host;
-}
 
 // Moves every file of one folder into the other on disk only.
 void MoveAllOnDisk(const QString& from, const QString& to) {
@@ -117,15 +127,15 @@ void MoveAllOnDisk(const QString& from, const QString& to) {
 }
 
 void BM_ProcessorMoveWithSidecars(benchmark::State& state) {
-    SProcessorHost& h = Host();
+    SProcessorHost h;
     const std::vector<uint32_t>& files = h.Moved();
     for (auto _ : state) {
         FP processor(FP::FP_MOVE | FP::FP_NOPROMPT, h.engine, nullptr, h.document);
-        processor.AddFiles(files, h.b);
+        processor.AddFiles(files, h.data.b);
         benchmark::DoNotOptimize(processor.Run());
         state.PauseTiming();
         FP back(FP::FP_MOVE | FP::FP_NOPROMPT, h.engine, nullptr, h.document);
-        back.AddFiles(files, h.a);
+        back.AddFiles(files, h.data.a);
         back.Run();
         state.ResumeTiming();
     }
@@ -134,16 +144,16 @@ void BM_ProcessorMoveWithSidecars(benchmark::State& state) {
 BENCHMARK(BM_ProcessorMoveWithSidecars)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_AccessorMovesAlone(benchmark::State& state) {
-    SProcessorHost& h = Host();
+    SProcessorHost h;
     h.Moved();
     CTQFileSystemAccessor& files = h.engine->FileSys();
     for (auto _ : state) {
         for (int i = 0; i < MovedFiles; ++i) {
-            files.MoveFileW(CTQURI(h.a + Name(i), false), CTQURI(h.b + Name(i), false), false);
-            files.MoveFileW(CTQURI(h.a + Sidecar(i), false), CTQURI(h.b + Sidecar(i), false), false);
+            files.MoveFileW(CTQURI(h.data.a + Name(i), false), CTQURI(h.data.b + Name(i), false), false);
+            files.MoveFileW(CTQURI(h.data.a + Sidecar(i), false), CTQURI(h.data.b + Sidecar(i), false), false);
         }
         state.PauseTiming();
-        MoveAllOnDisk(h.b, h.a);
+        MoveAllOnDisk(h.data.b, h.data.a);
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * MovedFiles * 2);
@@ -151,7 +161,7 @@ void BM_AccessorMovesAlone(benchmark::State& state) {
 BENCHMARK(BM_AccessorMovesAlone)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
 void BM_ProcessorDeleteWithSidecars(benchmark::State& state) {
-    SProcessorHost& h = Host();
+    SProcessorHost h;
     for (auto _ : state) {
         state.PauseTiming();
         const std::vector<uint32_t> files = h.Moved();
@@ -160,11 +170,11 @@ void BM_ProcessorDeleteWithSidecars(benchmark::State& state) {
         processor.AddFiles(files);
         benchmark::DoNotOptimize(processor.Run());
         state.PauseTiming();
-        QDir(h.trash).removeRecursively();
-        QDir().mkpath(h.trash);
-        QDir(h.a).removeRecursively();
-        QDir().mkpath(h.a);
-        h.moved.clear();
+        QDir(h.data.trash).removeRecursively();
+        QDir().mkpath(h.data.trash);
+        QDir(h.data.a).removeRecursively();
+        QDir().mkpath(h.data.a);
+        h.data.moved.clear();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * MovedFiles * 2);
@@ -172,18 +182,18 @@ void BM_ProcessorDeleteWithSidecars(benchmark::State& state) {
 BENCHMARK(BM_ProcessorDeleteWithSidecars)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_TrashRenamesAlone(benchmark::State& state) {
-    SProcessorHost& h = Host();
+    SProcessorHost h;
     h.Moved();
     for (auto _ : state) {
         int n = 0;
         for (int i = 0; i < MovedFiles; ++i) {
-            QFile::rename(h.a + Name(i), h.trash + QString::number(++n));
-            QFile::rename(h.a + Sidecar(i), h.trash + QString::number(++n));
+            QFile::rename(h.data.a + Name(i), h.data.trash + QString::number(++n));
+            QFile::rename(h.data.a + Sidecar(i), h.data.trash + QString::number(++n));
         }
         state.PauseTiming();
         for (int i = 0; i < MovedFiles; ++i) {
-            QFile::rename(h.trash + QString::number(2 * i + 1), h.a + Name(i));
-            QFile::rename(h.trash + QString::number(2 * i + 2), h.a + Sidecar(i));
+            QFile::rename(h.data.trash + QString::number(2 * i + 1), h.data.a + Name(i));
+            QFile::rename(h.data.trash + QString::number(2 * i + 2), h.data.a + Sidecar(i));
         }
         state.ResumeTiming();
     }
@@ -192,26 +202,26 @@ void BM_TrashRenamesAlone(benchmark::State& state) {
 BENCHMARK(BM_TrashRenamesAlone)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
 void BM_ProcessorAddItemsWithSidecars(benchmark::State& state) {
-    SProcessorHost& h = Host();
+    SProcessorHost h;
     const int folders = int(state.range(0)) / ListedFolderFiles;
     h.Listed(folders);
-    const std::vector<uint32_t> files(h.listed.begin(), h.listed.begin() + state.range(0));
+    const std::vector<uint32_t> files(h.data.listed.begin(), h.data.listed.begin() + state.range(0));
     for (auto _ : state) {
         FP processor(FP::FP_COPY, h.engine, nullptr, h.document);
-        benchmark::DoNotOptimize(processor.AddFiles(files, h.b));
+        benchmark::DoNotOptimize(processor.AddFiles(files, h.data.b));
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_ProcessorAddItemsWithSidecars)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
 void BM_FolderListingAlone(benchmark::State& state) {
-    SProcessorHost& h = Host();
+    SProcessorHost h;
     const int folders = int(state.range(0)) / ListedFolderFiles;
     h.Listed(folders);
     for (auto _ : state) {
         size_t seen = 0;
         for (int i = 0; i < folders; ++i) {
-            QDirIterator entries(h.listedFolders[size_t(i)], QDir::Files | QDir::Hidden | QDir::System);
+            QDirIterator entries(h.data.listedFolders[size_t(i)], QDir::Files | QDir::Hidden | QDir::System);
             while (entries.hasNext()) {
                 entries.next();
                 seen += size_t(entries.fileName().size());

@@ -69,31 +69,25 @@ bool CFileProcessor::AddFiles(const std::vector<uint32_t>& oids) { return AddIte
 
 bool CFileProcessor::ResolveItem(SFPFile& item, bool refresh) {
     try {
-        if (!item.URI.AsString().isEmpty()) {
-            SFolderInfo& folder = Folder(CTQURI(item.URI.URIPath(), true));
-            if (folder.MediaRead)
-                item.Medium = folder.Serial;
-        } else if (item.OID != 0) {
-            uint32_t folderOid = 0;
-            CTQFolder record;
-            if (m_pEngine->GetFileFolder(item.OID, folderOid) == Success &&
-                m_pEngine->GetFolder(folderOid, record) == Success)
-                item.Medium = record.MediaSerial();
+        const bool located = !item.URI.AsString().isEmpty();
+        if (!located || refresh) {
+            if (item.OID == 0)
+                return false;
+            if (const uint32_t code = m_pEngine->GetFileURI(item.OID, item.URI); code != Success) {
+                LogError(code, __LINE__);
+                return false;
+            }
         }
-        if (!item.URI.AsString().isEmpty() && !refresh)
-            return true;
-        if (item.OID == 0)
-            return false;
-        const uint32_t code = m_pEngine->GetFileURI(item.OID, item.URI);
-        if (code != Success) {
-            LogError(code, __LINE__);
-            return false;
-        }
-        if (item.Medium.isEmpty()) {
-            SFolderInfo& folder = Folder(CTQURI(item.URI.URIPath(), true));
-            if (folder.MediaRead)
-                item.Medium = folder.Serial;
-        }
+        // The medium as the folder's volume tells it, read once per folder; the folder
+        // record's where the volume cannot be read now.
+        const SFolderInfo& folder = Folder(CTQURI(item.URI.URIPath(), true));
+        uint32_t folderOid = 0;
+        CTQFolder record;
+        if (folder.MediaRead)
+            item.Medium = folder.Serial;
+        else if (!located && m_pEngine->GetFileFolder(item.OID, folderOid) == Success &&
+                 m_pEngine->GetFolder(folderOid, record) == Success)
+            item.Medium = record.MediaSerial();
         return true;
     } catch (const std::exception& e) {
         LogCaught(e, __LINE__);
@@ -218,11 +212,8 @@ const QStringList& CFileProcessor::FilesWithBase(const QString& folder, const QS
 void CFileProcessor::CollectBuddies(SFPFile item, SWorkList& work) {
     if (item.OID == 0)
         return;
+    // The item was completed a moment ago, its address read from its record.
     item.IsBuddy = false;
-    if (const uint32_t code = m_pEngine->GetFileURI(item.OID, item.URI); code != Success) {
-        LogError(code, __LINE__);
-        return;
-    }
     CTQFileLinks* links = m_pApp ? m_pApp->GetFileLinks() : nullptr;
     std::vector<CTQFileLinks::SBuddy> buddies;
     if (!links || !links->GetBuddies(item.URI.ExtPart().toUpper(), buddies))
