@@ -22,4 +22,9 @@ struct SFPFile {
     uint32_t MasterOID = 0;
     // The serial-number text of the medium that holds the file; empty when not known.
     QString Medium;
+
+    // The medium does not count: one file seen from two media texts is still one file.
+    bool operator==(const SFPFile& other) const {
+        return OID == other.OID && URI == other.URI && IsBuddy == other.IsBuddy && MasterOID == other.MasterOID;
+    }
 };

@@ -21,6 +21,9 @@ struct SFPFilePair {
     QString GetSourcePath() const { return DisplayPath(Source.URI); }
     QString GetTargetPath() const { return DisplayPath(Target.URI); }
     static QString DisplayPath(const CTQURI& uri);
+    // The order of a run, by the sources only: medium by medium, then by address, so that
+    // the files of one medium are handled together.
+    bool operator<(const SFPFilePair& other) const;
 
     SFPFile Source;
     SFPFile Target;

@@ -400,6 +400,31 @@ void RegisterTavora4Strings() {
         {34236, u"Shows the previous folder of the history\nFolder History: Previous"},
         {34302, u"Shows the folders by their friendly names\nFriendly Name display on/off"},
         {35383, u"Hides folders by the criteria you choose\nHide folders based on different criteria"},
+        // The file processor's questions, messages and progress lines.
+        {57, u"An error ocurred while processing one or more files!\n\n%s"},
+        {58, u"An error ocurred while processing one or more files!\n\n%s\n\nDo you want to continue "
+             u"with the remaining files?"},
+        {59, u"Do you want to replace all read-only files?"},
+        {61, u"Copying %s\nto %s"},
+        {62, u"Moving %s\nto %s"},
+        {63, u"Deleting %s"},
+        {64, u"The file\n%s\nis write-protected.\n\nDo you want to overwrite this file?"},
+        {65, u"This file cannot be deleted!\n\nThe file is on a read-only medium or you don't have "
+             u"sufficient privileges to delete this file."},
+        {66, u"The file\n%s\nis read-only.\n\nDo you really want to delete this file?"},
+        {69, u"Do you want to delete all read-only files?"},
+        {133, u"The folder\n%s\nis not indexed by the current database.\n\nDo you want to add this "
+              u"folder to the database so Tavora can keep track of images in this folder?"},
+        {13010, u"<b>Buddy File Processing</b>\r\n\r\n\nSome file types may have \"related\" (buddy) "
+                u"files. To configure buddy files, go to Options > Preferences Buddy Files.\n\nIf "
+                u"Tavora finds related files in a folder, it will automatically perform the necessary "
+                u"steps to keep both files in sync.\r\n\nFor example, if you copy/move/rename/delete a "
+                u"Canon CRW / Nikon NEF file and there is a THM/JPG file with the same name in the same "
+                u"folder, Tavora will also copy/move/rename/delete the THM/JPG file to keep everything "
+                u"synchronized.\r\n\r\nNote: Always work with the master files (CRW/NEF) and let "
+                u"Tavora process the buddy files automatically. If you move/copy/rename/delete a buddy "
+                u"file, the master file will _not_ be processed automatically.\r\n\nYou can disable "
+                u"this automatic processing under Options > Preferences > File Format Preferences."},
         {57344, u"kestrane.com Tavora"},
         {57345, u"For Help, press F1"},
     });

@@ -57,6 +57,39 @@ TEST(SFPFilePair, NewPairIsPendingWithBothFlagsClear) {
     EXPECT_TRUE(pair.GetTargetPath().isEmpty());
 }
 
+// Two files are one when OID, address, buddy flag and master agree, whatever their media
+// texts; a run's order goes medium by medium, files of an unknown medium last.
+TEST(SFPFilePair, EqualityIgnoresTheMediumAndTheOrderGoesMediumByMedium) {
+    const SFPFile a(1, CTQURI(u"/photos/a.jpg"_qs, false), u"100"_qs, false, 0);
+    SFPFile other = a;
+    other.Medium = u"200"_qs;
+    EXPECT_TRUE(a == other);
+    other.IsBuddy = true;
+    EXPECT_FALSE(a == other);
+
+    const struct {
+        const char16_t* firstMedium;
+        const char16_t* firstPath;
+        const char16_t* secondMedium;
+        const char16_t* secondPath;
+        bool less;
+    } cases[] = {
+        {u"100", u"/photos/a.jpg", u"100", u"/photos/b.jpg", true},
+        {u"100", u"/photos/b.jpg", u"100", u"/photos/a.jpg", false},
+        {u"100", u"/z/a.jpg", u"200", u"/a/a.jpg", true},
+        {u"200", u"/a/a.jpg", u"100", u"/z/a.jpg", false},
+        {u"100", u"/z/a.jpg", u"", u"/a/a.xmp", true},
+        {u"", u"/a/a.xmp", u"100", u"/z/a.jpg", false},
+    };
+    for (const auto& c : cases) {
+        SFPFilePair first;
+        first.Source = SFPFile(1, CTQURI(QString::fromUtf16(c.firstPath), false), QString::fromUtf16(c.firstMedium), false, 0);
+        SFPFilePair second;
+        second.Source = SFPFile(2, CTQURI(QString::fromUtf16(c.secondPath), false), QString::fromUtf16(c.secondMedium), false, 0);
+        EXPECT_EQ(first < second, c.less) << QString::fromUtf16(c.firstPath).toStdString();
+    }
+}
+
 TEST(SCurrentSelection, NewRecordIsTheWholeSelection) {
     const SCurrentSelection selection;
     EXPECT_EQ(selection.Leading, 0);

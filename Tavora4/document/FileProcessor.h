@@ -1,0 +1,208 @@
+#pragma once
+
+#include "TQBase.h"
+#include "TQURI.h"
+#include "match/FPFilePair.h"
+
+#include <QHash>
+#include <QHashFunctions>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+class CDlgWaitModal;
+class CSQLiteTransaction;
+class CTQFileSystemAccessor;
+class CTQWinEngine;
+class CTavoraApp;
+class CTavoraDoc;
+class QWidget;
+
+// What "TQFPMsg" carries: the pair's two files, empty where a step has none.
+struct SNotifyInfo {
+    CTQURI SourceURI;
+    uint32_t SourceOID = 0;
+    CTQURI TargetURI;
+    uint32_t TargetOID = 0;
+};
+
+// Copies, moves and deletes catalog files with their buddy files, and renames single
+// files with theirs. The disk changes first and the file's record after it; a record step
+// that fails undoes the disk step. One processor serves one operation of one window,
+// which receives "TQFPMsg" for every step. Runs on the GUI thread.
+//
+// A run's record changes are committed in batches (every 1,000 pairs and every 2
+// seconds, and at its end), so that a process killed in the middle leaves at most one
+// batch of files whose records lag behind the disk, which the folder check mends.
+class CFileProcessor : public CTQBase {
+public:
+    enum EFlags : uint32_t {
+        FP_COPY = 0x001,
+        FP_MOVE = 0x002,
+        FP_DELETE = 0x004,
+        FP_KEEPDATA = 0x040,
+        FP_NOPROMPT = 0x080,
+        FP_NOADDFOLDER = 0x100,
+    };
+    enum ENotify : uintptr_t {
+        FPN_BEGIN = 0,
+        FPN_END = 1,
+        FPN_COPY = 2,
+        FPN_MOVE = 3,
+        FPN_DELETE = 4,
+        FPN_DIALOGOPEN = 5,
+        FPN_DIALOGCLOSED = 6,
+    };
+    static constexpr size_t BatchPairs = 1000;
+    static constexpr std::chrono::milliseconds BatchTime{2000};
+    static constexpr std::chrono::milliseconds ProgressInterval{50};
+
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+    // Consulted before every record step with the step's name ("CopyFile", "MoveFile",
+    // "RemoveFile", "RenameFile"); an answer other than 10001 stands as the step's result.
+    using RecordFault = std::function<uint32_t(QStringView step)>;
+    // Called after each pair of a run with its position.
+    using PairHook = std::function<void(size_t position)>;
+
+    CFileProcessor(uint32_t flags, CTQWinEngine* engine, QWidget* window, CTavoraDoc* document);
+    ~CFileProcessor() override;
+    CFileProcessor(const CFileProcessor&) = delete;
+    CFileProcessor& operator=(const CFileProcessor&) = delete;
+
+    // "TQFPMsg", registered once for the program.
+    static uint32_t Message();
+
+    bool AddFiles(const std::vector<uint32_t>& oids, const QString& targetFolder);
+    bool AddFiles(const std::vector<uint32_t>& oids);
+    bool AddItems(const std::vector<SFPFile>& items, const QString& targetFolder);
+    bool AddItems(const std::vector<SFPFile>& items);
+    std::vector<SFPFilePair>& GetPairs() { return m_Pairs; }
+    bool AskAddFolder(const CTQURI& folder);
+    bool Run();
+    uint32_t RenameFile(uint32_t oid, const QString& newName, bool overwrite);
+    bool IsCancelled() const { return m_bCancelled; }
+    bool MayAddFolders() const { return (m_nFlags & FP_NOADDFOLDER) == 0; }
+    // The system's text of the last disk step's error.
+    QString GetErrorText() const;
+    uint32_t GetResult() const { return m_nResult; }
+    uint32_t GetSysError() const { return m_dwSysError; }
+
+    static void SetClock(Clock clock);
+    static void SetRecordFault(RecordFault fault);
+    static void SetPairHook(PairHook hook);
+
+    uint32_t m_nFlags;
+    std::vector<uint32_t> m_RemovedFiles;
+
+private:
+    // A folder's medium texts and catalog OID, read once per folder and run.
+    struct SFolderInfo {
+        bool MediaRead = false;
+        QString Label;
+        QString Serial;
+        uint32_t Oid = 0;
+    };
+    // The work list of one AddItems call with its duplicate sets.
+    struct SWorkList {
+        std::vector<SFPFile> Items;
+        std::unordered_set<uint32_t> Oids;
+        std::unordered_set<QString> Uris;
+    };
+    // The answers a run keeps until it ends.
+    struct SRunChoices {
+        bool NoPrompt = false;
+        bool AllReadOnly = false;
+        bool ReadOnlyAsked = false;
+        bool Keep = false;
+        bool DidSomething = false;
+    };
+    using Listing = QHash<QString, QStringList>;
+
+    bool ResolveItem(SFPFile& item, bool refresh);
+    std::vector<SFPFile> ResolveOids(const std::vector<uint32_t>& oids);
+    // The completed items in order, then their buddies; false when an item cannot be
+    // completed and failing items are not to be dropped.
+    bool BuildWorkList(const std::vector<SFPFile>& items, bool dropFailing, SWorkList& work);
+    void CollectBuddies(SFPFile item, SWorkList& work);
+    static void AddBuddyItem(SFPFile item, SWorkList& work);
+    // The files of the folder by upper-case name, listed once per call of AddItems.
+    const QStringList& FilesNamed(const QString& folder, const QString& name);
+    // The same by upper-case name without extension; entries may have gone since.
+    const QStringList& FilesWithBase(const QString& folder, const QString& base);
+
+    bool RunPairs(SRunChoices& choices);
+    // Handles one pending pair; false ends the loop (a cancel).
+    bool HandlePair(size_t index, SRunChoices& choices);
+    bool HandleDelete(SFPFilePair& pair, SRunChoices& choices);
+    bool HandleCopyOrMove(size_t index, SRunChoices& choices);
+    // The conflict dialog's turn; false ends the loop.
+    bool AskConflict(size_t index, SRunChoices& choices);
+    void RenameBuddyTargets(const SFPFilePair& pair);
+    // The read-only questions (64/59 for targets, 66/69 for sources); false ends the loop.
+    bool ClearReadOnly(SFPFilePair& pair, const CTQURI& file, bool target, SRunChoices& choices);
+    void ReportFailure(size_t index);
+    void CheckOnline(size_t index);
+    void EndBatch(bool last);
+
+    // Logs and announces the step and changes the disk; 10001 when it did.
+    uint32_t DiskStep(const SFPFilePair& pair, const SFPFile& target, bool move);
+    uint32_t CopyOne(SFPFilePair& pair, const SFPFile& target, bool keep);
+    uint32_t MoveOne(SFPFilePair& pair, const SFPFile& target, bool keep);
+    uint32_t DeleteOne(SFPFilePair& pair);
+    bool HasOtherMasters(const SFPFilePair& pair) const;
+    uint32_t DeleteBuddyFiles(const SFPFilePair& pair);
+    bool IsBinaryIdentical(const SFPFilePair& pair) const;
+    uint32_t RenameBuddies(const CTQURI& oldUri, const QString& newName, uint32_t oid, bool overwrite);
+
+    // The target's folder OID, adding the folder where the run may; 0 when it has none.
+    bool TargetFolder(const CTQURI& target, uint32_t& oid, bool logSteps);
+    bool AdoptFolder(const CTQURI& folder, uint32_t& oid, bool logSteps);
+    SFolderInfo& Folder(const CTQURI& folder);
+    uint32_t FolderOid(const CTQURI& file);
+    uint32_t RecordStep(QStringView step, const std::function<uint32_t()>& call);
+
+    void Notify(uintptr_t code, const SNotifyInfo* info) const;
+    void Notify(uintptr_t code, const SFPFilePair& pair, bool withTarget) const;
+    void Broadcast(int32_t value) const;
+    int Ask(uint32_t id, const QString& text, uint32_t style, uint32_t help) const;
+    void Coach() const;
+    void LogStep(QStringView format, const QString& a, const QString& b = QString()) const;
+    void LogInfo(const QString& text) const;
+    void LogError(uint32_t code, int line) const;
+    void LogError(const QString& text, int line) const;
+    void LogCaught(const std::exception& e, int line) const;
+    bool BuddiesOn() const;
+    bool Recycle() const;
+    CTQFileSystemAccessor& FileSys() const;
+    static QString Display(const CTQURI& uri) { return SFPFilePair::DisplayPath(uri); }
+    static QString BuddyExtension(const QString& masterExt, const QString& buddyExt);
+
+    QPointer<QWidget> m_pWnd;
+    CTQWinEngine* m_pEngine;
+    CTavoraDoc* m_pDoc;
+    std::vector<SFPFilePair> m_Pairs;
+    uint32_t m_dwSysError = 0;
+    uint32_t m_nResult = 10001;
+    CTavoraApp* m_pApp;
+    bool m_bAddFolderAsked = false;
+    bool m_bCancelled = false;
+
+    std::unordered_map<QString, SFolderInfo> m_folders;
+    std::unordered_map<QString, Listing> m_listings;
+    std::unordered_map<QString, Listing> m_baseListings;
+    // The source paths of the run's pairs, for the sidecars' other masters.
+    std::unordered_multiset<QString> m_sourcePaths;
+    std::unique_ptr<CDlgWaitModal> m_progress;
+    std::chrono::steady_clock::time_point m_progressShown{};
+    std::unique_ptr<CSQLiteTransaction> m_transaction;
+    size_t m_batchPairs = 0;
+    std::chrono::steady_clock::time_point m_batchStart{};
+};

@@ -1,0 +1,337 @@
+// A run over the processor's pairs: the questions, the conflict dialog, the progress
+// window and the batches of record changes.
+#include "document/FileProcessor.h"
+
+#include "QDLLogfile.h"
+#include "SQLiteTransaction.h"
+#include "TQFormat.h"
+#include "TQMessageBox.h"
+#include "TQResultCodes.h"
+#include "TQWinEngine.h"
+#include "WaitCursor.h"
+#include "document/FileConflictDialog.h"
+#include "document/OffLineFileHandler.h"
+#include "res/Tavora4Strings.h"
+#include "shell/DlgWaitModal.h"
+#include "shell/IdleLock.h"
+#include "shell/TavoraApp.h"
+
+#include <QCoreApplication>
+#include <QWidget>
+#include <algorithm>
+
+namespace {
+
+constexpr uint32_t Success = 10001;
+constexpr uint32_t FirstStatusId = 61;
+
+CFileProcessor::Clock& ClockSlot() {
+    static CFileProcessor::Clock clock;
+    return clock;
+}
+CFileProcessor::RecordFault& FaultSlot() {
+    static CFileProcessor::RecordFault fault;
+    return fault;
+}
+CFileProcessor::PairHook& HookSlot() {
+    static CFileProcessor::PairHook hook;
+    return hook;
+}
+std::chrono::steady_clock::time_point Now() {
+    return ClockSlot() ? ClockSlot()() : std::chrono::steady_clock::now();
+}
+
+} // namespace
+
+void CFileProcessor::SetClock(Clock clock) { ClockSlot() = std::move(clock); }
+void CFileProcessor::SetRecordFault(RecordFault fault) { FaultSlot() = std::move(fault); }
+void CFileProcessor::SetPairHook(PairHook hook) { HookSlot() = std::move(hook); }
+
+uint32_t CFileProcessor::RecordStep(QStringView step, const std::function<uint32_t()>& call) {
+    if (FaultSlot())
+        if (const uint32_t injected = FaultSlot()(step); injected != Success)
+            return injected;
+    return call();
+}
+
+bool CFileProcessor::Run() {
+    CWaitCursor wait;
+    m_RemovedFiles.clear();
+    m_bCancelled = false;
+    m_bAddFolderAsked = false;
+    m_folders.clear();
+    SRunChoices choices;
+    choices.Keep = (m_nFlags & FP_KEEPDATA) != 0;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    std::optional<CIdleLock> idle(std::in_place);
+    Broadcast(0);
+    Notify(FPN_BEGIN, nullptr);
+    try {
+        RunPairs(choices);
+    } catch (const std::exception& e) {
+        if (CQDLLogfile* log = CTavoraApp::GetLogFile())
+            log->AddError(e, __LINE__, u"FileProcessor::Run");
+        TQMessageBox::ShowException(e);
+    }
+    m_progress.reset();
+    EndBatch(true);
+    bool result = choices.DidSomething;
+    for (SFPFilePair& pair : m_Pairs) {
+        if (pair.State == SFPFilePair::FPS_PENDING)
+            pair.State = SFPFilePair::FPS_SKIPPED;
+        result = result || pair.State == SFPFilePair::FPS_DONE;
+    }
+    if (result) {
+        m_nResult = Success;
+        m_dwSysError = 0;
+    }
+    m_sourcePaths.clear();
+    m_baseListings.clear();
+    Notify(FPN_END, nullptr);
+    Broadcast(1);
+    idle.reset();
+    return result;
+}
+
+bool CFileProcessor::RunPairs(SRunChoices& choices) {
+    choices.NoPrompt = choices.AllReadOnly = (m_nFlags & FP_NOPROMPT) != 0;
+    choices.ReadOnlyAsked = m_Pairs.size() <= 1;
+    std::stable_sort(m_Pairs.begin(), m_Pairs.end());
+    m_sourcePaths.clear();
+    for (SFPFilePair& pair : m_Pairs) {
+        pair.State = pair.Source == pair.Target ? SFPFilePair::FPS_SKIPPED : SFPFilePair::FPS_PENDING;
+        m_sourcePaths.insert(pair.Source.URI.WindowsPath());
+    }
+    const int32_t count = int32_t(m_Pairs.size());
+    m_progress = CreateWaitDialog(QString(), 0, count, m_pWnd, true);
+    const uint32_t operation = (m_nFlags & FP_COPY) ? 0 : (m_nFlags & FP_MOVE) ? 1 : 2;
+    const QString status = LoadTavora4String(FirstStatusId + operation);
+    m_transaction = std::make_unique<CSQLiteTransaction>(m_pEngine->DB(), true);
+    m_transaction->BeginTrans();
+    m_batchPairs = 0;
+    m_batchStart = Now();
+    m_progressShown = {};
+    for (size_t i = 0; i < m_Pairs.size(); ++i) {
+        const auto now = Now();
+        const bool show = i == 0 || now - m_progressShown >= ProgressInterval;
+        if (m_progress && show) {
+            m_progress->SetProgress(int32_t(i + 1));
+            if (m_progress->IsCancelled())
+                m_bCancelled = true;
+        }
+        if (m_bCancelled)
+            return false;
+        SFPFilePair& pair = m_Pairs[i];
+        if (pair.State != SFPFilePair::FPS_PENDING)
+            continue;
+        if (m_progress && show) {
+            m_progressShown = now;
+            m_progress->SetStatusText(operation == 2 ? TQFormat(status, Display(pair.Source.URI))
+                                                     : TQFormat(status, Display(pair.Source.URI),
+                                                                Display(pair.Target.URI)));
+        }
+        if (!HandlePair(i, choices))
+            return false;
+        if (HookSlot())
+            HookSlot()(i);
+        if (++m_batchPairs >= BatchPairs || Now() - m_batchStart >= BatchTime)
+            EndBatch(false);
+    }
+    if (operation == 2 && BuddiesOn())
+        for (const SFPFilePair& pair : m_Pairs)
+            if (pair.State == SFPFilePair::FPS_DONE && !m_bCancelled)
+                DeleteBuddyFiles(pair);
+    return true;
+}
+
+void CFileProcessor::EndBatch(bool last) {
+    if (!m_transaction)
+        return;
+    if (m_transaction->IsActive() && !m_transaction->Commit())
+        LogError(QStringLiteral("The file records of the last batch could not be committed"), __LINE__);
+    m_transaction.reset();
+    if (last)
+        return;
+    m_transaction = std::make_unique<CSQLiteTransaction>(m_pEngine->DB(), true);
+    m_transaction->BeginTrans();
+    m_batchPairs = 0;
+    m_batchStart = Now();
+}
+
+bool CFileProcessor::HandlePair(size_t index, SRunChoices& choices) {
+    CheckOnline(index);
+    if (m_Pairs[index].State != SFPFilePair::FPS_PENDING)
+        return true;
+    if ((m_nFlags & (FP_COPY | FP_MOVE)) == 0)
+        return (m_nFlags & FP_DELETE) == 0 || HandleDelete(m_Pairs[index], choices);
+    return HandleCopyOrMove(index, choices);
+}
+
+void CFileProcessor::CheckOnline(size_t index) {
+    SFPFilePair& pair = m_Pairs[index];
+    if (FileSys().IsFileOnline(pair.Source.URI) == Success)
+        return;
+    std::unique_ptr<IOffLineFileHandler> handler;
+    if (pair.Source.OID != 0)
+        handler = IOffLineFileHandler::Creator::Create(m_pEngine, 0);
+    if (!handler) {
+        LogStep(u"FP Skipping %s: the file is not on line", pair.Source.URI.AsString());
+        pair.State = SFPFilePair::FPS_SKIPPED;
+        return;
+    }
+    handler->AddOIDs({pair.Source.OID});
+    handler->Process(IOffLineFileHandler::SOptions(), [this, index](const IOffLineFileHandler::SFileState& state) {
+        if ((state.Flags & 1) == 0)
+            m_Pairs[index].State = SFPFilePair::FPS_SKIPPED;
+        return Success;
+    });
+}
+
+bool CFileProcessor::HandleDelete(SFPFilePair& pair, SRunChoices& choices) {
+    CTQFileSystemAccessor& files = FileSys();
+    if (files.FileExists(pair.Source.URI) && !files.IsFileMutable(pair.Source.URI) &&
+        !ClearReadOnly(pair, pair.Source.URI, false, choices))
+        return false;
+    if (pair.State != SFPFilePair::FPS_PENDING)
+        return true;
+    if (pair.Source.IsBuddy && HasOtherMasters(pair)) {
+        pair.State = SFPFilePair::FPS_SKIPPED;
+        return true;
+    }
+    if (DeleteOne(pair) == Success) {
+        pair.State = SFPFilePair::FPS_DONE;
+        choices.DidSomething = true;
+    } else {
+        TQMessageBox::Show(GetErrorText(), MB_OK | MB_ICONERROR, 0);
+        pair.State = SFPFilePair::FPS_FAILED;
+    }
+    return true;
+}
+
+bool CFileProcessor::ClearReadOnly(SFPFilePair& pair, const CTQURI& file, bool target,
+                                   SRunChoices& choices) {
+    if (!choices.AllReadOnly) {
+        const uint32_t question = target ? 64 : 66;
+        const int answer = Ask(question, Display(file), MB_YESNOCANCEL | MB_ICONQUESTION, question);
+        if (answer == IDNO) {
+            pair.State = SFPFilePair::FPS_SKIPPED;
+            return true;
+        }
+        if (answer != IDYES) {
+            pair.State = SFPFilePair::FPS_SKIPPED;
+            m_bCancelled = true;
+            return false;
+        }
+        if (!choices.ReadOnlyAsked) {
+            const uint32_t all = target ? 59 : 69;
+            choices.AllReadOnly = Ask(all, QString(), MB_YESNO | MB_ICONQUESTION, all) == IDYES;
+            choices.ReadOnlyAsked = true;
+        }
+    }
+    if (!FileSys().SetFileReadOnly(file, false)) {
+        Ask(65, QString(), MB_OK | MB_ICONWARNING, 65);
+        pair.State = SFPFilePair::FPS_FAILED;
+    }
+    return true;
+}
+
+bool CFileProcessor::HandleCopyOrMove(size_t index, SRunChoices& choices) {
+    CTQFileSystemAccessor& files = FileSys();
+    if (!choices.NoPrompt && files.FileExists(m_Pairs[index].Target.URI)) {
+        SFPFilePair& pair = m_Pairs[index];
+        if (pair.Source.URI.ExtPart().toUpper() == u".XMP" && IsBinaryIdentical(pair)) {
+            pair.State = SFPFilePair::FPS_SKIPPED;
+            return true;
+        }
+        if (!AskConflict(index, choices))
+            return false;
+    }
+    SFPFilePair& pair = m_Pairs[index];
+    if (pair.State == SFPFilePair::FPS_PENDING && files.FileExists(pair.Target.URI) &&
+        !files.IsFileMutable(pair.Target.URI) && !ClearReadOnly(pair, pair.Target.URI, true, choices))
+        return false;
+    if (pair.State != SFPFilePair::FPS_PENDING)
+        return true;
+    const SFPFile target = pair.Target;
+    uint32_t result = Success;
+    if (m_nFlags & FP_COPY)
+        result = CopyOne(pair, target, choices.Keep);
+    else if (pair.Source.IsBuddy && HasOtherMasters(pair))
+        result = CopyOne(pair, target, choices.Keep);
+    else if ((result = MoveOne(pair, target, choices.Keep)) != Success)
+        result = CopyOne(pair, target, choices.Keep);
+    if (result == Success) {
+        pair.State = SFPFilePair::FPS_DONE;
+        choices.DidSomething = true;
+    } else {
+        pair.State = SFPFilePair::FPS_FAILED;
+        ReportFailure(index);
+    }
+    return true;
+}
+
+void CFileProcessor::ReportFailure(size_t index) {
+    if (index + 1 < m_Pairs.size()) {
+        if (Ask(58, GetErrorText(), MB_YESNO | MB_ICONERROR, 58) == IDNO)
+            m_bCancelled = true;
+    } else {
+        Ask(57, GetErrorText(), MB_OK | MB_ICONERROR, 58);
+    }
+}
+
+bool CFileProcessor::AskConflict(size_t index, SRunChoices& choices) {
+    SFPFilePair& pair = m_Pairs[index];
+    SFileConflictRequest request;
+    request.Pairs = &m_Pairs;
+    request.Current = index;
+    request.Engine = m_pEngine;
+    request.Copy = (m_nFlags & FP_COPY) != 0;
+    request.Parent = m_pWnd;
+    request.KeepData = (m_nFlags & FP_KEEPDATA) != 0;
+    request.RenameEnabled = pair.Source.URI.ExtPart().toUpper() != u".XMP";
+    std::unique_ptr<IFileConflictDialog> dialog = IFileConflictDialog::Creator::Create(request);
+    if (!dialog) {
+        // Without the dialog nobody may allow the existing file to be replaced.
+        LogError(QStringLiteral("No conflict dialog for %1").arg(pair.Target.URI.AsString()), __LINE__);
+        pair.State = SFPFilePair::FPS_SKIPPED;
+        return true;
+    }
+    Notify(FPN_DIALOGOPEN, nullptr);
+    if (QWidget* main = m_pWnd ? m_pWnd->window() : nullptr)
+        main->raise();
+    const IFileConflictDialog::EAnswer answer = dialog->DoModal();
+    Notify(FPN_DIALOGCLOSED, nullptr);
+    if (answer == IFileConflictDialog::Cancel) {
+        m_bCancelled = true;
+        return false;
+    }
+    if (answer == IFileConflictDialog::ProceedAll)
+        choices.NoPrompt = true;
+    choices.Keep = dialog->GetKeepData();
+    if (answer == IFileConflictDialog::Skip) {
+        pair.State = SFPFilePair::FPS_SKIPPED;
+        return true;
+    }
+    if (answer == IFileConflictDialog::SourceDeleted) {
+        pair.State = SFPFilePair::FPS_SOURCEDELETED;
+        Notify(FPN_DELETE, pair, true);
+        choices.DidSomething = true;
+        return true;
+    }
+    pair = dialog->GetPair();
+    pair.State = SFPFilePair::FPS_PENDING;
+    if (pair.NameChanged)
+        RenameBuddyTargets(pair);
+    return true;
+}
+
+void CFileProcessor::RenameBuddyTargets(const SFPFilePair& pair) {
+    const QString sourceName = pair.Source.URI.NamePart();
+    const QString newName = pair.Target.URI.NamePart();
+    for (SFPFilePair& other : m_Pairs) {
+        if (&other == &pair || !other.Source.IsBuddy || other.Source.MasterOID != pair.Source.OID ||
+            other.Source.URI.NamePart() != sourceName)
+            continue;
+        other.Target.URI = CTQURI(other.Target.URI.Path() + newName + other.Target.URI.ExtPart(), false);
+    }
+}

@@ -1,0 +1,291 @@
+// The per-file steps of a run: the disk first, then the file's record, the disk step
+// undone when the record step fails.
+#include "document/FileProcessor.h"
+
+#include "DlgPrompt.h"
+#include "QDLLogfile.h"
+#include "TQFile.h"
+#include "TQFileLinks.h"
+#include "TQFolder.h"
+#include "TQMessageBox.h"
+#include "TQResultCodes.h"
+#include "TQWinEngine.h"
+#include "shell/Settings.h"
+#include "shell/TavoraApp.h"
+
+#include <QFileInfo>
+#include <unordered_map>
+
+namespace {
+
+constexpr uint32_t Success = 10001;
+constexpr uint32_t AddFolderId = 133;
+constexpr uint32_t ReadOnlyBuddyId = 66;
+constexpr uint32_t AllReadOnlyId = 69;
+
+} // namespace
+
+bool CFileProcessor::AdoptFolder(const CTQURI& folder, uint32_t& oid, bool logSteps) {
+    oid = 0;
+    bool add = false;
+    if (m_nFlags & FP_NOADDFOLDER) {
+        add = false;
+    } else if (m_pApp && m_pApp->GetSettings() && m_pApp->GetSettings()->Data.AddTargetToDatabase != 0) {
+        add = true;
+    } else if (!m_bAddFolderAsked) {
+        m_bAddFolderAsked = true;
+        if (logSteps)
+            LogInfo(QStringLiteral("Asking user to allow to add this folder"));
+        add = Ask(AddFolderId, folder.NoProtocol(), MB_YESNO | MB_ICONQUESTION, AddFolderId) == IDYES;
+        if (logSteps)
+            LogInfo(add ? QStringLiteral("Allowed") : QStringLiteral("Not allowed"));
+    }
+    if (!add)
+        return false;
+    CTQFolder record;
+    if (const uint32_t code = m_pEngine->AddFolder(folder, record); code != Success) {
+        LogError(code, __LINE__);
+        return false;
+    }
+    oid = record.Oid();
+    SFolderInfo& info = m_folders[folder.AsString()];
+    info.MediaRead = true;
+    info.Label = record.MediaID();
+    info.Serial = record.MediaSerial();
+    info.Oid = oid;
+    if (logSteps)
+        LogStep(u"Folder added. OID is %s", QString::number(oid));
+    return true;
+}
+
+bool CFileProcessor::TargetFolder(const CTQURI& target, uint32_t& oid, bool logSteps) {
+    const CTQURI folder(target.URIPath(), true);
+    oid = Folder(folder).Oid;
+    if (oid != 0) {
+        CTQFolder record;
+        if (const uint32_t code = m_pEngine->GetFolder(oid, record); code != Success) {
+            m_nResult = code;
+            oid = 0;
+            return false;
+        }
+        if (logSteps)
+            LogStep(u"Folder retrieved. OID is %s", QString::number(oid));
+        return true;
+    }
+    if (logSteps)
+        LogInfo(QStringLiteral("Target folder not in database"));
+    return AdoptFolder(folder, oid, logSteps);
+}
+
+uint32_t CFileProcessor::DiskStep(const SFPFilePair& pair, const SFPFile& target, bool move) {
+    m_nResult = Success;
+    m_dwSysError = 0;
+    LogStep(move ? u"FP Moving %s to %s" : u"FP Copying %s to %s", pair.Source.URI.AsString(),
+            target.URI.AsString());
+    SFPFilePair shown = pair;
+    shown.Target = target;
+    Notify(move ? FPN_MOVE : FPN_COPY, shown, true);
+    m_nResult = move ? FileSys().MoveFileW(pair.Source.URI, target.URI, false)
+                     : FileSys().CopyFileW(pair.Source.URI, target.URI, false);
+    m_dwSysError = FileSys().GetLastError();
+    return m_nResult;
+}
+
+uint32_t CFileProcessor::CopyOne(SFPFilePair& pair, const SFPFile& target, bool keep) {
+    bool copied = false;
+    try {
+        if (DiskStep(pair, target, false) != Success) {
+            LogError(m_nResult, __LINE__);
+            return m_nResult;
+        }
+        copied = true;
+        uint32_t targetFolder = 0;
+        if (!TargetFolder(target.URI, targetFolder, true)) {
+            m_nResult = Success;
+            return m_nResult;
+        }
+        const uint32_t sourceFolder = FolderOid(pair.Source.URI);
+        if (sourceFolder != 0) {
+            LogStep(u"Source folder %s found in database.", pair.Source.URI.Path());
+            const QString name = target.URI.FileName();
+            const uint32_t file = m_pEngine->LookupFile(pair.Source.URI.FileName(), sourceFolder);
+            if (file != 0) {
+                LogStep(u"Source file oid lookup: %s", QString::number(file));
+                uint32_t newOid = 0;
+                m_nResult = RecordStep(u"CopyFile", [&] {
+                    return m_pEngine->CopyFileW(file, targetFolder, newOid, name, keep);
+                });
+                if (m_nResult != Success)
+                    LogError(m_nResult, __LINE__);
+            } else {
+                LogInfo(QStringLiteral("Source file not in database"));
+            }
+        }
+        if (m_nResult != Success) {
+            LogInfo(QStringLiteral("Deleting copy target because of an error"));
+            FileSys().DeleteFileW(target.URI, false, false);
+        }
+    } catch (const std::exception& e) {
+        LogCaught(e, __LINE__);
+        if (copied)
+            FileSys().DeleteFileW(target.URI, false, false);
+    }
+    if (m_nResult != Success)
+        LogError(m_nResult, __LINE__);
+    return m_nResult;
+}
+
+uint32_t CFileProcessor::MoveOne(SFPFilePair& pair, const SFPFile& target, bool keep) {
+    bool moved = false;
+    try {
+        if (DiskStep(pair, target, true) != Success)
+            return m_nResult;
+        moved = true;
+        uint32_t targetFolder = 0;
+        if (!TargetFolder(target.URI, targetFolder, false))
+            targetFolder = 0;
+        m_nResult = Success;
+        if (const uint32_t sourceFolder = FolderOid(pair.Source.URI); sourceFolder != 0) {
+            const uint32_t file = m_pEngine->LookupFile(pair.Source.URI.FileName(), sourceFolder);
+            const QString name = target.URI.FileName();
+            if (file != 0 && targetFolder != 0)
+                m_nResult = RecordStep(u"MoveFile", [&] {
+                    return m_pEngine->MoveFileW(file, targetFolder, name, keep);
+                });
+            else if (file != 0)
+                m_nResult = RecordStep(u"RemoveFile", [&] { return m_pEngine->RemoveFile(file); });
+        }
+        if (m_nResult != Success)
+            FileSys().MoveFileW(target.URI, pair.Source.URI, false);
+    } catch (const std::exception& e) {
+        LogCaught(e, __LINE__);
+        if (moved)
+            FileSys().MoveFileW(target.URI, pair.Source.URI, false);
+    }
+    if (m_nResult != Success)
+        LogError(m_nResult, __LINE__);
+    return m_nResult;
+}
+
+uint32_t CFileProcessor::DeleteOne(SFPFilePair& pair) {
+    try {
+        LogStep(u"FP Deleting %s", pair.Source.URI.AsString());
+        Notify(FPN_DELETE, pair, false);
+        m_nResult = FileSys().DeleteFileW(pair.Source.URI, true, Recycle());
+        m_dwSysError = FileSys().GetLastError();
+        if (m_nResult == Success) {
+            const uint32_t folder = FolderOid(pair.Source.URI);
+            if (folder == 0) {
+                LogError(QStringLiteral("FileProcessor"), __LINE__);
+            } else if (const uint32_t file = m_pEngine->LookupFile(pair.Source.URI.FileName(), folder);
+                       file != 0) {
+                m_nResult = RecordStep(u"RemoveFile", [&] { return m_pEngine->RemoveFile(file); });
+                if (m_nResult == Success)
+                    m_RemovedFiles.push_back(file);
+            }
+        }
+    } catch (const std::exception& e) {
+        LogCaught(e, __LINE__);
+    }
+    if (m_nResult != Success)
+        LogError(m_nResult, __LINE__);
+    return m_nResult;
+}
+
+bool CFileProcessor::HasOtherMasters(const SFPFilePair& pair) const {
+    const QString path = pair.Source.URI.WindowsPath();
+    LogStep(u"  Checking for orphaned master files for '%s'", path);
+    if (pair.Source.URI.ExtPart().toUpper() != u".XMP")
+        return false;
+    CTQFileLinks* links = m_pApp ? m_pApp->GetFileLinks() : nullptr;
+    QStringList masters;
+    if (!links || !links->GetMasters(path, masters, true))
+        return false;
+    size_t inRun = 0;
+    for (const QString& master : masters)
+        inRun += m_sourcePaths.count(master);
+    return inRun != size_t(masters.size());
+}
+
+uint32_t CFileProcessor::DeleteBuddyFiles(const SFPFilePair& pair) {
+    uint32_t result = Success;
+    try {
+        const CTQURI& master = pair.Source.URI;
+        LogStep(u"FP Deleting Buddy Files for %s", master.AsString());
+        CTQFileLinks* links = m_pApp ? m_pApp->GetFileLinks() : nullptr;
+        std::vector<CTQFileLinks::SBuddy> buddies;
+        if (!links || !links->GetBuddies(master.ExtPart().toUpper(), buddies))
+            return result;
+        // The run's buddy sources by address, for those the run left alone.
+        std::unordered_map<QString, int32_t> buddyStates;
+        for (const SFPFilePair& other : m_Pairs)
+            if (other.Source.IsBuddy)
+                buddyStates.emplace(other.Source.URI.AsString(), other.State);
+        const QString folder = master.Path();
+        const QString base = master.NamePart();
+        bool allReadOnly = false;
+        bool allAsked = false;
+        for (const CTQFileLinks::SBuddy& buddy : buddies) {
+            if (m_bCancelled)
+                break;
+            const QString extension = BuddyExtension(master.ExtPart(), buddy.Extension);
+            const QString sidecarName = base + extension;
+            if (buddy.Extension == u".XMP") {
+                bool shared = false;
+                for (const QString& name : FilesWithBase(folder, base))
+                    if (name.compare(master.FileName(), Qt::CaseInsensitive) != 0 &&
+                        name.compare(sidecarName, Qt::CaseInsensitive) != 0 &&
+                        QFileInfo::exists(folder + name))
+                        shared = true;
+                if (shared)
+                    continue;
+            }
+            const CTQURI file(folder + sidecarName, false);
+            if (const auto state = buddyStates.find(file.AsString());
+                state != buddyStates.end() &&
+                (state->second == SFPFilePair::FPS_SKIPPED || state->second == SFPFilePair::FPS_SOURCEDELETED))
+                continue;
+            if (!FileSys().FileExists(file))
+                continue;
+            Coach();
+            if (!FileSys().IsFileMutable(file) && !allReadOnly) {
+                const int answer = Ask(ReadOnlyBuddyId, Display(file), MB_YESNOCANCEL | MB_ICONQUESTION, ReadOnlyBuddyId);
+                if (answer == IDNO)
+                    continue;
+                if (answer != IDYES) {
+                    m_bCancelled = true;
+                    break;
+                }
+                if (!allAsked) {
+                    allReadOnly = Ask(AllReadOnlyId, QString(), MB_YESNO | MB_ICONQUESTION, AllReadOnlyId) == IDYES;
+                    allAsked = true;
+                }
+            }
+            result = FileSys().DeleteFileW(file, true, Recycle());
+            if (result != Success)
+                continue;
+            if (const uint32_t folderOid = FolderOid(file); folderOid != 0)
+                if (const uint32_t oid = m_pEngine->LookupFile(file.FileName(), folderOid); oid != 0) {
+                    result = RecordStep(u"RemoveFile", [&] { return m_pEngine->RemoveFile(oid); });
+                    if (result == Success)
+                        m_RemovedFiles.push_back(oid);
+                }
+        }
+    } catch (const std::exception& e) {
+        LogCaught(e, __LINE__);
+    }
+    return result;
+}
+
+bool CFileProcessor::IsBinaryIdentical(const SFPFilePair& pair) const {
+    uint32_t sourceCrc = 0;
+    uint32_t targetCrc = 0;
+    if (!CTQFile::GetFileCRC(pair.Source.URI.WindowsPath(), sourceCrc) ||
+        !CTQFile::GetFileCRC(pair.Target.URI.WindowsPath(), targetCrc) || sourceCrc != targetCrc)
+        return false;
+    const QFileInfo source(pair.Source.URI.WindowsPath());
+    const QFileInfo target(pair.Target.URI.WindowsPath());
+    if (source.exists() && target.exists())
+        return source.size() == target.size();
+    return true;
+}

@@ -1,0 +1,169 @@
+// Runs of the file processor over a real database: files and buddies copied, moved and
+// deleted on disk and in their records, and the states the pairs are left in.
+#include "FileProcessorFixture.h"
+
+#include "TQFileLinks.h"
+
+namespace {
+
+using FP = CFileProcessor;
+
+class FileProcessorRunTest : public FileProcessorFixture {};
+
+
+
+// Copy, move and delete of the three masters: their buddies go along, the records follow
+// the files (a copy gets a new record with the source's categories, a move keeps the
+// OIDs), and a delete puts everything into the trash, the masters' records removed.
+TEST_F(FileProcessorRunTest, CopyMoveAndDeleteTakeTheBuddiesAndKeepTheRecordsWithTheFiles) {
+    const struct {
+        const char* name;
+        uint32_t flags;
+        QStringList src;
+        QStringList dst;
+        QStringList srcRecords;
+        QStringList dstRecords;
+    } cases[] = {
+        {"copy", FP::FP_COPY, AllNineNames(), AllNineNames(), Jpegs(), Jpegs()},
+        {"move", FP::FP_MOVE, {}, AllNineNames(), {}, Jpegs()},
+        {"delete", FP::FP_DELETE, {}, {}, {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(Src()).removeRecursively();
+        QDir(Dst()).removeRecursively();
+        const uint32_t category = AddCategory(QString::fromLatin1(c.name));
+        MakeShots({category});
+        const std::vector<uint32_t> masters = Masters();
+        m_trashed.clear();
+        auto processor = Processor(c.flags);
+        ASSERT_TRUE(c.flags == FP::FP_DELETE ? processor->AddFiles(masters) : processor->AddFiles(masters, Dst()));
+        EXPECT_EQ(processor->GetPairs().size(), 9u);
+        EXPECT_TRUE(processor->Run());
+        for (const SFPFilePair& pair : processor->GetPairs())
+            EXPECT_EQ(pair.State, SFPFilePair::FPS_DONE) << pair.Source.URI.AsString().toStdString();
+        EXPECT_EQ(OnDisk(Src()), c.src);
+        EXPECT_EQ(OnDisk(Dst()), c.dst);
+        EXPECT_EQ(Names(Src()), c.srcRecords);
+        EXPECT_EQ(Names(Dst()), c.dstRecords);
+        if (c.flags == FP::FP_COPY) {
+            const uint32_t copy = FileOid(Dst(), u"img1.jpg"_qs);
+            EXPECT_NE(copy, masters[1]);
+            EXPECT_EQ(Categories(copy), std::vector<uint32_t>{category});
+        }
+        if (c.flags == FP::FP_MOVE) {
+            EXPECT_EQ(FileOid(Dst(), u"img1.jpg"_qs), masters[1]);
+        }
+        if (c.flags == FP::FP_DELETE) {
+            EXPECT_EQ(processor->m_RemovedFiles, masters);
+            EXPECT_EQ(m_trashed.mid(0, 3), Jpegs());
+            EXPECT_EQ(m_trashed.size(), 9);
+        }
+    }
+}
+
+// A master moved or deleted while another master of its sidecar stays: the sidecar is
+// copied along on a move and left in place on a delete.
+TEST_F(FileProcessorRunTest, SidecarSharedWithAMasterLeftBehindStaysWhereItIs) {
+    const struct {
+        const char* name;
+        uint32_t flags;
+        QStringList src;
+        QStringList dst;
+    } cases[] = {
+        {"move", FP::FP_MOVE, {u"img0.nef"_qs, u"img0.xmp"_qs}, {u"img0.jpg"_qs, u"img0.thm"_qs, u"img0.xmp"_qs}},
+        {"delete", FP::FP_DELETE, {u"img0.nef"_qs, u"img0.xmp"_qs}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(Src()).removeRecursively();
+        QDir(Dst()).removeRecursively();
+        MakeShots();
+        for (const QString& name : {u"img1.jpg"_qs, u"img1.thm"_qs, u"img1.xmp"_qs, u"img2.jpg"_qs,
+                                    u"img2.thm"_qs, u"img2.xmp"_qs})
+            QFile::remove(Src(name));
+        WriteFile(Src(u"img0.nef"_qs), "raw");
+        auto processor = Processor(c.flags);
+        const std::vector<uint32_t> master = {FileOid(Src(), u"img0.jpg"_qs)};
+        ASSERT_TRUE(c.flags == FP::FP_DELETE ? processor->AddFiles(master) : processor->AddFiles(master, Dst()));
+        EXPECT_TRUE(processor->Run());
+        EXPECT_EQ(OnDisk(Src()), c.src);
+        EXPECT_EQ(OnDisk(Dst()), c.dst);
+    }
+}
+
+// Targets that exist, sources that are their own targets, sources that are gone and an
+// empty list.
+TEST_F(FileProcessorRunTest, PairsLeftAloneByRuleEndSkippedWithoutAQuestion) {
+    MakeShots();
+    const std::vector<uint32_t> masters = Masters();
+    {
+        SCOPED_TRACE("identical sidecar");
+        QFile::copy(Src(u"img0.xmp"_qs), Dst(u"img0.xmp"_qs));
+        auto processor = Processor(FP::FP_COPY);
+        ASSERT_TRUE(processor->AddFiles({masters[0]}, Dst()));
+        EXPECT_TRUE(processor->Run());
+        EXPECT_EQ(States(processor->GetPairs()),
+                  (QStringList{u"img0.jpg=0"_qs, u"img0.thm=0"_qs, u"img0.xmp=2"_qs}));
+        EXPECT_TRUE(FakeConflictDialog::shown.empty());
+    }
+    {
+        SCOPED_TRACE("source is target");
+        auto processor = Processor(FP::FP_COPY);
+        SFPFilePair pair;
+        pair.Source.OID = masters[1];
+        pair.Source.URI = CTQURI(Src(u"img1.jpg"_qs), false);
+        pair.Target = pair.Source;
+        pair.Target.Medium = u"other"_qs;
+        processor->GetPairs().push_back(pair);
+        EXPECT_FALSE(processor->Run());
+        EXPECT_EQ(processor->GetPairs()[0].State, SFPFilePair::FPS_SKIPPED);
+    }
+    {
+        SCOPED_TRACE("off-line source");
+        QFile::remove(Src(u"img2.jpg"_qs));
+        auto processor = Processor(FP::FP_MOVE | FP::FP_NOADDFOLDER);
+        ASSERT_TRUE(processor->AddFiles({masters[2]}, Dst()));
+        EXPECT_TRUE(processor->Run());
+        EXPECT_EQ(States(processor->GetPairs()).first(), u"img2.jpg=2"_qs);
+        EXPECT_EQ(FileOid(Src(), u"img2.jpg"_qs), masters[2]);
+    }
+    {
+        SCOPED_TRACE("empty list");
+        m_window.calls.clear();
+        auto processor = Processor(FP::FP_DELETE);
+        EXPECT_FALSE(processor->Run());
+        EXPECT_EQ(m_window.Codes(), (std::vector<uintptr_t>{FP::FPN_BEGIN, FP::FPN_END}));
+    }
+    EXPECT_TRUE(m_boxes.empty());
+}
+
+// With no prompt an existing target is replaced without the dialog; keep-data gives the
+// new record the replaced file's categories instead of the source's.
+TEST_F(FileProcessorRunTest, NoPromptReplacesAndKeepDataKeepsTheReplacedFilesCategories) {
+    const uint32_t sourceCategory = AddCategory(u"source"_qs);
+    const uint32_t targetCategory = AddCategory(u"target"_qs);
+    MakeShots({sourceCategory});
+    WriteFile(Dst(u"img0.jpg"_qs), Jpeg(9));
+    CNotificationTarget progress;
+    ASSERT_EQ(Engine().ScanFolder(Dst(), {u"*.jpg"_qs}, {targetCategory}, 0, &progress, 1), 10001u);
+    const struct {
+        const char* name;
+        uint32_t flags;
+        uint32_t category;
+    } cases[] = {{"keep", FP::FP_COPY | FP::FP_NOPROMPT, targetCategory},
+                 {"source's", FP::FP_COPY | FP::FP_NOPROMPT, sourceCategory}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto processor = Processor(c.flags);
+        if (c.category == sourceCategory)
+            processor->m_nFlags &= ~FP::FP_KEEPDATA;
+        ASSERT_TRUE(processor->AddFiles({FileOid(Src(), u"img0.jpg"_qs)}, Dst()));
+        EXPECT_TRUE(processor->Run());
+        EXPECT_TRUE(FakeConflictDialog::shown.empty());
+        EXPECT_EQ(ReadFile(Dst(u"img0.jpg"_qs)), ReadFile(Src(u"img0.jpg"_qs)));
+        EXPECT_EQ(Categories(FileOid(Dst(), u"img0.jpg"_qs)), std::vector<uint32_t>{c.category});
+    }
+}
+
+} // namespace
