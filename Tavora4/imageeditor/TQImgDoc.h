@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class CRAWParameters;
@@ -73,9 +74,16 @@ public:
     // Whether the file's last-write time differs from the one taken at load or save;
     // update takes the current one.
     bool IsFileChangedOnDisk(bool update);
+    // The activation of a window of the document: a file changed by another program is
+    // offered for reload (once per change).
+    void OfferReloadWhenChanged();
     // The loaded image while the view has not taken it, else the display window's.
     const LBitmap* GetBitmap() const;
-    bool IsReadOnly() const { return m_readOnly; }
+    // The view's initial update takes the loaded image into its display window.
+    CTQImgBitmap TakeLoadBitmap() { return std::exchange(m_loadBitmap, CTQImgBitmap()); }
+    // The file cannot be written, or the caller opened it read-only (the open flags are
+    // given after the load).
+    bool IsReadOnly() const { return m_readOnly || (GetOpenFlags() & OpenReadOnly); }
     const STQImgFileInfo& GetFileInfo() const { return m_fileInfo; }
     int32_t GetCurrentIndex() const { return m_currentIndex; }
     const std::vector<int32_t>& GetNavigationList() const { return m_navigation; }

@@ -26,7 +26,7 @@ bool CTQImgDoc::OnUpdate(uint32_t id, CCmdUI* ui) const {
     switch (id) {
     case IdSave: {
         constexpr uint32_t writeBack = STQImgFileInfo::FlagWholeImage | STQImgFileInfo::FlagWritable;
-        ui->Enable(!GetPathName().isEmpty() && Quiet() && !m_readOnly && QFileInfo::exists(GetPathName()) &&
+        ui->Enable(!GetPathName().isEmpty() && Quiet() && !IsReadOnly() && QFileInfo::exists(GetPathName()) &&
                    (!m_loaded || (m_fileInfo.Flags & writeBack)));
         return true;
     }

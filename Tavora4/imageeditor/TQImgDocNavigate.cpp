@@ -107,7 +107,7 @@ void CTQImgDoc::GoTo(int32_t index, const QString& path) {
 
 void CTQImgDoc::OnDeleteImage() {
     const QString path = GetPathName();
-    if (m_readOnly) {
+    if (IsReadOnly()) {
         if (TQMessageBox::Show(LoadTavora4String(kDeleteReadOnlyTextId), MB_YESNO | MB_ICONQUESTION) != IDYES)
             return;
     } else if (!(CTavoraApp::QueryModifiers() & Qt::ControlModifier) &&

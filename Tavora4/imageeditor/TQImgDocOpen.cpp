@@ -28,6 +28,7 @@ constexpr uint32_t kLayersCoachId = 13007;
 constexpr uint32_t kNoWriteBackCoachId = 13008;
 constexpr uint32_t kWhyNotCoachId = 12996;
 constexpr uint32_t kErrorHelpId = 19;
+constexpr uint32_t kChangedOnDiskTextId = 156;
 
 // Not writable: missing, a folder, or without the owner's write permission.
 bool IsWritable(const QString& path) {
@@ -140,7 +141,7 @@ bool CTQImgDoc::OnOpenDocument(const QString& path) {
         SetModifiedFlag(false);
         m_loaded = false;
         ResetLoadParameters();
-        m_readOnly = !IsWritable(path) || (GetOpenFlags() & OpenReadOnly);
+        m_readOnly = !IsWritable(path);
         int previousResolution = 0;
         if (!ChoosePageOrResolution(path, previousResolution))
             return false;
@@ -181,7 +182,7 @@ void CTQImgDoc::ReloadDocument() {
         DeleteContents();
         SetModifiedFlag(false);
         const QString path = GetPathName();
-        m_readOnly = !IsWritable(path) || (GetOpenFlags() & OpenReadOnly);
+        m_readOnly = !IsWritable(path);
         if (!IsWritable(path))
             SetTitle(QStringLiteral("%1 %2").arg(GetTitle(), LoadTavora4String(kReadOnlyTextId)));
         int previousResolution = 0;
@@ -206,4 +207,10 @@ void CTQImgDoc::ReloadDocument() {
     } catch (...) {
         LogOpenFailure(u"ReloadDocument"_qs, 10002);
     }
+}
+
+void CTQImgDoc::OfferReloadWhenChanged() {
+    if (IsFileChangedOnDisk(true) &&
+        TQMessageBox::Show(LoadTavora4String(kChangedOnDiskTextId), MB_YESNO | MB_ICONQUESTION) == IDYES)
+        ReloadDocument();
 }
