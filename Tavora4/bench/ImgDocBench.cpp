@@ -96,11 +96,13 @@ void BM_LoadImageW_12MP(benchmark::State& state) {
     SPhotoCatalog& catalog = Catalog();
     CTQImgEngine& engine = TavoraApp()->GetImgEngine();
     const CTQImgEngine::SLoadFileInfo load;
+    // A step loads at the depth the previous load reported: 24 for these photos.
+    constexpr int depth = 24;
     int next = 1;
     for (auto _ : state) {
         CTQImgBitmap bitmap;
         STQImgFileInfo info;
-        if (engine.LoadImageW(catalog.paths[next], bitmap, info, load, 32, 1, 0, 0, 4) != 10001)
+        if (engine.LoadImageW(catalog.paths[next], bitmap, info, load, depth, 1, 0, 0, 4) != 10001)
             state.SkipWithError("load failed");
         next = next + 1 >= int(kPerFolder) ? 1 : next + 1;
     }

@@ -495,14 +495,22 @@ TEST_F(TQImgDocTest, ClosingAModifiedImageAsksAndCancelKeepsIt) {
 }
 
 TEST_F(TQImgDocTest, DamagedFilesEndWithAMessageAndNoDocument) {
-    const std::vector<QByteArray> valid = {TurnedJpeg(), fixtures::MakeJpeg(Quartered(32, 24))};
-    int opened = 0, refused = 0;
-    for (const QByteArray& bytes : valid)
+    const QString tiff = m_pictures.Folder() + u"/valid.tif"_qs;
+    LBitmap pixels;
+    pixels.SetImage(Quartered(16, 8).convertToFormat(QImage::Format_BGR888));
+    CTQImgEngine::SSaveFileInfo info;
+    info.FileFormat = 3;
+    info.BitsPerPixel = 24;
+    info.SaveFlags = CTQImgEngine::SaveOverwrite;
+    ASSERT_EQ(CTQImgEngine::SaveImage(pixels, tiff, info), 10001u);
+    const std::vector<std::pair<QString, QByteArray>> valid = {
+        {u"damaged.jpg"_qs, TurnedJpeg()}, {u"damaged.tif"_qs, Read(tiff)}};
+    int refused = 0;
+    for (const auto& [name, bytes] : valid)
         for (const QByteArray& damaged : ByteMutations(bytes, {}, 4711, 60)) {
             boxes.clear();
-            const QString path = Picture(u"damaged.jpg"_qs, damaged);
+            const QString path = Picture(name, damaged);
             if (CTQImgDoc* document = Open(path)) {
-                ++opened;
                 document->OnCloseDocument();
             } else {
                 ++refused;
@@ -512,5 +520,4 @@ TEST_F(TQImgDocTest, DamagedFilesEndWithAMessageAndNoDocument) {
         }
     EXPECT_GT(refused, 0);
     EXPECT_EQ(m_template.GetDocumentCount(), 0u);
-    (void)opened;
 }
