@@ -15,6 +15,8 @@
 #include <vector>
 
 class CRAWParameters;
+class CTQWinEngine;
+class IOffLineFileHandler;
 class ITQImgDocView;
 
 // The document of one image-editor window: the file it shows, loaded through the image
@@ -38,6 +40,8 @@ public:
     // Where the document tells the application that it opened (0), closed (1), wrote (2)
     // or deleted (3) a file.
     using Notifier = std::function<void(TQDocument* document, int32_t action, const QString& path)>;
+    // The handler that brings a database's files on line for a step.
+    using OffLineHandlerFactory = std::function<std::unique_ptr<IOffLineFileHandler>(CTQWinEngine* engine)>;
     // Picks the target of Save As and Save Copy As; false when the user cancelled.
     using SaveTargetChooser = std::function<bool(const QString& initialName, QString& path,
                                                  SSaveFormatChoice& choice)>;
@@ -49,6 +53,7 @@ public:
     void SetReplacer(Replacer replacer) { m_replacer = std::move(replacer); }
     void SetSaveTargetChooser(SaveTargetChooser chooser) { m_chooser = std::move(chooser); }
     void SetNotifier(Notifier notifier) { m_notifier = std::move(notifier); }
+    void SetOffLineHandlerFactory(OffLineHandlerFactory factory) { m_offLine = std::move(factory); }
 
     bool OnNewDocument() override;
     bool OnOpenDocument(const QString& path) override;
@@ -114,7 +119,7 @@ private:
     void ViewTakesBitmap();
     void Notify(int32_t action, const QString& path);
     QDateTime FileTime() const;
-    void GoTo(int32_t index, const QString& path);
+    void GoTo(int32_t index, const QString& path, bool readOnly);
     // Asks 2605 about a modified document: true goes on (No, or Yes with a save that
     // succeeded).
     bool AskToSave();
@@ -145,4 +150,5 @@ private:
     Replacer m_replacer;
     SaveTargetChooser m_chooser;
     Notifier m_notifier;
+    OffLineHandlerFactory m_offLine;
 };

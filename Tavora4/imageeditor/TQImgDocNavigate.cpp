@@ -6,6 +6,7 @@
 #include "TQURI.h"
 #include "TQWinEngine.h"
 #include "document/TQDatabaseDocument.h"
+#include "imageeditor/PresentFileHandler.h"
 #include "res/Tavora4Strings.h"
 #include "shell/Settings.h"
 #include "shell/TavoraApp.h"
@@ -90,19 +91,21 @@ void CTQImgDoc::Navigate(ENavigate kind) {
         QApplication::beep();
         return;
     }
-    // Until off-line media can be asked for, a file is available when its path exists.
-    const QString path = uri.WindowsPath();
-    if (!QFileInfo::exists(path)) {
-        QApplication::beep();
-        return;
-    }
-    GoTo(index, path);
+    const std::unique_ptr<IOffLineFileHandler> handler =
+        m_offLine ? m_offLine(engine) : std::make_unique<CPresentFileHandler>(engine);
+    handler->AddFile(uint32_t(m_navigation[size_t(index)]));
+    handler->Process([this, index](const SOffLineFile& file) {
+        if (file.Flags & SOffLineFile::FlagAvailable)
+            GoTo(index, file.Path, file.ReadOnly);
+        return 10001u;
+    });
 }
 
-void CTQImgDoc::GoTo(int32_t index, const QString& path) {
+void CTQImgDoc::GoTo(int32_t index, const QString& path, bool readOnly) {
     m_currentIndex = index;
     SetPathName(path);
     ReloadDocument();
+    m_readOnly = m_readOnly || readOnly;
 }
 
 void CTQImgDoc::OnDeleteImage() {

@@ -6,6 +6,7 @@
 #include "TQWinEngine.h"
 #include "ImgVarDocument.h"
 #include "imageeditor/DlgImgPageMultiResChooser.h"
+#include "imageeditor/IOffLineFileHandler.h"
 #include "meta/ImgExiv2.h"
 #include "shell/IdleLock.h"
 
@@ -283,6 +284,40 @@ TEST_F(TQImgDocTest, NextLoadsTheFollowingFileAndAModifiedImageAsksFirst) {
     QFile::remove(FileOf(1));
     document->Navigate(CTQImgDoc::NavFirst);
     EXPECT_EQ(document->GetPathName(), FileOf(5));
+}
+
+// Hands every file on as the handler of off-line media says it is.
+class FixedOffLineHandler : public IOffLineFileHandler {
+public:
+    explicit FixedOffLineHandler(SOffLineFile record) : m_record(std::move(record)) {}
+    void AddFile(uint32_t oid) override { m_record.Oid = oid; }
+    uint32_t Process(const Functor& functor) override { return functor(m_record); }
+
+private:
+    SOffLineFile m_record;
+};
+
+TEST_F(TQImgDocTest, AStepLoadsOnlyWhatTheOffLineHandlerMadeAvailable) {
+    const std::vector<int32_t> oids = FiveFiles();
+    ImgVarDocument database(&m_engine);
+    struct SCase {
+        uint32_t flags;
+        bool readOnly;
+        QString path;
+    } cases[] = {{0, false, FileOf(1)}, {SOffLineFile::FlagAvailable, true, FileOf(3)},
+                 {SOffLineFile::FlagAvailable, false, FileOf(3)}};
+    for (const SCase& c : cases) {
+        CTQImgDoc* document = Open(FileOf(1));
+        document->SetNavigationList(oids, oids[0], &database);
+        document->SetOffLineHandlerFactory([&c, this](CTQWinEngine*) {
+            return std::make_unique<FixedOffLineHandler>(SOffLineFile{0, FileOf(3), c.flags, c.readOnly});
+        });
+        document->Navigate(CTQImgDoc::NavNext);
+        EXPECT_EQ(document->GetPathName(), c.path) << c.flags;
+        EXPECT_EQ(document->IsReadOnly(), c.readOnly) << c.flags;
+        document->OnCloseDocument();
+        Drain();
+    }
 }
 
 TEST_F(TQImgDocTest, DeletingStepsToTheOtherFileOrClosesTheWindow) {
