@@ -109,6 +109,37 @@ void RegisterTavora4Strings() {
         {365, u"Creating off-line cache image..."},
         {371, SLIDE_SHOW_INFO(u"{Image.FullPath}")},
         {396, u"(Read-Only)"},
+        {156, u"The document has been modified on disk by another application!\nDo you want to "
+              u"reload the document now?"},
+        {174, u"This image has a color depth not supported by the Tavora image editor.\n\nThe "
+              u"image will be written with a lower color depth, and the color information "
+              u"above that depth is lost.\n\nDo you want to continue?"},
+        {179, u"This image uses LZW compression, which is currently not supported by Tavora.\n\n"
+              u"Please use an external application with LZW compression support to view or "
+              u"edit this image.\n<Ctrl>+<Double-click> the image to open it with the "
+              u"associated application, or use a command from the 'Tools' menu or the 'Shell' "
+              u"menu to process the image."},
+        {384, u"Loading and processing image..."},
+        {2602, u"Are you sure that you want to delete this image?"},
+        {2603, u"This image is read-only!\nAre you sure that you want do delete this image?"},
+        {2604, u"Failed to create a temporary file for backup!\nPlease make sure that you have "
+               u"enough disk space."},
+        {2605, u"Do you want to save your modifications to %s?"},
+        {12956, u"Some metadata may be lost.\n\nThe file type you save to cannot hold all the "
+                u"metadata (EXIF, IPTC or XMP) of the original file. What it cannot hold is not "
+                u"written to the new file."},
+        {12996, u"Why can't Tavora write this file format?\n\nMany file formats and color depths "
+                u"are read by Tavora so that you can catalog and view them, but writing them "
+                u"correctly needs the full specification of the format and its variants. Tavora "
+                u"writes only the formats and color depths it can write without losing image "
+                u"data. Use Save As to keep your edits in one of these formats."},
+        {13007, u"Photoshop layers not supported.\n\nThis Photoshop file contains more than one "
+                u"layer.\nTavora will flatten (merge all layers) when you save the image."},
+        {13008, u"Write-back not supported for this file format.\n\nTavora can read and display "
+                u"this file type and/or color depth, but it will not create or write files in "
+                u"this format and/or color depth.\n\nEither save the file in a different file "
+                u"format or color depth, or use an external application to work with these "
+                u"files."},
         {372, SLIDE_SHOW_INFO(u"{Image.Name}")},
         {380, u"Smart File Name"},
         {381, u"Folder and File Name"},

@@ -339,6 +339,7 @@ private:
     bool StartEnginesAndCommand(const QString& commandLineFile);
     void FinishStart(const QString& commandLineFile, bool skipDatabase);
     void AddDatabaseTemplate();
+    void AddImageTemplate();
     bool LoadMainFrame();
     bool AskSafeStart();
     void ImportVersion3Files();

@@ -12,11 +12,15 @@
 #include "dbwindow/DBChildFrame.h"
 #include "document/TavoraDoc.h"
 #include "foundation/TQFileAssoc.h"
+#include "imageeditor/TQImgDoc.h"
 #include "res/Tavora4Strings.h"
+#include "shell/TQChildFrame.h"
+#include "shell/TQImgMultiDocTemplate.h"
 #include "shell/FirstPaintReport.h"
 #include "shell/InstanceGuard.h"
 #include "shell/MainFrame.h"
 #include "shell/Settings.h"
+#include "shell/TQView.h"
 #include "shell/SplashWnd.h"
 #include "shell/TQMultiDocTemplate.h"
 #include "shell/TavoraModule.h"
@@ -191,6 +195,7 @@ bool CTavoraApp::LoadSettingsAndFrame(bool firstRun, bool& skipDatabase) {
     CSplashWnd::ShowSplashScreen(m_pMainFrame.get());
     Informal(u" Splash showing"_qs);
     AddDatabaseTemplate();
+    AddImageTemplate();
     if (!LoadMainFrame())
         return false;
     skipDatabase = AskSafeStart();
@@ -266,6 +271,17 @@ void CTavoraApp::AddDatabaseTemplate() {
     AddDocTemplate(std::make_unique<TQMultiDocTemplate>(
         DatabaseTemplateId, u"Database"_qs, [] { return std::make_unique<CTavoraDoc>(); },
         [] { return std::make_unique<CDBChildFrame>(); }, nullptr));
+}
+
+// The image editor's template after the database's: untitled images are "TQImg1", ...
+void CTavoraApp::AddImageTemplate() {
+    if (m_pImgDocTemplate)
+        return;
+    auto images = std::make_unique<CTQImgMultiDocTemplate>(
+        CTQImgDoc::TemplateId, u"TQImg"_qs, [] { return std::make_unique<CTQImgDoc>(); },
+        [] { return std::make_unique<TQChildFrame>(); }, [] { return std::make_unique<TQView>(); });
+    SetImgDocTemplate(images.get());
+    AddDocTemplate(std::move(images));
 }
 
 bool CTavoraApp::LoadMainFrame() {
