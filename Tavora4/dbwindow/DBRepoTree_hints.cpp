@@ -107,6 +107,10 @@ void CDBRepoTree::Refresh() {
 }
 
 void CDBRepoTree::OnFolderNotification(int32_t code, uint32_t folder) {
+    // Before the first fill (or after one that failed) there is no tree to change; the
+    // next fill reads every folder anyway.
+    if (!m_model.Root())
+        return;
     switch (code) {
     case FolderAdded: OnFolderAdded(folder); break;
     case FolderRemoved: OnFolderRemoved(folder); break;

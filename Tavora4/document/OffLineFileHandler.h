@@ -16,9 +16,12 @@ class IOffLineFileHandler {
 public:
     // The handler's record of one file; bit 0 of Flags: the file is usable.
     struct SFileState {
+        static constexpr uint32_t FlagUsable = 0x1;
         uint32_t OID = 0;
         uint32_t Flags = 0;
         QString Path;
+        // The file may be read but not written (a locked medium or file).
+        bool ReadOnly = false;
     };
     // The step over one file; its result code ends the walk unless 10001.
     using Functor = std::function<uint32_t(const SFileState&)>;

@@ -6,22 +6,22 @@
 #include <QApplication>
 #include <QFileInfo>
 
-uint32_t CPresentFileHandler::Process(const Functor& functor) {
+uint32_t CPresentFileHandler::Process(const SOptions&, const Functor& functor) {
     for (uint32_t oid : m_oids) {
         CTQURI uri;
         if (!m_engine || m_engine->GetFileURI(oid, uri) != 10001) {
             QApplication::beep();
             continue;
         }
-        SOffLineFile file;
-        file.Oid = oid;
+        SFileState file;
+        file.OID = oid;
         file.Path = uri.WindowsPath();
         const QFileInfo info(file.Path);
         if (!info.exists()) {
             QApplication::beep();
             continue;
         }
-        file.Flags = SOffLineFile::FlagAvailable;
+        file.Flags = SFileState::FlagUsable;
         file.ReadOnly = !(info.permissions() & QFileDevice::WriteOwner);
         if (const uint32_t result = functor(file); result != 10001)
             return result;

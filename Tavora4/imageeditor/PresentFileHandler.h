@@ -1,6 +1,6 @@
 #pragma once
 
-#include "imageeditor/IOffLineFileHandler.h"
+#include "document/OffLineFileHandler.h"
 
 #include <vector>
 
@@ -12,8 +12,9 @@ class CPresentFileHandler : public IOffLineFileHandler {
 public:
     explicit CPresentFileHandler(CTQWinEngine* engine) : m_engine(engine) {}
 
-    void AddFile(uint32_t oid) override { m_oids.push_back(oid); }
-    uint32_t Process(const Functor& functor) override;
+    void AddOIDs(const std::vector<uint32_t>& oids) override { m_oids.insert(m_oids.end(), oids.begin(), oids.end()); }
+    uint32_t Process(const SOptions& options, const Functor& functor) override;
+    QString GetTemporaryCopy(uint32_t) override { return QString(); }
 
 private:
     CTQWinEngine* m_engine;

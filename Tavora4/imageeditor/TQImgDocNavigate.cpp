@@ -93,9 +93,9 @@ void CTQImgDoc::Navigate(ENavigate kind) {
     }
     const std::unique_ptr<IOffLineFileHandler> handler =
         m_offLine ? m_offLine(engine) : std::make_unique<CPresentFileHandler>(engine);
-    handler->AddFile(uint32_t(m_navigation[size_t(index)]));
-    handler->Process([this, index](const SOffLineFile& file) {
-        if (file.Flags & SOffLineFile::FlagAvailable)
+    handler->AddOIDs({uint32_t(m_navigation[size_t(index)])});
+    handler->Process({}, [this, index](const IOffLineFileHandler::SFileState& file) {
+        if (file.Flags & IOffLineFileHandler::SFileState::FlagUsable)
             GoTo(index, file.Path, file.ReadOnly);
         return 10001u;
     });

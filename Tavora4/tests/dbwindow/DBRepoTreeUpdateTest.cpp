@@ -40,6 +40,19 @@ protected:
 
 } // namespace
 
+TEST_F(RepoTreeFixture, FolderNotificationsBeforeTheFirstFillChangeNothing) {
+    MakeTree();
+    const uint32_t photos = AddFolder(m_pictures.Path(u"photos"));
+    for (const bool driveNodes : {false, true}) {
+        Settings().ShowDriveNodes = driveNodes ? 1 : 0;
+        for (const int32_t code : {14, 15, 16, 17, 18, 19})
+            Notify(code, photos);
+        EXPECT_EQ(m_tree->FindFolderItem(photos), nullptr) << driveNodes;
+    }
+    Filled();
+    EXPECT_NE(m_tree->FindFolderItem(photos), nullptr);
+}
+
 TEST_F(RepoTreeUpdateFixture, AddedFolderGoesToItsSortedPlaceOrUnderTheDatabaseUntilItsParentComes) {
     const uint32_t c = AddFolder(m_pictures.Path(u"photos/C"), m_photos);
     Notify(14, c);

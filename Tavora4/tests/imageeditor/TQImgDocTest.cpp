@@ -6,7 +6,7 @@
 #include "TQWinEngine.h"
 #include "ImgVarDocument.h"
 #include "imageeditor/DlgImgPageMultiResChooser.h"
-#include "imageeditor/IOffLineFileHandler.h"
+#include "document/OffLineFileHandler.h"
 #include "meta/ImgExiv2.h"
 #include "shell/IdleLock.h"
 
@@ -289,12 +289,13 @@ TEST_F(TQImgDocTest, NextLoadsTheFollowingFileAndAModifiedImageAsksFirst) {
 // Hands every file on as the handler of off-line media says it is.
 class FixedOffLineHandler : public IOffLineFileHandler {
 public:
-    explicit FixedOffLineHandler(SOffLineFile record) : m_record(std::move(record)) {}
-    void AddFile(uint32_t oid) override { m_record.Oid = oid; }
-    uint32_t Process(const Functor& functor) override { return functor(m_record); }
+    explicit FixedOffLineHandler(SFileState record) : m_record(std::move(record)) {}
+    void AddOIDs(const std::vector<uint32_t>& oids) override { m_record.OID = oids.back(); }
+    uint32_t Process(const SOptions&, const Functor& functor) override { return functor(m_record); }
+    QString GetTemporaryCopy(uint32_t) override { return QString(); }
 
 private:
-    SOffLineFile m_record;
+    SFileState m_record;
 };
 
 TEST_F(TQImgDocTest, AStepLoadsOnlyWhatTheOffLineHandlerMadeAvailable) {
@@ -304,13 +305,13 @@ TEST_F(TQImgDocTest, AStepLoadsOnlyWhatTheOffLineHandlerMadeAvailable) {
         uint32_t flags;
         bool readOnly;
         QString path;
-    } cases[] = {{0, false, FileOf(1)}, {SOffLineFile::FlagAvailable, true, FileOf(3)},
-                 {SOffLineFile::FlagAvailable, false, FileOf(3)}};
+    } cases[] = {{0, false, FileOf(1)}, {IOffLineFileHandler::SFileState::FlagUsable, true, FileOf(3)},
+                 {IOffLineFileHandler::SFileState::FlagUsable, false, FileOf(3)}};
     for (const SCase& c : cases) {
         CTQImgDoc* document = Open(FileOf(1));
         document->SetNavigationList(oids, oids[0], &database);
         document->SetOffLineHandlerFactory([&c, this](CTQWinEngine*) {
-            return std::make_unique<FixedOffLineHandler>(SOffLineFile{0, FileOf(3), c.flags, c.readOnly});
+            return std::make_unique<FixedOffLineHandler>(IOffLineFileHandler::SFileState{0, c.flags, FileOf(3), c.readOnly});
         });
         document->Navigate(CTQImgDoc::NavNext);
         EXPECT_EQ(document->GetPathName(), c.path) << c.flags;
