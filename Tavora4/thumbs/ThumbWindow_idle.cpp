@@ -20,6 +20,7 @@
 #include "thumbs/ThumbLog.h"
 
 #include <QByteArray>
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <sys/stat.h>
@@ -48,14 +49,15 @@ void LogError(uint32_t code, QStringView text, int line) {
 // difference is rounded to whole seconds half away from zero.
 int64_t SecondsNewerOnDisk(const CThumbWindow::SDiskEntry& disk, int32_t stored) {
     const int32_t whole = int32_t(uint32_t(int32_t(disk.Seconds)) - uint32_t(stored));
-    const double difference = double(whole) + double(disk.Nanoseconds) / 1e9;
+    const int64_t nanoseconds = std::clamp<int64_t>(disk.Nanoseconds, 0, 999999999);
+    const double difference = double(whole) + double(nanoseconds) / 1e9;
     return int64_t(std::trunc(difference + (difference < 0 ? -0.5 : 0.5)));
 }
 
-// Only an answer that the name is gone counts as missing: a refused or failed query leaves a
-// file that may well still be there.
+// Only an answer that the name is gone, or now names a folder, counts as missing: a refused
+// or failed query leaves a file that may well still be there.
 bool IsMissing(const CThumbWindow::SDiskEntry& disk) {
-    return disk.Error == ENOENT || disk.Error == ENOTDIR;
+    return disk.Error == 0 ? disk.Folder : disk.Error == ENOENT || disk.Error == ENOTDIR;
 }
 
 // The status bar's progress and busy indicator, and the control hidden, for one check.
@@ -199,7 +201,7 @@ bool CThumbWindow::CheckOneFile(uint32_t oid, SIdleRun& run) {
             if (SecondsNewerOnDisk(disk, record.Properties().Modified) <= SameTimeSeconds)
                 return true;
             run.AnyChanged = true;
-        } else if (IsMissing(disk) || disk.Folder) {
+        } else if (IsMissing(disk)) {
             if (run.AskFirst) {
                 run.AskFirst = false;
                 if (AskFolderOnline(m_contentId) != TQErr::Ok)

@@ -3,6 +3,8 @@
 #include "ThumbWindowHintsFixture.h"
 
 #include <QImage>
+#include <QSet>
+#include <random>
 #include <QPainter>
 #include <gtest/gtest.h>
 
@@ -20,6 +22,7 @@ protected:
     }
 
     HintForwarder m_forwarder{m_hinted};
+    std::vector<QString> m_paths;
 };
 
 TEST_F(ThumbWindowIdleUpdateTest, AFileIsReReadOnlyWhenItIsMoreThanTwoSecondsNewerOnDisk) {
@@ -171,4 +174,50 @@ TEST_F(ThumbWindowIdleUpdateScreenTest, AReplacedPictureShowsItsNewThumbnailAndA
     EXPECT_EQ(questions.size(), 1u);
     EXPECT_EQ(m_hinted.GetItemCount(), int(m_here.size()) - 1);
     EXPECT_EQ(Control().GetItemCount(), int(m_here.size()) - 1);
+}
+
+// Whatever the file-system layer answers, a run ends and removes only files it was told are
+// gone.
+TEST_F(ThumbWindowIdleUpdateTest, WildDiskAnswersEndTheRunAndRemoveNothingThatMayExist) {
+    ShowHereIn(ContentFolder);
+    for (const uint32_t file : m_here)
+        m_paths.push_back(PathOf(file));
+    std::mt19937 random(20261219);
+    const int64_t wild[] = {0, -1, INT64_MIN, INT64_MAX, int64_t(1) << 32, -(int64_t(1) << 31), 4102444800};
+    const int errors[] = {0, EACCES, EIO, ELOOP, ENAMETOOLONG, -1, 100000};
+    // The paths once answered with a folder in the file's place, the only answer among these
+    // that says the file is gone.
+    QSet<QString> gone;
+    for (int round = 0; round < 40; ++round) {
+        m_hinted.disk = [&](const QString& path) -> std::optional<HintedThumbWindow::SDiskEntry> {
+            HintedThumbWindow::SDiskEntry entry;
+            entry.Error = errors[random() % std::size(errors)];
+            entry.Folder = random() % 5 == 0;
+            entry.Seconds = wild[random() % std::size(wild)];
+            entry.Nanoseconds = wild[random() % std::size(wild)];
+            if (entry.Error == 0 && entry.Folder)
+                gone.insert(path);
+            return entry;
+        };
+        answer = IDYES;
+        m_hinted.IdleUpdateFolder();
+        EXPECT_TRUE(Control().isVisible());
+    }
+    m_hinted.disk = nullptr;
+    for (size_t i = 0; i < m_here.size(); ++i)
+        if (!Known(m_here[i]))
+            EXPECT_TRUE(gone.contains(m_paths[i])) << m_here[i];
+}
+
+TEST_F(ThumbWindowIdleUpdateTest, AReopenedDatabaseUpdatesAFolderWindowAndRedrawsTheOthers) {
+    ShowHereIn(ContentFolder);
+    Hint(CThumbWindow::HintReopened);
+    EXPECT_GT(m_hinted.diskQuestions, 0);
+    EXPECT_EQ(m_hinted.GetLastFolderCheck(), 0);
+    m_hinted.Clear();
+    ShowHereIn(ContentCategory);
+    m_hinted.diskQuestions = 0;
+    Hint(CThumbWindow::HintReopened);
+    EXPECT_EQ(m_hinted.diskQuestions, 0);
+    EXPECT_EQ(ShownBy(m_hinted), m_here);
 }
