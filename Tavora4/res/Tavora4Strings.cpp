@@ -248,6 +248,10 @@ void RegisterTavora4Strings() {
         {1709, u"Zoom Out\nZoom Out"},
         {1710, u"Fit to window\nFit to window"},
         {1711, u"Zoom to original size\nZoom to original size"},
+        {1743, u"Some of the files indexed in your database cannot be found on the hard disk "
+                u"anymore.\nMost likely these files have been renamed, moved or deleted in another "
+                u"application.\n\nDo you want to remove these files and all the associated "
+                u"information from the the database now?"},
         {2201, u"Thumbnail Viewer Background"},
         {2202, u"TV Panel Background"},
         {2203, u"TV Panel Background (focused)"},
@@ -375,6 +379,7 @@ void RegisterTavora4Strings() {
                 u"'General' tab and make sure that all folders configured there are valid and point "
                 u"to the correct locations below the Tavora installation folder."},
         {13971, u"Do you want to save your changes?"},
+        {14440, u"Scanning for modified files..."},
         {15001, u"Do you want to check for an update of Tavora now?\n\nTavora will connect to "
                 u"www.kestrane.com and retrieve a single HTML page. No private data about you or "
                 u"your computer is transmitted."},

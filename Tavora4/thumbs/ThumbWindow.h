@@ -15,9 +15,12 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <unordered_set>
 #include <vector>
 
 class CThumbDocHost;
+struct CDocHint;
 class CTQFilter;
 class CTQFilterContainer;
 class CTQWinEngine;
@@ -54,6 +57,33 @@ public:
     static constexpr uint32_t LastStoredFilterCommand = 35371;
     static constexpr uint32_t DisableFiltersCommand = 35474;
     static constexpr uint32_t InteractiveFilterCommand = 35475;
+    // The main window's one-click rescan of the shown folder.
+    static constexpr uint32_t RescanCommand = 34186;
+    // The document's update hints the window answers.
+    static constexpr intptr_t HintIdle = 1;
+    static constexpr intptr_t HintEngine = 3;
+    static constexpr intptr_t HintReopened = 12;
+    static constexpr intptr_t HintBatchBegins = 13;
+    static constexpr intptr_t HintBatchEnds = 14;
+    static constexpr intptr_t HintActivation = 15;
+    static constexpr intptr_t HintFolderChanged = 17;
+    static constexpr intptr_t HintDevice = 18;
+    // Seconds between two checks of the shown folder when the profile names none.
+    static constexpr int DefaultCheckInterval = 10;
+    // A change reported in the folder makes the check due this much before the interval ends.
+    static constexpr std::chrono::milliseconds FolderChangeLead{5000};
+    static constexpr int32_t MissingFilesTextId = 1743;
+    static constexpr int32_t ScanningTextId = 14440;
+    static constexpr int ProgressStep = 100;
+
+    // What the disk tells of one file: errno of the status query (0 when it answered),
+    // whether it is a folder, and its last-write time.
+    struct SDiskEntry {
+        int Error = 0;
+        bool Folder = false;
+        int64_t Seconds = 0;
+        int64_t Nanoseconds = 0;
+    };
 
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
 
@@ -96,8 +126,18 @@ public:
     // The shown folder lies on a FAT volume, whose times are too coarse to tell a change:
     // the next folder check rescans it.
     bool IsFolderCheckForced() const { return m_forceFolderCheck; }
-    // When the shown folder was last checked; 0 asks for a check at once.
-    int64_t GetLastFolderCheck() const { return m_lastFolderCheck; }
+    // When the shown folder was last checked, in milliseconds of the window's clock; 0 asks
+    // for a check at once.
+    int64_t GetLastFolderCheck() const;
+    // A hint of the document with its object (for hint 3 the engine's change, for 15 the
+    // activation in Code, 0 on deactivation, for 17 the folder in Id): the window answers
+    // the ones that concern its files, then hands it to the control and, unless a panel
+    // update is pending, to the property panel.
+    void CheckShownFolder(QObject* sender, intptr_t hint, const CDocHint* object);
+    // Brings the database in line with the shown folder on disk: asks the main window for a
+    // rescan or re-reads the changed files and offers to remove the missing ones. True when
+    // it did its work.
+    bool IdleUpdateFolder();
     uint32_t GetContentId() const { return m_contentId; }
     CTQWinEngine* GetEngine() const { return m_engine; }
 
@@ -150,7 +190,8 @@ public:
     void SetPanelUpdatePending(bool pending) { m_panelUpdatePending = pending; }
     CThumbPropWnd* GetPropertyPanel() const { return m_panel.get(); }
     bool IsPanelShown() const { return m_panelShown; }
-    const std::vector<SThumbFileEntry>& Files() const { return m_files; }
+    // The files of the content; removals the engine reported are carried out first.
+    const std::vector<SThumbFileEntry>& Files() const;
 
     // What the window last learnt of a file's or folder's disk, asked again after a minute.
     bool IsFileOnline(uint32_t file);
@@ -190,6 +231,10 @@ protected:
     // the dialog's result.
     virtual int RunFilterEditor(CTQFilter& filter);
 
+    virtual SDiskEntry AskDiskEntry(const QString& path);
+    // Whether the folder is on line now (10001), asked of the file-system layer.
+    virtual uint32_t AskFolderOnline(uint32_t folder);
+
     // Any value; one outside 0 to 2 shows no thumbnails.
     void SetDisplayModeValue(int32_t mode) { m_displayMode = mode; }
 
@@ -221,6 +266,39 @@ private:
     void ToggleInteractiveFilter();
     intptr_t OnFilterPreview();
 
+    // Whether the volume holding the path is of the FAT family; none when it cannot be asked.
+    static std::optional<bool> IsFatVolume(const QString& path);
+
+    // Document hints.
+    // The "Folder Auto-Refresh" option: 0 off, 1 local folders, 2 also remote ones, 4 rescans.
+    static int32_t FolderAutoRefresh();
+    void CheckFolderOnIdle();
+    bool IsFolderCheckDue() const;
+    bool FolderChanged(uint32_t refresh);
+    void StampCheckedFolder();
+    void OnEngineHint(const CDocHint& hint, bool& passOn, bool& control);
+    bool OnFileMoved(uint32_t file, uint32_t moved);
+    void OnBatchEnds();
+    void RemoveFileEntry(uint32_t file);
+    bool HoldsFile(uint32_t file) const;
+    void CompactFiles() const;
+    void ForgetFileMarks();
+    void RefreshFiltered();
+
+    // Idle update: what one run learnt; a user who declined the removal is asked again at
+    // the next run.
+    struct SIdleRun {
+        bool AskFirst = true;
+        bool RemoveAllowed = true;
+        bool AnyChanged = false;
+        bool Updated = false;
+        std::vector<uint32_t> Reread;
+    };
+    bool RequestRescan(bool askModified);
+    bool CheckFolderFiles(SIdleRun& run);
+    bool CheckOneFile(uint32_t oid, SIdleRun& run);
+    void TouchFolderRecord();
+
     // State caches.
     using StateMap = std::map<uint32_t, SFileStateEntry>;
     const SFileStateEntry* Look(StateMap& cache, uint32_t oid, bool folder);
@@ -243,7 +321,11 @@ private:
     QString m_sortPreset;
     bool m_keepFlag = true;
     bool m_lightTableSort = false;
-    std::vector<SThumbFileEntry> m_files;
+    // Compacted on reading: the engine's removals only mark their OIDs.
+    mutable std::vector<SThumbFileEntry> m_files;
+    mutable std::unordered_set<uint32_t> m_removedFiles;
+    // The OIDs of m_files, made when a move first asks.
+    mutable std::optional<std::unordered_set<uint32_t>> m_fileSet;
     std::vector<uint32_t> m_matchFiles;
     CTQCatFile m_referenceFile;
     CTQWinEngine* m_engine = nullptr;
@@ -259,8 +341,11 @@ private:
     StateMap m_fileState;
     std::unique_ptr<CTQFilterContainer> m_filters;
     int32_t m_filterIndex = -1;
-    int64_t m_lastFolderCheck = 0;
+    // None: the next check is due at once.
+    std::optional<std::chrono::steady_clock::time_point> m_lastFolderCheck;
     bool m_forceFolderCheck = false;
+    bool m_inBatch = false;
+    bool m_filterRefreshPending = false;
     bool m_created = false;
     QTimer m_selectionTimer;
     Clock m_clock;

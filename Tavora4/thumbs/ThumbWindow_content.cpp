@@ -22,13 +22,14 @@ bool IsFatFileSystem(const QString& name) {
     });
 }
 
-// The file system of the volume holding the path; empty when it cannot be asked.
-QString FileSystemOf(const QString& path) {
-    SVolumeInfo info;
-    return GetVolumeInfo(path, info) ? info.fileSystemName : QString();
-}
-
 } // namespace
+
+std::optional<bool> CThumbWindow::IsFatVolume(const QString& path) {
+    SVolumeInfo info;
+    if (!GetVolumeInfo(path, info))
+        return std::nullopt;
+    return IsFatFileSystem(info.fileSystemName);
+}
 
 void CThumbWindow::ShowFiles(const std::vector<uint32_t>& files, uint32_t contentId,
                              double scale) {
@@ -51,7 +52,7 @@ void CThumbWindow::ShowFiles(const std::vector<uint32_t>& files, uint32_t conten
         m_files.push_back({file, m_contentId, 0.0});
     }
     RefreshView(false);
-    m_lastFolderCheck = 0;
+    m_lastFolderCheck.reset();
     m_forceFolderCheck = false;
     if (m_contentKind == ContentFolder)
         CheckFolderVolume();
@@ -67,7 +68,7 @@ void CThumbWindow::CheckFolderVolume() {
     CTQFolder folder;
     if (m_engine->GetFolder(m_contentId, folder) != TQErr::Ok)
         return;
-    m_forceFolderCheck = IsFatFileSystem(FileSystemOf(folder.URI().WindowsPath()));
+    m_forceFolderCheck = IsFatVolume(folder.URI().WindowsPath()).value_or(false);
 }
 
 // A focused file that is gone leaves the focus where the block of selected files that
@@ -99,7 +100,7 @@ void CThumbWindow::ShowResultSet(const CTQCatFile& reference,
     m_matchFiles = matchFiles;
     m_referenceFile = reference;
     RefreshView(false);
-    m_lastFolderCheck = 0;
+    m_lastFolderCheck.reset();
     m_forceFolderCheck = false;
     UpdatePanelWithSelection();
 }

@@ -115,17 +115,19 @@ intptr_t CThumbWindow::OnFilterPreview() {
     return 0;
 }
 
+// Which filters a category change concerns the container cannot tell: any active filter
+// may name categories.
 void CThumbWindow::OnFilterNotification(uint32_t code) {
     if (!m_filters)
         return;
     switch (code) {
     case CTQWinEngine::CBGroupChanged:
-        if (IsFilterActive() && m_filters->HasFilter(0, true))
-            RefreshView(true);
+        if (IsFilterActive())
+            RefreshFiltered();
         break;
     case CTQWinEngine::CBBookmarksChanged:
         if (IsFilterActive() && m_filters->HasFilter(1, true))
-            RefreshView(true);
+            RefreshFiltered();
         break;
     case CTQWinEngine::CBFiltersChanged: m_filters->LoadFilters(true); break;
     default: break;

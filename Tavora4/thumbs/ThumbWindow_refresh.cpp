@@ -75,6 +75,8 @@ std::vector<SThumbFileEntry> CThumbWindow::FilteredFiles() {
 }
 
 void CThumbWindow::RefreshView(bool keepSelection) {
+    CompactFiles();
+    m_filterRefreshPending = false;
     const uint32_t word = OptionWord();
     const uint32_t focused = GetFocusedFile();
     std::vector<uint32_t> selection;
@@ -102,7 +104,12 @@ void CThumbWindow::Clear() {
     try {
         m_control.ResetContent();
         m_control.SetRedraw(true);
+        // A batch whose end never came cannot keep the view frozen.
+        m_inBatch = false;
+        m_panelUpdatePending = false;
+        m_filterRefreshPending = false;
         m_files.clear();
+        ForgetFileMarks();
         m_matchFiles.clear();
         m_contentId = 0;
         ResetStateCache();

@@ -132,8 +132,9 @@ TEST_F(ThumbWindowContentTest, CategoryAndBookmarkChangesRefilterOnlyWhenTheFilt
     const SCase cases[] = {
         {CTQWinEngine::CBBookmarksChanged, u"Tagged", true},
         {CTQWinEngine::CBBookmarksChanged, nullptr, false},
-        // The container answers no filter for the category kind.
-        {CTQWinEngine::CBGroupChanged, u"Tagged", false},
+        // Any active filter may name categories.
+        {CTQWinEngine::CBGroupChanged, u"Tagged", true},
+        {CTQWinEngine::CBGroupChanged, nullptr, false},
     };
     ShowTwenty();
     for (const SCase& c : cases) {
