@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <unordered_set>
 #include <vector>
 
@@ -244,6 +245,26 @@ public:
     uint32_t GetFileFolder(uint32_t file, uint32_t& folder) const;
     uint32_t GetFolderThumb(uint32_t folder) const;
 
+    // A long run of additions (a folder scan) on one thread, inside one enclosing
+    // transaction: while it lasts and the transaction is active, a file AddFile adds (or
+    // UpdateFile changes) on that thread changes its folder in memory only, and
+    // StoreDeferredFolders writes each such folder's record once. The owner calls it before every commit of
+    // the enclosing transaction, so that each committed file is in its folder's stored
+    // list; the end of the run stores what is left. Additions elsewhere store at once.
+    class CDeferredFolders {
+    public:
+        CDeferredFolders(CTQCatalog& catalog, const CSQLiteTransaction& enclosing);
+        CDeferredFolders(const CDeferredFolders&) = delete;
+        CDeferredFolders& operator=(const CDeferredFolders&) = delete;
+        ~CDeferredFolders();
+
+    private:
+        CTQCatalog& m_catalog;
+    };
+    // Writes the records of the folders whose lists grew without a store; the first
+    // failing code, and the folders not yet written stay deferred.
+    uint32_t StoreDeferredFolders();
+
     // Called before every write of a catalog table; crash tests kill the process there.
     using WriteHook = void (*)();
     static void SetWriteHook(WriteHook hook);
@@ -436,6 +457,11 @@ private:
     // The write scope's nesting, and what its writes touched, for a failed commit.
     int m_scopeDepth = 0;
     std::vector<std::pair<EStore, uint32_t>> m_journal;
+    // The run of additions whose folder stores wait, and the folders that wait.
+    bool DefersFolderStores() const;
+    const CSQLiteTransaction* m_deferringIn = nullptr;
+    std::thread::id m_deferringThread;
+    std::unordered_set<uint32_t> m_deferredFolders;
     // Reload after a rollback.
     bool m_loaded = false;
     bool m_reloadFailed = false;

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <optional>
 #include <unordered_map>
 
 namespace {
@@ -43,6 +44,50 @@ void CatalogAddFile(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * folders * perFolder);
 }
 BENCHMARK(CatalogAddFile)->Args({1, 10'000})->Args({100, 1'000})->Unit(benchmark::kMillisecond);
+
+// Files per commit of a folder scan.
+constexpr uint32_t ScanFilesPerCommit = 50;
+
+// One folder of count files added as a folder scan adds them, committing every 50 files:
+// with the folder's record stored for each file (range(1) 0, how every addition outside a
+// scan stores it) or once per commit (1, the scan's own).
+void CatalogScanAddLoop(benchmark::State& state) {
+    const uint32_t count = uint32_t(state.range(0));
+    const bool deferred = state.range(1) != 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto fresh = std::make_unique<SFreshEngine>();
+        CTQCatalog& catalog = fresh->engine.Catalog();
+        state.ResumeTiming();
+        CSQLiteTransaction transaction(fresh->engine.DB(), false);
+        transaction.BeginTrans();
+        std::optional<CTQCatalog::CDeferredFolders> deferral;
+        if (deferred)
+            deferral.emplace(catalog, transaction);
+        CTQFolder folder(CTQURI(QStringLiteral("/photos/one"), true), catalog.GenerateFolderOID(), 0);
+        catalog.AddFolder(folder);
+        for (uint32_t i = 0; i < count; ++i) {
+            catalog.AddFile(folder.Oid(), CTQCatFile(catalog.GenerateFileOID(), BenchFileName(i), folder.Oid()));
+            if ((i + 1) % ScanFilesPerCommit == 0 || i + 1 == count) {
+                catalog.StoreDeferredFolders();
+                transaction.Commit();
+                transaction.BeginTrans();
+            }
+        }
+        transaction.Commit();
+        state.PauseTiming();
+        if (catalog.GetFolder(folder.Oid())->Files().size() != count)
+            return state.SkipWithError("files missing");
+        deferral.reset();
+        fresh.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(CatalogScanAddLoop)
+    ->ArgsProduct({{10'000, 30'000, 100'000}, {1}})
+    ->ArgsProduct({{10'000, 30'000, 100'000}, {0}})
+    ->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 // The same rows written straight into the tables: each file record and its folder's
 // record rewritten with the grown list.

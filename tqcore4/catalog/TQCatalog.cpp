@@ -60,6 +60,7 @@ void CTQCatalog::Reset() {
     m_files.Clear();
     m_folders.Clear();
     m_folderIndex.Clear();
+    m_deferredFolders.clear();
     RebuildFileIndexes();
     DropSelCache();
     m_header = STQCatalogHeader();
@@ -70,6 +71,7 @@ void CTQCatalog::Reset() {
 void CTQCatalog::Close() {
     Info(u"+ CTQCatalog::Close", 2);
     m_loaded = false;
+    m_deferredFolders.clear();
     Flush();
     for (int store = 0; store < StoreCount; ++store) {
         const uint32_t code = CTQSQLite::MapTQERR(m_stores[store].Close());

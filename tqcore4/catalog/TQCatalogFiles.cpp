@@ -58,7 +58,11 @@ uint32_t CTQCatalog::AddFileChecked(uint32_t folderOid, const CTQCatFile& file) 
     InternalAddFile(oid, folderOid, copy);
     CTQFolder& folder = *m_folders.Find(folderOid);
     ListFile(folder, oid);
-    if (const uint32_t code = StoreFolder(folderOid); code != TQErr::Ok) {
+    // Rewriting the whole list for each file would make a large folder's first scan
+    // quadratic; during a scan the list is written at the scan's commits instead.
+    if (DefersFolderStores())
+        m_deferredFolders.insert(folderOid);
+    else if (const uint32_t code = StoreFolder(folderOid); code != TQErr::Ok) {
         Error(code, u"", __LINE__);
         UnlistFile(folder, oid);
         RemoveFile(oid);
@@ -86,7 +90,9 @@ uint32_t CTQCatalog::UpdateFileChecked(const CTQCatFile& file) {
         return TQErr::NotFound;
     }
     folder->Touch();
-    if (const uint32_t code = StoreFolder(folder->Oid()); code != TQErr::Ok)
+    if (DefersFolderStores())
+        m_deferredFolders.insert(folder->Oid());
+    else if (const uint32_t code = StoreFolder(folder->Oid()); code != TQErr::Ok)
         return code;
     PutFile(oid, file);
     if (const uint32_t code = StoreFile(oid); code != TQErr::Ok) {

@@ -28,6 +28,8 @@ void CTQCatalog::ReloadAfterRollback() {
     Info(u"+ CTQCatalog::ReloadAfterRollback", 2);
     CFlagScope quiet(m_quiet);
     m_reloadFailed = true;
+    // The lists that waited for the commit went with the transaction.
+    m_deferredFolders.clear();
     std::map<uint32_t, bool> inError;
     for (const auto& [oid, group] : m_groups)
         if (group.InError())

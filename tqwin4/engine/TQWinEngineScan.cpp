@@ -4,6 +4,7 @@
 #include "TQWinEngine.h"
 
 #include "SQLiteTransaction.h"
+#include "TQCatalog.h"
 #include "TQCoreResultCodes.h"
 #include "TQFolder.h"
 #include "TQFormat.h"
@@ -55,11 +56,21 @@ void SortForScan(FileList& files) {
     });
 }
 
-// Commits and begins again; false when the commit did not take: it was refused, or a
-// nested step had the transaction rolled back.
-bool Recommit(CTQSQLite* db, CSQLiteTransaction& transaction) {
+// Commits with the file lists of the folders the files went into; false when the commit
+// did not take: a list could not be stored (then nothing is committed), the commit was
+// refused, or a nested step had the transaction rolled back.
+bool CommitScan(CTQCatalog& catalog, CTQSQLite* db, CSQLiteTransaction& transaction) {
     const uint64_t rollbacks = db->GetRollbackCount();
-    const bool committed = transaction.Commit() && db->GetRollbackCount() == rollbacks;
+    if (catalog.StoreDeferredFolders() != TQErr::Ok) {
+        transaction.Rollback();
+        return false;
+    }
+    return transaction.Commit() && db->GetRollbackCount() == rollbacks;
+}
+
+// Commits and begins again; false when the commit did not take.
+bool Recommit(CTQCatalog& catalog, CTQSQLite* db, CSQLiteTransaction& transaction) {
+    const bool committed = CommitScan(catalog, db, transaction);
     transaction.BeginTrans();
     return committed;
 }
@@ -121,6 +132,7 @@ uint32_t CTQWinEngine::ScanFolder(const QString& path, const std::vector<QString
     m_scanBytes = 0;
     Notify(CBScanStart);
     CSQLiteTransaction transaction(m_engine.DB(), false);
+    const CTQCatalog::CDeferredFolders deferred(m_engine.Catalog(), transaction);
     uint32_t result = TQErr::Ok;
     try {
         result = m_engine.ReleaseCaches();
@@ -132,9 +144,7 @@ uint32_t CTQWinEngine::ScanFolder(const QString& path, const std::vector<QString
     } catch (...) {
         result = Caught(__LINE__);
     }
-    const uint64_t rollbacks = m_engine.DB()->GetRollbackCount();
-    if (transaction.IsActive() &&
-        (!transaction.Commit() || m_engine.DB()->GetRollbackCount() != rollbacks) &&
+    if (transaction.IsActive() && !CommitScan(m_engine.Catalog(), m_engine.DB(), transaction) &&
         result == TQErr::Ok) {
         Error(TQCoreErr::Sql, u"Aborting scan due to error in update phase", __LINE__);
         result = TQCoreErr::Sql;
@@ -385,7 +395,7 @@ uint32_t CTQWinEngine::ScanFiles(SScanFolder& state, const std::vector<uint32_t>
         if (!goOn)
             break;
         if (transaction && sinceCommit > FilesPerCommit) {
-            if (!Recommit(m_engine.DB(), *transaction)) {
+            if (!Recommit(m_engine.Catalog(), m_engine.DB(), *transaction)) {
                 stopReading();
                 return CommitFailed(goOn);
             }
@@ -400,7 +410,7 @@ uint32_t CTQWinEngine::ScanFiles(SScanFolder& state, const std::vector<uint32_t>
     }
     if (progress)
         unchanged.Flush();
-    if (transaction && sinceCommit > 0 && !Recommit(m_engine.DB(), *transaction))
+    if (transaction && sinceCommit > 0 && !Recommit(m_engine.Catalog(), m_engine.DB(), *transaction))
         return CommitFailed(goOn);
     return result;
 }

@@ -1,4 +1,5 @@
 #include "ImgFixtures.h"
+#include "StoredListsCheck.h"
 #include "TQCoreResultCodes.h"
 #include "TQDBRec_3.h"
 #include "TQFolder.h"
@@ -456,6 +457,54 @@ TEST_F(WinEngineScanTest, ScanCommitsEveryFiftyFilesAndRefusedCommitFails) {
     sqlite3_commit_hook(db, OnCommit, &refusing);
     EXPECT_EQ(Scan(0), 17201u);
     sqlite3_commit_hook(db, nullptr, nullptr);
+}
+
+// Refuses the first commit made once `after` files were reported.
+struct SLateRefusal {
+    const CStoppingTarget* progress = nullptr;
+    size_t after = 0;
+    bool refused = false;
+};
+
+int RefuseOnceAfter(void* data) {
+    auto* refusal = static_cast<SLateRefusal*>(data);
+    if (refusal->refused || refusal->progress->FileMessages().size() < refusal->after)
+        return 0;
+    refusal->refused = true;
+    return 1;
+}
+
+TEST_F(WinEngineScanTest, EveryCommittedFileIsInItsFoldersStoredListAlsoAfterARefusedCommit) {
+    struct SCase {
+        const char* folder;
+        size_t refuseAfter; // files reported
+        uint32_t result;
+        size_t kept;
+    };
+    // The scan commits after the 52nd and the 103rd file and at the folder's end.
+    const SCase cases[] = {{"whole", SIZE_MAX, TQErr::Ok, 120}, {"refused", 60, 17201, 52}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.folder);
+        const QString folder = Photo(QString::fromLatin1(c.folder));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        for (int i = 0; i < 120; ++i)
+            WriteFile(folder + QStringLiteral("/%1.jpg").arg(i), fixtures::MakeJpeg(fixtures::Pattern(8, 8)));
+        CStoppingTarget progress;
+        SLateRefusal refusal{&progress, c.refuseAfter};
+        sqlite3* db = m_engine.DB()->GetInstance();
+        sqlite3_commit_hook(db, RefuseOnceAfter, &refusal);
+        EXPECT_EQ(m_engine.ScanFolder(folder, {u"*.jpg"_qs}, {}, 0, &progress, 9), c.result);
+        sqlite3_commit_hook(db, nullptr, nullptr);
+        const uint32_t id = FolderOf(folder + u"/0.jpg"_qs);
+        CTQFolder record;
+        ASSERT_EQ(m_engine.GetFolder(id, record), TQErr::Ok);
+        EXPECT_EQ(record.Files().size(), c.kept);
+        ExpectTablesAsInMemory(m_engine.Catalog());
+    }
+    ASSERT_EQ(m_engine.Close(), TQErr::Ok);
+    ASSERT_EQ(m_engine.Open(Info()), TQErr::Ok);
+    ExpectTablesAsInMemory(m_engine.Catalog());
+    EXPECT_EQ(m_engine.Catalog().NumberOfFiles(), 120u + 52u);
 }
 
 } // namespace

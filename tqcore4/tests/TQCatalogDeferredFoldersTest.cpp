@@ -1,0 +1,110 @@
+#include "CatalogFixture.h"
+#include "StoredListsCheck.h"
+
+#include "SQLiteTransaction.h"
+
+#include <functional>
+#include <sqlite3.h>
+
+namespace {
+
+int RefuseCommit(void*) {
+    return 1;
+}
+
+class CatalogDeferredFoldersTest : public CatalogFixture {
+protected:
+    std::vector<uint32_t> StoredList(uint32_t folder) {
+        CTQFolder record;
+        EXPECT_EQ(Catalog().LoadFolder(folder, record), TQErr::Ok);
+        return record.Files();
+    }
+};
+
+TEST_F(CatalogDeferredFoldersTest, ListsWaitForTheirStoreAndCommitWithTheirFiles) {
+    const uint32_t folder = AddFolder("/photos/a");
+    const uint32_t before = AddFile(folder, "before.jpg");
+    CSQLiteTransaction transaction(m_engine.DB(), false);
+    ASSERT_TRUE(transaction.BeginTrans());
+    const CTQCatalog::CDeferredFolders deferred(Catalog(), transaction);
+    const uint32_t second = AddFile(folder, "second.jpg");
+    const uint32_t third = AddFile(folder, "third.jpg");
+    const std::vector<uint32_t> all{before, second, third};
+    EXPECT_EQ(Folder(folder).Files(), all);
+    EXPECT_EQ(Catalog().LookupFile("third.jpg", folder), third);
+    EXPECT_EQ(StoredList(folder), std::vector<uint32_t>{before});
+
+    ASSERT_EQ(Catalog().StoreDeferredFolders(), TQErr::Ok);
+    EXPECT_EQ(StoredList(folder), all);
+    ASSERT_TRUE(transaction.Commit());
+    ExpectTablesAsInMemory(Catalog());
+    ASSERT_EQ(Reopen(), TQErr::Ok);
+    EXPECT_EQ(Folder(folder).Files(), all);
+}
+
+// The run's owner rolls back when a list cannot be stored; a refused commit rolls back by
+// itself. Either way the files of the run leave memory and tables alike.
+TEST_F(CatalogDeferredFoldersTest, AFailedStoreOrCommitLeavesTablesAndMemoryAlike) {
+    for (const bool storeFails : {true, false}) {
+        SCOPED_TRACE(storeFails ? "the folder's store fails" : "the commit is refused");
+        const uint32_t folder = AddFolder(storeFails ? "/photos/store" : "/photos/commit");
+        const uint32_t kept = AddFile(folder, "kept.jpg");
+        {
+            CSQLiteTransaction transaction(m_engine.DB(), false);
+            ASSERT_TRUE(transaction.BeginTrans());
+            const CTQCatalog::CDeferredFolders deferred(Catalog(), transaction);
+            AddFile(folder, "lost1.jpg");
+            AddFile(folder, "lost2.jpg");
+            if (storeFails) {
+                FailWrites("b4ttqc2", folder);
+                EXPECT_EQ(Catalog().StoreDeferredFolders(), CTQSQLite::SqlError);
+                transaction.Rollback();
+                Heal("b4ttqc2", folder);
+            } else {
+                ASSERT_EQ(Catalog().StoreDeferredFolders(), TQErr::Ok);
+                sqlite3* db = m_engine.DB()->GetInstance();
+                sqlite3_commit_hook(db, RefuseCommit, nullptr);
+                EXPECT_FALSE(transaction.Commit());
+                sqlite3_commit_hook(db, nullptr, nullptr);
+            }
+        }
+        EXPECT_EQ(Folder(folder).Files(), std::vector<uint32_t>{kept});
+        EXPECT_EQ(Catalog().LookupFile("lost1.jpg", folder), 0u);
+        ExpectTablesAsInMemory(Catalog());
+        ExpectConsistent();
+    }
+}
+
+// Without an active enclosing transaction, or once the run is over, nothing waits.
+TEST_F(CatalogDeferredFoldersTest, AdditionsOutsideARunAreInTheStoredListAtOnce) {
+    struct SCase {
+        const char* name;
+        std::function<uint32_t(uint32_t folder)> add;
+    };
+    const SCase cases[] = {
+        {"no run", [&](uint32_t folder) { return AddFile(folder, "plain.jpg"); }},
+        {"a run whose transaction never began",
+         [&](uint32_t folder) {
+             CSQLiteTransaction transaction(m_engine.DB(), false);
+             const CTQCatalog::CDeferredFolders deferred(Catalog(), transaction);
+             return AddFile(folder, "unbegun.jpg");
+         }},
+        {"a run that ends before its store",
+         [&](uint32_t folder) {
+             CSQLiteTransaction transaction(m_engine.DB(), true);
+             EXPECT_TRUE(transaction.BeginTrans());
+             const CTQCatalog::CDeferredFolders deferred(Catalog(), transaction);
+             return AddFile(folder, "ended.jpg");
+         }},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const uint32_t folder = AddFolder(QStringLiteral("/photos/%1").arg(c.name));
+        const uint32_t first = AddFile(folder, "first.jpg");
+        const uint32_t added = c.add(folder);
+        EXPECT_EQ(StoredList(folder), (std::vector<uint32_t>{first, added}));
+        ExpectTablesAsInMemory(Catalog());
+    }
+}
+
+} // namespace
