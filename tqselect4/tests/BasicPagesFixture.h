@@ -3,6 +3,9 @@
 #include "KSCharConvert.h"
 #include "OleDateTime.h"
 #include "SimilarityPageFixture.h"
+#include "TQCatFile.h"
+#include "TQResultSet.h"
+#include "TQSelector.h"
 #include "pages/PPSelDateTime.h"
 #include "pages/PPSelFileFormat.h"
 #include "pages/PPSelFileName.h"
@@ -24,6 +27,28 @@ protected:
     static inline const QString DateTime = QStringLiteral("TQSELFileDateTime");
     static inline const QString FileFormat = QStringLiteral("TQSELFileFormat");
     static inline const QString FileName = QStringLiteral("TQSELFileName");
+
+    // The names of the files a run of the selector found, sorted.
+    QStringList Run(const CTQSelector& selector) {
+        CTQResultSet result;
+        bool aborted = false;
+        EXPECT_EQ(m_engine.RunSelection({}, selector, result, aborted), TQErr::Ok);
+        QStringList names;
+        for (const STQResultSetEntry& entry : result.Properties().Entries)
+            for (const STQRSEntry& match : entry.Matches) {
+                CTQCatFile file;
+                EXPECT_EQ(m_engine.GetFile(match.Oid, file), TQErr::Ok);
+                names << file.Properties().Name;
+            }
+        names.sort();
+        return names;
+    }
+    // The same for the selector the master stores.
+    QStringList Run() {
+        CTQSelector selector;
+        EXPECT_EQ(m_master->StoreSelector(selector), TQErr::Ok);
+        return Run(selector);
+    }
 
     void SetUp() override {
         if (const char* old = std::getenv("TZ"))

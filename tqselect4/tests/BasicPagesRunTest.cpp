@@ -97,23 +97,6 @@ protected:
         ASSERT_TRUE(exif.SetField(0x9003, field));
         ASSERT_EQ(exif.StoreFile(path), CTQEXIF::eOK);
     }
-    // The names of the files a run of the stored selector found, sorted.
-    QStringList Run() {
-        CTQSelector selector;
-        EXPECT_EQ(m_master->StoreSelector(selector), TQErr::Ok);
-        CTQResultSet result;
-        bool aborted = false;
-        EXPECT_EQ(m_engine.RunSelection({}, selector, result, aborted), TQErr::Ok);
-        QStringList names;
-        for (const STQResultSetEntry& entry : result.Properties().Entries)
-            for (const STQRSEntry& match : entry.Matches) {
-                CTQCatFile file;
-                EXPECT_EQ(m_engine.GetFile(match.Oid, file), TQErr::Ok);
-                names << file.Properties().Name;
-            }
-        names.sort();
-        return names;
-    }
     static QStringList Sorted(std::initializer_list<const char16_t*> names) {
         QStringList list;
         for (const char16_t* name : names)

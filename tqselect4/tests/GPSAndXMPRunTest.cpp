@@ -61,25 +61,6 @@ protected:
     void Index(uint32_t oid, const QString& tag, const QString& value) {
         ASSERT_EQ(m_engine.SetXMPFTI(oid, tag, value, value), TQErr::Ok);
     }
-    QStringList Run(const CTQSelector& selector) {
-        CTQResultSet result;
-        bool aborted = false;
-        EXPECT_EQ(m_engine.RunSelection({}, selector, result, aborted), TQErr::Ok);
-        QStringList names;
-        for (const STQResultSetEntry& entry : result.Properties().Entries)
-            for (const STQRSEntry& match : entry.Matches) {
-                CTQCatFile file;
-                EXPECT_EQ(m_engine.GetFile(match.Oid, file), TQErr::Ok);
-                names << file.Properties().Name;
-            }
-        names.sort();
-        return names;
-    }
-    QStringList Run() {
-        CTQSelector selector;
-        EXPECT_EQ(m_master->StoreSelector(selector), TQErr::Ok);
-        return Run(selector);
-    }
     // The entered centre and distance on the shown GPS page.
     void EnterCentre(QWidget& page, const QString& distance) {
         Click(Control<QRadioButton>(page, CPPSelGPSDist::EnteredId));
