@@ -245,12 +245,14 @@ public:
     uint32_t GetFileFolder(uint32_t file, uint32_t& folder) const;
     uint32_t GetFolderThumb(uint32_t folder) const;
 
-    // A long run of additions (a folder scan) on one thread, inside one enclosing
-    // transaction: while it lasts and the transaction is active, a file AddFile adds (or
-    // UpdateFile changes) on that thread changes its folder in memory only, and
-    // StoreDeferredFolders writes each such folder's record once. The owner calls it before every commit of
-    // the enclosing transaction, so that each committed file is in its folder's stored
-    // list; the end of the run stores what is left. Additions elsewhere store at once.
+    // A long run of additions, moves or removals (a folder scan, a file processor run) on
+    // one thread, inside one enclosing transaction: while it lasts and the transaction is
+    // active, a file AddFile adds, UpdateFile changes, MoveFile moves, RenameFile renames or
+    // RemoveFile removes on that thread changes its folders in memory only, and
+    // StoreDeferredFolders writes each such folder's record once. The owner calls it
+    // before every commit of the enclosing transaction, so that each committed file is in
+    // its folder's stored list; the end of the run stores what is left. Changes elsewhere
+    // store at once.
     class CDeferredFolders {
     public:
         CDeferredFolders(CTQCatalog& catalog, const CSQLiteTransaction& enclosing);
@@ -459,6 +461,7 @@ private:
     std::vector<std::pair<EStore, uint32_t>> m_journal;
     // The run of additions whose folder stores wait, and the folders that wait.
     bool DefersFolderStores() const;
+    uint32_t StoreOrDeferFolder(uint32_t oid);
     const CSQLiteTransaction* m_deferringIn = nullptr;
     std::thread::id m_deferringThread;
     std::unordered_set<uint32_t> m_deferredFolders;

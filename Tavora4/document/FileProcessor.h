@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TQBase.h"
+#include "TQCatalog.h"
 #include "TQURI.h"
 #include "match/FPFilePair.h"
 
@@ -150,7 +151,9 @@ private:
     bool ClearReadOnly(SFPFilePair& pair, const CTQURI& file, bool target, SRunChoices& choices);
     void ReportFailure(size_t index);
     void CheckOnline(size_t index);
+    void BeginBatch();
     void EndBatch(bool last);
+    bool CommitBatch();
 
     // Logs and announces the step and changes the disk; 10001 when it did.
     uint32_t DiskStep(const SFPFilePair& pair, const SFPFile& target, bool move);
@@ -203,6 +206,8 @@ private:
     std::unique_ptr<CDlgWaitModal> m_progress;
     std::chrono::steady_clock::time_point m_progressShown{};
     std::unique_ptr<CSQLiteTransaction> m_transaction;
+    // The folder lists the batch changed, written once at its commit.
+    std::unique_ptr<CTQCatalog::CDeferredFolders> m_deferredFolders;
     size_t m_batchPairs = 0;
     std::chrono::steady_clock::time_point m_batchStart{};
 };

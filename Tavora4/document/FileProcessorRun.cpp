@@ -106,10 +106,7 @@ bool CFileProcessor::RunPairs(SRunChoices& choices) {
     m_progress = CreateWaitDialog(QString(), 0, count, m_pWnd, true);
     const uint32_t operation = (m_nFlags & FP_COPY) ? 0 : (m_nFlags & FP_MOVE) ? 1 : 2;
     const QString status = LoadTavora4String(FirstStatusId + operation);
-    m_transaction = std::make_unique<CSQLiteTransaction>(m_pEngine->DB(), true);
-    m_transaction->BeginTrans();
-    m_batchPairs = 0;
-    m_batchStart = Now();
+    BeginBatch();
     m_progressShown = {};
     for (size_t i = 0; i < m_Pairs.size(); ++i) {
         const auto now = Now();
@@ -144,18 +141,32 @@ bool CFileProcessor::RunPairs(SRunChoices& choices) {
     return true;
 }
 
+void CFileProcessor::BeginBatch() {
+    m_transaction = std::make_unique<CSQLiteTransaction>(m_pEngine->DB(), true);
+    m_transaction->BeginTrans();
+    m_deferredFolders = std::make_unique<CTQCatalog::CDeferredFolders>(m_pEngine->Catalog(), *m_transaction);
+    m_batchPairs = 0;
+    m_batchStart = Now();
+}
+
 void CFileProcessor::EndBatch(bool last) {
     if (!m_transaction)
         return;
-    if (m_transaction->IsActive() && !m_transaction->Commit())
+    if (m_transaction->IsActive() && !CommitBatch())
         LogError(QStringLiteral("The file records of the last batch could not be committed"), __LINE__);
+    m_deferredFolders.reset();
     m_transaction.reset();
-    if (last)
-        return;
-    m_transaction = std::make_unique<CSQLiteTransaction>(m_pEngine->DB(), true);
-    m_transaction->BeginTrans();
-    m_batchPairs = 0;
-    m_batchStart = Now();
+    if (!last)
+        BeginBatch();
+}
+
+// The batch's folder lists go in with its file records, or nothing of the batch does.
+bool CFileProcessor::CommitBatch() {
+    if (m_pEngine->Catalog().StoreDeferredFolders() != TQErr::Ok) {
+        m_transaction->Rollback();
+        return false;
+    }
+    return m_transaction->Commit();
 }
 
 bool CFileProcessor::HandlePair(size_t index, SRunChoices& choices) {

@@ -1,5 +1,5 @@
-// Folder records written once per commit of a long run of additions instead of once per
-// added file: a folder's record holds its whole file list, so writing it for every file
+// Folder records written once per commit of a long run of additions, moves or removals
+// instead of once per file: a folder's record holds its whole file list, so writing it for every file
 // costs time in proportion to the folder's size, each time.
 #include "TQCatalogRun.h"
 
@@ -31,6 +31,15 @@ CTQCatalog::CDeferredFolders::~CDeferredFolders() {
 // each addition commits by itself.
 bool CTQCatalog::DefersFolderStores() const {
     return m_deferringIn && m_deferringIn->IsActive() && m_deferringThread == std::this_thread::get_id();
+}
+
+// Rewriting a folder's whole list for each file added, moved or removed would make a run
+// over a large folder quadratic; during a run the list is written at the run's commits.
+uint32_t CTQCatalog::StoreOrDeferFolder(uint32_t oid) {
+    if (!DefersFolderStores())
+        return StoreFolder(oid);
+    m_deferredFolders.insert(oid);
+    return TQErr::Ok;
 }
 
 uint32_t CTQCatalog::StoreDeferredFolders() {

@@ -58,11 +58,7 @@ uint32_t CTQCatalog::AddFileChecked(uint32_t folderOid, const CTQCatFile& file) 
     InternalAddFile(oid, folderOid, copy);
     CTQFolder& folder = *m_folders.Find(folderOid);
     ListFile(folder, oid);
-    // Rewriting the whole list for each file would make a large folder's first scan
-    // quadratic; during a scan the list is written at the scan's commits instead.
-    if (DefersFolderStores())
-        m_deferredFolders.insert(folderOid);
-    else if (const uint32_t code = StoreFolder(folderOid); code != TQErr::Ok) {
+    if (const uint32_t code = StoreOrDeferFolder(folderOid); code != TQErr::Ok) {
         Error(code, u"", __LINE__);
         UnlistFile(folder, oid);
         RemoveFile(oid);
@@ -90,9 +86,7 @@ uint32_t CTQCatalog::UpdateFileChecked(const CTQCatFile& file) {
         return TQErr::NotFound;
     }
     folder->Touch();
-    if (DefersFolderStores())
-        m_deferredFolders.insert(folder->Oid());
-    else if (const uint32_t code = StoreFolder(folder->Oid()); code != TQErr::Ok)
+    if (const uint32_t code = StoreOrDeferFolder(folder->Oid()); code != TQErr::Ok)
         return code;
     PutFile(oid, file);
     if (const uint32_t code = StoreFile(oid); code != TQErr::Ok) {
@@ -141,7 +135,7 @@ uint32_t CTQCatalog::RemoveFileChecked(uint32_t oid) {
         position = PositionOf(folder->Files(), oid);
         thumbnail = folder->Thumbnail();
         UnlistFile(*folder, oid);
-        if (const uint32_t code = StoreFolder(folderOid); code != TQErr::Ok) {
+        if (const uint32_t code = StoreOrDeferFolder(folderOid); code != TQErr::Ok) {
             relist(false);
             return code;
         }
@@ -200,7 +194,7 @@ uint32_t CTQCatalog::RenameFileChecked(uint32_t oid, const QString& name) {
     uint32_t result = TQErr::NotFound;
     if (CTQFolder* folder = m_folders.Find(file->Properties().FolderOid)) {
         folder->Touch();
-        result = StoreFolder(folder->Oid());
+        result = StoreOrDeferFolder(folder->Oid());
         if (result == TQErr::Ok) {
             const QString old = file->Properties().Name;
             SetFileName(*file, name);
@@ -259,7 +253,7 @@ uint32_t CTQCatalog::MoveFileChecked(uint32_t oid, uint32_t folderOid, const QSt
     if (!name.isEmpty())
         file->Properties().Name = name;
     ListFile(*m_folders.Find(folderOid), oid);
-    if (const uint32_t code = StoreFolder(folderOid); code != TQErr::Ok) {
+    if (const uint32_t code = StoreOrDeferFolder(folderOid); code != TQErr::Ok) {
         Error(code, u"", __LINE__);
         UndoMove(oid, oldFolder, position, thumbnail, oldName, folderOid, false);
         return code;
@@ -269,7 +263,7 @@ uint32_t CTQCatalog::MoveFileChecked(uint32_t oid, uint32_t folderOid, const QSt
         UndoMove(oid, oldFolder, position, thumbnail, oldName, folderOid, true);
         return code;
     }
-    return StoreFolder(oldFolder);
+    return StoreOrDeferFolder(oldFolder);
 }
 
 uint32_t CTQCatalog::CopyFile(uint32_t oid, uint32_t folderOid, uint32_t& newOid, const QString& name) {

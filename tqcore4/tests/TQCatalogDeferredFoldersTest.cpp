@@ -42,6 +42,37 @@ TEST_F(CatalogDeferredFoldersTest, ListsWaitForTheirStoreAndCommitWithTheirFiles
     EXPECT_EQ(Folder(folder).Files(), all);
 }
 
+// Moves and removals wait like additions: both folders of a move keep their stored lists
+// until the store, which then writes what memory holds; a rename's folder as well.
+TEST_F(CatalogDeferredFoldersTest, MovesRenamesAndRemovalsWaitForTheStoreToo) {
+    const uint32_t from = AddFolder("/photos/from");
+    const uint32_t to = AddFolder("/photos/to");
+    const uint32_t moved = AddFile(from, "moved.jpg");
+    const uint32_t removed = AddFile(from, "removed.jpg");
+    const uint32_t renamed = AddFile(from, "renamed.jpg");
+    const uint32_t stays = AddFile(to, "stays.jpg");
+    const std::vector<uint32_t> fromBefore{moved, removed, renamed};
+    CSQLiteTransaction transaction(m_engine.DB(), false);
+    ASSERT_TRUE(transaction.BeginTrans());
+    const CTQCatalog::CDeferredFolders deferred(Catalog(), transaction);
+    ASSERT_EQ(Catalog().MoveFile(moved, to, QString()), TQErr::Ok);
+    ASSERT_EQ(Catalog().RemoveFile(removed), TQErr::Ok);
+    ASSERT_EQ(Catalog().RenameFile(renamed, QStringLiteral("new name.jpg")), TQErr::Ok);
+    EXPECT_EQ(Folder(from).Files(), std::vector<uint32_t>{renamed});
+    EXPECT_EQ(Folder(to).Files(), (std::vector<uint32_t>{stays, moved}));
+    EXPECT_EQ(StoredList(from), fromBefore);
+    EXPECT_EQ(StoredList(to), std::vector<uint32_t>{stays});
+
+    ASSERT_EQ(Catalog().StoreDeferredFolders(), TQErr::Ok);
+    ASSERT_TRUE(transaction.Commit());
+    ExpectTablesAsInMemory(Catalog());
+    ASSERT_EQ(Reopen(), TQErr::Ok);
+    EXPECT_EQ(Folder(from).Files(), std::vector<uint32_t>{renamed});
+    EXPECT_EQ(Folder(to).Files(), (std::vector<uint32_t>{stays, moved}));
+    EXPECT_EQ(Catalog().LookupFile("new name.jpg", from), renamed);
+    ExpectConsistent();
+}
+
 // The run's owner rolls back when a list cannot be stored; a refused commit rolls back by
 // itself. Either way the files of the run leave memory and tables alike.
 TEST_F(CatalogDeferredFoldersTest, AFailedStoreOrCommitLeavesTablesAndMemoryAlike) {
