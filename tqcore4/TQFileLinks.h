@@ -51,6 +51,10 @@ public:
     // The full paths of the master files the buddy file at path may belong to; with check
     // only existing files, and for a sidecar every other existing file of its base name.
     bool GetMasters(const QString& path, QStringList& masters, bool check) const;
+    // GetMasters with check, for a caller that lists the sidecar's folder once for many
+    // sidecars: named holds the folder's file names beginning with the sidecar's base name
+    // and a full stop (in any letter case; more names do no harm), instead of a listing.
+    bool GetMasters(const QString& path, const QStringList& named, QStringList& masters) const;
     ELinkRelation IsRelated(QStringView first, QStringView second) const;
 
 protected:
@@ -62,6 +66,8 @@ private:
     static void ParseRule(QStringView text, LinkMap& links);
     static void Merge(LinkMap& from, LinkMap& into);
     bool HasBuddy(const QString& masterExtension, const QString& extension) const;
+    void RuleMasters(const QString& path, QStringList& masters) const;
+    static void AddNamedMasters(const QString& path, const QStringList& named, QStringList& masters);
 
     LinkMap m_links;
 };

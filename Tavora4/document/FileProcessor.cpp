@@ -151,10 +151,10 @@ bool CFileProcessor::AddItems(const std::vector<SFPFile>& items) {
 
 namespace {
 
-// Fills both listings of the folder in one pass: by upper-case name and by upper-case
-// name without extension.
+// Fills the listings asked for in one pass: by upper-case name, by upper-case name
+// without extension, and by every upper-case beginning that ends before a full stop.
 void ListFolder(const QString& folder, QHash<QString, QStringList>* byName,
-                QHash<QString, QStringList>* byBase) {
+                QHash<QString, QStringList>* byBase, QHash<QString, QStringList>* byPrefix = nullptr) {
     QDirIterator files(folder, QDir::Files | QDir::Hidden | QDir::System);
     while (files.hasNext()) {
         files.next();
@@ -166,6 +166,9 @@ void ListFolder(const QString& folder, QHash<QString, QStringList>* byName,
             const qsizetype dot = upper.lastIndexOf(u'.');
             (*byBase)[dot < 0 ? upper : upper.left(dot)].push_back(found);
         }
+        if (byPrefix)
+            for (qsizetype dot = upper.indexOf(u'.'); dot > 0; dot = upper.indexOf(u'.', dot + 1))
+                (*byPrefix)[upper.left(dot)].push_back(found);
     }
 }
 
@@ -207,6 +210,13 @@ const QStringList& CFileProcessor::FilesWithBase(const QString& folder, const QS
     if (made)
         ListFolder(folder, nullptr, &at->second);
     return Find(at->second, base);
+}
+
+const QStringList& CFileProcessor::FilesWithPrefix(const QString& folder, const QString& prefix) {
+    auto [at, made] = m_prefixListings.try_emplace(folder);
+    if (made)
+        ListFolder(folder, nullptr, nullptr, &at->second);
+    return Find(at->second, prefix);
 }
 
 void CFileProcessor::CollectBuddies(SFPFile item, SWorkList& work) {

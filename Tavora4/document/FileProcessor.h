@@ -138,6 +138,9 @@ private:
     const QStringList& FilesNamed(const QString& folder, const QString& name);
     // The same by upper-case name without extension; entries may have gone since.
     const QStringList& FilesWithBase(const QString& folder, const QString& base);
+    // The files of the folder under every upper-case beginning of their names that ends
+    // before a full stop ("A.B.JPG" under "A" and "A.B"), listed once per run.
+    const QStringList& FilesWithPrefix(const QString& folder, const QString& prefix);
 
     bool RunPairs(SRunChoices& choices);
     // Handles one pending pair; false ends the loop (a cancel).
@@ -160,7 +163,7 @@ private:
     uint32_t CopyOne(SFPFilePair& pair, const SFPFile& target, bool keep);
     uint32_t MoveOne(SFPFilePair& pair, const SFPFile& target, bool keep);
     uint32_t DeleteOne(SFPFilePair& pair);
-    bool HasOtherMasters(const SFPFilePair& pair) const;
+    bool HasOtherMasters(const SFPFilePair& pair);
     uint32_t DeleteBuddyFiles(const SFPFilePair& pair);
     bool IsBinaryIdentical(const SFPFilePair& pair) const;
     uint32_t RenameBuddies(const CTQURI& oldUri, const QString& newName, uint32_t oid, bool overwrite);
@@ -201,6 +204,7 @@ private:
     std::unordered_map<QString, SFolderInfo> m_folders;
     std::unordered_map<QString, Listing> m_listings;
     std::unordered_map<QString, Listing> m_baseListings;
+    std::unordered_map<QString, Listing> m_prefixListings;
     // The source paths of the run's pairs, for the sidecars' other masters.
     std::unordered_multiset<QString> m_sourcePaths;
     std::unique_ptr<CDlgWaitModal> m_progress;

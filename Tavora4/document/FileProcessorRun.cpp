@@ -87,6 +87,7 @@ bool CFileProcessor::Run() {
     }
     m_sourcePaths.clear();
     m_baseListings.clear();
+    m_prefixListings.clear();
     Notify(FPN_END, nullptr);
     Broadcast(1);
     idle.reset();

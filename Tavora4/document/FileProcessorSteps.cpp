@@ -192,14 +192,17 @@ uint32_t CFileProcessor::DeleteOne(SFPFilePair& pair) {
     return m_nResult;
 }
 
-bool CFileProcessor::HasOtherMasters(const SFPFilePair& pair) const {
+bool CFileProcessor::HasOtherMasters(const SFPFilePair& pair) {
     const QString path = pair.Source.URI.WindowsPath();
     LogStep(u"  Checking for orphaned master files for '%s'", path);
     if (pair.Source.URI.ExtPart().toUpper() != u".XMP")
         return false;
     CTQFileLinks* links = m_pApp ? m_pApp->GetFileLinks() : nullptr;
     QStringList masters;
-    if (!links || !links->GetMasters(path, masters, true))
+    // One listing of the folder serves all its sidecars; listing it for each would make a
+    // run over a large folder quadratic.
+    const QStringList& named = FilesWithPrefix(pair.Source.URI.Path(), pair.Source.URI.NamePart());
+    if (!links || !links->GetMasters(path, named, masters))
         return false;
     size_t inRun = 0;
     for (const QString& master : masters)

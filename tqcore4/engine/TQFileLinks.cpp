@@ -56,6 +56,18 @@ bool FirstCharactersDiffer(QStringView a, QStringView b) {
     return !a.isEmpty() && !b.isEmpty() && a.front() != b.front();
 }
 
+QString FolderOf(const SSplit& s) {
+    QString folder = s.Folder.toString();
+    AddTrailingSlash(folder);
+    return folder;
+}
+
+// Whether name is base followed by a full stop and more.
+bool HasBaseName(QStringView name, QStringView base, bool exact) {
+    return name.size() > base.size() && name[base.size()] == u'.' &&
+           SameName(name.left(base.size()), base, exact);
+}
+
 struct DirCloser {
     void operator()(DIR* dir) const { ::closedir(dir); }
 };
@@ -69,8 +81,7 @@ QStringList FilesNamed(const QString& folder, QStringView base, bool exact) {
         return found;
     while (const dirent* e = ::readdir(dir.get())) {
         const QString name = QFile::decodeName(e->d_name);
-        if (name.size() <= base.size() || name[base.size()] != u'.' ||
-            !SameName(QStringView(name).left(base.size()), base, exact))
+        if (!HasBaseName(name, base, exact))
             continue;
         struct stat st;
         if (::fstatat(::dirfd(dir.get()), e->d_name, &st, 0) == 0 && !S_ISDIR(st.st_mode))
@@ -207,32 +218,58 @@ bool CTQFileLinks::IsBuddy(QStringView master, QStringView candidate) const {
 }
 
 bool CTQFileLinks::GetMasters(const QString& path, QStringList& masters, bool check) const {
-    masters.clear();
-    const bool exact = IsLocal(path);
+    RuleMasters(path, masters);
+    if (!check)
+        return true;
+    masters.removeIf([](const QString& m) { return !FileExists(m); });
     const SSplit s = Split(path);
-    QString folder = s.Folder.toString();
-    AddTrailingSlash(folder);
-    const QString base = folder + s.Name.toString();
+    if (s.Extension == kXmp)
+        AddNamedMasters(path, FilesNamed(FolderOf(s), s.Name, IsLocal(path)), masters);
+    return true;
+}
+
+bool CTQFileLinks::GetMasters(const QString& path, const QStringList& named, QStringList& masters) const {
+    RuleMasters(path, masters);
+    masters.removeIf([](const QString& m) { return !FileExists(m); });
+    const SSplit s = Split(path);
+    if (s.Extension != kXmp)
+        return true;
+    const bool exact = IsLocal(path);
+    const QString folder = FolderOf(s);
+    QStringList present;
+    for (const QString& name : named)
+        if (HasBaseName(name, s.Name, exact) && FileExists(folder + name))
+            present << name;
+    AddNamedMasters(path, present, masters);
+    return true;
+}
+
+// The masters the rules allow for the buddy's extension, whether they exist or not.
+void CTQFileLinks::RuleMasters(const QString& path, QStringList& masters) const {
+    masters.clear();
+    const SSplit s = Split(path);
+    const QString base = FolderOf(s) + s.Name.toString();
     for (const auto& [master, buddies] : m_links)
         for (const SBuddy& buddy : buddies)
             if (buddy.Extension == s.Extension)
                 masters << base + master;
-    if (!check)
-        return true;
-    masters.removeIf([](const QString& m) { return !FileExists(m); });
-    if (s.Extension != kXmp)
-        return true;
+}
+
+// A sidecar belongs to every other file of its base name: the named files of its folder
+// that are neither the sidecar nor a master already found.
+void CTQFileLinks::AddNamedMasters(const QString& path, const QStringList& named, QStringList& masters) {
+    const bool exact = IsLocal(path);
+    const QString folder = FolderOf(Split(path));
     const auto known = [&](const QString& candidate) {
         return SameName(candidate, path, exact) ||
                std::any_of(masters.begin(), masters.end(),
                            [&](const QString& m) { return SameName(candidate, m, exact); });
     };
-    for (const QString& name : FilesNamed(folder, s.Name, exact)) {
+    for (const QString& name : named) {
         const QString candidate = folder + name;
         if (!known(candidate))
             masters << candidate;
     }
-    return true;
 }
 
 CTQFileLinks::ELinkRelation CTQFileLinks::IsRelated(QStringView first, QStringView second) const {

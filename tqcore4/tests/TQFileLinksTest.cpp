@@ -140,6 +140,20 @@ TEST(FileLinks, MastersOfABuddy) {
     masters.removeFirst();
     masters.sort();
     EXPECT_EQ(masters, (QStringList{tmp.Path(u"DSC_1.tif"), tmp.Path(u"DSC_1.x.jpg")}));
+
+    // A caller's names in place of the listing: names of other bases, other letter case,
+    // gone files and the sidecar itself among them change nothing.
+    QStringList listed;
+    loaded.GetMasters(tmp.Path(u"DSC_1.XMP"), masters, true);
+    const QStringList named{u"DSC_1.x.jpg"_qs, u"DSC_1.XMP"_qs, u"dsc_1.tif"_qs, u"DSC_1.tif"_qs,
+                            u"DSC_10.JPG"_qs, u"DSC_1.gone"_qs, u"DSC_1.CRW"_qs, u"DSC_1"_qs};
+    loaded.GetMasters(tmp.Path(u"DSC_1.XMP"), named, listed);
+    EXPECT_EQ(listed.front(), masters.front());
+    listed.sort();
+    masters.sort();
+    EXPECT_EQ(listed, masters);
+    loaded.GetMasters(tmp.Path(u"DSC_1.THM"), named, listed);
+    EXPECT_EQ(listed, QStringList{tmp.Path(u"DSC_1.CRW")});
 }
 
 // The rule file comes from outside: damaged files end in some set of rules, never a crash.
