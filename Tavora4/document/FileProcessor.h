@@ -164,7 +164,10 @@ private:
     uint32_t MoveOne(SFPFilePair& pair, const SFPFile& target, bool keep);
     uint32_t DeleteOne(SFPFilePair& pair);
     bool HasOtherMasters(const SFPFilePair& pair);
-    uint32_t DeleteBuddyFiles(const SFPFilePair& pair);
+    using BuddyStates = std::unordered_map<QString, int32_t>;
+    // The run's buddy sources by address with their states, for those the run left alone.
+    BuddyStates CollectBuddyStates() const;
+    uint32_t DeleteBuddyFiles(const SFPFilePair& pair, const BuddyStates& buddyStates);
     bool IsBinaryIdentical(const SFPFilePair& pair) const;
     uint32_t RenameBuddies(const CTQURI& oldUri, const QString& newName, uint32_t oid, bool overwrite);
 

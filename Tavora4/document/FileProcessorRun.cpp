@@ -135,10 +135,12 @@ bool CFileProcessor::RunPairs(SRunChoices& choices) {
         if (++m_batchPairs >= BatchPairs || Now() - m_batchStart >= BatchTime)
             EndBatch(false);
     }
-    if (operation == 2 && BuddiesOn())
+    if (operation == 2 && BuddiesOn()) {
+        const BuddyStates buddyStates = CollectBuddyStates();
         for (const SFPFilePair& pair : m_Pairs)
             if (pair.State == SFPFilePair::FPS_DONE && !m_bCancelled)
-                DeleteBuddyFiles(pair);
+                DeleteBuddyFiles(pair, buddyStates);
+    }
     return true;
 }
 

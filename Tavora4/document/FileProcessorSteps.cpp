@@ -210,7 +210,15 @@ bool CFileProcessor::HasOtherMasters(const SFPFilePair& pair) {
     return inRun != size_t(masters.size());
 }
 
-uint32_t CFileProcessor::DeleteBuddyFiles(const SFPFilePair& pair) {
+CFileProcessor::BuddyStates CFileProcessor::CollectBuddyStates() const {
+    BuddyStates states;
+    for (const SFPFilePair& other : m_Pairs)
+        if (other.Source.IsBuddy)
+            states.emplace(other.Source.URI.AsString(), other.State);
+    return states;
+}
+
+uint32_t CFileProcessor::DeleteBuddyFiles(const SFPFilePair& pair, const BuddyStates& buddyStates) {
     uint32_t result = Success;
     try {
         const CTQURI& master = pair.Source.URI;
@@ -219,11 +227,6 @@ uint32_t CFileProcessor::DeleteBuddyFiles(const SFPFilePair& pair) {
         std::vector<CTQFileLinks::SBuddy> buddies;
         if (!links || !links->GetBuddies(master.ExtPart().toUpper(), buddies))
             return result;
-        // The run's buddy sources by address, for those the run left alone.
-        std::unordered_map<QString, int32_t> buddyStates;
-        for (const SFPFilePair& other : m_Pairs)
-            if (other.Source.IsBuddy)
-                buddyStates.emplace(other.Source.URI.AsString(), other.State);
         const QString folder = master.Path();
         const QString base = master.NamePart();
         bool allReadOnly = false;
