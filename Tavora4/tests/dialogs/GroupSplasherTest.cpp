@@ -5,9 +5,12 @@
 
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSet>
 #include <QTest>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -313,6 +316,23 @@ TEST_F(GroupSplasherTest, SetCategoriesAddsTheFilesCategoriesToTheTicks) {
               (QSet<uint32_t>{m_beach, m_city, m_hills}));
     dialog->accept();
     EXPECT_EQ(m_engine.GroupSplashers()[0].Groups.Count(), 3u);
+}
+
+TEST_F(GroupSplasherTest, HelpAsksForTheEditorsOwnPage) {
+    auto dialog = Open();
+    std::vector<std::pair<uint32_t, uint32_t>> requests;
+    const auto previous = CDialogBase::SetHelpHook(
+        [&](uint32_t data, uint32_t command) { requests.emplace_back(data, command); });
+    QPushButton* help = nullptr;
+    for (QPushButton* button : dialog->findChildren<QPushButton*>())
+        if (button->text() == u"&Help"_qs)
+            help = button;
+    ASSERT_NE(help, nullptr);
+    QTest::mouseClick(help, Qt::LeftButton);
+    CDialogBase::SetHelpHook(previous);
+    EXPECT_EQ(requests, (std::vector<std::pair<uint32_t, uint32_t>>{
+                            {CDialogBase::HelpIdBase + CDlgGroupSplasher::TemplateId, CDialogBase::HelpContext}}));
+    EXPECT_TRUE(dialog->isVisible());
 }
 
 TEST_F(GroupSplasherTest, TenThousandWildSplashersOpenAndALongCodeIsKept) {
