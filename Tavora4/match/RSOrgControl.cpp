@@ -10,11 +10,14 @@
 #include "TQWinEngine.h"
 #include "document/TavoraDoc.h"
 #include "match/RSOrgCardDelegate.h"
+#include "match/RSOrgControlCommands.h"
+#include "match/RSOrgControlMenu.h"
 #include "match/ResultWnd.h"
 #include "shell/ResultHistory.h"
 #include "shell/Settings.h"
 #include "shell/TavoraApp.h"
 
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -24,7 +27,7 @@
 namespace {
 
 CRSOrgControl::CommandHandler& Commands() {
-    static CRSOrgControl::CommandHandler handler;
+    static CRSOrgControl::CommandHandler handler = &CRSOrgControlCommands::Handle;
     return handler;
 }
 
@@ -327,17 +330,19 @@ QString CRSOrgControl::GetMediaSerial(uint32_t oid) const {
     return serial;
 }
 
+// Updates reach the handler also without a record, so that it disables its commands; a
+// command without a record does nothing.
 bool CRSOrgControl::OnCmdMsg(uint32_t id, int code, CCmdUI* ui) {
     if (m_editor && m_editor->OnCmdMsg(id, ui))
         return true;
-    if (code != 0 || !GetItem(GetCurSel()))
+    if (code != CN_UPDATE_COMMAND_UI && !GetItem(GetCurSel()))
         return false;
-    if (id == RenameCommand && !ui) {
+    if (id == RenameCommand && code == CN_COMMAND && !ui) {
         const SOriginalItem* item = GetItem(GetCurSel());
         return IsItemOnline(item) && IsDatabaseWritable() && !IsItemReadOnly(item) && BeginRename(GetCurSel());
     }
     const CommandHandler& handler = Commands();
-    return handler && handler(*this, id, ui);
+    return handler && handler(*this, id, code, ui);
 }
 
 void CRSOrgControl::LogError(uint32_t code, int line) const {
@@ -365,7 +370,7 @@ bool CRSOrgControl::OnKeyPress(QKeyEvent* key) {
         if (item && IsDatabaseWritable() && IsItemOnline(item)) {
             const CommandHandler& handler = Commands();
             if (handler)
-                handler(*this, DeleteCommand, nullptr);
+                handler(*this, DeleteCommand, CN_COMMAND, nullptr);
         }
         return true;
     }
@@ -377,10 +382,22 @@ bool CRSOrgControl::OnKeyPress(QKeyEvent* key) {
     return false;
 }
 
+void CRSOrgControl::OnKeyboardContextMenu() {
+    const QModelIndex current = m_view.selectionModel()->currentIndex();
+    if (!current.isValid())
+        return;
+    const QPoint at = m_view.visualRect(current).center();
+    CRSOrgControlMenu(*this).Show(at, m_view.viewport()->mapToGlobal(at));
+}
+
 bool CRSOrgControl::eventFilter(QObject* watched, QEvent* event) {
     if (watched == &m_view) {
         if (event->type() == QEvent::KeyPress)
             return OnKeyPress(static_cast<QKeyEvent*>(event));
+        if (event->type() == QEvent::ContextMenu) {
+            OnKeyboardContextMenu();
+            return true;
+        }
         if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
             Repaint();
         return false;
@@ -389,6 +406,15 @@ bool CRSOrgControl::eventFilter(QObject* watched, QEvent* event) {
         return false;
     if (event->type() == QEvent::MouseMove)
         OnSetCursor(static_cast<QMouseEvent*>(event)->position().toPoint());
+    if (event->type() == QEvent::ContextMenu) {
+        const auto* request = static_cast<QContextMenuEvent*>(event);
+        CRSOrgControlMenu(*this).Show(request->pos(), request->globalPos());
+        return true;
+    }
+    if (event->type() == QEvent::MouseButtonDblClick && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        CRSOrgControlCommands(*this).DoubleClick();
+        return true;
+    }
     if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
         // The view selects the line first, so the click renames the line it selected.

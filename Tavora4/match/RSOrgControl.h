@@ -78,9 +78,10 @@ public:
     static constexpr int MinCellWidth = 6;
     static constexpr int Margin = 4;
 
-    // The commands of the list's menu, carried out (no item) or updated (an item) for the
-    // selected line; false for a command the list does not know.
-    using CommandHandler = std::function<bool(CRSOrgControl& list, uint32_t id, CCmdUI* ui)>;
+    // The commands of the list's menu for the selected line, with the codes of OnCmdMsg:
+    // carried out, asked whether it has a handler, or updated; false for a command the list
+    // does not know.
+    using CommandHandler = std::function<bool(CRSOrgControl& list, uint32_t id, int code, CCmdUI* ui)>;
     static CommandHandler SetCommandHandler(CommandHandler handler);
 
     CRSOrgControl();
@@ -107,6 +108,16 @@ public:
     bool LoadThumbnail(int row);
     bool BeginRename(int row);
     bool EndRename(bool cancel);
+
+    CTavoraDoc* GetDocument() const { return m_document; }
+    CResultWnd* GetResultWnd() const { return m_window; }
+    uint32_t GetResultNumber() const { return m_nResultNumber; }
+    // The line under the point of the list's viewport, -1 for none.
+    int RowAtPoint(const QPoint& at) const {
+        CRect item;
+        return RowAt(at, item);
+    }
+    void RepaintItems() { Repaint(); }
 
     int GetCount() const { return m_model.rowCount(); }
     int GetCurSel() const;
@@ -171,6 +182,8 @@ private:
     void OnMousePress(const QPoint& at);
     bool OnSetCursor(const QPoint& at);
     bool OnKeyPress(QKeyEvent* key);
+    // The menu key asks for the menu of the selected line.
+    void OnKeyboardContextMenu();
     int RowAt(const QPoint& at, CRect& item) const;
     bool RenameOnDisk(SOriginalItem& item, const CTQURI& oldUri, const QString& name);
     void DestroyEditor();

@@ -48,6 +48,10 @@ CResultWnd::SlideShowRunner CResultWnd::SetSlideShowRunner(SlideShowRunner runne
     return std::exchange(SlideShow(), std::move(runner));
 }
 
+bool CResultWnd::HasSlideShowRunner() {
+    return bool(SlideShow());
+}
+
 CResultWnd::CResultWnd(CTavoraDoc* document) : m_document(document) {
     RegisterResultWndAccelerators();
     auto client = std::make_unique<CResultWndClient>(*this);

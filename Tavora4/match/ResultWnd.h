@@ -38,6 +38,8 @@ public:
                                                const std::vector<uint32_t>& files, int start,
                                                int flag1, int flag2)>;
     static SlideShowRunner SetSlideShowRunner(SlideShowRunner runner);
+    // A slide show can be shown: its owner gave the runner.
+    static bool HasSlideShowRunner();
 
     explicit CResultWnd(CTavoraDoc* document);
     ~CResultWnd() override;

@@ -52,6 +52,66 @@ std::unique_ptr<QMenu> MakeDatabaseMenu() {
     return menu;
 }
 
+// A pop-up of twenty place holders from the first command on.
+std::unique_ptr<QMenu> HistoryPopup(const char16_t* text, uint32_t first) {
+    auto menu = std::make_unique<QMenu>();
+    for (uint32_t i = 0; i < 20; ++i)
+        menu->addAction(QString::fromUtf16(text))->setProperty("TQCtrlId", first + i);
+    return menu;
+}
+
+void AddPopup(QMenu& menu, const char16_t* title, std::unique_ptr<QMenu> popup) {
+    popup->setTitle(QString::fromUtf16(title));
+    popup->setParent(&menu, popup->windowFlags());
+    menu.addMenu(popup.release());
+}
+
+void AddItems(QMenu& menu, std::initializer_list<SItem> items) {
+    for (const SItem& item : items) {
+        if (item.command == 0)
+            menu.addSeparator();
+        else
+            menu.addAction(QString::fromUtf16(item.text))->setProperty("TQCtrlId", item.command);
+    }
+}
+
+std::unique_ptr<QMenu> MakeOrgListMenu() {
+    auto image = std::make_unique<QMenu>();
+    AddItems(*image, {{u"Run &Selection...\tCtrl+M", 32919},
+                      Separator,
+                      {u"C&ategories...\tCtrl+A", 32921},
+                      {u"Category Splas&her...\tCtrl+S", 32960},
+                      Separator,
+                      {u"&Goto Folder...\tCtrl+G", 32924},
+                      {u"Toggle &Bookmark\tCtrl+B", 32925},
+                      Separator,
+                      {u"&Replace selected Match...", 33066}});
+    AddPopup(*image, u"&Quick Copy", HistoryPopup(u"QC", 32853));
+    AddPopup(*image, u"Quic&k Move", HistoryPopup(u"QM", 32833));
+    AddItems(*image, {Separator,
+                      {u"&Edit...\tCtrl+E", 32926},
+                      {u"&Copy...\tCtrl+Shift+C", 32820},
+                      {u"Mo&ve...\tCtrl+Shift+M", 32822},
+                      {u"Re&name\tCtrl+R", 32929},
+                      {u"&Delete\tDel (Ctrl+Del)", 32930},
+                      Separator,
+                      {u"&Read-Only toggle", 32931},
+                      {u"S&lide Show", 32969},
+                      Separator});
+    AddPopup(*image, u"Copy to Clipboard",
+             Popup({{u"Copy All\tCtrl+C", 57634},
+                    {u"Copy &Attributes only\tCtrl+Alt+C", 34239},
+                    {u"Cop&y Name\tCtrl+Shift+N", 32955}})());
+    AddItems(*image, {{u"&Paste Attributes...\tCtrl+Alt+V", 34185}, Separator});
+    AddPopup(*image, u"S&hell",
+             Popup({{u"&Open...\tCtrl+Shift+O", 32934},
+                    {u"Open &With...", 34116},
+                    {u"File &Properties...\tAlt+Return", 32935}})());
+    auto menu = std::make_unique<QMenu>();
+    AddPopup(*menu, u"&Image", std::move(image));
+    return menu;
+}
+
 } // namespace
 
 void Tavora4Menus::Register() {
@@ -91,6 +151,7 @@ void Tavora4Menus::Register() {
                                                             Separator,
                                                             {u"&Un-assign...\tDel", 34297},
                                                             {u"&Goto Category...", 34298}}));
+        CTQResources::RegisterMenu(OrgListMenu, &MakeOrgListMenu);
         return true;
     }();
     (void)registered;

@@ -28,5 +28,10 @@ constexpr uint32_t DatabaseMenu = 129;
 // empty folders; the folder tree carries them out.
 constexpr uint32_t FolderHideMenu = 6391;
 
+// The originals list's menu: the pop-up "&Image" with the commands on one original, its
+// pop-ups "&Quick Copy" and "Quic&k Move" of twenty place holders each, "Copy to Clipboard"
+// and "S&hell".
+constexpr uint32_t OrgListMenu = 714;
+
 void Register();
 } // namespace Tavora4Menus

@@ -463,6 +463,30 @@ void RegisterTavora4Strings() {
                 u"this automatic processing under Options > Preferences > File Format Preferences."},
         {57344, u"kestrane.com Tavora"},
         {57345, u"For Help, press F1"},
+        {7, u"An error ocurred while trying to set/reset the read-only flag for one or more files."},
+        {23, u"Unable to open %s.\nThe associated application was not found or was unable to start."},
+        {806, u"Conte&xt Scripts"},
+        {4000, u"Do you really want to delete the selected file(s) from your disk?"},
+        {6050, u"Do you want to keep the properties and categories of the existing image?\n\nPress 'Yes' "
+               u"to keep all properties of the selected Match.\nPress 'No' if you want to copy the "
+               u"categories and groups of the selected Original."},
+        {6051, u"The result set is now empty and the Result Window will close."},
+        {12955, u"<b>Copy All</b><br><br>This command copies the image to the clipboard together with "
+                u"its attributes and properties: the bookmark, the image property set, the IPTC "
+                u"information and the category assignments.<br><br>Use <b>Paste Attributes</b> to "
+                u"apply these attributes to other images.<br><br>To copy only the attributes without "
+                u"the image, use <b>Copy Attributes only</b>."},
+        {12982, u"<b>Copy Attributes only</b><br><br>This command copies the attributes and properties "
+                u"of the image to the clipboard: the bookmark, the image property set, the IPTC "
+                u"information and the category assignments.<br><br>Use <b>Paste Attributes</b> to "
+                u"apply these attributes to other images."},
+        {13950, u"One or more of the files in the current selection are read-only or off-line.\n\n"
+                u"Attributes that require write access to image files cannot be applied to these "
+                u"files."},
+        {13951, u"An error occurred while applying the attributes to one or more files in the active "
+                u"selection!\n\nMake sure all images are writable, and that you have sufficient "
+                u"privileges to perform this operation. If you are working with multiple databases at "
+                u"the same time, make sure that you use the same database for copy and paste."},
     });
 }
 

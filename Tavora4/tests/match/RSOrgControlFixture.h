@@ -22,8 +22,8 @@ protected:
             m_org = list.get();
             return list;
         };
-        m_previousCommands = CRSOrgControl::SetCommandHandler([this](CRSOrgControl&, uint32_t id, CCmdUI* ui) {
-            if (!ui)
+        m_previousCommands = CRSOrgControl::SetCommandHandler([this](CRSOrgControl&, uint32_t id, int code, CCmdUI* ui) {
+            if (code == CN_COMMAND && !ui)
                 m_commands.push_back(id);
             return true;
         });

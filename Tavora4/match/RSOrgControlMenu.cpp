@@ -1,0 +1,144 @@
+#include "match/RSOrgControlMenu.h"
+
+#include "TQCmdUI.h"
+#include "TQGUIMessages.h"
+#include "WaitCursor.h"
+#include "foundation/TQResources.h"
+#include "match/RSOrgCommandServices.h"
+#include "match/RSOrgControl.h"
+#include "match/RSOrgControlCommands.h"
+#include "match/ResultWnd.h"
+#include "res/Tavora4Menus.h"
+#include "res/Tavora4Strings.h"
+#include "scripting/TQScriptManager.h"
+#include "shell/ActionCmdUI.h"
+#include "shell/MainFrame.h"
+#include "shell/Settings.h"
+#include "shell/TavoraApp.h"
+
+#include <QMdiArea>
+#include <QMenu>
+
+namespace {
+
+QAction* FindCommand(const QMenu& menu, uint32_t id) {
+    for (QAction* action : menu.actions())
+        if (CTQResources::CommandOf(action) == id)
+            return action;
+    return nullptr;
+}
+
+// A folder shown as a menu entry: an "&" of its name is no mnemonic.
+QString MenuText(QString folder) { return folder.replace(u'&', u"&&"_qs); }
+
+} // namespace
+
+CRSOrgControlMenu::CRSOrgControlMenu(CRSOrgControl& list) : m_list(list) {}
+
+QMenu* CRSOrgControlMenu::ImagePopup(const QMenu& menu) {
+    const QList<QAction*> actions = menu.actions();
+    return actions.isEmpty() ? nullptr : actions.front()->menu();
+}
+
+// Entry i shows the history's folder i; entries beyond the history go.
+void CRSOrgControlMenu::FillHistory(QMenu& popup, const QStringList& history, uint32_t first) {
+    for (uint32_t i = 0; i < CRSOrgControlCommands::QuickEntries; ++i) {
+        QAction* entry = FindCommand(popup, first + i);
+        if (!entry)
+            continue;
+        if (qsizetype(i) < history.size()) {
+            entry->setText(MenuText(history[qsizetype(i)]));
+            continue;
+        }
+        popup.removeAction(entry);
+        const std::unique_ptr<QAction> gone(entry);
+    }
+}
+
+// The scripts' pop-up stands before Edit; a manager that loads nothing or offers no menu
+// adds none.
+void CRSOrgControlMenu::AddScripts(QMenu& popup, CTQScriptManager& scripts) {
+    std::unique_ptr<QMenu> menu;
+    {
+        const CWaitCursor wait;
+        if (scripts.LoadScripts(false) != CTQScriptManager::Loaded)
+            return;
+        menu.reset(scripts.GetScriptMenu(FirstScriptCommand, true));
+    }
+    if (!menu || menu->isEmpty())
+        return;
+    menu->setTitle(LoadTavora4String(ScriptsText));
+    menu->setParent(&popup, menu->windowFlags());
+    QAction* before = FindCommand(popup, CRSOrgControlCommands::Edit);
+    const QList<QAction*> actions = popup.actions();
+    if (!before && actions.size() > ScriptsPosition)
+        before = actions[ScriptsPosition];
+    popup.insertMenu(before, menu.release());
+}
+
+std::unique_ptr<QMenu> CRSOrgControlMenu::Build(const CSettings* settings, CTQScriptManager* scripts,
+                                                const CMainFrame* frame) {
+    Tavora4Menus::Register();
+    std::unique_ptr<QMenu> menu = CTQResources::Menu(Tavora4Menus::OrgListMenu);
+    QMenu* popup = menu ? ImagePopup(*menu) : nullptr;
+    if (!popup)
+        return nullptr;
+    const QList<QAction*> actions = popup->actions();
+    const auto copies = std::find_if(actions.begin(), actions.end(), [](const QAction* a) { return a->menu(); });
+    if (copies != actions.end() && settings) {
+        FillHistory(*(*copies)->menu(), settings->Data.CopyHistory, CRSOrgControlCommands::QuickCopyFirst);
+        if (const auto moves = copies + 1; moves != actions.end() && (*moves)->menu())
+            FillHistory(*(*moves)->menu(), settings->Data.MoveHistory, CRSOrgControlCommands::QuickMoveFirst);
+    }
+    if (scripts)
+        AddScripts(*popup, *scripts);
+    if (frame)
+        frame->AddMenuIcons(menu.get());
+    return menu;
+}
+
+void CRSOrgControlMenu::Update(QMenu& menu) {
+    for (QAction* action : menu.actions()) {
+        if (QMenu* inner = action->menu()) {
+            Update(*inner);
+            continue;
+        }
+        CActionCmdUI ui(action);
+        if (ui.m_nID == 0 || m_list.OnCmdMsg(ui.m_nID, CN_UPDATE_COMMAND_UI, &ui))
+            continue;
+        if (QWidget* main = CTQGUIMessages::TQMainWindow())
+            ui.DoUpdate(main, true);
+    }
+}
+
+void CRSOrgControlMenu::Dispatch(uint32_t command) {
+    if (command != 0 && !m_list.OnCmdMsg(command, CN_COMMAND, nullptr))
+        CTQGUIMessages::PostCommand(command);
+}
+
+// Selecting the clicked line does not run the selection change: the matches pane keeps
+// the original it shows until the selection changes otherwise.
+void CRSOrgControlMenu::Show(const QPoint& at, const QPoint& screen) {
+    if (m_list.IsBusy())
+        return;
+    const int row = m_list.RowAtPoint(at);
+    if (row < 0)
+        return;
+    m_list.SetCurSel(row);
+    if (!m_list.GetItem(row))
+        return;
+    const CTavoraApp* app = TavoraApp();
+    CMainFrame* frame = CMainFrame::Get();
+    const std::unique_ptr<QMenu> menu =
+        Build(app ? app->GetSettings() : nullptr, frame ? frame->GetScriptManager() : nullptr, frame);
+    if (!menu)
+        return;
+    if (CResultWnd* window = m_list.GetResultWnd())
+        if (QMdiArea* area = window->mdiArea())
+            area->setActiveSubWindow(window);
+    QMenu* popup = ImagePopup(*menu);
+    Update(*popup);
+    const auto& track = SRSOrgCommandServices::Get().TrackMenu;
+    QAction* chosen = track ? track(*popup, screen) : nullptr;
+    Dispatch(chosen ? CTQResources::CommandOf(chosen) : 0);
+}
