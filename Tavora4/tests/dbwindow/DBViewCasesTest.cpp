@@ -1,7 +1,10 @@
 #include "DBViewFixture.h"
 #include "dbwindow/PanelEntryCommand.h"
+#include "QDLLogfile.h"
+#include "TQException.h"
 #include "shell/Settings.h"
 
+#include <QScopeGuard>
 #include <QTest>
 #include <cmath>
 #include <limits>
@@ -253,13 +256,61 @@ TEST_F(DBViewCasesTest, ALayoutScaleThatIsNoScaleIsShownAsOne) {
 }
 
 TEST_F(DBViewCasesTest, ClosingTheDocumentDuringAFillDoesNotCrash) {
-    View().duringFill = [this] {
-        View().duringFill = nullptr;
-        m_document->OnCloseDocument();
-    };
+    View().duringFill = [this] { m_document->OnCloseDocument(); };
     View().ShowFolder(m_tripFolder, true, false);
     DeleteLater();
     SUCCEED();
+}
+
+TEST_F(DBViewCasesTest, AFailingShowIsLoggedAsTheViewsAndAFrameworkFailureIsShown) {
+    TempFolder logs;
+    CQDLLogfile log;
+    ASSERT_TRUE(log.Open(logs.Path(u"view.log"), 9));
+    CTavoraApp::SetLogFile(&log);
+    const auto unset = qScopeGuard([] { CTavoraApp::SetLogFile(nullptr); });
+    const uint32_t category = AddCategory(u"Failing"_qs, FilesOf(m_homeFolder));
+    const struct {
+        const char* what;
+        int content;
+        bool framework;
+    } cases[] = {
+        {"folder", ITavoraDBView::FolderContent, true},
+        {"category", ITavoraDBView::CategoryContent, true},
+        {"bookmarks", ITavoraDBView::BookmarkContent, true},
+        {"folder, engine failure", ITavoraDBView::FolderContent, false},
+    };
+    int round = 0;
+    for (const auto& c : cases) {
+        const QString text = u"failure %1"_qs.arg(++round);
+        View().duringFill = [&] {
+            if (c.framework)
+                throw std::runtime_error(text.toStdString());
+            throw CTQException(10204, 1, u"DBViewCasesTest.cpp"_qs, __LINE__);
+        };
+        m_boxes.clear();
+        if (c.content == ITavoraDBView::FolderContent)
+            View().ShowFolder(m_tripFolder, true, false);
+        else if (c.content == ITavoraDBView::CategoryContent)
+            View().ShowCategory(category, true);
+        else
+            View().ShowBookmarks(true);
+        log.Flush();
+        QFile file(logs.Path(u"view.log"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        const QStringList lines =
+            QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2)
+                .split(u'\n')
+                .filter(u"DBView"_qs);
+        ASSERT_FALSE(lines.isEmpty()) << c.what;
+        if (c.framework) {
+            EXPECT_TRUE(lines.last().contains(text)) << c.what << " " << lines.last().toStdString();
+            EXPECT_EQ(m_boxes.size(), 1u) << c.what;
+        } else {
+            EXPECT_TRUE(lines.last().contains(u"10204"_qs)) << c.what << " " << lines.last().toStdString();
+            EXPECT_TRUE(m_boxes.empty()) << c.what;
+        }
+    }
 }
 
 } // namespace

@@ -35,8 +35,8 @@ public:
     void ShowFilesIn(CThumbWindow& window, const std::vector<uint32_t>& files, uint32_t owner,
                      double scale) override {
         fills.push_back({&window, files.size(), owner, scale});
-        if (duringFill)
-            duringFill();
+        if (const std::function<void()> once = std::exchange(duringFill, nullptr))
+            once();
         CDBView::ShowFilesIn(window, files, owner, scale);
     }
     bool CollectSelection(CThumbWindow& window, std::vector<uint32_t>& files) override {
@@ -74,6 +74,7 @@ public:
     uint32_t categoryReadCode = 0;
     // The engine's change stamp as the view reads it: a test's change moves it on.
     int64_t stamp = 1;
+    // Runs once, at the next filling.
     std::function<void()> duringFill;
 };
 
