@@ -75,13 +75,7 @@ void CDBView::UpdateCaption(CTQWinEngine* engine, uint32_t oid) {
         if (engine)
             CaptionForTemplate(*engine, oid);
         break;
-    default:
-        m_caption.SetKind(CDBCaption::KindOther);
-        if (oid == 0 && m_content == InfoContent) {
-            m_caption.SetTitle(LoadTavora4String(DatabaseTitleId));
-            m_caption.SetDescription(LoadTavora4String(DatabaseDescriptionId));
-        }
-        break;
+    default: m_caption.SetKind(CDBCaption::KindOther); break;
     }
     if (m_captionVisible)
         m_caption.update();

@@ -105,8 +105,11 @@ void CDBView::ShowFolder(uint32_t folder, bool force, bool driveNode) {
         if (folder == 0) {
             ShowFilesIn(m_folderWindow, {}, 0, 1.0);
             m_info.SetMode(driveNode ? 1 : 0, 0);
-            ActivateContent(InfoContent);
-            m_info.Refresh();
+            // Activating the page builds it; a page already shown is built again for the mode.
+            if (m_content == InfoContent)
+                m_info.Refresh();
+            else
+                ActivateContent(InfoContent);
             m_folder = 0;
             UpdateCaption(engine, 0);
         } else if (engine && folder == m_folder && !force && EngineStamp() == m_shownStamp &&
@@ -170,7 +173,6 @@ void CDBView::ShowCategory(uint32_t category, bool force) {
         } else if (const CSettings* settings = Settings();
                    category == CTavoraDoc::AllImagesCategory && (!settings || (settings->Data.CategoryViewFlags & 1) == 0)) {
             ShowFilesIn(m_categoryWindow, {}, 0, 1.0);
-            m_category = category;
             ActivateContent(CategoryContent);
         } else {
             ActivateContent(CategoryContent);

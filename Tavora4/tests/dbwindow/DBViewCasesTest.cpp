@@ -83,7 +83,8 @@ TEST_F(DBViewCasesTest, FolderZeroShowsTheInformationPageOrTheDrivePage) {
         EXPECT_FALSE(View().FolderWindow().isVisible()) << drive;
         EXPECT_EQ(View().InfoWindow().GetMode(), drive ? 1 : 0);
         EXPECT_EQ(View().FolderWindow().GetItemCount(), 0) << drive;
-        EXPECT_EQ(View().Caption().GetTitle(), u"Your Database"_qs) << drive;
+        EXPECT_EQ(View().Caption().GetKind(), int32_t(CDBCaption::KindOther)) << drive;
+        EXPECT_TRUE(View().Caption().GetTitle().isEmpty()) << drive;
     }
 }
 
