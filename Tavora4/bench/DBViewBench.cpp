@@ -86,6 +86,10 @@ double Milliseconds(const std::function<void()>& work) {
 void BM_DBViewOpensAllImages(benchmark::State& state) {
     SDBViewSetup setup;
     for (auto _ : state) {
+        // Each opening is a new one, as the window alone shows another content each time.
+        state.PauseTiming();
+        setup.view.CategoryWindow().Clear();
+        state.ResumeTiming();
         setup.view.ShowCategory(CTavoraDoc::AllImagesCategory, true);
         QApplication::processEvents();
     }

@@ -89,7 +89,8 @@ void CDBView::CaptionForFolder(CTQWinEngine& engine, uint32_t oid) {
     m_caption.SetTitle(FolderTitle(folder.URI()));
     UpdateCountText();
     m_caption.SetDescription(folder.Comment());
-    m_caption.SetEditable(MayEditDescription(&engine, CDBCaption::KindFolder, oid));
+    // The folder was just read: it is editable while the database can be written.
+    m_caption.SetEditable(engine.IsMutable());
 }
 
 void CDBView::CaptionForCategory(CTQWinEngine& engine, uint32_t oid) {
