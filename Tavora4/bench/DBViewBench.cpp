@@ -295,6 +295,8 @@ void BM_WindowAloneScrolls200Pages(benchmark::State& state) {
     CThumbWindow window;
     parent.resize(1000, 760);
     window.CreateFor(ContentCategory, &parent, {0, 0, 1000, 760});
+    // Of the same document as the view's windows, whose cells ask it of their files.
+    window.SetDocument(&setup.document);
     window.AttachEngine(&setup.Engine());
     parent.show();
     window.ShowFiles(sorted, CTavoraDoc::AllImagesCategory, 1.0);
