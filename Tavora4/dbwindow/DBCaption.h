@@ -55,6 +55,10 @@ public:
     int GetHeight() const;
 
     const QString& GetDescription() const { return m_description; }
+    const QString& GetTitle() const { return m_title; }
+    const QString& GetSubtitle() const { return m_subtitle; }
+    int32_t GetKind() const { return m_kind; }
+    bool IsFiltered() const { return m_filtered; }
     int GetRightColumnWidth() const { return m_rightWidth; }
     // The number and total size of the selected files: "%s / %s KB" up to and including
     // 1 MB, "%s / %s MB" above, in the user's number format; empty for no size.

@@ -9,13 +9,23 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
 // The least size of a new window: room for the left pane and the thumbnails beside it.
 constexpr QSize DefaultSize(640, 480);
 
+CDBChildFrame::RightViewMaker& Maker() {
+    static CDBChildFrame::RightViewMaker maker;
+    return maker;
+}
+
 } // namespace
+
+CDBChildFrame::RightViewMaker CDBChildFrame::SetRightViewMaker(RightViewMaker maker) {
+    return std::exchange(Maker(), std::move(maker));
+}
 
 CDBChildFrame::CDBChildFrame() {
     m_focusWatch = connect(qApp, &QApplication::focusChanged, this,
@@ -31,7 +41,7 @@ CDBChildFrame::~CDBChildFrame() {
 
 bool CDBChildFrame::OnCreateClient(TQDocument* document) {
     auto left = std::make_unique<CDBRepoView>();
-    auto right = std::make_unique<CDBView>();
+    std::unique_ptr<CDBView> right = Maker() ? Maker()() : std::make_unique<CDBView>();
     m_wndSplitter.SetPane(0, left.get());
     m_wndSplitter.SetPane(1, right.get());
     setWidget(&m_wndSplitter);

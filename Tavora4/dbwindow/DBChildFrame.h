@@ -6,7 +6,10 @@
 
 #include <QPointer>
 #include <cstdint>
+#include <functional>
+#include <memory>
 
+class CDBView;
 class QMdiSubWindow;
 
 // The window of one open database: the left pane with the tabs of its trees, selections
@@ -20,6 +23,11 @@ public:
     static constexpr int32_t MinimumLeftWidth = 40;
     // The hint the frame's activation sends to the document's views.
     static constexpr intptr_t ActivationHint = 15;
+
+    // Makes the right pane of every new frame; tests set their own. An empty maker makes
+    // the program's database view.
+    using RightViewMaker = std::function<std::unique_ptr<CDBView>()>;
+    static RightViewMaker SetRightViewMaker(RightViewMaker maker);
 
     CDBChildFrame();
     ~CDBChildFrame() override;

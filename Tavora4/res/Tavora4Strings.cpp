@@ -461,6 +461,16 @@ void RegisterTavora4Strings() {
                 u"Tavora process the buddy files automatically. If you move/copy/rename/delete a buddy "
                 u"file, the master file will _not_ be processed automatically.\r\n\nYou can disable "
                 u"this automatic processing under Options > Preferences > File Format Preferences."},
+        // The database view's caption and status texts.
+        {8, u"Sorting %s image records..."},
+        {124, u"This special selection contains all your bookmarked images"},
+        {125, u"My Bookmarks"},
+        {201, u"Your Database"},
+        {202, u"This view displays information and statistics about the current database"},
+        {203, u"%s images"},
+        {207, u"%s image"},
+        {217, u"%s files (filtered)"},
+        {218, u"%s file (filtered)"},
         {57344, u"kestrane.com Tavora"},
         {57345, u"For Help, press F1"},
         {7, u"An error ocurred while trying to set/reset the read-only flag for one or more files."},

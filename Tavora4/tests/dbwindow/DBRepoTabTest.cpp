@@ -112,12 +112,14 @@ TEST_F(DBRepoTabTest, EveryHintReachesTheFourWindowsOnceInOrderWithItsRecordInta
     hint.Class = 13;
     hint.Code = 25;
     hint.Id = 77;
-    hint.Param = 0x1234;
+    // A move's record carries the file's new OID; the database view's windows read it.
+    const uint32_t movedTo = 78;
+    hint.Param = reinterpret_cast<uintptr_t>(&movedTo);
     hint.Text = &text;
     hint.Document = document;
     PaneCalls().clear();
     document->UpdateAllViews(nullptr, 3, &hint);
-    const QString fields = u" 13 25 77 4660 'moved.jpg' doc"_qs;
+    const QString fields = u" 13 25 77 %1 'moved.jpg' doc"_qs.arg(hint.Param);
     EXPECT_EQ(PaneCalls(), (QStringList{u"folders hint 3"_qs + fields, u"categories hint 3"_qs + fields,
                                         u"preview hint 3"_qs + fields, u"selections hint 3"_qs + fields}));
     // The refresh of every view returns to the database tab first.
@@ -174,7 +176,9 @@ TEST_F(DBRepoTabTest, TheSwitchPanesRequestSwitchesOnlyAfterTheRequestReturned) 
     EXPECT_EQ(frame->GetActiveView(), RepoOf(document));
     QCoreApplication::processEvents();
     EXPECT_EQ(frame->GetActiveView(), RightOf(document));
-    EXPECT_EQ(QApplication::focusWidget(), RightOf(document));
+    // The right pane hands its focus on to the window of what it shows.
+    QWidget* focused = QApplication::focusWidget();
+    EXPECT_TRUE(focused == RightOf(document) || RightOf(document)->isAncestorOf(focused));
 }
 
 } // namespace

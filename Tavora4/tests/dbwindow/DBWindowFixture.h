@@ -6,6 +6,8 @@
 #include "ShellTestEnvironment.h"
 #include "TQCmdUI.h"
 #include "TQEngineNotification.h"
+#include "TQFolder.h"
+#include "TQURI.h"
 #include "TQGUIMessages.h"
 #include "TQResultCodes.h"
 #include "TQWinEngine.h"
@@ -37,6 +39,18 @@
 inline QStringList& PaneCalls() {
     static QStringList calls;
     return calls;
+}
+
+// The catalogued folder at the path, 0 when the database has none there.
+inline uint32_t FolderOfPath(CTQWinEngine& engine, const QString& path) {
+    std::vector<uint32_t> folders;
+    EXPECT_EQ(engine.GetFolders(folders), TQErr::Ok);
+    for (uint32_t oid : folders) {
+        CTQFolder record;
+        if (engine.GetFolder(oid, record) == TQErr::Ok && CTQURI::StripTrailer(record.URI().NoProtocol()) == path)
+            return oid;
+    }
+    return 0;
 }
 
 // The stand-in of the category assignment dialog while a document has one.

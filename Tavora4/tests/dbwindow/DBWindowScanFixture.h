@@ -130,17 +130,7 @@ protected:
             info.BuildExtensions();
         };
     }
-    uint32_t FolderOf(const QString& path) {
-        std::vector<uint32_t> folders;
-        EXPECT_EQ(Engine().GetFolders(folders), TQErr::Ok);
-        for (uint32_t oid : folders) {
-            CTQFolder record;
-            if (Engine().GetFolder(oid, record) == TQErr::Ok &&
-                CTQURI::StripTrailer(record.URI().NoProtocol()) == path)
-                return oid;
-        }
-        return 0;
-    }
+    uint32_t FolderOf(const QString& path) { return FolderOfPath(Engine(), path); }
     uint32_t FileCount(uint32_t folder) {
         std::vector<uint32_t> files;
         Engine().GetFolderFiles(folder, files, false);
