@@ -463,6 +463,22 @@ void RegisterTavora4Strings() {
                 u"this automatic processing under Options > Preferences > File Format Preferences."},
         {57344, u"kestrane.com Tavora"},
         {57345, u"For Help, press F1"},
+        // Opening, renaming and copying files of a thumbnail window.
+        {11, u"Unable to open %s.\nThe associated application was not found or was unable to start."
+             u"\n\nDo you want to continue with the other selected images?"},
+        {16, u"A file with that name already exists!\nPlease choose a unique name and retry."},
+        {51, u"Unable to open %s.\nThe associated application was not found or was unable to start."},
+        {12955, u"This command copies the selected image together with its attributes and properties "
+                u"(bookmark, image property set, IPTC information, category assignments) to the "
+                u"clipboard.\n\nUse the Paste Attributes command to apply these attributes to other "
+                u"images.\n\nThe Copy Attributes only command copies the metadata without the image."},
+        {12982, u"This command copies the attributes and properties of the selected image (bookmark, "
+                u"image property set, IPTC information, category assignments) to the clipboard.\n\n"
+                u"Use the Paste Attributes command to apply these attributes to other images."},
+        {13014, u"The selected image is currently off-line.\n\nBut a smaller copy of this image exists in "
+                u"the off-line cache. Tavora will copy the off-line cache image to the clipboard "
+                u"instead.\n\nIf you want to copy the full-size / full quality image, please insert "
+                u"the media before using this command."},
     });
 }
 

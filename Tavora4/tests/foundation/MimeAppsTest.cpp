@@ -140,3 +140,19 @@ TEST_F(MimeAppsTest, DamagedListsAndEntriesGiveAnEntryOrNone) {
 }
 
 } // namespace
+
+TEST_F(MimeAppsTest, TheApplicationsOfATypeListTheDefaultFirstAndEachUsableOneOnce) {
+    const QString chosen = AddApp(u"chosen.desktop"_qs, u"image/png;"_qs);
+    const QString added = AddApp(u"added.desktop"_qs, u"text/plain;"_qs, true);
+    const QString named = AddApp(u"named.desktop"_qs, u"image/png;"_qs);
+    const QString system = AddApp(u"system.desktop"_qs, u"image/png;"_qs, true);
+    AddApp(u"removed.desktop"_qs, u"image/png;"_qs);
+    AddApp(u"hidden.desktop"_qs, u"image/png;"_qs, false, u"Hidden=true\n"_qs);
+    AddApp(u"other.desktop"_qs, u"image/jpeg;"_qs);
+    WriteList(u"user-config/mimeapps.list",
+              u"[Default Applications]\nimage/png=chosen.desktop\n[Added Associations]\n"
+              u"image/png=added.desktop;chosen.desktop\n[Removed Associations]\nimage/png=removed.desktop\n"_qs);
+    EXPECT_EQ(CTQMimeApps::DesktopEntriesFor(u"image/png"_qs), (QStringList{chosen, added, named, system}));
+    EXPECT_TRUE(CTQMimeApps::DesktopEntriesFor(QString()).isEmpty());
+    EXPECT_TRUE(CTQMimeApps::DesktopEntriesFor(u"application/x-tavora-nothing"_qs).isEmpty());
+}
