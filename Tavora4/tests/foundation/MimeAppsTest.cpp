@@ -139,8 +139,6 @@ TEST_F(MimeAppsTest, DamagedListsAndEntriesGiveAnEntryOrNone) {
     }
 }
 
-} // namespace
-
 TEST_F(MimeAppsTest, TheApplicationsOfATypeListTheDefaultFirstAndEachUsableOneOnce) {
     const QString chosen = AddApp(u"chosen.desktop"_qs, u"image/png;"_qs);
     const QString added = AddApp(u"added.desktop"_qs, u"text/plain;"_qs, true);
@@ -156,3 +154,20 @@ TEST_F(MimeAppsTest, TheApplicationsOfATypeListTheDefaultFirstAndEachUsableOneOn
     EXPECT_TRUE(CTQMimeApps::DesktopEntriesFor(QString()).isEmpty());
     EXPECT_TRUE(CTQMimeApps::DesktopEntriesFor(u"application/x-tavora-nothing"_qs).isEmpty());
 }
+
+TEST_F(MimeAppsTest, DamagedListsGiveTheApplicationsOfATypeOnceEach) {
+    const QByteArray list = "[Default Applications]\nimage/png=app.desktop\n"
+                            "[Added Associations]\nimage/png=other.desktop;app.desktop\n"
+                            "[Removed Associations]\nimage/png=x.desktop;\n";
+    const QString app = AddApp(u"app.desktop"_qs, u"image/png;"_qs);
+    const QString other = AddApp(u"other.desktop"_qs, u"text/plain;"_qs);
+    for (const QByteArray& damaged : ByteMutations(list, {}, 9, 150)) {
+        WriteFile(Path(u"user-config/mimeapps.list"), damaged);
+        QStringList found = CTQMimeApps::DesktopEntriesFor(u"image/png"_qs);
+        EXPECT_EQ(found.removeDuplicates(), 0);
+        for (const QString& entry : found)
+            EXPECT_TRUE(entry == app || entry == other) << entry.toStdString();
+    }
+}
+
+} // namespace

@@ -166,6 +166,14 @@ protected:
         const QByteArray bytes = ReadFile(m_dbDir.Path(u"engine.log"));
         return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2), (bytes.size() - 2) / 2);
     }
+    // A file of a folder at an address of the network, catalogued without reading it.
+    uint32_t CatalogueAddress(const QString& folderAddress, const QString& name) {
+        CTQFolder folder(CTQURI(folderAddress, true), 0, 0);
+        CTQEngine& core = m_engine;
+        EXPECT_EQ(core.AddFolder(folder), TQErr::Ok);
+        CTQCatFile file(0, name, folder.Oid());
+        return AddPicture(file, WriteJpeg(u"thumb-of-"_qs + name, QSize(20, 20), qRgb(9, 9, 9)));
+    }
     bool RunCommand(uint32_t id) { return m_window.OnCmdMsg(id, CN_COMMAND, nullptr); }
 
     TempFolder m_desktop;

@@ -131,3 +131,19 @@ TEST_F(ThumbWindowShellTest, FilePropertiesWithoutAFileManagerShowsAndLogsNothin
     EXPECT_FALSE(LogText().contains(u"Shell Error"_qs));
 }
 
+
+TEST_F(ThumbWindowShellTest, ChooseApplicationHandsAWebAddressAsItsText) {
+    WriteRecorderEntry(u"recorder"_qs, u"image/jpeg;"_qs);
+    const uint32_t web = CatalogueAddress(u"http://example.com/pics/"_qs, u"web.jpg"_qs);
+    m_window.ShowFiles({web, m_here[0]}, 0, 1.0);
+    m_window.FocusFile(web, true);
+    const auto previous = CDlgChooseApplication::SetRunner([](CDlgChooseApplication& dialog) {
+        EXPECT_EQ(dialog.List().count(), 1);
+        return int(QDialog::Accepted);
+    });
+    RunCommand(CThumbWindow::ChooseApplicationCommand);
+    CDlgChooseApplication::SetRunner(previous);
+    const std::vector<QStringList> calls = WaitForCalls(1);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0], QStringList{u"http://example.com/pics/web.jpg"_qs});
+}
