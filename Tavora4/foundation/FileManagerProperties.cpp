@@ -13,9 +13,15 @@ constexpr int ReplyTimeoutMs = 5000;
 } // namespace
 
 bool CFileManagerProperties::Show(const QString& path, QString* error) {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected() || !bus.interface())
+    const QString name = QString::fromLatin1(ConnectionName);
+    // The address as the environment says now: the bus library would keep the first it read.
+    const QString address = qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS");
+    QDBusConnection bus = address.isEmpty() ? QDBusConnection::connectToBus(QDBusConnection::SessionBus, name)
+                                            : QDBusConnection::connectToBus(address, name);
+    if (!bus.isConnected() || !bus.interface()) {
+        QDBusConnection::disconnectFromBus(name);
         return false;
+    }
     if (!bus.interface()->isServiceRegistered(QString::fromLatin1(Service)).value())
         return false;
     QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(Service), QString::fromLatin1(ObjectPath),

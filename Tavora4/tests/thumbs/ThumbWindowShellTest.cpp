@@ -1,8 +1,12 @@
 #include "ThumbWindowShellFixture.h"
 
+#include "FakeFileManagerBus.h"
+
 #include "document/OLFHFunctor.h"
 #include "thumbs/DlgChooseApplication.h"
 #include "thumbs/OpenFunctor.h"
+
+#include <QUrl>
 
 TEST_F(ThumbWindowShellTest, FilesNoApplicationOpensAskWhetherToGoOnAndEndTheBatchOnNo) {
     struct Case {
@@ -146,4 +150,21 @@ TEST_F(ThumbWindowShellTest, ChooseApplicationHandsAWebAddressAsItsText) {
     const std::vector<QStringList> calls = WaitForCalls(1);
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0], QStringList{u"http://example.com/pics/web.jpg"_qs});
+}
+
+TEST_F(ThumbWindowShellTest, FilePropertiesAsksTheFileManagerAndLogsItsRefusal) {
+    FakeFileManagerBus bus;
+    ASSERT_TRUE(bus.Started());
+    ASSERT_TRUE(bus.AddFileManager());
+    ShowHere();
+    m_window.FocusFile(m_here[2], true);
+    RunCommand(CThumbWindow::FilePropertiesCommand);
+    EXPECT_EQ(bus.FileManager().Calls(),
+              QStringList{u"ShowItemProperties "_qs + QUrl::fromLocalFile(FilePath(m_here[2])).toString(QUrl::FullyEncoded)});
+    EXPECT_FALSE(LogText().contains(u"Shell Error"_qs));
+
+    bus.FileManager().failing = true;
+    RunCommand(CThumbWindow::FilePropertiesCommand);
+    EXPECT_TRUE(LogText().contains(u"Shell Error"_qs));
+    EXPECT_TRUE(boxes.empty());
 }
