@@ -2,13 +2,13 @@
 
 #include "TQCatFile.h"
 #include "TQWnd.h"
+#include "document/OffLineFileHandler.h"
 #include "thumbs/FileStateEntry.h"
 #include "thumbs/ThumbContentKind.h"
 #include "thumbs/ThumbControlEx.h"
 #include "thumbs/ThumbFileEntry.h"
 #include "thumbs/ThumbPropWnd.h"
 #include "thumbs/ThumbRenameHost.h"
-#include "document/OffLineFileHandler.h"
 
 #include <QString>
 #include <QTimer>

@@ -156,7 +156,8 @@ bool CThumbWindow::UpdateByRule(uint32_t id, CCmdUI& ui) {
               (!has(NeedOnline) || Online()) && (!has(NeedWritable) || Writable());
     if (on && has(NeedOnlineOrCopy)) {
         const uint32_t focused = GetFocusedFile();
-        on = IsFileOnline(focused) || (focused != 0 && m_docHost && m_docHost->HasOfflineImage(focused));
+        on = IsFileOnline(focused) ||
+             (focused != 0 && ((m_docHost && m_docHost->HasOfflineImage(focused)) || !OfflineCacheImage(focused).isEmpty()));
     }
     ui.Enable(on);
     switch (rule->Check) {

@@ -120,13 +120,15 @@ TEST_F(ThumbWindowClipboardTest, AnOffLineFileCopiesItsCachedImageOrOnlyItsAttri
             m_caching.cached[m_away[0]] = cache;
         QGuiApplication::clipboard()->setText(u"before"_qs);
         Focus(m_away[0]);
+        EXPECT_EQ(Update(CThumbWindow::CopyAllCommand).IsEnabled(), c.hasCache);
         RunCommand(CThumbWindow::CopyAllCommand);
         // A coach message shows once a run: only the off-line one is looked for.
         EXPECT_EQ(std::count(prompts.begin(), prompts.end(), 13014u), c.hasCache ? 1 : 0);
         EXPECT_EQ(ClipboardItems(), std::vector<uint32_t>{m_away[0]});
         EXPECT_EQ(Data().hasFormat(u"image/png"_qs), c.hasCache);
-        if (c.hasCache)
+        if (c.hasCache) {
             EXPECT_TRUE(Close(ClipboardImage(), cached));
+        }
     }
 }
 
