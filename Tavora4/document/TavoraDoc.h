@@ -10,6 +10,7 @@
 #include "document/TavoraDatabaseEvents.h"
 #include "document/TavoraDocServices.h"
 #include "shell/TQWorkspace.h"
+#include "thumbs/ThumbDocHost.h"
 
 #include <QString>
 #include <QStringList>
@@ -49,7 +50,7 @@ using CTQImgBitmap = LBitmap;
 // support of the database, its result sets, the navigation histories of the trees, the
 // folders with an off-line cache and plain pointers to its two views, which it finds
 // again whenever its list of views changes.
-class CTavoraDoc : public TQDatabaseDocument {
+class CTavoraDoc : public TQDatabaseDocument, public CThumbDocHost {
 public:
     // The category OID that stands for all images of the database.
     static constexpr uint32_t AllImagesCategory = 0xFFFFEFFF;
@@ -137,7 +138,7 @@ public:
     void SetHistoryCategory(uint32_t oid);
     void AddToCategoryHistory(uint32_t oid);
 
-    void GotoFolder(uint32_t folder, uint32_t file);
+    void GotoFolder(uint32_t folder, uint32_t file) override;
     void GotoCategory(uint32_t category);
     void ShowCategoryFiles(uint32_t category);
     void ShowFolder(uint32_t folder, uint32_t previousFolder);
@@ -173,8 +174,8 @@ public:
     bool IsCategoryAssignmentShown() const { return m_bCategoryAssignShown; }
     // While the dialog is shown it gets the files; the flag is the thumbnail windows' and
     // changes nothing here.
-    void UpdateCategoryAssignment(const std::vector<uint32_t>& files, bool show);
-    void SetCategoryAssignmentImmediate(bool immediate);
+    void UpdateCategoryAssignment(const std::vector<uint32_t>& files, bool show) override;
+    void SetCategoryAssignmentImmediate(bool immediate) override;
     void OnCategoryAssignment();
     void OnFolderWatch();
 
@@ -265,6 +266,11 @@ public:
     void SetLabels(const std::vector<uint32_t>& oids, const QString& label, bool toggle);
     void SetBookmarks(const std::vector<uint32_t>& oids);
     void SetFileTransform(int32_t operation, const std::vector<uint32_t>& oids);
+    // A thumbnail window's transformation, after the window asked the user: the code is the
+    // operation, which takes no parameter.
+    void SetFileTransform(int32_t code, int32_t parameter, const std::vector<uint32_t>& files) override;
+    // Through a file processor of its own owned by the window, never replacing a file.
+    uint32_t RenameFile(uint32_t file, const QString& newName, QWidget* window) override;
     // Without a template the template dialog asks for one and the mode.
     void ApplyXMPTemplate(const std::vector<uint32_t>& oids, const QString* templatePath,
                           bool replace);
@@ -380,6 +386,8 @@ public:
     QString m_strScriptPath;
 
 private:
+    // Adds the operation to each file's transform, or removes it, with the progress shown.
+    void StoreFileTransforms(int32_t operation, const std::vector<uint32_t>& oids);
     SResultEntry* ActiveResultEntry(ITavoraResultWindow*& window) const;
     // The shared steps of both histories.
     static uint32_t Navigate(std::vector<uint32_t>& history, uint32_t& current, bool back,

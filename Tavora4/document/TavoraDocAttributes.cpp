@@ -153,6 +153,14 @@ void CTavoraDoc::SetFileTransform(int32_t operation, const std::vector<uint32_t>
     if (ShowCoachMessageOkCancel(VirtualTransformCoachId, CDlgPrompt::IconInformation, 0, QString()) !=
         IDOK)
         return;
+    StoreFileTransforms(operation, oids);
+}
+
+void CTavoraDoc::SetFileTransform(int32_t code, int32_t, const std::vector<uint32_t>& files) {
+    StoreFileTransforms(code, files);
+}
+
+void CTavoraDoc::StoreFileTransforms(int32_t operation, const std::vector<uint32_t>& oids) {
     CMainFrame* frame = CMainFrame::Get();
     try {
         const CWaitCursor wait;

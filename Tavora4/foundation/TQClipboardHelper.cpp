@@ -3,7 +3,9 @@
 #include "QDLLogfile.h"
 #include "TQGuid.h"
 #include "TQResultCodes.h"
+#include "TQMemFile.h"
 #include "TQWinEngine.h"
+#include "shell/TransferItems.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -37,6 +39,21 @@ TQGuid GuidAt(const char* at) {
     id.Data3 = qFromLittleEndian<uint16_t>(at + 6);
     std::copy(at + 8, at + 16, std::begin(id.Data4));
     return id;
+}
+
+constexpr int SerializeWarningLevel = 1;
+
+// The database's identifier in the record's four source values.
+std::array<uint32_t, 4> SourceOf(const TQGuid& id) {
+    std::array<unsigned char, 16> bytes{};
+    qToLittleEndian<uint32_t>(id.Data1, bytes.data());
+    qToLittleEndian<uint16_t>(id.Data2, bytes.data() + 4);
+    qToLittleEndian<uint16_t>(id.Data3, bytes.data() + 6);
+    std::copy(std::begin(id.Data4), std::end(id.Data4), bytes.begin() + 8);
+    std::array<uint32_t, 4> source{};
+    for (size_t i = 0; i < source.size(); ++i)
+        source[i] = qFromLittleEndian<uint32_t>(bytes.data() + 4 * i);
+    return source;
 }
 
 // The clipboard takes the data over.
@@ -107,5 +124,44 @@ uint32_t CTQClipboardHelper::GetFolderRef(bool& copy) {
     } catch (...) {
         LogCurrentException(__LINE__);
         return 0;
+    }
+}
+
+QString CTQClipboardHelper::GetItemFormat() {
+    return QString::fromUtf16(STransferItems::FormatName);
+}
+
+QByteArray CTQClipboardHelper::ImageAttributesRecord(uint32_t fileOid) const {
+    if (!m_engine)
+        return {};
+    STransferItems items;
+    items.Kind = STransferItems::KindFiles;
+    items.Source = SourceOf(m_engine->GetUniqueId());
+    items.FileOids = {fileOid};
+    CTQMemFile file(false, 0, 0);
+    if (!items.Serialize(file, false)) {
+        if (CQDLLogfile* log = m_engine->LogFile())
+            log->AddWarning(u"Failed to serialize clipboard data", SerializeWarningLevel, __LINE__, kLogSource);
+        return {};
+    }
+    return QByteArray(reinterpret_cast<const char*>(file.GetBuffer()), qsizetype(file.GetFileSize()));
+}
+
+bool CTQClipboardHelper::CopyImageAttributes(uint32_t fileOid, QMimeData* data) {
+    try {
+        const QByteArray record = ImageAttributesRecord(fileOid);
+        if (record.isEmpty())
+            return false;
+        if (data) {
+            data->setData(GetItemFormat(), record);
+            return true;
+        }
+        auto own = std::make_unique<QMimeData>();
+        own->setData(GetItemFormat(), record);
+        SetClipboard(std::move(own));
+        return true;
+    } catch (...) {
+        LogCurrentException(__LINE__);
+        return false;
     }
 }

@@ -2,14 +2,18 @@
 
 #include "TQBase.h"
 
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
+
+class QMimeData;
 
 class CTQWinEngine;
 
 // The clipboard operations of the database windows beyond drag and drop: an HTML
-// fragment, and a reference to a folder of the open database in the program's private
-// folder format, which two running programs exchange.
+// fragment, a reference to a folder of the open database in the program's private
+// folder format, which two running programs exchange, and one file's record in the private
+// item format, from which a paste applies that file's attributes to others.
 class CTQClipboardHelper : public CTQBase {
 public:
     // The folder reference: copy flag, folder OID, the database's identifier (Data1,
@@ -31,6 +35,16 @@ public:
     // The folder on the clipboard, with the copy flag it was put there with; 0 when there
     // is none, when the data is short, or when it belongs to another database.
     uint32_t GetFolderRef(bool& copy);
+
+    // The private item format.
+    static QString GetItemFormat();
+    // The item record of the one file with the database's identifier as its source; empty,
+    // with the warning logged, when it cannot be written.
+    QByteArray ImageAttributesRecord(uint32_t fileOid) const;
+    // Puts the file's item record into data, which the caller then sets on the clipboard
+    // with whatever else it holds; without data the clipboard's contents become the record.
+    // False without an engine or when the record cannot be written.
+    bool CopyImageAttributes(uint32_t fileOid, QMimeData* data = nullptr);
 
 private:
     // Inside a catch block: the exception goes to the database's log.

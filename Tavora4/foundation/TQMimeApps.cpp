@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMimeDatabase>
 #include <QSet>
 #include <QStandardPaths>
@@ -105,20 +106,41 @@ QStringList NamedInFolder(const QString& folder, const QString& type) {
     return ids;
 }
 
-QString FallbackEntry(const std::vector<KeyFile>& lists, const QString& type) {
+// The associations the lists add to the type and those they remove from it.
+struct SAssociations {
     QSet<QString> removed;
     QStringList added;
+};
+
+SAssociations AssociationsOf(const std::vector<KeyFile>& lists, const QString& type) {
+    SAssociations found;
     for (const KeyFile& list : lists) {
         for (const QString& id : StringList(list.get(), "Removed Associations", type))
-            removed.insert(id);
-        added += StringList(list.get(), "Added Associations", type);
+            found.removed.insert(id);
+        found.added += StringList(list.get(), "Added Associations", type);
     }
-    if (QString path = FirstUsable(added, removed); !path.isEmpty())
+    return found;
+}
+
+QString FallbackEntry(const std::vector<KeyFile>& lists, const QString& type) {
+    const SAssociations associations = AssociationsOf(lists, type);
+    if (QString path = FirstUsable(associations.added, associations.removed); !path.isEmpty())
         return path;
     for (const QString& folder : ApplicationFolders())
-        if (QString path = FirstUsable(NamedInFolder(folder, type), removed); !path.isEmpty())
+        if (QString path = FirstUsable(NamedInFolder(folder, type), associations.removed); !path.isEmpty())
             return path;
     return {};
+}
+
+// Every usable entry of the ids, in order, that is not removed and not listed yet.
+void AppendUsable(const QStringList& ids, const QSet<QString>& removed, QSet<QString>& seen, QStringList& entries) {
+    for (const QString& id : ids) {
+        if (removed.contains(id) || seen.contains(id))
+            continue;
+        seen.insert(id);
+        if (QString path = UsableEntry(id); !path.isEmpty())
+            entries << path;
+    }
 }
 
 } // namespace
@@ -136,4 +158,22 @@ QString CTQMimeApps::DefaultDesktopEntry(const QString& mimeType) {
         if (QString path = FallbackEntry(lists, type); !path.isEmpty())
             return path;
     return {};
+}
+
+QStringList CTQMimeApps::DesktopEntriesFor(const QString& mimeType) {
+    QStringList entries;
+    if (mimeType.isEmpty())
+        return entries;
+    const QString chosen = DefaultDesktopEntry(mimeType);
+    if (!chosen.isEmpty())
+        entries << chosen;
+    QSet<QString> seen{QFileInfo(chosen).fileName()};
+    const std::vector<KeyFile> lists = AssociationLists();
+    for (const QString& type : TypeAndParents(mimeType)) {
+        const SAssociations associations = AssociationsOf(lists, type);
+        AppendUsable(associations.added, associations.removed, seen, entries);
+        for (const QString& folder : ApplicationFolders())
+            AppendUsable(NamedInFolder(folder, type), associations.removed, seen, entries);
+    }
+    return entries;
 }

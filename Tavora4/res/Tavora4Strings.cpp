@@ -497,6 +497,15 @@ void RegisterTavora4Strings() {
                 u"selection!\n\nMake sure all images are writable, and that you have sufficient "
                 u"privileges to perform this operation. If you are working with multiple databases at "
                 u"the same time, make sure that you use the same database for copy and paste."},
+        // Opening, renaming and copying files of a thumbnail window.
+        {11, u"Unable to open %s.\nThe associated application was not found or was unable to start."
+             u"\n\nDo you want to continue with the other selected images?"},
+        {16, u"A file with that name already exists!\nPlease choose a unique name and retry."},
+        {51, u"Unable to open %s.\nThe associated application was not found or was unable to start."},
+        {13014, u"The selected image is currently off-line.\n\nBut a smaller copy of this image exists in "
+                u"the off-line cache. Tavora will copy the off-line cache image to the clipboard "
+                u"instead.\n\nIf you want to copy the full-size / full quality image, please insert "
+                u"the media before using this command."},
     });
 }
 

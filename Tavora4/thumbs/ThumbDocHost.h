@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QString>
 #include <cstdint>
 #include <vector>
+
+class QWidget;
 
 // What a thumbnail window asks of its database document: the category assignment dialog
 // follows the selection. Both calls do nothing while that dialog is not open.
@@ -14,4 +17,12 @@ public:
     virtual void SetCategoryAssignmentImmediate(bool immediate) = 0;
     // The document keeps a cached copy of the file for when its disk is away.
     virtual bool HasOfflineImage(uint32_t /*file*/) const { return false; }
+    // Shows the folder in the database window with the file selected; folder 0 shows the
+    // database window without a folder.
+    virtual void GotoFolder(uint32_t /*folder*/, uint32_t /*file*/) {}
+    // Stores a virtual transformation (its code and parameter) of each file's thumbnail.
+    virtual void SetFileTransform(int32_t /*code*/, int32_t /*parameter*/, const std::vector<uint32_t>& /*files*/) {}
+    // Renames the file on disk and in the database, never replacing another file; the
+    // window owns the processor's questions. 10001 or the code of the failure.
+    virtual uint32_t RenameFile(uint32_t /*file*/, const QString& /*newName*/, QWidget* /*window*/) { return 10002; }
 };

@@ -2,11 +2,13 @@
 
 #include "TQCatFile.h"
 #include "TQWnd.h"
+#include "document/OffLineFileHandler.h"
 #include "thumbs/FileStateEntry.h"
 #include "thumbs/ThumbContentKind.h"
 #include "thumbs/ThumbControlEx.h"
 #include "thumbs/ThumbFileEntry.h"
 #include "thumbs/ThumbPropWnd.h"
+#include "thumbs/ThumbRenameHost.h"
 
 #include <QString>
 #include <QTimer>
@@ -19,12 +21,14 @@
 #include <unordered_set>
 #include <vector>
 
+class COLFHFunctor;
 class CThumbDocHost;
 struct CDocHint;
 class CTQFilter;
 class CTQFilterContainer;
 class CTQWinEngine;
 class CTQWorkspace;
+class QMimeData;
 class QObject;
 class TQDatabaseDocument;
 
@@ -35,7 +39,7 @@ class TQDatabaseDocument;
 // selection to the category assignment dialog half a second after the last change. Its
 // commands are enabled by the focused file, the idle lock, the database's mutability and
 // what it last learnt of the files' disks, which it trusts for a minute. GUI thread only.
-class CThumbWindow : public CTQWnd {
+class CThumbWindow : public CTQWnd, public CThumbRenameHost {
 public:
     static constexpr uint32_t ControlId = 101;
     static constexpr uint32_t PanelId = 103;
@@ -75,6 +79,18 @@ public:
     static constexpr int32_t MissingFilesTextId = 1743;
     static constexpr int32_t ScanningTextId = 14440;
     static constexpr int ProgressStep = 100;
+    // The commands on the focused file, the selection and the clipboard.
+    static constexpr uint32_t RenameCommand = 32821;
+    static constexpr uint32_t SetFolderThumbnailCommand = 32827;
+    static constexpr uint32_t FilePropertiesCommand = 32831;
+    static constexpr uint32_t GotoFolderCommand = 32884;
+    static constexpr uint32_t InvertSelectionCommand = 32903;
+    static constexpr uint32_t DatabaseViewCommand = 32949;
+    static constexpr uint32_t ChooseApplicationCommand = 34115;
+    static constexpr uint32_t SelectAllCommand = 34175;
+    static constexpr uint32_t CopyAttributesCommand = 34239;
+    static constexpr uint32_t ContextMenuCommand = 34301;
+    static constexpr uint32_t CopyAllCommand = 35380;
 
     // What the disk tells of one file: errno of the status query (0 when it answered),
     // whether it is a folder, and its last-write time.
@@ -212,6 +228,20 @@ public:
     // The clock the state caches age by.
     void SetClock(Clock clock) { m_clock = std::move(clock); }
 
+    // Opens the files with the applications the desktop associates with their types, files
+    // on media away once the user brought them back.
+    void OpenFiles(const std::vector<uint32_t>& files);
+    // Opens the file in the program's image editor; an off-line file through its copy.
+    void EditFile(uint32_t file);
+    // After the user agreed, stores the transformation of the files and draws the shown ones
+    // again from their stored thumbnails.
+    void TransformThumbnails(int32_t code, int32_t parameter, const std::vector<uint32_t>& files);
+    // The focused file's attributes, with withImage its image too (an off-line file's cached
+    // copy), in one clipboard change. Addresses of the network are not copied.
+    void CopyToClipboard(bool withImage);
+    // The end of an in-place rename: refused with a message when another file has the name.
+    bool RenameFile(uint32_t file, const QString& newName) override;
+
     // The control first, then the panel, then the window's own commands.
     bool OnCmdMsg(uint32_t id, int code, CCmdUI* ui) override;
 
@@ -234,6 +264,10 @@ protected:
     virtual SDiskEntry AskDiskEntry(const QString& path);
     // Whether the folder is on line now (10001), asked of the file-system layer.
     virtual uint32_t AskFolderOnline(uint32_t folder);
+
+    // Asks the file manager to show the file's properties; error holds the bus's answer
+    // when it failed.
+    virtual bool AskFileManagerProperties(const QString& path, QString& error);
 
     // Any value; one outside 0 to 2 shows no thumbnails.
     void SetDisplayModeValue(int32_t mode) { m_displayMode = mode; }
@@ -303,6 +337,29 @@ private:
     using StateMap = std::map<uint32_t, SFileStateEntry>;
     const SFileStateEntry* Look(StateMap& cache, uint32_t oid, bool folder);
     std::chrono::steady_clock::time_point Now() const;
+
+    // Handing files to other programs.
+    uint32_t RunOverFiles(const std::vector<uint32_t>& files, const IOffLineFileHandler::SOptions& options,
+                          COLFHFunctor& functor);
+    bool OnShellCommand(uint32_t id);
+    void ShowFileProperties();
+    void ChooseApplication();
+
+    // The focused file and the selection.
+    bool OnFocusedCommand(uint32_t id);
+    void GotoFolder();
+    void SetAsFolderThumbnail();
+    void BeginRenameFocused();
+    void SelectAll();
+    void InvertSelection();
+    void OpenDatabaseView();
+
+    // The clipboard.
+    bool OnClipboardCommand(uint32_t id);
+    // The document's cached copy of the file when it exists; else empty.
+    QString OfflineCacheImage(uint32_t file) const;
+    // 10001 also when an off-line file has no cached copy and nothing was put in.
+    uint32_t CopyImageInto(uint32_t file, const QString& path, QMimeData& data);
 
     // Command enabling.
     bool OnOwnCmdMsg(uint32_t id, int code, CCmdUI* ui);

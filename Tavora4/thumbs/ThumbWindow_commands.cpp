@@ -28,6 +28,9 @@ enum ENeed : uint32_t {
     NeedOnlineOrCopy = 1u << 7,
     NeedIPTC = 1u << 8,
     NeedEXIF = 1u << 9,
+    // A command this system does not offer: the desktop has no context menu of a file with
+    // the extensions of other programs.
+    NeedAbsent = 1u << 10,
 };
 
 // What its check mark shows.
@@ -55,6 +58,7 @@ constexpr SCommandRule Rules[] = {
     {32821, 32821, NeedModify | NeedOnline | NeedWritable},
     {32827, 32827, NeedModify | NeedFocus},
     {32828, 32828, NeedNotBusy},
+    {32831, 32831, NeedFocus | NeedNotBusy},
     {32884, 32884, NeedFocus | NeedNoFolder},
     {32903, 32903, NeedNotBusy},
     {32936, 32936, NeedNothing, CheckPanelShown},
@@ -74,7 +78,7 @@ constexpr SCommandRule Rules[] = {
     {34242, 34242, NeedFocus | NeedModify},
     {34244, 34245, NeedFocus | NeedNotBusy},
     {34252, 34253, NeedFocus | NeedModify},
-    {34301, 34301, NeedNotBusy | NeedFocus | NeedOnline},
+    {34301, 34301, NeedAbsent},
     {34333, 34333, NeedModify | NeedFocus | NeedOnline},
     {34335, 34346, NeedFocus | NeedModify},
     {35050, 35350, NeedFocus},
@@ -109,7 +113,7 @@ bool CThumbWindow::OnCmdMsg(uint32_t id, int code, CCmdUI* ui) {
 
 bool CThumbWindow::OnOwnCmdMsg(uint32_t id, int code, CCmdUI* ui) {
     if (code == CN_COMMAND && !ui)
-        return OnFilterCommand(id);
+        return OnFilterCommand(id) || OnShellCommand(id) || OnFocusedCommand(id) || OnClipboardCommand(id);
     if (code != CN_UPDATE_COMMAND_UI || !ui)
         return false;
     return UpdateByRule(id, *ui);
@@ -143,7 +147,7 @@ bool CThumbWindow::UpdateByRule(uint32_t id, CCmdUI& ui) {
     const uint32_t needs = rule->Needs;
     const auto has = [needs](uint32_t need) { return (needs & need) != 0; };
     // The cheap tests first, so that a menu without a focused file never asks the disks.
-    bool on = (!has(NeedFocus) || Focus()) && (!has(NeedNotBusy) || NotBusy()) &&
+    bool on = !has(NeedAbsent) && (!has(NeedFocus) || Focus()) && (!has(NeedNotBusy) || NotBusy()) &&
               (!has(NeedModify) || CanModify()) &&
               (!has(NeedNoFolder) || m_contentKind != ContentFolder) &&
               (!has(NeedFilterActive) || IsFilterActive()) &&
@@ -152,7 +156,8 @@ bool CThumbWindow::UpdateByRule(uint32_t id, CCmdUI& ui) {
               (!has(NeedOnline) || Online()) && (!has(NeedWritable) || Writable());
     if (on && has(NeedOnlineOrCopy)) {
         const uint32_t focused = GetFocusedFile();
-        on = IsFileOnline(focused) || (focused != 0 && m_docHost && m_docHost->HasOfflineImage(focused));
+        on = IsFileOnline(focused) ||
+             (focused != 0 && ((m_docHost && m_docHost->HasOfflineImage(focused)) || !OfflineCacheImage(focused).isEmpty()));
     }
     ui.Enable(on);
     switch (rule->Check) {

@@ -4,11 +4,14 @@
 #include "TQGuid.h"
 #include "TQWinEngine.h"
 #include "TempFolder.h"
+#include "TQMemFile.h"
 #include "foundation/TQClipboardHelper.h"
+#include "shell/TransferItems.h"
 
 #include <QClipboard>
 #include <QMimeData>
 #include <QtEndian>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -124,6 +127,35 @@ TEST_F(ClipboardHelperTest, NoOrShortFolderDataGivesNoFolder) {
     bool copy = false;
     EXPECT_EQ(helper.GetFolderRef(copy), 0u);
     EXPECT_EQ(CTQClipboardHelper(nullptr).GetFolderRef(copy), 0u);
+}
+
+TEST_F(ClipboardHelperTest, AFilesAttributesTravelAsItsItemRecordAloneOrBesideOtherData) {
+    CTQClipboardHelper helper(&m_engines[0]);
+    const QByteArray record = helper.ImageAttributesRecord(77);
+    STransferItems read;
+    CTQMemFile file(false, 0, 0);
+    file.SetSize(uint32_t(record.size()));
+    std::memcpy(file.GetBuffer(), record.constData(), size_t(record.size()));
+    file.Rewind();
+    ASSERT_TRUE(read.Serialize(file, true));
+    EXPECT_EQ(read.Kind, STransferItems::KindFiles);
+    EXPECT_EQ(read.FileOids, std::vector<uint32_t>{77});
+    EXPECT_TRUE(read.ContainerOids.empty());
+    // The source block carries the database's identifier, which tells two databases apart.
+    const TQGuid id = m_engines[0].GetUniqueId();
+    EXPECT_EQ(read.Source[0], id.Data1);
+    EXPECT_EQ(read.Source[1], uint32_t(id.Data2) | uint32_t(id.Data3) << 16);
+    EXPECT_NE(CTQClipboardHelper(&m_engines[1]).ImageAttributesRecord(77), record);
+
+    ASSERT_TRUE(helper.CopyImageAttributes(77));
+    EXPECT_EQ(Offered(CTQClipboardHelper::GetItemFormat()), record);
+    QMimeData shared;
+    shared.setData(u"image/png"_qs, "png");
+    ASSERT_TRUE(helper.CopyImageAttributes(77, &shared));
+    EXPECT_EQ(shared.data(CTQClipboardHelper::GetItemFormat()), record);
+    EXPECT_EQ(shared.data(u"image/png"_qs), QByteArray("png"));
+    EXPECT_FALSE(CTQClipboardHelper(nullptr).CopyImageAttributes(77));
+    EXPECT_EQ(CTQClipboardHelper::GetItemFormat(), u"application/x-com.kestrane.tavora-3.0-items"_qs);
 }
 
 } // namespace

@@ -139,4 +139,35 @@ TEST_F(MimeAppsTest, DamagedListsAndEntriesGiveAnEntryOrNone) {
     }
 }
 
+TEST_F(MimeAppsTest, TheApplicationsOfATypeListTheDefaultFirstAndEachUsableOneOnce) {
+    const QString chosen = AddApp(u"chosen.desktop"_qs, u"image/png;"_qs);
+    const QString added = AddApp(u"added.desktop"_qs, u"text/plain;"_qs, true);
+    const QString named = AddApp(u"named.desktop"_qs, u"image/png;"_qs);
+    const QString system = AddApp(u"system.desktop"_qs, u"image/png;"_qs, true);
+    AddApp(u"removed.desktop"_qs, u"image/png;"_qs);
+    AddApp(u"hidden.desktop"_qs, u"image/png;"_qs, false, u"Hidden=true\n"_qs);
+    AddApp(u"other.desktop"_qs, u"image/jpeg;"_qs);
+    WriteList(u"user-config/mimeapps.list",
+              u"[Default Applications]\nimage/png=chosen.desktop\n[Added Associations]\n"
+              u"image/png=added.desktop;chosen.desktop\n[Removed Associations]\nimage/png=removed.desktop\n"_qs);
+    EXPECT_EQ(CTQMimeApps::DesktopEntriesFor(u"image/png"_qs), (QStringList{chosen, added, named, system}));
+    EXPECT_TRUE(CTQMimeApps::DesktopEntriesFor(QString()).isEmpty());
+    EXPECT_TRUE(CTQMimeApps::DesktopEntriesFor(u"application/x-tavora-nothing"_qs).isEmpty());
+}
+
+TEST_F(MimeAppsTest, DamagedListsGiveTheApplicationsOfATypeOnceEach) {
+    const QByteArray list = "[Default Applications]\nimage/png=app.desktop\n"
+                            "[Added Associations]\nimage/png=other.desktop;app.desktop\n"
+                            "[Removed Associations]\nimage/png=x.desktop;\n";
+    const QString app = AddApp(u"app.desktop"_qs, u"image/png;"_qs);
+    const QString other = AddApp(u"other.desktop"_qs, u"text/plain;"_qs);
+    for (const QByteArray& damaged : ByteMutations(list, {}, 9, 150)) {
+        WriteFile(Path(u"user-config/mimeapps.list"), damaged);
+        QStringList found = CTQMimeApps::DesktopEntriesFor(u"image/png"_qs);
+        EXPECT_EQ(found.removeDuplicates(), 0);
+        for (const QString& entry : found)
+            EXPECT_TRUE(entry == app || entry == other) << entry.toStdString();
+    }
+}
+
 } // namespace
