@@ -5,9 +5,9 @@
 #include "DlgPrompt.h"
 #include "QDLLogfile.h"
 #include "TQImgEngine.h"
-#include "TQMemFile.h"
 #include "TQMessageBox.h"
 #include "TQResultCodes.h"
+#include "foundation/TQClipboardHelper.h"
 #include "TQWinEngine.h"
 #include "document/TavoraDoc.h"
 #include "match/RSOrgCommandServices.h"
@@ -15,12 +15,10 @@
 #include "TQFileSystemAccessor.h"
 #include "shell/IdleLock.h"
 #include "shell/TavoraApp.h"
-#include "shell/TransferItems.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
-#include <QtEndian>
 #include <exception>
 #include <memory>
 
@@ -30,29 +28,12 @@ QClipboard* Clipboard() {
     return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::clipboard() : nullptr;
 }
 
-QString ItemFormat() { return QString::fromUtf16(STransferItems::FormatName); }
-
-// The record of one file, its source block the database's identifier as it is stored.
-QByteArray ItemRecord(uint32_t oid, const TQGuid& database) {
-    STransferItems items;
-    items.Kind = STransferItems::KindFiles;
-    items.FileOids = {oid};
-    items.Source[0] = database.Data1;
-    items.Source[1] = uint32_t(database.Data2) | uint32_t(database.Data3) << 16;
-    items.Source[2] = qFromLittleEndian<uint32_t>(database.Data4);
-    items.Source[3] = qFromLittleEndian<uint32_t>(database.Data4 + 4);
-    CTQMemFile file(false, 0, 0);
-    if (!items.Serialize(file, false))
-        return {};
-    return QByteArray(reinterpret_cast<const char*>(file.GetBuffer()), qsizetype(file.GetFileSize()));
-}
-
 } // namespace
 
 bool CRSOrgControlCommands::CanPasteItems() {
     const QClipboard* clipboard = Clipboard();
     const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
-    return data && data->hasFormat(ItemFormat());
+    return data && data->hasFormat(CTQClipboardHelper::GetItemFormat());
 }
 
 void CRSOrgControlCommands::CopyNameToClipboard() {
@@ -76,13 +57,8 @@ void CRSOrgControlCommands::CopyToClipboard(bool withImage) {
         if (images)
             if (const uint32_t code = images->CopyImageToClipboard(&m_list, path, data.get()); code != TQErr::Ok)
                 LogError(QStringLiteral("CopyImageToClipboard %1 for %2").arg(code).arg(path), __LINE__);
-        if (item.Oid != 0) {
-            const QByteArray record = ItemRecord(item.Oid, Engine()->GetUniqueId());
-            if (record.isEmpty())
-                LogError(QStringLiteral("Failed to serialize clipboard data"), __LINE__);
-            else
-                data->setData(ItemFormat(), record);
-        }
+        if (item.Oid != 0)
+            CTQClipboardHelper(Engine()).CopyImageAttributes(item.Oid, data.get());
         clipboard->setMimeData(data.release());
     } catch (const std::exception& e) {
         LogError(QString::fromLocal8Bit(e.what()), __LINE__);
