@@ -3,6 +3,7 @@
 #include "dialogs/DlgCreatePersSel.h"
 #include "dialogs/DlgSaveSelTemplate.h"
 #include "match/RSContainer.h"
+#include "match/RSFileInfoWnd.h"
 #include "match/RSOrgControl.h"
 
 namespace {
@@ -11,6 +12,7 @@ SResultPaneFactory Defaults() {
     SResultPaneFactory factory;
     factory.Container = [] { return std::make_unique<CRSContainer>(); };
     factory.Originals = [] { return std::make_unique<CRSOrgControl>(); };
+    factory.InfoStrip = [] { return std::make_unique<CRSFileInfoWnd>(); };
     factory.CreatePersSel = [](QString& name, QWidget* parent) {
         CDlgCreatePersSel dialog(parent);
         dialog.m_strName = name;
