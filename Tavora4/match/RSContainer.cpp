@@ -6,6 +6,7 @@
 #include "Locale.h"
 #include "QDLLogfile.h"
 #include "TQException.h"
+#include "TQFormat.h"
 #include "TQGUIWinDefs.h"
 #include "TQMessageBox.h"
 #include "TQProfile.h"
@@ -62,14 +63,8 @@ QString Text(uint32_t id) {
     return TQStringTable::Lookup(u"Tavora4"_qs, id).value_or(QString());
 }
 
-// The string's one "%s" (or "%lu") replaced by the value.
 QString Formatted(uint32_t id, const QString& value) {
-    QString text = Text(id);
-    const qsizetype at = text.indexOf(u'%');
-    if (at < 0)
-        return text;
-    const qsizetype end = text.indexOf(u's', at) == at + 1 ? at + 2 : at + 3;
-    return text.replace(at, end - at, value);
+    return TQFormat(Text(id), value);
 }
 
 void LogSorter(uint32_t code, int line) {
@@ -232,6 +227,17 @@ void CRSContainer::RecalcLayout() {
     m_wndThumbs.setGeometry(0, y, w, std::max(h - y, 0));
     if (bar)
         m_pOneClick->setGeometry(w, 0, m_nOneClickWidth, h + 1);
+    FitSortDropDown();
+}
+
+// The combo's list may not reach beyond the main window's right edge.
+void CRSContainer::FitSortDropDown() {
+    QWidget* main = window();
+    if (!m_pSortCombo || !main)
+        return;
+    const int left = m_pSortCombo->mapToGlobal(QPoint(0, 0)).x();
+    const int right = main->mapToGlobal(QPoint(main->width(), 0)).x();
+    m_pSortCombo->view()->setMinimumWidth(right < left + SortDropWidth ? std::max(right - left, 0) : SortDropWidth);
 }
 
 void CRSContainer::resizeEvent(QResizeEvent* event) {
@@ -291,9 +297,7 @@ void CRSContainer::ShowOriginal(uint32_t entry, bool clear) {
         if (!record)
             return;
         const auto& entries = record->ResultSet.Properties().Entries;
-        m_wndCaption.SetTitle(Text(6103)
-                                  .replace(u"%s"_qs, record->Name)
-                                  .replace(u"%lu"_qs, QString::number(uint64_t(entries.size()))));
+        m_wndCaption.SetTitle(TQFormat(Text(6103), record->Name, uint32_t(entries.size())));
         m_wndCaption.SetSelectionTotals(0, 0, 0);
         CTQResultSet::Entry at;
         if (record->ResultSet.IsEmpty() || !record->ResultSet.GetEntry(entry, at)) {
@@ -302,7 +306,7 @@ void CRSContainer::ShowOriginal(uint32_t entry, bool clear) {
             return;
         }
         ShowEntry(*record, at);
-    } catch (const CTQException& e) {
+    } catch (const std::exception& e) {
         TQMessageBox::ShowException(e);
     } catch (...) {
     }

@@ -138,6 +138,7 @@ private:
     SResultEntry* FindRecord() const;
     int CreateToolBand();
     void SetButtonStyles();
+    void FitSortDropDown();
     void ShowEntry(SResultEntry& record, CTQResultSet::Entry entry);
     void SortMatches(const CTQSortDefinition& definition, CTQResultSet::Entry entry);
     void UpdateSelectionTotals();

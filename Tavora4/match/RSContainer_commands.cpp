@@ -6,6 +6,7 @@
 #include "TQException.h"
 #include "TQFilter.h"
 #include "TQFilterStore.h"
+#include "TQFormat.h"
 #include "TQGUIMessages.h"
 #include "TQGUIWinDefs.h"
 #include "TQMessageBox.h"
@@ -251,7 +252,7 @@ uint32_t CRSContainer::StorePersistentSelection(const SResultEntry& record, cons
     CTQWinEngine& engine = *Engine();
     CTQPersistantSelection selection;
     if (engine.GetPersSel(name, selection) == TQErr::Ok) {
-        const QString question = Text(ReplaceQuestion).replace(u"%s"_qs, name);
+        const QString question = TQFormat(Text(ReplaceQuestion), name);
         if (TQMessageBox::Show(question, MB_YESNO | MB_ICONQUESTION, ReplaceQuestion) != IDYES)
             return TQErr::Ok;
         selection.SetDirty(false);

@@ -120,6 +120,15 @@ TEST_F(RSContainerTest, AFilterChangePreviewsTheFocusedMatchNeverTheFilterFlag) 
     EXPECT_EQ(previews.back(), u"SetPreviewFile %1"_qs.arg(m_pane->GetFocusedMatch()));
 }
 
+// A title is the set's own text, whatever format characters it holds.
+TEST_F(RSContainerTest, TheTitleKeepsFormatCharactersOfTheSetsName) {
+    CResultWnd* window = OpenWith(ThreeOriginals());
+    ASSERT_NE(window, nullptr);
+    m_document->FindResultEntry(int32_t(window->GetResultNumber()))->Name = u"50%lu off %s"_qs;
+    window->SelectOriginal(2, false);
+    EXPECT_EQ(m_pane->GetCaption().GetTitle(), u"50%lu off %s (3 results)"_qs);
+}
+
 TEST_F(RSContainerTest, ASetWithoutOriginalsIsTitledSo) {
     ASSERT_NE(OpenWith(NoOriginals()), nullptr);
     EXPECT_EQ(m_pane->GetCaption().GetTitle(), u"Results for Interactive Selection [1] (No Originals)"_qs);
