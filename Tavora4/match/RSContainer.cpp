@@ -28,6 +28,7 @@
 #include "thumbs/TIIconSupport.h"
 
 #include <QAbstractItemView>
+#include <QLabel>
 #include <QPainter>
 #include <QResizeEvent>
 #include <algorithm>
@@ -177,7 +178,9 @@ int CRSContainer::CreateToolBand() {
     m_pSortCombo->setFont(TIIconResources().GUIFont);
     m_pSortCombo->setMinimumWidth(120);
     m_pSortCombo->view()->setMinimumWidth(SortDropWidth);
-    m_pSortCombo->setToolTip(Text(800));
+    m_pSortLabel = std::make_unique<QLabel>(Text(800), m_pRebar.get());
+    m_pSortLabel->setFont(TIIconResources().GUIFont);
+    m_pSortLabel->show();
     connect(m_pSortCombo.get(), &QComboBox::activated, this, [this](int) { OnSortSelected(); });
     m_pRebar->show();
     m_pToolBar->show();
@@ -218,9 +221,11 @@ void CRSContainer::RecalcLayout() {
         CalcToolBarSize(*m_pToolBar, size);
         const int band = std::max(int(size.cy), m_pSortCombo->sizeHint().height()) + 2;
         m_pRebar->setGeometry(0, y, w + 1, band);
-        const int barWidth = std::min(int(size.cx), std::max(w - 140, 0));
+        const int label = m_pSortLabel->sizeHint().width();
+        const int barWidth = std::min(int(size.cx), std::max(w - 140 - label, 0));
         m_pToolBar->setGeometry(1, 1, barWidth, band - 2);
-        m_pSortCombo->setGeometry(barWidth + 8, 1, 120, band - 2);
+        m_pSortLabel->setGeometry(barWidth + 8, 1, label, band - 2);
+        m_pSortCombo->setGeometry(barWidth + 12 + label, 1, 120, band - 2);
         y += band + 1;
         m_pRebar->update();
     }

@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QFrame>
+#include <QLabel>
 #include <QPointer>
 #include <QString>
 #include <cstdint>
@@ -163,6 +164,7 @@ private:
     CThumbWindow m_wndThumbs;
     std::unique_ptr<QFrame> m_pRebar;
     std::unique_ptr<CTQToolBar> m_pToolBar;
+    std::unique_ptr<QLabel> m_pSortLabel;
     std::unique_ptr<QComboBox> m_pSortCombo;
     CRSCaption m_wndCaption;
     uint32_t m_nCurrentEntry = 0;

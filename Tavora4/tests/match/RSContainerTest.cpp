@@ -6,6 +6,7 @@
 #include "shell/ResultEntry.h"
 #include "thumbs/ThumbWindowMessage.h"
 
+#include <QLabel>
 #include <QMenu>
 #include <set>
 
@@ -59,6 +60,11 @@ TEST_F(RSContainerTest, ThePaneShowsTheTitleTheCountAndTheFirstOriginalsMatchesI
     EXPECT_GT(DistinctColours(picture.copy(caption)), 4);
     EXPECT_TRUE(m_pane->GetToolBar()->isVisible());
     EXPECT_GT(m_pane->GetToolBar()->GetCount(), 20);
+    const QLabel* sortLabel = m_pane->findChild<QLabel*>();
+    ASSERT_NE(sortLabel, nullptr);
+    EXPECT_EQ(sortLabel->text(), u"Sort:"_qs);
+    EXPECT_TRUE(sortLabel->isVisible());
+    EXPECT_LT(sortLabel->geometry().right(), m_pane->GetSortCombo()->geometry().left());
     EXPECT_GE(Thumbs().geometry().top(), caption.bottom());
 }
 
