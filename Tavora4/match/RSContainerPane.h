@@ -28,4 +28,8 @@ public:
     virtual void NextMatch() = 0;
     virtual void PreviousMatch() = 0;
     virtual void OnDocumentUpdate(intptr_t hint, const CDocHint* object) = 0;
+    // The current original (OID and address); false when there is none.
+    virtual bool GetReferenceFile(STQFileDescriptor& file) const = 0;
+    // The window's result record is gone or holds no entries.
+    virtual bool IsResultSetEmpty() const = 0;
 };

@@ -54,6 +54,8 @@ public:
         m_log.container.push_back(u"hint %1"_qs.arg(hint));
         m_log.objects.push_back(object);
     }
+    bool GetReferenceFile(STQFileDescriptor&) const override { return false; }
+    bool IsResultSetEmpty() const override { return true; }
 
     uint32_t focused = 0;
     std::vector<uint32_t> selected;
