@@ -5,6 +5,7 @@
 #include "OleDateTime.h"
 #include "TQCatFile.h"
 #include "TQEXIFEditor.h"
+#include "ImgMutation.h"
 #include "TQExifFileIo.h"
 #include "TQResultCodes.h"
 #include "TQStringTable.h"
@@ -374,6 +375,62 @@ TEST_F(EXIFEditorEntryTest, AFailedStoreAsksWhetherToGoOn) {
                                              : (std::vector<uint32_t>{oids[0]}));
         CTQExifFileIo::SetReadHook({});
     }
+}
+
+} // namespace
+
+namespace {
+
+// A single file whose store fails ends the walk with the error message.
+TEST_F(EXIFEditorEntryTest, AFailedStoreOfTheOnlyFileEndsWithTheErrorMessage) {
+    const uint32_t oid = Add(EKind::Dated);
+    const QByteArray before = ReadFile(m_paths[oid]);
+    EditDateTime(true, 1, 0, 0);
+    // Once the viewer closed, the walk's load comes after the mutability check.
+    bool closed = false;
+    bool locked = false;
+    m_script = [&closed, edit = m_script](CDlgEXIFEditor& viewer) {
+        const int answer = edit(viewer);
+        closed = true;
+        return answer;
+    };
+    CTQExifFileIo::SetReadHook([&] {
+        if (closed && !locked) {
+            locked = true;
+            MakeReadOnly(m_paths[oid]);
+        }
+    });
+    EXPECT_EQ(Show({oid}, oid), 10010u);
+    EXPECT_EQ(BoxIds(), std::vector<uint32_t>{217});
+    EXPECT_EQ(ReadFile(m_paths[oid]), before);
+    EXPECT_TRUE(m_written.empty());
+}
+
+// Damage in the shown file's EXIF block ends every run with a result code: the viewer
+// shows what could be read, or the file is refused.
+TEST_F(EXIFEditorEntryTest, ADamagedEXIFBlockEndsWithAResult) {
+    const uint32_t oid = Add(EKind::Camera, u"damaged.jpg"_qs);
+    const QByteArray valid = exiffixtures::CameraJpeg();
+    const qsizetype start = valid.indexOf(QByteArray("Exif\0\0", 6)) - 4;
+    ASSERT_GT(start, 0);
+    const qsizetype length = (uchar(valid[start + 2]) << 8 | uchar(valid[start + 3])) + 2;
+    const QByteArray segment = valid.mid(start, length);
+    m_script = [](CDlgEXIFEditor& viewer) {
+        // Every value cell is asked about, as double-clicks would.
+        CDlgEXIFEditor::SetDialogRunner([](QDialog&) { return int(QDialog::Rejected); });
+        for (int row = 0; row < viewer.Grid()->GetRowCount(); ++row)
+            viewer.OnBeginEdit(row, 1);
+        return int(QDialog::Rejected);
+    };
+    ImgMutation mutation(141);
+    std::map<uint32_t, int> results;
+    for (int i = 0; i < 300; ++i) {
+        WriteFile(m_paths[oid], valid.left(start) + mutation.Next(segment) + valid.mid(start + length));
+        const uint32_t result = Show({oid}, oid);
+        ASSERT_TRUE(result == 10001u || result == 15700u) << "#" << i << ": " << result;
+        ++results[result];
+    }
+    EXPECT_GT(results[10001u], 0);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The EXIF viewer: the rows and colours it shows for a file's fields, the edits through
 // the date and orientation dialogs, the copy to the clipboard and the kept placement.
 #include "EXIFDialogFixtures.h"
+#include "IPTCSheetFixture.h"
 #include "MouseDoubleClick.h"
 #include "TQExifFixtures.h"
 #include "TempFolder.h"
@@ -306,6 +307,26 @@ TEST_F(EXIFViewerTest, TheViewerReopensWhereItWasClosed) {
     // The value column takes the width the name column leaves.
     CGridCtrl* grid = viewer->Grid();
     EXPECT_EQ(grid->columnWidth(0) + grid->columnWidth(1), grid->viewport()->width());
+}
+
+// Help, from the viewer and from the date editor over it, reaches the window that opened
+// the viewer as the EXIF topic.
+TEST_F(EXIFViewerTest, HelpReachesTheOwnerFromTheViewerAndTheDateEditor) {
+    Load(PlainCameraJpeg());
+    CRecordingOwner owner;
+    CAnsweredDialogs dialogs([](QDialog& shown) {
+        auto& editor = dynamic_cast<CDlgEXIFEditorDateTime&>(shown);
+        QTest::mouseClick(editor.Button(CDlgEXIFEditorDateTime::IdHelp), Qt::LeftButton);
+        editor.reject();
+        return editor.result();
+    });
+    Viewer viewer(&m_exif, false, &owner);
+    viewer.show();
+    QTest::mouseClick(viewer.Button(Viewer::IdHelp), Qt::LeftButton);
+    viewer.OnBeginEdit(RowOf(viewer, u"Date and time"_qs), 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(owner.helpTopics, (std::vector<intptr_t>{166009, 166009}));
+    EXPECT_EQ(dialogs.runs, 1);
 }
 
 } // namespace
