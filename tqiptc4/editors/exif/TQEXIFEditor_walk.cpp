@@ -5,6 +5,7 @@
 #include "OleDateTime.h"
 #include "OleDateTimeSpan.h"
 #include "QDLLogfile.h"
+#include "SQLiteTransaction.h"
 #include "TQCatFile.h"
 #include "TQFileFunctions.h"
 #include "TQFileSystemAccessor.h"
@@ -30,6 +31,10 @@ uint32_t CTQEXIFEditor::Walk(const std::vector<uint32_t>& files, const SEdits& e
     const std::unique_ptr<tqeditors::CDlgWaitModal> progress =
         tqeditors::CreateWaitDialog(QString(), 0, int32_t(files.size()), nullptr, true);
     const QString pattern = String(301);
+    // The records' updates go in one transaction, committed also when the walk ends early
+    // or an exception ends it.
+    CSQLiteTransaction transaction(m_pEngine->DB(), true);
+    transaction.BeginTrans();
     uint32_t result = TQErr::Ok;
     for (size_t counter = 0; counter < files.size(); ++counter) {
         const uint32_t oid = files[counter];
@@ -50,6 +55,7 @@ uint32_t CTQEXIFEditor::Walk(const std::vector<uint32_t>& files, const SEdits& e
             }
         }
     }
+    transaction.Commit();
     return result;
 }
 

@@ -4,6 +4,7 @@
 
 #include "OleDateTime.h"
 #include "TQCatFile.h"
+#include "TQThumb.h"
 #include "TQEXIFEditor.h"
 #include "ImgMutation.h"
 #include "TQExifFileIo.h"
@@ -133,6 +134,20 @@ protected:
         });
         m_script = [](CDlgEXIFEditor& viewer) {
             viewer.OnBeginEdit(RowOf(viewer, u"Date and time"_qs), 1);
+            return int(QDialog::Accepted);
+        };
+    }
+    // A viewer run that chooses the orientation item and presses OK.
+    void EditOrientation(int item) {
+        CDlgEXIFEditor::SetDialogRunner([item](QDialog& dialog) {
+            auto& chooser = dynamic_cast<CDlgEXIFOrientation&>(dialog);
+            chooser.show();
+            chooser.List()->setCurrentIndex(item);
+            chooser.accept();
+            return chooser.result();
+        });
+        m_script = [](CDlgEXIFEditor& viewer) {
+            viewer.OnBeginEdit(RowOf(viewer, u"Orientation"_qs), 1);
             return int(QDialog::Accepted);
         };
     }
@@ -304,17 +319,7 @@ TEST_F(EXIFEditorEntryTest, TheCatalogRecordTakesTheNewDate) {
 TEST_F(EXIFEditorEntryTest, AnOrientationEditGoesIntoEveryFile) {
     const uint32_t camera = Add(EKind::Camera, u"cam.jpg"_qs);
     const uint32_t tiff = Add(EKind::Tiff, u"cam.tif"_qs);
-    CDlgEXIFEditor::SetDialogRunner([](QDialog& dialog) {
-        auto& chooser = dynamic_cast<CDlgEXIFOrientation&>(dialog);
-        chooser.show();
-        chooser.List()->setCurrentIndex(3);
-        chooser.accept();
-        return chooser.result();
-    });
-    m_script = [](CDlgEXIFEditor& viewer) {
-        viewer.OnBeginEdit(RowOf(viewer, u"Orientation"_qs), 1);
-        return int(QDialog::Accepted);
-    };
+    EditOrientation(3);
     EXPECT_EQ(Show({camera, tiff}, camera), 10001u);
     EXPECT_EQ(m_written, (std::vector<uint32_t>{camera, tiff}));
     for (const uint32_t oid : {camera, tiff}) {
@@ -431,6 +436,27 @@ TEST_F(EXIFEditorEntryTest, ADamagedEXIFBlockEndsWithAResult) {
         ++results[result];
     }
     EXPECT_GT(results[10001u], 0);
+}
+
+} // namespace
+
+namespace {
+
+// An orientation edit refreshes the record with the image read again: the thumbnail
+// turns with the new orientation.
+TEST_F(EXIFEditorEntryTest, AnOrientationEditRereadsTheThumbnail) {
+    const uint32_t oid = Add(EKind::Camera, u"turned.jpg"_qs);
+    ASSERT_EQ(m_engine.RefreshFile(oid, true, false, false), TQErr::Ok);
+    CTQThumb before;
+    ASSERT_EQ(m_engine.GetThumb(oid, before), TQErr::Ok);
+    EditOrientation(1);
+    EXPECT_EQ(Show({oid}, oid), 10001u);
+    CTQThumb after;
+    ASSERT_EQ(m_engine.GetThumb(oid, after), TQErr::Ok);
+    // The picture turned a quarter: the thumbnail's pixels are others.
+    ASSERT_GT(before.DataSize(), 0u);
+    EXPECT_NE(QByteArray(reinterpret_cast<const char*>(before.Data()), int(before.DataSize())),
+              QByteArray(reinterpret_cast<const char*>(after.Data()), int(after.DataSize())));
 }
 
 } // namespace
