@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <stdexcept>
 #include <sys/stat.h>
 
 using tqeditors::CDlgEXIFEditor;
@@ -457,6 +458,32 @@ TEST_F(EXIFEditorEntryTest, AnOrientationEditRereadsTheThumbnail) {
     ASSERT_GT(before.DataSize(), 0u);
     EXPECT_NE(QByteArray(reinterpret_cast<const char*>(before.Data()), int(before.DataSize())),
               QByteArray(reinterpret_cast<const char*>(after.Data()), int(after.DataSize())));
+}
+
+} // namespace
+
+namespace {
+
+// An exception inside the run ends it with its code and a log entry of the editor.
+TEST_F(EXIFEditorEntryTest, ExceptionsEndTheRunWithTheirCodes) {
+    struct Case {
+        const char* label;
+        std::function<void()> raise;
+        uint32_t result;
+    } const cases[] = {
+        {"framework", [] { throw std::runtime_error("out of memory"); }, 10003},
+        {"other", [] { throw 42; }, 10002},
+    };
+    const uint32_t oid = Add(EKind::Dated);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        m_script = [&c](CDlgEXIFEditor&) -> int {
+            c.raise();
+            return QDialog::Rejected;
+        };
+        EXPECT_EQ(Show({oid}, oid), c.result);
+    }
+    EXPECT_TRUE(LogText().contains(u"TQEXIFEditor"_qs));
 }
 
 } // namespace
