@@ -27,7 +27,7 @@ using tqeditors::CDlgEXIFEditor;
 using tqeditors::CDlgEXIFEditorDateTime;
 
 constexpr int kFiles = 10000;
-constexpr int kMakerNoteFields = 560;
+constexpr int kMakerNoteFields = 590;
 
 QByteArray DatedJpeg() {
     const CImgExiv2::ImagePtr image = CImgExiv2::Open(fixtures::MakeJpeg(fixtures::Pattern(64, 48)));
@@ -112,7 +112,7 @@ void BM_PlainLoadSetStoreRefresh(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainLoadSetStoreRefresh)->Iterations(1)->Repetitions(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-// A camera file whose maker note holds 560 fields besides the standard ones.
+// A camera file whose maker note holds about 600 fields besides the standard ones.
 struct SManyFields {
     SManyFields() {
         const CImgExiv2::ImagePtr image = CImgExiv2::Open(fixtures::MakeJpeg(fixtures::Pattern(64, 48)));
@@ -120,6 +120,8 @@ struct SManyFields {
         data["Exif.Image.Make"] = "Canon";
         data["Exif.Image.Model"] = "Canon Bench";
         data["Exif.Photo.DateTimeOriginal"] = "2005:12:31 23:30:00";
+        // A known field of the maker note makes the writer write the note at all.
+        data["Exif.Canon.OwnerName"] = "Bench";
         for (int i = 0; i < kMakerNoteFields; ++i) {
             Exiv2::UShortValue value;
             value.read(std::to_string(i));

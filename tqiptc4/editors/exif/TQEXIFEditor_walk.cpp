@@ -7,6 +7,8 @@
 #include "QDLLogfile.h"
 #include "SQLiteTransaction.h"
 #include "TQCatFile.h"
+#include "TQCatalog.h"
+#include "TQEngine.h"
 #include "TQFileFunctions.h"
 #include "TQFileSystemAccessor.h"
 #include "TQFormat.h"
@@ -32,9 +34,12 @@ uint32_t CTQEXIFEditor::Walk(const std::vector<uint32_t>& files, const SEdits& e
         tqeditors::CreateWaitDialog(QString(), 0, int32_t(files.size()), nullptr, true);
     const QString pattern = String(301);
     // The records' updates go in one transaction, committed also when the walk ends early
-    // or an exception ends it.
+    // or an exception ends it. A folder's record holds its whole file list: it is written
+    // once at the end, not once per file whose date changed.
+    CTQEngine& core = *m_pEngine;
     CSQLiteTransaction transaction(m_pEngine->DB(), true);
     transaction.BeginTrans();
+    const CTQCatalog::CDeferredFolders deferred(core.Catalog(), transaction);
     uint32_t result = TQErr::Ok;
     for (size_t counter = 0; counter < files.size(); ++counter) {
         const uint32_t oid = files[counter];
@@ -55,6 +60,7 @@ uint32_t CTQEXIFEditor::Walk(const std::vector<uint32_t>& files, const SEdits& e
             }
         }
     }
+    core.Catalog().StoreDeferredFolders();
     transaction.Commit();
     return result;
 }
