@@ -91,6 +91,9 @@ public:
     bool AutoSizeColumn(int column);
     // Widens the columns until they fill the grid, the fixed ones too when asked.
     void ExpandColumnsToFit(bool expandFixed = true);
+    // Off, cell changes are not announced one by one; back on, the grid shows them all at
+    // once. A fill of many cells runs between the two.
+    void SetRedraw(bool redraw);
     // Shares the width the fixed columns leave among the others, narrowing them too.
     void SpreadNonFixedColumns();
     void EnableTitleTips(bool enable) { m_bTitleTips = enable; }
@@ -127,6 +130,7 @@ private:
     COLORREF m_fixedText;
     bool m_bTitleTips = true;
     bool m_bListMode = false;
+    bool m_bRedraw = true;
     EndEditHandler m_endEdit;
     BeginEditHandler m_beginEdit;
     QModelIndex m_editing;

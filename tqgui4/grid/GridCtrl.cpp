@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPainter>
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <algorithm>
 
@@ -98,9 +99,14 @@ bool CGridCtrl::SetRowCount(int rows) {
         return false;
     const int old = rowCount();
     setRowCount(rows);
-    for (int row = old; row < rows; ++row)
+    // The rows kept keep their style; only the new ones take theirs, unannounced: the view
+    // learnt of the rows themselves, and nothing has seen their cells yet.
+    const QSignalBlocker quiet(model());
+    for (int row = old; row < rows; ++row) {
         setRowHeight(row, DefaultRowHeight());
-    RestyleAll();
+        for (int column = 0; column < columnCount(); ++column)
+            StyleCell(row, column);
+    }
     return true;
 }
 
@@ -346,6 +352,16 @@ void CGridCtrl::ExpandColumnsToFit(bool expandFixed) {
         return;
     for (int column = first; column < columnCount(); ++column)
         setColumnWidth(column, columnWidth(column) + spare / widened + (column - first < spare % widened ? 1 : 0));
+}
+
+void CGridCtrl::SetRedraw(bool redraw) {
+    if (redraw == m_bRedraw)
+        return;
+    m_bRedraw = redraw;
+    model()->blockSignals(!redraw);
+    setUpdatesEnabled(redraw);
+    if (redraw && rowCount() > 0 && columnCount() > 0)
+        emit model()->dataChanged(model()->index(0, 0), model()->index(rowCount() - 1, columnCount() - 1));
 }
 
 void CGridCtrl::SpreadNonFixedColumns() {

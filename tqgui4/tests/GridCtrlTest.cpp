@@ -221,3 +221,19 @@ TEST(GridCtrlTest, TheWidthIsSpreadOverTheColumnsThatAreNotFixed) {
         EXPECT_LE(std::abs(g.grid.columnWidth(1) - g.grid.columnWidth(2)), 1);
     }
 }
+
+// Changes made with redraw off show once it is back on.
+TEST(GridCtrlTest, ChangesWithoutRedrawShowWhenItComesBack) {
+    SGrid g;
+    const QRect cell = g.grid.visualItemRect(g.grid.item(2, 1));
+    const QRgb before = g.Shown().pixel(cell.left() + 1, cell.bottom() - 1);
+    g.grid.SetRedraw(false);
+    g.grid.SetItemBkColour(2, 1, RGB(250, 0, 0));
+    g.grid.SetRowCount(5);
+    g.grid.SetItemText(4, 0, u"late"_qs);
+    g.grid.SetRedraw(true);
+    EXPECT_NE(before, qRgb(250, 0, 0));
+    EXPECT_EQ(g.Shown().pixel(cell.left() + 1, cell.bottom() - 1), qRgb(250, 0, 0));
+    EXPECT_EQ(g.grid.GetRowCount(), 5);
+    EXPECT_EQ(g.grid.GetItemText(4, 0), u"late"_qs);
+}

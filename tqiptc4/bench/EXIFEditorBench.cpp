@@ -27,7 +27,10 @@ using tqeditors::CDlgEXIFEditor;
 using tqeditors::CDlgEXIFEditorDateTime;
 
 constexpr int kFiles = 10000;
-constexpr int kMakerNoteFields = 590;
+// Exiv2 reads no directory of more than 256 entries: the maker note's fields come as 100
+// plain ones and two arrays of 250 values, one field per value.
+constexpr int kPlainMakerNoteFields = 100;
+constexpr int kArrayValues = 250;
 
 QByteArray DatedJpeg() {
     const CImgExiv2::ImagePtr image = CImgExiv2::Open(fixtures::MakeJpeg(fixtures::Pattern(64, 48)));
@@ -122,10 +125,19 @@ struct SManyFields {
         data["Exif.Photo.DateTimeOriginal"] = "2005:12:31 23:30:00";
         // A known field of the maker note makes the writer write the note at all.
         data["Exif.Canon.OwnerName"] = "Bench";
-        for (int i = 0; i < kMakerNoteFields; ++i) {
+        for (int i = 0; i < kPlainMakerNoteFields; ++i) {
             Exiv2::UShortValue value;
             value.read(std::to_string(i));
             data.add(Exiv2::ExifKey(uint16_t(0x2000 + i), "Canon"), &value);
+        }
+        // The camera settings and the shot information, each led by its length in bytes.
+        for (const uint16_t array : {uint16_t(0x0001), uint16_t(0x0004)}) {
+            std::string numbers = std::to_string(kArrayValues * 2);
+            for (int i = 1; i < kArrayValues; ++i)
+                numbers += ' ' + std::to_string(i % 7);
+            Exiv2::UShortValue value;
+            value.read(numbers);
+            data.add(Exiv2::ExifKey(array, "Canon"), &value);
         }
         image->writeMetadata();
         path = dir.filePath(QStringLiteral("many.jpg"));

@@ -151,6 +151,7 @@ void CDlgEXIFEditor::FillGrid() {
         makerNotes = makerNotes || (field.present && field.makerNote);
     }
     m_grid.SetRowCount(rows + (makerNotes ? 1 : 0));
+    m_grid.SetRedraw(false);
     m_rowFields.clear();
     m_rowFields.reserve(size_t(m_grid.GetRowCount()));
     bool headed = false;
@@ -170,6 +171,7 @@ void CDlgEXIFEditor::FillGrid() {
         m_rowFields.push_back(i);
         FillFieldRow(int(m_rowFields.size()) - 1, i);
     }
+    m_grid.SetRedraw(true);
 }
 
 void CDlgEXIFEditor::FillFieldRow(int row, qsizetype index) {
@@ -195,10 +197,15 @@ qsizetype CDlgEXIFEditor::FieldOfRow(int row) const {
     return row >= 0 && size_t(row) < m_rowFields.size() ? m_rowFields[size_t(row)] : -1;
 }
 
+// The names never change while the dialog runs: column 0 is measured once, and each
+// resize only spreads the rest of the width.
 void CDlgEXIFEditor::FitColumns() {
     if (m_grid.GetRowCount() == 0)
         return;
-    m_grid.AutoSizeColumn(0);
+    if (!m_bNamesMeasured) {
+        m_bNamesMeasured = true;
+        m_grid.AutoSizeColumn(0);
+    }
     m_grid.SpreadNonFixedColumns();
 }
 

@@ -94,6 +94,7 @@ private:
     bool m_bReadOnly;
     QWidget* m_pHelpTarget;
     bool m_bEdited = false;
+    bool m_bNamesMeasured = false;
     std::array<SDateEdit, 3> m_dateEdits;
     std::set<uint32_t> m_changedTags;
     // The field of each row, -1 for the maker-note header: the value cells carry the tag,
