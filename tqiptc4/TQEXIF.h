@@ -82,6 +82,9 @@ public:
     // degrees, minutes and seconds with their reference letter, else the reader's own
     // interpretation (in English, whatever the user's locale).
     bool GetFormattedField(uint32_t tag, QString& text) const;
+    // The same for the field at that place of Fields(): a maker-note field, whose number a
+    // standard field may share, gets its own text.
+    bool GetFormattedFieldAt(qsizetype index, QString& text) const;
     // The first of DateTimeOriginal, DateTimeDigitized and DateTime that reads as
     // "YYYY:MM:DD HH:MM:SS".
     bool GetFileDateTime(COleDateTime& date) const;

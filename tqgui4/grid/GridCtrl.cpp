@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPainter>
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <algorithm>
 
@@ -13,6 +14,9 @@ namespace {
 
 constexpr int DataRole = Qt::UserRole;
 constexpr int FormatRole = Qt::UserRole + 1;
+constexpr int BackRole = Qt::UserRole + 2;
+constexpr int TextRole = Qt::UserRole + 3;
+constexpr int ReadOnlyRole = Qt::UserRole + 4;
 // The room between a cell's border and its text.
 constexpr int Margin = 3;
 
@@ -95,9 +99,14 @@ bool CGridCtrl::SetRowCount(int rows) {
         return false;
     const int old = rowCount();
     setRowCount(rows);
-    for (int row = old; row < rows; ++row)
+    // The rows kept keep their style; only the new ones take theirs, unannounced: the view
+    // learnt of the rows themselves, and nothing has seen their cells yet.
+    const QSignalBlocker quiet(model());
+    for (int row = old; row < rows; ++row) {
         setRowHeight(row, DefaultRowHeight());
-    RestyleAll();
+        for (int column = 0; column < columnCount(); ++column)
+            StyleCell(row, column);
+    }
     return true;
 }
 
@@ -170,20 +179,25 @@ QTableWidgetItem* CGridCtrl::Cell(int row, int column, bool make) {
     return made;
 }
 
-// Fixed cells take the fixed colours and cannot be edited; the others can.
+// Fixed cells take the fixed colours and cannot be edited; the others can unless they are
+// read-only. A cell's own colours go before both.
 void CGridCtrl::StyleCell(int row, int column) {
     QTableWidgetItem* cell = Cell(row, column, true);
     if (!cell)
         return;
+    const COLORREF back = GetCellColour(row, column, BackRole);
+    const COLORREF text = GetCellColour(row, column, TextRole);
     if (IsCellFixed(row, column)) {
         cell->setFlags(Qt::ItemIsEnabled);
-        cell->setBackground(ToColor(m_fixedBack));
-        cell->setForeground(ToColor(m_fixedText));
+        cell->setBackground(ToColor(back != DefaultColour ? back : m_fixedBack));
+        cell->setForeground(ToColor(text != DefaultColour ? text : m_fixedText));
         return;
     }
-    cell->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
-    cell->setData(Qt::BackgroundRole, QVariant());
-    cell->setData(Qt::ForegroundRole, QVariant());
+    const bool readOnly = cell->data(ReadOnlyRole).toBool();
+    cell->setFlags(readOnly ? Qt::ItemIsEnabled | Qt::ItemIsSelectable
+                            : Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
+    cell->setData(Qt::BackgroundRole, back != DefaultColour ? QVariant(QBrush(ToColor(back))) : QVariant());
+    cell->setData(Qt::ForegroundRole, text != DefaultColour ? QVariant(QBrush(ToColor(text))) : QVariant());
 }
 
 void CGridCtrl::RestyleAll() {
@@ -232,6 +246,78 @@ uint32_t CGridCtrl::GetItemFormat(int row, int column) const {
     return format.isValid() ? format.toUInt() : DefaultFormat;
 }
 
+bool CGridCtrl::SetCellColour(int row, int column, int role, COLORREF colour) {
+    QTableWidgetItem* cell = Cell(row, column, true);
+    if (!cell)
+        return false;
+    cell->setData(role, colour == DefaultColour ? QVariant() : QVariant(uint32_t(colour)));
+    StyleCell(row, column);
+    return true;
+}
+
+COLORREF CGridCtrl::GetCellColour(int row, int column, int role) const {
+    const QTableWidgetItem* cell = IsValid(row, column) ? item(row, column) : nullptr;
+    const QVariant colour = cell ? cell->data(role) : QVariant();
+    return colour.isValid() ? COLORREF(colour.toUInt()) : DefaultColour;
+}
+
+bool CGridCtrl::SetItemBkColour(int row, int column, COLORREF colour) {
+    return SetCellColour(row, column, BackRole, colour);
+}
+
+bool CGridCtrl::SetItemFgColour(int row, int column, COLORREF colour) {
+    return SetCellColour(row, column, TextRole, colour);
+}
+
+COLORREF CGridCtrl::GetItemBkColour(int row, int column) const {
+    return GetCellColour(row, column, BackRole);
+}
+
+COLORREF CGridCtrl::GetItemFgColour(int row, int column) const {
+    return GetCellColour(row, column, TextRole);
+}
+
+bool CGridCtrl::SetItemReadOnly(int row, int column, bool readOnly) {
+    QTableWidgetItem* cell = Cell(row, column, true);
+    if (!cell)
+        return false;
+    cell->setData(ReadOnlyRole, readOnly ? QVariant(true) : QVariant());
+    StyleCell(row, column);
+    return true;
+}
+
+bool CGridCtrl::IsItemReadOnly(int row, int column) const {
+    const QTableWidgetItem* cell = IsValid(row, column) ? item(row, column) : nullptr;
+    return cell && cell->data(ReadOnlyRole).toBool();
+}
+
+void CGridCtrl::SetListMode(bool on) {
+    m_bListMode = on;
+    setSelectionBehavior(on ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+}
+
+void CGridCtrl::SetHeaderSort(bool on) {
+    setSortingEnabled(on);
+}
+
+void CGridCtrl::EnableDragAndDrop(bool on) {
+    setDragEnabled(on);
+    setDragDropMode(on ? QAbstractItemView::DragDrop : QAbstractItemView::NoDragDrop);
+}
+
+CGridCtrl::SCellRange CGridCtrl::GetSelectedCellRange() const {
+    SCellRange range;
+    for (const QTableWidgetSelectionRange& selected : selectedRanges()) {
+        const bool first = !range.IsValid();
+        range.minRow = first ? selected.topRow() : std::min(range.minRow, selected.topRow());
+        range.minColumn = first ? selected.leftColumn() : std::min(range.minColumn, selected.leftColumn());
+        range.maxRow = std::max(range.maxRow, selected.bottomRow());
+        range.maxColumn = std::max(range.maxColumn, selected.rightColumn());
+    }
+    return range;
+}
+
 void CGridCtrl::SetFixedBkColor(COLORREF colour) {
     m_fixedBack = colour;
     RestyleAll();
@@ -266,6 +352,44 @@ void CGridCtrl::ExpandColumnsToFit(bool expandFixed) {
         return;
     for (int column = first; column < columnCount(); ++column)
         setColumnWidth(column, columnWidth(column) + spare / widened + (column - first < spare % widened ? 1 : 0));
+}
+
+void CGridCtrl::SetRedraw(bool redraw) {
+    if (redraw == m_bRedraw)
+        return;
+    m_bRedraw = redraw;
+    model()->blockSignals(!redraw);
+    setUpdatesEnabled(redraw);
+    if (redraw && rowCount() > 0 && columnCount() > 0)
+        emit model()->dataChanged(model()->index(0, 0), model()->index(rowCount() - 1, columnCount() - 1));
+}
+
+void CGridCtrl::SpreadNonFixedColumns() {
+    const int first = std::min(m_nFixedColumns, columnCount());
+    const int spread = columnCount() - first;
+    if (spread <= 0)
+        return;
+    int fixed = 0;
+    for (int column = 0; column < first; ++column)
+        fixed += columnWidth(column);
+    const int width = std::max(viewport()->width() - fixed, spread);
+    for (int column = first; column < columnCount(); ++column)
+        setColumnWidth(column, width / spread + (column - first < width % spread ? 1 : 0));
+}
+
+// The owner hears of every attempt to edit a cell that is not fixed, and may cancel it
+// before the grid's own rules (the read-only state) decide.
+bool CGridCtrl::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    const bool opening = trigger == QAbstractItemView::AllEditTriggers ||
+                         (trigger != QAbstractItemView::NoEditTriggers && (editTriggers() & trigger) &&
+                          state() != QAbstractItemView::EditingState);
+    if (!opening || !index.isValid() || IsCellFixed(index.row(), index.column()))
+        return QTableWidget::edit(index, trigger, event);
+    if (m_beginEdit && m_beginEdit(index.row(), index.column()) < 0)
+        return false;
+    if (IsItemReadOnly(index.row(), index.column()))
+        return false;
+    return QTableWidget::edit(index, trigger, event);
 }
 
 bool CGridCtrl::EditCell(int row, int column) {

@@ -2,6 +2,7 @@
 // columns and the handler that keeps or rejects an in-place edit.
 #include "GridCtrl.h"
 #include "InkedLines.h"
+#include "MouseDoubleClick.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -106,4 +107,133 @@ TEST(GridCtrlTest, TheEndEditHandlerKeepsOrRejects) {
         EXPECT_TRUE(g.grid.SetItemData(2, 1, 777));
         EXPECT_EQ(g.grid.GetItemData(2, 1), 777);
     }
+}
+
+// A cell's own colours and read-only state outlive a restyle of the grid (new rows, new
+// fixed colours); a fixed cell's own colours go before the fixed ones.
+TEST(GridCtrlTest, CellColoursAndReadOnlyStateStayThroughARestyle) {
+    SGrid g;
+    ASSERT_TRUE(g.grid.SetItemBkColour(1, 1, RGB(0, 128, 0)));
+    ASSERT_TRUE(g.grid.SetItemFgColour(1, 1, RGB(255, 255, 255)));
+    ASSERT_TRUE(g.grid.SetItemReadOnly(1, 1, true));
+    ASSERT_TRUE(g.grid.SetItemBkColour(2, 0, RGB(250, 0, 0)));
+    g.grid.SetItemText(1, 1, u"WWWWWWWW"_qs);
+    g.grid.InsertRow(u"c"_qs);
+    g.grid.SetFixedBkColor(RGB(40, 40, 40));
+    EXPECT_EQ(g.grid.GetItemBkColour(1, 1), RGB(0, 128, 0));
+    EXPECT_EQ(g.grid.GetItemBkColour(2, 1), CGridCtrl::DefaultColour);
+    EXPECT_TRUE(g.grid.IsItemReadOnly(1, 1));
+    EXPECT_FALSE(g.grid.IsItemReadOnly(2, 1));
+    EXPECT_FALSE(g.grid.SetItemBkColour(9, 1, RGB(1, 2, 3)));
+    const QImage shown = g.Shown();
+    const auto corner = [&](int row, int column) {
+        const QRect cell = g.grid.visualItemRect(g.grid.item(row, column));
+        return shown.pixel(cell.left() + 1, cell.bottom() - 1);
+    };
+    EXPECT_EQ(corner(1, 1), qRgb(0, 128, 0));
+    EXPECT_EQ(corner(2, 0), qRgb(250, 0, 0));
+    EXPECT_EQ(corner(3, 0), qRgb(40, 40, 40));
+    EXPECT_NE(corner(2, 1), qRgb(0, 128, 0));
+    // Light text is drawn on the green cell.
+    const QRect text = g.grid.visualItemRect(g.grid.item(1, 1));
+    int light = 0;
+    for (int y = text.top(); y < text.bottom(); ++y)
+        for (int x = text.left(); x < text.right(); ++x)
+            light += qGreen(shown.pixel(x, y)) > 200 && qRed(shown.pixel(x, y)) > 150;
+    EXPECT_GT(light, 10);
+    EXPECT_FALSE(g.grid.EditCell(1, 1));
+    EXPECT_TRUE(g.grid.EditCell(2, 1));
+}
+
+// A double-click asks the begin-edit handler about the cell; a negative answer or a
+// read-only cell keeps the editor closed, and fixed cells are never asked about.
+TEST(GridCtrlTest, TheBeginEditHandlerIsAskedBeforeTheEditorOpens) {
+    struct SCase {
+        int row;
+        int column;
+        int answer;
+        bool readOnly;
+        bool asked;
+        bool opens;
+    } const cases[] = {
+        {2, 1, 0, false, true, true},   {2, 1, 5, false, true, true},    {2, 1, -1, false, true, false},
+        {2, 1, 0, true, true, false},   {2, 1, -1, true, true, false},   {2, 0, 0, false, false, false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.answer * 10 + c.readOnly + c.column * 100);
+        SGrid g;
+        g.grid.SetItemReadOnly(c.row, c.column, c.readOnly);
+        std::vector<std::pair<int, int>> asked;
+        g.grid.SetBeginEditHandler([&](int row, int column) {
+            asked.emplace_back(row, column);
+            return c.answer;
+        });
+        const QRect cell = g.grid.visualItemRect(g.grid.item(c.row, c.column));
+        DoubleClick(g.grid.viewport(), cell.center());
+        const std::vector<std::pair<int, int>> expected =
+            c.asked ? std::vector<std::pair<int, int>>{{c.row, c.column}} : std::vector<std::pair<int, int>>{};
+        EXPECT_EQ(asked, expected);
+        EXPECT_EQ(g.grid.InPlaceEditor() != nullptr, c.opens);
+        g.grid.EndEditing();
+    }
+}
+
+// In list mode a click selects the row it hits and Ctrl adds another; without it a click
+// selects one cell. The range covers every selected row.
+TEST(GridCtrlTest, ListModeSelectsWholeRows) {
+    for (const bool list : {true, false}) {
+        SCOPED_TRACE(list);
+        SGrid g;
+        g.grid.SetColumnCount(3);
+        g.grid.InsertRow(u"c"_qs);
+        g.grid.SetListMode(list);
+        EXPECT_FALSE(g.grid.GetSelectedCellRange().IsValid());
+        const auto click = [&](int row, int column, Qt::KeyboardModifiers keys) {
+            QTest::mouseClick(g.grid.viewport(), Qt::LeftButton, keys,
+                              g.grid.visualItemRect(g.grid.item(row, column)).center());
+        };
+        click(1, 2, {});
+        CGridCtrl::SCellRange range = g.grid.GetSelectedCellRange();
+        EXPECT_EQ(range.minRow, 1);
+        EXPECT_EQ(range.maxRow, 1);
+        EXPECT_EQ(range.minColumn, list ? 0 : 2);
+        EXPECT_EQ(range.maxColumn, 2);
+        click(3, 1, Qt::ControlModifier);
+        range = g.grid.GetSelectedCellRange();
+        EXPECT_EQ(range.minRow, 1);
+        EXPECT_EQ(range.maxRow, 3);
+    }
+}
+
+// The columns that are not fixed share what the fixed ones leave, also when the grid
+// gets narrower than the columns were.
+TEST(GridCtrlTest, TheWidthIsSpreadOverTheColumnsThatAreNotFixed) {
+    SGrid g;
+    g.grid.SetColumnCount(3);
+    g.grid.setColumnWidth(0, 50);
+    for (const int width : {400, 200}) {
+        SCOPED_TRACE(width);
+        g.grid.resize(width, 200);
+        g.grid.SpreadNonFixedColumns();
+        const int spare = g.grid.viewport()->width() - 50;
+        EXPECT_EQ(g.grid.columnWidth(0), 50);
+        EXPECT_EQ(g.grid.columnWidth(1) + g.grid.columnWidth(2), spare);
+        EXPECT_LE(std::abs(g.grid.columnWidth(1) - g.grid.columnWidth(2)), 1);
+    }
+}
+
+// Changes made with redraw off show once it is back on.
+TEST(GridCtrlTest, ChangesWithoutRedrawShowWhenItComesBack) {
+    SGrid g;
+    const QRect cell = g.grid.visualItemRect(g.grid.item(2, 1));
+    const QRgb before = g.Shown().pixel(cell.left() + 1, cell.bottom() - 1);
+    g.grid.SetRedraw(false);
+    g.grid.SetItemBkColour(2, 1, RGB(250, 0, 0));
+    g.grid.SetRowCount(5);
+    g.grid.SetItemText(4, 0, u"late"_qs);
+    g.grid.SetRedraw(true);
+    EXPECT_NE(before, qRgb(250, 0, 0));
+    EXPECT_EQ(g.Shown().pixel(cell.left() + 1, cell.bottom() - 1), qRgb(250, 0, 0));
+    EXPECT_EQ(g.grid.GetRowCount(), 5);
+    EXPECT_EQ(g.grid.GetItemText(4, 0), u"late"_qs);
 }

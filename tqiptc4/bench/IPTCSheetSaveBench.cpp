@@ -7,6 +7,7 @@
 // read loop into a set. Run by hand in a Release build.
 #include "editors/iptc/PSIPTC.h"
 
+#include "BenchCatalog.h"
 #include "DlgPrompt.h"
 #include "ImgExiv2.h"
 #include "ImgFixtures.h"
@@ -71,13 +72,14 @@ CTQProperty Text(const QString& text) {
 
 // 10,000 catalogued 64 x 48 JPEGs with a caption, a headline and keywords, a record over
 // the shipped descriptors and a profile of the bench's own in multi-image mode.
-struct SSaveCatalog {
-    explicit SSaveCatalog(int keywords) {
-        CTQProfile::SetFile(dir.filePath(QStringLiteral("Tavora4.conf")));
+struct SSaveCatalog : CBenchCatalog {
+    explicit SSaveCatalog(int keywords) : CBenchCatalog(Jpeg(keywords), kFiles) {
         CTQProfile::WriteInt(QStringLiteral("Settings\\IPTCEdit"), QStringLiteral("AllMode"), 1);
         CDlgPrompt::SetRunner([](CDlgPrompt&) { return 1; });
         if (record.Initialize(QStringLiteral(TQIPTC_TAGS_FOLDER), dir.path()) != CIPTC::eOK)
-            return;
+            oids.clear();
+    }
+    static QByteArray Jpeg(int keywords) {
         Exiv2::IptcData iptc;
         std::vector<std::pair<std::string, std::string>> datasets = {
             {"Iptc.Application2.Caption", "Caption"}, {"Iptc.Application2.Headline", "Headline"}};
@@ -90,43 +92,10 @@ struct SSaveCatalog {
         const CImgExiv2::ImagePtr image = CImgExiv2::Open(fixtures::MakeJpeg(fixtures::Pattern(64, 48)));
         image->setIptcData(iptc);
         image->writeMetadata();
-        const QByteArray jpeg = CImgExiv2::Bytes(*image);
-        CTQEngine::STQCreateInfo info;
-        info.Path = dir.filePath(QStringLiteral("bench.tqd4"));
-        if (engine.Create(info, {}, QString()) != TQErr::Ok)
-            return;
-        CTQFolder folder(CTQURI(dir.path(), true), 0, 0);
-        engine.FileSys().GetFolderMediaInfo(folder.URI(), folder.MediaID(), folder.MediaSerial());
-        CTQEngine& core = engine;
-        core.AddFolder(folder);
-        CSQLiteTransaction transaction(engine.DB(), true);
-        transaction.BeginTrans();
-        for (int i = 0; i < kFiles; ++i) {
-            const QString name = QStringLiteral("f%1.jpg").arg(i);
-            paths.push_back(dir.filePath(name));
-            QFile file(paths.back());
-            file.open(QIODevice::WriteOnly);
-            file.write(jpeg);
-            file.close();
-            CTQCatFile catalogued(0, name, folder.Oid());
-            CTQThumb thumb;
-            const unsigned char pixels[] = {1, 2, 3, 4};
-            thumb.Create(160, 120, 1, sizeof pixels, pixels);
-            STQDBRec_3 shape{};
-            core.AddFile(catalogued, thumb, shape);
-            oids.push_back(catalogued.Oid());
-        }
-    }
-    ~SSaveCatalog() {
-        engine.Close();
-        CTQProfile::SetFile(QString());
+        return CImgExiv2::Bytes(*image);
     }
 
-    QTemporaryDir dir;
     CIPTC record;
-    CTQWinEngine engine;
-    std::vector<QString> paths;
-    std::vector<uint32_t> oids;
 };
 
 SSaveCatalog& Catalog() {

@@ -93,9 +93,17 @@ QString CTQEXIF::FormatGps(const SField& field) const {
 }
 
 bool CTQEXIF::GetFormattedField(uint32_t tag, QString& text) const {
-    text.clear();
     const SField* field = Find(tag);
-    if (!field || field->values.isEmpty())
+    return GetFormattedFieldAt(field ? field - m_fields.constData() : -1, text);
+}
+
+bool CTQEXIF::GetFormattedFieldAt(qsizetype index, QString& text) const {
+    text.clear();
+    if (index < 0 || index >= m_fields.size())
+        return false;
+    const SField* field = &m_fields[index];
+    const uint32_t tag = field->tag;
+    if (field->values.isEmpty())
         return false;
     if (!field->makerNote && IsDate(tag)) {
         text = field->GetValue().Text();
@@ -105,10 +113,9 @@ bool CTQEXIF::GetFormattedField(uint32_t tag, QString& text) const {
         text = FormatGps(*field);
         return true;
     }
-    const qsizetype at = field - m_fields.constData();
     const Exiv2::Exifdatum* datum =
-        m_parsed && !field->changed && size_t(at) < m_parsed->sources.size()
-            ? m_parsed->sources[size_t(at)]
+        m_parsed && !field->changed && size_t(index) < m_parsed->sources.size()
+            ? m_parsed->sources[size_t(index)]
             : nullptr;
     if (!datum) {
         text = field->GetValue().String();

@@ -1,6 +1,7 @@
 // Saving from the IPTC sheet: the current file alone, or every writable file of the list
 // merged by the write and combine modes, EXIF dates, failures, cancelling and file times.
 #include "IPTCSheetFixture.h"
+#include "PinnedZone.h"
 
 #include "TQException.h"
 #include "TQFileFunctions.h"
@@ -30,26 +31,6 @@ void TruncateIptc(const QString& path) {
     ASSERT_GE(at, 0);
     WriteFile(path, bytes.left(at + 5));
 }
-
-// The local zone pinned for the test's life.
-class CPinnedZone {
-public:
-    explicit CPinnedZone(const char* zone) : m_old(qgetenv("TZ")), m_had(qEnvironmentVariableIsSet("TZ")) {
-        qputenv("TZ", zone);
-        tzset();
-    }
-    ~CPinnedZone() {
-        if (m_had)
-            qputenv("TZ", m_old);
-        else
-            qunsetenv("TZ");
-        tzset();
-    }
-
-private:
-    QByteArray m_old;
-    bool m_had;
-};
 
 } // namespace
 
