@@ -2,14 +2,13 @@
 
 #include "BitVector.h"
 #include "QDLLogfile.h"
-#include "TQException.h"
 #include "TQGroup.h"
 #include "TQGuid.h"
 #include "TQMemFile.h"
-#include "TQMessageBox.h"
 #include "TQResultCodes.h"
 #include "TQURI.h"
 #include "TQWinEngine.h"
+#include "document/CaughtException.h"
 
 #include <QClipboard>
 #include <QDrag>
@@ -24,8 +23,6 @@ namespace {
 constexpr char16_t Source[] = u"TQOleDataSource";
 constexpr uint32_t StreamSize = 64 * 1024;
 constexpr uint32_t StreamGrowth = 4 * 1024;
-// The help context of the texts of result codes.
-constexpr uint32_t ResultCodeHelp = 19;
 
 // Whether the last drag ended on one of the program's own drop targets.
 bool s_dropped = false;
@@ -233,21 +230,7 @@ void CTQOleDataSource::MarkDropped() {
 }
 
 void CTQOleDataSource::ReportException(int line) const {
-    CQDLLogfile* log = m_engine ? m_engine->LogFile() : nullptr;
-    try {
-        throw;
-    } catch (const CTQException& e) {
-        if (log)
-            log->AddError(e, line, Source);
-        TQMessageBox::Show(CTQWinEngine::GetErrorMessage(e.GetCode()), MB_OK | MB_ICONERROR, ResultCodeHelp);
-    } catch (const std::exception& e) {
-        if (log)
-            log->AddError(e, line, Source);
-        TQMessageBox::ShowException(e);
-    } catch (...) {
-        if (log)
-            log->AddError(TQErr::Unknown, line, Source);
-    }
+    ReportCaughtException(m_engine ? m_engine->LogFile() : nullptr, line, Source, false);
 }
 
 void CTQOleDataSource::LogError(const QString& text, int line) const {
