@@ -178,7 +178,6 @@ void CDlgSmartRename::ConnectControls() {
     connect(m_caseSensitive, &QCheckBox::toggled, this, &CDlgSmartRename::RestartPreviewTimer);
     connect(m_thumbnails, &QCheckBox::toggled, this, &CDlgSmartRename::RefreshList);
     connect(m_sortPreset, &QComboBox::activated, this, &CDlgSmartRename::OnSortPreset);
-    connect(m_variables, &QPushButton::clicked, m_variables, &CTQVarButton::OnClicked);
     connect(m_up, &QPushButton::clicked, this, &CDlgSmartRename::OnUp);
     connect(m_down, &QPushButton::clicked, this, &CDlgSmartRename::OnDown);
     connect(m_ok, &QPushButton::clicked, this, &CDlgSmartRename::OnOK);

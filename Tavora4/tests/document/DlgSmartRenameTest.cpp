@@ -142,8 +142,9 @@ TEST_F(DlgSmartRenameTest, OkRefusesDuplicatesAndEmptyNames) {
         const QImage shown = dialog->grab().toImage();
         const QPoint corner = dialog->Warning()->geometry().topLeft() + QPoint(1, 1);
         EXPECT_EQ(shown.pixelColor(corner) == QColor(Qt::red), c.warning);
-        if (c.mask == u"x"_qs)
+        if (c.mask == u"x"_qs) {
             EXPECT_EQ(Column(*dialog, 1), (QStringList{u"--> x.jpg"_qs, u"--> x.jpg"_qs, u"--> x.JPG"_qs}));
+        }
         m_boxes.clear();
         dialog->OnOK();
         ASSERT_EQ(m_boxes.size(), 1u);
@@ -272,14 +273,18 @@ TEST_F(DlgSmartRenameTest, SettingsAndMasksSurviveAReopen) {
 
 // The variables button writes into the mask's edit and the preview follows at once.
 TEST_F(DlgSmartRenameTest, TheVariablesButtonUpdatesThePreviewAtOnce) {
-    const CTQVarButton::PickHook previous = CTQVarButton::SetPickHook(
-        [](bool, const std::vector<QString>&) { return std::optional<QString>(u"Image.Name"_qs); });
+    int picks = 0;
+    const CTQVarButton::PickHook previous = CTQVarButton::SetPickHook([&picks](bool, const std::vector<QString>&) {
+        ++picks;
+        return std::optional<QString>(u"Image.Name"_qs);
+    });
     const auto dialog = Dialog(Letters());
     dialog->MaskBox()->setEditText(u"x_"_qs);
     dialog->MaskBox()->Edit()->setCursorPosition(2);
     auto* button = dialog->findChild<CTQVarButton*>();
     ASSERT_NE(button, nullptr);
-    button->OnClicked();
+    button->click();
+    EXPECT_EQ(picks, 1);
     EXPECT_EQ(dialog->MaskBox()->currentText(), u"x_{Image.Name}"_qs);
     EXPECT_FALSE(dialog->PreviewTimer().isActive());
     // Without the variable tables of a running program the reference stays as it is.

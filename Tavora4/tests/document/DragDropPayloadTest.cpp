@@ -92,14 +92,16 @@ TEST_F(DragDropPayloadTest, CacheFormatsOffersWhatThePayloadCanGive) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         CTQOleDataSource source(&Engine());
-        if (c.set)
+        if (c.set) {
             ASSERT_TRUE(source.SetItems(c.items));
+        }
         EXPECT_EQ(source.CacheFormats(c.flags), c.result);
         const QMimeData* data = source.GetData();
         ASSERT_NE(data, nullptr);
         EXPECT_EQ(data->hasFormat(CTQOleDataSource::Format()), c.own);
-        if (c.own)
+        if (c.own) {
             EXPECT_EQ(data->data(CTQOleDataSource::Format()).size(), qsizetype(26 + 4 * c.items.size()));
+        }
         EXPECT_EQ(data->urls(), c.urls);
     }
 }
@@ -130,8 +132,9 @@ TEST_F(DragDropPayloadTest, ReadClipboardTellsWhosePayloadItHolds) {
         QGuiApplication::clipboard()->setMimeData(c.make());
         CTQOleDataSource source(&Engine());
         EXPECT_EQ(source.ReadClipboard(), c.answer);
-        if (c.answer == 0)
+        if (c.answer == 0) {
             EXPECT_EQ(source.GetFiles(), std::vector<uint32_t>{files[1]});
+        }
     }
     QGuiApplication::clipboard()->clear();
 }

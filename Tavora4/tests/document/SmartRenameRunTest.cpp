@@ -138,16 +138,18 @@ TEST_F(SmartRenameRunTest, RunsRenameDiskAndDatabaseAlike) {
             // Each shot's bytes are still its own, under whatever name it has now.
             EXPECT_EQ(ReadFile(Src(c.records[i])), before.at(u"img%1.jpg"_qs.arg(i))) << i;
         }
-        if (!c.disk.isEmpty())
+        if (!c.disk.isEmpty()) {
             EXPECT_EQ(OnDisk(Src()), c.disk);
+        }
         std::vector<uint32_t> asked;
         for (const SShownBox& box : m_boxes)
             asked.push_back(box.text.startsWith(u"Renaming"_qs) ? 10505 : box.text.startsWith(u"An error"_qs) ? 10504 : 0);
         EXPECT_EQ(asked, c.asked);
         const bool replaced = c.records[0] == u"keep.jpg"_qs;
         EXPECT_EQ(RecordName(keep), replaced ? QString() : u"keep.jpg"_qs);
-        if (!replaced)
+        if (!replaced) {
             EXPECT_EQ(ReadFile(Src(u"keep.jpg"_qs)), before.at(u"keep.jpg"_qs));
+        }
     }
 }
 
