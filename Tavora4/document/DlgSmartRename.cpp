@@ -406,7 +406,7 @@ QPixmap CDlgSmartRename::Thumbnail(const SRenameEntry& entry) {
             engine->ExtractThumb(thumb, bitmap, DisplayGamma(), CTQWinEngine::SScaleInfo(), nullptr, true) ==
                 TQErr::Ok &&
             bitmap && !bitmap->isNull())
-            picture = QPixmap::fromImage(bitmap->scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+            picture = QPixmap::fromImage(bitmap->scaledToHeight(size.height(), Qt::SmoothTransformation));
     }
     if (entry.State && !picture.isNull()) {
         QPainter painter(&picture);

@@ -292,6 +292,28 @@ TEST_F(DlgSmartRenameTest, TheVariablesButtonUpdatesThePreviewAtOnce) {
     CTQVarButton::SetPickHook(previous);
 }
 
+// The rows show the state icons, the duplicate's apart, and with the box checked the
+// files' thumbnails sized to the list's icons, a duplicate's framed in red.
+TEST_F(DlgSmartRenameTest, RowsShowStateIconsOrThumbnails) {
+    const auto dialog = Dialog(Letters());
+    const auto picture = [&](int row) {
+        return dialog->List()->model()->index(row, 0).data(Qt::DecorationRole).value<QPixmap>().toImage();
+    };
+    Preview(*dialog, u"*"_qs);
+    const QImage normal = picture(0);
+    EXPECT_EQ(normal.size(), QSize(16, 16));
+    Preview(*dialog, u"x"_qs);
+    EXPECT_NE(picture(0), normal);
+    dialog->ThumbnailsBox()->setChecked(true);
+    const QImage marked = picture(0);
+    ASSERT_FALSE(marked.isNull());
+    EXPECT_EQ(marked.height(), dialog->List()->iconSize().height());
+    EXPECT_GT(marked.height(), 16);
+    EXPECT_EQ(marked.pixelColor(1, 1), QColor(Qt::red));
+    Preview(*dialog, u"*"_qs);
+    EXPECT_NE(picture(0).pixelColor(1, 1), QColor(Qt::red));
+}
+
 // The arrows step by 1 at once, by 5 after a second held and by 10 after three seconds.
 TEST(SRSpinBox, HeldArrowsStepFaster) {
     const struct {
