@@ -99,6 +99,9 @@ public:
     static void SetClock(Clock clock);
     static void SetRecordFault(RecordFault fault);
     static void SetPairHook(PairHook hook);
+    // A buddy rule's extension as the buddy of a master with that extension is spelled:
+    // in lower case after a lower-case extension, else as the rule spells it.
+    static QString BuddyExtension(const QString& masterExt, const QString& buddyExt);
 
     uint32_t m_nFlags;
     std::vector<uint32_t> m_RemovedFiles;
@@ -192,7 +195,6 @@ private:
     bool Recycle() const;
     CTQFileSystemAccessor& FileSys() const;
     static QString Display(const CTQURI& uri) { return SFPFilePair::DisplayPath(uri); }
-    static QString BuddyExtension(const QString& masterExt, const QString& buddyExt);
 
     QPointer<QWidget> m_pWnd;
     CTQWinEngine* m_pEngine;

@@ -26,6 +26,21 @@ constexpr char16_t ManagingFilters[] =
     u"To delete a stored filter, choose its name and click <b>Delete</b>.<br><br>"
     u"An ampersand (<b>&amp;</b>) in a filter name defines the menu shortcut of that filter.";
 
+// The tip beside the smart rename dialog's mask.
+constexpr char16_t SmartRenameMask[] =
+    u"<b>Smart Rename Masks</b><br><br>"
+    u"The mask builds each new file name; the file's extension is always kept.<br><br>"
+    u"<b>*</b> the present name (without its extension)<br>"
+    u"<b>?</b> the next character of the present name<br>"
+    u"<b>#</b> the sequence number; <b>###</b> writes at least three digits (007)<br>"
+    u"<b>/find/replace/</b> replaces every <i>find</i> in the present name<br>"
+    u"<b>{Image.EXIFDateYYYYMMDD}</b> and the other variables of the variables button<br><br>"
+    u"Examples:<br>"
+    u"<b>*_###</b> gives <i>IMG_0815_001.jpg</i>, <i>IMG_0816_002.jpg</i>, ...<br>"
+    u"<b>img_{Image.EXIFDateYYYYMMDD}_######</b> gives <i>img_20080621_000001.jpg</i><br>"
+    u"<b>/dsc/photo/*</b> turns <i>DSC_1.jpg</i> into <i>photo_1.jpg</i>.<br><br>"
+    u"The characters <b>\" / : &lt; &gt; \\ |</b> are left out of names.";
+
 void Register(uint32_t id, const char16_t* text, uint32_t bytes) {
     KSBlob::RegisterResource(Tavora4Html::Module, Tavora4Html::Type, id,
                              reinterpret_cast<const unsigned char*>(text), bytes);
@@ -37,6 +52,7 @@ void RegisterTavora4Html() {
     static const bool registered = [] {
         Register(6490, FilteringFileNames, sizeof FilteringFileNames);
         Register(6491, ManagingFilters, sizeof ManagingFilters);
+        Register(6480, SmartRenameMask, sizeof SmartRenameMask);
         return true;
     }();
     (void)registered;

@@ -406,6 +406,35 @@ QPixmap PlaceholderPicture(bool small) {
     });
 }
 
+// A filled arrow of the move buttons, pointing up or down.
+QPixmap ArrowPicture(bool up) {
+    return DrawnPicture(16, 16, [up](QPainter& painter) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setBrush(Qt::black);
+        const QPolygon arrow = up ? QPolygon({QPoint(8, 3), QPoint(14, 10), QPoint(10, 10), QPoint(10, 13),
+                                              QPoint(6, 13), QPoint(6, 10), QPoint(2, 10)})
+                                  : QPolygon({QPoint(8, 13), QPoint(14, 6), QPoint(10, 6), QPoint(10, 3),
+                                              QPoint(6, 3), QPoint(6, 6), QPoint(2, 6)});
+        painter.drawPolygon(arrow);
+    });
+}
+
+// The state icons: a sheet for a normal name, a red sheet with an exclamation mark for a
+// duplicate.
+QPixmap RenameStateStrip() {
+    return DrawnPicture(32, 16, [](QPainter& painter) {
+        for (int i = 0; i < 2; ++i) {
+            const int x = 16 * i;
+            painter.setPen(i ? QColor(160, 0, 0) : QColor(60, 60, 60));
+            painter.setBrush(i ? QColor(255, 90, 90) : QColor(250, 250, 250));
+            painter.drawRect(x + 3, 1, 10, 13);
+        }
+        painter.setPen(QPen(Qt::white, 2));
+        painter.drawLine(24, 4, 24, 9);
+        painter.drawPoint(24, 12);
+    });
+}
+
 std::vector<QPixmap> Cut(const QPixmap& strip, QSize size) {
     std::vector<QPixmap> pictures;
     for (int x = 0; x + size.width() <= strip.width(); x += size.width())
@@ -444,6 +473,9 @@ void RegisterTavora4Pictures() {
             drive.addPixmap(DrivePicture(side));
         CTQResources::RegisterIcon(IdRepoTreeDrive, drive);
         RegisterFolderToolBarStrips();
+        CTQResources::RegisterIcon(IdRenameUpPicture, QIcon(ArrowPicture(true)));
+        CTQResources::RegisterIcon(IdRenameDownPicture, QIcon(ArrowPicture(false)));
+        CTQResources::RegisterIcon(IdRenameStates, QIcon(RenameStateStrip()));
     });
 }
 
@@ -473,4 +505,9 @@ QPixmap RepoTreeDriveIcon(int wanted) {
         if (side <= wanted)
             return DrivePicture(side);
     return QPixmap();
+}
+
+std::vector<QPixmap> RenameStateIcons() {
+    RegisterTavora4Pictures();
+    return Cut(CTQResources::Icon(IdRenameStates).pixmap(QSize(32, 16)), RenameStateSize);
 }

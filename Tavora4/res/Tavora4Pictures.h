@@ -59,3 +59,11 @@ QPixmap RepoTreeDriveIcon(int wanted);
 constexpr uint32_t IdFolderToolBarNormal = 771;
 constexpr uint32_t IdFolderToolBarHot = 772;
 constexpr int FolderToolBarButtons = 10;
+
+// The smart rename dialog's pictures: the buttons that move a file up and down (16 x 16
+// arrows) and the list's two state icons of 16 x 16 (0 a normal name, 1 a duplicate).
+constexpr uint32_t IdRenameUpPicture = 2509;
+constexpr uint32_t IdRenameDownPicture = 2510;
+constexpr uint32_t IdRenameStates = 2535;
+constexpr QSize RenameStateSize(16, 16);
+std::vector<QPixmap> RenameStateIcons();

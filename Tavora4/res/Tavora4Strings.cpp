@@ -471,6 +471,19 @@ void RegisterTavora4Strings() {
         {207, u"%s image"},
         {217, u"%s files (filtered)"},
         {218, u"%s file (filtered)"},
+        {10500, u"Old file name"},
+        {10501, u"New file name"},
+        {10502, u"{ Manual }"},
+        {10503, u"Some files are read-only or are located on a read-only medium.\nThese files cannot be "
+                u"renamed and are not shown in the Smart Rename dialog."},
+        {10504, u"An error occurred while renaming the file '%s'!\nThe error message was '%s'.\n\nDo you "
+                u"want to continue with the remaining files?"},
+        {10505, u"Renaming '%s' to '%s'.\nA file named '%s' already exists.\n\nDo you want to replace the "
+                u"existing file?"},
+        {10506, u"This mask creates duplicate file names for your selection!\nPlease change the mask, the "
+                u"sequence or the order so that every file of a folder gets a name of its own."},
+        {10507, u"The resulting file name for '%s' is empty!\nEach file name must have at least one "
+                u"character before the suffix."},
         {57344, u"kestrane.com Tavora"},
         {57345, u"For Help, press F1"},
         {7, u"An error ocurred while trying to set/reset the read-only flag for one or more files."},
