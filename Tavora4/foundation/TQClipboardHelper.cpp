@@ -5,6 +5,7 @@
 #include "TQResultCodes.h"
 #include "TQMemFile.h"
 #include "TQWinEngine.h"
+#include "document/TQOleDataSource.h"
 #include "shell/TransferItems.h"
 
 #include <QClipboard>
@@ -25,36 +26,18 @@ QByteArray FolderRefBytes(bool copy, uint32_t oid, const TQGuid& id) {
     char* at = bytes.data();
     qToLittleEndian<int32_t>(copy ? 1 : 0, at);
     qToLittleEndian<uint32_t>(oid, at + 4);
-    qToLittleEndian<uint32_t>(id.Data1, at + 8);
-    qToLittleEndian<uint16_t>(id.Data2, at + 12);
-    qToLittleEndian<uint16_t>(id.Data3, at + 14);
-    std::copy(std::begin(id.Data4), std::end(id.Data4), at + 16);
+    const std::array<uint8_t, 16> source = CTQOleDataSource::SourceBytes(id);
+    std::copy(source.begin(), source.end(), at + 8);
     return bytes;
 }
 
 TQGuid GuidAt(const char* at) {
-    TQGuid id;
-    id.Data1 = qFromLittleEndian<uint32_t>(at);
-    id.Data2 = qFromLittleEndian<uint16_t>(at + 4);
-    id.Data3 = qFromLittleEndian<uint16_t>(at + 6);
-    std::copy(at + 8, at + 16, std::begin(id.Data4));
-    return id;
+    std::array<uint8_t, 16> source{};
+    std::copy(at, at + source.size(), source.begin());
+    return CTQOleDataSource::GuidOf(source);
 }
 
 constexpr int SerializeWarningLevel = 1;
-
-// The database's identifier in the record's four source values.
-std::array<uint32_t, 4> SourceOf(const TQGuid& id) {
-    std::array<unsigned char, 16> bytes{};
-    qToLittleEndian<uint32_t>(id.Data1, bytes.data());
-    qToLittleEndian<uint16_t>(id.Data2, bytes.data() + 4);
-    qToLittleEndian<uint16_t>(id.Data3, bytes.data() + 6);
-    std::copy(std::begin(id.Data4), std::end(id.Data4), bytes.begin() + 8);
-    std::array<uint32_t, 4> source{};
-    for (size_t i = 0; i < source.size(); ++i)
-        source[i] = qFromLittleEndian<uint32_t>(bytes.data() + 4 * i);
-    return source;
-}
 
 // The clipboard takes the data over.
 void SetClipboard(std::unique_ptr<QMimeData> data) {
@@ -136,7 +119,7 @@ QByteArray CTQClipboardHelper::ImageAttributesRecord(uint32_t fileOid) const {
         return {};
     STransferItems items;
     items.Kind = STransferItems::KindFiles;
-    items.Source = SourceOf(m_engine->GetUniqueId());
+    items.Source = CTQOleDataSource::SourceBytes(m_engine->GetUniqueId());
     items.FileOids = {fileOid};
     CTQMemFile file(false, 0, 0);
     if (!items.Serialize(file, false)) {

@@ -5,6 +5,7 @@
 #include "TQWinEngine.h"
 #include "TempFolder.h"
 #include "TQMemFile.h"
+#include "document/TQOleDataSource.h"
 #include "foundation/TQClipboardHelper.h"
 #include "shell/TransferItems.h"
 
@@ -143,8 +144,7 @@ TEST_F(ClipboardHelperTest, AFilesAttributesTravelAsItsItemRecordAloneOrBesideOt
     EXPECT_TRUE(read.ContainerOids.empty());
     // The source block carries the database's identifier, which tells two databases apart.
     const TQGuid id = m_engines[0].GetUniqueId();
-    EXPECT_EQ(read.Source[0], id.Data1);
-    EXPECT_EQ(read.Source[1], uint32_t(id.Data2) | uint32_t(id.Data3) << 16);
+    EXPECT_EQ(read.Source, CTQOleDataSource::SourceBytes(id));
     EXPECT_NE(CTQClipboardHelper(&m_engines[1]).ImageAttributesRecord(77), record);
 
     ASSERT_TRUE(helper.CopyImageAttributes(77));

@@ -1,6 +1,7 @@
 #include "match/RSOrgCommandsFixture.h"
 
 #include "TQFormat.h"
+#include "document/TQOleDataSource.h"
 #include "shell/TransferItems.h"
 
 #include <QBuffer>
@@ -323,7 +324,7 @@ TEST_F(RSOrgControlCommandsTest, ClipboardCommandsPutTheOriginalOnTheClipboard) 
     const STransferItems items = ItemsOf(data->data(format));
     EXPECT_EQ(items.Kind, STransferItems::KindFiles);
     EXPECT_EQ(items.FileOids, std::vector<uint32_t>{FileId(u"wide.jpg"_qs)});
-    EXPECT_EQ(items.Source[0], Engine().GetUniqueId().Data1);
+    EXPECT_EQ(items.Source, CTQOleDataSource::SourceBytes(Engine().GetUniqueId()));
     EXPECT_TRUE(CRSOrgControlCommands::CanPasteItems());
 
     ASSERT_TRUE(Run(CRSOrgControlCommands::CopyAttributes));
