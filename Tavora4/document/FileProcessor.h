@@ -95,6 +95,9 @@ public:
     uint32_t GetResult() const { return m_nResult; }
     uint32_t GetSysError() const { return m_dwSysError; }
 
+    // A buddy rule's extension in the letter case of the master's extension.
+    static QString BuddyExtension(const QString& masterExt, const QString& buddyExt);
+
     static void SetClock(Clock clock);
     static void SetRecordFault(RecordFault fault);
     static void SetPairHook(PairHook hook);
@@ -183,7 +186,6 @@ private:
     bool Recycle() const;
     CTQFileSystemAccessor& FileSys() const;
     static QString Display(const CTQURI& uri) { return SFPFilePair::DisplayPath(uri); }
-    static QString BuddyExtension(const QString& masterExt, const QString& buddyExt);
 
     QPointer<QWidget> m_pWnd;
     CTQWinEngine* m_pEngine;

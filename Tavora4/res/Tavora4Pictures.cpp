@@ -444,6 +444,8 @@ void RegisterTavora4Pictures() {
             drive.addPixmap(DrivePicture(side));
         CTQResources::RegisterIcon(IdRepoTreeDrive, drive);
         RegisterFolderToolBarStrips();
+        for (uint32_t marker : {IdNewerMarker, IdLargerMarker, IdMorePixelsMarker})
+            CTQResources::RegisterIcon(marker, QIcon(DifferenceMarker(marker)));
     });
 }
 
@@ -473,4 +475,29 @@ QPixmap RepoTreeDriveIcon(int wanted) {
         if (side <= wanted)
             return DrivePicture(side);
     return QPixmap();
+}
+
+QPixmap DifferenceMarker(uint32_t id) {
+    return DrawnPicture(DifferenceMarkerSize.width(), DifferenceMarkerSize.height(), [id](QPainter& painter) {
+        painter.setPen(Qt::NoPen);
+        if (id == IdNewerMarker) {
+            // A clock face in green.
+            painter.setBrush(QColor(0, 150, 0));
+            painter.drawEllipse(0, 0, 10, 10);
+            painter.setPen(Qt::white);
+            painter.drawLine(5, 2, 5, 5);
+            painter.drawLine(5, 5, 8, 5);
+        } else if (id == IdLargerMarker) {
+            // A plus in red.
+            painter.setBrush(QColor(200, 0, 0));
+            painter.drawRect(4, 1, 3, 9);
+            painter.drawRect(1, 4, 9, 3);
+        } else {
+            // A framed picture in blue.
+            painter.setBrush(QColor(0, 70, 190));
+            painter.drawRect(0, 0, 11, 10);
+            painter.setBrush(QColor(120, 170, 230));
+            painter.drawRect(2, 2, 7, 6);
+        }
+    });
 }

@@ -59,3 +59,11 @@ QPixmap RepoTreeDriveIcon(int wanted);
 constexpr uint32_t IdFolderToolBarNormal = 771;
 constexpr uint32_t IdFolderToolBarHot = 772;
 constexpr int FolderToolBarButtons = 10;
+
+// The conflict dialog's difference markers (11 x 10): the newer file, the larger file,
+// the file with more pixels.
+constexpr uint32_t IdNewerMarker = 190;
+constexpr uint32_t IdLargerMarker = 191;
+constexpr uint32_t IdMorePixelsMarker = 204;
+constexpr QSize DifferenceMarkerSize(11, 10);
+QPixmap DifferenceMarker(uint32_t id);
