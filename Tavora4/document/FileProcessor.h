@@ -19,6 +19,7 @@
 #include <vector>
 
 class CDlgWaitModal;
+class CFolder;
 class CSQLiteTransaction;
 class CTQFileSystemAccessor;
 class CTQWinEngine;
@@ -87,6 +88,13 @@ public:
     std::vector<SFPFilePair>& GetPairs() { return m_Pairs; }
     bool AskAddFolder(const CTQURI& folder);
     bool Run();
+    // Copies or moves the folder tree of the source folder into the target folder (by its
+    // OID, or by its path when the OID is 0): the tree's folders are made and recorded
+    // there, each folder's files go by a processor of their own, comments and friendly
+    // names follow, and a move removes the source folders that it emptied. False when a
+    // record cannot be read or removed, or when the target lies inside the source tree.
+    bool CopyFolder(uint32_t sourceFolder, uint32_t targetFolder, const QString& targetPath);
+    bool MoveFolder(uint32_t sourceFolder, uint32_t targetFolder, const QString& targetPath);
     uint32_t RenameFile(uint32_t oid, const QString& newName, bool overwrite);
     bool IsCancelled() const { return m_bCancelled; }
     bool MayAddFolders() const { return (m_nFlags & FP_NOADDFOLDER) == 0; }
@@ -128,6 +136,23 @@ private:
         bool DidSomething = false;
     };
     using Listing = QHash<QString, QStringList>;
+    // What the walks of a folder operation share.
+    struct SFolderOpContext {
+        CFileProcessor* pProcessor = nullptr;
+        bool bMove = false;
+        CTQWinEngine* pEngine = nullptr;
+        CTavoraDoc* pDoc = nullptr;
+        QString strTargetRoot;
+        QString strSourceRoot;
+        uint32_t nTargetFolder = 0;
+        uint32_t nSourceFolder = 0;
+        int32_t bOk = 0;
+        QString strError;
+        bool bAskExisting = true;
+        bool bCancelled = false;
+        CDlgWaitModal* pProgress = nullptr;
+        QStringList Folders;
+    };
 
     bool ResolveItem(SFPFile& item, bool refresh);
     std::vector<SFPFile> ResolveOids(const std::vector<uint32_t>& oids);
@@ -140,6 +165,22 @@ private:
     const QStringList& FilesNamed(const QString& folder, const QString& name);
     // The same by upper-case name without extension; entries may have gone since.
     const QStringList& FilesWithBase(const QString& folder, const QString& base);
+
+    bool CopyMoveFolder(uint32_t sourceFolder, uint32_t targetFolder, const QString& targetPath, bool move);
+    bool WalkFolders(uint32_t sourceFolder, uint32_t targetFolder, const QString& targetPath, bool move);
+    // The target's path without trailing separator and its OID; an unreadable record throws.
+    void TargetRoot(uint32_t targetFolder, const QString& targetPath, QString& root, uint32_t& oid);
+    // Removes the emptied source folders deepest first; false when a record cannot go.
+    bool RemoveSourceFolders(SFolderOpContext& context);
+    static int CreateTargetFolderProc(CFolder& folder, void* context);
+    static int ProcessFolderFilesProc(CFolder& folder, void* context);
+    static int CollectFolderProc(CFolder& folder, void* context);
+    // The place of a folder of the source tree in the target; empty, with bOk cleared and
+    // the error text set, when it has none.
+    static QString MapTargetFolder(SFolderOpContext& context, const QString& folder);
+    // The folder's OID by its medium texts; 0 when the database does not index it.
+    uint32_t IndexedFolder(const QString& path) const;
+    void ReportCode(uint32_t code, int line) const;
 
     bool RunPairs(SRunChoices& choices);
     // Handles one pending pair; false ends the loop (a cancel).
