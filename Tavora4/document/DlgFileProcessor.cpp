@@ -339,11 +339,11 @@ void CDlgFileProcessor::UpdateControls() {
     ShowMarkers(sourceExists && targetExists);
     const QString sourceText = m_sourceName->text();
     const QString targetText = m_targetName->text();
-    m_applySource->setEnabled(IsPlainName(sourceText) && sourceText != m_Pair.Source.URI.FileName());
-    m_applyTarget->setEnabled(IsPlainName(targetText) && targetText != m_Pair.Target.URI.FileName());
-    m_sourceUnused->setVisible(IsPlainName(sourceText) && !Exists(InTargetFolder(sourceText)) &&
+    m_applySource->setEnabled(CFileProcessor::IsPlainName(sourceText) && sourceText != m_Pair.Source.URI.FileName());
+    m_applyTarget->setEnabled(CFileProcessor::IsPlainName(targetText) && targetText != m_Pair.Target.URI.FileName());
+    m_sourceUnused->setVisible(CFileProcessor::IsPlainName(sourceText) && !Exists(InTargetFolder(sourceText)) &&
                                !Exists(CTQURI(m_Pair.Source.URI.Path() + sourceText, false)));
-    m_targetUnused->setVisible(IsPlainName(targetText) && !Exists(InTargetFolder(targetText)));
+    m_targetUnused->setVisible(CFileProcessor::IsPlainName(targetText) && !Exists(InTargetFolder(targetText)));
     m_deleteSource->setVisible(!m_bCopy);
     m_deleteSource->setEnabled(!m_bCopy && !targetText.isEmpty());
     if (targetExists) {
@@ -432,11 +432,6 @@ CTQURI CDlgFileProcessor::InTargetFolder(const QString& name) const {
     return CTQURI(m_Pair.Target.URI.Path() + name, false);
 }
 
-bool CDlgFileProcessor::IsPlainName(const QString& name) {
-    return !name.isEmpty() && !name.contains(u'/') && !name.contains(QChar(u'\0')) && name != u"." &&
-           name != u"..";
-}
-
 bool CDlgFileProcessor::Exists(const CTQURI& file) const {
     return m_pEngine && m_pEngine->FileSys().FileExists(file);
 }
@@ -453,7 +448,7 @@ uint32_t CDlgFileProcessor::LookupOid(const CTQURI& file) const {
 
 void CDlgFileProcessor::OnApplySource() {
     const QString name = WithExtension(m_sourceName->text(), m_Pair.Source.URI);
-    if (!IsPlainName(name))
+    if (!CFileProcessor::IsPlainName(name))
         return;
     const CTQURI candidate = InTargetFolder(name);
     if (Exists(candidate) && Ask(AskUseTakenName, MB_YESNO | MB_ICONWARNING) != IDYES) {
@@ -479,7 +474,7 @@ void CDlgFileProcessor::OnApplySource() {
 
 void CDlgFileProcessor::OnApplyTarget() {
     const QString name = WithExtension(m_targetName->text(), m_Pair.Target.URI);
-    if (!IsPlainName(name) || !m_pEngine)
+    if (!CFileProcessor::IsPlainName(name) || !m_pEngine)
         return;
     const CTQURI candidate = InTargetFolder(name);
     if (Exists(candidate)) {

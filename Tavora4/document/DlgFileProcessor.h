@@ -122,9 +122,6 @@ private:
     void ShowMarkers(bool bothExist);
     void ShowPixelMarkers();
     void ApplyNoRename();
-    // A name that stays inside the target folder: not empty, no separator or zero unit, not
-    // "." or "..".
-    static bool IsPlainName(const QString& name);
     bool ValidateNames();
     void CloseWith(int result);
     // The box's name with the file's extension appended when it has no point.

@@ -103,6 +103,9 @@ public:
     uint32_t GetResult() const { return m_nResult; }
     uint32_t GetSysError() const { return m_dwSysError; }
 
+    // A name that stays inside its folder: not empty, no separator or zero unit, not "."
+    // or "..".
+    static bool IsPlainName(const QString& name);
     // A buddy rule's extension in the letter case of the master's extension.
     static QString BuddyExtension(const QString& masterExt, const QString& buddyExt);
 
