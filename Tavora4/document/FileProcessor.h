@@ -155,6 +155,11 @@ private:
         bool bCancelled = false;
         CDlgWaitModal* pProgress = nullptr;
         QStringList Folders;
+        // The folders' runs share record batches of the same size and age as one run's,
+        // so that a tree of small folders does not commit once per folder.
+        std::unique_ptr<CSQLiteTransaction> Batch;
+        size_t BatchPairs = 0;
+        std::chrono::steady_clock::time_point BatchStart{};
     };
 
     bool ResolveItem(SFPFile& item, bool refresh);
@@ -184,6 +189,11 @@ private:
     // The folder's OID by its medium texts; 0 when the database does not index it.
     uint32_t IndexedFolder(const QString& path) const;
     void ReportCode(uint32_t code, int line) const;
+    // Opens the shared batch before a folder's run and ends it once full or old, or last.
+    static void BeginFolderBatch(SFolderOpContext& context);
+    static void EndFolderBatch(SFolderOpContext& context, size_t pairs, bool last);
+    // The processor's clock (the installed one in tests).
+    static std::chrono::steady_clock::time_point ClockNow();
 
     bool RunPairs(SRunChoices& choices);
     // Handles one pending pair; false ends the loop (a cancel).

@@ -3,6 +3,7 @@
 
 #include "Folder.h"
 #include "QDLLogfile.h"
+#include "SQLiteTransaction.h"
 #include "TQCatalog.h"
 #include "TQException.h"
 #include "TQFolder.h"
@@ -137,6 +138,7 @@ bool CFileProcessor::WalkFolders(uint32_t sourceFolder, uint32_t targetFolder, c
         tree.EnumFolders(&CFileProcessor::CreateTargetFolderProc, true, &context);
         if (context.bOk && !context.bCancelled) {
             tree.EnumFolders(&CFileProcessor::ProcessFolderFilesProc, true, &context);
+            EndFolderBatch(context, 0, true);
             if (!context.bOk)
                 context.bCancelled = true;
         }
@@ -279,13 +281,34 @@ int CFileProcessor::ProcessFolderFilesProc(CFolder& folder, void* user) {
         items.emplace_back(oid, CTQURI(sourcePath + name, false), QString(), false, 0);
     }
     if (!context.bCancelled && !items.empty()) {
+        BeginFolderBatch(context);
         CFileProcessor files(context.bMove ? FP_MOVE : FP_COPY, context.pEngine, self.m_pWnd, context.pDoc);
         files.AddItems(items, target);
         context.bOk = files.Run();
+        EndFolderBatch(context, files.GetPairs().size(), false);
         if (files.IsCancelled() || (context.pProgress && context.pProgress->IsCancelled()))
             context.bCancelled = true;
     }
     return context.bOk && !context.bCancelled;
+}
+
+void CFileProcessor::BeginFolderBatch(SFolderOpContext& context) {
+    if (context.Batch)
+        return;
+    context.Batch = std::make_unique<CSQLiteTransaction>(context.pEngine->DB(), true);
+    context.Batch->BeginTrans();
+    context.BatchPairs = 0;
+    context.BatchStart = ClockNow();
+}
+
+void CFileProcessor::EndFolderBatch(SFolderOpContext& context, size_t pairs, bool last) {
+    context.BatchPairs += pairs;
+    if (!last && context.Batch && context.BatchPairs < BatchPairs && ClockNow() - context.BatchStart < BatchTime)
+        return;
+    if (context.Batch && context.Batch->IsActive() && !context.Batch->Commit())
+        context.pProcessor->LogError(QStringLiteral("The file records of the last folders could not be committed"),
+                                     __LINE__);
+    context.Batch.reset();
 }
 
 int CFileProcessor::CollectFolderProc(CFolder& folder, void* user) {
