@@ -20,6 +20,7 @@
 #include <vector>
 
 class CDlgWaitModal;
+class CFolder;
 class CSQLiteTransaction;
 class CTQFileSystemAccessor;
 class CTQWinEngine;
@@ -88,6 +89,13 @@ public:
     std::vector<SFPFilePair>& GetPairs() { return m_Pairs; }
     bool AskAddFolder(const CTQURI& folder);
     bool Run();
+    // Copies or moves the folder tree of the source folder into the target folder (by its
+    // OID, or by its path when the OID is 0): the tree's folders are made and recorded
+    // there, each folder's files go by a processor of their own, comments and friendly
+    // names follow, and a move removes the source folders that it emptied. False when a
+    // record cannot be read or removed, or when the target lies inside the source tree.
+    bool CopyFolder(uint32_t sourceFolder, uint32_t targetFolder, const QString& targetPath);
+    bool MoveFolder(uint32_t sourceFolder, uint32_t targetFolder, const QString& targetPath);
     uint32_t RenameFile(uint32_t oid, const QString& newName, bool overwrite);
     bool IsCancelled() const { return m_bCancelled; }
     bool MayAddFolders() const { return (m_nFlags & FP_NOADDFOLDER) == 0; }
@@ -95,6 +103,12 @@ public:
     QString GetErrorText() const;
     uint32_t GetResult() const { return m_nResult; }
     uint32_t GetSysError() const { return m_dwSysError; }
+
+    // A name that stays inside its folder: not empty, no separator or zero unit, not "."
+    // or "..".
+    static bool IsPlainName(const QString& name);
+    // A buddy rule's extension in the letter case of the master's extension.
+    static QString BuddyExtension(const QString& masterExt, const QString& buddyExt);
 
     static void SetClock(Clock clock);
     static void SetRecordFault(RecordFault fault);
@@ -129,6 +143,28 @@ private:
         bool DidSomething = false;
     };
     using Listing = QHash<QString, QStringList>;
+    // What the walks of a folder operation share.
+    struct SFolderOpContext {
+        CFileProcessor* pProcessor = nullptr;
+        bool bMove = false;
+        CTQWinEngine* pEngine = nullptr;
+        CTavoraDoc* pDoc = nullptr;
+        QString strTargetRoot;
+        QString strSourceRoot;
+        uint32_t nTargetFolder = 0;
+        uint32_t nSourceFolder = 0;
+        int32_t bOk = 0;
+        QString strError;
+        bool bAskExisting = true;
+        bool bCancelled = false;
+        CDlgWaitModal* pProgress = nullptr;
+        QStringList Folders;
+        // The folders' runs share record batches of the same size and age as one run's,
+        // so that a tree of small folders does not commit once per folder.
+        std::unique_ptr<CSQLiteTransaction> Batch;
+        size_t BatchPairs = 0;
+        std::chrono::steady_clock::time_point BatchStart{};
+    };
 
     bool ResolveItem(SFPFile& item, bool refresh);
     std::vector<SFPFile> ResolveOids(const std::vector<uint32_t>& oids);
@@ -144,6 +180,27 @@ private:
     // The files of the folder under every upper-case beginning of their names that ends
     // before a full stop ("A.B.JPG" under "A" and "A.B"), listed once per run.
     const QStringList& FilesWithPrefix(const QString& folder, const QString& prefix);
+
+    bool CopyMoveFolder(uint32_t sourceFolder, uint32_t targetFolder, const QString& targetPath, bool move);
+    bool WalkFolders(uint32_t sourceFolder, uint32_t targetFolder, const QString& targetPath, bool move);
+    // The target's path without trailing separator and its OID; an unreadable record throws.
+    void TargetRoot(uint32_t targetFolder, const QString& targetPath, QString& root, uint32_t& oid);
+    // Removes the emptied source folders deepest first; false when a record cannot go.
+    bool RemoveSourceFolders(SFolderOpContext& context);
+    static int CreateTargetFolderProc(CFolder& folder, void* context);
+    static int ProcessFolderFilesProc(CFolder& folder, void* context);
+    static int CollectFolderProc(CFolder& folder, void* context);
+    // The place of a folder of the source tree in the target; empty, with bOk cleared and
+    // the error text set, when it has none.
+    static QString MapTargetFolder(SFolderOpContext& context, const QString& folder);
+    // The folder's OID by its medium texts; 0 when the database does not index it.
+    uint32_t IndexedFolder(const QString& path) const;
+    void ReportCode(uint32_t code, int line) const;
+    // Opens the shared batch before a folder's run and ends it once full or old, or last.
+    static void BeginFolderBatch(SFolderOpContext& context);
+    static void EndFolderBatch(SFolderOpContext& context, size_t pairs, bool last);
+    // The processor's clock (the installed one in tests).
+    static std::chrono::steady_clock::time_point ClockNow();
 
     bool RunPairs(SRunChoices& choices);
     // Handles one pending pair; false ends the loop (a cancel).

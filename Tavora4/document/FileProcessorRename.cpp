@@ -19,12 +19,6 @@ constexpr uint32_t Success = 10001;
 constexpr uint32_t InvalidAddress = CTQFileSystemAccessor::WrongKind;
 constexpr uint32_t ExceptionHelpId = 19;
 
-// A name that would lead out of the file's folder, or name no file at all.
-bool IsPlainName(const QString& name) {
-    return !name.isEmpty() && name != u"." && name != u".." && !name.contains(u'/') &&
-           !name.contains(QChar(0));
-}
-
 } // namespace
 
 uint32_t CFileProcessor::RenameFile(uint32_t oid, const QString& newName, bool overwrite) {
@@ -98,4 +92,9 @@ uint32_t CFileProcessor::RenameBuddies(const CTQURI& oldUri, const QString& newN
         }
     }
     return result;
+}
+
+bool CFileProcessor::IsPlainName(const QString& name) {
+    return !name.isEmpty() && name != u"." && name != u".." && !name.contains(u'/') &&
+           !name.contains(QChar(0));
 }

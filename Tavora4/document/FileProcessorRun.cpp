@@ -43,6 +43,7 @@ std::chrono::steady_clock::time_point Now() {
 
 } // namespace
 
+std::chrono::steady_clock::time_point CFileProcessor::ClockNow() { return Now(); }
 void CFileProcessor::SetClock(Clock clock) { ClockSlot() = std::move(clock); }
 void CFileProcessor::SetRecordFault(RecordFault fault) { FaultSlot() = std::move(fault); }
 void CFileProcessor::SetPairHook(PairHook hook) { HookSlot() = std::move(hook); }

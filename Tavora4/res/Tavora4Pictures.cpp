@@ -476,6 +476,8 @@ void RegisterTavora4Pictures() {
         CTQResources::RegisterIcon(IdRenameUpPicture, QIcon(ArrowPicture(true)));
         CTQResources::RegisterIcon(IdRenameDownPicture, QIcon(ArrowPicture(false)));
         CTQResources::RegisterIcon(IdRenameStates, QIcon(RenameStateStrip()));
+        for (uint32_t marker : {IdNewerMarker, IdLargerMarker, IdMorePixelsMarker})
+            CTQResources::RegisterIcon(marker, QIcon(DifferenceMarker(marker)));
     });
 }
 
@@ -510,4 +512,29 @@ QPixmap RepoTreeDriveIcon(int wanted) {
 std::vector<QPixmap> RenameStateIcons() {
     RegisterTavora4Pictures();
     return Cut(CTQResources::Icon(IdRenameStates).pixmap(QSize(32, 16)), RenameStateSize);
+}
+
+QPixmap DifferenceMarker(uint32_t id) {
+    return DrawnPicture(DifferenceMarkerSize.width(), DifferenceMarkerSize.height(), [id](QPainter& painter) {
+        painter.setPen(Qt::NoPen);
+        if (id == IdNewerMarker) {
+            // A clock face in green.
+            painter.setBrush(QColor(0, 150, 0));
+            painter.drawEllipse(0, 0, 10, 10);
+            painter.setPen(Qt::white);
+            painter.drawLine(5, 2, 5, 5);
+            painter.drawLine(5, 5, 8, 5);
+        } else if (id == IdLargerMarker) {
+            // A plus in red.
+            painter.setBrush(QColor(200, 0, 0));
+            painter.drawRect(4, 1, 3, 9);
+            painter.drawRect(1, 4, 9, 3);
+        } else {
+            // A framed picture in blue.
+            painter.setBrush(QColor(0, 70, 190));
+            painter.drawRect(0, 0, 11, 10);
+            painter.setBrush(QColor(120, 170, 230));
+            painter.drawRect(2, 2, 7, 6);
+        }
+    });
 }

@@ -67,3 +67,11 @@ constexpr uint32_t IdRenameDownPicture = 2510;
 constexpr uint32_t IdRenameStates = 2535;
 constexpr QSize RenameStateSize(16, 16);
 std::vector<QPixmap> RenameStateIcons();
+
+// The conflict dialog's difference markers (11 x 10): the newer file, the larger file,
+// the file with more pixels.
+constexpr uint32_t IdNewerMarker = 190;
+constexpr uint32_t IdLargerMarker = 191;
+constexpr uint32_t IdMorePixelsMarker = 204;
+constexpr QSize DifferenceMarkerSize(11, 10);
+QPixmap DifferenceMarker(uint32_t id);

@@ -484,6 +484,42 @@ void RegisterTavora4Strings() {
                 u"sequence or the order so that every file of a folder gets a name of its own."},
         {10507, u"The resulting file name for '%s' is empty!\nEach file name must have at least one "
                 u"character before the suffix."},
+        // The conflict dialog of copies and moves: its buttons, questions and tool tips.
+        {134, u"C&opy"},
+        {135, u"C&opy all"},
+        {136, u"Mo&ve"},
+        {137, u"Mo&ve all"},
+        {140, u"Do you really want to delete this file?"},
+        {150, u"You have modified the name of the original file but you did not apply these "
+              u"changes!\nDo you want to discard these changes?"},
+        {151, u"You have modified the name of the target file but you did not apply these "
+              u"changes!\nDo you want to discard these changes?"},
+        {152, u"A file with that name already exists in the target directory.\nDo you want to use "
+              u"this name anyway?"},
+        {153, u"A file with that name already exists in the target directory!"},
+        {905, u"The target image has a larger file size"},
+        {1084, u"Proceed with the operation"},
+        {1195, u"Delete the source image (Press Ctrl to avoid prompt)"},
+        {1196, u"The original image is newer"},
+        {1197, u"The original image has a larger file size"},
+        {1200, u"The target image is newer"},
+        {1201, u"The original image is larger"},
+        {1202, u"The target image is larger"},
+        {3093, u"Check to keep the Image property set of the target image"},
+        {6014, u"Proceed with ALL images without further asking"},
+        {6015, u"Skip this image"},
+        {6016, u"Rename the source image"},
+        {6017, u"Rename the target image"},
+        {6326, u"Create a unique file name by appending a numerical postfix"},
+        {6327, u"Create a unique file name by appending a numerical postfix"},
+        {13925, u"View both images full size"},
+        // Copies and moves of whole folder trees.
+        {1800, u"Failed to create target folder!"},
+        {1801, u"The target folder already contains a folder named '%s'.\n\nIf the files in the "
+               u"existing folder have the same name as files in the folder you are copying or "
+               u"moving, they will be replaced.\n\nDo you want to continue?"},
+        {1802, u"Preparing folder operation..."},
+        {1803, u"Removing source folders..."},
         {57344, u"kestrane.com Tavora"},
         {57345, u"For Help, press F1"},
         {7, u"An error ocurred while trying to set/reset the read-only flag for one or more files."},

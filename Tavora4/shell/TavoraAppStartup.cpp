@@ -10,6 +10,7 @@
 #include "TQProfile.h"
 #include "TQStringTable.h"
 #include "dbwindow/DBChildFrame.h"
+#include "document/DlgFileProcessor.h"
 #include "document/TavoraDoc.h"
 #include "foundation/TQFileAssoc.h"
 #include "imageeditor/TQImgDoc.h"
@@ -110,6 +111,7 @@ Qt::KeyboardModifiers CTavoraApp::QueryModifiers() {
 bool CTavoraApp::InitInstance(const QString& commandLineFile) {
     m_bOtherInstanceRunning = false;
     CTQGUIHTMLRenderer::InitQHTML();
+    CDlgFileProcessor::Install();
     m_pInstanceGuard = std::make_unique<CInstanceGuard>();
     if (!m_pInstanceGuard->Acquire([this](const QString& path) { OnShellOpen(path); })) {
         m_bOtherInstanceRunning = true;
