@@ -107,8 +107,6 @@ public:
     // A name that stays inside its folder: not empty, no separator or zero unit, not "."
     // or "..".
     static bool IsPlainName(const QString& name);
-    // A buddy rule's extension in the letter case of the master's extension.
-    static QString BuddyExtension(const QString& masterExt, const QString& buddyExt);
 
     static void SetClock(Clock clock);
     static void SetRecordFault(RecordFault fault);
