@@ -44,12 +44,6 @@ QString Text(uint32_t id) {
     return TQStringTable::Lookup(u"Tavora4"_qs, id).value_or(QString());
 }
 
-// A name that stays in its folder and names a file.
-bool IsPlainName(const QString& name) {
-    return !name.isEmpty() && name != u"." && name != u".." && !name.contains(u'/') &&
-           !name.contains(QChar(0));
-}
-
 bool HasGui() {
     return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
 }
@@ -119,7 +113,7 @@ void CSmartRenameRun::Plan(const std::vector<SRenameEntry>& entries) {
         item.Folder = record.Properties().FolderOid;
         item.New = CTQURI(item.Old.URIPath() + entry.NewName, false);
         item.Now = item.Old;
-        if (!IsPlainName(entry.NewName))
+        if (!CFileProcessor::IsPlainName(entry.NewName))
             item.New = CTQURI();
         m_holders.emplace(Key(item.Old), m_items.size() - 1);
     }
