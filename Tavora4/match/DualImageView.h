@@ -13,6 +13,7 @@
 #include <memory>
 
 class CTQToolBar;
+class CTQWinEngine;
 class LBitmap;
 
 // The "View" page of a result window: the current original in the left pane and the focused
@@ -105,6 +106,8 @@ public:
 protected:
     // What the pane shows of the requested file, steps of a load under a wait cursor.
     void LoadPane(int32_t index);
+    // The catalog the view's files belong to, null without a document.
+    virtual CTQWinEngine* Engine() const;
     // The file's medium: Online, Offline, NotAccessible or WrongMedium.
     virtual uint32_t FileOnlineState(const STQFileDescriptor& file) const;
     virtual bool FileExists(const STQFileDescriptor& file) const;
@@ -131,6 +134,7 @@ private:
     bool OnCommand(uint32_t id);
     bool OnUpdateCommand(uint32_t id, CCmdUI& ui);
     void CopyName();
+    void RefreshLeftDescriptor();
     CDIVVovaWnd* FocusedPane();
     const STQFileDescriptor* FocusedRequest();
     bool IsMaximized() { return AskParent(AskMaximized) != 0; }

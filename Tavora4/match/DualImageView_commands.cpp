@@ -1,17 +1,24 @@
 #include "match/DualImageView.h"
 
+#include "QDLLogfile.h"
+#include "TQCatFile.h"
 #include "TQCmdUI.h"
+#include "TQWinEngine.h"
 #include "WaitCursor.h"
+#include "document/TavoraDoc.h"
+#include "shell/DocHint.h"
 #include "shell/FileInfoText.h"
 #include "shell/Settings.h"
 #include "shell/TavoraApp.h"
-#include "document/TavoraDoc.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
 
 namespace {
+
+enum : intptr_t { HintEngineChange = 3 };
+enum : int32_t { ClassCatalog = 13, CodeFileRenamed = 24, CodeFileMoved = 25 };
 
 bool InfoTipsOn() {
     const CTavoraApp* app = TavoraApp();
@@ -150,17 +157,39 @@ bool CDualImageView::GetImageInfoText(int32_t index, QString& text) const {
     if (!InfoTipsOn())
         return false;
     const STQFileDescriptor& file = GetRequested(index);
-    if (file.Oid != 0 && m_pDocument)
-        FormatFileInfoText(*m_pDocument->GetWinEngine(), text, file.Oid, false, QString(), false);
+    if (file.Oid != 0 && Engine())
+        FormatFileInfoText(*Engine(), text, file.Oid, false, QString(), false);
     else
         text = ShownPath(file.URI);
     return !text.isEmpty();
 }
 
-void CDualImageView::OnDocumentUpdate(intptr_t hint, const CDocHint*) {
+// A renamed or moved original keeps its pane: only the descriptor follows the catalog.
+void CDualImageView::OnDocumentUpdate(intptr_t hint, const CDocHint* object) {
+    if (hint == HintEngineChange && object && object->Class == ClassCatalog &&
+        (object->Code == CodeFileRenamed || object->Code == CodeFileMoved) && object->Id != 0 &&
+        object->Id == m_requestedLeft.Oid) {
+        RefreshLeftDescriptor();
+        return;
+    }
     if (hint != 4 && hint != 12)
         return;
     m_bForceReload = true;
     SetLeftFile(STQFileDescriptor(m_requestedLeft));
     SetRightFile(STQFileDescriptor(m_requestedRight), false);
+}
+
+void CDualImageView::RefreshLeftDescriptor() {
+    if (!Engine())
+        return;
+    const CTQWinEngine& engine = *Engine();
+    CTQCatFile file;
+    uint32_t code = engine.GetFile(m_requestedLeft.Oid, file);
+    if (code == 10001) {
+        m_requestedLeft.FolderOid = file.Properties().FolderOid;
+        code = engine.GetFileURI(m_requestedLeft.Oid, m_requestedLeft.URI);
+    }
+    if (code != 10001)
+        if (CQDLLogfile* log = CTavoraApp::GetLogFile())
+            log->AddError(code, __LINE__, u"DualImageView");
 }

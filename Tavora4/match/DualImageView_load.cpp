@@ -106,17 +106,21 @@ void CDualImageView::ReloadPane(CDIVVovaWnd& pane, const STQFileDescriptor& file
         pane.Clear();
 }
 
+CTQWinEngine* CDualImageView::Engine() const {
+    return m_pDocument ? m_pDocument->GetWinEngine() : nullptr;
+}
+
 uint32_t CDualImageView::FileOnlineState(const STQFileDescriptor& file) const {
-    if (m_pDocument) {
-        const CTQFileSystemAccessor& files = m_pDocument->GetWinEngine()->FileSys();
+    if (const CTQWinEngine* engine = Engine()) {
+        const CTQFileSystemAccessor& files = engine->FileSys();
         return file.Oid != 0 ? files.IsFileOnline(file.Oid) : files.IsFileOnline(file.URI);
     }
     return Online;
 }
 
 bool CDualImageView::FileExists(const STQFileDescriptor& file) const {
-    if (m_pDocument)
-        return m_pDocument->GetWinEngine()->FileSys().FileExists(file.URI);
+    if (const CTQWinEngine* engine = Engine())
+        return engine->FileSys().FileExists(file.URI);
     return file.URI.Type() == CTQURI::eLocal && QFileInfo(file.URI.WindowsPath()).isFile();
 }
 
@@ -138,7 +142,7 @@ bool CDualImageView::LoadFileImage(const CTQImgEngine::SLoadFileInfo& info, LBit
 
 QString CDualImageView::OfflineText(const STQFileDescriptor& file) const {
     CTQFolder folder;
-    if (!m_pDocument || file.FolderOid == 0 || m_pDocument->GetWinEngine()->GetFolder(file.FolderOid, folder) != 10001)
+    if (!Engine() || file.FolderOid == 0 || Engine()->GetFolder(file.FolderOid, folder) != 10001)
         return Text(::OfflineText);
     return TQFormat(Text(OfflineFolderText), folder.MediaID(), folder.MediaSerialWindows(), ShownPath(folder.URI()),
                     folder.Comment());

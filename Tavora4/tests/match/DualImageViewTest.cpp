@@ -1,6 +1,8 @@
 #include "match/DualImageViewFixture.h"
 
 #include "TQCmdUI.h"
+#include "TQToolBar.h"
+#include "TQToolBarDefs.h"
 #include "shell/TQWorkspace.h"
 
 #include <QApplication>
@@ -261,6 +263,19 @@ TEST_F(DualImageViewTest, CopyNameCopiesThePathOfTheFocusedPane) {
     EXPECT_TRUE(Enabled(m_view, CDualImageView::IdCopyName));
     m_view.OnCmdMsg(CDualImageView::IdCopyName, CN_COMMAND, nullptr);
     EXPECT_EQ(QApplication::clipboard()->text(), file.URI.WindowsPath());
+}
+
+TEST_F(DualImageViewTest, BandHoldsTheZoomListAndTheToolBarWithItsCheckButtons) {
+    CTQToolBar* bar = m_view.GetToolBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->parentWidget(), &m_view.GetBand());
+    for (uint32_t id : {CDualImageView::IdTogglePreview, CDualImageView::IdMaximize, CDualImageView::IdSplitMode,
+                        CDualImageView::IdFitToWindow}) {
+        const int index = bar->CommandToIndex(id);
+        ASSERT_GE(index, 0) << id;
+        EXPECT_EQ((bar->GetButtonStyle(index) & TBBS_CHECKBOX) != 0, id != CDualImageView::IdFitToWindow) << id;
+    }
+    EXPECT_LT(m_view.GetBand().geometry().bottom(), m_view.GetPane(0).geometry().top());
 }
 
 } // namespace
