@@ -2,6 +2,8 @@
 
 #include "match/DualImageView.h"
 
+#include <QContextMenuEvent>
+
 CDIVVovaWnd::CDIVVovaWnd(CDualImageView& owner, int32_t index) : m_owner(owner), m_nIndex(index) {}
 
 CDIVVovaWnd::~CDIVVovaWnd() = default;
@@ -20,4 +22,10 @@ void CDIVVovaWnd::ShowBitmap(const LBitmap& bitmap) {
         SetZoom(zoom);
     show();
     viewport()->update();
+}
+
+// The view's menus replace the pane's own copy menu.
+void CDIVVovaWnd::contextMenuEvent(QContextMenuEvent* event) {
+    m_owner.OpenPaneMenu(m_nIndex, event->globalPos());
+    event->accept();
 }

@@ -18,6 +18,9 @@ public:
     // Shows a copy of the bitmap, keeping the pane's fit or zoom.
     void ShowBitmap(const LBitmap& bitmap);
 
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
 private:
     CDualImageView& m_owner;
     int32_t m_nIndex;

@@ -15,6 +15,7 @@
 class CTQToolBar;
 class CTQWinEngine;
 class LBitmap;
+class QMenu;
 
 // The "View" page of a result window: the current original in the left pane and the focused
 // match in the right one, stacked (original above) or side by side, or the original alone,
@@ -87,6 +88,11 @@ public:
     int32_t GetZoomValue() const;
     void ToggleMaximize();
     void LayoutPanes();
+    // The pane's context menu at the screen point, its command to the main window; false
+    // when the pane shows no image, an idle lock is held or the menu is missing.
+    bool OpenPaneMenu(int32_t index, const QPoint& screen);
+    // The pane's menu with the entries that do not apply to it removed; null when missing.
+    std::unique_ptr<QMenu> BuildPaneMenu(int32_t index) const;
     // The path the user knows a file by: the Windows path of a local address, else its text.
     static QString ShownPath(const CTQURI& address);
     // The pane's tip text while the info tips are on; whether there is one.
@@ -106,6 +112,8 @@ public:
 protected:
     // What the pane shows of the requested file, steps of a load under a wait cursor.
     void LoadPane(int32_t index);
+    // Runs the menu at the screen point; the command chosen, 0 for none.
+    virtual uint32_t TrackPaneMenu(QMenu& menu, const QPoint& screen);
     // The catalog the view's files belong to, null without a document.
     virtual CTQWinEngine* Engine() const;
     // The file's medium: Online, Offline, NotAccessible or WrongMedium.

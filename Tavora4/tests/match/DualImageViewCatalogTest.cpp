@@ -29,14 +29,7 @@ protected:
         const uint32_t oid = AddPicture(file, thumb);
         return STQFileDescriptor(oid, m_folder, CTQURI(m_pictures.Folder() + u'/' + name, false));
     }
-    bool Fire(int32_t pane) {
-        QTimer& timer = m_view.GetTimer(pane);
-        if (!timer.isActive())
-            return false;
-        timer.stop();
-        QMetaObject::invokeMethod(&timer, "timeout", Qt::DirectConnection);
-        return true;
-    }
+    bool Fire(int32_t pane) { return FireTimer(m_view.GetTimer(pane)); }
 
     DualViewParent m_parent;
     CatalogDualImageView m_view;

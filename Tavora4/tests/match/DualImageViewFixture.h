@@ -5,13 +5,25 @@
 #include "LBitmap.h"
 #include "PaneTestApp.h"
 #include "TempFolder.h"
+#include "foundation/TQResources.h"
 #include "match/DualImageView.h"
 #include "match/RSTab.h"
 
+#include <QAction>
 #include <QFile>
+#include <QMenu>
 #include <gtest/gtest.h>
 #include <map>
 #include <vector>
+
+// Fires a running single-shot timer as its expiry would; whether it ran.
+inline bool FireTimer(QTimer& timer) {
+    if (!timer.isActive())
+        return false;
+    timer.stop();
+    QMetaObject::invokeMethod(&timer, "timeout", Qt::DirectConnection);
+    return true;
+}
 
 // The tab a view lives in: it records the view's requests and answers the questions.
 class DualViewParent : public QWidget {
@@ -47,10 +59,19 @@ protected:
 class CountingDualImageView : public CDualImageView {
 public:
     mutable int loads = 0;
+    // The commands of the pane menus' entries, in order, and the one the user picks.
+    std::vector<uint32_t> menuCommands;
+    uint32_t picked = 0;
     std::map<QString, uint32_t> states;
     std::map<uint32_t, QImage> caches;
 
 protected:
+    uint32_t TrackPaneMenu(QMenu& menu, const QPoint&) override {
+        menuCommands.clear();
+        for (const QAction* action : menu.actions())
+            menuCommands.push_back(CTQResources::CommandOf(action));
+        return picked;
+    }
     uint32_t FileOnlineState(const STQFileDescriptor& file) const override {
         const auto found = states.find(file.URI.WindowsPath());
         return found == states.end() ? Online : found->second;
@@ -84,14 +105,7 @@ protected:
     }
     STQFileDescriptor File(const QString& path) { return STQFileDescriptor(0, 0, CTQURI(path, false)); }
     // Fires the pane's timer when it runs; whether it ran.
-    bool Fire(int32_t pane) {
-        QTimer& timer = m_view.GetTimer(pane);
-        if (!timer.isActive())
-            return false;
-        timer.stop();
-        QMetaObject::invokeMethod(&timer, "timeout", Qt::DirectConnection);
-        return true;
-    }
+    bool Fire(int32_t pane) { return FireTimer(m_view.GetTimer(pane)); }
     // The colour at the centre of the widget's rectangle inside the view.
     QRgb CentreOf(const QImage& shown, const QWidget& part) const {
         return shown.pixel(part.geometry().center());

@@ -3,6 +3,7 @@
 #include "TQCmdUI.h"
 #include "TQToolBar.h"
 #include "TQToolBarDefs.h"
+#include "match/RSOrgControlMenu.h"
 #include "shell/TQWorkspace.h"
 
 #include <QApplication>
@@ -276,6 +277,27 @@ TEST_F(DualImageViewTest, BandHoldsTheZoomListAndTheToolBarWithItsCheckButtons) 
         EXPECT_EQ((bar->GetButtonStyle(index) & TBBS_CHECKBOX) != 0, id != CDualImageView::IdFitToWindow) << id;
     }
     EXPECT_LT(m_view.GetBand().geometry().bottom(), m_view.GetPane(0).geometry().top());
+}
+
+TEST_F(DualImageViewTest, OriginalsMenuLacksTheCommandsOfAMatchAndSendsItsCommandToTheMainWindow) {
+    Settings().CopyHistory = {u"/copies/a"_qs, u"/copies/b"_qs};
+    EXPECT_FALSE(m_view.OpenPaneMenu(0, QPoint()));
+    m_view.SetLeftFile(Picture(u"menu.jpg"_qs, Red));
+    ASSERT_TRUE(Fire(0));
+    m_view.picked = 32955;
+    ASSERT_TRUE(m_view.OpenPaneMenu(0, QPoint()));
+    for (uint32_t gone : {32931u, 32929u, 32969u})
+        EXPECT_EQ(std::count(m_view.menuCommands.begin(), m_view.menuCommands.end(), gone), 0) << gone;
+    EXPECT_FALSE(m_view.menuCommands.empty());
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(m_main.commands, std::vector<uint32_t>{32955});
+    const std::unique_ptr<QMenu> menu = m_view.BuildPaneMenu(0);
+    ASSERT_NE(menu, nullptr);
+    const QList<QAction*> image = CRSOrgControlMenu::ImagePopup(*menu)->actions();
+    const auto copies = std::find_if(image.begin(), image.end(), [](const QAction* a) { return a->menu(); });
+    ASSERT_NE(copies, image.end());
+    ASSERT_EQ((*copies)->menu()->actions().size(), 2);
+    EXPECT_EQ((*copies)->menu()->actions()[1]->text(), u"/copies/b"_qs);
 }
 
 } // namespace
