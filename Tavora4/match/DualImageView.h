@@ -137,6 +137,7 @@ private:
     void CreateBars();
     void CreateToolBar();
     void ApplyZoom(int32_t percent);
+    void ShowTransformed(CDIVVovaWnd& pane, LBitmap& bitmap, uint32_t oid) const;
     void ReloadPane(CDIVVovaWnd& pane, const STQFileDescriptor& file);
     void OnDividerMoved(int distance);
     bool OnCommand(uint32_t id);

@@ -8,6 +8,7 @@
 #include "TQWinEngine.h"
 #include "WaitCursor.h"
 #include "document/TavoraDoc.h"
+#include "foundation/TQImgTransform.h"
 #include "shell/Settings.h"
 #include "shell/TavoraApp.h"
 
@@ -73,7 +74,7 @@ void CDualImageView::ReloadPane(CDIVVovaWnd& pane, const STQFileDescriptor& file
     bool cacheShown = false;
     LBitmap bitmap;
     if (online != Online && hasCache && LoadCacheImage(file.Oid, bitmap)) {
-        pane.ShowBitmap(bitmap);
+        ShowTransformed(pane, bitmap, file.Oid);
         cacheShown = true;
     }
     if (online == Offline || online == WrongMedium || online == NotAccessible) {
@@ -91,7 +92,7 @@ void CDualImageView::ReloadPane(CDIVVovaWnd& pane, const STQFileDescriptor& file
     }
     const bool preferCache = PreferCacheImages();
     if (hasCache && preferCache && LoadCacheImage(file.Oid, bitmap)) {
-        pane.ShowBitmap(bitmap);
+        ShowTransformed(pane, bitmap, file.Oid);
         return;
     }
     CTQImgEngine::SLoadFileInfo info;
@@ -101,9 +102,16 @@ void CDualImageView::ReloadPane(CDIVVovaWnd& pane, const STQFileDescriptor& file
     info.LoadMode = hasCache && preferCache ? 2 : 3;
     info.Path = file.URI.WindowsPath();
     if (LoadFileImage(info, bitmap))
-        pane.ShowBitmap(bitmap);
+        ShowTransformed(pane, bitmap, file.Oid);
     else if (info.LoadMode == 3)
         pane.Clear();
+}
+
+// Every bitmap a catalogued file shows is turned and mirrored as the catalog stores it.
+void CDualImageView::ShowTransformed(CDIVVovaWnd& pane, LBitmap& bitmap, uint32_t oid) const {
+    if (oid != 0 && Engine())
+        CTQImgTransform(Engine()).Apply(bitmap, oid);
+    pane.ShowBitmap(bitmap);
 }
 
 CTQWinEngine* CDualImageView::Engine() const {

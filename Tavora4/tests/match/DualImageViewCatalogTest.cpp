@@ -1,4 +1,5 @@
 #include "PictureDatabaseFixture.h"
+#include "TQCatFileTransform.h"
 #include "match/DualImageViewFixture.h"
 #include "shell/DocHint.h"
 
@@ -72,6 +73,20 @@ TEST_F(DualImageViewCatalogTest, RenamedOrMovedOriginalTakesItsNewAddressWithout
         EXPECT_FALSE(m_view.GetTimer(0).isActive());
     }
     EXPECT_EQ(m_view.loads, 0);
+}
+
+TEST_F(DualImageViewCatalogTest, CataloguedFileShowsWithItsStoredTransform) {
+    const STQFileDescriptor file = Catalogued(u"turned.jpg"_qs);
+    m_view.SetLeftFile(file);
+    ASSERT_TRUE(FireTimer(m_view.GetTimer(0)));
+    EXPECT_EQ(m_view.GetPane(0).Bitmap().GetWidth(), 64);
+    CTQCatFileTransform transform;
+    transform.Rotate(90);
+    ASSERT_EQ(m_engine.SetFileTransform(file.Oid, transform), TQErr::Ok);
+    m_view.OnDocumentUpdate(4, nullptr);
+    ASSERT_TRUE(FireTimer(m_view.GetTimer(0)));
+    EXPECT_EQ(m_view.GetPane(0).Bitmap().GetWidth(), 48);
+    EXPECT_EQ(m_view.GetPane(0).Bitmap().GetHeight(), 64);
 }
 
 } // namespace
