@@ -2,6 +2,7 @@
 
 #include "dialogs/DlgCreatePersSel.h"
 #include "dialogs/DlgSaveSelTemplate.h"
+#include "match/DualImageView.h"
 #include "match/RSContainer.h"
 #include "match/RSFileInfoWnd.h"
 #include "match/RSOrgControl.h"
@@ -13,6 +14,7 @@ SResultPaneFactory Defaults() {
     factory.Container = [] { return std::make_unique<CRSContainer>(); };
     factory.Originals = [] { return std::make_unique<CRSOrgControl>(); };
     factory.InfoStrip = [] { return std::make_unique<CRSFileInfoWnd>(); };
+    factory.Viewer = [] { return std::make_unique<CDualImageView>(); };
     factory.CreatePersSel = [](QString& name, QWidget* parent) {
         CDlgCreatePersSel dialog(parent);
         dialog.m_strName = name;
