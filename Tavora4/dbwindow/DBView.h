@@ -41,6 +41,28 @@ public:
     static constexpr uint32_t SortBoxId = 123;
     static constexpr uint32_t PanelId = 1749;
     static constexpr int SortBoxDropWidth = 260;
+    static constexpr int SortBoxWidth = 120;
+    static constexpr int SortBoxHeight = 300;
+    static constexpr uint32_t ToolBarBandId = 1703;
+    static constexpr uint32_t SortBandText = 800;
+    // The commands of the tool bar that the view handles itself.
+    static constexpr uint32_t MaximizeCommand = 32779;
+    static constexpr uint32_t CompactModeCommand = 32785;
+    static constexpr uint32_t DetailedModeCommand = 32814;
+    static constexpr uint32_t MinimalModeCommand = 32897;
+    static constexpr uint32_t ThumbSizeCommand = 32816;
+    static constexpr uint32_t PropertiesCommand = 32936;
+    static constexpr uint32_t SplashersCommand = 32960;
+    static constexpr uint32_t EditFiltersCommand = 35351;
+    static constexpr uint32_t RedoCopyCommand = 34124;
+    static constexpr uint32_t RedoMoveCommand = 34122;
+    static constexpr uint32_t PanelCommand = 34170;
+    static constexpr uint32_t SortDirectionCommand = 35580;
+    static constexpr uint32_t LightTableResetCommand = 34295;
+    static constexpr uint32_t SortPresetCoachMessage = 12968;
+    static constexpr uint32_t DisplayModeCoachMessage = 12966;
+    static constexpr uint32_t LightTableCoachMessage = 12998;
+    static constexpr uint32_t LightTableQuestion = 398;
     // The panel width of the profile and the range a stored one must lie in.
     static constexpr int DefaultPanelWidth = 100;
     static constexpr int MinPanelWidth = 50;
@@ -106,6 +128,14 @@ public:
     void UpdateCaption(CTQWinEngine* engine, uint32_t oid);
     void UpdateCountText();
     void RecalcLayout();
+    // The engine's presets in the box, the active window's (else the engine's default)
+    // selected, matched without regard to case; entry 0 when none matches, which the
+    // active window then takes as its preset.
+    void FillSortPresets();
+    // The box's entry, matched exactly, becomes the engine's default and the active
+    // window's preset, and the content is shown again in its order.
+    void ApplySortPreset();
+    CTQToolBar& ToolBar() { return *m_toolBar; }
 
     // Whether the caption may let the user edit the description of content of the caption's
     // kind: a folder while the database can be written, a category too unless it is a
@@ -148,6 +178,9 @@ protected:
     virtual void Beep();
     // The engine's time of its last change, which tells whether a filled window is current.
     virtual int64_t EngineStamp() const;
+    // Whether the window must be filled again before its level of detail changes; the
+    // thumbnail window does not yet tell it, so never.
+    virtual bool NeedsReload(CThumbWindow& window);
 
 private:
     CThumbWindow* WindowOf(int32_t content);
@@ -163,6 +196,17 @@ private:
     void CaptionForCategory(CTQWinEngine& engine, uint32_t oid);
     void CaptionForTemplate(CTQWinEngine& engine, uint32_t oid);
     void ReloadActive();
+    bool CreateToolBar();
+    void SetButtonStyles();
+    // The shown content again, forced, for contents with a thumbnail window.
+    void ShowContentAgain();
+    bool OnViewCommand(uint32_t id, bool update, CCmdUI* ui);
+    bool OnDisplayMode(uint32_t id, bool update, CCmdUI* ui);
+    void SetDisplayMode(int32_t mode);
+    void ToggleSortDirection();
+    void ResetLightTable();
+    void TogglePanel();
+    void ToggleMaximized();
     void SetIdleStatus();
 
     // Hints.

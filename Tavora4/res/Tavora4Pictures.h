@@ -59,3 +59,7 @@ QPixmap RepoTreeDriveIcon(int wanted);
 constexpr uint32_t IdFolderToolBarNormal = 771;
 constexpr uint32_t IdFolderToolBarHot = 772;
 constexpr int FolderToolBarButtons = 10;
+// The database view's tool bar: twenty-two buttons of 16 x 15, registered the same way.
+constexpr uint32_t IdDBViewToolBarNormal = 757;
+constexpr uint32_t IdDBViewToolBarHot = 758;
+constexpr int DBViewToolBarButtons = 22;
