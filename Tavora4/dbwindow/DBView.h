@@ -17,6 +17,7 @@
 #include <vector>
 
 class CTQSortDefinition;
+class QMenu;
 class CTQToolBar;
 class CTQWinEngine;
 class CTQWorkspace;
@@ -59,6 +60,7 @@ public:
     static constexpr uint32_t PanelCommand = 34170;
     static constexpr uint32_t SortDirectionCommand = 35580;
     static constexpr uint32_t LightTableResetCommand = 34295;
+    static constexpr uint32_t FilterMenuCommand = 35481;
     static constexpr uint32_t SortPresetCoachMessage = 12968;
     static constexpr uint32_t DisplayModeCoachMessage = 12966;
     static constexpr uint32_t LightTableCoachMessage = 12998;
@@ -136,6 +138,12 @@ public:
     // window's preset, and the content is shown again in its order.
     void ApplySortPreset();
     CTQToolBar& ToolBar() { return *m_toolBar; }
+    // The drop-down menu of the tool bar button, filled; none for another button or when
+    // its resource is missing.
+    std::unique_ptr<QMenu> MakeDropDownMenu(uint32_t button);
+    // Where the shown folder lies, as the copy and move targets name it; empty for other
+    // contents.
+    virtual QString ShownFolderLocation() const;
 
     // Whether the caption may let the user edit the description of content of the caption's
     // kind: a folder while the database can be written, a category too unless it is a
@@ -181,6 +189,8 @@ protected:
     // Whether the window must be filled again before its level of detail changes; the
     // thumbnail window does not yet tell it, so never.
     virtual bool NeedsReload(CThumbWindow& window);
+    // Shows the menu at the point until the user chooses; the chosen command, 0 for none.
+    virtual uint32_t TrackMenu(QMenu& menu, const QPoint& at);
 
 private:
     CThumbWindow* WindowOf(int32_t content);
@@ -207,6 +217,12 @@ private:
     void ResetLightTable();
     void TogglePanel();
     void ToggleMaximized();
+    // The answer to the tool bar's drop-down notification: 0 when handled.
+    intptr_t OnDropDown(intptr_t lParam);
+    void ShowDropDown(uint32_t button);
+    std::unique_ptr<QMenu> MakeSplasherMenu();
+    std::unique_ptr<QMenu> MakeTargetMenu(bool move);
+    std::unique_ptr<QMenu> MakeFilterMenu();
     void SetIdleStatus();
 
     // Hints.

@@ -41,6 +41,12 @@ bool CDBView::OnViewCommand(uint32_t id, bool update, CCmdUI* ui) {
             TogglePanel();
         }
         return true;
+    case FilterMenuCommand:
+        if (update && ui)
+            ui->Enable(true);
+        else if (run)
+            ShowDropDown(EditFiltersCommand);
+        return true;
     case MaximizeCommand:
         if (update && ui) {
             const auto* frame = dynamic_cast<const CDBChildFrame*>(GetParentFrame());

@@ -1,9 +1,14 @@
 #include "DBViewFixture.h"
+#include "KSWindowMessageEvent.h"
 #include "TQCmdUI.h"
+#include "TQFilter.h"
+#include "TQFilterStore.h"
+#include "TQGUIWinDefs.h"
 #include "TQMessageBox.h"
 #include "TQToolBar.h"
 #include "TQToolBarDefs.h"
 #include "TQSortDefinition.h"
+#include "shell/Settings.h"
 
 #include <QScopeGuard>
 #include <algorithm>
@@ -289,6 +294,110 @@ TEST_F(DBViewToolBarTest, TheLightTableResetStoresTheShownOrderOnlyOnYes) {
         const uint32_t code = Engine().GetSortArray(CTQEngine::StoreSort1, m_folder, stored);
         EXPECT_EQ(code == TQErr::Ok && stored == shown, c.stored) << c.what;
     }
+}
+
+} // namespace
+
+namespace {
+
+using MenuItems = std::vector<std::pair<QString, uint32_t>>;
+
+class DBViewMenuTest : public DBViewToolBarTest {
+protected:
+    // The answer to the tool bar's drop-down notification of the button.
+    intptr_t DropDown(uint32_t button) {
+        NMTOOLBAR record;
+        record.hdr.hwndFrom = &View().ToolBar();
+        record.hdr.code = TBN_DROPDOWN;
+        record.iItem = int32_t(button);
+        return KSWindowMessageEvent::Send(&View(), WM_NOTIFY, 0, reinterpret_cast<intptr_t>(&record)).value_or(-1);
+    }
+    void StoreFilters(int count) {
+        for (int i = 0; i < count; ++i) {
+            CTQFilter filter;
+            filter.Name() = u"Filter %1"_qs.arg(i, 2, 10, QChar(u'0'));
+            ASSERT_EQ(Engine().Filters()->SetFilter(filter), TQErr::Ok);
+        }
+    }
+    static MenuItems Numbered(const QString& text, int count, uint32_t first) {
+        MenuItems items;
+        for (int i = 0; i < count; ++i)
+            items.emplace_back(text.arg(i, 2, 10, QChar(u'0')), first + uint32_t(i));
+        return items;
+    }
+};
+
+TEST_F(DBViewMenuTest, TheDropDownMenusShowWhatTheEngineAndTheHistoriesHold) {
+    m_document->ShowFolderInView(m_folder);
+    CSettings& settings = *m_app->GetSettings();
+    const QString trip = m_trip;
+    QString tripOtherCase = trip;
+    tripOtherCase.replace(u"Trip"_qs, u"TRIP"_qs);
+    const MenuItems moreCopy = {{u"More..."_qs, 32820}};
+    const struct {
+        const char* what;
+        std::function<void()> arrange;
+        uint32_t button;
+        MenuItems expected;
+    } cases[] = {
+        {"twenty-five filters give twenty", [this] { StoreFilters(25); }, CDBView::EditFiltersCommand,
+         [] {
+             MenuItems items = {{u"&Edit Filters...\tCtrl+F"_qs, 35351}, {QString(), 0}};
+             const MenuItems filters = Numbered(u"Filter %1"_qs, 20, 35352);
+             items.insert(items.end(), filters.begin(), filters.end());
+             return items;
+         }()},
+        {"no copy targets", [&settings] { settings.Data.CopyHistory.clear(); }, CDBView::RedoCopyCommand, moreCopy},
+        {"the shown local folder is left out only when equal",
+         [&] { settings.Data.CopyHistory = {u"/elsewhere"_qs, trip, tripOtherCase, trip + u"/"_qs}; },
+         CDBView::RedoCopyCommand,
+         {{u"More..."_qs, 32820}, {u"/elsewhere"_qs, 32853}, {tripOtherCase, 32855}}},
+        {"a Windows address is left out whatever its case",
+         [&] {
+             View().shownLocation = u"C:\\Photos"_qs;
+             settings.Data.MoveHistory = {u"c:\\photos"_qs, u"D:\\Other"_qs, u"C:\\PHOTOS\\"_qs};
+         },
+         CDBView::RedoMoveCommand,
+         {{u"More..."_qs, 32822}, {u"D:\\Other"_qs, 32834}}},
+        {"splashers by name",
+         [this] {
+             CTQWinEngine::SGroupSplasher first;
+             first.Name = u"Holiday"_qs;
+             CTQWinEngine::SGroupSplasher second;
+             second.Name = u"Family"_qs;
+             ASSERT_EQ(Engine().SetGroupSplashers({first, second}), TQErr::Ok);
+         },
+         CDBView::SplashersCommand, {{u"Holiday"_qs, 34129}, {u"Family"_qs, 34130}}},
+    };
+    for (const auto& c : cases) {
+        View().menus.clear();
+        View().shownLocation.reset();
+        c.arrange();
+        EXPECT_EQ(DropDown(c.button), 0) << c.what;
+        ASSERT_EQ(View().menus.size(), 1u) << c.what;
+        EXPECT_EQ(View().menus[0], c.expected) << c.what;
+    }
+}
+
+TEST_F(DBViewMenuTest, OnlyTheViewsButtonsAreAnsweredAndTheSizeButtonShowsNoMenu) {
+    const struct {
+        uint32_t button;
+        intptr_t answer;
+        size_t menus;
+    } cases[] = {{CDBView::ThumbSizeCommand, 0, 0}, {32884, 1, 0}, {CDBView::RedoCopyCommand, 0, 1}};
+    for (const auto& c : cases) {
+        View().menus.clear();
+        EXPECT_EQ(DropDown(c.button), c.answer) << c.button;
+        EXPECT_EQ(View().menus.size(), c.menus) << c.button;
+    }
+}
+
+TEST_F(DBViewMenuTest, TheFilterCommandOpensTheFilterMenu) {
+    StoreFilters(2);
+    View().OnCmdMsg(CDBView::FilterMenuCommand, CN_COMMAND, nullptr);
+    ASSERT_EQ(View().menus.size(), 1u);
+    EXPECT_EQ(View().menus[0].size(), 4u);
+    EXPECT_EQ(View().menus[0][3].first, u"Filter 01"_qs);
 }
 
 } // namespace
