@@ -61,6 +61,8 @@ public:
     static constexpr uint32_t SortDirectionCommand = 35580;
     static constexpr uint32_t LightTableResetCommand = 34295;
     static constexpr uint32_t FilterMenuCommand = 35481;
+    // The framework's request for context help; lParam the help context, 0 for none.
+    static constexpr uint32_t CommandHelpMessage = 0x0365;
     static constexpr uint32_t SortPresetCoachMessage = 12968;
     static constexpr uint32_t DisplayModeCoachMessage = 12966;
     static constexpr uint32_t LightTableCoachMessage = 12998;
@@ -219,6 +221,7 @@ private:
     void ToggleMaximized();
     // The answer to the tool bar's drop-down notification: 0 when handled.
     intptr_t OnDropDown(intptr_t lParam);
+    intptr_t OnContextHelp(intptr_t context);
     void ShowDropDown(uint32_t button);
     std::unique_ptr<QMenu> MakeSplasherMenu();
     std::unique_ptr<QMenu> MakeTargetMenu(bool move);

@@ -1,5 +1,5 @@
 // The commands the view answers itself: the levels of detail, the sort direction, the
-// light-table reset, the One-Click panel and the maximised pane.
+// light-table reset, the One-Click panel, the maximised pane and context help.
 #include "dbwindow/DBView.h"
 
 #include "DlgPrompt.h"
@@ -8,7 +8,20 @@
 #include "TQMessageBox.h"
 #include "TQWinEngine.h"
 #include "dbwindow/DBChildFrame.h"
+#include "KSWindowMessageEvent.h"
 #include "res/Tavora4Strings.h"
+#include "shell/TavoraApp.h"
+
+#include <QApplication>
+
+namespace {
+
+constexpr uint32_t HelpContextCommand = 1;
+constexpr uint32_t InfoHelpContext = 1;
+constexpr uint32_t TemplateHelpContext = 145072;
+constexpr uint32_t ViewHelpContext = 59649;
+
+} // namespace
 
 bool CDBView::OnViewCommand(uint32_t id, bool update, CCmdUI* ui) {
     if (OnDisplayMode(id, update, ui))
@@ -139,4 +152,21 @@ void CDBView::ToggleMaximized() {
         frame->RestorePanes();
     else
         frame->MaximizePane(1);
+}
+
+// A request without a context goes first to the focused window, which may answer it with
+// its own; else the content decides.
+intptr_t CDBView::OnContextHelp(intptr_t context) {
+    CTavoraApp* app = TavoraApp();
+    if (context == 0) {
+        QWidget* focus = QApplication::focusWidget();
+        if (focus && focus != this && KSWindowMessageEvent::Send(focus, CommandHelpMessage, 0, 0).value_or(0) != 0)
+            return 1;
+        context = m_content == InfoContent       ? InfoHelpContext
+                  : m_content == TemplateContent ? TemplateHelpContext
+                                                 : ViewHelpContext;
+    }
+    if (app)
+        app->WinHelp(uint32_t(context), HelpContextCommand);
+    return 1;
 }

@@ -44,6 +44,8 @@ void LogToEngine(CTQWinEngine* engine, int line) {
 intptr_t CDBView::WindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) {
     if (message == WM_NOTIFY)
         return OnDropDown(lParam);
+    if (message == CommandHelpMessage)
+        return OnContextHelp(lParam);
     if (message == CDBCaption::Message())
         return OnCaptionMessage(wParam, lParam);
     if (message == CThumbWindow::Message())

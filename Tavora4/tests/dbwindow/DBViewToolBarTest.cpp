@@ -401,3 +401,39 @@ TEST_F(DBViewMenuTest, TheFilterCommandOpensTheFilterMenu) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DBViewToolBarTest, ContextHelpOpensTheContentsHelpAndIsAlwaysAnswered) {
+    const QString helpFile = m_env.Home() + u"/help.html"_qs;
+    WriteFile(helpFile, QByteArray("<html></html>"));
+    CTQProfile::WriteString(u"Settings"_qs, u"HelpFileName"_qs, helpFile);
+    std::vector<QString> opened;
+    m_app->SetHelpOpener([&opened](const QString& url) {
+        opened.push_back(QUrl(url).fragment());
+        return true;
+    });
+    const struct {
+        const char* what;
+        int32_t content;
+        intptr_t context;
+        QString expected;
+    } cases[] = {
+        {"information page", CDBView::InfoContent, 0, u"1"_qs},
+        {"selection template", CDBView::TemplateContent, 0, u"145072"_qs},
+        {"folder", ITavoraDBView::FolderContent, 0, u"59649"_qs},
+        {"no content", ITavoraDBView::NoContent, 0, u"59649"_qs},
+        {"a context of the request", CDBView::InfoContent, 4711, u"4711"_qs},
+    };
+    for (const auto& c : cases) {
+        opened.clear();
+        View().ActivateContent(c.content);
+        View().setFocus();
+        EXPECT_EQ(KSWindowMessageEvent::Send(&View(), CDBView::CommandHelpMessage, 0, c.context).value_or(0), 1)
+            << c.what;
+        ASSERT_EQ(opened.size(), 1u) << c.what;
+        EXPECT_EQ(opened[0], c.expected) << c.what;
+    }
+}
+
+} // namespace
