@@ -140,6 +140,14 @@ public:
     // window's preset, and the content is shown again in its order.
     void ApplySortPreset();
     CTQToolBar& ToolBar() { return *m_toolBar; }
+    // What the thumbnail size popup shows and gives back: a number of thumbnails per row
+    // (0 for none) or else a zoom factor, and the thumbnail control's size limits.
+    struct SThumbLens {
+        int PerRow = 0;
+        double Zoom = 1.0;
+        int SmallerLimit = 0;
+        int LargerLimit = 0;
+    };
     // The drop-down menu of the tool bar button, filled; none for another button or when
     // its resource is missing.
     std::unique_ptr<QMenu> MakeDropDownMenu(uint32_t button);
@@ -191,6 +199,10 @@ protected:
     // Whether the window must be filled again before its level of detail changes; the
     // thumbnail window does not yet tell it, so never.
     virtual bool NeedsReload(CThumbWindow& window);
+    // The thumbnail size popup at the point; true when it ended with OK. The program has
+    // none yet: the command is then shown disabled.
+    virtual bool HasThumbLens() const { return false; }
+    virtual bool RunThumbLens(SThumbLens& lens, const QPoint& at);
     // Shows the menu at the point until the user chooses; the chosen command, 0 for none.
     virtual uint32_t TrackMenu(QMenu& menu, const QPoint& at);
 
@@ -219,6 +231,7 @@ private:
     void ResetLightTable();
     void TogglePanel();
     void ToggleMaximized();
+    void AdjustThumbSize();
     // The answer to the tool bar's drop-down notification: 0 when handled.
     intptr_t OnDropDown(intptr_t lParam);
     intptr_t OnContextHelp(intptr_t context);

@@ -7,12 +7,15 @@
 #include "TQGUIWinDefs.h"
 #include "TQMessageBox.h"
 #include "TQWinEngine.h"
+#include "TQToolBar.h"
 #include "dbwindow/DBChildFrame.h"
+#include "document/TavoraDoc.h"
 #include "KSWindowMessageEvent.h"
 #include "res/Tavora4Strings.h"
 #include "shell/TavoraApp.h"
 
 #include <QApplication>
+#include <cmath>
 
 namespace {
 
@@ -53,6 +56,12 @@ bool CDBView::OnViewCommand(uint32_t id, bool update, CCmdUI* ui) {
         } else if (run) {
             TogglePanel();
         }
+        return true;
+    case ThumbSizeCommand:
+        if (update && ui)
+            ui->Enable(HasThumbLens());
+        else if (run)
+            AdjustThumbSize();
         return true;
     case FilterMenuCommand:
         if (update && ui)
@@ -169,4 +178,31 @@ intptr_t CDBView::OnContextHelp(intptr_t context) {
     if (app)
         app->WinHelp(uint32_t(context), HelpContextCommand);
     return 1;
+}
+
+bool CDBView::RunThumbLens(SThumbLens&, const QPoint&) {
+    return false;
+}
+
+// A negative value of the layout record is a number of thumbnails per row, a positive one
+// a zoom factor; anything else opens the popup at zoom 1.0.
+void CDBView::AdjustThumbSize() {
+    CThumbWindow* window = GetActiveThumbWindow();
+    CTavoraDoc* document = GetDocument();
+    const int group = m_content == FolderContent ? 0 : m_content == CategoryContent ? 1 : 2;
+    const int32_t mode = window ? window->GetDisplayMode() : -1;
+    double* stored = window && document && mode >= 0 && mode < CTQWorkspace::ThumbModes
+                         ? &document->m_Workspace.m_ThumbSizes[size_t(group)][size_t(mode)]
+                         : nullptr;
+    SThumbLens lens;
+    if (stored && std::isfinite(*stored) && *stored <= -1.0 && *stored >= -MaxScale)
+        lens.PerRow = int(-*stored);
+    else if (stored && std::isfinite(*stored) && *stored > 0.0 && *stored <= MaxScale)
+        lens.Zoom = *stored;
+    CRect button;
+    m_toolBar->GetItemRect(m_toolBar->CommandToIndex(ThumbSizeCommand), &button);
+    if (!RunThumbLens(lens, m_toolBar->mapToGlobal(button.ToQRect().bottomLeft())) || !stored)
+        return;
+    *stored = lens.PerRow > 0 ? -double(lens.PerRow) : lens.Zoom;
+    ShowContentAgain();
 }

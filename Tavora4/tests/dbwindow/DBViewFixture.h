@@ -62,6 +62,13 @@ public:
         menus.push_back(items);
         return menuChoice;
     }
+    bool HasThumbLens() const override { return lensResult.has_value(); }
+    bool RunThumbLens(SThumbLens& lens, const QPoint&) override {
+        lenses.push_back(lens);
+        if (lensResult)
+            lens = *lensResult;
+        return lensResult.has_value();
+    }
     QString ShownFolderLocation() const override {
         return shownLocation ? *shownLocation : CDBView::ShownFolderLocation();
     }
@@ -92,6 +99,9 @@ public:
     std::vector<std::vector<std::pair<QString, uint32_t>>> menus;
     uint32_t menuChoice = 0;
     std::optional<QString> shownLocation;
+    // What the size popup saw, and what it gives back (none: no popup in the program).
+    std::vector<SThumbLens> lenses;
+    std::optional<SThumbLens> lensResult;
     // Runs once, at the next filling.
     std::function<void()> duringFill;
 };

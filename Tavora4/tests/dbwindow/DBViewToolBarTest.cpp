@@ -437,3 +437,61 @@ TEST_F(DBViewToolBarTest, ContextHelpOpensTheContentsHelpAndIsAlwaysAnswered) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DBViewToolBarTest, TheSizePopupShowsTheStoredScaleAndStoresTheChosenOne) {
+    m_document->ShowFolderInView(m_folder);
+    EXPECT_FALSE(Update(CDBView::ThumbSizeCommand).enabled);
+    const int32_t mode = View().FolderWindow().GetDisplayMode();
+    double& stored = m_document->m_Workspace.m_ThumbSizes[0][size_t(mode)];
+    const struct {
+        const char* what;
+        double stored;
+        int perRow;
+        double zoom;
+        CDBView::SThumbLens chosen;
+        double storedAfter;
+    } cases[] = {
+        {"six per row, a zoom chosen", -6.0, 6, 1.0, {0, 1.5, 0, 0}, 1.5},
+        {"a zoom, a number chosen", 2.0, 0, 2.0, {4, 1.0, 0, 0}, -4.0},
+        {"zero", 0.0, 0, 1.0, {0, 1.25, 0, 0}, 1.25},
+        {"not a number", std::nan(""), 0, 1.0, {0, 0.75, 0, 0}, 0.75},
+    };
+    for (const auto& c : cases) {
+        stored = c.stored;
+        View().lenses.clear();
+        View().lensResult = c.chosen;
+        View().Forget();
+        EXPECT_TRUE(Update(CDBView::ThumbSizeCommand).enabled) << c.what;
+        Run(CDBView::ThumbSizeCommand);
+        ASSERT_EQ(View().lenses.size(), 1u) << c.what;
+        EXPECT_EQ(View().lenses[0].PerRow, c.perRow) << c.what;
+        EXPECT_DOUBLE_EQ(View().lenses[0].Zoom, c.zoom) << c.what;
+        EXPECT_DOUBLE_EQ(stored, c.storedAfter) << c.what;
+        EXPECT_EQ(View().Fills(View().FolderWindow()), 1) << c.what;
+    }
+}
+
+TEST_F(DBViewToolBarTest, TheSizePopupOfAContentWithoutThumbnailsStoresNothing) {
+    View().ActivateContent(CDBView::InfoContent);
+    View().lensResult = CDBView::SThumbLens{3, 1.0, 0, 0};
+    const CTQWorkspace::ThumbSizes before = m_document->m_Workspace.m_ThumbSizes;
+    Run(CDBView::ThumbSizeCommand);
+    ASSERT_EQ(View().lenses.size(), 1u);
+    EXPECT_DOUBLE_EQ(View().lenses[0].Zoom, 1.0);
+    EXPECT_EQ(m_document->m_Workspace.m_ThumbSizes, before);
+}
+
+TEST_F(DBViewToolBarTest, AHeightChangeNarrowsTheSortBandToItsWidthWithTheBoxShown) {
+    CDBReBar& bar = View().ReBar();
+    const int added = bar.GetBandWidth(1);
+    bar.MoveBandEdge(1, bar.GetBandLeft(1) - 40);
+    ASSERT_GT(bar.GetBandWidth(1), added);
+    bar.MinimizeBand(0, true);
+    EXPECT_EQ(bar.GetBandWidth(1), added);
+    EXPECT_TRUE(View().SortBox().isVisible());
+    EXPECT_FALSE(bar.IsBandMinimized(1));
+}
+
+} // namespace
