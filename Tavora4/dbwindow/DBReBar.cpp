@@ -21,6 +21,7 @@ int CDBReBar::AddBand(QWidget* child, const QString& text, bool gripper, int wid
     const int childWidth = child ? std::max(child->sizeHint().width(), MinChildWidth) : 0;
     band.Width = std::max(width > 0 ? width : HeaderWidth(band) + childWidth, MinimumWidth(band));
     band.RestoreWidth = band.Width;
+    band.AddedWidth = band.Width;
     m_bands.push_back(band);
     if (child)
         child->show();
@@ -76,6 +77,15 @@ void CDBReBar::MinimizeBand(int band, bool minimize) {
     b.Width = minimize ? HeaderWidth(b) : std::max(b.RestoreWidth, MinimumWidth(b));
     LayOutBands();
     UpdateHeight();
+    update();
+}
+
+void CDBReBar::ShrinkBand(int band) {
+    if (band < 0 || band >= GetBandCount() || m_bands[size_t(band)].Minimized)
+        return;
+    SBand& b = m_bands[size_t(band)];
+    b.Width = std::max(b.AddedWidth, MinimumWidth(b));
+    LayOutBands();
     update();
 }
 

@@ -40,6 +40,9 @@ public:
     int GetBandWidth(int band) const;
     bool IsBandMinimized(int band) const;
     void MinimizeBand(int band, bool minimize);
+    // Narrows the band to the width it was added with, as far as its neighbours keep room;
+    // unlike minimising, its child stays shown.
+    void ShrinkBand(int band);
     // Moves the left edge of the band (its gripper) to x, within what the neighbours keep.
     void MoveBandEdge(int band, int x);
     // The gripper's rectangle, empty for a band without one.
@@ -66,6 +69,7 @@ private:
         bool Gripper = false;
         int Width = 0;
         int RestoreWidth = 0;
+        int AddedWidth = 0;
         bool Minimized = false;
     };
 

@@ -90,14 +90,13 @@ int CDBView::OnCreate() {
     if (!m_info.Create(WS_CHILD | WS_VISIBLE, {}, this, InfoId))
         return -1;
     CTQWnd::Place(&m_rebar, WS_CHILD | WS_VISIBLE, {}, this, ReBarId);
-    if (!m_toolBar->CreateEx(&m_rebar, 0, WS_CHILD | WS_VISIBLE, {}, ToolBarId))
+    if (!CreateToolBar())
         return -1;
-    m_toolBar->SetOwner(this);
-    CTQWnd::SetDlgCtrlID(&m_sortBox, SortBoxId);
-    m_sortBox.view()->setMinimumWidth(SortBoxDropWidth);
-    m_rebar.AddBand(m_toolBar.get(), QString(), true);
-    m_rebar.AddBand(&m_sortBox, u"Sort:"_qs, true, SortBoxDropWidth);
-    m_rebar.SetHeightChanged([this](int) { RecalcLayout(); });
+    m_rebar.SetHeightChanged([this](int) {
+        RecalcLayout();
+        update();
+        m_rebar.ShrinkBand(1);
+    });
     m_rebar.show();
     m_created = true;
     ShowContentWindows();
@@ -344,6 +343,8 @@ bool CDBView::OnCmdMsg(uint32_t id, int code, CCmdUI* ui) {
     if (m_content == TemplateContent && m_selTempl.OnCmdMsg(id, code, ui))
         return true;
     if (m_content == InfoContent && m_info.OnCmdMsg(id, code, ui))
+        return true;
+    if ((code == CN_UPDATE_COMMAND_UI || code == CN_COMMAND) && OnViewCommand(id, code == CN_UPDATE_COMMAND_UI, ui))
         return true;
     return CTQBaseView::OnCmdMsg(id, code, ui);
 }

@@ -17,6 +17,7 @@
 #include <vector>
 
 class CTQSortDefinition;
+class QMenu;
 class CTQToolBar;
 class CTQWinEngine;
 class CTQWorkspace;
@@ -41,6 +42,31 @@ public:
     static constexpr uint32_t SortBoxId = 123;
     static constexpr uint32_t PanelId = 1749;
     static constexpr int SortBoxDropWidth = 260;
+    static constexpr int SortBoxWidth = 120;
+    static constexpr int SortBoxHeight = 300;
+    static constexpr uint32_t ToolBarBandId = 1703;
+    static constexpr uint32_t SortBandText = 800;
+    // The commands of the tool bar that the view handles itself.
+    static constexpr uint32_t MaximizeCommand = 32779;
+    static constexpr uint32_t CompactModeCommand = 32785;
+    static constexpr uint32_t DetailedModeCommand = 32814;
+    static constexpr uint32_t MinimalModeCommand = 32897;
+    static constexpr uint32_t ThumbSizeCommand = 32816;
+    static constexpr uint32_t PropertiesCommand = 32936;
+    static constexpr uint32_t SplashersCommand = 32960;
+    static constexpr uint32_t EditFiltersCommand = 35351;
+    static constexpr uint32_t RedoCopyCommand = 34124;
+    static constexpr uint32_t RedoMoveCommand = 34122;
+    static constexpr uint32_t PanelCommand = 34170;
+    static constexpr uint32_t SortDirectionCommand = 35580;
+    static constexpr uint32_t LightTableResetCommand = 34295;
+    static constexpr uint32_t FilterMenuCommand = 35481;
+    // The framework's request for context help; lParam the help context, 0 for none.
+    static constexpr uint32_t CommandHelpMessage = 0x0365;
+    static constexpr uint32_t SortPresetCoachMessage = 12968;
+    static constexpr uint32_t DisplayModeCoachMessage = 12966;
+    static constexpr uint32_t LightTableCoachMessage = 12998;
+    static constexpr uint32_t LightTableQuestion = 398;
     // The panel width of the profile and the range a stored one must lie in.
     static constexpr int DefaultPanelWidth = 100;
     static constexpr int MinPanelWidth = 50;
@@ -106,6 +132,28 @@ public:
     void UpdateCaption(CTQWinEngine* engine, uint32_t oid);
     void UpdateCountText();
     void RecalcLayout();
+    // The engine's presets in the box, the active window's (else the engine's default)
+    // selected, matched without regard to case; entry 0 when none matches, which the
+    // active window then takes as its preset.
+    void FillSortPresets();
+    // The box's entry, matched exactly, becomes the engine's default and the active
+    // window's preset, and the content is shown again in its order.
+    void ApplySortPreset();
+    CTQToolBar& ToolBar() { return *m_toolBar; }
+    // What the thumbnail size popup shows and gives back: a number of thumbnails per row
+    // (0 for none) or else a zoom factor, and the thumbnail control's size limits.
+    struct SThumbLens {
+        int PerRow = 0;
+        double Zoom = 1.0;
+        int SmallerLimit = 0;
+        int LargerLimit = 0;
+    };
+    // The drop-down menu of the tool bar button, filled; none for another button or when
+    // its resource is missing.
+    std::unique_ptr<QMenu> MakeDropDownMenu(uint32_t button);
+    // Where the shown folder lies, as the copy and move targets name it; empty for other
+    // contents.
+    virtual QString ShownFolderLocation() const;
 
     // Whether the caption may let the user edit the description of content of the caption's
     // kind: a folder while the database can be written, a category too unless it is a
@@ -148,6 +196,15 @@ protected:
     virtual void Beep();
     // The engine's time of its last change, which tells whether a filled window is current.
     virtual int64_t EngineStamp() const;
+    // Whether the window must be filled again before its level of detail changes; the
+    // thumbnail window does not yet tell it, so never.
+    virtual bool NeedsReload(CThumbWindow& window);
+    // The thumbnail size popup at the point; true when it ended with OK. The program has
+    // none yet: the command is then shown disabled.
+    virtual bool HasThumbLens() const { return false; }
+    virtual bool RunThumbLens(SThumbLens& lens, const QPoint& at);
+    // Shows the menu at the point until the user chooses; the chosen command, 0 for none.
+    virtual uint32_t TrackMenu(QMenu& menu, const QPoint& at);
 
 private:
     CThumbWindow* WindowOf(int32_t content);
@@ -163,6 +220,25 @@ private:
     void CaptionForCategory(CTQWinEngine& engine, uint32_t oid);
     void CaptionForTemplate(CTQWinEngine& engine, uint32_t oid);
     void ReloadActive();
+    bool CreateToolBar();
+    void SetButtonStyles();
+    // The shown content again, forced, for contents with a thumbnail window.
+    void ShowContentAgain();
+    bool OnViewCommand(uint32_t id, bool update, CCmdUI* ui);
+    bool OnDisplayMode(uint32_t id, bool update, CCmdUI* ui);
+    void SetDisplayMode(int32_t mode);
+    void ToggleSortDirection();
+    void ResetLightTable();
+    void TogglePanel();
+    void ToggleMaximized();
+    void AdjustThumbSize();
+    // The answer to the tool bar's drop-down notification: 0 when handled.
+    intptr_t OnDropDown(intptr_t lParam);
+    intptr_t OnContextHelp(intptr_t context);
+    void ShowDropDown(uint32_t button);
+    std::unique_ptr<QMenu> MakeSplasherMenu();
+    std::unique_ptr<QMenu> MakeTargetMenu(bool move);
+    std::unique_ptr<QMenu> MakeFilterMenu();
     void SetIdleStatus();
 
     // Hints.

@@ -120,8 +120,10 @@ void CDBView::OnContentChanged(const CDocHint& hint) {
         if (m_content == BookmarkContent)
             ShowBookmarks(true);
         break;
-    // The presets' box is filled by the tool bar's commands.
-    case CTQWinEngine::CBSortDefinitionsChanged: break;
+    case CTQWinEngine::CBSortDefinitionsChanged:
+        FillSortPresets();
+        ApplySortPreset();
+        break;
     default: UpdateCountText(); break;
     }
 }

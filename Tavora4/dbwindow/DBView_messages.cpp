@@ -10,6 +10,7 @@
 #include "TQException.h"
 #include "TQFolder.h"
 #include "TQGUIMessages.h"
+#include "TQGUIWinDefs.h"
 #include "TQGroup.h"
 #include "TQResultCodes.h"
 #include "TQWinEngine.h"
@@ -41,6 +42,10 @@ void LogToEngine(CTQWinEngine* engine, int line) {
 } // namespace
 
 intptr_t CDBView::WindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    if (message == WM_NOTIFY)
+        return OnDropDown(lParam);
+    if (message == CommandHelpMessage)
+        return OnContextHelp(lParam);
     if (message == CDBCaption::Message())
         return OnCaptionMessage(wParam, lParam);
     if (message == CThumbWindow::Message())

@@ -66,6 +66,17 @@ void AddPopup(QMenu& menu, const char16_t* title, std::unique_ptr<QMenu> popup) 
     menu.addMenu(popup.release());
 }
 
+// A menu of pop-ups of twenty place holders each.
+CTQResources::MenuMaker PlaceHolderPopups(std::initializer_list<std::pair<const char16_t*, uint32_t>> popups) {
+    const std::vector<std::pair<const char16_t*, uint32_t>> kept(popups);
+    return [kept] {
+        auto menu = std::make_unique<QMenu>();
+        for (const auto& [title, first] : kept)
+            AddPopup(*menu, title, HistoryPopup(title, first));
+        return menu;
+    };
+}
+
 void AddItems(QMenu& menu, std::initializer_list<SItem> items) {
     for (const SItem& item : items) {
         if (item.command == 0)
@@ -152,6 +163,10 @@ void Tavora4Menus::Register() {
                                                             {u"&Un-assign...\tDel", 34297},
                                                             {u"&Goto Category...", 34298}}));
         CTQResources::RegisterMenu(OrgListMenu, &MakeOrgListMenu);
+        CTQResources::RegisterMenu(FilterMenu, PlaceHolderPopups({{u"Filters", FirstFilterItem}}));
+        CTQResources::RegisterMenu(CopyMoveMenu,
+                                   PlaceHolderPopups({{u"Copy", FirstCopyItem}, {u"Move", FirstMoveItem}}));
+        CTQResources::RegisterMenu(SplasherMenu, PlaceHolderPopups({{u"Splashers", FirstSplasherItem}}));
         return true;
     }();
     (void)registered;

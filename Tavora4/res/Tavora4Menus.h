@@ -33,5 +33,16 @@ constexpr uint32_t FolderHideMenu = 6391;
 // and "S&hell".
 constexpr uint32_t OrgListMenu = 714;
 
+// The database view's drop-down menus, each of pop-ups of twenty place holders: the stored
+// filters (35352 on), the recent copy targets (32853 on) and move targets (32833 on), the
+// category splashers (34129 on).
+constexpr uint32_t FilterMenu = 6429;
+constexpr uint32_t CopyMoveMenu = 2649;
+constexpr uint32_t SplasherMenu = 2650;
+constexpr uint32_t FirstFilterItem = 35352;
+constexpr uint32_t FirstCopyItem = 32853;
+constexpr uint32_t FirstMoveItem = 32833;
+constexpr uint32_t FirstSplasherItem = 34129;
+
 void Register();
 } // namespace Tavora4Menus

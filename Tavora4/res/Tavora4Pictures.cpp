@@ -373,21 +373,34 @@ void DrawFolderToolButton(QPainter& painter, int x, int button, bool hot) {
     }
 }
 
-// Both strips of the folder window's tool bar as the program's bitmaps, PNG bytes kept
-// for the process.
-void RegisterFolderToolBarStrips() {
+// One button of the database view's tool bar at x: a short mark of its command, in the
+// order of its buttons.
+void DrawViewToolButton(QPainter& painter, int x, int button, bool hot) {
+    static const char16_t* const marks[DBViewToolBarButtons] = {
+        u"[]", u"::", u"==", u"#", u"<>", u"^v", u"P", u">", u"C", u"S", u"F",
+        u"R",  u"M",  u"Cp", u"Mv", u"1", u"X",  u"|>", u"||", u"I", u"E", u"Xm"};
+    painter.setPen(hot ? QColor(0, 70, 190) : QColor(50, 50, 50));
+    QFont font = painter.font();
+    font.setPixelSize(9);
+    painter.setFont(font);
+    painter.drawText(QRect(x, 0, 16, 15), Qt::AlignCenter, QString::fromUtf16(marks[button]));
+}
+
+// Both strips of a tool bar as the program's bitmaps, PNG bytes kept for the process.
+void RegisterToolBarStrips(uint32_t normalId, uint32_t hotId, int buttons,
+                           void (*draw)(QPainter&, int, int, bool)) {
     static std::deque<QByteArray> kept;
     for (const bool hot : {false, true}) {
-        const QPixmap strip = DrawnPicture(16 * FolderToolBarButtons, 15, [hot](QPainter& painter) {
-            for (int button = 0; button < FolderToolBarButtons; ++button)
-                DrawFolderToolButton(painter, 16 * button, button, hot);
+        const QPixmap strip = DrawnPicture(16 * buttons, 15, [hot, buttons, draw](QPainter& painter) {
+            for (int button = 0; button < buttons; ++button)
+                draw(painter, 16 * button, button, hot);
         });
         QByteArray bytes;
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
         strip.save(&buffer, "PNG");
         kept.push_back(bytes);
-        KSBlob::RegisterResource(u"Tavora4"_qs, u"2"_qs, hot ? IdFolderToolBarHot : IdFolderToolBarNormal,
+        KSBlob::RegisterResource(u"Tavora4"_qs, u"2"_qs, hot ? hotId : normalId,
                                  reinterpret_cast<const unsigned char*>(kept.back().constData()),
                                  uint32_t(kept.back().size()));
     }
@@ -472,7 +485,8 @@ void RegisterTavora4Pictures() {
         for (int side : {16, 32, 48})
             drive.addPixmap(DrivePicture(side));
         CTQResources::RegisterIcon(IdRepoTreeDrive, drive);
-        RegisterFolderToolBarStrips();
+        RegisterToolBarStrips(IdFolderToolBarNormal, IdFolderToolBarHot, FolderToolBarButtons, DrawFolderToolButton);
+        RegisterToolBarStrips(IdDBViewToolBarNormal, IdDBViewToolBarHot, DBViewToolBarButtons, DrawViewToolButton);
         CTQResources::RegisterIcon(IdRenameUpPicture, QIcon(ArrowPicture(true)));
         CTQResources::RegisterIcon(IdRenameDownPicture, QIcon(ArrowPicture(false)));
         CTQResources::RegisterIcon(IdRenameStates, QIcon(RenameStateStrip()));

@@ -75,3 +75,8 @@ constexpr uint32_t IdLargerMarker = 191;
 constexpr uint32_t IdMorePixelsMarker = 204;
 constexpr QSize DifferenceMarkerSize(11, 10);
 QPixmap DifferenceMarker(uint32_t id);
+
+// The database view's tool bar: twenty-two buttons of 16 x 15, registered the same way.
+constexpr uint32_t IdDBViewToolBarNormal = 757;
+constexpr uint32_t IdDBViewToolBarHot = 758;
+constexpr int DBViewToolBarButtons = 22;

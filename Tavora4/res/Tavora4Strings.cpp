@@ -555,6 +555,34 @@ void RegisterTavora4Strings() {
                 u"the off-line cache. Tavora will copy the off-line cache image to the clipboard "
                 u"instead.\n\nIf you want to copy the full-size / full quality image, please insert "
                 u"the media before using this command."},
+        {32897, u"Minimal View\nThumbs only"},
+        {32785, u"Compact View\nCompact View"},
+        {32814, u"Thumbnail View with detailed information\nDetailed View"},
+        {32816, u"Adjust the thumbnail size\nAdjust thumbnail size"},
+        {35580, u"Ascending/Descending sort order\nToggle sort order between ascending and descending"},
+        {32936, u"Show/Hide Properties (Ctrl+Alt+7)\nShow/Hide Properties (Ctrl+Alt+7)"},
+        {32884, u"Goto Folder (Ctrl+G)\nGoto Folder (Ctrl+G)"},
+        {32960, u"Apply Category Splashers (Ctrl+S)\nApply Category Splashers (Ctrl+S)"},
+        {32901, u"Restore Selection\nRestore Selection"},
+        {32828, u"Runs a Selection to find images in your database (Ctrl+M)\nRuns a Selection to find images in "
+                u"your database (Ctrl+M)"},
+        {34124, u"Redo Copy to last copy folder\nRedo Copy to last copy folder"},
+        {34122, u"Redo Move to last move folder\nRedo Move to last move folder"},
+        {34170, u"Opens the One-Click Dialog Bar\nShow/Hide One-click Dialog Bar (Ctrl+Alt+6)"},
+        {32826, u"Delete Image (Hold-down Ctrl to avoid prompt)\nDelete Image (Hold-down Ctrl to avoid prompt)"},
+        {32969, u"Slide Show (Ctrl+F12)\nSlide Show (Ctrl+F12)"},
+        {35575, u"Open the side-by-side window to compare images\nSide-by-Side (Alt+Ctrl+5)"},
+        {34165, u"Open IPTC Editor (Ctrl+F11)\nOpen IPTC Editor (Ctrl+F11)"},
+        {34173, u"Open EXIF Editor (Shift+F12)\nOpen EXIF Editor (Shift+F12)"},
+        {34333, u"Open XMP Editor (Shift+Alt+F12)\nOpen XMP Editor (Shift+Alt+F12)"},
+        {34295, u"Reset the light table sort to the currently visible sort order"},
+        {35481, u"Open the Filter menu"},
+        {35568, u"Configure the side-by-side window"},
+        {35578, u"This command will reset the position and size of the ZAZ window to default values."},
+        {800, u"Sort:"},
+        {398, u"Do you want to reset your light table sort order to the sequence currently displayed?"},
+        {509, u"More..."},
+        {3504, u"&Edit Filters...\tCtrl+F"},
     });
 }
 

@@ -92,6 +92,9 @@ CMainFrame::CMainFrame() {
 CMainFrame::~CMainFrame() {
     OnDestroy();
     qApp->removeEventFilter(this);
+    // The base widget's destructor clears a focus the frame holds, and the application's
+    // signals must not reach the frame that is already gone by then.
+    QObject::disconnect(qApp, nullptr, this, nullptr);
     if (CTQGUIMessages::TQMainWindow() == this) {
         CTQGUIMessages::SetTQMainWindow(nullptr);
         if (CTavoraApp* app = TavoraApp())

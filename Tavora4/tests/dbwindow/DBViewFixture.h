@@ -8,12 +8,16 @@
 #include "TQGroup.h"
 #include "TQProfile.h"
 #include "dbwindow/DBSelTemplWnd.h"
+#include "foundation/TQResources.h"
 #include "thumbs/ThumbControlEx.h"
 
+#include <QAction>
 #include <QDir>
+#include <QMenu>
 #include <QFileInfo>
 #include <functional>
 #include <map>
+#include <optional>
 
 // The database view with its reach into its windows recorded: each filling of a thumbnail
 // window, each collection of a selection, each hint a window hears, the beeps; and a read
@@ -51,6 +55,23 @@ public:
         return categoryReadCode ? categoryReadCode : CDBView::ReadCategoryFiles(category, files);
     }
     void Beep() override { ++beeps; }
+    uint32_t TrackMenu(QMenu& menu, const QPoint&) override {
+        std::vector<std::pair<QString, uint32_t>> items;
+        for (const QAction* action : menu.actions())
+            items.emplace_back(action->isSeparator() ? QString() : action->text(), CTQResources::CommandOf(action));
+        menus.push_back(items);
+        return menuChoice;
+    }
+    bool HasThumbLens() const override { return lensResult.has_value(); }
+    bool RunThumbLens(SThumbLens& lens, const QPoint&) override {
+        lenses.push_back(lens);
+        if (lensResult)
+            lens = *lensResult;
+        return lensResult.has_value();
+    }
+    QString ShownFolderLocation() const override {
+        return shownLocation ? *shownLocation : CDBView::ShownFolderLocation();
+    }
     int64_t EngineStamp() const override { return stamp; }
 
     int Fills(const CThumbWindow& window) const {
@@ -74,6 +95,13 @@ public:
     uint32_t categoryReadCode = 0;
     // The engine's change stamp as the view reads it: a test's change moves it on.
     int64_t stamp = 1;
+    // Each tracked menu's items: text (empty for a separator) and command.
+    std::vector<std::vector<std::pair<QString, uint32_t>>> menus;
+    uint32_t menuChoice = 0;
+    std::optional<QString> shownLocation;
+    // What the size popup saw, and what it gives back (none: no popup in the program).
+    std::vector<SThumbLens> lenses;
+    std::optional<SThumbLens> lensResult;
     // Runs once, at the next filling.
     std::function<void()> duringFill;
 };

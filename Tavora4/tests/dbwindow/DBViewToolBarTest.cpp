@@ -1,0 +1,497 @@
+#include "DBViewFixture.h"
+#include "KSWindowMessageEvent.h"
+#include "TQCmdUI.h"
+#include "TQFilter.h"
+#include "TQFilterStore.h"
+#include "TQGUIWinDefs.h"
+#include "TQMessageBox.h"
+#include "TQToolBar.h"
+#include "TQToolBarDefs.h"
+#include "TQSortDefinition.h"
+#include "shell/Settings.h"
+
+#include <QScopeGuard>
+#include <algorithm>
+
+namespace {
+
+CTQSortDefinition Preset(const QString& name, int32_t attribute, STQSortItemDefinition::ESortOrder order) {
+    CTQSortDefinition definition;
+    definition.Name() = name;
+    STQSortItemDefinition item;
+    item.Attribute = attribute;
+    item.Order = order;
+    definition.Items().push_back(item);
+    return definition;
+}
+
+class DBViewToolBarTest : public DBViewTest {
+protected:
+    void SetUp() override {
+        CatalogPictures();
+        m_folder = FolderOf(m_trip);
+        ASSERT_NE(m_folder, 0u);
+        SetPresets({u"By name"_qs, u"Backwards"_qs});
+        View().FillSortPresets();
+    }
+    // "By name" orders by name upwards, every other preset downwards.
+    void SetPresets(const std::vector<QString>& names) {
+        std::vector<CTQSortDefinition> presets;
+        for (const QString& name : names)
+            presets.push_back(Preset(name, STQSortItemDefinition::FileName,
+                                     name == u"By name"_qs ? STQSortItemDefinition::Ascending
+                                                           : STQSortItemDefinition::Descending));
+        ASSERT_EQ(Engine().SetSortDefinitions(presets), TQErr::Ok);
+    }
+    void Choose(const QString& name) {
+        QComboBox& box = View().SortBox();
+        const int index = box.findText(name, Qt::MatchFixedString);
+        ASSERT_GE(index, 0) << name.toStdString();
+        box.setCurrentIndex(index);
+        emit box.activated(index);
+    }
+    std::vector<QString> ShownNames(CThumbWindow& window) {
+        std::vector<uint32_t> files;
+        window.GetShownFiles(files);
+        std::vector<QString> names;
+        for (const uint32_t file : files)
+            names.push_back(NameOf(file));
+        return names;
+    }
+    std::vector<QString> TripNames(bool upwards) {
+        std::vector<QString> names;
+        for (const uint32_t file : FilesOf(m_folder))
+            names.push_back(NameOf(file));
+        std::sort(names.begin(), names.end());
+        if (!upwards)
+            std::reverse(names.begin(), names.end());
+        return names;
+    }
+    void Run(uint32_t id) { View().OnCmdMsg(id, CN_COMMAND, nullptr); }
+    struct SState {
+        bool handled;
+        bool enabled;
+        int check;
+    };
+    SState Update(uint32_t id) {
+        CCmdUI ui;
+        ui.m_nID = id;
+        const bool handled = View().OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &ui);
+        return {handled, ui.IsEnabled(), ui.Check()};
+    }
+
+    uint32_t m_folder = 0;
+};
+
+TEST_F(DBViewToolBarTest, TheToolBarShowsTheButtonsInOrderWithTheirStyles) {
+    CTQToolBar& bar = View().ToolBar();
+    const std::vector<uint32_t> expected = {32779, 32897, 32785, 32814, 32816, 35580, 32936, 0, 32884, 32794,
+                                            32960, 35351, 0, 32901, 32828, 0, 34124, 34122, 34170, 0,
+                                            32826, 0, 32969, 35575, 0, 34165, 34173, 34333};
+    std::vector<uint32_t> shown;
+    for (int i = 0; i < bar.GetCount(); ++i)
+        shown.push_back((bar.GetButtonStyle(i) & TBBS_SEPARATOR) ? 0 : bar.GetItemID(i));
+    EXPECT_EQ(shown, expected);
+    const struct {
+        uint32_t id;
+        uint32_t style;
+    } styles[] = {{32897, TBBS_CHECKGROUP}, {32785, TBBS_CHECKBOX}, {32814, TBBS_CHECKBOX}, {35580, TBBS_CHECKBOX},
+                  {32936, TBBS_CHECKBOX},   {35351, TBBS_CHECKBOX | TBBS_DROPDOWN},          {34170, TBBS_CHECKBOX},
+                  {34124, TBBS_DROPDOWN},   {34122, TBBS_DROPDOWN}, {32960, TBBS_DROPDOWN},  {32779, 0},
+                  {32816, 0}};
+    for (const auto& c : styles)
+        EXPECT_EQ(bar.GetButtonStyle(bar.CommandToIndex(c.id)) & 0xFFFF, c.style) << c.id;
+    EXPECT_EQ(View().ReBar().GetBandCount(), 2);
+    EXPECT_TRUE(View().SortBox().isVisible());
+    EXPECT_GE(View().SortBox().width(), CDBView::SortBoxWidth);
+    EXPECT_GT(View().ReBar().GetBandLeft(1), bar.x());
+    const QImage picture = View().ReBar().grab().toImage();
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_GT(picture.width(), 0);
+}
+
+TEST_F(DBViewToolBarTest, ChoosingAPresetReordersTheFolderAndBecomesTheDefault) {
+    m_document->ShowFolderInView(m_folder);
+    CThumbWindow& window = View().FolderWindow();
+    Choose(u"By name"_qs);
+    EXPECT_EQ(ShownNames(window), TripNames(true));
+    Choose(u"Backwards"_qs);
+    EXPECT_EQ(ShownNames(window), TripNames(false));
+    EXPECT_EQ(Engine().DefaulSortDefinition(), u"Backwards"_qs);
+    EXPECT_EQ(window.GetSortPreset(), u"Backwards"_qs);
+}
+
+TEST_F(DBViewToolBarTest, TheDirectionButtonTurnsTheOrderRound) {
+    m_document->ShowFolderInView(m_folder);
+    CThumbWindow& window = View().FolderWindow();
+    Choose(u"By name"_qs);
+    EXPECT_EQ(Update(CDBView::SortDirectionCommand).check, 1);
+    Run(CDBView::SortDirectionCommand);
+    EXPECT_EQ(ShownNames(window), TripNames(false));
+    EXPECT_EQ(Update(CDBView::SortDirectionCommand).check, 0);
+    Run(CDBView::SortDirectionCommand);
+    EXPECT_EQ(ShownNames(window), TripNames(true));
+}
+
+TEST_F(DBViewToolBarTest, APresetWhoseCaseAloneChangedInTheEngineChangesNothingWhenChosen) {
+    m_document->ShowFolderInView(m_folder);
+    Choose(u"By name"_qs);
+    SetPresets({u"By name"_qs, u"backwards"_qs});
+    // The box as it was filled before the engine's change reached it.
+    View().SortBox().setItemText(1, u"Backwards"_qs);
+    View().Forget();
+    Choose(u"Backwards"_qs);
+    EXPECT_EQ(Engine().DefaulSortDefinition(), u"By name"_qs);
+    EXPECT_TRUE(View().fills.empty());
+    EXPECT_EQ(ShownNames(View().FolderWindow()), TripNames(true));
+}
+
+TEST_F(DBViewToolBarTest, TheBoxSelectsTheWindowsPresetIgnoringCaseElseTheFirstEntry) {
+    m_document->ShowFolderInView(m_folder);
+    CThumbWindow& window = View().FolderWindow();
+    const struct {
+        const char* preset;
+        QString selected;
+        QString windowAfter;
+    } cases[] = {
+        {"Backwards", u"Backwards"_qs, u"Backwards"_qs},
+        {"BACKWARDS", u"Backwards"_qs, u"BACKWARDS"_qs},
+        {"Gone", u"By name"_qs, u"By name"_qs},
+    };
+    for (const auto& c : cases) {
+        window.SetSortPreset(QString::fromLatin1(c.preset));
+        View().FillSortPresets();
+        EXPECT_EQ(View().SortBox().currentText(), c.selected) << c.preset;
+        EXPECT_EQ(window.GetSortPreset(), c.windowAfter) << c.preset;
+    }
+    EXPECT_EQ(View().SortBox().count(), 2);
+}
+
+TEST_F(DBViewToolBarTest, ChangedPresetsOfTheEngineRefillTheBox) {
+    m_document->ShowFolderInView(m_folder);
+    SetPresets({u"By name"_qs, u"Backwards"_qs, u"Third"_qs});
+    EngineHint(CTQWinEngine::CBSortDefinitionsChanged, 0);
+    EXPECT_EQ(View().SortBox().count(), 3);
+    EXPECT_EQ(View().SortBox().itemText(2), u"Third"_qs);
+}
+
+TEST_F(DBViewToolBarTest, HugePresetListsAndNamesFillTheBox) {
+    const struct {
+        int count;
+        int length;
+    } cases[] = {{10000, 8}, {3, 4096}};
+    for (const auto& c : cases) {
+        std::vector<QString> names;
+        for (int i = 0; i < c.count; ++i)
+            names.push_back(QString(c.length - 6, u'n') + u"%1"_qs.arg(i, 6, 10, QChar(u'0')));
+        SetPresets(names);
+        View().FillSortPresets();
+        EXPECT_EQ(View().SortBox().count(), c.count);
+        EXPECT_EQ(View().SortBox().currentIndex(), 0);
+    }
+}
+
+TEST_F(DBViewToolBarTest, TheLevelsOfDetailCheckInTurnOnTheToolBar) {
+    m_document->ShowFolderInView(m_folder);
+    CTQToolBar& bar = View().ToolBar();
+    const uint32_t modes[] = {CDBView::CompactModeCommand, CDBView::DetailedModeCommand, CDBView::MinimalModeCommand};
+    for (int mode = 0; mode < 3; ++mode) {
+        Run(modes[mode]);
+        EXPECT_EQ(View().FolderWindow().GetDisplayMode(), mode);
+        bar.OnIdleUpdateCmdUI(&View(), false);
+        for (int other = 0; other < 3; ++other) {
+            EXPECT_EQ(Update(modes[other]).check, other == mode ? 1 : 0) << mode << " " << other;
+            const bool checked = bar.GetButtonStyle(bar.CommandToIndex(modes[other])) & TBBS_CHECKED;
+            EXPECT_EQ(checked, other == mode) << mode << " " << other;
+        }
+    }
+}
+
+TEST_F(DBViewToolBarTest, TheUpdateHandlersFollowTheViewsState) {
+    const uint32_t modeCommands[] = {CDBView::CompactModeCommand, CDBView::DetailedModeCommand,
+                                     CDBView::MinimalModeCommand};
+    const struct {
+        const char* what;
+        std::function<void()> arrange;
+        bool modes;
+        bool sortChecked;
+        bool resetEnabled;
+        bool panelChecked;
+        bool maximizeEnabled;
+        bool maximizeChecked;
+    } cases[] = {
+        {"no content", [this] { View().ActivateContent(ITavoraDBView::NoContent); }, false, false, true, false, false,
+         false},
+        {"information", [this] { View().ActivateContent(CDBView::InfoContent); }, false, false, true, false, false,
+         false},
+        {"template", [this] { View().ActivateContent(CDBView::TemplateContent); }, false, false, true, false, true,
+         false},
+        {"hidden window",
+         [this] {
+             m_document->ShowFolderInView(m_folder);
+             View().FolderWindow().hide();
+         },
+         false, true, true, false, false, false},
+        {"folder", [this] { m_document->ShowFolderInView(m_folder); }, true, true, true, false, true, false},
+        {"panel shown",
+         [this] {
+             m_document->ShowFolderInView(m_folder);
+             Run(CDBView::PanelCommand);
+         },
+         true, true, true, true, true, false},
+        {"maximised",
+         [this] {
+             m_document->ShowFolderInView(m_folder);
+             Run(CDBView::MaximizeCommand);
+         },
+         true, true, true, false, true, true},
+    };
+    for (const auto& c : cases) {
+        c.arrange();
+        for (const uint32_t id : modeCommands) {
+            const SState state = Update(id);
+            EXPECT_TRUE(state.handled) << c.what;
+            EXPECT_EQ(state.enabled, c.modes) << c.what << " " << id;
+        }
+        EXPECT_EQ(Update(CDBView::SortDirectionCommand).check == 1, c.sortChecked) << c.what;
+        EXPECT_TRUE(Update(CDBView::SortDirectionCommand).enabled) << c.what;
+        EXPECT_EQ(Update(CDBView::LightTableResetCommand).enabled, c.resetEnabled) << c.what;
+        EXPECT_EQ(Update(CDBView::PanelCommand).check == 1, c.panelChecked) << c.what;
+        EXPECT_EQ(Update(CDBView::MaximizeCommand).enabled, c.maximizeEnabled) << c.what;
+        EXPECT_EQ(Update(CDBView::MaximizeCommand).check == 1, c.maximizeChecked) << c.what;
+        // Back to the start for the next case.
+        if (View().IsPanelVisible())
+            Run(CDBView::PanelCommand);
+        if (Update(CDBView::MaximizeCommand).check == 1)
+            Run(CDBView::MaximizeCommand);
+        View().FolderWindow().show();
+    }
+}
+
+TEST_F(DBViewToolBarTest, TheLightTableResetStoresTheShownOrderOnlyOnYes) {
+    m_document->ShowFolderInView(m_folder);
+    Choose(u"Backwards"_qs);
+    std::vector<uint32_t> shown;
+    View().FolderWindow().GetShownFiles(shown);
+    ASSERT_FALSE(shown.empty());
+    const struct {
+        const char* what;
+        int answer;
+        bool stored;
+    } cases[] = {{"no", IDNO, false}, {"yes", IDYES, true}};
+    for (const auto& c : cases) {
+        std::vector<QString> questions;
+        const auto previous = TQMessageBox::SetHandler([&](const QString& text, uint32_t, uint32_t) {
+            questions.push_back(text);
+            return c.answer;
+        });
+        const auto restore = qScopeGuard([&] { TQMessageBox::SetHandler(previous); });
+        Run(CDBView::LightTableResetCommand);
+        ASSERT_EQ(questions.size(), 1u) << c.what;
+        EXPECT_EQ(questions[0],
+                  u"Do you want to reset your light table sort order to the sequence currently displayed?"_qs);
+        std::vector<uint32_t> stored;
+        const uint32_t code = Engine().GetSortArray(CTQEngine::StoreSort1, m_folder, stored);
+        EXPECT_EQ(code == TQErr::Ok && stored == shown, c.stored) << c.what;
+    }
+}
+
+} // namespace
+
+namespace {
+
+using MenuItems = std::vector<std::pair<QString, uint32_t>>;
+
+class DBViewMenuTest : public DBViewToolBarTest {
+protected:
+    // The answer to the tool bar's drop-down notification of the button.
+    intptr_t DropDown(uint32_t button) {
+        NMTOOLBAR record;
+        record.hdr.hwndFrom = &View().ToolBar();
+        record.hdr.code = TBN_DROPDOWN;
+        record.iItem = int32_t(button);
+        return KSWindowMessageEvent::Send(&View(), WM_NOTIFY, 0, reinterpret_cast<intptr_t>(&record)).value_or(-1);
+    }
+    void StoreFilters(int count) {
+        for (int i = 0; i < count; ++i) {
+            CTQFilter filter;
+            filter.Name() = u"Filter %1"_qs.arg(i, 2, 10, QChar(u'0'));
+            ASSERT_EQ(Engine().Filters()->SetFilter(filter), TQErr::Ok);
+        }
+    }
+    static MenuItems Numbered(const QString& text, int count, uint32_t first) {
+        MenuItems items;
+        for (int i = 0; i < count; ++i)
+            items.emplace_back(text.arg(i, 2, 10, QChar(u'0')), first + uint32_t(i));
+        return items;
+    }
+};
+
+TEST_F(DBViewMenuTest, TheDropDownMenusShowWhatTheEngineAndTheHistoriesHold) {
+    m_document->ShowFolderInView(m_folder);
+    CSettings& settings = *m_app->GetSettings();
+    const QString trip = m_trip;
+    QString tripOtherCase = trip;
+    tripOtherCase.replace(u"Trip"_qs, u"TRIP"_qs);
+    const MenuItems moreCopy = {{u"More..."_qs, 32820}};
+    const struct {
+        const char* what;
+        std::function<void()> arrange;
+        uint32_t button;
+        MenuItems expected;
+    } cases[] = {
+        {"twenty-five filters give twenty", [this] { StoreFilters(25); }, CDBView::EditFiltersCommand,
+         [] {
+             MenuItems items = {{u"&Edit Filters...\tCtrl+F"_qs, 35351}, {QString(), 0}};
+             const MenuItems filters = Numbered(u"Filter %1"_qs, 20, 35352);
+             items.insert(items.end(), filters.begin(), filters.end());
+             return items;
+         }()},
+        {"no copy targets", [&settings] { settings.Data.CopyHistory.clear(); }, CDBView::RedoCopyCommand, moreCopy},
+        {"the shown local folder is left out only when equal",
+         [&] { settings.Data.CopyHistory = {u"/elsewhere"_qs, trip, tripOtherCase, trip + u"/"_qs}; },
+         CDBView::RedoCopyCommand,
+         {{u"More..."_qs, 32820}, {u"/elsewhere"_qs, 32853}, {tripOtherCase, 32855}}},
+        {"a Windows address is left out whatever its case",
+         [&] {
+             View().shownLocation = u"C:\\Photos"_qs;
+             settings.Data.MoveHistory = {u"c:\\photos"_qs, u"D:\\Other"_qs, u"C:\\PHOTOS\\"_qs};
+         },
+         CDBView::RedoMoveCommand,
+         {{u"More..."_qs, 32822}, {u"D:\\Other"_qs, 32834}}},
+        {"splashers by name",
+         [this] {
+             CTQWinEngine::SGroupSplasher first;
+             first.Name = u"Holiday"_qs;
+             CTQWinEngine::SGroupSplasher second;
+             second.Name = u"Family"_qs;
+             ASSERT_EQ(Engine().SetGroupSplashers({first, second}), TQErr::Ok);
+         },
+         CDBView::SplashersCommand, {{u"Holiday"_qs, 34129}, {u"Family"_qs, 34130}}},
+    };
+    for (const auto& c : cases) {
+        View().menus.clear();
+        View().shownLocation.reset();
+        c.arrange();
+        EXPECT_EQ(DropDown(c.button), 0) << c.what;
+        ASSERT_EQ(View().menus.size(), 1u) << c.what;
+        EXPECT_EQ(View().menus[0], c.expected) << c.what;
+    }
+}
+
+TEST_F(DBViewMenuTest, OnlyTheViewsButtonsAreAnsweredAndTheSizeButtonShowsNoMenu) {
+    const struct {
+        uint32_t button;
+        intptr_t answer;
+        size_t menus;
+    } cases[] = {{CDBView::ThumbSizeCommand, 0, 0}, {32884, 1, 0}, {CDBView::RedoCopyCommand, 0, 1}};
+    for (const auto& c : cases) {
+        View().menus.clear();
+        EXPECT_EQ(DropDown(c.button), c.answer) << c.button;
+        EXPECT_EQ(View().menus.size(), c.menus) << c.button;
+    }
+}
+
+TEST_F(DBViewMenuTest, TheFilterCommandOpensTheFilterMenu) {
+    StoreFilters(2);
+    View().OnCmdMsg(CDBView::FilterMenuCommand, CN_COMMAND, nullptr);
+    ASSERT_EQ(View().menus.size(), 1u);
+    EXPECT_EQ(View().menus[0].size(), 4u);
+    EXPECT_EQ(View().menus[0][3].first, u"Filter 01"_qs);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DBViewToolBarTest, ContextHelpOpensTheContentsHelpAndIsAlwaysAnswered) {
+    const QString helpFile = m_env.Home() + u"/help.html"_qs;
+    WriteFile(helpFile, QByteArray("<html></html>"));
+    CTQProfile::WriteString(u"Settings"_qs, u"HelpFileName"_qs, helpFile);
+    std::vector<QString> opened;
+    m_app->SetHelpOpener([&opened](const QString& url) {
+        opened.push_back(QUrl(url).fragment());
+        return true;
+    });
+    const struct {
+        const char* what;
+        int32_t content;
+        intptr_t context;
+        QString expected;
+    } cases[] = {
+        {"information page", CDBView::InfoContent, 0, u"1"_qs},
+        {"selection template", CDBView::TemplateContent, 0, u"145072"_qs},
+        {"folder", ITavoraDBView::FolderContent, 0, u"59649"_qs},
+        {"no content", ITavoraDBView::NoContent, 0, u"59649"_qs},
+        {"a context of the request", CDBView::InfoContent, 4711, u"4711"_qs},
+    };
+    for (const auto& c : cases) {
+        opened.clear();
+        View().ActivateContent(c.content);
+        View().setFocus();
+        EXPECT_EQ(KSWindowMessageEvent::Send(&View(), CDBView::CommandHelpMessage, 0, c.context).value_or(0), 1)
+            << c.what;
+        ASSERT_EQ(opened.size(), 1u) << c.what;
+        EXPECT_EQ(opened[0], c.expected) << c.what;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DBViewToolBarTest, TheSizePopupShowsTheStoredScaleAndStoresTheChosenOne) {
+    m_document->ShowFolderInView(m_folder);
+    EXPECT_FALSE(Update(CDBView::ThumbSizeCommand).enabled);
+    const int32_t mode = View().FolderWindow().GetDisplayMode();
+    double& stored = m_document->m_Workspace.m_ThumbSizes[0][size_t(mode)];
+    const struct {
+        const char* what;
+        double stored;
+        int perRow;
+        double zoom;
+        CDBView::SThumbLens chosen;
+        double storedAfter;
+    } cases[] = {
+        {"six per row, a zoom chosen", -6.0, 6, 1.0, {0, 1.5, 0, 0}, 1.5},
+        {"a zoom, a number chosen", 2.0, 0, 2.0, {4, 1.0, 0, 0}, -4.0},
+        {"zero", 0.0, 0, 1.0, {0, 1.25, 0, 0}, 1.25},
+        {"not a number", std::nan(""), 0, 1.0, {0, 0.75, 0, 0}, 0.75},
+    };
+    for (const auto& c : cases) {
+        stored = c.stored;
+        View().lenses.clear();
+        View().lensResult = c.chosen;
+        View().Forget();
+        EXPECT_TRUE(Update(CDBView::ThumbSizeCommand).enabled) << c.what;
+        Run(CDBView::ThumbSizeCommand);
+        ASSERT_EQ(View().lenses.size(), 1u) << c.what;
+        EXPECT_EQ(View().lenses[0].PerRow, c.perRow) << c.what;
+        EXPECT_DOUBLE_EQ(View().lenses[0].Zoom, c.zoom) << c.what;
+        EXPECT_DOUBLE_EQ(stored, c.storedAfter) << c.what;
+        EXPECT_EQ(View().Fills(View().FolderWindow()), 1) << c.what;
+    }
+}
+
+TEST_F(DBViewToolBarTest, TheSizePopupOfAContentWithoutThumbnailsStoresNothing) {
+    View().ActivateContent(CDBView::InfoContent);
+    View().lensResult = CDBView::SThumbLens{3, 1.0, 0, 0};
+    const CTQWorkspace::ThumbSizes before = m_document->m_Workspace.m_ThumbSizes;
+    Run(CDBView::ThumbSizeCommand);
+    ASSERT_EQ(View().lenses.size(), 1u);
+    EXPECT_DOUBLE_EQ(View().lenses[0].Zoom, 1.0);
+    EXPECT_EQ(m_document->m_Workspace.m_ThumbSizes, before);
+}
+
+TEST_F(DBViewToolBarTest, AHeightChangeNarrowsTheSortBandToItsWidthWithTheBoxShown) {
+    CDBReBar& bar = View().ReBar();
+    const int added = bar.GetBandWidth(1);
+    bar.MoveBandEdge(1, bar.GetBandLeft(1) - 40);
+    ASSERT_GT(bar.GetBandWidth(1), added);
+    bar.MinimizeBand(0, true);
+    EXPECT_EQ(bar.GetBandWidth(1), added);
+    EXPECT_TRUE(View().SortBox().isVisible());
+    EXPECT_FALSE(bar.IsBandMinimized(1));
+}
+
+} // namespace
