@@ -64,6 +64,9 @@ public:
     const LBitmapRgn& GetRgn() const { return m_rgn; }
     bool HasRgn() const { return m_rgn.Size() == m_pixels.size() && !m_rgn.IsEmpty(); }
     void FreeRgn() { m_rgn.Free(); }
+    // Exclusive or of the region with a rectangle; without a region the rectangle (cut to
+    // the bitmap) becomes it. A region left with no pixel is freed.
+    int XorRgnRect(const QRect& rect);
     // The floater: a copy of the region's bounding rectangle as ARGB32, the pixels
     // outside the region transparent. NoBitmap without a region.
     int GetFloater(QImage& out) const;

@@ -12,6 +12,22 @@ int LBitmapBase::SetRgn(const LBitmapRgn& rgn) {
     return Success;
 }
 
+int LBitmapBase::XorRgnRect(const QRect& rect) {
+    if (!IsAllocated())
+        return Report(ErrorNoBitmap);
+    if (!HasRgn()) {
+        LBitmapRgn rgn;
+        if (int code = rgn.SetRect(m_pixels.size(), rect); code != Success)
+            return code;
+        m_rgn = std::move(rgn);
+        return Success;
+    }
+    const int code = m_rgn.XorRect(rect);
+    if (m_rgn.IsEmpty())
+        m_rgn.Free();
+    return code;
+}
+
 int LBitmapBase::GetFloater(QImage& out) const {
     if (!HasRgn())
         return Report(ErrorNoBitmap);
