@@ -215,7 +215,7 @@ void LBitmapWindow::mouseDoubleClickEvent(QMouseEvent* event) {
         EndRgn();
         return;
     }
-    mousePressEvent(event);
+    QAbstractScrollArea::mouseDoubleClickEvent(event);
 }
 
 void LBitmapWindow::EndZoomRect(const QPoint& end, bool zoomOut) {
