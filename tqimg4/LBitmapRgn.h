@@ -45,4 +45,5 @@ private:
     QPainterPath m_path;
     EShape m_shape = ShapeRect;
     mutable std::optional<QRect> m_bounds;
+    mutable std::optional<bool> m_empty;
 };

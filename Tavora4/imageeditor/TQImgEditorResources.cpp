@@ -1,5 +1,6 @@
 #include "imageeditor/TQImgEditorResources.h"
 
+#include "TQStringTable.h"
 #include "foundation/TQResources.h"
 #include "imageeditor/TQImgVovaWnd.h"
 
@@ -75,6 +76,17 @@ void CTQImgEditorResources::Register() {
         CTQResources::RegisterMenu(ContextMenu, &CTQImgEditorResources::MakeContextMenu);
         CTQResources::RegisterMenu(EditorMenu, &CTQImgEditorResources::MakeEditorMenu);
         CTQResources::RegisterAccelTable(EditorAccelTable, EditorAccelerators());
+        // The editor's entries of the program's table: prompts and tips of its tool-bar
+        // commands ("prompt\ntip") and the document string of its template.
+        TQStringTable::Register(QStringLiteral("Tavora4"), {
+            {2600, u"\nTQImg\nTavora Image\nTavora Image Files (*.itqi)\n.tqi\nTavoraImage.Document\n"
+                   u"Tavora Image Document"},
+            {33034, u"Pointer / Pan Tool\nDrag (Press SPACE to pan image at any time)"},
+            {33077, u"Delete the current document\nDelete Image (Hold down Ctrl to avoid prompt)"},
+            {34205, u"Move to previous image in current selection\nMove Previous (NumPad 4)"},
+            {34265, u"Magnifier Glass\nMagnifier Glass"},
+            {34304, u"Select rectangular zoom area to zoom in\nZoom into rectangular area (Use Ctrl to zoom out)"},
+        });
         return true;
     }();
     (void)registered;

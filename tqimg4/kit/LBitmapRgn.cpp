@@ -3,6 +3,7 @@
 #include "LBase.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -16,9 +17,12 @@ void FlipBits(uchar* row, int left, int right) {
     int x = left;
     for (; x <= right && (x & 7) != 0; ++x)
         row[x >> 3] ^= BitOf(x);
-    for (; x + 7 <= right; x += 8)
-        row[x >> 3] ^= 0xFF;
-    for (; x <= right; ++x)
+    // Whole bytes in one plain loop, which the compiler runs many bytes at a time.
+    const int first = x >> 3;
+    const int end = (right + 1) >> 3;
+    for (int i = first; i < end; ++i)
+        row[i] = uchar(~row[i]);
+    for (x = std::max(x, end * 8); x <= right; ++x)
         row[x >> 3] ^= BitOf(x);
 }
 
@@ -26,6 +30,12 @@ void FlipBits(uchar* row, int left, int right) {
 bool SetColumns(const uchar* row, int width, int& first, int& last) {
     const int bytes = (width + 7) / 8;
     int lo = 0;
+    // Empty stretches are passed eight bytes at a time.
+    for (uint64_t word = 0; lo + 8 <= bytes; lo += 8) {
+        std::memcpy(&word, row + lo, sizeof word);
+        if (word != 0)
+            break;
+    }
     while (lo < bytes && row[lo] == 0)
         ++lo;
     if (lo == bytes)
@@ -123,6 +133,7 @@ int LBitmapRgn::Take(QSize size, QImage coverage, QPainterPath path, EShape shap
     m_path.setFillRule(Qt::OddEvenFill);
     m_shape = shape;
     m_bounds.reset();
+    m_empty = false;
     return LBase::Success;
 }
 
@@ -136,8 +147,9 @@ int LBitmapRgn::XorRect(const QRect& rect) {
         FlipBits(m_coverage.scanLine(y), cut.left(), cut.right());
     // Odd-even filling makes the rectangle added to the outline the exclusive or.
     m_path.addRect(QRectF(cut));
-    // The bounds (and whether any pixel is left) are found again when asked.
+    // The bounds, and whether any pixel is left, are found again when asked.
     m_bounds.reset();
+    m_empty.reset();
     return LBase::Success;
 }
 
@@ -146,9 +158,31 @@ void LBitmapRgn::Free() {
     m_path = QPainterPath();
     m_shape = ShapeRect;
     m_bounds.reset();
+    m_empty.reset();
 }
 
-bool LBitmapRgn::IsEmpty() const { return m_coverage.isNull() || GetRgnBounds().isEmpty(); }
+bool LBitmapRgn::IsEmpty() const {
+    if (m_coverage.isNull())
+        return true;
+    if (m_bounds)
+        return m_bounds->isEmpty();
+    if (!m_empty) {
+        // The bits past each row's width stay 0, so the whole buffer is looked at as one,
+        // up to its first set byte.
+        const uchar* bits = m_coverage.constBits();
+        const qsizetype size = m_coverage.sizeInBytes();
+        qsizetype i = 0;
+        for (uint64_t word = 0; i + 8 <= size; i += 8) {
+            std::memcpy(&word, bits + i, sizeof word);
+            if (word != 0)
+                break;
+        }
+        while (i < size && bits[i] == 0)
+            ++i;
+        m_empty = i == size;
+    }
+    return *m_empty;
+}
 
 QRect LBitmapRgn::GetRgnBounds() const {
     if (m_coverage.isNull())

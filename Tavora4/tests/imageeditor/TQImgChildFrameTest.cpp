@@ -3,6 +3,7 @@
 #include "CommandCatcher.h"
 #include "FakeDatabaseDocument.h"
 #include "RecordingView.h"
+#include "TQStringTable.h"
 #include "foundation/TQResources.h"
 #include "imageeditor/ITQImgDocView.h"
 #include "imageeditor/TQImgChildFrame.h"
@@ -219,4 +220,26 @@ TEST_F(TQImgChildFrameTest, TheContextMenuHoldsTheImageCommands) {
     EXPECT_EQ(rows, (std::vector<std::string>{"[&Image]", "&Copy\tCtrl+C 57634", "Copy &Name\tCtrl+N 32955", "-",
                                               "External &Open...\tCtrl+Shift+O 32830",
                                               "File &Properties...\tAlt+Return 32831", "[end]"}));
+}
+
+TEST_F(TQImgChildFrameTest, TheToolBarCommandsHaveTheirPromptsAndTips) {
+    CTQImgEditorResources::Register();
+    struct SCase {
+        uint32_t command;
+        const char16_t* prompt;
+        const char16_t* tip;
+    };
+    const SCase cases[] = {
+        {34304, u"Select rectangular zoom area to zoom in", u"Zoom into rectangular area (Use Ctrl to zoom out)"},
+        {34265, u"Magnifier Glass", u"Magnifier Glass"},
+        {33034, u"Pointer / Pan Tool", u"Drag (Press SPACE to pan image at any time)"},
+    };
+    for (const SCase& c : cases) {
+        QString prompt;
+        QString tip;
+        ASSERT_TRUE(CMainFrame::ToolTipText(c.command, prompt, tip)) << c.command;
+        EXPECT_EQ(prompt, QString::fromUtf16(c.prompt)) << c.command;
+        EXPECT_EQ(tip, QString::fromUtf16(c.tip)) << c.command;
+    }
+    EXPECT_TRUE(TQStringTable::RepeatedIds().empty());
 }
