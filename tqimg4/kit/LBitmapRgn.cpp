@@ -161,28 +161,7 @@ void LBitmapRgn::Free() {
     m_empty.reset();
 }
 
-bool LBitmapRgn::IsEmpty() const {
-    if (m_coverage.isNull())
-        return true;
-    if (m_bounds)
-        return m_bounds->isEmpty();
-    if (!m_empty) {
-        // The bits past each row's width stay 0, so the whole buffer is looked at as one,
-        // up to its first set byte.
-        const uchar* bits = m_coverage.constBits();
-        const qsizetype size = m_coverage.sizeInBytes();
-        qsizetype i = 0;
-        for (uint64_t word = 0; i + 8 <= size; i += 8) {
-            std::memcpy(&word, bits + i, sizeof word);
-            if (word != 0)
-                break;
-        }
-        while (i < size && bits[i] == 0)
-            ++i;
-        m_empty = i == size;
-    }
-    return *m_empty;
-}
+bool LBitmapRgn::IsEmpty() const { return m_coverage.isNull() || GetRgnBounds().isEmpty(); }
 
 QRect LBitmapRgn::GetRgnBounds() const {
     if (m_coverage.isNull())
