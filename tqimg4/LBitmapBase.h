@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LBase.h"
+#include "LBitmapRgn.h"
 
 #include <QImage>
 #include <cstdint>
@@ -21,6 +22,7 @@ public:
     int Create(int width, int height, int bitsPerPixel, int colorOrder = OrderBGR);
     void Free() {
         m_pixels = QImage();
+        m_rgn.Free();
         SetExifBlock({}, false);
     }
     bool IsAllocated() const { return !m_pixels.isNull(); }
@@ -55,6 +57,20 @@ public:
     // 8 bits a channel become 32-bit blue first, the rest 24-bit blue first.
     int SetImage(const QImage& pixels);
 
+    // The region that limits the pixel operations (tone changes, filters) to its pixels;
+    // geometry and depth changes act on the whole image and free it. SetRgn takes a
+    // region of the bitmap's size (InvalidParameter otherwise, NoBitmap without pixels).
+    int SetRgn(const LBitmapRgn& rgn);
+    const LBitmapRgn& GetRgn() const { return m_rgn; }
+    bool HasRgn() const { return m_rgn.Size() == m_pixels.size() && !m_rgn.IsEmpty(); }
+    void FreeRgn() { m_rgn.Free(); }
+    // Exclusive or of the region with a rectangle; without a region the rectangle (cut to
+    // the bitmap) becomes it. A region left with no pixel is freed.
+    int XorRgnRect(const QRect& rect);
+    // The floater: a copy of the region's bounding rectangle as ARGB32, the pixels
+    // outside the region transparent. NoBitmap without a region.
+    int GetFloater(QImage& out) const;
+
     // The largest pixel count the kit allocates, for every thread: the imaging core's
     // decode limit unless set lower (0 or less goes back to it).
     static int64_t MaxPixels();
@@ -66,8 +82,17 @@ protected:
     static int Allocate(int width, int height, QImage::Format format, QImage& out);
     // The same pixels in another layout: Success or NoMemory.
     static int ConvertTo(const QImage& source, QImage::Format format, QImage& out);
+    // SetImage without freeing the region.
+    int TakeImage(const QImage& pixels);
+    // What KeepOutsideRgn puts back: the pixels while a region holds, else nothing (so
+    // that an operation on the whole image copies none).
+    QImage RgnBackup() const { return HasRgn() ? m_pixels : QImage(); }
+    // After a pixel operation: the pixels outside the region go back to those of
+    // `before` (the same size and layout); nothing without a region.
+    void KeepOutsideRgn(const QImage& before);
 
     QImage m_pixels;
+    LBitmapRgn m_rgn;
     QByteArray m_exif;
     bool m_exifTurned = false;
 };

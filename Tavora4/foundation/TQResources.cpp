@@ -12,6 +12,7 @@ struct SResourceTables {
     std::map<uint32_t, QIcon> icons;
     std::map<uint32_t, CTQResources::MenuMaker> menus;
     std::map<uint32_t, CTQResources::AccelTable> accelerators;
+    std::map<uint32_t, QCursor> cursors;
 };
 
 SResourceTables& Tables() {
@@ -30,6 +31,22 @@ QIcon CTQResources::Icon(uint32_t id) {
     const std::lock_guard guard(Tables().lock);
     const auto it = Tables().icons.find(id);
     return it == Tables().icons.end() ? QIcon() : it->second;
+}
+
+void CTQResources::RegisterCursor(uint32_t id, const QCursor& cursor) {
+    const std::lock_guard guard(Tables().lock);
+    Tables().cursors[id] = cursor;
+}
+
+QCursor CTQResources::Cursor(uint32_t id) {
+    const std::lock_guard guard(Tables().lock);
+    const auto it = Tables().cursors.find(id);
+    return it == Tables().cursors.end() ? QCursor(Qt::ArrowCursor) : it->second;
+}
+
+bool CTQResources::HasCursor(uint32_t id) {
+    const std::lock_guard guard(Tables().lock);
+    return Tables().cursors.count(id) != 0;
 }
 
 void CTQResources::RegisterMenu(uint32_t id, MenuMaker maker) {

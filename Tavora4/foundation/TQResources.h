@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCursor>
 #include <QIcon>
 #include <QKeyCombination>
 #include <cstdint>
@@ -27,6 +28,10 @@ public:
     static void RegisterIcon(uint32_t id, const QIcon& icon);
     // A null icon for an id without one.
     static QIcon Icon(uint32_t id);
+    // A mouse cursor of the program's own; Cursor gives the arrow for an id without one.
+    static void RegisterCursor(uint32_t id, const QCursor& cursor);
+    static QCursor Cursor(uint32_t id);
+    static bool HasCursor(uint32_t id);
     static void RegisterMenu(uint32_t id, MenuMaker maker);
     // The pop-up menu of the id, or null.
     static std::unique_ptr<QMenu> Menu(uint32_t id);

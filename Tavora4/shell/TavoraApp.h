@@ -85,6 +85,9 @@ public:
     CQDLLogfile& GetLog() { return m_Log; }
     CRessourceCache& GetResourceCache() { return m_ResourceCache; }
     CTQImgEngine& GetImgEngine() { return m_ImgEngine; }
+    // The fore colour of the image editor's background pattern (a COLORREF); no stored
+    // key names it yet, so it is the light grey of a new installation.
+    static constexpr uint32_t GetPatternColor() { return 0xC0C0C0; }
     CTQXPSupport* GetXPSupport() const { return m_pXPSupport.get(); }
 
     // The buddy and sidecar file rules, from the settings' rule texts.

@@ -35,6 +35,7 @@ int LBitmap::Resize(LBitmap& target, [[maybe_unused]] int flags, int mode) const
     if (int code = ConvertTo(sized.m_pixels, target.m_pixels.format(), pixels); code != Success)
         return code;
     target.m_pixels = std::move(pixels);
+    target.FreeRgn();
     return Success;
 }
 
@@ -57,6 +58,7 @@ int LBitmap::Size(int width, int height, int mode) {
     if (status != EImgStatus::Ok)
         return Report(LKitStatus::CodeOf(status));
     // The resampler keeps 8 and 24 bits as they are; 32-bit pixels come back with alpha.
+    FreeRgn();
     return ConvertTo(out.Pixels(), m_pixels.format(), m_pixels);
 }
 
@@ -64,6 +66,7 @@ int LBitmap::Reverse() {
     if (!IsAllocated())
         return Report(ErrorNoBitmap);
     m_pixels.mirror(true, false);
+    FreeRgn();
     return Success;
 }
 
@@ -71,6 +74,7 @@ int LBitmap::Flip() {
     if (!IsAllocated())
         return Report(ErrorNoBitmap);
     m_pixels.mirror(false, true);
+    FreeRgn();
     return Success;
 }
 
@@ -79,6 +83,7 @@ int LBitmap::GrayScale(int bitsPerPixel) {
         return Report(ErrorNoBitmap);
     if (bitsPerPixel != 8)
         return Report(ErrorNotSupported);
+    FreeRgn();
     return ConvertTo(m_pixels, QImage::Format_Grayscale8, m_pixels);
 }
 
@@ -88,5 +93,6 @@ int LBitmap::ColorRes(int bitsPerPixel, int colorOrder) {
     const QImage::Format format = FormatOf(bitsPerPixel, colorOrder);
     if (format == QImage::Format_Invalid)
         return Report(ErrorInvalidParameter);
+    FreeRgn();
     return ConvertTo(m_pixels, format, m_pixels);
 }

@@ -63,6 +63,7 @@ int LBitmapBase::Create(int width, int height, int bitsPerPixel, int colorOrder)
         code != Success)
         return code;
     m_pixels = std::move(pixels);
+    m_rgn.Free();
     return Success;
 }
 
@@ -93,6 +94,13 @@ int LBitmapBase::GetRow(int row, void* buffer, int bytes) const {
 }
 
 int LBitmapBase::SetImage(const QImage& pixels) {
+    const int code = TakeImage(pixels);
+    if (code == Success)
+        m_rgn.Free();
+    return code;
+}
+
+int LBitmapBase::TakeImage(const QImage& pixels) {
     if (pixels.isNull())
         return Report(ErrorNoBitmap);
     switch (pixels.format()) {

@@ -110,5 +110,6 @@ int LBitmap::ColorMerge(const Planes& planes, int model) {
             out[x] = Merge(sample, model);
         }
     }
+    FreeRgn();
     return ConvertTo(merged, QImage::Format_BGR888, m_pixels);
 }

@@ -73,14 +73,18 @@ int LBitmap::Load(const QString& path, int bitsPerPixel, int colorOrder) {
 int LBitmap::Fill(uint32_t color) {
     if (!IsAllocated())
         return Report(ErrorNoBitmap);
+    const QImage before = RgnBackup();
     m_pixels.fill(QColor(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF)));
+    KeepOutsideRgn(before);
     return Success;
 }
 
 int LBitmap::Invert() {
     if (!IsAllocated())
         return Report(ErrorNoBitmap);
+    const QImage before = RgnBackup();
     m_pixels.invertPixels();
+    KeepOutsideRgn(before);
     return Success;
 }
 

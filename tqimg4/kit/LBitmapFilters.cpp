@@ -78,12 +78,14 @@ int LBitmap::GammaCorrect(unsigned gamma) {
         return Success;
     const std::array<uint8_t, 256> table = GammaTable(gamma);
     const SChannels channels = ChannelsOf(m_pixels);
+    const QImage before = RgnBackup();
     for (int y = 0; y < m_pixels.height(); ++y) {
         uchar* row = m_pixels.scanLine(y);
         for (int x = 0; x < m_pixels.width(); ++x)
             for (int c = 0; c < channels.colours; ++c)
                 row[x * channels.step + c] = table[row[x * channels.step + c]];
     }
+    KeepOutsideRgn(before);
     return Success;
 }
 
@@ -97,6 +99,7 @@ int LBitmap::UnsharpMask(int amount, int radius, int threshold, int colorSpace) 
     const int width = m_pixels.width();
     const int height = m_pixels.height();
     const SChannels channels = ChannelsOf(m_pixels);
+    const QImage before = RgnBackup();
     const std::vector<float> kernel = GaussianKernel(radius);
     std::vector<float> plane(size_t(width) * size_t(height));
     for (int c = 0; c < channels.colours; ++c) {
@@ -118,5 +121,6 @@ int LBitmap::UnsharpMask(int amount, int radius, int threshold, int colorSpace) 
             }
         }
     }
+    KeepOutsideRgn(before);
     return Success;
 }

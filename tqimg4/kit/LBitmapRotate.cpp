@@ -38,6 +38,7 @@ int LBitmap::Rotate(int hundredths, int flags, uint32_t fill) {
         if (turned.isNull())
             return Report(ErrorNoMemory);
         m_pixels = std::move(turned);
+        FreeRgn();
         return Success;
     }
     const double degrees = angle / 100.0;
@@ -60,5 +61,6 @@ int LBitmap::Rotate(int hundredths, int flags, uint32_t fill) {
         painter.translate(-width / 2.0, -height / 2.0);
         painter.drawImage(0, 0, source);
     }
+    FreeRgn();
     return ConvertTo(target, m_pixels.format(), m_pixels);
 }

@@ -1,6 +1,7 @@
 // A camera-sized picture fitted into a pane: ten repaints, which draw the window's cached
 // picture, against ten drawImage calls of an image scaled beforehand; and the first paint
 // after a new picture, which scales it, against QImage::scaled and one drawImage.
+#include "BenchApplication.h"
 #include "LBitmapWindow.h"
 
 #include <QApplication>
@@ -12,15 +13,6 @@ namespace {
 
 constexpr int kRepaints = 10;
 const QSize kPane(1000, 800);
-
-void EnsureApplication() {
-    if (!QCoreApplication::instance()) {
-        static int argc = 1;
-        static char name[] = "tqimg4ui_bench";
-        static char* argv[] = {name, nullptr};
-        static QApplication application(argc, argv);
-    }
-}
 
 QImage Camera() {
     QImage image(6000, 4000, QImage::Format_RGB32);

@@ -10,6 +10,8 @@ namespace {
 
 // Pixels one arrow key scrolls.
 constexpr int kLineStep = 20;
+// Milliseconds between two steps of the moving outline.
+constexpr int kMarchingMs = 120;
 
 void ApplyGamma(QImage& image, unsigned gamma) {
     const std::array<uint8_t, 256> table = LBitmap::GammaTable(gamma);
@@ -28,6 +30,12 @@ LBitmapWindow::LBitmapWindow(QWidget* parent) : QAbstractScrollArea(parent) {
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    viewport()->setMouseTracking(true);
+    m_marching.setInterval(kMarchingMs);
+    QObject::connect(&m_marching, &QTimer::timeout, this, [this] {
+        m_dashOffset = (m_dashOffset + 1) % 8;
+        viewport()->update();
+    });
 }
 
 LBitmapWindow::~LBitmapWindow() = default;
@@ -35,6 +43,7 @@ LBitmapWindow::~LBitmapWindow() = default;
 void LBitmapWindow::SetBitmap(const LBitmap& bitmap) {
     m_bitmap = bitmap;
     m_pictureValid = false;
+    UpdateMarching();
     UpdateScrollBars();
     viewport()->update();
 }
@@ -43,6 +52,9 @@ void LBitmapWindow::FreeBitmap() {
     m_bitmap.Free();
     m_picture = QImage();
     m_pictureValid = false;
+    m_dragging = false;
+    m_outline.clear();
+    UpdateMarching();
     UpdateScrollBars();
     viewport()->update();
 }
@@ -157,9 +169,9 @@ const QImage& LBitmapWindow::Picture() {
 
 void LBitmapWindow::paintEvent(QPaintEvent*) {
     QPainter painter(viewport());
-    painter.fillRect(viewport()->rect(), m_background);
+    const QRect target = DisplayRect();
+    PaintBackground(painter, target);
     if (m_bitmap.IsAllocated()) {
-        const QRect target = DisplayRect();
         const QImage& picture = Picture();
         if (picture.size() == target.size()) {
             painter.drawImage(target.topLeft(), picture);
@@ -167,6 +179,7 @@ void LBitmapWindow::paintEvent(QPaintEvent*) {
             painter.setRenderHint(QPainter::SmoothPixmapTransform, m_displayMode & DisplayResample);
             painter.drawImage(target, picture);
         }
+        PaintTool(painter);
     }
     OnPainted(painter);
 }
