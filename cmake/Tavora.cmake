@@ -93,17 +93,26 @@ function(tavora_tests name)
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=UTC")
 endfunction()
 
-# One benchmark program per deliverable, built but never run by the tests.
+# One benchmark program per deliverable, built but never run by the tests. WIDGETS gives
+# it the shared widgets application and the main that ends it before Qt's global objects.
 function(tavora_bench name)
     if(NOT TAVORA_BENCH)
         return()
     endif()
-    cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+    cmake_parse_arguments(ARG "WIDGETS" "" "LINKS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/bench/*.cpp")
     if(NOT sources)
         return()
     endif()
+    set(widgets_bench "${PROJECT_SOURCE_DIR}/tqgui4/bench")
+    if(ARG_WIDGETS)
+        list(APPEND sources "${widgets_bench}/BenchMain.cpp")
+        list(REMOVE_DUPLICATES sources)
+    endif()
     add_executable(${name}_bench ${sources})
+    if(ARG_WIDGETS)
+        target_include_directories(${name}_bench PRIVATE "${widgets_bench}")
+    endif()
     target_compile_options(${name}_bench PRIVATE ${TAVORA_WARNINGS})
     target_link_libraries(${name}_bench PRIVATE ${name} ${ARG_LINKS} benchmark::benchmark
                           benchmark::benchmark_main)

@@ -35,8 +35,7 @@ struct SGadgetBench {
         view->ScrollPos(2000, 1500, false, false);
     }
     static SGadgetBench& Instance() {
-        static SGadgetBench bench;
-        return bench;
+        return BenchObject<SGadgetBench>();
     }
     // Bit 0 the navigator, bit 1 the histogram, bit 2 the text overlay.
     void ShowGadgets(int which) {

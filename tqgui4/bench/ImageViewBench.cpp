@@ -1,6 +1,7 @@
 // Repainting the image view after a scroll and after a zoom change, against Qt's smooth
 // drawImage of the same image region into the same view: a 50-megapixel 24-bit image in
 // a 1600 x 1000 view at the fit zoom (0.17), 0.5, 1 and 2.
+#include "BenchApplication.h"
 #include "KSPIP.h"
 #include "KSPIPWnd.h"
 
@@ -17,15 +18,6 @@ constexpr int kViewWidth = 1600;
 constexpr int kViewHeight = 1000;
 constexpr int kImageWidth = 8660;
 constexpr int kImageHeight = 5774;
-
-void EnsureApplication() {
-    if (!QCoreApplication::instance()) {
-        static int argc = 1;
-        static char name[] = "tqgui4_bench";
-        static char* argv[] = {name, nullptr};
-        static QApplication application(argc, argv);
-    }
-}
 
 // A photo-sized image with structure in every pixel: gradients crossed by a fine pattern.
 QImage Photo() {
@@ -58,8 +50,7 @@ struct SBench {
         view->LoadImage(&image, false);
     }
     static SBench& Instance() {
-        static SBench bench;
-        return bench;
+        return BenchObject<SBench>();
     }
     // Zoom in hundredths; 17 stands for the fit zoom.
     void SetZoom(int hundredths) {

@@ -54,8 +54,7 @@ struct SFiles {
         photo.Save(jpeg, KSPIP::eJPEG, false, 90);
     }
     static SFiles& Instance() {
-        static SFiles files;
-        return files;
+        return BenchObject<SFiles>();
     }
 
     QTemporaryDir folder;

@@ -86,8 +86,7 @@ public:
 };
 
 CBasicSet& Set() {
-    static CBasicSet set;
-    return set;
+    return BenchObject<CBasicSet>();
 }
 
 void BM_BuilderWithTheLibraryPagesToFirstPaint(benchmark::State& state) {

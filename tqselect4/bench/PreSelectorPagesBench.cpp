@@ -78,8 +78,7 @@ struct SBigDatabase {
 };
 
 SBigDatabase& Big() {
-    static SBigDatabase big;
-    return big;
+    return BenchObject<SBigDatabase>();
 }
 
 template <class Record> CTQMemFile Feature(Record record) {

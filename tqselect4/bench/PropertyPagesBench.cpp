@@ -85,8 +85,7 @@ struct SReferencedSet {
 };
 
 SReferencedSet& Set() {
-    static SReferencedSet set;
-    return set;
+    return BenchObject<SReferencedSet>();
 }
 
 void BM_ReferenceListOpen(benchmark::State& state) {

@@ -2,6 +2,7 @@
 // set at the column limit, and the builder's opening to its first paint, each beside a
 // baseline in the same run: the records' own load and store with a tree of as many items,
 // and a plain dialog with such a tree.
+#include "BenchApplication.h"
 #include "TQPropDB.h"
 #include "TQProfile.h"
 #include "TQResultCodes.h"
@@ -21,16 +22,6 @@
 #include <memory>
 
 namespace {
-
-void EnsureApplication() {
-    if (!QCoreApplication::instance()) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "tqselect4_bench";
-        static char* argv[] = {name, nullptr};
-        static QApplication application(argc, argv);
-    }
-}
 
 CTQMemFile Feature(const STestSelRecord& record) {
     SSelCoreData common;
@@ -93,8 +84,7 @@ public:
 };
 
 CBuilderSet& Set() {
-    static CBuilderSet set;
-    return set;
+    return BenchObject<CBuilderSet>();
 }
 
 void BM_MasterLoadAndStore(benchmark::State& state) {

@@ -94,8 +94,7 @@ private:
 };
 
 CTemplateSet& Set() {
-    static CTemplateSet set;
-    return set;
+    return BenchObject<CTemplateSet>();
 }
 
 void BM_XMPFieldListFirstOpening(benchmark::State& state) {

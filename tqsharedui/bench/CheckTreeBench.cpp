@@ -49,8 +49,7 @@ struct SCategoryTree {
 };
 
 SCategoryTree& Big() {
-    static SCategoryTree big;
-    return big;
+    return BenchObject<SCategoryTree>();
 }
 
 void BM_CheckTreeFillCategories(benchmark::State& state) {

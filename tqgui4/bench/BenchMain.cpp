@@ -1,5 +1,5 @@
-// The benchmarks' main: Google Benchmark's own steps, then the end of the application
-// object while Qt's global objects still live.
+// The benchmarks' main: Google Benchmark's own steps, then the end of the shared objects
+// and of the application object while Qt's global objects still live.
 #include "BenchApplication.h"
 
 #include <benchmark/benchmark.h>
@@ -10,6 +10,8 @@ int main(int argc, char** argv) {
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    for (auto ender = BenchObjectEnders().rbegin(); ender != BenchObjectEnders().rend(); ++ender)
+        (*ender)();
     BenchApplicationObject().reset();
     return 0;
 }
