@@ -5,6 +5,8 @@
 #include <QAbstractScrollArea>
 #include <QColor>
 #include <QImage>
+#include <QList>
+#include <QPainterPath>
 #include <QPoint>
 #include <QRect>
 #include <QPolygon>
@@ -151,6 +153,10 @@ private:
     void PaintMagGlass(QPainter& painter);
     // Bitmap to viewport coordinates, for outlines.
     QTransform BitmapToViewport() const;
+    // The region's outline scaled to the displayed size, points less than a pixel apart
+    // merged: made again only when the region or that size changes, since a freehand
+    // region's thousands of points would otherwise be stroked twice on every repaint.
+    const QList<QPolygonF>& ShownOutline();
     void EndZoomRect(const QPoint& end, bool zoomOut);
     void EndRgn();
     void UpdateMarching();
@@ -184,5 +190,8 @@ private:
     QPolygon m_outline;
     // The dash offset of the moving outline, stepped by the timer.
     int m_dashOffset = 0;
+    QPainterPath m_shownOutlineOf;
+    QSize m_shownOutlineSize;
+    QList<QPolygonF> m_shownOutline;
     QTimer m_marching;
 };

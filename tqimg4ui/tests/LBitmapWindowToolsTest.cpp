@@ -194,6 +194,35 @@ TEST_F(LBitmapWindowToolsTest, TheRegionIsOutlinedOnlyWithTheMovingFrame) {
     EXPECT_EQ(outlined(), 0);
 }
 
+// The outline is kept between repaints: a new region or zoom must not show the old one.
+TEST_F(LBitmapWindowToolsTest, TheOutlineFollowsTheRegionAndTheZoom) {
+    window.SetRgnFrameType(LBitmapWindow::RgnFrameMoving);
+    const auto marked = [&](int y, int from, int to) {
+        const QImage shown = Shown(window);
+        int count = 0;
+        for (int x = from; x < to; ++x) {
+            const QRgb p = shown.pixel(x, y) & 0xFFFFFF;
+            count += p == 0 || p == 0xFFFFFF;
+        }
+        return count;
+    };
+    const auto show = [&](int zoom, QRect rect) {
+        window.SetZoom(zoom);
+        window.SetScrollPosition({0, 0});
+        LBitmapRgn rgn;
+        ASSERT_EQ(rgn.SetRect({400, 300}, rect), LBase::Success);
+        ASSERT_EQ(window.SetRgn(rgn), LBase::Success);
+    };
+    show(100, QRect(100, 100, 40, 40));
+    EXPECT_GT(marked(100, 100, 140), 30);
+    show(100, QRect(40, 60, 40, 40));
+    EXPECT_GT(marked(60, 40, 80), 30);
+    EXPECT_EQ(marked(100, 100, 140), 0);
+    show(200, QRect(40, 60, 40, 40));
+    EXPECT_GT(marked(120, 80, 160), 60);
+    EXPECT_EQ(marked(60, 40, 80), 0);
+}
+
 TEST_F(LBitmapWindowToolsTest, TheMagnifierShowsALensWhileTheButtonIsDown) {
     window.SetZoom(100);
     window.SetScrollPosition({0, 0});
