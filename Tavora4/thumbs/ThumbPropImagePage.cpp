@@ -43,7 +43,6 @@ void CThumbPropImagePage::AttachEngine(CTQWinEngine* engine) {
 }
 
 void CThumbPropImagePage::SetFiles(const std::vector<uint32_t>& files, uint32_t focused) {
-    m_files = files;
     if (!m_engine) {
         m_editor->SetItems({});
         return;
@@ -85,13 +84,13 @@ std::vector<STQPropEditorItem> CThumbPropImagePage::MakeItems(const CTQTable& se
     return items;
 }
 
-uint32_t CThumbPropImagePage::CommitProperties() {
-    if (!m_engine || m_files.empty() || !m_editor->IsModified())
+uint32_t CThumbPropImagePage::CommitProperties(const std::vector<uint32_t>& shown) {
+    if (!m_engine || shown.empty() || !m_editor->IsModified())
         return TQErr::Ok;
     const CWaitCursor wait;
     std::vector<STQPropEditorItem> items;
     m_editor->GetItems(items);
-    std::vector<uint32_t> files = m_files;
+    std::vector<uint32_t> files = shown;
     std::vector<uint32_t> failed;
     uint32_t firstFailure = TQErr::Ok;
     uint32_t result = TQErr::Ok;
@@ -151,7 +150,9 @@ uint32_t CThumbPropImagePage::WriteFile(uint32_t file, const std::vector<STQProp
     std::vector<STQPropColumnData> cells;
     uint32_t read = m_engine->GetImageProperties(file, cells);
     // The store reads a file without a record as a record of empty cells.
-    if (read == TQErr::Ok && !m_engine->GetPropertyDatabase()->HasRecord(CTQPropDB::ImageSet, file))
+    const auto empty = [](const STQPropColumnData& cell) { return cell.value.IsNull(); };
+    if (read == TQErr::Ok && std::all_of(cells.begin(), cells.end(), empty) &&
+        !m_engine->GetPropertyDatabase()->HasRecord(CTQPropDB::ImageSet, file))
         read = TQErr::NotFound;
     if (read == TQErr::NotFound) {
         cells.clear();

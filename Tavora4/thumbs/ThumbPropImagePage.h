@@ -28,9 +28,10 @@ public:
     // Fills the editor for the files; throws CTQException when the image property set
     // cannot be read.
     void SetFiles(const std::vector<uint32_t>& files, uint32_t focused);
-    // Writes the edits to every file; the result code, 10001 when all were written or
-    // there was nothing to write. A failure is shown once.
-    uint32_t CommitProperties();
+    // Writes the edits to every shown file (the list the page was last filled for; the
+    // window holds it, a million files are not copied on every fill); the result code,
+    // 10001 when all were written or there was nothing to write. A failure is shown once.
+    uint32_t CommitProperties(const std::vector<uint32_t>& shown);
     bool IsModified() const;
     // The row being edited in place, -1 for none.
     int GetEditRow() const;
@@ -53,6 +54,5 @@ private:
     CQDLLogfile* Log() const;
 
     CTQWinEngine* m_engine = nullptr;
-    std::vector<uint32_t> m_files;
     std::unique_ptr<CTQPropEditor> m_editor;
 };

@@ -106,7 +106,7 @@ void CThumbPropWnd::CommitEdits() {
     if (m_pending || m_committing)
         return;
     const QScopedValueRollback committing(m_committing, true);
-    m_tabs.Properties().CommitProperties();
+    m_tabs.Properties().CommitProperties(m_files);
 }
 
 void CThumbPropWnd::SetFiles(const std::vector<uint32_t>& files, uint32_t focused, bool keepEdits) {

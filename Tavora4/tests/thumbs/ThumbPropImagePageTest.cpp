@@ -165,7 +165,7 @@ TEST_F(ThumbPropImagePageTest, RecordsOfAnotherShapeThanTheRowsAreLeftAsTheyWere
     CTQTable set(CTQPropDB::ImageSet);
     ASSERT_EQ(Props().GetTable(set), 10001u);
     m_columns[u"Lens"_qs] = set.Columns().back().columnOid;
-    Page().CommitProperties();
+    Page().CommitProperties({m_third});
     EXPECT_EQ(Stored(m_third), (std::map<QString, QString>{
                                    {u"Client"_qs, u"Ann"_qs}, {u"Count"_qs, u"5"_qs}, {u"Lens"_qs, u"null"_qs},
                                    {u"Shot"_qs, u"dusk"_qs}, {u"Status"_qs, u"null"_qs}}));
