@@ -26,8 +26,8 @@ int CKWListBox::Selected() const {
 }
 
 void CKWListBox::Select(int row) {
-    clearSelection();
     if (row < 0 || row >= count()) {
+        clearSelection();
         setCurrentRow(-1);
         return;
     }

@@ -264,8 +264,9 @@ void CPPIPTCKeywords::ConnectModified() {
     }
 }
 
+// Entering a thousand keywords marks the record once: the caption follows each change.
 void CPPIPTCKeywords::MarkModified() {
-    if (CPSIPTC* sheet = GetSheet())
+    if (CPSIPTC* sheet = GetSheet(); sheet && !sheet->IsModified())
         sheet->SetModified(true);
 }
 

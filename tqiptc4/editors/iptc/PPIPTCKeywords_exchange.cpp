@@ -116,8 +116,11 @@ void CPPIPTCKeywords::LoadFields() {
     // Loading sets controls whose change signals mark the record modified: the load's own
     // changes are not the user's.
     const bool modified = sheet->IsModified();
+    // The lists are sorted: they show the file's values in letter order.
     ExchangeListItems(m_categories, DsSupplementalCategory, false);
+    m_categories.SortAll();
     ExchangeListItems(m_keywords, DsKeywords, false);
+    m_keywords.SortAll();
     ExchangeComboText(m_country, DsCountry, false, false);
     ExchangeComboText(m_countryCode, DsCountryCode, false, false);
     for (const auto& [combo, dataset] : std::initializer_list<std::pair<QComboBox*, uint32_t>>{

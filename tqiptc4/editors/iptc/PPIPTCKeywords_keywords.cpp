@@ -41,7 +41,8 @@ void AppendTexts(QComboBox& combo, QStringList texts) {
 void AppendKeepingText(QComboBox& combo, const QString& text) {
     const QString typed = combo.currentText();
     combo.addItem(text);
-    combo.setEditText(typed);
+    if (combo.currentText() != typed)
+        combo.setEditText(typed);
 }
 
 } // namespace
@@ -182,7 +183,7 @@ void CPPIPTCKeywords::OnAddToThesaurus(bool keywords) {
     if (keywords)
         AddToThesaurus(m_keywordEntry, DsKeywords, text);
     else
-        AddToThesaurus(m_categoryEntry, DsSupplementalCategory, text);
+        AddCategoryToThesaurus(text);
 }
 
 int CPPIPTCKeywords::AddCategoryToThesaurus(const QString& text) {

@@ -170,6 +170,16 @@ TEST_F(ImageInformationPageTest, ShowsTheFileAndLeavingUntouchedKeepsItsDatasets
     });
 }
 
+TEST_F(ImageInformationPageTest, ListsShowTheFilesValuesInLetterOrder) {
+    const std::vector<uint32_t> files = {
+        AddImage(0, {{Keywords, {u"sun"_qs, u"Beach"_qs, u"apple"_qs}}, {Categories, {u"Zoo"_qs, u"art"_qs}}})};
+    RunOnPage(files, [&](CPSIPTC&, CPPIPTCKeywords& page) {
+        EXPECT_EQ(Items(*page.KeywordList()), (QStringList{u"apple"_qs, u"Beach"_qs, u"sun"_qs}));
+        EXPECT_EQ(Items(*page.CategoryList()), (QStringList{u"art"_qs, u"Zoo"_qs}));
+        EXPECT_TRUE(page.KeywordList()->Contains(u"BEACH"_qs));
+    });
+}
+
 // The file's writer gives every time a zone; another program's record may hold none.
 TEST_F(ImageInformationPageTest, ATimeWithoutZoneShowsTheDefaultAndStaysAsStored) {
     const std::vector<uint32_t> files = {AddFixture(0)};

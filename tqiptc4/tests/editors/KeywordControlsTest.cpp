@@ -188,3 +188,29 @@ TEST_F(KeywordControlsTest, DotAndBackspaceNeverComplete) {
 }
 
 } // namespace
+
+namespace {
+
+// Many items, half of them removed one by one and some added again: the index answers as
+// a walk over the items would.
+TEST_F(KeywordControlsTest, ExactSearchFollowsManyInsertsAndRemovals) {
+    for (int i = 0; i < 600; ++i)
+        combo.addItem(QStringLiteral("Entry %1").arg(i));
+    EXPECT_TRUE(combo.Contains(u"entry 599"_qs));
+    for (int i = 598; i >= 0; i -= 2)
+        combo.removeItem(combo.findText(QStringLiteral("Entry %1").arg(i)));
+    for (int i = 0; i < 600; i += 6)
+        combo.addItem(QStringLiteral("ENTRY %1").arg(i));
+    for (int i = 0; i < 600; ++i) {
+        const QString text = QStringLiteral("entry %1").arg(i);
+        EXPECT_EQ(combo.Contains(text), combo.findText(text, Qt::MatchFixedString) >= 0) << i;
+    }
+    const QString renamed = combo.itemText(1);
+    combo.setItemText(1, u"Renamed"_qs);
+    EXPECT_TRUE(combo.Contains(u"renamed"_qs));
+    EXPECT_FALSE(combo.Contains(renamed));
+    combo.clear();
+    EXPECT_FALSE(combo.Contains(u"entry 599"_qs));
+}
+
+} // namespace
