@@ -6,6 +6,7 @@
 
 #include "TQProfile.h"
 #include "TQStringTable.h"
+#include "editors/exif/DlgEXIFTZ.h"
 #include "editors/exif/EXIFClock.h"
 #include "editors/iptc/DlgAssign.h"
 #include "editors/iptc/DlgIPTCTextPreset.h"
@@ -392,6 +393,31 @@ TEST_F(ImageInformationPageTest, SetFromEXIFWithoutAStampSaysSoAndStaysChecked) 
         EXPECT_EQ(m_boxes[0].text, ModuleString(CPPIPTCKeywords::NoEXIFStamp));
         EXPECT_TRUE(page.Button(CPPIPTCKeywords::IdReleaseFromEXIF)->isChecked());
         EXPECT_FALSE(page.Picker(CPPIPTCKeywords::IdRelease).value->isChecked());
+    });
+}
+
+// The dialog's choice becomes the camera's zone for the next dates from EXIF; a cancelled
+// dialog leaves it, and the sheet receives it at the next save.
+TEST_F(ImageInformationPageTest, EXIFTimeZoneDialogSetsTheCameraZone) {
+    const std::vector<uint32_t> files = {AddImage(0, {})};
+    RunOnPage(files, [&](CPSIPTC& sheet, CPPIPTCKeywords& page) {
+        EXPECT_EQ(page.EXIFBias(), CPPIPTCKeywords::BiasNotSet);
+        int32_t chosen = 0;
+        Answer<tqeditors::CDlgEXIFTZ>([&](tqeditors::CDlgEXIFTZ& dialog) {
+            dialog.List()->setCurrentIndex(5);
+            chosen = dialog.List()->itemData(5).toInt();
+            dialog.accept();
+        });
+        page.Button(CPPIPTCKeywords::IdEXIFZone)->click();
+        EXPECT_EQ(page.EXIFBias(), chosen);
+        Answer<tqeditors::CDlgEXIFTZ>([](tqeditors::CDlgEXIFTZ& dialog) {
+            dialog.List()->setCurrentIndex(9);
+            dialog.reject();
+        });
+        page.Button(CPPIPTCKeywords::IdEXIFZone)->click();
+        EXPECT_EQ(page.EXIFBias(), chosen);
+        ASSERT_TRUE(page.UpdateData(true));
+        EXPECT_EQ(sheet.TimeZoneBias(), chosen);
     });
 }
 
