@@ -25,18 +25,22 @@ bool CKeyListBox::Before(const QString& a, const QString& b) {
     return blind != 0 ? blind < 0 : a < b;
 }
 
-// The lines are in order: the place of a new one is found by halving.
-int CKeyListBox::InsertRow(const QString& text) const {
+int CKeyListBox::SortedRow(const QListWidget& list, const QString& text) {
     int low = 0;
-    int high = count();
+    int high = list.count();
     while (low < high) {
         const int middle = low + (high - low) / 2;
-        if (Before(text, item(middle)->text()))
+        if (Before(text, list.item(middle)->text()))
             high = middle;
         else
             low = middle + 1;
     }
     return low;
+}
+
+// The lines are in order: the place of a new one is found by halving.
+int CKeyListBox::InsertRow(const QString& text) const {
+    return SortedRow(*this, text);
 }
 
 QListWidgetItem* CKeyListBox::AddLine(const QString& text, uint32_t number, bool checked) {

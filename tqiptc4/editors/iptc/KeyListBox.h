@@ -40,6 +40,8 @@ public:
 
     // The order of the lines: letters without regard to case, then by case.
     static bool Before(const QString& a, const QString& b);
+    // The row a text takes in a list kept in that order, found by halving.
+    static int SortedRow(const QListWidget& list, const QString& text);
     // Adds a checkable line at its place in the order; number finds its entry.
     QListWidgetItem* AddLine(const QString& text, uint32_t number, bool checked);
     // Puts ready lines in, already in the order, at the end of an empty list.

@@ -3,6 +3,7 @@
 #include "DlgPrompt.h"
 #include "PPIPTCCaption.h"
 #include "PPIPTCExtended.h"
+#include "PPIPTCKeywords.h"
 #include "editors/common/DlgWaitModal.h"
 #include "IPTCEditorResources.h"
 #include "KSWindowMessageEvent.h"
@@ -37,16 +38,10 @@ constexpr uint32_t RebarId = 21000;
 constexpr uint32_t ToolBarWindowId = 0xE800;
 constexpr uint32_t TBSTYLE_WRAPABLE = 0x0200;
 constexpr int MaxTipLength = 80;
-// The stand-in pages' templates, each captioned by the string of its id.
-constexpr uint32_t InformationTemplate = 130;
 constexpr int ExtendedIndex = 2;
 
 QString ModuleString(uint32_t id) {
     return TQStringTable::Lookup(kModule, id).value_or(QString());
-}
-
-std::unique_ptr<CPPIPTCBase> MakePage(uint32_t templateId) {
-    return std::make_unique<CPPIPTCBase>(templateId, ModuleString(templateId));
 }
 
 } // namespace
@@ -54,7 +49,7 @@ std::unique_ptr<CPPIPTCBase> MakePage(uint32_t templateId) {
 CPSIPTC::CPSIPTC(CIPTC* record, CTQWinEngine* engine, const std::vector<uint32_t>& files,
                  uint32_t currentOid, uint32_t captionId, QWidget* owner)
     : TQPropertySheet(ModuleString(captionId), owner, 0), m_pRecord(record), m_pEngine(engine),
-      m_ownDescription(std::make_unique<CPPIPTCCaption>(engine)), m_ownInformation(MakePage(InformationTemplate)),
+      m_ownDescription(std::make_unique<CPPIPTCCaption>(engine)), m_ownInformation(std::make_unique<CPPIPTCKeywords>()),
       m_ownExtended(std::make_unique<CPPIPTCExtended>()), m_pDescription(m_ownDescription.get()),
       m_pInformation(m_ownInformation.get()), m_pExtended(m_ownExtended.get()),
       m_rebar(this), m_nCurrentOid(currentOid), m_fileList(files), m_pOwner(owner) {

@@ -94,6 +94,8 @@ public:
     bool SetDatesFromEXIF(uint32_t oid, CIPTC& target);
     // An EXIF time stamp "year:month:day hour:minute:second" that is a valid date and time.
     static bool ParseEXIFStamp(const QString& text, COleDateTime& out);
+    // The local zone's offset in minutes west of UTC at that local time.
+    static int32_t LocalBiasAt(const COleDateTime& time);
     // Combines the editor's dataset into the target's by the combine mode.
     static void CombineDataset(const CIPTC::SIPTCItem& item, CIPTC& target, int mode);
     // Merges the editor's datasets into the target (holding a work file's data) by the
@@ -161,8 +163,7 @@ public:
     // Updates the toolbar and the controls as the idle pass does.
     void UpdateCommandStates();
 
-    // The pages' activation in place of the real pages' (the stand-ins are replaced by
-    // the editor's pages later); tests put their own pages in.
+    // Puts other pages in place of the sheet's own; tests put their own pages in.
     void SetPages(CPPIPTCBase* description, CPPIPTCBase* information, CPPIPTCBase* extended);
 
 protected:
@@ -224,7 +225,6 @@ private:
     bool EditKeywords(int mode, const std::vector<CTQProperty>& keywords, bool caseInsensitive,
                       QList<CTQProperty>& list) const;
     int Caught(int line);
-    int32_t LocalBiasAt(const COleDateTime& time) const;
 
     CIPTC* m_pRecord;
     CTQWinEngine* m_pEngine;

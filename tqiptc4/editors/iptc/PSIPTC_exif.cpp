@@ -103,7 +103,7 @@ bool CPSIPTC::ParseEXIFStamp(const QString& text, COleDateTime& out) {
 
 // The local zone's offset in minutes west of UTC at that local time, so that a summer
 // photo edited in winter keeps its summer offset.
-int32_t CPSIPTC::LocalBiasAt(const COleDateTime& time) const {
+int32_t CPSIPTC::LocalBiasAt(const COleDateTime& time) {
     const QDateTime local(QDate(time.GetYear(), time.GetMonth(), time.GetDay()),
                           QTime(time.GetHour(), time.GetMinute(), time.GetSecond()),
                           QTimeZone::systemTimeZone());
