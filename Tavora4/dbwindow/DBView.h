@@ -4,6 +4,7 @@
 #include "dbwindow/DBInfoWnd.h"
 #include "dbwindow/DBReBar.h"
 #include "dbwindow/DBSelTemplWnd.h"
+#include "dbwindow/SideBySideWindow.h"
 #include "dbwindow/TQBaseView.h"
 #include "document/TavoraDBView.h"
 #include "thumbs/ThumbWindow.h"
@@ -61,6 +62,12 @@ public:
     static constexpr uint32_t SortDirectionCommand = 35580;
     static constexpr uint32_t LightTableResetCommand = 34295;
     static constexpr uint32_t FilterMenuCommand = 35481;
+    static constexpr uint32_t SideBySideCommand = 35575;
+    static constexpr uint32_t SideBySideConfigCommand = 35568;
+    static constexpr uint32_t SideBySideResetCommand = 35578;
+    static constexpr uint32_t SideBySideCoachMessage = 13503;
+    // The side-by-side window compares at most this many files.
+    static constexpr size_t SideBySideFiles = 4;
     // The framework's request for context help; lParam the help context, 0 for none.
     static constexpr uint32_t CommandHelpMessage = 0x0365;
     static constexpr uint32_t SortPresetCoachMessage = 12968;
@@ -230,6 +237,9 @@ private:
     void ToggleSortDirection();
     void ResetLightTable();
     void TogglePanel();
+    void ShowSideBySide();
+    void ConfigureSideBySide();
+    void ResetSideBySide();
     void ToggleMaximized();
     void AdjustThumbSize();
     // The answer to the tool bar's drop-down notification: 0 when handled.
@@ -283,8 +293,8 @@ private:
     bool m_folderPending = false;
     bool m_categoryPending = false;
     bool m_panelVisible = false;
-    // The side-by-side compare window while it is open; none yet.
-    std::unique_ptr<QWidget> m_sideBySide;
+    // The side-by-side compare window while it is open.
+    std::unique_ptr<CSideBySideWindow> m_sideBySide;
     bool m_created = false;
     // The size of every file the active window shows, made at the first selection change
     // after the window was filled: a select-all over a million files then reads no record.

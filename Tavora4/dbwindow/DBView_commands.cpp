@@ -1,5 +1,6 @@
 // The commands the view answers itself: the levels of detail, the sort direction, the
-// light-table reset, the One-Click panel, the maximised pane and context help.
+// light-table reset, the One-Click panel, the maximised pane, the side-by-side window and
+// context help.
 #include "dbwindow/DBView.h"
 
 #include "DlgPrompt.h"
@@ -68,6 +69,24 @@ bool CDBView::OnViewCommand(uint32_t id, bool update, CCmdUI* ui) {
             ui->Enable(true);
         else if (run)
             ShowDropDown(EditFiltersCommand);
+        return true;
+    case SideBySideCommand:
+        if (update && ui)
+            ui->Enable(bool(CSideBySideWindow::GetMaker()));
+        else if (run)
+            ShowSideBySide();
+        return true;
+    case SideBySideConfigCommand:
+        if (update && ui)
+            ui->Enable(bool(CSideBySideWindow::GetConfigDialog()));
+        else if (run)
+            ConfigureSideBySide();
+        return true;
+    case SideBySideResetCommand:
+        if (update && ui)
+            ui->Enable(m_sideBySide != nullptr);
+        else if (run)
+            ResetSideBySide();
         return true;
     case MaximizeCommand:
         if (update && ui) {
@@ -151,6 +170,57 @@ void CDBView::TogglePanel() {
         m_panel->setVisible(m_panelVisible);
     }
     RecalcLayout();
+}
+
+// The selected files of the active view, thumbnails preferred, at most four of them.
+void CDBView::ShowSideBySide() {
+    CTavoraDoc* document = GetDocument();
+    if (!document)
+        return;
+    std::vector<uint32_t> files;
+    document->GetSelectedFiles(files, true, false);
+    if (files.size() > SideBySideFiles)
+        files.resize(SideBySideFiles);
+    if (m_sideBySide) {
+        if (m_sideBySide->isMinimized() || m_sideBySide->isMaximized())
+            m_sideBySide->showNormal();
+        m_sideBySide->raise();
+        m_sideBySide->show();
+        m_sideBySide->repaint();
+        m_sideBySide->Load(files);
+        return;
+    }
+    const CSideBySideWindow::Maker& maker = CSideBySideWindow::GetMaker();
+    if (!maker)
+        return;
+    ShowCoachMessage(SideBySideCoachMessage);
+    std::unique_ptr<CSideBySideWindow> window = maker(*document);
+    if (!window || !window->CreateWnd(this, this))
+        return;
+    window->Load(files);
+    window->show();
+    m_sideBySide = std::move(window);
+}
+
+void CDBView::ConfigureSideBySide() {
+    const CSideBySideWindow::ConfigDialog& dialog = CSideBySideWindow::GetConfigDialog();
+    if (!dialog)
+        return;
+    if (m_sideBySide)
+        m_sideBySide->StoreConfiguration();
+    CThumbWindow* window = GetActiveThumbWindow();
+    const uint32_t focused = window ? window->GetFocusedFile() : 0;
+    if (dialog(GetWinEngine(), focused, this) && m_sideBySide)
+        m_sideBySide->ApplyConfiguration(true);
+}
+
+void CDBView::ResetSideBySide() {
+    if (!m_sideBySide)
+        return;
+    m_sideBySide->move(50, 50);
+    m_sideBySide->resize(500, 320);
+    m_sideBySide->repaint();
+    m_sideBySide->raise();
 }
 
 void CDBView::ToggleMaximized() {

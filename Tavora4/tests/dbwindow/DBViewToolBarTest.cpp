@@ -495,3 +495,151 @@ TEST_F(DBViewToolBarTest, AHeightChangeNarrowsTheSortBandToItsWidthWithTheBoxSho
 }
 
 } // namespace
+
+namespace {
+
+// What the view did with its side-by-side window, kept beyond the window's end.
+struct SSideBySideLog {
+    int made = 0;
+    int ended = 0;
+    std::vector<std::vector<uint32_t>> loads;
+    int stores = 0;
+    int applies = 0;
+    QWidget* parent = nullptr;
+    QWidget* window = nullptr;
+};
+
+class FakeSideBySide : public CSideBySideWindow {
+public:
+    explicit FakeSideBySide(SSideBySideLog& log) : m_log(log) { ++m_log.made; }
+    ~FakeSideBySide() override { ++m_log.ended; }
+    bool CreateWnd(QWidget* parent, QWidget*) override {
+        m_log.parent = parent;
+        m_log.window = this;
+        setWindowFlag(Qt::Tool);
+        return true;
+    }
+    void Load(const std::vector<uint32_t>& files) override { m_log.loads.push_back(files); }
+    void StoreConfiguration() override { ++m_log.stores; }
+    void ApplyConfiguration(bool) override { ++m_log.applies; }
+
+private:
+    SSideBySideLog& m_log;
+};
+
+class DBViewSideBySideTest : public DBViewToolBarTest {
+protected:
+    void SetUp() override {
+        DBViewToolBarTest::SetUp();
+        m_document->ShowFolderInView(m_folder);
+    }
+    void TearDown() override {
+        CSideBySideWindow::SetMaker({});
+        CSideBySideWindow::SetConfigDialog({});
+    }
+    void Register(bool answer) {
+        CSideBySideWindow::SetMaker([this](CTavoraDoc&) { return std::make_unique<FakeSideBySide>(log); });
+        CSideBySideWindow::SetConfigDialog([this, answer](CTQWinEngine* engine, uint32_t focused, QWidget*) {
+            dialogs.emplace_back(engine, focused);
+            return answer;
+        });
+    }
+    std::vector<uint32_t> FirstSelected(size_t count) {
+        std::vector<uint32_t> files;
+        m_document->GetSelectedFiles(files, true, false);
+        files.resize(std::min(files.size(), count));
+        return files;
+    }
+
+    SSideBySideLog log;
+    std::vector<std::pair<CTQWinEngine*, uint32_t>> dialogs;
+};
+
+} // namespace
+
+TEST_F(DBViewSideBySideTest, TheCommandsAreOffUntilTheCompareWindowIsThere) {
+    for (const uint32_t id : {CDBView::SideBySideCommand, CDBView::SideBySideConfigCommand,
+                              CDBView::SideBySideResetCommand}) {
+        const SState state = Update(id);
+        EXPECT_TRUE(state.handled) << id;
+        EXPECT_FALSE(state.enabled) << id;
+    }
+    Run(CDBView::SideBySideCommand);
+    Run(CDBView::SideBySideConfigCommand);
+    EXPECT_EQ(log.made, 0);
+    Register(true);
+    EXPECT_TRUE(Update(CDBView::SideBySideCommand).enabled);
+    EXPECT_TRUE(Update(CDBView::SideBySideConfigCommand).enabled);
+    // Reset only moves a window that is open.
+    EXPECT_FALSE(Update(CDBView::SideBySideResetCommand).enabled);
+}
+
+TEST_F(DBViewSideBySideTest, SevenSelectedFilesSendFourToOneWindowUntilItCloses) {
+    Register(true);
+    CThumbWindow& window = View().FolderWindow();
+    Click(window, 0);
+    Click(window, 6, Qt::ShiftModifier);
+    ASSERT_EQ(FirstSelected(100).size(), 7u);
+    Run(CDBView::SideBySideCommand);
+    ASSERT_EQ(log.made, 1);
+    EXPECT_EQ(log.parent, &View());
+    ASSERT_EQ(log.loads.size(), 1u);
+    EXPECT_EQ(log.loads[0], FirstSelected(4));
+    EXPECT_TRUE(Update(CDBView::SideBySideResetCommand).enabled);
+    // Open: the same window takes the next files.
+    Click(window, 9);
+    Run(CDBView::SideBySideCommand);
+    EXPECT_EQ(log.made, 1);
+    ASSERT_EQ(log.loads.size(), 2u);
+    EXPECT_EQ(log.loads[1], FirstSelected(4));
+    // The window closing itself ends it; a nonzero wParam does not.
+    KSWindowMessageEvent::Send(&View(), CDBView::SideBySideMessage(), 1, 0);
+    EXPECT_EQ(log.ended, 0);
+    KSWindowMessageEvent::Send(&View(), CDBView::SideBySideMessage(), 0, 0);
+    EXPECT_EQ(log.ended, 1);
+    EXPECT_FALSE(Update(CDBView::SideBySideResetCommand).enabled);
+    Run(CDBView::SideBySideCommand);
+    EXPECT_EQ(log.made, 2);
+}
+
+TEST_F(DBViewSideBySideTest, ResetPutsTheWindowAtItsDefaultPlace) {
+    Register(true);
+    Click(View().FolderWindow(), 0);
+    Run(CDBView::SideBySideCommand);
+    ASSERT_EQ(log.made, 1);
+    QWidget* shown = log.window;
+    ASSERT_NE(shown, nullptr);
+    shown->setGeometry(300, 200, 200, 100);
+    Run(CDBView::SideBySideResetCommand);
+    EXPECT_EQ(shown->pos(), QPoint(50, 50));
+    EXPECT_EQ(shown->size(), QSize(500, 320));
+}
+
+TEST_F(DBViewSideBySideTest, TheConfigurationIsStoredFirstAndAppliedOnlyOnOK) {
+    const struct {
+        bool open;
+        bool answer;
+        int stores;
+        int applies;
+    } cases[] = {
+        {false, true, 0, 0},
+        {true, false, 1, 0},
+        {true, true, 1, 1},
+    };
+    CThumbWindow& window = View().FolderWindow();
+    Click(window, 2);
+    for (const auto& c : cases) {
+        log = {};
+        dialogs.clear();
+        Register(c.answer);
+        if (c.open)
+            Run(CDBView::SideBySideCommand);
+        Run(CDBView::SideBySideConfigCommand);
+        ASSERT_EQ(dialogs.size(), 1u);
+        EXPECT_EQ(dialogs[0].first, &Engine());
+        EXPECT_EQ(dialogs[0].second, window.GetFocusedFile());
+        EXPECT_EQ(log.stores, c.stores) << c.open << c.answer;
+        EXPECT_EQ(log.applies, c.applies) << c.open << c.answer;
+        KSWindowMessageEvent::Send(&View(), CDBView::SideBySideMessage(), 0, 0);
+    }
+}
