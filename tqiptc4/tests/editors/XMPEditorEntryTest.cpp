@@ -2,7 +2,9 @@
 // shows, and what the store writes into the files, the catalog and the XMP store.
 #include "IPTCSheetFixture.h"
 
+#include "OleDateTime.h"
 #include "TQCatFile.h"
+#include "TQProperty.h"
 #include "TQResultCodes.h"
 #include "TQStringTable.h"
 #include "TQXMPEditor.h"
@@ -12,6 +14,7 @@
 #include "editors/xmp/DlgXMPEditor.h"
 
 #include <QApplication>
+#include <QRandomGenerator>
 #include <gtest/gtest.h>
 #include <set>
 #include <stdexcept>
@@ -441,5 +444,73 @@ TEST_F(XMPEditorEntryTest, KeepingFileTimesCoversTheCurrentFile) {
             EXPECT_EQ(FileKeywords(oid).back(), "timed");
             EXPECT_EQ(MTime(m_paths[oid]) == 1200000000, flags != 0) << oid;
         }
+    }
+}
+
+TEST_F(XMPEditorEntryTest, TheTemplateFolderGetsTheSchemaPacketWhenItHasNone) {
+    const QString name = CDlgXMPEditor::SchemaFileName();
+    const QByteArray shipped = ReadFile(QStringLiteral(TQIPTC_TAGS_FOLDER "/") + name);
+    ASSERT_FALSE(QFileInfo::exists(m_schemaFolder + u'/' + name));
+    Editor();
+    EXPECT_EQ(ReadFile(m_schemaFolder + u'/' + name), shipped);
+    // A packet of the user's own stays as it is.
+    WriteFile(m_schemaFolder + u'/' + name, "mine");
+    Editor();
+    EXPECT_EQ(ReadFile(m_schemaFolder + u'/' + name), "mine");
+}
+
+namespace {
+
+class CDateReader : public CTQXMPEditor {
+public:
+    using CTQXMPEditor::GetDateTime;
+};
+
+} // namespace
+
+TEST(XMPEditorDates, OnlyTextsOfAValidDateAndTimeRead) {
+    struct Case {
+        const char* text;
+        bool read;
+    } const cases[] = {
+        {"2005:12:31 23:30:00", true}, {"2005:12:31 23:30", false}, {"2005:02:30 10:00:00", false},
+        {"0000:01:01 00:00:00", false}, {"2005:01:01 -1:00:00", false}, {"", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        CTQProperty value;
+        value.SetString(QString::fromLatin1(c.text));
+        COleDateTime date;
+        EXPECT_EQ(CDateReader::GetDateTime(value, date), c.read);
+    }
+    COleDateTime date;
+    EXPECT_FALSE(CDateReader::GetDateTime(CTQProperty(), date));
+}
+
+// Damaged packets in the current file: every run ends with a result, the file is written
+// only after the user accepted a replacement.
+TEST_F(XMPEditorEntryTest, DamagedPacketsEndInAResult) {
+    const QByteArray valid = xmpfixtures::WithXmp(exiffixtures::PlainJpeg(), Packet({"red", "blue"}));
+    std::vector<QByteArray> inputs = {valid.left(valid.size() / 2), valid.left(40), DamagedJpeg()};
+    QRandomGenerator random(1451);
+    for (int i = 0; i < 16; ++i) {
+        QByteArray bytes = valid;
+        for (int flip = 0; flip < 1 + i % 3; ++flip)
+            bytes[random.bounded(int(bytes.size()))] = char(random.bounded(256));
+        inputs.push_back(bytes);
+    }
+    for (size_t i = 0; i < inputs.size(); ++i) {
+        SCOPED_TRACE(i);
+        const QString name = QStringLiteral("mut%1.jpg").arg(i);
+        WriteFile(PathOf(name), inputs[i]);
+        CTQCatFile cat(0, name, m_folder);
+        const uint32_t oid = AddCatalogFile(Core(), cat);
+        m_answers = {IDNO};
+        m_written.clear();
+        m_script = [](CDlgXMPEditor&) { return int(QDialog::Rejected); };
+        const uint32_t result = Show({oid}, oid);
+        EXPECT_TRUE(result == 10001 || result == 15750 || result == 15755) << result;
+        EXPECT_TRUE(m_written.empty());
+        EXPECT_EQ(ReadFile(PathOf(name)), inputs[i]);
     }
 }
