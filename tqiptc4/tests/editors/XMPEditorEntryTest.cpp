@@ -514,3 +514,19 @@ TEST_F(XMPEditorEntryTest, DamagedPacketsEndInAResult) {
         EXPECT_EQ(ReadFile(PathOf(name)), inputs[i]);
     }
 }
+
+// The storage warning shows once a run: ctest runs each test in a process of its own.
+TEST_F(XMPEditorEntryTest, CancelOnTheStorageWarningWritesNothing) {
+    const uint32_t a = Add(EKind::Xmp, Packet({"a"}));
+    const uint32_t b = Add(EKind::Xmp, Packet({"b"}));
+    const auto before = Snapshot();
+    m_coachAnswer = IDCANCEL;
+    AddKeyword("never");
+    EXPECT_EQ(Show({a, b}, a), 10001u);
+    const QString start = Message(5016).replace(u"\n"_qs, u"<br>"_qs).left(30);
+    if (std::none_of(m_coach.begin(), m_coach.end(), [&](const QString& text) { return text.startsWith(start); }))
+        GTEST_SKIP() << "the warning was shown earlier in this process";
+    EXPECT_TRUE(m_written.empty());
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_FALSE(CachedHas(a, "never"));
+}
