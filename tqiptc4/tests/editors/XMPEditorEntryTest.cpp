@@ -530,3 +530,22 @@ TEST_F(XMPEditorEntryTest, CancelOnTheStorageWarningWritesNothing) {
     EXPECT_EQ(Snapshot(), before);
     EXPECT_FALSE(CachedHas(a, "never"));
 }
+
+TEST_F(XMPEditorEntryTest, AWrittenKeywordIsInEveryFilesFullTextRows) {
+    for (const int mode : {0, 1}) {
+        SCOPED_TRACE(mode);
+        m_written.clear();
+        std::vector<uint32_t> oids;
+        for (int i = 0; i < 3; ++i)
+            oids.push_back(Add(EKind::Xmp, Packet({"old"})));
+        AddKeyword("lighthouse");
+        ASSERT_EQ(Show(oids, oids[1], mode), 10001u);
+        for (const uint32_t oid : oids) {
+            std::vector<SFTIRecord> rows;
+            ASSERT_EQ(m_engine.GetXMPFTI(oid, rows), TQErr::Ok);
+            EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [](const SFTIRecord& row) {
+                return row.value == "lighthouse";
+            })) << oid;
+        }
+    }
+}
