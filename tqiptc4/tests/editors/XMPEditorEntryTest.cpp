@@ -137,6 +137,13 @@ protected:
             m_unsupported.insert(oid);
         return oid;
     }
+    // JPEGs whose XMP holds the keyword "old".
+    std::vector<uint32_t> AddOld(int count) {
+        std::vector<uint32_t> oids;
+        for (int i = 0; i < count; ++i)
+            oids.push_back(Add(EKind::Xmp, Packet({"old"})));
+        return oids;
+    }
     std::unique_ptr<CTestXMPEditor> Editor(int writeMode = 0) {
         auto editor = std::make_unique<CTestXMPEditor>(&m_engine, QStringLiteral(TQIPTC_TAGS_FOLDER), m_cardFolder,
                                                        m_schemaFolder, writeMode);
@@ -361,9 +368,7 @@ TEST_F(XMPEditorEntryTest, CtrlReadsTheFileInsteadOfTheDatabasesCopy) {
 }
 
 TEST_F(XMPEditorEntryTest, CancelInTheProgressWindowKeepsWhatWasWritten) {
-    std::vector<uint32_t> oids;
-    for (int i = 0; i < 4; ++i)
-        oids.push_back(Add(EKind::Xmp, Packet({"old"})));
+    const std::vector<uint32_t> oids = AddOld(4);
     const auto editor = Editor();
     editor->afterCopy = [] {
         for (QWidget* window : QApplication::topLevelWidgets())
@@ -412,9 +417,7 @@ TEST_F(XMPEditorEntryTest, AnExceptionKeepsTheRowsOfTheFilesWrittenBeforeIt) {
     for (const int mode : {0, 1}) {
         SCOPED_TRACE(mode);
         m_written.clear();
-        std::vector<uint32_t> oids;
-        for (int i = 0; i < 3; ++i)
-            oids.push_back(Add(EKind::Xmp, Packet({"old"})));
+        const std::vector<uint32_t> oids = AddOld(3);
         const auto editor = Editor(mode);
         editor->throwAtCopy = 2;
         AddKeyword("kept");
@@ -535,9 +538,7 @@ TEST_F(XMPEditorEntryTest, AWrittenKeywordIsInEveryFilesFullTextRows) {
     for (const int mode : {0, 1}) {
         SCOPED_TRACE(mode);
         m_written.clear();
-        std::vector<uint32_t> oids;
-        for (int i = 0; i < 3; ++i)
-            oids.push_back(Add(EKind::Xmp, Packet({"old"})));
+        const std::vector<uint32_t> oids = AddOld(3);
         AddKeyword("lighthouse");
         ASSERT_EQ(Show(oids, oids[1], mode), 10001u);
         for (const uint32_t oid : oids) {
