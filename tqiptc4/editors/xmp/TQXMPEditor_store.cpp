@@ -69,6 +69,7 @@ void CTQXMPEditor::Store(const std::vector<uint32_t>& valid, uint32_t current, s
     }
     if (!StoreCurrent(current, written, flags))
         return;
+    const CWaitCursor wait;
     const std::unique_ptr<tqeditors::CDlgWaitModal> progress =
         tqeditors::CreateWaitDialog(QString(), 0, int32_t(valid.size()), nullptr, true);
     const QString pattern = String(303);
