@@ -1,11 +1,24 @@
 #include "editors/exif/EXIFDateText.h"
 
 #include "OleDateTime.h"
+#include "TQProperty.h"
 
 #include <QByteArray>
 #include <cstdio>
 
 namespace tqeditors {
+
+bool CEXIFDateText::Read(const CTQProperty& value, COleDateTime& date) {
+    if (value.IsNull() || value.GetType() != CTQProperty::eString)
+        return false;
+    Fields parts;
+    if (Scan(value.String(), parts) != 6)
+        return false;
+    if (parts[0] <= 0 || parts[1] <= 0 || parts[2] <= 0 || parts[3] < 0 || parts[4] < 0 || parts[5] < 0)
+        return false;
+    date = COleDateTime(parts[0], parts[1], parts[2], parts[3], parts[4], parts[5]);
+    return date.GetStatus() == COleDateTime::valid;
+}
 
 int CEXIFDateText::Scan(const QString& text, Fields& fields) {
     fields.fill(0);

@@ -71,15 +71,7 @@ uint32_t CTQEXIFEditor::ShowEditor(const std::vector<uint32_t>& files, uint32_t 
 }
 
 bool CTQEXIFEditor::GetDateTime(const CTQProperty& value, COleDateTime& date) {
-    if (value.IsNull() || value.GetType() != CTQProperty::eString)
-        return false;
-    tqeditors::CEXIFDateText::Fields parts;
-    if (tqeditors::CEXIFDateText::Scan(value.String(), parts) != 6)
-        return false;
-    if (parts[0] <= 0 || parts[1] <= 0 || parts[2] <= 0 || parts[3] < 0 || parts[4] < 0 || parts[5] < 0)
-        return false;
-    date = COleDateTime(parts[0], parts[1], parts[2], parts[3], parts[4], parts[5]);
-    return date.GetStatus() == COleDateTime::valid;
+    return tqeditors::CEXIFDateText::Read(value, date);
 }
 
 void CTQEXIFEditor::LogError(const QString& text, int line) const {
