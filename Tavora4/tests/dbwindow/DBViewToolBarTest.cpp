@@ -10,6 +10,7 @@
 #include "TQSortDefinition.h"
 #include "shell/Settings.h"
 
+#include <QDir>
 #include <QScopeGuard>
 #include <algorithm>
 
@@ -294,6 +295,25 @@ TEST_F(DBViewToolBarTest, TheLightTableResetStoresTheShownOrderOnlyOnYes) {
         const uint32_t code = Engine().GetSortArray(CTQEngine::StoreSort1, m_folder, stored);
         EXPECT_EQ(code == TQErr::Ok && stored == shown, c.stored) << c.what;
     }
+}
+
+// An empty folder's window has no list to give: Yes stores nothing.
+TEST_F(DBViewToolBarTest, TheLightTableResetOfAnEmptyWindowStoresNothing) {
+    const QString path = m_env.Home() + u"/Photos/Empty/"_qs;
+    ASSERT_TRUE(QDir().mkpath(path));
+    CTQFolder empty;
+    ASSERT_EQ(Engine().AddFolder(CTQURI(path, true), empty), TQErr::Ok);
+    m_document->ShowFolderInView(empty.Oid());
+    int questions = 0;
+    const auto previous = TQMessageBox::SetHandler([&](const QString&, uint32_t, uint32_t) {
+        ++questions;
+        return IDYES;
+    });
+    const auto restore = qScopeGuard([&] { TQMessageBox::SetHandler(previous); });
+    Run(CDBView::LightTableResetCommand);
+    EXPECT_EQ(questions, 1);
+    std::vector<uint32_t> stored;
+    EXPECT_NE(Engine().GetSortArray(CTQEngine::StoreSort1, empty.Oid(), stored), TQErr::Ok);
 }
 
 } // namespace
