@@ -9,6 +9,7 @@
 #include "DlgPrompt.h"
 #include "KSWindowMessageEvent.h"
 #include "TQCatFile.h"
+#include "TQCmdUI.h"
 #include "TQFolder.h"
 #include "TQMessageBox.h"
 #include "TQSortDefinition.h"
@@ -137,6 +138,73 @@ void BM_AllImagesPresetSort(benchmark::State& state) {
     state.counters["attribute"] = definition.Items().empty() ? -1 : definition.Items().front().Attribute;
 }
 BENCHMARK(BM_AllImagesPresetSort)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The all-images category shown with two presets in the box, by name and by date.
+void ShowAllImagesWithPresets(SDBViewSetup& setup) {
+    std::vector<CTQSortDefinition> presets(2);
+    presets[0].Name() = u"By name"_qs;
+    presets[0].Items().emplace_back().Attribute = STQSortItemDefinition::FileName;
+    presets[1].Name() = u"By date"_qs;
+    presets[1].Items().emplace_back().Attribute = STQSortItemDefinition::FileDateTime;
+    setup.Engine().SetSortDefinitions(presets);
+    setup.view.ShowCategory(CTavoraDoc::AllImagesCategory, true);
+    setup.view.FillSortPresets();
+    QApplication::processEvents();
+}
+
+// Choosing a preset in the box: the sort and the fill of the million files, against
+// BM_StdSortByName plus BM_WindowShowsTheSortedAllImages.
+void BM_DBViewChoosesAPreset(benchmark::State& state) {
+    SDBViewSetup setup;
+    ShowAllImagesWithPresets(setup);
+    QComboBox& box = setup.view.SortBox();
+    int index = box.findText(u"By name"_qs);
+    for (auto _ : state) {
+        box.setCurrentIndex(index);
+        emit box.activated(index);
+        QApplication::processEvents();
+        index = box.findText(index == box.findText(u"By name"_qs) ? u"By date"_qs : u"By name"_qs);
+    }
+    state.counters["shown"] = setup.view.CategoryWindow().GetItemCount();
+}
+BENCHMARK(BM_DBViewChoosesAPreset)->Unit(benchmark::kMillisecond)->Iterations(4);
+
+// The direction button turning the order of the million files round, against a fresh
+// sort (BM_SortFilesByName).
+void BM_DBViewTogglesTheDirection(benchmark::State& state) {
+    SDBViewSetup setup;
+    ShowAllImagesWithPresets(setup);
+    for (auto _ : state) {
+        setup.view.OnCmdMsg(CDBView::SortDirectionCommand, CN_COMMAND, nullptr);
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_DBViewTogglesTheDirection)->Unit(benchmark::kMillisecond)->Iterations(4);
+
+// The light-table reset of the million shown files against the same array written directly.
+void LightTableReset(benchmark::State& state, bool direct) {
+    SDBViewSetup setup;
+    ShowAllImagesWithPresets(setup);
+    TQMessageBox::SetHandler([](const QString&, uint32_t, uint32_t) { return IDYES; });
+    std::vector<uint32_t> shown;
+    setup.view.CategoryWindow().GetShownFiles(shown);
+    for (auto _ : state) {
+        if (direct)
+            setup.Engine().UpdateSortArray(CTQEngine::StoreSort2, CTavoraDoc::AllImagesCategory, shown);
+        else
+            setup.view.OnCmdMsg(CDBView::LightTableResetCommand, CN_COMMAND, nullptr);
+    }
+    TQMessageBox::SetHandler([](const QString&, uint32_t, uint32_t) { return IDOK; });
+    state.counters["files"] = double(shown.size());
+}
+void BM_DBViewLightTableReset(benchmark::State& state) {
+    LightTableReset(state, false);
+}
+void BM_UpdateSortArrayDirectly(benchmark::State& state) {
+    LightTableReset(state, true);
+}
+BENCHMARK(BM_DBViewLightTableReset)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_UpdateSortArrayDirectly)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_DBViewSwitchesTwoFolders(benchmark::State& state) {
     SDBViewSetup setup;
