@@ -97,9 +97,9 @@ void CDlgExternalMatch::ResolveDescriptors() {
         return;
     std::unordered_map<QString, uint32_t> folders;
     for (STQFileDescriptor& descriptor : m_descriptors) {
-        const CTQURI folderURI(descriptor.URI.Path(), true);
-        auto [known, added] = folders.try_emplace(folderURI.AsString(), 0);
+        auto [known, added] = folders.try_emplace(descriptor.URI.Path(), 0);
         if (added) {
+            const CTQURI folderURI(known->first, true);
             QString label;
             QString serial;
             if (m_engine->FileSys().GetFolderMediaInfo(folderURI, label, serial))
