@@ -105,6 +105,39 @@ void BM_ExternalMatchRunTree100k(benchmark::State& state) {
 }
 BENCHMARK(BM_ExternalMatchRunTree100k)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 
+// The share of the run that the file-system accessor's listing takes: the tree, then each
+// folder's images, as the run asks for them.
+size_t ListTree(const CTQFileSystemAccessor& fileSys, const CTQFileSystemAccessor::FSAFolder& node,
+                const std::vector<QString>& masks) {
+    std::vector<CTQFileSystemAccessor::FSAFileInfo> files;
+    if (!fileSys.GetFolderFiles(node.URI, masks, files, false))
+        return 0;
+    size_t count = files.size();
+    for (const auto& sub : node.SubFolders)
+        count += ListTree(fileSys, *sub, masks);
+    return count;
+}
+
+void BM_AccessorListingTree100k(benchmark::State& state) {
+    SMatchHost& host = Host();
+    if (!host.ready) {
+        state.SkipWithError("no tree");
+        return;
+    }
+    std::vector<QString> masks;
+    for (const QString& mask : CTQImgEngine::GetFileMasks().split(u';', Qt::SkipEmptyParts))
+        masks.push_back(mask);
+    for (auto _ : state) {
+        CTQFileSystemAccessor::FSAFolder tree;
+        const CTQURI root(host.tree, true);
+        if (!host.engine.FileSys().ScanFolder(root, tree, true, nullptr) ||
+            ListTree(host.engine.FileSys(), tree, masks) != size_t(TreeFiles))
+            state.SkipWithError("wrong number of files");
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * TreeFiles);
+}
+BENCHMARK(BM_AccessorListingTree100k)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+
 void BM_DirectoryWalkWithLookupsTree100k(benchmark::State& state) {
     SMatchHost& host = Host();
     if (!host.ready) {
