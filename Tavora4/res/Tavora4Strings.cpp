@@ -583,6 +583,8 @@ void RegisterTavora4Strings() {
         {398, u"Do you want to reset your light table sort order to the sequence currently displayed?"},
         {509, u"More..."},
         {3504, u"&Edit Filters...\tCtrl+F"},
+        // The external match dialog.
+        {955, u"Group of %lu files"},
     });
 }
 

@@ -11,6 +11,8 @@
 #include "TQStringTable.h"
 #include "WidgetCmdUI.h"
 #include "WindowPlacement.h"
+#include "document/TavoraDoc.h"
+#include "match/DlgExternalMatch.h"
 #include "res/ProgramIcon.h"
 #include "res/Tavora4Strings.h"
 #include "shell/MainFrameResources.h"
@@ -156,6 +158,9 @@ void CMainFrame::ConnectServices() {
     connect(GetMdiArea(), &QMdiArea::subWindowActivated, this, [this] { OnChildActivated(); });
     m_mountWatch = std::make_unique<CMountWatch>([this](int, const QString&) { OnDeviceChange(); });
     m_mountWatch->Open();
+    STavoraDocServices& documents = CTavoraDoc::Services();
+    if (!documents.RunExternalMatch)
+        documents.RunExternalMatch = &CDlgExternalMatch::RunForDocument;
 }
 
 bool CMainFrame::CreateToolBars() {

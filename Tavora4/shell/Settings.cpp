@@ -26,6 +26,7 @@ constexpr char16_t Source[] = u"Settings";
 constexpr uint32_t IPTCTemplateId = 1500;
 constexpr uint32_t EXIFTemplateId = 1501;
 constexpr uint32_t XMPTemplateId = 1505;
+constexpr char16_t ExternalMatchFolderKey[] = u"ExternalMatchFolder";
 
 // Bits of the XMP options and the bits of the component's option words they set.
 struct SXMPBit {
@@ -137,7 +138,15 @@ bool CSettings::Load() {
     CompleteFolders();
     ConvertTemplatesOnce();
     LoadPanelTemplates();
+    m_strExternalMatchFolder = CTQProfile::GetString(u"Settings"_qs, QString::fromUtf16(ExternalMatchFolderKey));
     return true;
+}
+
+void CSettings::SetExternalMatchFolder(const QString& folder) {
+    m_strExternalMatchFolder = folder;
+    CTQProfile::WriteString(u"Settings"_qs, QString::fromUtf16(ExternalMatchFolderKey), folder);
+    if (!CTQProfile::Flush())
+        LogError(QStringLiteral("Failed to write to the system registry"));
 }
 
 void CSettings::ReadRecord(const QByteArray& record) {

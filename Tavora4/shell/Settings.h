@@ -45,6 +45,12 @@ public:
     uint32_t GetXMPLoadOptions() const;
     uint32_t GetXMPStoreOptions() const;
 
+    // The folder the external match started from last, ending in a separator; a profile
+    // value of its own beside the record, whose layout has no room for it. Empty when
+    // none was stored. Setting it writes the profile value at once.
+    const QString& GetExternalMatchFolder() const { return m_strExternalMatchFolder; }
+    void SetExternalMatchFolder(const QString& folder);
+
     SSettingsData Data;
 
 private:
@@ -58,4 +64,6 @@ private:
     void LogError(const QString& text) const;
     // The exception's error entry and box.
     void ReportException(const std::exception& e) const;
+
+    QString m_strExternalMatchFolder;
 };
