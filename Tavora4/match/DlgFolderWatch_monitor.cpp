@@ -6,6 +6,7 @@
 #include "QDLLogfile.h"
 #include "TQEngineNotification.h"
 #include "TQException.h"
+#include "TQFileSystemAccessor.h"
 #include "TQFolder.h"
 #include "TQImgEngine.h"
 #include "TQMessageBox.h"
@@ -18,6 +19,7 @@
 #include "res/Tavora4Strings.h"
 #include "shell/TavoraApp.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -191,7 +193,11 @@ uint32_t CDlgFolderWatch::ProcessFolder(const QString& path) {
     Log(u"    Processing folder "_qs + path, __LINE__);
     m_newFiles.clear();
     const uint32_t flags = ScanFlags | (m_settings.IncludeSubFolders ? uint32_t(CTQWinEngine::ScanSubFolders) : 0u);
-    uint32_t code = m_engine.ScanFolder(path, FileMasks(), m_settings.Categories, flags, this, 0);
+    // The engine scans a missing folder as an empty one; a watched folder that vanished
+    // since its report is a failed scan.
+    uint32_t code = QFileInfo(path).isDir()
+                        ? m_engine.ScanFolder(path, FileMasks(), m_settings.Categories, flags, this, 0)
+                        : uint32_t(CTQFileSystemAccessor::PathNotFound);
     if (code != TQErr::Ok)
         LogError(code, u"      ScanFolder"_qs, __LINE__);
     else if (!m_newFiles.empty() && m_settings.DetectDuplicates)
