@@ -6,9 +6,13 @@
 #include "Locale.h"
 #include "OleDateTime.h"
 #include "TQResultSetEntry.h"
+#include "foundation/TQResources.h"
 #include "res/Tavora4Strings.h"
 
+#include <QAction>
+#include <QMenu>
 #include <QPushButton>
+#include <QSystemTrayIcon>
 
 namespace {
 
@@ -337,4 +341,52 @@ TEST_F(DlgFolderWatchMonitorTest, AFolderThatVanishedBeforeItsScanStopsTheMonito
     EXPECT_EQ(Control<QPushButton>(FW::IdStart)->text(), u"Start Monitor"_qs);
     EXPECT_TRUE(Control(FW::IdStart)->isEnabled());
     EXPECT_TRUE(m_env.LogText().contains(u"FW: ABORTED"_qs));
+}
+
+// The record goes after the file; when it cannot go, the run ends with the code.
+TEST_F(DlgFolderWatchMonitorTest, ADuplicateWhoseRecordCannotBeRemovedStopsTheMonitor) {
+    CataloguedFolder(u"old"_qs, 1);
+    const uint32_t watched = CataloguedFolder(u"watched"_qs, 1, 20);
+    StartWatching({watched}, [](SFolderWatchSettings& s) { s.DuplicateAction = 2; });
+    Copy(Path(u"old"_qs, u"img0.jpg"_qs), u"watched"_qs, u"copy.jpg"_qs);
+    uint32_t removedBefore = 0;
+    m_onTrash = [&](const QString&) {
+        removedBefore = FileOid(Folder(u"watched"_qs), u"copy.jpg"_qs);
+        ASSERT_EQ(Engine().RemoveFile(removedBefore), 10001u);
+    };
+    Report(watched);
+    TickAfter(1);
+    EXPECT_NE(removedBefore, 0u);
+    EXPECT_EQ(m_trashed, QStringList{u"copy.jpg"_qs});
+    EXPECT_FALSE(m_dialog->IsRunning());
+    EXPECT_TRUE(m_env.LogText().contains(u"FW: ABORTED"_qs));
+}
+
+TEST_F(DlgFolderWatchMonitorTest, TheTrayMenuCommandBringsTheWindowsBack) {
+    const uint32_t watched = CataloguedFolder(u"watched"_qs, 1);
+    StartWatching({watched});
+    const std::unique_ptr<QMenu> menu = CTQResources::Menu(FW::TrayId);
+    ASSERT_TRUE(menu);
+    ASSERT_EQ(menu->actions().size(), 1);
+    EXPECT_EQ(menu->actions()[0]->text(), u"&Open Tavora..."_qs);
+    EXPECT_EQ(CTQResources::CommandOf(menu->actions()[0]), FW::OpenCommand);
+    EXPECT_EQ(m_dialog->Tray().Tip(), u"Tavora FolderWatch is monitoring..."_qs);
+    m_main.hide();
+    m_dialog->hide();
+    KSWindowMessageEvent::Send(m_dialog.get(), CTrayIcon::CommandMessage(), FW::OpenCommand, 0);
+    EXPECT_TRUE(m_main.isVisible());
+    EXPECT_TRUE(m_dialog->isVisible());
+    EXPECT_FALSE(m_dialog->IsTrayShown());
+    EXPECT_TRUE(m_dialog->IsRunning());
+}
+
+// Where the desktop has no notification area nothing could bring hidden windows back.
+TEST_F(DlgFolderWatchMonitorTest, ShrinkingWithoutANotificationAreaKeepsTheWindows) {
+    const uint32_t watched = CataloguedFolder(u"watched"_qs, 1);
+    StartWatching({watched});
+    ASSERT_FALSE(QSystemTrayIcon::isSystemTrayAvailable());
+    Click(FW::IdShrink);
+    EXPECT_TRUE(m_main.isVisible());
+    EXPECT_TRUE(m_dialog->isVisible());
+    EXPECT_FALSE(m_dialog->IsTrayShown());
 }

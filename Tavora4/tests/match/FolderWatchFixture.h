@@ -49,6 +49,8 @@ protected:
             if (!m_trashWorks)
                 return false;
             m_trashed.push_back(QFileInfo(path).fileName());
+            if (m_onTrash)
+                m_onTrash(path);
             return QFile::remove(path);
         });
     }
@@ -142,5 +144,6 @@ protected:
     QWidget m_main;
     std::unique_ptr<TestFolderWatch> m_dialog;
     bool m_trashWorks = true;
+    std::function<void(const QString& path)> m_onTrash;
     QStringList m_trashed;
 };
