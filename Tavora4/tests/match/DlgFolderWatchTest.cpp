@@ -229,3 +229,28 @@ TEST_F(DlgFolderWatchTest, WhileRunningTheSettingsAreLockedAndCloseDoesNothing) 
     EXPECT_TRUE(IsEnabled(FW::IdClose));
     EXPECT_FALSE(IsEnabled(FW::IdShrink));
 }
+
+TEST_F(DlgFolderWatchTest, ControlsWithAStringOfTheirIdShowItAsTip) {
+    OpenDialog();
+    const struct {
+        int32_t id;
+        const char16_t* tip;
+    } cases[] = {
+        {FW::IdSubFolders, u"Automatically monitor sub-folders of the selected folders"},
+        {FW::IdDetect, u"Enable this option if you want Tavora to scan for duplicate images"},
+        {FW::IdUseCRC, u"Find duplicates using the 32-Bit CRC checksum"},
+        {FW::IdUseTemplate, u"Find duplicates using one of your selectors"},
+        {FW::IdSimilarity, u"The minimum similarity for considering files as duplicates"},
+        {FW::IdBookmark, u"Bookmark images considered as duplicates"},
+        {FW::IdAssign, u"Assign duplicate images to a category of your choice"},
+        {FW::IdDelete, u"Automatically delete files considered as duplicates (Be careful!)"},
+        {FW::IdChooseCategory, u"Browse for a category"},
+        {FW::IdKeep, u"If this option is unchecked, Tavora will not retain intermediate result sets"},
+        {FW::IdInterval, u"The amount of time to pass before Tavora rechecks for updates"},
+        {FW::IdShrink, u"Hide the Tavora main window to the Windows System Tray"},
+        {FW::IdFolders, u""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Control(c.id)->toolTip(), QString::fromUtf16(c.tip)) << c.id;
+    EXPECT_EQ(m_dialog->windowTitle(), u"Tavora FolderWatch"_qs);
+}
