@@ -7,6 +7,7 @@
 #include "match/FolderWatchSettings.h"
 
 #include <QRect>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -85,6 +86,9 @@ public:
     // Whether the original of a detection run's entry is a duplicate: by CRC any match,
     // by a template a match of at least the minimum similarity.
     static bool IsDuplicate(const STQResultSetEntry& entry, bool useCRC, uint32_t minSimilarity);
+    // Runs the files as originals of the settings' selection and applies the action to
+    // those with matches; the code that ends the run.
+    uint32_t DetectDuplicates(const std::vector<uint32_t>& newFiles);
 
 protected:
     bool event(QEvent* event) override;
@@ -119,6 +123,7 @@ private:
     void StartMonitor();
     void StopMonitor();
     void OnFolderChanged(uint32_t folder);
+    void ClearPending();
     bool ProcessUpdates();
     uint32_t ProcessFolder(const QString& path);
     intptr_t OnEngineNotify(const STQEngineNotification& note);
@@ -131,7 +136,6 @@ private:
     void SetStatus(const QString& text);
 
     // Duplicate detection among the new files of one scan.
-    uint32_t DetectDuplicates();
     uint32_t MakeSelector(CTQSelector& selector);
     uint32_t RunSelection(const std::vector<STQFileDescriptor>& originals, const CTQSelector& selector,
                           CTQResultSet& result);
@@ -155,6 +159,8 @@ private:
     bool m_bAbort = false;
     bool m_bTrayShown = false;
     QStringList m_pending;
+    // The pending folders again, for the check of a repeated report.
+    QSet<QString> m_pendingSet;
     std::vector<uint32_t> m_newFiles;
     int64_t m_lastProcessing = 0;
     int m_blinkPhase = 0;

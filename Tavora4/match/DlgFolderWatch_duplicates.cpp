@@ -53,11 +53,11 @@ bool UseRecycleBin() {
 
 } // namespace
 
-uint32_t CDlgFolderWatch::DetectDuplicates() {
+uint32_t CDlgFolderWatch::DetectDuplicates(const std::vector<uint32_t>& newFiles) {
     Log(u"      Detecting Duplicates"_qs, __LINE__);
     std::vector<STQFileDescriptor> originals;
-    originals.reserve(m_newFiles.size());
-    for (const uint32_t oid : m_newFiles) {
+    originals.reserve(newFiles.size());
+    for (const uint32_t oid : newFiles) {
         CTQCatFile file;
         if (const uint32_t code = m_engine.GetFile(oid, file); code != TQErr::Ok) {
             LogError(code, QString(), __LINE__);

@@ -92,7 +92,7 @@ void CDlgFolderWatch::StartMonitor() {
     if (!Exchange(true))
         return;
     m_monitor.RemoveAllFolders();
-    m_pending.clear();
+    ClearPending();
     for (const uint32_t oid : m_settings.Folders) {
         CTQFolder folder;
         if (const uint32_t code = m_engine.GetFolder(oid, folder); code != TQErr::Ok) {
@@ -116,8 +116,15 @@ void CDlgFolderWatch::OnFolderChanged(uint32_t oid) {
     if (m_engine.GetFolder(oid, folder) != TQErr::Ok)
         return;
     const QString path = FolderPath(folder);
-    if (!m_pending.contains(path))
+    if (!m_pendingSet.contains(path)) {
+        m_pendingSet.insert(path);
         m_pending.push_back(path);
+    }
+}
+
+void CDlgFolderWatch::ClearPending() {
+    m_pending.clear();
+    m_pendingSet.clear();
 }
 
 void CDlgFolderWatch::OnTimer() {
@@ -179,7 +186,7 @@ bool CDlgFolderWatch::ProcessUpdates() {
         code = TQErr::Unknown;
     }
     m_start->setEnabled(true);
-    m_pending.clear();
+    ClearPending();
     if (code == TQErr::Ok) {
         Log(u"FW: Done"_qs, __LINE__);
         return true;
@@ -201,7 +208,7 @@ uint32_t CDlgFolderWatch::ProcessFolder(const QString& path) {
     if (code != TQErr::Ok)
         LogError(code, u"      ScanFolder"_qs, __LINE__);
     else if (!m_newFiles.empty() && m_settings.DetectDuplicates)
-        code = DetectDuplicates();
+        code = DetectDuplicates(m_newFiles);
     Log(u"    DONE Processing folder "_qs + path, __LINE__);
     return code;
 }
@@ -257,7 +264,7 @@ void CDlgFolderWatch::StopMonitor() {
     if (!m_pending.empty() &&
         TQMessageBox::Show(LoadTavora4String(PendingQuestion), MB_YESNO | MB_ICONQUESTION, PendingQuestion) == IDYES)
         ProcessUpdates();
-    m_pending.clear();
+    ClearPending();
     m_bAbort = true;
     ShowLight(-1);
     CWidgetCmdUI::UpdateDialogControls(this, this, false);
