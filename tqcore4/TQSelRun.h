@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 class CTQResultSet;
@@ -69,6 +70,10 @@ private:
     void SelectIdentical(class CBitVector& candidates);
     void MainLoop();
     void BuildDuplicateIndex();
+    // Identical-only runs: the originals by checksum and size, so that a candidate meets
+    // only the originals of its own checksum and size instead of every one.
+    void BuildChecksumIndex();
+    void OriginalsWithChecksum(uint32_t crc, uint32_t size, std::vector<uint32_t>& entries) const;
     bool CheckAlone(size_t number);
     bool MergeChecked(size_t number);
     bool Merge(const SBatch& batch, size_t index, SOutcome& outcome);
@@ -106,6 +111,9 @@ private:
     std::unique_ptr<CWorkers> m_workers;
     // The originals by the bound of their duplicate score, when the checks let it decide.
     std::unique_ptr<CTQSelDuplicateIndex> m_near;
+    // Checksum and size (one key) and entry number of each original, in that order
+    // (identical-only runs).
+    std::vector<std::pair<uint64_t, uint32_t>> m_byChecksum;
     size_t m_done = 0;
     bool m_reportedZero = false;
     uint32_t m_lastPercent = 0;

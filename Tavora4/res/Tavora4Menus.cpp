@@ -167,6 +167,7 @@ void Tavora4Menus::Register() {
         CTQResources::RegisterMenu(CopyMoveMenu,
                                    PlaceHolderPopups({{u"Copy", FirstCopyItem}, {u"Move", FirstMoveItem}}));
         CTQResources::RegisterMenu(SplasherMenu, PlaceHolderPopups({{u"Splashers", FirstSplasherItem}}));
+        CTQResources::RegisterMenu(FolderWatchTrayMenu, Popup({{u"&Open Tavora...", OpenTavoraCommand}}));
         return true;
     }();
     (void)registered;

@@ -44,5 +44,9 @@ constexpr uint32_t FirstCopyItem = 32853;
 constexpr uint32_t FirstMoveItem = 32833;
 constexpr uint32_t FirstSplasherItem = 34129;
 
+// The FolderWatch tray icon's menu: "&Open Tavora...", which brings the windows back.
+constexpr uint32_t FolderWatchTrayMenu = 1742;
+constexpr uint32_t OpenTavoraCommand = 34111;
+
 void Register();
 } // namespace Tavora4Menus

@@ -585,6 +585,29 @@ void RegisterTavora4Strings() {
         {3504, u"&Edit Filters...\tCtrl+F"},
         // The external match dialog.
         {955, u"Group of %lu files"},
+        {1742, u"Tavora FolderWatch is monitoring..."},
+        {14405, u"Automatically monitor sub-folders of the selected folders"},
+        {3391, u"Enable this option if you want Tavora to scan for duplicate images"},
+        {14403, u"Find duplicates using the 32-Bit CRC checksum"},
+        {14404, u"Find duplicates using one of your selectors"},
+        {14406, u"The minimum similarity for considering files as duplicates"},
+        {14408, u"Bookmark images considered as duplicates"},
+        {14409, u"Assign duplicate images to a category of your choice"},
+        {14412, u"Automatically delete files considered as duplicates (Be careful!)"},
+        {14411, u"Browse for a category"},
+        {3394, u"If this option is unchecked, Tavora will not retain intermediate result sets"},
+        {14413, u"The amount of time to pass before Tavora rechecks for updates"},
+        {14416, u"Hide the Tavora main window to the Windows System Tray"},
+        {14420, u"Start Monitor"},
+        {14421, u"Stop Monitor"},
+        {14422, u"Monitoring..."},
+        {14423, u"Scanning for updates..."},
+        {14424, u"FolderWatch Result Set (%s)"},
+        {14425, u"FolderWatch has found some pending update operations.\n\nDo you want to process these "
+                u"updates before stopping the FolderWatch Monitor?"},
+        {14426, u"You have choosen to assign duplicate images to a category, but no category is "
+                u"selected!\n\nPlease check your input."},
+        {14427, u"Running selection..."},
     });
 }
 

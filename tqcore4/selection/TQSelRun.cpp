@@ -23,6 +23,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr uint32_t kMatchFinishFailed = 13000;
 
+// The key under which identical files meet: checksum and size.
+uint64_t ChecksumKey(uint32_t crc, uint32_t size) { return uint64_t(crc) << 32 | size; }
+
 // The clock of the progress reports, read once per merged candidate: the coarse clock
 // costs a fraction of the precise one, and its few milliseconds do not matter to reports
 // a second apart. It counts from the same start as the steady clock.
@@ -129,6 +132,7 @@ void CTQSelRun::Body() {
         }
     }
     BuildDuplicateIndex();
+    BuildChecksumIndex();
     e.Feedback(CTQSelEngine::StateProgress, 100);
     e.Feedback(CTQSelEngine::StateMain, std::max(n, 1u) * uint32_t(m_oids.size()));
     e.LogInfo(QStringLiteral("  Preselection finished"));
@@ -201,18 +205,23 @@ void CTQSelRun::BuildEntries() {
 
 void CTQSelRun::SelectIdentical(CBitVector& candidates) {
     CTQSelEngine& e = m_engine;
-    std::vector<uint32_t> crcs;
-    crcs.reserve(candidates.Count());
-    uint32_t code = TQErr::Ok;
-    candidates.ForEachSet([&](uint32_t oid) {
-        CTQCatFile file;
-        if (code == TQErr::Ok && (code = e.m_engine->GetFile(oid, file)) == TQErr::Ok)
-            crcs.push_back(file.Properties().CRC);
-    });
-    if (code != TQErr::Ok)
-        Throw(code, __LINE__);
-    std::sort(crcs.begin(), crcs.end());
     const auto& entries = m_resultSet.Properties().Entries;
+    // The candidates' checksums spare index look-ups only where the originals outnumber
+    // the candidates; a few originals go straight to the index, never over every file.
+    std::vector<uint32_t> crcs;
+    const bool filter = entries.size() > candidates.Count();
+    if (filter) {
+        crcs.reserve(candidates.Count());
+        uint32_t code = TQErr::Ok;
+        candidates.ForEachSet([&](uint32_t oid) {
+            CTQCatFile file;
+            if (code == TQErr::Ok && (code = e.m_engine->GetFile(oid, file)) == TQErr::Ok)
+                crcs.push_back(file.Properties().CRC);
+        });
+        if (code != TQErr::Ok)
+            Throw(code, __LINE__);
+        std::sort(crcs.begin(), crcs.end());
+    }
     const size_t divisor = std::max<size_t>(1, size_t(double(entries.size()) * 1.1));
     uint32_t last = 0;
     CBitVector same;
@@ -226,7 +235,7 @@ void CTQSelRun::SelectIdentical(CBitVector& candidates) {
             }
         }
         const auto& props = entries[k].File.Properties();
-        if (!std::binary_search(crcs.begin(), crcs.end(), props.CRC))
+        if (filter && !std::binary_search(crcs.begin(), crcs.end(), props.CRC))
             continue;
         CBitVector files;
         if (const uint32_t found = e.m_engine->Catalog().GetFilesForCRC(props.CRC, props.FileSize, files);
@@ -235,6 +244,26 @@ void CTQSelRun::SelectIdentical(CBitVector& candidates) {
         same |= files;
     }
     candidates &= same;
+}
+
+void CTQSelRun::BuildChecksumIndex() {
+    m_byChecksum.clear();
+    if (!m_engine.m_limits.IdenticalOnly || !m_engine.m_selector.Properties().NeedsOriginals)
+        return;
+    const auto& entries = m_resultSet.Properties().Entries;
+    m_byChecksum.reserve(entries.size());
+    for (size_t k = 0; k < entries.size(); ++k) {
+        const auto& props = entries[k].File.Properties();
+        m_byChecksum.emplace_back(ChecksumKey(props.CRC, props.FileSize), uint32_t(k));
+    }
+    std::sort(m_byChecksum.begin(), m_byChecksum.end());
+}
+
+void CTQSelRun::OriginalsWithChecksum(uint32_t crc, uint32_t size, std::vector<uint32_t>& entries) const {
+    const uint64_t key = ChecksumKey(crc, size);
+    const auto first = std::lower_bound(m_byChecksum.begin(), m_byChecksum.end(), std::make_pair(key, 0u));
+    for (auto at = first; at != m_byChecksum.end() && at->first == key; ++at)
+        entries.push_back(at->second);
 }
 
 // With a duplicate search over originals whose scores the other checks cannot lift, each
@@ -461,13 +490,17 @@ void CTQSelRun::CheckCandidate(STQSelState& state, const std::vector<CTQSelectio
     const bool identical = e.m_limits.IdenticalOnly != 0;
     const auto& file = state.CurrentFile->Properties();
     // The originals a pruned search leaves out fail the match check whatever else holds.
+    // Identical-only runs meet only the originals of the candidate's checksum.
     std::vector<uint32_t> near;
-    const bool pruned = m_near && state.CurrentShape;
+    const bool byChecksum = withOriginals && identical;
+    const bool pruned = !byChecksum && m_near && state.CurrentShape;
     if (pruned)
         m_near->Find(state.CurrentShape->MatchInfo, near);
-    const size_t visits = pruned ? near.size() : entries.size();
+    else if (byChecksum)
+        OriginalsWithChecksum(file.CRC, file.FileSize, near);
+    const size_t visits = pruned || byChecksum ? near.size() : entries.size();
     for (size_t visit = 0; visit < visits; ++visit) {
-        const size_t k = pruned ? near[visit] : visit;
+        const size_t k = pruned || byChecksum ? near[visit] : visit;
         const STQResultSetEntry& entry = entries[k];
         state.CurrentEntry = &entry;
         state.CurrentOriginal = withOriginals ? &entry.File : nullptr;
@@ -482,8 +515,6 @@ void CTQSelRun::CheckCandidate(STQSelState& state, const std::vector<CTQSelectio
                 continue;
         }
         if (withOriginals && identical) {
-            if (file.CRC != entry.File.Properties().CRC)
-                continue;
             score = 100.0;
         } else {
             bool passed = true;

@@ -80,6 +80,35 @@ TEST_F(SelEngineEdgeTest, IdenticalOnlyMatchesSameChecksumAndSize) {
         EXPECT_DOUBLE_EQ(match.Score, 100.0);
 }
 
+// Originals sharing a checksum each meet every file of their checksum and size but
+// themselves, whatever the order of the originals.
+TEST_F(SelEngineEdgeTest, ManyOriginalsEachMatchTheFilesOfTheirOwnChecksum) {
+    const auto oids = AddChecksummed({{7, 1000}, {8, 1000}, {7, 1000}, {8, 1000}, {7, 999}, {7, 1000}});
+    const struct {
+        std::vector<size_t> originals;
+        std::vector<std::vector<size_t>> matches;
+    } cases[] = {
+        {{0, 1, 2, 3, 4, 5}, {{2, 5}, {3}, {0, 5}, {1}, {}, {0, 2}}},
+        {{5, 3, 0}, {{0, 2}, {1}, {2, 5}}},
+    };
+    for (const auto& c : cases) {
+        std::vector<STQFileDescriptor> originals;
+        for (const size_t i : c.originals)
+            originals.push_back({oids[i], 0, CTQURI()});
+        const CTQResultSet results = Run(Identical(false), originals);
+        const auto& entries = results.Properties().Entries;
+        ASSERT_EQ(entries.size(), c.originals.size());
+        for (size_t k = 0; k < entries.size(); ++k) {
+            std::vector<uint32_t> expected;
+            for (const size_t i : c.matches[k])
+                expected.push_back(oids[i]);
+            std::sort(expected.begin(), expected.end());
+            EXPECT_EQ(entries[k].Original.Oid, oids[c.originals[k]]);
+            EXPECT_EQ(MatchOids(entries[k]), expected) << k;
+        }
+    }
+}
+
 TEST_F(SelEngineEdgeTest, OriginalsWithoutMatchesAreDroppedAndTheRestRenumbered) {
     const auto oids = AddChecksummed({{7, 10}, {7, 10}, {9, 10}, {5, 10}, {5, 10}});
     const CTQResultSet results = Run(Identical(true), Descriptors({oids[0], oids[2], oids[3]}));
