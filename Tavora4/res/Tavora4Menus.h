@@ -44,5 +44,10 @@ constexpr uint32_t FirstCopyItem = 32853;
 constexpr uint32_t FirstMoveItem = 32833;
 constexpr uint32_t FirstSplasherItem = 34129;
 
+// The thumbnail windows' image menu: the pop-up "&Image" with the commands on the focused
+// file and the selection, its pop-ups "&Quick Copy" and "Quic&k Move" of twenty place
+// holders each, the transforms, ratings and labels, the clipboard and the shell.
+constexpr uint32_t ThumbnailMenu = 161;
+
 void Register();
 } // namespace Tavora4Menus
