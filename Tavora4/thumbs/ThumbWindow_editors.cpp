@@ -7,10 +7,12 @@
 #include "BitVector.h"
 #include "DlgPrompt.h"
 #include "QDLLogfile.h"
+#include "SQLiteTransaction.h"
 #include "TQException.h"
 #include "TQFolder.h"
 #include "TQGUIWinDefs.h"
 #include "TQMessageBox.h"
+#include "TQSQLite.h"
 #include "TQWinEngine.h"
 #include "WaitCursor.h"
 #include "document/TavoraDoc.h"
@@ -188,8 +190,15 @@ void CThumbWindow::RerunImport(CThumbImportModule::EKind kind, const std::vector
 }
 
 // Folder OIDs are counted up from 1, so the marks stay as small as the catalog's folders.
+// The records are written in one transaction: a thousand folders cost one commit to disk.
 void CThumbWindow::TouchFolders(const std::vector<uint32_t>& files, bool spareShownFolder) {
     const bool showsFolder = spareShownFolder && m_contentKind == ContentFolder && m_contentId != 0;
+    std::optional<CSQLiteTransaction> transaction;
+    if (m_engine->DB()) {
+        transaction.emplace(m_engine->DB(), false);
+        if (!transaction->BeginTrans())
+            transaction.reset();
+    }
     CBitVector met;
     for (const uint32_t file : files) {
         uint32_t folderOid = 0;
@@ -212,4 +221,6 @@ void CThumbWindow::TouchFolders(const std::vector<uint32_t>& files, bool spareSh
         if (code != Success)
             LogCode(code, __LINE__);
     }
+    if (transaction && !transaction->Commit())
+        LogCode(CTQSQLite::MapTQERR(transaction->Result()), __LINE__);
 }

@@ -23,6 +23,7 @@
 #include "shell/QuickFolders.h"
 #include "shell/Settings.h"
 #include "shell/TavoraApp.h"
+#include "thumbs/ThumbItem.h"
 
 #include <QContextMenuEvent>
 #include <QCursor>
@@ -99,6 +100,21 @@ void RemoveSendTo(QMenu& popup) {
     for (QAction* action : popup.actions())
         if (action->text() == text)
             DeleteEntry(popup, action);
+}
+
+// Whether fewer than limit items are selected, counted from the first selected one so that a
+// large selection is never listed.
+bool SelectsFewerThan(const CThumbControlEx* control, size_t limit) {
+    const int first = control ? control->GetFirstSelected() : -1;
+    if (first < 0)
+        return true;
+    size_t count = 0;
+    for (int i = first; i < control->GetItemCount(); ++i) {
+        const CThumbItem* item = control->GetItem(i);
+        if (item && (item->GetItemInfo().state & TIS_SELECTED) && ++count >= limit)
+            return false;
+    }
+    return true;
 }
 
 void ActivateFrame(QWidget& window) {
@@ -214,7 +230,7 @@ bool CThumbWindow::ShowsFormulaCategory() {
 // The files must share one extension; those whose records cannot be read do not count.
 void CThumbWindow::NameOpeningProgram(QMenu& popup) {
     std::vector<uint32_t> files;
-    if (!m_engine || !GetSelectedFiles(files) || files.size() >= OpenWithLimit)
+    if (!m_engine || !SelectsFewerThan(GetThumbControl(), OpenWithLimit) || !GetSelectedFiles(files))
         return;
     std::optional<QString> extension;
     for (const uint32_t file : files) {
