@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <memory>
+#include <vector>
 
 namespace bigthumbs {
 
@@ -107,5 +108,16 @@ protected:
         return CThumbCache::GetThumb(file, thumb);
     }
 };
+
+// The OIDs of every file of the catalog, 1 to Files, made once.
+inline const std::vector<uint32_t>& AllFiles() {
+    static const std::vector<uint32_t> files = [] {
+        std::vector<uint32_t> all(Files);
+        for (uint32_t i = 0; i < Files; ++i)
+            all[i] = i + 1;
+        return all;
+    }();
+    return files;
+}
 
 } // namespace bigthumbs

@@ -20,17 +20,6 @@ namespace {
 
 constexpr uint32_t kRemovals = 10000;
 
-// Every file of the catalog, a category of them all made once.
-const std::vector<uint32_t>& Everything() {
-    static const std::vector<uint32_t> files = [] {
-        std::vector<uint32_t> all(bigthumbs::Files);
-        for (uint32_t i = 0; i < bigthumbs::Files; ++i)
-            all[i] = i + 1;
-        return all;
-    }();
-    return files;
-}
-
 // Every hundredth file, the ones the batch removes.
 bool Removed(uint32_t oid) {
     return oid % (bigthumbs::Files / kRemovals) == 0;
@@ -61,13 +50,13 @@ void BM_RemovalsInOneBatch(benchmark::State& state) {
     SCategoryWindow shown;
     for (auto _ : state) {
         state.PauseTiming();
-        shown.Show(Everything());
+        shown.Show(bigthumbs::AllFiles());
         state.ResumeTiming();
         shown.window.CheckShownFolder(nullptr, CThumbWindow::HintBatchBegins, nullptr);
         CDocHint hint;
         hint.Class = int32_t(CTQWinEngine::CBObjectChanged);
         hint.Code = int32_t(CTQWinEngine::CBFileRemoved);
-        for (const uint32_t oid : Everything())
+        for (const uint32_t oid : bigthumbs::AllFiles())
             if (Removed(oid)) {
                 hint.Id = oid;
                 shown.window.CheckShownFolder(nullptr, CThumbWindow::HintEngine, &hint);
@@ -84,12 +73,12 @@ BENCHMARK(BM_RemovalsInOneBatch)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_ShowRemainingOnce(benchmark::State& state) {
     SCategoryWindow shown;
     std::vector<uint32_t> remaining;
-    for (const uint32_t oid : Everything())
+    for (const uint32_t oid : bigthumbs::AllFiles())
         if (!Removed(oid))
             remaining.push_back(oid);
     for (auto _ : state) {
         state.PauseTiming();
-        shown.Show(Everything());
+        shown.Show(bigthumbs::AllFiles());
         state.ResumeTiming();
         shown.Show(remaining);
     }

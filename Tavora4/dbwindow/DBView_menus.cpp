@@ -16,6 +16,7 @@
 #include "res/Tavora4Menus.h"
 #include "res/Tavora4Strings.h"
 #include "shell/MainFrame.h"
+#include "shell/QuickFolders.h"
 #include "shell/Settings.h"
 #include "shell/TavoraApp.h"
 
@@ -66,20 +67,6 @@ void InsertFirst(QMenu& menu, const QString& text, uint32_t command) {
     action->setProperty("TQCtrlId", command);
     menu.removeAction(action);
     menu.insertAction(before, action);
-}
-
-// A local POSIX path: "/x", not a network name "//x".
-bool IsLocalPath(const QString& text) {
-    return text.startsWith(u'/') && !text.startsWith(u"//"_qs);
-}
-
-// A local path is told apart by its case; an address written on Windows is not.
-bool SameLocation(const QString& target, const QString& location) {
-    if (location.isEmpty())
-        return false;
-    if (IsLocalPath(location) || IsLocalPath(target))
-        return CTQURI::StripTrailer(target) == location;
-    return CTQURI::StripTrailer(target).compare(location, Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
@@ -153,7 +140,7 @@ std::unique_ptr<QMenu> CDBView::MakeTargetMenu(bool move) {
         targets = (move ? settings->Data.MoveHistory : settings->Data.CopyHistory).mid(0, qsizetype(MenuItems));
     const QString location = ShownFolderLocation();
     for (QString& target : targets)
-        if (SameLocation(target, location))
+        if (CQuickFolders::IsShownFolder(target, location))
             target.clear();
     FillItems(*menu, move ? Tavora4Menus::FirstMoveItem : Tavora4Menus::FirstCopyItem, targets);
     InsertFirst(*menu, LoadTavora4String(MoreText), move ? MoveCommand : CopyCommand);
@@ -185,6 +172,5 @@ QString CDBView::ShownFolderLocation() const {
     CTQFolder folder;
     if (m_content != FolderContent || !engine || engine->GetFolder(m_folder, folder) != TQErr::Ok)
         return QString();
-    const CTQURI& uri = folder.URI();
-    return CTQURI::StripTrailer(uri.Type() != CTQURI::eLocal ? uri.AsString() : uri.WindowsPath());
+    return CQuickFolders::Location(folder.URI());
 }

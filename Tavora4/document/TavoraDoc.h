@@ -91,13 +91,13 @@ public:
     // every way out.
     class UpdateBracket {
     public:
-        explicit UpdateBracket(CTavoraDoc& document);
+        explicit UpdateBracket(TQDatabaseDocument& document);
         ~UpdateBracket();
         UpdateBracket(const UpdateBracket&) = delete;
         UpdateBracket& operator=(const UpdateBracket&) = delete;
 
     private:
-        CTavoraDoc& m_document;
+        TQDatabaseDocument& m_document;
     };
     void DoIdle() override;
     CTQWinEngine* GetWinEngine() override { return &m_WinEngine; }
@@ -246,7 +246,7 @@ public:
     // while another update runs. Without force a file whose CRC and time did not change is
     // left alone; an off-line file keeps its cached XMP.
     uint32_t UpdateFileXMP(uint32_t oid, bool force);
-    void UpdateFilesXMP(const std::vector<uint32_t>& oids, bool force);
+    void UpdateFilesXMP(const std::vector<uint32_t>& oids, bool force) override;
     void RefreshXMPCache(const SXMPCacheRequest& request);
     // Transforms the image files without loss (CTQImgEngine::EImageXFrm; flag: the trim
     // of partial blocks) and reads them again.
@@ -343,9 +343,9 @@ public:
     // of an unreadable file.
     bool LoadOfflineCacheImage(uint32_t oid, CTQImgBitmap& bitmap, bool thumbnailFallback);
     // The images of those files whose own folder is cached.
-    void UpdateOfflineCacheImages(const std::vector<uint32_t>& files, bool force);
+    void UpdateOfflineCacheImages(const std::vector<uint32_t>& files, bool force) override;
     // The IPTC data of the originals into the existing images of files of cached folders.
-    void UpdateOfflineCacheIPTC(const std::vector<uint32_t>& files);
+    void UpdateOfflineCacheIPTC(const std::vector<uint32_t>& files) override;
     // Keeps the images in step with a file change of the engine (codes 20, 22, 23, 25).
     void OnOfflineCacheFileNotification(const CDocHint& hint);
     // Removes the file's image in either layout.

@@ -106,7 +106,7 @@ void CTavoraDoc::OnOptionsChanged(int32_t code, int32_t value, int32_t, const QS
     }
 }
 
-CTavoraDoc::UpdateBracket::UpdateBracket(CTavoraDoc& document) : m_document(document) {
+CTavoraDoc::UpdateBracket::UpdateBracket(TQDatabaseDocument& document) : m_document(document) {
     m_document.DispatchAction(BulkChangeBegins, nullptr);
 }
 

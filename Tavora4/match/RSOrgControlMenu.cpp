@@ -13,6 +13,7 @@
 #include "scripting/TQScriptManager.h"
 #include "shell/ActionCmdUI.h"
 #include "shell/MainFrame.h"
+#include "shell/QuickFolders.h"
 #include "shell/Settings.h"
 #include "shell/TavoraApp.h"
 
@@ -27,9 +28,6 @@ QAction* FindCommand(const QMenu& menu, uint32_t id) {
             return action;
     return nullptr;
 }
-
-// A folder shown as a menu entry: an "&" of its name is no mnemonic.
-QString MenuText(QString folder) { return folder.replace(u'&', u"&&"_qs); }
 
 } // namespace
 
@@ -47,7 +45,7 @@ void CRSOrgControlMenu::FillHistory(QMenu& popup, const QStringList& history, ui
         if (!entry)
             continue;
         if (qsizetype(i) < history.size()) {
-            entry->setText(MenuText(history[qsizetype(i)]));
+            entry->setText(CQuickFolders::MenuText(history[qsizetype(i)]));
             continue;
         }
         popup.removeAction(entry);
@@ -55,9 +53,7 @@ void CRSOrgControlMenu::FillHistory(QMenu& popup, const QStringList& history, ui
     }
 }
 
-// The scripts' pop-up stands before Edit; a manager that loads nothing or offers no menu
-// adds none.
-void CRSOrgControlMenu::AddScripts(QMenu& popup, CTQScriptManager& scripts) {
+void CRSOrgControlMenu::AddScripts(QMenu& popup, CTQScriptManager& scripts, uint32_t editCommand) {
     std::unique_ptr<QMenu> menu;
     {
         const CWaitCursor wait;
@@ -69,7 +65,7 @@ void CRSOrgControlMenu::AddScripts(QMenu& popup, CTQScriptManager& scripts) {
         return;
     menu->setTitle(LoadTavora4String(ScriptsText));
     menu->setParent(&popup, menu->windowFlags());
-    QAction* before = FindCommand(popup, CRSOrgControlCommands::Edit);
+    QAction* before = FindCommand(popup, editCommand);
     const QList<QAction*> actions = popup.actions();
     if (!before && actions.size() > ScriptsPosition)
         before = actions[ScriptsPosition];
@@ -91,7 +87,7 @@ std::unique_ptr<QMenu> CRSOrgControlMenu::Build(const CSettings* settings, CTQSc
             FillHistory(*(*moves)->menu(), settings->Data.MoveHistory, CRSOrgControlCommands::QuickMoveFirst);
     }
     if (scripts)
-        AddScripts(*popup, *scripts);
+        AddScripts(*popup, *scripts, CRSOrgControlCommands::Edit);
     if (frame)
         frame->AddMenuIcons(menu.get());
     return menu;

@@ -36,10 +36,12 @@ public:
     // Enables and checks the entries as the list's rules say, the others as the main
     // window's.
     void Update(QMenu& menu);
+    // The scripts' pop-up "Conte&xt Scripts" just before the entry of the edit command, else
+    // at ScriptsPosition; a manager that loads nothing or offers no menu adds none.
+    static void AddScripts(QMenu& popup, CTQScriptManager& scripts, uint32_t editCommand);
 
 private:
     static void FillHistory(QMenu& popup, const QStringList& history, uint32_t first);
-    static void AddScripts(QMenu& popup, CTQScriptManager& scripts);
     void Dispatch(uint32_t command);
 
     CRSOrgControl& m_list;

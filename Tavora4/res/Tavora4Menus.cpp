@@ -123,6 +123,88 @@ std::unique_ptr<QMenu> MakeOrgListMenu() {
     return menu;
 }
 
+std::unique_ptr<QMenu> MakeThumbnailMenu() {
+    auto image = std::make_unique<QMenu>();
+    AddItems(*image, {{u"Run &Selection...\tCtrl+M", 32828},
+                      Separator,
+                      {u"Toggle &Bookmark\tCtrl+B", 32817},
+                      {u"Category Splasher", 32960},
+                      {u"&Un-assign from active category\tCtrl+Shift+A", 34149},
+                      {u"Create new Category Splasher...", 34213},
+                      Separator,
+                      {u"&Goto Folder\tCtrl+G", 32884},
+                      {u"Open &Database View", 32949},
+                      Separator});
+    AddPopup(*image, u"&Quick Copy", HistoryPopup(u"QC", 32853));
+    AddPopup(*image, u"Quic&k Move", HistoryPopup(u"QM", 32833));
+    AddItems(*image, {{u"&Edit...\tCtrl+E", 32829},
+                      {u"&Open...\tCtrl+Shift+O", 32830},
+                      {u"&Copy...\tCtrl+Shift+C", 32820},
+                      {u"Mo&ve...\tCtrl+Shift+M", 32822},
+                      {u"Redo Copy to last copy folder", 34124},
+                      {u"Redo Move to last move folder", 34122},
+                      {u"Re&name\tF2", 32821},
+                      {u"Smart Rena&me...", 32979},
+                      {u"&Delete\tDel (Ctrl+Del)", 32826},
+                      Separator,
+                      {u"&Read-Only toggle", 32874},
+                      {u"Set as folder thumbnail\tCtrl+Shift+T", 32827},
+                      {u"Re&locate to other Disk/Media...", 35374},
+                      Separator});
+    AddPopup(*image, u"&Transform",
+             Popup({{u"Rotate thumbnail", 34177}, {u"Rotate thumbnail", 34178}, {u"Rotate thumbnail", 34179},
+                    {u"Rotate thumbnail", 34180}, {u"Rotate thumbnail", 34181}, {u"Rotate thumbnail", 34182},
+                    {u"Mirror thumbnail", 34183}, {u"Flip thumbnail", 34184},
+                    {u"&Reset all transformations\tCtrl+NumPad 5", 34242}, Separator,
+                    {u"Rotate image (Ctrl+Cursor Right)", 34191}, {u"Rotate image", 34192},
+                    {u"Rotate image", 34193}, {u"Rotate image (Ctrl+Cursor Left)", 34194},
+                    {u"Rotate image", 34195}, {u"Rotate image", 34196},
+                    {u"Mirror image (Ctrl+Cursor Up)", 34197}, {u"Flip image (Ctrl+Cursor Down)", 34198}})());
+    AddPopup(*image, u"Ra&ting",
+             Popup({{u"Rating: None", 34335}, {u"Rating: 1", 34336}, {u"Rating: 2", 34337},
+                    {u"Rating: 3", 34338}, {u"Rating: 4", 34339}, {u"Rating: 5", 34340}})());
+    AddPopup(*image, u"&Label",
+             Popup({{u"No Label", 34346}, {u"Red Label", 34341}, {u"Yellow Label", 34343},
+                    {u"Green Label", 34342}, {u"Blue Label", 34344}, {u"Purple Label", 34345}})());
+    AddItems(*image, {Separator,
+                      {u"&IPTC Editor...\tCtrl+F11", 34165},
+                      {u"E&XIF Editor...\tShift+F12", 34173},
+                      {u"X&MP Editor...\tShift+Alt+F12", 34333},
+                      {u"&IPTC Import...", 34252},
+                      {u"EXI&F Import...", 34253},
+                      {u"Refresh &XMP Cache...", 35373},
+                      {u"Apply XMP &Template...", 35410},
+                      Separator,
+                      {u"Review Images...\tF11", 34120},
+                      {u"Slide Show (Ctrl+F12)", 32969},
+                      {u"Batch Convert...", 34204},
+                      {u"&Batch Processor...", 34244},
+                      {u"&Contact Sheet Builder...", 34245},
+                      {u"&Import and Export...", 32976},
+                      Separator});
+    AddPopup(*image, u"Copy to Clipboard",
+             Popup({{u"Copy All\tCtrl+C", 35380},
+                    {u"Copy &Attributes only\tCtrl+Alt+C", 34239},
+                    {u"Cop&y Name\tCtrl+Shift+N", 32955}})());
+    AddItems(*image, {{u"&Paste Attributes...\tCtrl+Alt+V", 34185}, Separator});
+    AddPopup(*image, u"S&hell",
+             Popup({{u"Choose &Application...", 34115},
+                    {u"&Send Email...", 57612},
+                    {u"File &Properties...\tAlt+Return", 32831}})());
+    AddItems(*image, {Separator,
+                      {u"Select All\tCtrl+A", 34175},
+                      {u"Invert Selection\tCtrl+Alt+I", 32903},
+                      {u"Apply &Filters...\tCtrl+F", 35351},
+                      {u"&Property Window\tCtrl+Alt+7", 32936},
+                      Separator,
+                      {u"Make persistent result set", 32941},
+                      {u"Replace Original image...", 34114},
+                      {u"Reset Light Table Sort", 34295}});
+    auto menu = std::make_unique<QMenu>();
+    AddPopup(*menu, u"&Image", std::move(image));
+    return menu;
+}
+
 } // namespace
 
 void Tavora4Menus::Register() {
@@ -168,6 +250,7 @@ void Tavora4Menus::Register() {
                                    PlaceHolderPopups({{u"Copy", FirstCopyItem}, {u"Move", FirstMoveItem}}));
         CTQResources::RegisterMenu(SplasherMenu, PlaceHolderPopups({{u"Splashers", FirstSplasherItem}}));
         CTQResources::RegisterMenu(FolderWatchTrayMenu, Popup({{u"&Open Tavora...", OpenTavoraCommand}}));
+        CTQResources::RegisterMenu(ThumbnailMenu, &MakeThumbnailMenu);
         return true;
     }();
     (void)registered;

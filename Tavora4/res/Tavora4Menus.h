@@ -47,6 +47,10 @@ constexpr uint32_t FirstSplasherItem = 34129;
 // The FolderWatch tray icon's menu: "&Open Tavora...", which brings the windows back.
 constexpr uint32_t FolderWatchTrayMenu = 1742;
 constexpr uint32_t OpenTavoraCommand = 34111;
+// The thumbnail windows' image menu: the pop-up "&Image" with the commands on the focused
+// file and the selection, its pop-ups "&Quick Copy" and "Quic&k Move" of twenty place
+// holders each, the transforms, ratings and labels, the clipboard and the shell.
+constexpr uint32_t ThumbnailMenu = 161;
 
 void Register();
 } // namespace Tavora4Menus

@@ -608,6 +608,21 @@ void RegisterTavora4Strings() {
         {14426, u"You have choosen to assign duplicate images to a category, but no category is "
                 u"selected!\n\nPlease check your input."},
         {14427, u"Running selection..."},
+        {13009, u"You can switch to the preview (Ctrl+4) before launching the IPTC editor.\n\nIf the preview "
+                u"window is visible while the IPTC editor is open, navigating images in the editor will also "
+                u"update the preview window for a larger view of the image."},
+        {12972, u"This is a thumbnail window (thumbnail view)\n\nA thumbnail window displays the contents of a "
+                u"folder, a category, the matches in a result set or the contents of your bookmark collection. "
+                u"Each item is represent by a rectangular panel, containing a thumbnail representation of the "
+                u"image and additional information.\n\nUsing the context menu (right mouse click) or the local "
+                u"toolbar you have access to a variety of commands:\n\nFile-level: \tMoving, copying, renaming, "
+                u"deleting files\n\t\tSmart Renaming\n\nFunctions:\tImage Editor, Slide Show,\n\t\tIPTC and "
+                u"EXIF editor, Review module\n\nCategories:\tAssign / Un-assign images,\n\t\tAdd and remove "
+                u"bookmarks\n\nTransform:\tRotate images and thumbnails\n\t\tBatch Processing\n\nYou can control "
+                u"the layout, the information displayed and the sort order of the thumbnail view using the "
+                u"command on the local toolbar, and via the Options/Preferences menu."},
+        {45036, u"&Open with %s...\tCtrl+Shift+O"},
+        {45032, u"Send to..."},
     });
 }
 

@@ -9,6 +9,7 @@
 #include "shell/ActionCmdUI.h"
 #include "shell/MainFrameResources.h"
 #include "shell/MenuIcons.h"
+#include "shell/QuickFolders.h"
 #include "shell/Settings.h"
 #include "shell/TQChildFrame.h"
 #include "shell/TQDocument.h"
@@ -57,9 +58,6 @@ QAction* FindCommand(const QMenu* menu, uint32_t id) {
 
 const CSettings* AppSettings() { return TavoraApp() ? TavoraApp()->GetSettings() : nullptr; }
 
-// A folder shown as a menu entry: an "&" of its name is no mnemonic.
-QString MenuText(QString folder) { return folder.replace(u'&', u"&&"_qs); }
-
 // The quick copy or move pop-up: one entry per remembered folder, newest first, then
 // "More...". Entries missing since a shorter history are made again.
 void FillHistoryMenu(QMenu* popup, const QStringList& history, uint32_t first, uint32_t more) {
@@ -76,7 +74,7 @@ void FillHistoryMenu(QMenu* popup, const QStringList& history, uint32_t first, u
             const uint32_t command = first + i;
             QObject::connect(entry, &QAction::triggered, entry, [command] { CTQGUIMessages::PostCommand(command); });
         }
-        entry->setText(MenuText(history[qsizetype(i)]));
+        entry->setText(CQuickFolders::MenuText(history[qsizetype(i)]));
         popup->removeAction(entry);
         popup->addAction(entry);
     }

@@ -25,4 +25,10 @@ public:
     // Renames the file on disk and in the database, never replacing another file; the
     // window owns the processor's questions. 10001 or the code of the failure.
     virtual uint32_t RenameFile(uint32_t /*file*/, const QString& /*newName*/, QWidget* /*window*/) { return 10002; }
+    // After a metadata editor wrote the files: the IPTC data of the originals into their
+    // off-line cache images, the cache images made again (with force also those that look
+    // up to date) and their XMP read again (with force also unchanged files).
+    virtual void UpdateOfflineCacheIPTC(const std::vector<uint32_t>& /*files*/) {}
+    virtual void UpdateOfflineCacheImages(const std::vector<uint32_t>& /*files*/, bool /*force*/) {}
+    virtual void UpdateFilesXMP(const std::vector<uint32_t>& /*oids*/, bool /*force*/) {}
 };

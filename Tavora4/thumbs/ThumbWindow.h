@@ -7,6 +7,8 @@
 #include "thumbs/ThumbContentKind.h"
 #include "thumbs/ThumbControlEx.h"
 #include "thumbs/ThumbFileEntry.h"
+#include "thumbs/ThumbImportModule.h"
+#include "thumbs/ThumbMetadataEditor.h"
 #include "thumbs/ThumbPropWnd.h"
 #include "thumbs/ThumbRenameHost.h"
 
@@ -30,6 +32,7 @@ class CTQWinEngine;
 class CTQWorkspace;
 class QMimeData;
 class QObject;
+class QMenu;
 class TQDatabaseDocument;
 
 // The child window that shows the files of one content of the open database (a folder, a
@@ -91,6 +94,15 @@ public:
     static constexpr uint32_t CopyAttributesCommand = 34239;
     static constexpr uint32_t ContextMenuCommand = 34301;
     static constexpr uint32_t CopyAllCommand = 35380;
+    // The metadata editors on the selection.
+    static constexpr uint32_t IPTCEditorCommand = 34165;
+    static constexpr uint32_t EXIFEditorCommand = 34173;
+    static constexpr uint32_t XMPEditorCommand = 34333;
+    // The image context menu's resource and the entries it names the selection's way of
+    // opening with, and puts the context scripts before.
+    static constexpr uint32_t ContextMenuResource = 161;
+    static constexpr uint32_t OpenCommand = 32830;
+    static constexpr uint32_t EditCommand = 32829;
 
     // What the disk tells of one file: errno of the status query (0 when it answered),
     // whether it is a folder, and its last-write time.
@@ -245,6 +257,17 @@ public:
     // The control first, then the panel, then the window's own commands.
     bool OnCmdMsg(uint32_t id, int code, CCmdUI* ui) override;
 
+    // The image context menu for the selection at the mouse cursor's screen point, its
+    // chosen command posted to the main window; nothing when the cursor is elsewhere than
+    // over the window. True when the menu was shown.
+    bool ShowContextMenu(const QPoint& cursor);
+    // The menu with its pop-up "&Image" fitted to the window's content and selection; null
+    // when the resource is missing.
+    std::unique_ptr<QMenu> PrepareContextMenu();
+    // The "Send to" entries of the open context menu are the window's own.
+    bool IsSendToMenuOwn() const { return m_sendToMenuOwn; }
+    void SetSendToMenuOwn(bool own) { m_sendToMenuOwn = own; }
+
 protected:
     int OnCreate() override;
     intptr_t WindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
@@ -271,6 +294,17 @@ protected:
 
     // Any value; one outside 0 to 2 shows no thumbnails.
     void SetDisplayModeValue(int32_t mode) { m_displayMode = mode; }
+
+    // A right click or the menu key over the grid opens the image context menu.
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    // The editor of the setup's kind; null when the program has none of that kind.
+    virtual std::unique_ptr<CThumbMetadataEditor> MakeEditor(const CThumbMetadataEditor::SSetup& setup);
+    // The import module of the kind over the files, in a scope of the kind FileListScope;
+    // null when none is installed.
+    virtual std::unique_ptr<CThumbImportModule> MakeImportModule(CThumbImportModule::EKind kind,
+                                                                 const std::vector<uint32_t>& files);
+    // Runs the pop-up at the screen point; the chosen command, 0 for none.
+    virtual uint32_t TrackContextMenu(QMenu& popup, const QPoint& screen);
 
 private:
     void LayOut(int width, int height);
@@ -361,6 +395,32 @@ private:
     // 10001 also when an off-line file has no cached copy and nothing was put in.
     uint32_t CopyImageInto(uint32_t file, const QString& path, QMimeData& data);
 
+    // The metadata editors.
+    bool OnEditorCommand(uint32_t id);
+    void OpenIPTCEditor();
+    void OpenEXIFEditor();
+    void OpenXMPEditor();
+    using FollowUp = std::function<void(const std::vector<uint32_t>& changed)>;
+    void EditSelection(CThumbMetadataEditor::EKind kind, const CThumbMetadataEditor::SOptions& options, bool batch,
+                       bool withFailure, const FollowUp& followUp);
+    CThumbMetadataEditor::SSetup EditorSetup(CThumbMetadataEditor::EKind kind) const;
+    // The editor's answer; Cancelled also when the program has no editor of the kind.
+    uint32_t RunEditor(const CThumbMetadataEditor::SSetup& setup, const std::vector<uint32_t>& files,
+                       uint32_t focused, std::vector<uint32_t>& changed,
+                       const CThumbMetadataEditor::SOptions& options);
+    void ShowEditorFailure(uint32_t code);
+    void RerunImport(CThumbImportModule::EKind kind, const std::vector<uint32_t>& files);
+    // Touches the folder record of each changed file once; with spareShownFolder the
+    // shown folder is left to the next folder check instead.
+    void TouchFolders(const std::vector<uint32_t>& files, bool spareShownFolder);
+
+    // The context menu.
+    void FillQuickFolders(QMenu& popup);
+    QString ShownFolderLocation();
+    void RemoveByContent(QMenu& popup);
+    bool ShowsFormulaCategory();
+    void NameOpeningProgram(QMenu& popup);
+
     // Command enabling.
     bool OnOwnCmdMsg(uint32_t id, int code, CCmdUI* ui);
     bool UpdateByRule(uint32_t id, CCmdUI& ui);
@@ -404,6 +464,7 @@ private:
     bool m_inBatch = false;
     bool m_filterRefreshPending = false;
     bool m_created = false;
+    bool m_sendToMenuOwn = false;
     QTimer m_selectionTimer;
     Clock m_clock;
 };

@@ -43,6 +43,16 @@ public:
         events.push_back(immediate ? u"immediate"_qs : u"deferred"_qs);
     }
     bool HasOfflineImage(uint32_t file) const override { return file != 0 && file == offlineCopy; }
+    // Among the application's calls, with the number of files and the force flag.
+    void UpdateOfflineCacheIPTC(const std::vector<uint32_t>& files) override {
+        calls << u"UpdateOfflineCacheIPTC %1"_qs.arg(files.size());
+    }
+    void UpdateOfflineCacheImages(const std::vector<uint32_t>& files, bool force) override {
+        calls << u"UpdateOfflineCacheImages %1 %2"_qs.arg(files.size()).arg(int(force));
+    }
+    void UpdateFilesXMP(const std::vector<uint32_t>& oids, bool force) override {
+        calls << u"UpdateFilesXMP %1 %2"_qs.arg(oids.size()).arg(int(force));
+    }
 
     std::vector<std::vector<uint32_t>> handovers;
     QStringList events;
@@ -102,6 +112,11 @@ public:
     std::function<uint32_t(std::vector<unsigned long>&)> filter;
     // Plays the filter editor: edits the filter and gives the dialog's result.
     std::function<int(CTQFilter&)> editor;
+    // When set, make the metadata editors and the import modules, and run the context menu.
+    std::function<std::unique_ptr<CThumbMetadataEditor>(const CThumbMetadataEditor::SSetup&)> makeEditor;
+    std::function<std::unique_ptr<CThumbImportModule>(CThumbImportModule::EKind, const std::vector<uint32_t>&)>
+        makeImport;
+    std::function<uint32_t(QMenu&, const QPoint&)> trackMenu;
 
 protected:
     SFileStateEntry AskFileState(uint32_t file) override {
@@ -118,6 +133,17 @@ protected:
     }
     int RunFilterEditor(CTQFilter& edited) override {
         return editor ? editor(edited) : QDialog::Rejected;
+    }
+    std::unique_ptr<CThumbMetadataEditor> MakeEditor(const CThumbMetadataEditor::SSetup& setup) override {
+        return makeEditor ? makeEditor(setup) : CThumbWindow::MakeEditor(setup);
+    }
+    std::unique_ptr<CThumbImportModule> MakeImportModule(CThumbImportModule::EKind kind,
+                                                         const std::vector<uint32_t>& files) override {
+        return makeImport ? makeImport(kind, files) : CThumbWindow::MakeImportModule(kind, files);
+    }
+    // A menu the test does not play is never run.
+    uint32_t TrackContextMenu(QMenu& popup, const QPoint& screen) override {
+        return trackMenu ? trackMenu(popup, screen) : 0;
     }
 };
 
