@@ -192,9 +192,11 @@ LBitmap CTQPreview::Scaled() const {
         scaled.FreeRgn();
         return scaled;
     }
-    if (scaled.Create(m_previewSize.width(), m_previewSize.height(), m_source.GetBitsPerPixel(),
-                      m_source.GetColorOrder()) != LBase::Success ||
-        m_source.Resize(scaled, 0, LBitmap::SizeResample) != LBase::Success)
+    // The preview is made again at every edit of a dialog: Qt's smooth scaling averages
+    // the whole source as the kit's resampling does, on every core.
+    const QImage pixels =
+        m_source.Image().scaled(m_previewSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (pixels.isNull() || scaled.SetImage(pixels) != LBase::Success)
         scaled.Free();
     return scaled;
 }
