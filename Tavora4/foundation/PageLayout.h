@@ -7,6 +7,10 @@
 struct SPageLayout {
     enum EUnits : int32_t { Millimeters = 0, Centimeters = 1, Inches = 2 };
     enum EColorMode : int32_t { Color = 0, Grayscale = 1 };
+    // The values the layout dialog accepts.
+    static constexpr int32_t MinScale = 1;
+    static constexpr int32_t MaxScale = 9999;
+    static constexpr int32_t MaxMargin = 32767;
 
     bool FitToPage = false;
     bool Center = true;

@@ -98,6 +98,8 @@ public:
     bool OnFileSaveAs(bool copy);
     void OnDeleteImage();
     void OnDuplicateImage();
+    // Edits the print layout of the profile in the page layout dialog; stored on OK.
+    void OnPageLayout();
 
     // "The page or resolution is asked at every open": no settings field holds it yet.
     static bool AskForPageOrResolution() { return false; }

@@ -1,7 +1,12 @@
 #include "imageeditor/TQImgDoc.h"
 
 #include "TQCmdUI.h"
+#include "TQMessageBox.h"
 #include "document/TQDatabaseDocument.h"
+#include "foundation/TQPrintProcessor.h"
+#include "imageeditor/DlgPageLayout.h"
+#include "imageeditor/TQImageView.h"
+#include "shell/MainFrame.h"
 #include "shell/TavoraApp.h"
 
 #include <QFileInfo>
@@ -30,6 +35,9 @@ bool CTQImgDoc::OnUpdate(uint32_t id, CCmdUI* ui) const {
                    (!m_loaded || (m_fileInfo.Flags & writeBack)));
         return true;
     }
+    case IdPageLayout:
+        ui->Enable(true);
+        return true;
     case IdSaveAs:
     case IdSaveCopyAs:
     case IdDelete:
@@ -56,6 +64,7 @@ bool CTQImgDoc::RunCommand(uint32_t id) {
     case IdSaveCopyAs: OnFileSaveAs(true); return true;
     case IdDelete: OnDeleteImage(); return true;
     case IdDuplicate: OnDuplicateImage(); return true;
+    case IdPageLayout: OnPageLayout(); return true;
     case IdPrevious: Navigate(NavPrevious); return true;
     case IdNext: Navigate(NavNext); return true;
     case IdFirst: Navigate(NavFirst); return true;
@@ -74,4 +83,15 @@ bool CTQImgDoc::OnCmdMsg(uint32_t id, int code, CCmdUI* ui) {
         return OnUpdate(id, &probe);
     }
     return RunCommand(id);
+}
+
+void CTQImgDoc::OnPageLayout() {
+    CTQPrintProcessor processor;
+    processor.SerializeProfile(false, CTQImageView::PageLayoutSection);
+    CMainFrame* frame = CMainFrame::Get();
+    CDlgPageLayout dialog(processor.PageLayout(), GetBitmap(), frame ? frame->GetDialogParent() : nullptr);
+    if (dialog.DoModal() != IDOK)
+        return;
+    processor.PageLayout() = dialog.GetSettings();
+    processor.SerializeProfile(true, CTQImageView::PageLayoutSection);
 }

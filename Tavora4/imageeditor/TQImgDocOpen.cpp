@@ -211,6 +211,6 @@ void CTQImgDoc::ReloadDocument() {
 
 void CTQImgDoc::OfferReloadWhenChanged() {
     if (IsFileChangedOnDisk(true) &&
-        TQMessageBox::Show(LoadTavora4String(kChangedOnDiskTextId), MB_YESNO | MB_ICONQUESTION) == IDYES)
+        TQMessageBox::Show(LoadTavora4String(kChangedOnDiskTextId), MB_YESNO | MB_ICONWARNING) == IDYES)
         ReloadDocument();
 }

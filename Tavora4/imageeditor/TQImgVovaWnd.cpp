@@ -34,10 +34,18 @@ CTQImgVovaWnd::CTQImgVovaWnd() { CTQImgEditorResources::Register(); }
 
 CTQImgVovaWnd::~CTQImgVovaWnd() = default;
 
-unsigned CTQImgVovaWnd::DisplayGamma() const {
+unsigned CTQImgVovaWnd::DisplayGamma() {
     const CTavoraApp* app = TavoraApp();
     const CSettings* settings = app ? app->GetSettings() : nullptr;
     return settings && settings->Data.MonitorGamma > 0 ? unsigned(settings->Data.MonitorGamma) : 100;
+}
+
+uint32_t CTQImgVovaWnd::EditorDisplayMode(uint32_t mode) {
+    mode &= ~uint32_t(DisplayResample | DisplayMode1024);
+    const CTavoraApp* app = TavoraApp();
+    if (app && app->GetSettings() && app->GetSettings()->Data.HighQualityResampling)
+        mode |= DisplayResample;
+    return mode;
 }
 
 void CTQImgVovaWnd::InitVova() {
@@ -50,11 +58,7 @@ void CTQImgVovaWnd::InitVova() {
     SetRgnFrameType(RgnFrameMoving);
     EnableCenterOnZoom(true);
     EnableKeyBoard(false);
-    uint32_t mode = DisplayMode() & ~uint32_t(DisplayResample | DisplayMode1024);
-    const CTavoraApp* app = TavoraApp();
-    if (app && app->GetSettings() && app->GetSettings()->Data.HighQualityResampling)
-        mode |= DisplayResample;
-    SetDisplayMode(mode);
+    SetDisplayMode(EditorDisplayMode(DisplayMode()));
     SetTool(ToolPointer);
 }
 

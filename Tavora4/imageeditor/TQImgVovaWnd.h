@@ -44,6 +44,10 @@ public:
     ~CTQImgVovaWnd() override;
 
     void InitVova() override;
+    // The display gamma of the settings (100 when none is set) and the display mode with
+    // the settings' resampling choice, which every image window of the editor shows with.
+    static unsigned DisplayGamma();
+    static uint32_t EditorDisplayMode(uint32_t mode);
     // Stores the tool and sets the bitmap window for it; other values change nothing else.
     void SetTool(int tool);
     int GetTool() const { return m_tool; }
@@ -79,7 +83,6 @@ private:
     intptr_t Send(uintptr_t code, STQImgLWndData& data);
     void UpdateCursor(const QPoint& at, bool ctrl);
     void ShowCursorPosition(const QPoint& at, bool dragging);
-    unsigned DisplayGamma() const;
     bool IsSelectionTool() const;
 
     int m_tool = ToolPointer;

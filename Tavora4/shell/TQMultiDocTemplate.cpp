@@ -99,9 +99,16 @@ std::unique_ptr<TQView> TQMultiDocTemplate::CreateView() const {
 void TQMultiDocTemplate::ShowFrame(TQChildFrame* frame, bool visible) const {
     if (!frame)
         return;
-    if (!visible)
+    TQView* view = frame->GetActiveView();
+    if (!visible) {
+        if (view)
+            view->OnInitialUpdate();
         return;
+    }
+    // Shown first, so that what the view measures of its frame is laid out.
     frame->show();
+    if (view)
+        view->OnInitialUpdate();
     if (m_area)
         m_area->setActiveSubWindow(frame);
 }

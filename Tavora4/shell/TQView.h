@@ -23,6 +23,8 @@ public:
     // The document changed; hint says what, object (when there is one) about what. The
     // default repaints the view.
     virtual void OnUpdate(TQView* sender, intptr_t hint, const CDocHint* object = nullptr);
+    // The document is open and its frame about to show; the default does nothing.
+    virtual void OnInitialUpdate() {}
     // The child frame that holds the view, null outside one.
     TQChildFrame* GetParentFrame() const;
 

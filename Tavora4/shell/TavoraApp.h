@@ -112,6 +112,8 @@ public:
     bool InitInstance(const QString& commandLineFile = QString());
     // The main window that InitInstance made; null before and after.
     CMainFrame* GetMainFrame() const { return m_pMainFrame.get(); }
+    // The printer of Print Setup, which the image editor prints to.
+    QPrinter* GetPrinter() const { return m_printer.get(); }
     // The keys held at the start, or when a window closes (tests hold CTRL through it).
     using ModifierQuery = std::function<Qt::KeyboardModifiers()>;
     static void SetModifierQuery(ModifierQuery query);

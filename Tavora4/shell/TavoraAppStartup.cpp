@@ -13,6 +13,8 @@
 #include "document/DlgFileProcessor.h"
 #include "document/TavoraDoc.h"
 #include "foundation/TQFileAssoc.h"
+#include "imageeditor/TQImageView.h"
+#include "imageeditor/TQImgChildFrame.h"
 #include "imageeditor/TQImgDoc.h"
 #include "res/Tavora4Strings.h"
 #include "shell/TQChildFrame.h"
@@ -281,7 +283,7 @@ void CTavoraApp::AddImageTemplate() {
         return;
     auto images = std::make_unique<CTQImgMultiDocTemplate>(
         CTQImgDoc::TemplateId, u"TQImg"_qs, [] { return std::make_unique<CTQImgDoc>(); },
-        [] { return std::make_unique<TQChildFrame>(); }, [] { return std::make_unique<TQView>(); });
+        [] { return std::make_unique<CTQImgChildFrame>(); }, [] { return std::make_unique<CTQImageView>(); });
     SetImgDocTemplate(images.get());
     AddDocTemplate(std::move(images));
 }
