@@ -178,7 +178,7 @@ private:
     // The folder the point would take, or 0 when it refuses the dragged folder.
     uint32_t FolderDragTarget(const QModelIndex& index) const;
     void EndFolderDrag();
-    // Timer 1 of the folder drag.
+    // The folder drag's timer: a line of scrolling near an edge, or a folder opened.
     void OnDragTimer();
     // Stops the timer, lets the mouse go and takes the picture and the highlight away.
     void StopFolderDrag();

@@ -170,9 +170,9 @@ TEST_F(FolderDragTest, ReleaseOutsideTheTreeDoesNothing) {
     EXPECT_TRUE(m_host.Calls(u"AskFolderOperation"_qs).isEmpty());
 }
 
-// Resting on a collapsed folder with children starts timer 1 with 200 ms; its first tick
+// Resting on a collapsed folder with children starts the drag timer with 200 ms; its first tick
 // opens the folder and stops it.
-TEST_F(FolderDragTest, TimerOneOpensACollapsedFolderOnItsFirstTick) {
+TEST_F(FolderDragTest, TheDragTimerOpensACollapsedFolderOnItsFirstTick) {
     MakeRecords();
     const uint32_t t = Record(m_env.Home() + u"/t"_qs);
     const uint32_t t1 = Record(m_env.Home() + u"/t/t1"_qs, t);
@@ -192,7 +192,7 @@ TEST_F(FolderDragTest, TimerOneOpensACollapsedFolderOnItsFirstTick) {
 }
 
 // Near the bottom edge each tick scrolls a line, at 100 ms after the first.
-TEST_F(FolderDragTest, TimerOneScrollsNearTheEdge) {
+TEST_F(FolderDragTest, TheDragTimerScrollsNearTheEdge) {
     MakeRecords();
     for (int i = 0; i < 60; ++i)
         Record(m_env.Home() + u"/many/f%1"_qs.arg(i, 2, 10, QChar(u'0')));
@@ -280,4 +280,37 @@ TEST_F(FolderDragDiskTest, CancelledQuestionChangesNothing) {
     EXPECT_TRUE(OnDisk(Folder(u"Archive"_qs)).isEmpty());
     EXPECT_FALSE(QDir(Folder(u"Archive/2005"_qs)).exists());
     EXPECT_EQ(OnDisk(Folder(u"2005"_qs)).size(), 1);
+}
+
+namespace {
+
+// The pixels of the folder's row in the highlight colour of either colour group.
+int HighlightPixels(CDBRepoTree& tree, const QRect& row) {
+    const QImage shot = tree.viewport()->grab(row).toImage();
+    const QRgb active = tree.palette().color(QPalette::Active, QPalette::Highlight).rgb();
+    const QRgb inactive = tree.palette().color(QPalette::Inactive, QPalette::Highlight).rgb();
+    int count = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            count += shot.pixel(x, y) == active || shot.pixel(x, y) == inactive;
+    return count;
+}
+
+} // namespace
+
+// The accepted target is drawn highlighted while the cursor rests on it, a refused one
+// is not, and the highlight goes with the drag.
+TEST_F(FolderDragTest, TheTargetRowShowsTheHighlight) {
+    MakeRecords();
+    Tree();
+    const QRect sibling = m_tree->visualRect(IndexOf(s));
+    const QRect child = m_tree->visualRect(IndexOf(a1));
+    EXPECT_EQ(HighlightPixels(*m_tree, sibling), 0);
+    StartDrag(a);
+    MoveTo(At(a1));
+    EXPECT_EQ(HighlightPixels(*m_tree, child), 0);
+    MoveTo(At(s));
+    EXPECT_GT(HighlightPixels(*m_tree, sibling), sibling.width() * sibling.height() / 4);
+    QTest::keyClick(m_tree.get(), Qt::Key_Escape);
+    EXPECT_EQ(HighlightPixels(*m_tree, sibling), 0);
 }

@@ -1,0 +1,235 @@
+// The folder tree's drop target over a database of 1,000,000 files (10 folders of
+// 100,000) with two real folders "a" and "b": a drag of the 100,000 files of one folder
+// hovering 1,000 moves over that folder (every file has to be looked at) and 1,000 over
+// ten folders, against GetFileFolders of the same files once per distinct folder; and a
+// drop of 100,000 files of "a" on "b" (a move) against the file processor run directly
+// on the same list.
+#include "BigWinCatalog.h"
+#include "DocumentBenchHost.h"
+#include "SQLiteTransaction.h"
+#include "TQCatFile.h"
+#include "TQDBRec_3.h"
+#include "TQFolder.h"
+#include "TQThumb.h"
+#include "dbwindow/DBRepoTree.h"
+#include "dbwindow/FakeTreeHost.h"
+#include "document/FileProcessor.h"
+#include "document/TQOleDataSource.h"
+
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
+#include <benchmark/benchmark.h>
+#include <cstring>
+
+namespace {
+
+constexpr uint32_t Folders = 10;
+constexpr uint32_t FilesPerFolder = 100000;
+constexpr int DraggedFiles = 100000;
+constexpr int Moves = 1000;
+using FP = CFileProcessor;
+
+QString Name(int i) { return QStringLiteral("f%1.jpg").arg(i, 6, 10, QChar(u'0')); }
+
+struct SDropData {
+    SDropData() { info = MakeSettledBigCatalog(dir, Folders, FilesPerFolder); }
+    QTemporaryDir dir;
+    CTQEngine::STQCreateInfo info;
+    QString a, b;
+    uint32_t aOid = 0, bOid = 0;
+    std::vector<uint32_t> inA;
+};
+
+SDropData& Data() {
+    static SDropData data;
+    return data;
+}
+
+// The database opened as a document with a shown tree over it, bound as on opening;
+// "a" and its files are made on the first run.
+struct SDropHost {
+    SDropHost() : data(Data()) {
+        host.app.LoadFileLinks();
+        document = host.Open(data.info.Path);
+        engine = document->GetWinEngine();
+        if (data.aOid == 0) {
+            data.a = AddFolder(u"a"_qs, data.aOid);
+            data.b = AddFolder(u"b"_qs, data.bOid);
+            Fill();
+        }
+        treeHost.engine = engine;
+        treeHost.settings = host.app.GetSettings();
+        treeHost.document = document;
+        tree = std::make_unique<CDBRepoTree>(treeHost);
+        tree->resize(400, 600);
+        tree->show();
+        tree->OnDocumentUpdate(2, nullptr);
+        tree->Fill(engine, 0);
+        tree->expandAll();
+        CTQOleDataSource source(engine);
+        source.SetItems(data.inA);
+        source.CacheFormats(CTQOleDataSource::FormatOwn);
+        payload.setData(CTQOleDataSource::Format(), source.GetData()->data(CTQOleDataSource::Format()));
+    }
+    QString AddFolder(const QString& name, uint32_t& oid) {
+        const QString path = data.dir.filePath(name) + u'/';
+        QDir().mkpath(path);
+        CTQFolder folder;
+        engine->AddFolder(CTQURI(path, true), folder);
+        oid = folder.Oid();
+        return path;
+    }
+    void Fill() {
+        CTQEngine& core = *engine;
+        CSQLiteTransaction transaction(engine->DB(), true);
+        transaction.BeginTrans();
+        CTQThumb thumb;
+        const unsigned char pixels[] = {1, 2, 3, 4};
+        thumb.Create(160, 120, 1, sizeof pixels, pixels);
+        STQDBRec_3 shape;
+        std::memset(static_cast<void*>(&shape), 7, sizeof shape);
+        for (int i = 0; i < DraggedFiles; ++i) {
+            QFile(data.a + Name(i)).open(QIODevice::WriteOnly);
+            CTQCatFile file(0, Name(i), data.aOid);
+            core.AddFile(file, thumb, shape);
+            data.inA.push_back(file.Oid());
+        }
+        transaction.Commit();
+    }
+    QPoint At(uint32_t folder) {
+        const QModelIndex index = tree->Model().IndexOf(tree->FindFolderItem(folder));
+        tree->scrollTo(index);
+        return tree->visualRect(index).center();
+    }
+    void Enter(const QPoint& point) {
+        QDragEnterEvent enter(point, Qt::CopyAction | Qt::MoveAction, &payload, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(tree->viewport(), &enter);
+    }
+    bool Over(const QPoint& point) {
+        QDragMoveEvent move(point, Qt::CopyAction | Qt::MoveAction, &payload, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(tree->viewport(), &move);
+        return move.isAccepted();
+    }
+    bool Drop(const QPoint& point) {
+        QDropEvent drop(QPointF(point), Qt::CopyAction | Qt::MoveAction, &payload, Qt::LeftButton, {});
+        drop.setDropAction(Qt::MoveAction);
+        QCoreApplication::sendEvent(tree->viewport(), &drop);
+        return drop.isAccepted();
+    }
+    void Leave() {
+        QDragLeaveEvent leave;
+        QCoreApplication::sendEvent(tree->viewport(), &leave);
+    }
+    // The files back in "a", on disk and in the database.
+    void MoveBack() {
+        FP back(FP::FP_MOVE | FP::FP_NOPROMPT, engine, nullptr, document);
+        back.AddFiles(data.inA, data.a);
+        back.Run();
+    }
+
+    SDropData& data;
+    DocumentBenchHost host;
+    CTavoraDoc* document = nullptr;
+    CTQWinEngine* engine = nullptr;
+    FakeTreeHost treeHost;
+    std::unique_ptr<CDBRepoTree> tree;
+    QMimeData payload;
+};
+
+// The ten folders of the hover over several: "a" and the nine first big folders.
+std::vector<QPoint> TenTargets(SDropHost& h) {
+    std::vector<QPoint> points{h.At(h.data.aOid)};
+    for (uint32_t f = 1; f < Folders; ++f)
+        points.push_back(h.At(f));
+    return points;
+}
+
+void BM_HoverOverOneFolder(benchmark::State& state) {
+    SDropHost h;
+    const QPoint point = h.At(h.data.aOid);
+    for (auto _ : state) {
+        state.PauseTiming();
+        h.Enter(point);
+        state.ResumeTiming();
+        for (int i = 0; i < Moves; ++i)
+            benchmark::DoNotOptimize(h.Over(point + QPoint(i % 7, 0)));
+        state.PauseTiming();
+        h.Leave();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_HoverOverOneFolder)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_FileFoldersOnePass(benchmark::State& state) {
+    SDropHost h;
+    for (auto _ : state) {
+        std::vector<uint32_t> folders;
+        benchmark::DoNotOptimize(h.engine->GetFileFolders(h.data.inA, folders));
+        benchmark::DoNotOptimize(folders.size());
+    }
+}
+BENCHMARK(BM_FileFoldersOnePass)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_HoverOverTenFolders(benchmark::State& state) {
+    SDropHost h;
+    const std::vector<QPoint> points = TenTargets(h);
+    for (auto _ : state) {
+        state.PauseTiming();
+        h.Enter(points.front());
+        state.ResumeTiming();
+        for (int i = 0; i < Moves; ++i)
+            benchmark::DoNotOptimize(h.Over(points[size_t(i) * points.size() / Moves]));
+        state.PauseTiming();
+        h.Leave();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_HoverOverTenFolders)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_FileFoldersTenPasses(benchmark::State& state) {
+    SDropHost h;
+    for (auto _ : state)
+        for (uint32_t f = 0; f < Folders; ++f) {
+            std::vector<uint32_t> folders;
+            benchmark::DoNotOptimize(h.engine->GetFileFolders(h.data.inA, folders));
+            benchmark::DoNotOptimize(folders.size());
+        }
+}
+BENCHMARK(BM_FileFoldersTenPasses)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_DropHundredThousandFiles(benchmark::State& state) {
+    SDropHost h;
+    const QPoint point = h.At(h.data.bOid);
+    for (auto _ : state) {
+        state.PauseTiming();
+        h.Enter(point);
+        h.Over(point);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(h.Drop(point));
+        state.PauseTiming();
+        h.MoveBack();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * DraggedFiles);
+}
+BENCHMARK(BM_DropHundredThousandFiles)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+
+void BM_ProcessorMoveAlone(benchmark::State& state) {
+    SDropHost h;
+    for (auto _ : state) {
+        FP processor(FP::FP_MOVE, h.engine, h.tree.get(), h.document);
+        processor.AddFiles(h.data.inA, h.data.b);
+        benchmark::DoNotOptimize(processor.Run());
+        state.PauseTiming();
+        h.MoveBack();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * DraggedFiles);
+}
+BENCHMARK(BM_ProcessorMoveAlone)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+
+} // namespace
