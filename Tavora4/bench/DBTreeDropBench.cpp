@@ -4,26 +4,20 @@
 // ten folders, against GetFileFolders of the same files once per distinct folder; and a
 // drop of 100,000 files of "a" on "b" (a move) against the file processor run directly
 // on the same list.
+#include "BenchFileRecorder.h"
 #include "BigWinCatalog.h"
 #include "DocumentBenchHost.h"
 #include "SQLiteTransaction.h"
-#include "TQCatFile.h"
-#include "TQDBRec_3.h"
-#include "TQFolder.h"
-#include "TQThumb.h"
 #include "dbwindow/DBRepoTree.h"
 #include "dbwindow/FakeTreeHost.h"
 #include "document/FileProcessor.h"
 #include "document/TQOleDataSource.h"
 
-#include <QDir>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
-#include <QFile>
 #include <QMimeData>
 #include <benchmark/benchmark.h>
-#include <cstring>
 
 namespace {
 
@@ -57,8 +51,9 @@ struct SDropHost {
         document = host.Open(data.info.Path);
         engine = document->GetWinEngine();
         if (data.aOid == 0) {
-            data.a = AddFolder(u"a"_qs, data.aOid);
-            data.b = AddFolder(u"b"_qs, data.bOid);
+            CBenchFileRecorder recorder(*engine);
+            data.a = recorder.AddFolder(data.dir, u"a"_qs, data.aOid);
+            data.b = recorder.AddFolder(data.dir, u"b"_qs, data.bOid);
             Fill();
         }
         treeHost.engine = engine;
@@ -75,29 +70,12 @@ struct SDropHost {
         source.CacheFormats(CTQOleDataSource::FormatOwn);
         payload.setData(CTQOleDataSource::Format(), source.GetData()->data(CTQOleDataSource::Format()));
     }
-    QString AddFolder(const QString& name, uint32_t& oid) {
-        const QString path = data.dir.filePath(name) + u'/';
-        QDir().mkpath(path);
-        CTQFolder folder;
-        engine->AddFolder(CTQURI(path, true), folder);
-        oid = folder.Oid();
-        return path;
-    }
     void Fill() {
-        CTQEngine& core = *engine;
+        CBenchFileRecorder recorder(*engine);
         CSQLiteTransaction transaction(engine->DB(), true);
         transaction.BeginTrans();
-        CTQThumb thumb;
-        const unsigned char pixels[] = {1, 2, 3, 4};
-        thumb.Create(160, 120, 1, sizeof pixels, pixels);
-        STQDBRec_3 shape;
-        std::memset(static_cast<void*>(&shape), 7, sizeof shape);
-        for (int i = 0; i < DraggedFiles; ++i) {
-            QFile(data.a + Name(i)).open(QIODevice::WriteOnly);
-            CTQCatFile file(0, Name(i), data.aOid);
-            core.AddFile(file, thumb, shape);
-            data.inA.push_back(file.Oid());
-        }
+        for (int i = 0; i < DraggedFiles; ++i)
+            data.inA.push_back(recorder.AddFile(data.a, data.aOid, Name(i)));
         transaction.Commit();
     }
     QPoint At(uint32_t folder) {

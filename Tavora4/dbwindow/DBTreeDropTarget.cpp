@@ -11,6 +11,7 @@
 
 #include <QGuiApplication>
 #include <QScrollBar>
+#include <algorithm>
 
 namespace {
 
@@ -73,29 +74,38 @@ Qt::DropAction CDBTreeDropTarget::OnDragEnter(QWidget* window, const QMimeData* 
 
 uint32_t CDBTreeDropTarget::TargetFolderAt(const QPoint& point) const {
     const CDBRepoTree::Item* item = m_pTree ? m_pTree->ItemAt(point) : nullptr;
-    CTQWinEngine* engine = GetEngine();
-    if (!item || item->Kind != CDBRepoTreeModel::FolderNode || item->Oid == 0 || !engine)
-        return 0;
-    CTQFolder record;
-    return engine->GetFolder(item->Oid, record) == TQErr::Ok ? item->Oid : 0;
+    return item && item->Kind == CDBRepoTreeModel::FolderNode ? item->Oid : 0;
 }
 
-bool CDBTreeDropTarget::HasFileElsewhere(uint32_t folder) {
+bool CDBTreeDropTarget::TakesDrop(uint32_t folder) {
     if (const auto known = m_answers.find(folder); known != m_answers.end())
         return known->second;
+    CTQWinEngine* engine = GetEngine();
+    CTQFolder record;
+    const bool takes = engine && engine->GetFolder(folder, record) == TQErr::Ok && HasFileElsewhere(folder);
+    m_answers.emplace(folder, takes);
+    return takes;
+}
+
+// A file without a record ends the engine's answer for its step; the walk goes on after it.
+bool CDBTreeDropTarget::HasFileElsewhere(uint32_t folder) {
     const FolderLookup& installed = InstalledLookup();
     CTQWinEngine* engine = GetEngine();
-    bool elsewhere = false;
-    for (uint32_t file : GetPayload().FileOids) {
-        uint32_t in = 0;
-        const uint32_t code = installed ? installed(file, in) : engine->GetFileFolder(file, in);
-        if (code == TQErr::Ok && in != folder) {
-            elsewhere = true;
-            break;
-        }
+    const std::vector<uint32_t>& files = GetPayload().FileOids;
+    std::vector<uint32_t> step;
+    std::vector<uint32_t> folders;
+    for (size_t next = 0; next < files.size();) {
+        step.assign(files.begin() + qsizetype(next), files.begin() + qsizetype(std::min(files.size(), next + WalkStep)));
+        folders.clear();
+        if (installed)
+            installed(step, folders);
+        else
+            engine->GetFileFolders(step, folders);
+        if (std::any_of(folders.begin(), folders.end(), [folder](uint32_t in) { return in != folder; }))
+            return true;
+        next += folders.size() < step.size() ? folders.size() + 1 : step.size();
     }
-    m_answers.emplace(folder, elsewhere);
-    return elsewhere;
+    return false;
 }
 
 Qt::DropAction CDBTreeDropTarget::OnDragOver(QWidget* window, const QMimeData*,
@@ -121,7 +131,7 @@ Qt::DropAction CDBTreeDropTarget::Hover(Qt::KeyboardModifiers keys, const QPoint
     if (folder == 0)
         return Qt::IgnoreAction;
     m_answerRect = m_pTree->visualRect(m_pTree->indexAt(point));
-    if (!HasFileElsewhere(folder))
+    if (!TakesDrop(folder))
         return Qt::IgnoreAction;
     m_pTree->SetDropHilite(folder);
     return EffectFor(keys);

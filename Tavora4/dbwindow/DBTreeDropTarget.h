@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <unordered_map>
+#include <vector>
 
 class CDBRepoTree;
 
@@ -18,11 +19,14 @@ class CDBRepoTree;
 class CDBTreeDropTarget : public CTQOleDropTarget {
 public:
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
-    // The folder of a file, as the engine's GetFileFolder answers.
-    using FolderLookup = std::function<uint32_t(uint32_t file, uint32_t& folder)>;
+    // The folders of files, as the engine's GetFileFolders answers.
+    using FolderLookup = std::function<uint32_t(const std::vector<uint32_t>& files, std::vector<uint32_t>& folders)>;
     static constexpr int ScrollZone = 10;
     static constexpr std::chrono::milliseconds ExpandDelay{500};
     static constexpr int HoverIntervalMs = 50;
+    // The payload's files are looked up in steps of this many, so that the walk over
+    // files all in the target costs one pass and a file from elsewhere ends it early.
+    static constexpr size_t WalkStep = 4096;
 
     CDBTreeDropTarget();
     ~CDBTreeDropTarget() override;
@@ -51,9 +55,10 @@ protected:
     QRect AnswerRect(const QPoint& point) const override;
 
 private:
-    // The catalog folder of the item at the point; 0 when there is none or it cannot be read.
+    // The catalog folder of the item at the point; 0 when there is none.
     uint32_t TargetFolderAt(const QPoint& point) const;
-    // Whether a file of the payload lies in another folder than this one.
+    // Whether the folder can be read and a file of the payload lies in another folder.
+    bool TakesDrop(uint32_t folder);
     bool HasFileElsewhere(uint32_t folder);
     Qt::DropAction Hover(Qt::KeyboardModifiers keys, const QPoint& point);
     bool DropFiles(uint32_t folder, Qt::DropAction action);

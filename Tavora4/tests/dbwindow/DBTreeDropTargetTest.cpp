@@ -94,6 +94,7 @@ TEST_F(TreeDropTest, AFolderTakesTheDropOnlyWithAFileFromElsewhere) {
     } cases[] = {
         {"all in the target", FilesOf(u"B"_qs, 3, 20), Qt::IgnoreAction},
         {"the last from elsewhere", mixed, Qt::MoveAction},
+        {"unknown files before one from elsewhere", {900001, 900002, FilesOf(u"A"_qs, 1, 1)[0]}, Qt::MoveAction},
     };
     for (const auto& cs : cases) {
         SCOPED_TRACE(cs.name);
@@ -103,8 +104,8 @@ TEST_F(TreeDropTest, AFolderTakesTheDropOnlyWithAFileFromElsewhere) {
         EXPECT_EQ(Over(*data, point), cs.answer);
         EXPECT_EQ(m_tree->GetDropHilite(), cs.answer == Qt::IgnoreAction ? 0u : b);
         EXPECT_EQ(DropAt(*data, point), cs.answer);
-        EXPECT_EQ(OnDisk(Folder(u"B"_qs)).size(), cs.answer == Qt::IgnoreAction ? 9 : 10);
     }
+    EXPECT_EQ(OnDisk(Folder(u"B"_qs)).size(), 11);
 }
 
 // Payloads the tree cannot take show no drop and change nothing: another database's,
@@ -163,20 +164,20 @@ TEST_F(TreeDropTest, HoverOpensACollapsedFolderAfterHalfASecond) {
 // file makes the next move walk again.
 TEST_F(TreeDropTest, MovesOverOneFolderWalkThePayloadOnce) {
     MakeFolders();
-    int lookups = 0;
-    CDBTreeDropTarget::SetFolderLookup([this, &lookups](uint32_t file, uint32_t& folder) {
-        ++lookups;
-        return Engine().GetFileFolder(file, folder);
+    int walks = 0;
+    CDBTreeDropTarget::SetFolderLookup([this, &walks](const std::vector<uint32_t>& files, std::vector<uint32_t>& folders) {
+        ++walks;
+        return Engine().GetFileFolders(files, folders);
     });
     const auto data = Files(FilesOf(u"B"_qs, 3, 20));
     const QPoint point = At(b);
     Enter(*data, point);
     for (int i = 0; i < 1000; ++i)
         Over(*data, point + QPoint(i % 5, 0));
-    EXPECT_EQ(lookups, 3);
+    EXPECT_EQ(walks, 1);
     EXPECT_EQ(m_lastRect, m_tree->visualRect(IndexOf(b)));
     Over(*data, At(a));
-    EXPECT_EQ(lookups, 4);
+    EXPECT_EQ(walks, 2);
     EXPECT_EQ(m_lastRect, m_tree->visualRect(IndexOf(a)));
     CDocHint moved;
     moved.Class = 13;
@@ -184,7 +185,7 @@ TEST_F(TreeDropTest, MovesOverOneFolderWalkThePayloadOnce) {
     moved.Id = FilesOf(u"B"_qs, 1, 20)[0];
     m_tree->OnDocumentUpdate(3, &moved);
     Over(*data, At(b));
-    EXPECT_EQ(lookups, 7);
+    EXPECT_EQ(walks, 3);
     Leave();
 }
 
