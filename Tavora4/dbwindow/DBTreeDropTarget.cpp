@@ -72,8 +72,8 @@ Qt::DropAction CDBTreeDropTarget::OnDragEnter(QWidget* window, const QMimeData* 
     return action;
 }
 
-uint32_t CDBTreeDropTarget::TargetFolderAt(const QPoint& point) const {
-    const CDBRepoTree::Item* item = m_pTree ? m_pTree->ItemAt(point) : nullptr;
+uint32_t CDBTreeDropTarget::FolderOf(const QModelIndex& index) {
+    const CDBRepoTree::Item* item = CDBRepoTreeModel::ItemOf(index);
     return item && item->Kind == CDBRepoTreeModel::FolderNode ? item->Oid : 0;
 }
 
@@ -127,10 +127,11 @@ Qt::DropAction CDBTreeDropTarget::OnDragOver(QWidget* window, const QMimeData*,
 // highlighted; anywhere else the highlight stays as it was. Over a folder the answer
 // holds for the whole item.
 Qt::DropAction CDBTreeDropTarget::Hover(Qt::KeyboardModifiers keys, const QPoint& point) {
-    const uint32_t folder = TargetFolderAt(point);
+    const QModelIndex index = m_pTree->indexAt(point);
+    const uint32_t folder = FolderOf(index);
     if (folder == 0)
         return Qt::IgnoreAction;
-    m_answerRect = m_pTree->visualRect(m_pTree->indexAt(point));
+    m_answerRect = m_pTree->visualRect(index);
     if (!TakesDrop(folder))
         return Qt::IgnoreAction;
     m_pTree->SetDropHilite(folder);
@@ -152,13 +153,12 @@ Qt::DropAction CDBTreeDropTarget::OnDragScroll(QWidget*, Qt::KeyboardModifiers k
         bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
     else if (point.y() >= height - ScrollZone && point.y() < height)
         bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-    const CDBRepoTree::Item* item = m_pTree->ItemAt(point);
-    const uint32_t under = item && item->Kind == CDBRepoTreeModel::FolderNode ? item->Oid : 0;
+    const QModelIndex index = m_pTree->indexAt(point);
+    const uint32_t under = FolderOf(index);
     if (under != s_expandFolder) {
         s_expandFolder = 0;
         s_expandTimed = false;
     }
-    const QModelIndex index = m_pTree->indexAt(point);
     if (under != 0 && m_pTree->model()->hasChildren(index) && !m_pTree->isExpanded(index)) {
         if (under == s_expandFolder && s_expandTimed && Now() - s_expandSince > ExpandDelay) {
             m_pTree->expand(index);

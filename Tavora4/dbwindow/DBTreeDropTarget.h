@@ -2,6 +2,7 @@
 
 #include "document/TQOleDropTarget.h"
 
+#include <QModelIndex>
 #include <QTimer>
 #include <chrono>
 #include <cstdint>
@@ -55,8 +56,8 @@ protected:
     QRect AnswerRect(const QPoint& point) const override;
 
 private:
-    // The catalog folder of the item at the point; 0 when there is none.
-    uint32_t TargetFolderAt(const QPoint& point) const;
+    // The catalog folder of the tree's item; 0 when it is none.
+    static uint32_t FolderOf(const QModelIndex& index);
     // Whether the folder can be read and a file of the payload lies in another folder.
     bool TakesDrop(uint32_t folder);
     bool HasFileElsewhere(uint32_t folder);
