@@ -1,21 +1,21 @@
 // The folder tree's drop target over a database of 1,000,000 files (10 folders of
-// 100,000) with two real folders "a" and "b": a drag of the 100,000 files of one folder
-// hovering 1,000 moves over that folder (every file has to be looked at) and 1,000 over
-// ten folders, against GetFileFolders of the same files once per distinct folder; and a
-// drop of 100,000 files of "a" on "b" (a move) against the file processor run directly
-// on the same list.
-#include "BenchFileRecorder.h"
+// 100,000, the first two on disk, the first with its files): a drag of the 100,000 files
+// of the first folder hovering 1,000 moves over that folder (every file has to be looked
+// at) and 1,000 over the ten folders, against GetFileFolders of the same files once per
+// distinct folder; and a drop of those files on the second folder (a move) against the
+// file processor run directly on the same list.
 #include "BigWinCatalog.h"
 #include "DocumentBenchHost.h"
-#include "SQLiteTransaction.h"
 #include "dbwindow/DBRepoTree.h"
 #include "dbwindow/FakeTreeHost.h"
 #include "document/FileProcessor.h"
 #include "document/TQOleDataSource.h"
 
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QMimeData>
 #include <benchmark/benchmark.h>
 
@@ -27,14 +27,28 @@ constexpr int DraggedFiles = 100000;
 constexpr int Moves = 1000;
 using FP = CFileProcessor;
 
-QString Name(int i) { return QStringLiteral("f%1.jpg").arg(i, 6, 10, QChar(u'0')); }
+// Names unique in the whole database, so that a moved file meets no record of its name.
+QString Name(uint32_t oid) { return QStringLiteral("f%1.jpg").arg(oid, 7, 10, QChar(u'0')); }
 
 struct SDropData {
-    SDropData() { info = MakeSettledBigCatalog(dir, Folders, FilesPerFolder); }
+    SDropData() {
+        const QString root = dir.filePath(u"photos"_qs);
+        info = MakeBigCatalog(dir, Folders, FilesPerFolder, [](uint32_t oid, uint32_t) { return Name(oid); }, root);
+        CTQWinEngine settle;
+        settle.Open(info);
+        a = root + u"/1/"_qs;
+        b = root + u"/2/"_qs;
+        QDir().mkpath(a);
+        QDir().mkpath(b);
+        for (uint32_t oid = 1; oid <= uint32_t(DraggedFiles); ++oid) {
+            inA.push_back(oid);
+            QFile(a + Name(oid)).open(QIODevice::WriteOnly);
+        }
+    }
     QTemporaryDir dir;
     CTQEngine::STQCreateInfo info;
     QString a, b;
-    uint32_t aOid = 0, bOid = 0;
+    const uint32_t aOid = 1, bOid = 2;
     std::vector<uint32_t> inA;
 };
 
@@ -43,19 +57,12 @@ SDropData& Data() {
     return data;
 }
 
-// The database opened as a document with a shown tree over it, bound as on opening;
-// "a" and its files are made on the first run.
+// The database opened as a document with a shown tree over it, bound as on opening.
 struct SDropHost {
     SDropHost() : data(Data()) {
         host.app.LoadFileLinks();
         document = host.Open(data.info.Path);
         engine = document->GetWinEngine();
-        if (data.aOid == 0) {
-            CBenchFileRecorder recorder(*engine);
-            data.a = recorder.AddFolder(data.dir, u"a"_qs, data.aOid);
-            data.b = recorder.AddFolder(data.dir, u"b"_qs, data.bOid);
-            Fill();
-        }
         treeHost.engine = engine;
         treeHost.settings = host.app.GetSettings();
         treeHost.document = document;
@@ -69,14 +76,6 @@ struct SDropHost {
         source.SetItems(data.inA);
         source.CacheFormats(CTQOleDataSource::FormatOwn);
         payload.setData(CTQOleDataSource::Format(), source.GetData()->data(CTQOleDataSource::Format()));
-    }
-    void Fill() {
-        CBenchFileRecorder recorder(*engine);
-        CSQLiteTransaction transaction(engine->DB(), true);
-        transaction.BeginTrans();
-        for (int i = 0; i < DraggedFiles; ++i)
-            data.inA.push_back(recorder.AddFile(data.a, data.aOid, Name(i)));
-        transaction.Commit();
     }
     QPoint At(uint32_t folder) {
         const QModelIndex index = tree->Model().IndexOf(tree->FindFolderItem(folder));
@@ -102,7 +101,7 @@ struct SDropHost {
         QDragLeaveEvent leave;
         QCoreApplication::sendEvent(tree->viewport(), &leave);
     }
-    // The files back in "a", on disk and in the database.
+    // The files back in the first folder, on disk and in the database.
     void MoveBack() {
         FP back(FP::FP_MOVE | FP::FP_NOPROMPT, engine, nullptr, document);
         back.AddFiles(data.inA, data.a);
@@ -118,10 +117,9 @@ struct SDropHost {
     QMimeData payload;
 };
 
-// The ten folders of the hover over several: "a" and the nine first big folders.
 std::vector<QPoint> TenTargets(SDropHost& h) {
-    std::vector<QPoint> points{h.At(h.data.aOid)};
-    for (uint32_t f = 1; f < Folders; ++f)
+    std::vector<QPoint> points;
+    for (uint32_t f = 1; f <= Folders; ++f)
         points.push_back(h.At(f));
     return points;
 }
