@@ -13,6 +13,7 @@
 #include "shell/Settings.h"
 
 #include <QHeaderView>
+#include <QLabel>
 #include <ctime>
 
 // What one fill keeps while it runs: its engine and which branches hold files.
@@ -55,6 +56,12 @@ CDBRepoTree::CDBRepoTree(IDBRepoTreeHost& host, QWidget* parent)
     setIconSize(RepoTreeIconSize);
     m_changeTimer.setSingleShot(true);
     m_stateTimer.setSingleShot(true);
+    // Drops and folder drags scroll and open folders by their own rules.
+    setAutoScroll(false);
+    setAutoExpandDelay(-1);
+    m_dragTimer.setParent(this);
+    m_dragTimer.setObjectName(u"folderDragTimer"_qs);
+    connect(&m_dragTimer, &QTimer::timeout, this, [this] { OnDragTimer(); });
     connect(&m_changeTimer, &QTimer::timeout, this, [this] { OnChangeTimer(); });
     connect(&m_stateTimer, &QTimer::timeout, this, [this] { OnStateTimer(); });
     connect(this, &QTreeView::expanded, this, [this](const QModelIndex& i) { OnExpanded(i, true); });
@@ -65,6 +72,8 @@ CDBRepoTree::CDBRepoTree(IDBRepoTreeHost& host, QWidget* parent)
 
 // The hide options go back to the settings; no report of the watch outlives the tree.
 CDBRepoTree::~CDBRepoTree() {
+    CancelFolderDrag();
+    m_DropTarget.Revoke();
     m_changeTimer.stop();
     m_stateTimer.stop();
     if (CSettings* settings = Settings())

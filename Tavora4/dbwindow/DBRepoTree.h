@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dbwindow/DBRepoTreeModel.h"
+#include "dbwindow/DBTreeDropTarget.h"
 
 #include <QPixmap>
 #include <QTimer>
@@ -12,6 +13,7 @@
 #include <vector>
 
 class CDBRepoTreeDelegate;
+class QLabel;
 class CSettings;
 class CTQURI;
 class CTQFolder;
@@ -94,6 +96,28 @@ public:
     static uint32_t SlideShowMessage();
     void SetClock(Clock clock) { m_clock = std::move(clock); }
 
+    IDBRepoTreeHost& Host() const { return m_host; }
+    CSettings* Settings() const;
+    CDBTreeDropTarget& DropTarget() { return m_DropTarget; }
+    Item* ItemAt(const QPoint& point) const;
+    // The folder shown as the target of a drag (0: none).
+    void SetDropHilite(uint32_t folder);
+    uint32_t GetDropHilite() const { return m_nDropHilite; }
+    // Files can be written into the folder: it can be read, the document can change the
+    // database, and it is on line on a fixed drive or writable elsewhere but on a CD-ROM.
+    bool CanWriteFolder(uint32_t folder);
+
+    // The folder drag: a folder of the tree dragged onto another is copied or moved there
+    // after the folder operation question. Its timer scrolls near the edges and opens
+    // a collapsed folder the cursor rests on.
+    static constexpr int DragScrollZone = 40;
+    static constexpr int DragTimerFirstMs = 200;
+    static constexpr int DragTimerNextMs = 100;
+    bool IsFolderDragging() const { return m_nDragFolder != 0; }
+    // The picture of the dragged folder under the cursor; null without a drag.
+    const QLabel* DragImage() const { return m_pDragImage.get(); }
+    void CancelFolderDrag();
+
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -101,6 +125,10 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     struct SFillContext;
@@ -144,8 +172,20 @@ private:
     void SelectItem(Item* item);
     void OnExpanded(const QModelIndex& index, bool expanded);
 
+    // The steps of the folder drag.
+    bool BeginFolderDrag(const QModelIndex& index, const QPoint& point);
+    void MoveFolderDrag(const QPoint& point);
+    // The folder the point would take, or 0 when it refuses the dragged folder.
+    uint32_t FolderDragTarget(const QModelIndex& index) const;
+    void EndFolderDrag();
+    // The folder drag's timer: a line of scrolling near an edge, or a folder opened.
+    void OnDragTimer();
+    // Stops the timer, lets the mouse go and takes the picture and the highlight away.
+    void StopFolderDrag();
+    void RunFolderOperation(uint32_t source, uint32_t target);
+    bool HasClosedChildren(const QModelIndex& index) const;
+
     CTQWinEngine* Engine() const;
-    CSettings* Settings() const;
     bool ShowsFriendlyNames() const;
     bool ShowsDriveNodes() const;
     void Log(const QString& text, int line) const;
@@ -175,4 +215,14 @@ private:
     Clock m_clock;
     // The engine of a running fill, which reads the catalog for all of it.
     CTQWinEngine* m_pFillEngine = nullptr;
+    CDBTreeDropTarget m_DropTarget;
+    uint32_t m_nDropHilite = 0;
+    // The folder being dragged (0: no folder drag runs) and its picture.
+    uint32_t m_nDragFolder = 0;
+    std::unique_ptr<QLabel> m_pDragImage;
+    QTimer m_dragTimer;
+    QPoint m_dragPoint;
+    // Where the left button went down on an item, until the drag starts or the button is up.
+    QPersistentModelIndex m_pressIndex;
+    QPoint m_pressPoint;
 };

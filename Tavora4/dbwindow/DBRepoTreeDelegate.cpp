@@ -8,7 +8,8 @@ CDBRepoTreeDelegate::CDBRepoTreeDelegate(CDBRepoTree& tree) : m_tree(tree) {}
 
 void CDBRepoTreeDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                 const QModelIndex& index) const {
-    m_tree.ResolveItem(CDBRepoTreeModel::ItemOf(index));
+    CDBRepoTreeModel::SItem* item = CDBRepoTreeModel::ItemOf(index);
+    m_tree.ResolveItem(item);
     const QPixmap state = m_tree.StatePicture(index.data(CDBRepoTreeModel::StateRole).toInt());
     if (!state.isNull()) {
         const int top = option.rect.top() + (option.rect.height() - state.height()) / 2;
@@ -16,6 +17,10 @@ void CDBRepoTreeDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     }
     QStyleOptionViewItem rest = option;
     rest.rect.setLeft(option.rect.left() + StateWidth);
+    // The target of a drag shows as selected, whatever the selection is.
+    if (item && item->Kind == CDBRepoTreeModel::FolderNode && item->Oid != 0 &&
+        item->Oid == m_tree.GetDropHilite())
+        rest.state |= QStyle::State_Selected;
     QStyledItemDelegate::paint(painter, rest, index);
 }
 

@@ -11,6 +11,8 @@
 #include "shell/MainFrame.h"
 #include "shell/TavoraApp.h"
 
+#include <QMessageBox>
+#include <QPushButton>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -64,6 +66,20 @@ bool CDBRepoTreeDocHost::IsFolderModified(uint32_t folder) {
     CTQWinEngine* engine = Engine();
     bool modified = false;
     return engine && engine->IsFolderModified(folder, modified) == TQErr::Ok && modified;
+}
+
+uint32_t CDBRepoTreeDocHost::IsFolderMutable(uint32_t folder) {
+    CTQWinEngine* engine = Engine();
+    return engine ? engine->FileSys().IsFolderMutable(folder) : CTQFileSystemAccessor::Offline;
+}
+
+CTavoraDoc* CDBRepoTreeDocHost::Document() {
+    return m_window.GetDocument();
+}
+
+bool CDBRepoTreeDocHost::CanModify() {
+    CTavoraDoc* document = m_window.GetDocument();
+    return document && document->CanModify();
 }
 
 bool CDBRepoTreeDocHost::IsOfflineCached(uint32_t folder) {
@@ -122,4 +138,19 @@ void CDBRepoTreeDocHost::SetStatusText(const QString& text) {
         frame->SetStatusTextId(kIdleText);
     else
         frame->SetStatusText(text);
+}
+
+// Until the folder operation dialog is part of the program, a box with its two choices
+// asks; closing it cancels.
+IDBRepoTreeHost::EFolderOperation CDBRepoTreeDocHost::AskFolderOperation(const QString& source,
+                                                                         const QString& target) {
+    QMessageBox box(QMessageBox::Question, u"Folder Operation"_qs,
+                    u"%1\n\n%2"_qs.arg(source, target), QMessageBox::Cancel, &m_window);
+    QPushButton* copy = box.addButton(u"&Copy Folder"_qs, QMessageBox::AcceptRole);
+    QPushButton* move = box.addButton(u"&Move Folder"_qs, QMessageBox::AcceptRole);
+    box.setDefaultButton(copy);
+    box.exec();
+    if (box.clickedButton() == copy)
+        return FolderOperationCopy;
+    return box.clickedButton() == move ? FolderOperationMove : FolderOperationCancel;
 }

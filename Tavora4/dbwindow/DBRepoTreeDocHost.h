@@ -18,6 +18,9 @@ public:
     bool IsDriveAccessible(const QString& root) override;
     void ClearAccessorCache() override;
     bool IsFolderModified(uint32_t folder) override;
+    uint32_t IsFolderMutable(uint32_t folder) override;
+    CTavoraDoc* Document() override;
+    bool CanModify() override;
     bool IsOfflineCached(uint32_t folder) override;
     void ShowFolder(uint32_t folder, uint32_t previous) override;
     void ShowFolderInView(uint32_t folder) override;
@@ -29,6 +32,7 @@ public:
     void ClearAccelTable() override;
     void PostMainCommand(uint32_t id) override;
     void SetStatusText(const QString& text) override;
+    EFolderOperation AskFolderOperation(const QString& source, const QString& target) override;
 
 private:
     CDBWindow& m_window;

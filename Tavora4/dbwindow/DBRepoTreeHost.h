@@ -9,6 +9,7 @@
 class CSettings;
 class CTQURI;
 class CTQWinEngine;
+class CTavoraDoc;
 struct CDocHint;
 
 // What the folder tree asks of its document and of the machine: the document's engine
@@ -31,8 +32,13 @@ public:
     virtual bool IsDriveAccessible(const QString& root) = 0;
     virtual void ClearAccessorCache() = 0;
     virtual bool IsFolderModified(uint32_t folder) = 0;
+    // 10001 when files can be written into the folder.
+    virtual uint32_t IsFolderMutable(uint32_t folder) = 0;
 
-    // The document.
+    // The document; null in a tree without one.
+    virtual CTavoraDoc* Document() = 0;
+    // The document can change the database: no idle lock and a writable database.
+    virtual bool CanModify() = 0;
     virtual bool IsOfflineCached(uint32_t folder) = 0;
     virtual void ShowFolder(uint32_t folder, uint32_t previous) = 0;
     virtual void ShowFolderInView(uint32_t folder) = 0;
@@ -47,4 +53,8 @@ public:
     virtual void ClearAccelTable() = 0;
     virtual void PostMainCommand(uint32_t id) = 0;
     virtual void SetStatusText(const QString& text) = 0;
+
+    // The folder operation question for a folder dragged onto another (Windows paths).
+    enum EFolderOperation { FolderOperationCancel = 0, FolderOperationCopy = 1, FolderOperationMove = 2 };
+    virtual EFolderOperation AskFolderOperation(const QString& source, const QString& target) = 0;
 };

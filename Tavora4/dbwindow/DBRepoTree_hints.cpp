@@ -18,6 +18,7 @@ namespace {
 
 enum EHint : intptr_t {
     IdleHint = 1,
+    OpenedHint = 2,
     EngineHint = 3,
     OptionsHint = 4,
     ScanStartsHint = 9,
@@ -29,7 +30,7 @@ enum EHint : intptr_t {
 };
 constexpr int32_t kFolderClass = 13;
 enum ECode : int32_t { FolderAdded = 14, FolderRemoved = 16, FolderUpdated = 17,
-                       FolderMoved = 18, FolderContents = 19 };
+                       FolderMoved = 18, FolderContents = 19, FileMoved = 25 };
 // The folder check options' bit of the automatic update of a changed folder.
 constexpr int32_t kAutoUpdateBit = 4;
 
@@ -52,6 +53,11 @@ uint32_t CDBRepoTree::SlideShowMessage() {
 void CDBRepoTree::OnDocumentUpdate(intptr_t hint, const CDocHint* object) {
     switch (hint) {
     case IdleHint: OnIdle(); break;
+    case OpenedHint:
+        m_DropTarget.SetEngine(m_host.Engine());
+        m_DropTarget.SetTree(this);
+        m_DropTarget.Register(viewport());
+        break;
     case EngineHint:
         if (object && object->Class == kFolderClass)
             OnFolderNotification(object->Code, object->Id);
@@ -112,6 +118,7 @@ void CDBRepoTree::OnFolderNotification(int32_t code, uint32_t folder) {
     if (!m_model.Root())
         return;
     switch (code) {
+    case FileMoved: m_DropTarget.ForgetAnswers(); break;
     case FolderAdded: OnFolderAdded(folder); break;
     case FolderRemoved: OnFolderRemoved(folder); break;
     case FolderUpdated: OnFolderUpdated(folder); break;
@@ -305,6 +312,8 @@ bool CDBRepoTree::event(QEvent* event) {
             return true;
         }
     }
+    if (event->type() == QEvent::WindowDeactivate)
+        CancelFolderDrag();
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Tab && key->modifiers() == Qt::NoModifier) {
@@ -328,6 +337,7 @@ void CDBRepoTree::focusInEvent(QFocusEvent* event) {
 }
 
 void CDBRepoTree::focusOutEvent(QFocusEvent* event) {
+    CancelFolderDrag();
     m_host.ClearAccelTable();
     QTreeView::focusOutEvent(event);
 }

@@ -25,11 +25,6 @@ namespace {
 constexpr uint32_t NotOnlineText = 240;
 constexpr uint32_t WrongMediaText = 242;
 
-bool IdleLocked() {
-    const CTavoraApp* app = TavoraApp();
-    return app && app->IsIdleLocked();
-}
-
 } // namespace
 
 bool CDBWindow::OnCmdMsg(uint32_t id, int code, CCmdUI* ui) {
@@ -47,7 +42,7 @@ bool CDBWindow::OnOwnCmdMsg(uint32_t id, bool update, CCmdUI* ui) {
     switch (id) {
     case IdMaintenance:
         if (update && ui)
-            ui->Enable(!IdleLocked() && isVisible());
+            ui->Enable(!CIdleLock::IsHeld() && isVisible());
         else if (!update) {
             const CIdleLock lock;
             RunDBWiz(MaintenanceMode, QString(), false);
@@ -62,14 +57,14 @@ bool CDBWindow::OnOwnCmdMsg(uint32_t id, bool update, CCmdUI* ui) {
         return true;
     case IdPropertyEditor:
         if (update && ui)
-            ui->Enable(!IdleLocked() && Services().RunPropertyEditor && document && document->m_WinEngine.IsOpen() &&
+            ui->Enable(!CIdleLock::IsHeld() && Services().RunPropertyEditor && document && document->m_WinEngine.IsOpen() &&
                        document->m_WinEngine.IsMutable());
         else if (!update && document && Services().RunPropertyEditor)
             Services().RunPropertyEditor(document->m_WinEngine, this);
         return true;
     case IdMatchExternal:
         if (update && ui)
-            ui->Enable(!IdleLocked());
+            ui->Enable(!CIdleLock::IsHeld());
         else if (!update && document)
             document->MatchExternalImages();
         return true;

@@ -2,7 +2,7 @@
 
 #include "TQWinEngine.h"
 #include "document/TQOleDataSource.h"
-#include "shell/TavoraApp.h"
+#include "shell/IdleLock.h"
 
 #include <QDragEnterEvent>
 #include <QDragLeaveEvent>
@@ -12,11 +12,6 @@
 #include <QWidget>
 
 namespace {
-
-bool IdleLocked() {
-    const CTavoraApp* app = TavoraApp();
-    return app && app->IsIdleLocked();
-}
 
 // Takes the event with the action, or refuses it for none.
 void Answer(QDropEvent* event, Qt::DropAction action) {
@@ -55,7 +50,7 @@ void CTQOleDropTarget::Revoke() {
 Qt::DropAction CTQOleDropTarget::OnDragEnter(QWidget*, const QMimeData* data, Qt::KeyboardModifiers keys,
                                              const QPoint&) {
     m_payload = STransferItems();
-    if (!data || !data->hasFormat(CTQOleDataSource::Format()) || IdleLocked() || !m_engine)
+    if (!data || !data->hasFormat(CTQOleDataSource::Format()) || CIdleLock::IsHeld() || !m_engine)
         return Qt::IgnoreAction;
     const bool read = CTQOleDataSource::ReadPayload(data->data(CTQOleDataSource::Format()), m_payload);
     if (!read || !HandlesKind(m_payload.Kind) ||
@@ -77,6 +72,10 @@ Qt::DropAction CTQOleDropTarget::OnDrop(QWidget*, const QMimeData*, Qt::DropActi
     return Qt::IgnoreAction;
 }
 
+QRect CTQOleDropTarget::AnswerRect(const QPoint&) const {
+    return {};
+}
+
 Qt::DropAction CTQOleDropTarget::EffectFor(Qt::KeyboardModifiers keys) const {
     if (m_payload.Kind == STransferItems::KindNone)
         return Qt::IgnoreAction;
@@ -95,7 +94,15 @@ bool CTQOleDropTarget::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::DragMove: {
         auto* move = static_cast<QDragMoveEvent*>(event);
-        Answer(move, OnDragOver(window, move->mimeData(), move->modifiers(), move->position().toPoint()));
+        const QPoint point = move->position().toPoint();
+        const Qt::DropAction action = OnDragOver(window, move->mimeData(), move->modifiers(), point);
+        Answer(move, action);
+        if (const QRect same = AnswerRect(point); !same.isEmpty()) {
+            if (action == Qt::IgnoreAction)
+                move->ignore(same);
+            else
+                move->accept(same);
+        }
         return true;
     }
     case QEvent::DragLeave:

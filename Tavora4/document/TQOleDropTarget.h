@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
+#include <QRect>
 #include <Qt>
 #include <cstdint>
 
@@ -48,6 +49,10 @@ protected:
     // default takes none.
     virtual Qt::DropAction OnDrop(QWidget* window, const QMimeData* data, Qt::DropAction action,
                                   const QPoint& point);
+    // The rectangle of the window, around the point of the last move, within which the
+    // answer stays the same, so that no move inside it is asked again; empty when every
+    // move is to be asked.
+    virtual QRect AnswerRect(const QPoint& point) const;
     // Copy with Control down, else move; none for a payload of kind none.
     Qt::DropAction EffectFor(Qt::KeyboardModifiers keys) const;
 

@@ -11,6 +11,12 @@ public:
     CIdleLock(const CIdleLock&) = delete;
     CIdleLock& operator=(const CIdleLock&) = delete;
 
+    // Whether any lock of the application is held now.
+    static bool IsHeld() {
+        const CTavoraApp* app = TavoraApp();
+        return app && app->IsIdleLocked();
+    }
+
 private:
     static void Lock(bool lock) {
         if (CTavoraApp* app = TavoraApp())

@@ -65,6 +65,9 @@ public:
         ++diskQuestions;
         return modified.count(folder) > 0;
     }
+    uint32_t IsFolderMutable(uint32_t folder) override { return readOnly.count(folder) ? 5 : 10001; }
+    CTavoraDoc* Document() override { return document; }
+    bool CanModify() override { return canModify; }
     bool IsOfflineCached(uint32_t folder) override { return cached.count(folder) > 0; }
     void ShowFolder(uint32_t folder, uint32_t previous) override {
         calls << u"ShowFolder %1 %2"_qs.arg(folder).arg(previous);
@@ -88,6 +91,10 @@ public:
     void ClearAccelTable() override { calls << u"ClearAccelTable"_qs; }
     void PostMainCommand(uint32_t id) override { calls << u"command %1"_qs.arg(id); }
     void SetStatusText(const QString&) override {}
+    EFolderOperation AskFolderOperation(const QString& source, const QString& target) override {
+        calls << u"AskFolderOperation %1 %2"_qs.arg(source, target);
+        return folderOperation;
+    }
 
     // The calls of one kind, as "ShowFolder" gives every "ShowFolder a b".
     QStringList Calls(const QString& kind) const {
@@ -103,7 +110,10 @@ public:
     std::map<QString, uint32_t> driveTypes;
     std::map<QString, QString> mounts;
     std::set<QString> inaccessible;
-    std::set<uint32_t> offline, modified, cached;
+    std::set<uint32_t> offline, modified, cached, readOnly;
+    CTavoraDoc* document = nullptr;
+    bool canModify = true;
+    EFolderOperation folderOperation = FolderOperationCancel;
     int diskQuestions = 0;
     QStringList calls;
     RecordingFolderWatch* watch = nullptr;
