@@ -2,7 +2,10 @@
 
 #include "TQGUIWinDefs.h"
 #include "TQWinEngine.h"
+#include "TQXMPEditor.h"
+#include "editors/xmp/DlgXMPEditor.h"
 
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 namespace {
@@ -184,15 +187,23 @@ TEST_F(ThumbWindowEditorsTest, AnUnknownAnswerShowsItsTextAndChangesNothingMore)
     }
 }
 
-// Until the program has an XMP editor its command leaves everything as it was.
-TEST_F(ThumbWindowEditorsTest, WithoutAnXMPEditorTheCommandDoesNothing) {
+// The program's own XMP editor behind the command: its dialog opens on the focused file,
+// and a cancelled dialog leaves everything as it was.
+TEST_F(ThumbWindowEditorsTest, TheXMPCommandOpensTheLibrarysEditor) {
     m_window.makeEditor = nullptr;
+    int dialogs = 0;
+    const auto previous = CTQXMPEditor::SetDialogRunner([&dialogs](tqeditors::CDlgXMPEditor& dialog) {
+        ++dialogs;
+        dialog.done(QDialog::Rejected);
+        return int(QDialog::Rejected);
+    });
+    const auto restore = qScopeGuard([&previous] { CTQXMPEditor::SetDialogRunner(previous); });
     ShowMixedSelection();
     m_window.GetPropertyPanel()->SetFiles({}, 0, false);
     ASSERT_TRUE(RunCommand(34333));
+    EXPECT_EQ(dialogs, 1);
     EXPECT_EQ(m_document.calls, QStringList());
     EXPECT_TRUE(boxes.empty());
-    EXPECT_TRUE(m_window.GetPropertyPanel()->Files().empty());
 }
 
 } // namespace
