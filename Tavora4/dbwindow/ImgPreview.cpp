@@ -39,6 +39,7 @@ constexpr int FileTransformChanged = 26;
 constexpr int OptionsHint = 4;
 constexpr int OptionsHint2 = 19;
 constexpr int RefreshAllHint = 12;
+constexpr uint32_t HelpContextCommand = 1;
 
 // The zoom list's entries after "Fit", in percent.
 constexpr int ZoomPercents[] = {25, 50, 75, 100, 125, 150, 175, 200, 300, 400, 600, 800, 1000, 1200, 1400, 1600};
@@ -153,6 +154,14 @@ bool CImgPreview::event(QEvent* event) {
         }
     }
     return CDBPaneWindow::event(event);
+}
+
+intptr_t CImgPreview::WindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    if (message != CommandHelpMessage)
+        return CDBPaneWindow::WindowProc(message, wParam, lParam);
+    if (CTavoraApp* app = TavoraApp())
+        app->WinHelp(HelpContext, HelpContextCommand);
+    return 1;
 }
 
 intptr_t CImgPreview::SendRequest(uintptr_t request, intptr_t argument) {

@@ -43,6 +43,8 @@ public:
     static constexpr int32_t ImportExportKind = 40501;
     static constexpr uint32_t HelpContext = 166006;
     static constexpr uintptr_t SwitchPanesRequest = 3;
+    // The shell's request for the context help of the focused window.
+    static constexpr uint32_t CommandHelpMessage = 0x0365;
 
     CImgPreview();
     ~CImgPreview() override;
@@ -76,6 +78,7 @@ public:
 protected:
     int OnCreate() override;
     bool event(QEvent* event) override;
+    intptr_t WindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
     void resizeEvent(QResizeEvent* event) override;
 
     // Decodes the file for the pane; the seam through which tests watch the loads.

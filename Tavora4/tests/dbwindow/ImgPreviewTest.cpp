@@ -1,4 +1,5 @@
 #include "ByteMutations.h"
+#include "KSWindowMessageEvent.h"
 #include "ImgPreviewFixture.h"
 #include "TQCmdUI.h"
 #include "res/Tavora4Strings.h"
@@ -408,6 +409,37 @@ TEST_F(ImgPreviewTest, ImportAndExportRunsForThePreviewImageAndTabSwitchesThePan
     QCoreApplication::sendEvent(&m_preview, &tab);
     const std::vector<std::pair<uintptr_t, intptr_t>> expected{{3, 0}};
     EXPECT_EQ(m_preview.requests, expected);
+}
+
+TEST_F(ImgPreviewTest, TheTipIsTheShownFilesInformationOnlyWhileInfoTipsAreOn) {
+    const uint32_t file = AddJpeg(u"tip.jpg"_qs, QSize(80, 60), Red);
+    QString tip;
+    Settings().Data.ShowInfoTips = 1;
+    EXPECT_FALSE(m_preview.ImageWindow().GetTipText(tip));
+    Show(file);
+    const struct {
+        int option;
+        bool shown;
+    } cases[] = {{1, true}, {0, false}, {2, false}};
+    for (const auto& c : cases) {
+        Settings().Data.ShowInfoTips = c.option;
+        tip.clear();
+        EXPECT_EQ(m_preview.ImageWindow().GetTipText(tip), c.shown) << c.option;
+        EXPECT_EQ(tip.contains(u"tip.jpg"_qs), c.shown) << c.option;
+    }
+}
+
+TEST_F(ImgPreviewTest, ContextHelpOpensThePanesTopic) {
+    const QString file = m_env.Home() + u"/tavora.chm"_qs;
+    WriteFile(file, "help");
+    CTQProfile::WriteString(u"Settings"_qs, u"HelpFileName"_qs, file);
+    QStringList opened;
+    m_app->SetHelpOpener([&](const QString& url) {
+        opened << url;
+        return true;
+    });
+    EXPECT_EQ(KSWindowMessageEvent::Send(&m_preview, CImgPreview::CommandHelpMessage, 0, 0).value_or(0), 1);
+    EXPECT_EQ(opened, QStringList{u"file://"_qs + file + u"#166006"_qs});
 }
 
 } // namespace
