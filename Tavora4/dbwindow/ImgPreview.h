@@ -69,6 +69,9 @@ public:
     bool IsPreviewEnabled() const { return m_enabled; }
     bool IsHistogramShown() const { return m_showHistogram; }
     bool IsLoaded() const { return m_loaded; }
+    // How the last show ended: 10001, 12001 when no off-line cache image was there, 10003
+    // or 10002 when an exception ended it.
+    uint32_t GetShowResult() const { return m_result; }
     CTQPVovaWnd& ImageWindow() { return m_imageWindow; }
     QComboBox& ZoomList() { return m_zoomList; }
     CDBReBar& ReBar() { return m_rebar; }
@@ -122,6 +125,7 @@ private:
     bool m_enabled = true;
     bool m_forceReload = false;
     bool m_loaded = false;
+    uint32_t m_result = 10001;
     bool m_showHistogram = true;
     bool m_keepScrollPos = true;
     QPoint m_scrollPos;

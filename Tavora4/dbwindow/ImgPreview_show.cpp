@@ -65,6 +65,7 @@ uint32_t LogLoadException(const QString& path, int line) {
 } // namespace
 
 bool CImgPreview::ShowImage(uint32_t file) {
+    m_result = TQErr::Ok;
     m_loaded = false;
     if (m_imageWindow.HasImage())
         m_scrollPos = m_imageWindow.GetScrollPosition();
@@ -101,18 +102,14 @@ bool CImgPreview::ShowImage(uint32_t file) {
         const bool online = engine.FileSys().IsFileOnline(file) == TQErr::Ok;
         const SSettingsData* settings = SettingsData();
         const bool cachePreview = online && settings && settings->CacheAlwaysUse;
-        uint32_t result = TQErr::Ok;
-        if (cachePreview || !online)
-            result = ShowCacheImage(file, online);
-        else
-            result = ShowLoadedFile(file, address);
-        if (result == NoCacheImage) {
+        m_result = cachePreview || !online ? ShowCacheImage(file, online) : ShowLoadedFile(file, address);
+        if (m_result == NoCacheImage) {
             if (!cachePreview)
                 m_imageWindow.Clear();
             SetMessage(LoadTavora4String(NoCacheImageText));
         }
     } catch (...) {
-        LogLoadException(address.WindowsPath(), __LINE__);
+        m_result = LogLoadException(address.WindowsPath(), __LINE__);
         return false;
     }
     return m_loaded;

@@ -124,6 +124,7 @@ TEST_F(ImgPreviewTest, FilesAwayShowTheirCacheImageOrThumbnailOrSayWhyNot) {
             // No cache mark on a file that is away.
             EXPECT_TRUE(Near(m_preview.ImageWindow().Bitmap().Image().pixel(8, 8), c.colour)) << c.what;
         } else {
+            EXPECT_EQ(m_preview.GetShowResult(), 12001u) << c.what;
             EXPECT_EQ(m_preview.ImageWindow().Message(), Text(CImgPreview::NoCacheImageText)) << c.what;
             EXPECT_FALSE(m_preview.ImageWindow().HasImage()) << c.what;
         }
@@ -365,6 +366,7 @@ TEST_F(ImgPreviewTest, AnExceptionInALoadIsLoggedWithThePath) {
     m_preview.SetImage(file, true);
     m_preview.OnTimer(CImgPreview::ShowTimer);
     EXPECT_FALSE(m_preview.IsLoaded());
+    EXPECT_EQ(m_preview.GetShowResult(), 10002u);
     QFile log(CTavoraApp::GetLogFile()->GetFilename());
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QByteArray bytes = log.readAll();
