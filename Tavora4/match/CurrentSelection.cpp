@@ -1,6 +1,7 @@
 #include "match/CurrentSelection.h"
 
 #include "TQStringTable.h"
+#include "document/TavoraDocRequests.h"
 
 namespace {
 
@@ -26,4 +27,16 @@ QString SCurrentSelection::KindText(int32_t kind) {
         return {};
     RegisterKindTexts();
     return TQStringTable::Lookup(u"Tavora4"_qs, uint32_t(kind)).value_or(QString());
+}
+
+SImportExportRequest SCurrentSelection::DialogRequest() const {
+    SImportExportRequest request;
+    request.Kind = SImportExportRequest::Dialog;
+    request.Context1 = Kind;
+    request.Context2 = ObjectId;
+    request.Files = Files;
+    request.Value1 = ResultNumber;
+    request.Value2 = Further;
+    request.Flag = Last;
+    return request;
 }

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+struct SImportExportRequest;
+
 // The files an import or export module is to work on, and what they are to the user.
 struct SCurrentSelection {
     // The kinds are the ids of their texts (KindText).
@@ -23,6 +25,8 @@ struct SCurrentSelection {
     // The kind's text as the user reads it, "%s" and "%lu" still in it; empty for a
     // value that names no kind.
     static QString KindText(int32_t kind);
+    // The document's request that opens the import and export dialog for this selection.
+    SImportExportRequest DialogRequest() const;
 
     int32_t Leading = 0;
     int32_t Kind = Selection;

@@ -84,13 +84,5 @@ void CRSOrgControlCommands::RunImportExport() {
     selection.Kind = SCurrentSelection::ResultSet;
     selection.ObjectId = int32_t(Item().Oid);
     selection.ResultNumber = int32_t(m_list.GetResultNumber());
-    SImportExportRequest request;
-    request.Kind = SImportExportRequest::Dialog;
-    request.Context1 = selection.Kind;
-    request.Context2 = selection.ObjectId;
-    request.Files = selection.Files;
-    request.Value1 = selection.ResultNumber;
-    request.Value2 = selection.Further;
-    request.Flag = selection.Last;
-    m_list.GetDocument()->RunImportExport(request);
+    m_list.GetDocument()->RunImportExport(selection.DialogRequest());
 }

@@ -386,6 +386,26 @@ void DrawViewToolButton(QPainter& painter, int x, int button, bool hot) {
     painter.drawText(QRect(x, 0, 16, 15), Qt::AlignCenter, QString::fromUtf16(marks[button]));
 }
 
+// One button of the preview pane's tool bar at x, in the order of its buttons.
+void DrawPreviewToolButton(QPainter& painter, int x, int button, bool hot) {
+    static const char16_t* const marks[PreviewToolBarButtons] = {u"[]", u"P", u"F", u"1", u"H", u"<", u">", u"X"};
+    painter.setPen(hot ? QColor(0, 70, 190) : QColor(50, 50, 50));
+    QFont font = painter.font();
+    font.setPixelSize(9);
+    painter.setFont(font);
+    painter.drawText(QRect(x, 0, 16, 15), Qt::AlignCenter, QString::fromUtf16(marks[button]));
+}
+
+// A small disk in a frame: the image comes from the off-line cache.
+QPixmap OfflineCacheMarkPicture() {
+    return DrawnPicture(16, 16, [](QPainter& painter) {
+        painter.fillRect(0, 0, 16, 16, QColor(255, 200, 0));
+        painter.setPen(QColor(60, 40, 0));
+        painter.drawRect(0, 0, 15, 15);
+        painter.drawEllipse(QPoint(8, 8), 4, 4);
+    });
+}
+
 // Both strips of a tool bar as the program's bitmaps, PNG bytes kept for the process.
 void RegisterToolBarStrips(uint32_t normalId, uint32_t hotId, int buttons,
                            void (*draw)(QPainter&, int, int, bool)) {
@@ -487,6 +507,8 @@ void RegisterTavora4Pictures() {
         CTQResources::RegisterIcon(IdRepoTreeDrive, drive);
         RegisterToolBarStrips(IdFolderToolBarNormal, IdFolderToolBarHot, FolderToolBarButtons, DrawFolderToolButton);
         RegisterToolBarStrips(IdDBViewToolBarNormal, IdDBViewToolBarHot, DBViewToolBarButtons, DrawViewToolButton);
+        RegisterToolBarStrips(IdPreviewToolBarNormal, IdPreviewToolBarHot, PreviewToolBarButtons, DrawPreviewToolButton);
+        CTQResources::RegisterIcon(IdOfflineCacheMark, QIcon(OfflineCacheMarkPicture()));
         CTQResources::RegisterIcon(IdRenameUpPicture, QIcon(ArrowPicture(true)));
         CTQResources::RegisterIcon(IdRenameDownPicture, QIcon(ArrowPicture(false)));
         CTQResources::RegisterIcon(IdRenameStates, QIcon(RenameStateStrip()));

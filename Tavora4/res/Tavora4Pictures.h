@@ -80,3 +80,10 @@ QPixmap DifferenceMarker(uint32_t id);
 constexpr uint32_t IdDBViewToolBarNormal = 757;
 constexpr uint32_t IdDBViewToolBarHot = 758;
 constexpr int DBViewToolBarButtons = 22;
+
+// The preview pane's tool bar: eight buttons of 16 x 15, registered the same way; and the
+// mark an off-line cache image carries in the pane, 16 x 16.
+constexpr uint32_t IdPreviewToolBarNormal = 764;
+constexpr uint32_t IdPreviewToolBarHot = 765;
+constexpr int PreviewToolBarButtons = 8;
+constexpr uint32_t IdOfflineCacheMark = 13000;

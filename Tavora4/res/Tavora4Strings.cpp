@@ -623,6 +623,16 @@ void RegisterTavora4Strings() {
                 u"command on the local toolbar, and via the Options/Preferences menu."},
         {45036, u"&Open with %s...\tCtrl+Shift+O"},
         {45032, u"Send to..."},
+        {300, u"Fit"},
+        {1402, u"The image does not exist or cannot be accessed at this time."},
+        {1403, u"No off-line cache image is available for this image.\n\nPlease update the off-line cache for "
+               u"this folder the next time the media is on-line.\n\nIf you want to see full-size thumbnails "
+               u"for images without an off-line cache image, please enable the corresponding option under "
+               u"Options > Preferences > Off-line Cache."},
+        {32773, u"Switch the preview on or off\nToggle Preview"},
+        {32772, u"Fit the image into the window\nFit to Window"},
+        {32777, u"Show the image at its original size\nOriginal Size"},
+        {34321, u"Show or hide the histogram\nToggle Histogram"},
     });
 }
 

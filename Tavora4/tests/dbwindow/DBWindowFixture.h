@@ -132,9 +132,10 @@ public:
 
 class RecordingPreview : public CImgPreview {
 public:
-    void SetImage(uint32_t file, bool deferred) override {
-        CImgPreview::SetImage(file, deferred);
+    bool SetImage(uint32_t file, bool deferred) override {
+        const bool shown = CImgPreview::SetImage(file, deferred);
         PaneCalls() << u"preview SetImage %1 %2"_qs.arg(file).arg(int(deferred));
+        return shown;
     }
     void LoadState(const CTQWorkspace& workspace, CTavoraDoc* document) override {
         PaneCalls() << u"preview LoadState %1"_qs.arg(RecordingCategoryWindow::Matches(workspace, document));
