@@ -27,7 +27,9 @@ struct CDocHint;
 class CTQFilter;
 class CTQFilterContainer;
 class CTQWinEngine;
+class CResultWnd;
 class CTQWorkspace;
+class CTavoraDoc;
 class QMimeData;
 class QObject;
 class TQDatabaseDocument;
@@ -91,6 +93,28 @@ public:
     static constexpr uint32_t CopyAttributesCommand = 34239;
     static constexpr uint32_t ContextMenuCommand = 34301;
     static constexpr uint32_t CopyAllCommand = 35380;
+    // The commands on the files themselves; 32833 + i moves to move-history entry i and
+    // 32853 + i copies to copy-history entry i, for the first 20.
+    static constexpr uint32_t CopyCommand = 32820;
+    static constexpr uint32_t MoveCommand = 32822;
+    static constexpr uint32_t DeleteCommand = 32826;
+    static constexpr uint32_t EditCommand = 32829;
+    static constexpr uint32_t OpenCommand = 32830;
+    static constexpr uint32_t FirstMoveHistoryCommand = 32833;
+    static constexpr uint32_t LastMoveHistoryCommand = 32852;
+    static constexpr uint32_t FirstCopyHistoryCommand = 32853;
+    static constexpr uint32_t LastCopyHistoryCommand = 32872;
+    static constexpr uint32_t ReadOnlyCommand = 32874;
+    static constexpr uint32_t CopyNameCommand = 32955;
+    static constexpr uint32_t ReplaceOriginalCommand = 34114;
+    static constexpr uint32_t MoveAgainCommand = 34122;
+    static constexpr uint32_t CopyAgainCommand = 34124;
+    static constexpr uint32_t RelocateCommand = 35374;
+    static constexpr uint32_t SendEmailCommand = 57612;
+    static constexpr uint32_t DeleteKey = 46;
+    // Copy again looks this far back in its history, move again only at the menu's entries.
+    static constexpr int CopyAgainDepth = 50;
+    static constexpr int MoveAgainDepth = 20;
 
     // What the disk tells of one file: errno of the status query (0 when it answered),
     // whether it is a folder, and its last-write time.
@@ -269,6 +293,9 @@ protected:
     // when it failed.
     virtual bool AskFileManagerProperties(const QString& path, QString& error);
 
+    // The format flags of the file's type; the code of reading its record.
+    virtual uint32_t AskFileFormat(uint32_t file, uint32_t& flags);
+
     // Any value; one outside 0 to 2 shows no thumbnails.
     void SetDisplayModeValue(int32_t mode) { m_displayMode = mode; }
 
@@ -360,6 +387,39 @@ private:
     QString OfflineCacheImage(uint32_t file) const;
     // 10001 also when an off-line file has no cached copy and nothing was put in.
     uint32_t CopyImageInto(uint32_t file, const QString& path, QMimeData& data);
+
+    // The commands on the files themselves.
+    bool OnFileCommand(uint32_t id);
+    bool UpdateFileCommand(uint32_t id, CCmdUI& ui);
+    // Delete runs on the Delete key where it may; false passes the key on.
+    bool OnFileKey(uint32_t key);
+    // The shown folder allows changes; windows of other contents always do.
+    bool ShownFolderWritable();
+    void OpenSelection();
+    void EditSelection();
+    void DeleteSelection();
+    void MoveOrCopy(bool move);
+    void ToHistoryFolder(bool move, size_t index);
+    void RepeatMoveOrCopy(bool move);
+    // The shown folder's path without its trailing separator; empty for other contents.
+    QString ShownFolderPath() const;
+    void CopyName();
+    void ToggleReadOnly();
+    // The names of a folder's files by their upper-case spelling, listed once per run.
+    using CompanionListings = std::map<QString, std::map<QString, QString>>;
+    // Sets the file's state and gives its camera companion the same; false when the file's
+    // own state could not be set.
+    bool SetReadOnly(uint32_t file, int choice, CompanionListings& listings);
+    void Relocate();
+    void SendEmail();
+    // The result window the window belongs to; null for other windows.
+    CResultWnd* OwningResultWindow() const;
+    // A match is current, its result window may replace the original by it, and the
+    // database and the focused file can change.
+    bool CanReplaceOriginal();
+    void ReplaceOriginal();
+    // The document as the file processor needs it; null when the window has another.
+    CTavoraDoc* TavoraDocument() const;
 
     // Command enabling.
     bool OnOwnCmdMsg(uint32_t id, int code, CCmdUI* ui);

@@ -94,6 +94,7 @@ public:
 class TestThumbWindow : public CThumbWindow {
 public:
     using CThumbWindow::SetDisplayModeValue;
+    intptr_t Proc(uint32_t message, uintptr_t wParam, intptr_t lParam) { return WindowProc(message, wParam, lParam); }
 
     int fileQuestions = 0;
     int folderQuestions = 0;
@@ -102,6 +103,8 @@ public:
     std::function<uint32_t(std::vector<unsigned long>&)> filter;
     // Plays the filter editor: edits the filter and gives the dialog's result.
     std::function<int(CTQFilter&)> editor;
+    // When set, answers in place of the engine's format flags of a file.
+    std::function<uint32_t(uint32_t file, uint32_t& flags)> format;
 
 protected:
     SFileStateEntry AskFileState(uint32_t file) override {
@@ -118,6 +121,9 @@ protected:
     }
     int RunFilterEditor(CTQFilter& edited) override {
         return editor ? editor(edited) : QDialog::Rejected;
+    }
+    uint32_t AskFileFormat(uint32_t file, uint32_t& flags) override {
+        return format ? format(file, flags) : CThumbWindow::AskFileFormat(file, flags);
     }
 };
 
