@@ -165,8 +165,7 @@ struct SFilesHost {
         std::vector<uint32_t> oids;
         oids.reserve(size_t(count));
         CTQEngine& core = *engine;
-        CSQLiteTransaction transaction(engine->DB(), true);
-        transaction.BeginTrans();
+        const CRecordBatch batch(*engine);
         CTQThumb thumb;
         const unsigned char pixels[] = {1, 2, 3, 4};
         thumb.Create(160, 120, 1, sizeof pixels, pixels);
