@@ -13,6 +13,9 @@ public:
 
     static void Set(Function creator) { Slot() = std::move(creator); }
     static std::unique_ptr<Product> Create(Args... args) { return Slot() ? Slot()(args...) : nullptr; }
+    // Whether a component has set its creator, so that a command needing the part can show
+    // itself disabled until then.
+    static bool IsSet() { return bool(Slot()); }
 
 private:
     static Function& Slot() {

@@ -633,6 +633,76 @@ void RegisterTavora4Strings() {
         {32772, u"Fit the image into the window\nFit to Window"},
         {32777, u"Show the image at its original size\nOriginal Size"},
         {34321, u"Show or hide the histogram\nToggle Histogram"},
+        // The commands of a thumbnail window on the files themselves.
+        {261, u"One or more of the selected images are unsupported by the Tavora image editor!\nPlease use "
+              u"another application to edit these images."},
+        {12952, u"You have enabled the 'multi-edit' option under Options/Preferences/File format Preferences."
+                u"\n\nTavora will open all selected images in a single image editor window. You can navigate "
+                u"within this 'image series' by using the numeric keypad keys 4,6,8,2 or the toolbar arrow "
+                u"buttons."},
+        {12953, u"Tavora will open all selected images in individual image editor windows.\n\nIf you want to "
+                u"open all images in a single editor window, with the ability to navigate between all selected "
+                u"images, you can enable this option under Options/Preferences/File Format Preferences."},
+        {12954, u"This file format cannot be edited with the Tavora image editor.\n\nTavora will open the "
+                u"image with the associated application for this file format.\n\nIf you just want to view the "
+                u"image, use the slide show (&lt;Ctrl&gt;+&lt;F12&gt;) or switch to the image preview window "
+                u"(&lt;Ctrl&gt;+&lt;4&gt;)."},
+        {32830, u"Opens the selected files with the associated application\nOpen (Ctrl+O)"},
+        {32831, u"Opens the Windows property dialog box\nProperties (Alt+Enter)"},
+        {32829, u"Edit the selected image with the built-in editor\nEdit"},
+        {32822, u"Moves the selected files to another location\nMove"},
+        {32820, u"Copies the selected files to another location\nCopy"},
+        {32955, u"Copies the name of the selection into the clipboard\nCopy Name"},
+        {32874, u"Toggle read-only state for the current selection\nToggle Read-Only"},
+        {35374, u"Relocate the selected files to a different folder\nRelocate Files"},
+        {57612, u"Sends the selected images to a recipient\nSend Email"},
+        {34114, u"Replaces the current orignal image with this, keeping all properties of the original image"},
+        {6052, u"Do you want to keep the properties and categories of the selected image?\n\nPress 'Yes' to keep "
+               u"all properties of the original image.\nPress 'No' if you want to copy the categories and groups "
+               u"of the selected match."},
+        {6053, u"The original image will be removed from the current result set to  keep the result set in a "
+               u"consistent state.\n\nIf this was the last original in your result set, the result window will "
+               u"close automatically"},
+        {32833, u"Moves the selected files to this folder\nMove to folder"},
+        {32834, u"Moves the selected files to this folder\nMove to folder"},
+        {32835, u"Moves the selected files to this folder\nMove to folder"},
+        {32836, u"Moves the selected files to this folder\nMove to folder"},
+        {32837, u"Moves the selected files to this folder\nMove to folder"},
+        {32838, u"Moves the selected files to this folder\nMove to folder"},
+        {32839, u"Moves the selected files to this folder\nMove to folder"},
+        {32840, u"Moves the selected files to this folder\nMove to folder"},
+        {32841, u"Moves the selected files to this folder\nMove to folder"},
+        {32842, u"Moves the selected files to this folder\nMove to folder"},
+        {32843, u"Moves the selected files to this folder\nMove to folder"},
+        {32844, u"Moves the selected files to this folder\nMove to folder"},
+        {32845, u"Moves the selected files to this folder\nMove to folder"},
+        {32846, u"Moves the selected files to this folder\nMove to folder"},
+        {32847, u"Moves the selected files to this folder\nMove to folder"},
+        {32848, u"Moves the selected files to this folder\nMove to folder"},
+        {32849, u"Moves the selected files to this folder\nMove to folder"},
+        {32850, u"Moves the selected files to this folder\nMove to folder"},
+        {32851, u"Moves the selected files to this folder\nMove to folder"},
+        {32852, u"Moves the selected files to this folder\nMove to folder"},
+        {32853, u"Copies the selected files to this folder\nCopy to folder"},
+        {32854, u"Copies the selected files to this folder\nCopy to folder"},
+        {32855, u"Copies the selected files to this folder\nCopy to folder"},
+        {32856, u"Copies the selected files to this folder\nCopy to folder"},
+        {32857, u"Copies the selected files to this folder\nCopy to folder"},
+        {32858, u"Copies the selected files to this folder\nCopy to folder"},
+        {32859, u"Copies the selected files to this folder\nCopy to folder"},
+        {32860, u"Copies the selected files to this folder\nCopy to folder"},
+        {32861, u"Copies the selected files to this folder\nCopy to folder"},
+        {32862, u"Copies the selected files to this folder\nCopy to folder"},
+        {32863, u"Copies the selected files to this folder\nCopy to folder"},
+        {32864, u"Copies the selected files to this folder\nCopy to folder"},
+        {32865, u"Copies the selected files to this folder\nCopy to folder"},
+        {32866, u"Copies the selected files to this folder\nCopy to folder"},
+        {32867, u"Copies the selected files to this folder\nCopy to folder"},
+        {32868, u"Copies the selected files to this folder\nCopy to folder"},
+        {32869, u"Copies the selected files to this folder\nCopy to folder"},
+        {32870, u"Copies the selected files to this folder\nCopy to folder"},
+        {32871, u"Copies the selected files to this folder\nCopy to folder"},
+        {32872, u"Copies the selected files to this folder\nCopy to folder"},
     });
 }
 

@@ -29,7 +29,9 @@ struct CDocHint;
 class CTQFilter;
 class CTQFilterContainer;
 class CTQWinEngine;
+class CResultWnd;
 class CTQWorkspace;
+class CTavoraDoc;
 class QMimeData;
 class QObject;
 class QMenu;
@@ -101,8 +103,28 @@ public:
     // The image context menu's resource and the entries it names the selection's way of
     // opening with, and puts the context scripts before.
     static constexpr uint32_t ContextMenuResource = 161;
-    static constexpr uint32_t OpenCommand = 32830;
+    // The commands on the files themselves; 32833 + i moves to move-history entry i and
+    // 32853 + i copies to copy-history entry i, for the first 20.
+    static constexpr uint32_t CopyCommand = 32820;
+    static constexpr uint32_t MoveCommand = 32822;
+    static constexpr uint32_t DeleteCommand = 32826;
     static constexpr uint32_t EditCommand = 32829;
+    static constexpr uint32_t OpenCommand = 32830;
+    static constexpr uint32_t FirstMoveHistoryCommand = 32833;
+    static constexpr uint32_t LastMoveHistoryCommand = 32852;
+    static constexpr uint32_t FirstCopyHistoryCommand = 32853;
+    static constexpr uint32_t LastCopyHistoryCommand = 32872;
+    static constexpr uint32_t ReadOnlyCommand = 32874;
+    static constexpr uint32_t CopyNameCommand = 32955;
+    static constexpr uint32_t ReplaceOriginalCommand = 34114;
+    static constexpr uint32_t MoveAgainCommand = 34122;
+    static constexpr uint32_t CopyAgainCommand = 34124;
+    static constexpr uint32_t RelocateCommand = 35374;
+    static constexpr uint32_t SendEmailCommand = 57612;
+    static constexpr uint32_t DeleteKey = 46;
+    // Copy again looks this far back in its history, move again only at the menu's entries.
+    static constexpr int CopyAgainDepth = 50;
+    static constexpr int MoveAgainDepth = 20;
 
     // What the disk tells of one file: errno of the status query (0 when it answered),
     // whether it is a folder, and its last-write time.
@@ -292,6 +314,9 @@ protected:
     // when it failed.
     virtual bool AskFileManagerProperties(const QString& path, QString& error);
 
+    // The format flags of the file's type; the code of reading its record.
+    virtual uint32_t AskFileFormat(uint32_t file, uint32_t& flags);
+
     // Any value; one outside 0 to 2 shows no thumbnails.
     void SetDisplayModeValue(int32_t mode) { m_displayMode = mode; }
 
@@ -420,6 +445,38 @@ private:
     void RemoveByContent(QMenu& popup);
     bool ShowsFormulaCategory();
     void NameOpeningProgram(QMenu& popup);
+    // The commands on the files themselves.
+    bool OnFileCommand(uint32_t id);
+    bool UpdateFileCommand(uint32_t id, CCmdUI& ui);
+    // Delete runs on the Delete key where it may; false passes the key on.
+    bool OnFileKey(uint32_t key);
+    // The shown folder allows changes; windows of other contents always do.
+    bool ShownFolderWritable();
+    void OpenSelection();
+    void EditSelectedImages();
+    void DeleteSelection();
+    void MoveOrCopy(bool move);
+    void ToHistoryFolder(bool move, size_t index);
+    void RepeatMoveOrCopy(bool move);
+    // The shown folder's path without its trailing separator; empty for other contents.
+    QString ShownFolderPath() const;
+    void CopyName();
+    void ToggleReadOnly();
+    // The names of a folder's files by their upper-case spelling, listed once per run.
+    using CompanionListings = std::map<QString, std::map<QString, QString>>;
+    // Sets the file's state and gives its camera companion the same; false when the file's
+    // own state could not be set.
+    bool SetReadOnly(uint32_t file, int choice, CompanionListings& listings);
+    void Relocate();
+    void SendEmail();
+    // The result window the window belongs to; null for other windows.
+    CResultWnd* OwningResultWindow() const;
+    // A match is current, its result window may replace the original by it, and the
+    // database and the focused file can change.
+    bool CanReplaceOriginal();
+    void ReplaceOriginal();
+    // The document as the file processor needs it; null when the window has another.
+    CTavoraDoc* TavoraDocument() const;
 
     // Command enabling.
     bool OnOwnCmdMsg(uint32_t id, int code, CCmdUI* ui);

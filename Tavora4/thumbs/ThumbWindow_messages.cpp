@@ -2,6 +2,7 @@
 // file operation, the filter editor's previews and help requests of the metadata editors.
 #include "thumbs/ThumbWindow.h"
 
+#include "TQGUIWinDefs.h"
 #include "dialogs/DialogFilter.h"
 #include "shell/MainFrame.h"
 #include "shell/TavoraApp.h"
@@ -27,6 +28,8 @@ intptr_t CThumbWindow::WindowProc(uint32_t message, uintptr_t wParam, intptr_t l
         return OnFileOperationMessage(wParam);
     if (message == CDialogFilter::FilterMessage())
         return OnFilterPreview();
+    if (message == WM_KEYDOWN && OnFileKey(uint32_t(wParam)))
+        return 0;
     if (message == MetadataEditorMessage()) {
         if (CTavoraApp* app = TavoraApp(); app && wParam == HelpRequest)
             app->WinHelp(uint32_t(lParam), HELP_CONTEXT);
@@ -40,6 +43,8 @@ intptr_t CThumbWindow::OnControlMessage(uintptr_t code, intptr_t lParam) {
         OnSelectionChanged(reinterpret_cast<CThumbItem*>(lParam));
     else if (code == CThumbControlWnd::TCN_TAB)
         NotifyParent(NotifyTab, 0);
+    else if (code == CThumbControlWnd::TCN_KEYDOWN)
+        OnFileKey(uint32_t(lParam) & 0xFFFF);
     return 0;
 }
 

@@ -104,6 +104,7 @@ public:
 class TestThumbWindow : public CThumbWindow {
 public:
     using CThumbWindow::SetDisplayModeValue;
+    intptr_t Proc(uint32_t message, uintptr_t wParam, intptr_t lParam) { return WindowProc(message, wParam, lParam); }
 
     int fileQuestions = 0;
     int folderQuestions = 0;
@@ -117,6 +118,8 @@ public:
     std::function<std::unique_ptr<CThumbImportModule>(CThumbImportModule::EKind, const std::vector<uint32_t>&)>
         makeImport;
     std::function<uint32_t(QMenu&, const QPoint&)> trackMenu;
+    // When set, answers in place of the engine's format flags of a file.
+    std::function<uint32_t(uint32_t file, uint32_t& flags)> format;
 
 protected:
     SFileStateEntry AskFileState(uint32_t file) override {
@@ -144,6 +147,9 @@ protected:
     // A menu the test does not play is never run.
     uint32_t TrackContextMenu(QMenu& popup, const QPoint& screen) override {
         return trackMenu ? trackMenu(popup, screen) : 0;
+    }
+    uint32_t AskFileFormat(uint32_t file, uint32_t& flags) override {
+        return format ? format(file, flags) : CThumbWindow::AskFileFormat(file, flags);
     }
 };
 

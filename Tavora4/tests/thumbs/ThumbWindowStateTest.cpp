@@ -127,8 +127,9 @@ TEST_F(ThumbWindowTest, CommandsAreEnabledByFocusIdleLockMutabilityAndTheFocused
         {Focus, 35351, true, 0}, {Focus, 35474, false}, {Focus, 35352, true, 0},
         {Focus, 35475, true, 0}, {Focus, 35050, true}, {Focus, 35350, true},
         {Focus, 1750, true},
+        {Focus, 32830, true}, {Focus, 32826, true},
         // Commands whose work is not built yet have no handler and stay off.
-        {Focus, 32830, false}, {Focus, 32826, false}, {Focus, 34114, false}, {Focus, 34185, false},
+        {Focus, 34114, false}, {Focus, 34185, false},
         {NoFocus, 32817, false}, {NoFocus, 32955, false}, {NoFocus, 35380, false},
         {NoFocus, 32821, false}, {NoFocus, 32903, true}, {NoFocus, 32936, true},
         {NoFocus, 35050, false}, {NoFocus, 35351, true}, {NoFocus, 34204, false},
