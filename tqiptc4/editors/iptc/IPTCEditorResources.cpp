@@ -1,11 +1,9 @@
 // The IPTC editor's strings, toolbar and toolbar pictures, in the library's tables.
 #include "IPTCEditorResources.h"
-#include "KSBlob.h"
 #include "TQStringTable.h"
 #include "TQToolBarResource.h"
+#include "editors/common/ToolBarStrip.h"
 
-#include <QBuffer>
-#include <QImage>
 #include <QPainter>
 #include <QPolygon>
 
@@ -120,36 +118,12 @@ void DrawPicture(QPainter& painter, int index) {
     }
 }
 
-QByteArray DrawStrip() {
-    constexpr int buttons = 14;
-    QImage strip(PictureWidth * buttons, PictureHeight, QImage::Format_RGB32);
-    strip.fill(qRgb(192, 192, 192));
-    QPainter painter(&strip);
-    for (int i = 0; i < buttons; ++i)
-        DrawPicture(painter, i);
-    painter.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    strip.save(&buffer, "PNG");
-    return bytes;
-}
-
 } // namespace
 
 namespace tqeditors {
 
-// The strip is drawn when the first sheet makes its toolbar (painting needs the
-// application object) and kept for the process, as resources are.
 void RegisterIPTCToolBarPictures() {
-    static const QByteArray strip = DrawStrip();
-    static const bool registered = [] {
-        KSBlob::RegisterResource(QStringLiteral("tqiptc4"), QStringLiteral("2"), 20009,
-                                 reinterpret_cast<const unsigned char*>(strip.constData()),
-                                 uint32_t(strip.size()));
-        return true;
-    }();
-    (void)registered;
+    CToolBarStrip::Register(20009, 14, {PictureWidth, PictureHeight}, &DrawPicture);
 }
 
 } // namespace tqeditors

@@ -2,12 +2,10 @@
 // tables.
 #include "editors/xmp/XMPEditorResources.h"
 
-#include "KSBlob.h"
 #include "TQStringTable.h"
 #include "TQToolBarResource.h"
+#include "editors/common/ToolBarStrip.h"
 
-#include <QBuffer>
-#include <QImage>
 #include <QPainter>
 #include <QPolygon>
 
@@ -77,36 +75,12 @@ void DrawPicture(QPainter& painter, int index) {
     }
 }
 
-QByteArray DrawStrip() {
-    constexpr int buttons = 9;
-    QImage strip(PictureWidth * buttons, PictureHeight, QImage::Format_RGB32);
-    strip.fill(qRgb(192, 192, 192));
-    QPainter painter(&strip);
-    for (int i = 0; i < buttons; ++i)
-        DrawPicture(painter, i);
-    painter.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    strip.save(&buffer, "PNG");
-    return bytes;
-}
-
 } // namespace
 
 namespace tqeditors {
 
-// Drawn when the first dialog makes its toolbar (painting needs the application object)
-// and kept for the process, as resources are.
 void RegisterXMPToolBarPictures() {
-    static const QByteArray strip = DrawStrip();
-    static const bool registered = [] {
-        KSBlob::RegisterResource(QStringLiteral("tqiptc4"), QStringLiteral("2"), ToolBarId,
-                                 reinterpret_cast<const unsigned char*>(strip.constData()),
-                                 uint32_t(strip.size()));
-        return true;
-    }();
-    (void)registered;
+    CToolBarStrip::Register(ToolBarId, 9, {PictureWidth, PictureHeight}, &DrawPicture);
 }
 
 } // namespace tqeditors

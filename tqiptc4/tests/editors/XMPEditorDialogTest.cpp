@@ -321,6 +321,8 @@ TEST_F(XMPEditorDialogTest, TheToolBarShowsTheCommandsAndRunsThem) {
     ASSERT_NE(save, nullptr);
     EXPECT_EQ(save->toolTip(), u"Save as XMP");
     EXPECT_TRUE(save->isEnabled());
+    // The drawn picture strip reached the bar.
+    EXPECT_FALSE(save->icon().pixmap(QSize(16, 15)).toImage().isNull());
     // The grid's rows lie below the bar.
     EXPECT_GT(dialog.Grid()->geometry().top(), bar.parentWidget()->geometry().bottom());
     EXPECT_FALSE(dialog.grab().isNull());
