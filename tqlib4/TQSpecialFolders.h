@@ -28,8 +28,6 @@ constexpr int Profile = 0x0028;
 // False for any other identifier.
 bool GetSpecialFolderPath(QObject* owner, int csidl, QString& path);
 
-// The folder browser and the properties sheet belong to the windows of the system; the
-// base library has none, so both report that nothing was shown (false).
-bool BrowseForFolder(QObject* owner, const QString& startFolder, const QString& title,
-                     QString& chosen);
+// The properties sheet belongs to the windows of the system; the base library has none,
+// so it reports that nothing was shown (false).
 bool ShowFileProperties(const QString& path);

@@ -26,6 +26,10 @@ public:
 
     // The handler's answer when one is installed, else the dialog's.
     int Run();
+    // Asks for one existing folder, starting in start; the chosen folder without a
+    // trailing separator, empty when the user cancelled.
+    static QString ChooseFolder(QWidget* parent, const QString& title, const QString& start);
+
     // Installs the handler and returns the one it replaces.
     static Handler SetHandler(Handler handler);
 

@@ -170,12 +170,9 @@ void CDlgSkippedFiles::OnOpen() {
 }
 
 void CDlgSkippedFiles::OnMove() {
-    TQFileDialog ask(this, QString(), QString(), QString(), false);
-    ask.setFileMode(QFileDialog::Directory);
-    ask.setOption(QFileDialog::ShowDirsOnly, true);
-    if (ask.Run() != QDialog::Accepted || ask.GetPathName().isEmpty())
+    const QString folder = TQFileDialog::ChooseFolder(this, QString(), QString());
+    if (folder.isEmpty())
         return;
-    const QString folder = ask.GetPathName();
     if (m_engine) {
         for (const CTQURI& file : SelectedFiles()) {
             if (file.Type() != CTQURI::eLocal)

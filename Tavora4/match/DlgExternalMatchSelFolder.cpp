@@ -3,7 +3,7 @@
 #include "DialogBase.h"
 #include "DialogLayout.h"
 #include "TQPathFunctions.h"
-#include "TQSpecialFolders.h"
+#include "TQFileDialog.h"
 
 #include <utility>
 
@@ -22,7 +22,8 @@ CDlgExternalMatchSelFolder::Runner& CurrentRunner() {
 bool Browse(QObject* owner, const QString& start, QString& chosen) {
     if (const auto& browser = CurrentBrowser())
         return browser(owner, start, QString(), chosen);
-    return BrowseForFolder(owner, start, QString(), chosen);
+    chosen = TQFileDialog::ChooseFolder(qobject_cast<QWidget*>(owner), QString(), start);
+    return !chosen.isEmpty();
 }
 
 } // namespace

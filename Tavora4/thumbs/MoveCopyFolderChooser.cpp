@@ -1,11 +1,8 @@
 #include "thumbs/MoveCopyFolderChooser.h"
 
 #include "TQFileDialog.h"
-#include "TQURI.h"
 #include "shell/Settings.h"
 #include "shell/TavoraApp.h"
-
-#include <QDialog>
 
 namespace {
 
@@ -21,13 +18,8 @@ bool CMoveCopyFolderChooser::DoModal() {
     const QStringList* history =
         settings ? &(m_mode == ModeMove ? settings->Data.MoveHistory : settings->Data.CopyHistory) : nullptr;
     const QString start = history && !history->isEmpty() ? history->front() : QString();
-    TQFileDialog dialog(m_parent, m_mode == ModeMove ? u"Move to Folder"_qs : u"Copy to Folder"_qs, start, QString(),
-                        false);
-    dialog.setFileMode(QFileDialog::Directory);
-    dialog.setOption(QFileDialog::ShowDirsOnly);
-    if (dialog.Run() != QDialog::Accepted)
-        return false;
-    m_folder = CTQURI::StripTrailer(dialog.GetPathName());
+    m_folder = TQFileDialog::ChooseFolder(m_parent, m_mode == ModeMove ? u"Move to Folder"_qs : u"Copy to Folder"_qs,
+                                          start);
     return !m_folder.isEmpty();
 }
 

@@ -50,11 +50,6 @@ bool GetSpecialFolderPath(QObject* /*owner*/, int csidl, QString& path) {
     return !path.isEmpty();
 }
 
-bool BrowseForFolder(QObject* /*owner*/, const QString& /*startFolder*/, const QString& /*title*/,
-                     QString& /*chosen*/) {
-    return false;
-}
-
 bool ShowFileProperties(const QString& /*path*/) {
     return false;
 }

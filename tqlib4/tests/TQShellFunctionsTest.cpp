@@ -25,10 +25,7 @@ TEST(TQSpecialFolders, FoldersComeFromXdg) {
     EXPECT_TRUE(home.isEmpty());
 }
 
-TEST(TQSpecialFolders, DialogsAreNotShownWithoutWindows) {
-    QString chosen = u"kept"_qs;
-    EXPECT_FALSE(BrowseForFolder(nullptr, u"/"_qs, u"Pick"_qs, chosen));
-    EXPECT_EQ(chosen, u"kept"_qs);
+TEST(TQSpecialFolders, PropertiesAreNotShownWithoutWindows) {
     EXPECT_FALSE(ShowFileProperties(u"/"_qs));
 }
 

@@ -61,8 +61,12 @@ namespace {
 
 // Calls visit(name, stat) for every entry of the folder except "." and "..", in the file
 // system's order, with links followed; entries that cannot be stat'ed (a dangling link,
-// one removed meanwhile) are left out. Nothing happens when the folder cannot be opened.
-template <class Visit> void ForEachEntry(const QString& path, Visit visit) {
+// one removed meanwhile) are left out. wants(name, type) sees the directory entry's type
+// first and skips the stat of an entry the caller has no use for: with a hundred
+// thousand files a stat per entry is most of a listing's time. Nothing happens when the
+// folder cannot be opened.
+template <class Wants, class Visit>
+void ForEachEntry(const QString& path, Wants wants, Visit visit) {
     DirHandle dir(::opendir(LocalPath(path).constData()));
     if (!dir)
         return;
@@ -72,9 +76,21 @@ template <class Visit> void ForEachEntry(const QString& path, Visit visit) {
         const char* n = e->d_name;
         if (n[0] == '.' && (n[1] == '\0' || (n[1] == '.' && n[2] == '\0')))
             continue;
-        if (::statx(fd, n, 0, kStatMask, &st) == 0)
-            visit(QFile::decodeName(n), st);
+        QString name = QFile::decodeName(n);
+        if (wants(name, e->d_type) && ::statx(fd, n, 0, kStatMask, &st) == 0)
+            visit(std::move(name), st);
     }
+}
+
+// Whether an entry can be a file the listing keeps or a folder it descends; links and
+// entries of a file system that gives no types are known only after their stat.
+bool MayBeWanted(const QString& name, unsigned char type, const QStringList* include,
+                 bool folders) {
+    if (type == DT_DIR)
+        return folders;
+    if (type == DT_REG)
+        return include && MatchesAny(name, *include);
+    return true;
 }
 
 } // namespace
@@ -131,7 +147,10 @@ bool CFolder::ReadTree(const QStringList* include, const QStringList* exclude, b
         return false;
     // One pass over the entries lists the files and notes the sub-folders to descend.
     std::vector<std::pair<QString, SFolderId>> subs;
-    ForEachEntry(m_path, [&](QString&& name, const struct statx& st) {
+    const auto wants = [&](const QString& name, unsigned char type) {
+        return MayBeWanted(name, type, include, recurse);
+    };
+    ForEachEntry(m_path, wants, [&](QString&& name, const struct statx& st) {
         if (!S_ISDIR(st.stx_mode))
             AddIfMatching(std::move(name), st, include);
         else if (recurse)
@@ -164,7 +183,10 @@ void CFolder::ReadFiles(const QStringList* include) {
     m_files.clear();
     if (!include || include->isEmpty())
         return;
-    ForEachEntry(m_path, [&](QString&& name, const struct statx& st) {
+    const auto wants = [&](const QString& name, unsigned char type) {
+        return MayBeWanted(name, type, include, false);
+    };
+    ForEachEntry(m_path, wants, [&](QString&& name, const struct statx& st) {
         if (!S_ISDIR(st.stx_mode))
             AddIfMatching(std::move(name), st, include);
     });

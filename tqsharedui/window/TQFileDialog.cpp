@@ -33,6 +33,18 @@ int TQFileDialog::Run() {
     return exec();
 }
 
+QString TQFileDialog::ChooseFolder(QWidget* parent, const QString& title, const QString& start) {
+    TQFileDialog dialog(parent, title, start, QString(), false);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (dialog.Run() != QDialog::Accepted)
+        return QString();
+    QString folder = dialog.GetPathName();
+    while (folder.size() > 1 && folder.endsWith(u'/'))
+        folder.chop(1);
+    return folder;
+}
+
 TQFileDialog::Handler TQFileDialog::SetHandler(Handler handler) {
     return std::exchange(CurrentHandler(), std::move(handler));
 }
