@@ -5,6 +5,7 @@
 #include "DialogLayout.h"
 #include "QDLLogfile.h"
 #include "TQCmdUI.h"
+#include "TQGUIMessages.h"
 #include "TQMessageBox.h"
 #include "TQResultCodes.h"
 #include "TQSelector.h"
@@ -14,6 +15,7 @@
 #include "dialogs/DlgGroupSel.h"
 #include "dialogs/ImageStrip.h"
 #include "dialogs/SelTemplateAccess.h"
+#include "document/TavoraDoc.h"
 #include "res/Tavora4Menus.h"
 #include "res/Tavora4Strings.h"
 #include "shell/MainFrame.h"
@@ -346,6 +348,11 @@ bool CDlgFolderWatch::OnCmdMsg(uint32_t id, int code, CCmdUI* ui) {
     default:
         return CDialogBase::OnCmdMsg(id, code, ui);
     }
+}
+
+void CDlgFolderWatch::RunForDocument(CTavoraDoc& document) {
+    CDlgFolderWatch dialog(document.m_WinEngine, &document, CTQGUIMessages::TQMainWindow());
+    dialog.exec();
 }
 
 void CDlgFolderWatch::reject() {

@@ -63,6 +63,10 @@ public:
     CDlgFolderWatch(CTQWinEngine& engine, CTavoraDoc* document, QWidget* parent = nullptr);
     ~CDlgFolderWatch() override;
 
+    // The document's FolderWatch command: the dialog for its engine, modal over the
+    // program's main window.
+    static void RunForDocument(CTavoraDoc& document);
+
     void OnInitDialog() override;
     bool OnCmdMsg(uint32_t id, int code, CCmdUI* ui) override;
     // Start or Stop (and Enter).

@@ -13,6 +13,7 @@
 #include "WindowPlacement.h"
 #include "document/TavoraDoc.h"
 #include "match/DlgExternalMatch.h"
+#include "match/DlgFolderWatch.h"
 #include "res/ProgramIcon.h"
 #include "res/Tavora4Strings.h"
 #include "shell/MainFrameResources.h"
@@ -161,6 +162,8 @@ void CMainFrame::ConnectServices() {
     STavoraDocServices& documents = CTavoraDoc::Services();
     if (!documents.RunExternalMatch)
         documents.RunExternalMatch = &CDlgExternalMatch::RunForDocument;
+    if (!documents.RunFolderWatch)
+        documents.RunFolderWatch = &CDlgFolderWatch::RunForDocument;
 }
 
 bool CMainFrame::CreateToolBars() {

@@ -5,11 +5,14 @@
 #include "FolderWatchFixture.h"
 #include "res/Tavora4Strings.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTimer>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -253,4 +256,24 @@ TEST_F(DlgFolderWatchTest, ControlsWithAStringOfTheirIdShowItAsTip) {
     for (const auto& c : cases)
         EXPECT_EQ(Control(c.id)->toolTip(), QString::fromUtf16(c.tip)) << c.id;
     EXPECT_EQ(m_dialog->windowTitle(), u"Tavora FolderWatch"_qs);
+}
+
+// The document's FolderWatch command opens the dialog modally for its database, and
+// closing it writes the settings file beside the database.
+TEST_F(DlgFolderWatchTest, TheDocumentCommandRunsTheDialogForItsDatabase) {
+    STavoraDocServices& services = CTavoraDoc::Services();
+    const auto previous = std::exchange(services.RunFolderWatch, &CDlgFolderWatch::RunForDocument);
+    QFile::remove(SettingsPath());
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        auto* dialog = dynamic_cast<CDlgFolderWatch*>(modal);
+        shown = dialog && dialog->windowTitle() == u"Tavora FolderWatch"_qs;
+        if (modal)
+            modal->close();
+    });
+    EXPECT_TRUE(m_document->OnCmdMsg(34110, CN_COMMAND, nullptr));
+    services.RunFolderWatch = previous;
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(QFile::exists(SettingsPath()));
 }
