@@ -3,12 +3,15 @@
 #include "PaneTestApp.h"
 #include "QDLLogfile.h"
 #include "TempFolder.h"
+#include "foundation/TQResources.h"
 #include "imageeditor/TQPreview.h"
 #include "shell/TavoraApp.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QTest>
 #include <QTimerEvent>
+#include <functional>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <vector>
@@ -253,6 +256,48 @@ TEST_F(TQPreviewTest, ZoomingInAgainAndAgainStopsAtABoundedCopy) {
     EXPECT_LE(int64_t(size.width()) * size.height(), 16 * 1024 * 1024);
     EXPECT_GT(size.width(), 300 * 12);
     EXPECT_EQ(ResultSize(), size);
+}
+
+} // namespace
+
+namespace {
+
+// Over the picture a pane shows the open hand, while the button is held the closed one,
+// and beside the picture the arrow.
+TEST_F(TQPreviewTest, ThePaneCursorFollowsThePictureAndTheButton) {
+    Make(Source(60, 40), CTQPreview::LayoutSideBySide, {404, 300});
+    CTQPreviewWnd& pane = preview.GetSourcePane();
+    QWidget* port = pane.viewport();
+    const QRect picture = pane.GetBitmapVisibleRect();
+    ASSERT_FALSE(picture.isEmpty());
+    const QPoint over = picture.center();
+    const QPoint beside(port->width() - 2, port->height() - 2);
+    ASSERT_FALSE(picture.contains(beside));
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        uint32_t cursor;
+    };
+    const Step steps[] = {
+        {"moved over", [&] { QTest::mouseMove(port, over); }, CTQPreviewWnd::CursorPan},
+        {"pressed", [&] { QTest::mousePress(port, Qt::LeftButton, {}, over); }, CTQPreviewWnd::CursorPanDown},
+        {"released", [&] { QTest::mouseRelease(port, Qt::LeftButton, {}, over); }, CTQPreviewWnd::CursorPan},
+        {"moved beside", [&] { QTest::mouseMove(port, beside); }, 0},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        EXPECT_EQ(pane.CursorId(), step.cursor);
+        if (step.cursor == 0) {
+            EXPECT_EQ(port->cursor().shape(), Qt::ArrowCursor);
+            continue;
+        }
+        const QCursor drawn = CTQResources::Cursor(step.cursor);
+        ASSERT_EQ(drawn.shape(), Qt::BitmapCursor);
+        EXPECT_EQ(port->cursor().pixmap().toImage(), drawn.pixmap().toImage());
+    }
+    EXPECT_NE(CTQResources::Cursor(CTQPreviewWnd::CursorPan).pixmap().toImage(),
+              CTQResources::Cursor(CTQPreviewWnd::CursorPanDown).pixmap().toImage());
 }
 
 } // namespace
