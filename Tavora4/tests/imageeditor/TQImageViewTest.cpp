@@ -5,13 +5,18 @@
 #include "shell/IdleLock.h"
 #include "shell/TQStatusBar.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QDateTime>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 #include <random>
@@ -373,6 +378,45 @@ TEST_F(TQImageViewTest, PrintingWithADamagedLayoutSectionStaysOnThePage) {
         ASSERT_LE(placed.width(), 64 * 9999 / 100) << round;
         ASSERT_GE(placed.width(), 0) << round;
     }
+}
+
+
+// Print asks in the print dialog for one page without a page range and prints only on
+// OK; Print preview draws the one page into its preview.
+TEST_F(TQImageViewTest, PrintAndPrintPreviewGoThroughTheirDialogs) {
+    CTQImgDoc* document = OpenAt(u"dialogs.jpg"_qs, {400, 300}, 100);
+    ASSERT_NE(document, nullptr);
+    QPrinter& printer = *TavoraApp()->GetPrinter();
+    const QString pdf = m_files.Folder() + u"/dialog.pdf"_qs;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok);
+        bool asked = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+            asked = dialog && dialog->minPage() == 1 && dialog->maxPage() == 1 &&
+                    !dialog->testOption(QAbstractPrintDialog::PrintPageRange);
+            if (dialog && ok)
+                dialog->accept();
+            else if (QWidget* modal = QApplication::activeModalWidget())
+                modal->close();
+        });
+        Command(ViewOf(document), CTQImageView::IdPrint);
+        EXPECT_TRUE(asked);
+        EXPECT_EQ(QFile::exists(pdf), ok);
+    }
+    int pages = -1;
+    QTimer::singleShot(0, [&] {
+        auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        if (auto* widget = preview ? preview->findChild<QPrintPreviewWidget*>() : nullptr)
+            pages = widget->pageCount();
+        if (QWidget* modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    Command(ViewOf(document), CTQImageView::IdPrintPreview);
+    EXPECT_EQ(pages, 1);
+    EXPECT_TRUE(boxes.isEmpty());
 }
 
 } // namespace

@@ -279,6 +279,8 @@ TEST_F(TQPreviewTest, ThePaneCursorFollowsThePictureAndTheButton) {
         uint32_t cursor;
     };
     const Step steps[] = {
+        // Also lets go of a button an earlier test of this process may have left held.
+        {"released beside", [&] { QTest::mouseRelease(port, Qt::LeftButton, {}, beside); }, 0},
         {"moved over", [&] { QTest::mouseMove(port, over); }, CTQPreviewWnd::CursorPan},
         {"pressed", [&] { QTest::mousePress(port, Qt::LeftButton, {}, over); }, CTQPreviewWnd::CursorPanDown},
         {"released", [&] { QTest::mouseRelease(port, Qt::LeftButton, {}, over); }, CTQPreviewWnd::CursorPan},
