@@ -34,6 +34,14 @@ protected:
         frame->GetMdiArea()->setActiveSubWindow(FrameOf(document));
         QApplication::processEvents();
     }
+    // Points the application's printer at a PDF file of the test's folder; its path.
+    QString PrintToPdf(const QString& name) {
+        QPrinter& printer = *TavoraApp()->GetPrinter();
+        const QString pdf = m_files.Folder() + u'/' + name;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return pdf;
+    }
     static bool Centred(const QRect& frameRect, QSize available) {
         return frameRect.topLeft() == QPoint(std::max(0, (available.width() - frameRect.width()) / 2),
                                              std::max(0, (available.height() - frameRect.height()) / 2));
@@ -320,10 +328,7 @@ TEST_F(TQImageViewTest, ThePrintedPageHoldsTheImageAtItsPlaceInColourGreyOrNegat
 TEST_F(TQImageViewTest, PrintDirectWritesOnePageToTheApplicationsPrinter) {
     CTQImgDoc* document = OpenAt(u"pdf.jpg"_qs, {400, 300}, 100);
     ASSERT_NE(document, nullptr);
-    QPrinter& printer = *TavoraApp()->GetPrinter();
-    const QString pdf = m_files.Folder() + u"/printed.pdf"_qs;
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(pdf);
+    const QString pdf = PrintToPdf(u"printed.pdf"_qs);
     Command(ViewOf(document), CTQImageView::IdPrintDirect);
     QFile file(pdf);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -386,10 +391,7 @@ TEST_F(TQImageViewTest, PrintingWithADamagedLayoutSectionStaysOnThePage) {
 TEST_F(TQImageViewTest, PrintAndPrintPreviewGoThroughTheirDialogs) {
     CTQImgDoc* document = OpenAt(u"dialogs.jpg"_qs, {400, 300}, 100);
     ASSERT_NE(document, nullptr);
-    QPrinter& printer = *TavoraApp()->GetPrinter();
-    const QString pdf = m_files.Folder() + u"/dialog.pdf"_qs;
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(pdf);
+    const QString pdf = PrintToPdf(u"dialog.pdf"_qs);
     for (const bool ok : {false, true}) {
         SCOPED_TRACE(ok);
         bool asked = false;
