@@ -2,7 +2,6 @@
 
 #include "DialogLayout.h"
 #include "DlgPrompt.h"
-#include "Locale.h"
 #include "TQEngine.h"
 #include "TQFormat.h"
 #include "TQResultCodes.h"
@@ -30,6 +29,8 @@ CDlgThumbOptions::CDlgThumbOptions(CTQWinEngine* engine, STQThumbInfoNew& info, 
       m_high(u"High Quality"_qs), m_ok(u"OK"_qs), m_cancel(u"Cancel"_qs), m_help(u"&Help"_qs) {
     m_info.Kind = 0;
     m_info.BitsPerPixel = 24;
+    if (m_images)
+        m_imagesText = m_locale.FormatNumber(*m_images);
     setWindowTitle(u"Thumbnail Options"_qs);
     CreateControls();
 }
@@ -94,13 +95,12 @@ QString CDlgThumbOptions::EstimateText() const {
     const int row = m_size.currentIndex();
     if (row < 0 || row >= int(SizeTable.size()))
         return QString();
-    const CLocale locale;
     const double kilobytes = EstimateKilobytes(m_quality.value(), SizeTable[size_t(row)].factor);
-    QString text = TQFormat(u"The required disk space per thumbnail is about %s KB.", locale.FormatNumber(kilobytes));
+    QString text = TQFormat(u"The required disk space per thumbnail is about %s KB.", m_locale.FormatNumber(kilobytes));
     if (m_images)
         text += TQFormat(u"\r\nFor all %s images in the database this would result in a disk space usage of "
                          u"approx. %s MB.",
-                         locale.FormatNumber(*m_images), locale.FormatNumber(kilobytes * double(*m_images) / 1024.0));
+                         m_imagesText, m_locale.FormatNumber(kilobytes * double(*m_images) / 1024.0));
     return text;
 }
 

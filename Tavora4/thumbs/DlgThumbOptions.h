@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DialogBase.h"
+#include "Locale.h"
 #include "TQEngineRecords.h"
 
 #include <QCheckBox>
@@ -80,6 +81,10 @@ private:
     // no count newer than that, and counting a large catalog on every slider step would
     // make the slider lag. None without an engine or statistics.
     std::optional<uint32_t> m_images;
+    // The user's number format, read once on opening like the count, and the count as
+    // it shows.
+    CLocale m_locale;
+    QString m_imagesText;
     QLabel m_sizeLabel;
     QComboBox m_size;
     QCheckBox m_embedded;
