@@ -55,10 +55,6 @@ void CDlgThumbLens::OnInitDialog() {
     move(m_origin);
 }
 
-int CDlgThumbLens::Run() {
-    return exec();
-}
-
 void CDlgThumbLens::SetUpMode(bool percentage) {
     m_percentage.setChecked(percentage);
     m_fixed.setChecked(!percentage);

@@ -35,7 +35,6 @@ public:
     ~CDlgThumbLens() override;
 
     void OnInitDialog() override;
-    int Run();
 
     bool IsPercentage() const { return m_percentage.isChecked(); }
     QSlider* Slider() { return &m_slider; }
