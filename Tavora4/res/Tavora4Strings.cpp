@@ -371,6 +371,18 @@ void RegisterTavora4Strings() {
         {13019, u"You cannot use a system or sealed category for this purpose."},
         {13020, u"You have currently not defined any splashers.\n\nTo create splashers, switch to the "
                 u"category view and press the Splasher button above the category tree."},
+        {13022, u"<b>Note:</b>These settings will only affect new thumbnails. The size of existing "
+                u"thumbnails will not be changed.\n\nWhen you rescan a folder and new or updated images "
+                u"are found, the thumbnails for these images will be created using the current size and "
+                u"quality settings.\n\nTo force new thumnails for all images in a folder, run a Rescan "
+                u"for that folder and set the option <b>Force update of all files</b>.\n\nPlease "
+                u"consider the resulting thumbnail database size.\nIf you have only a couple of thousand "
+                u"images, even rather large thumbnails will do no harm. But if you have 20,000 or more "
+                u"images in your database, the thumbnail database may become really huge, resulting in "
+                u"slow response times and excessive disk space usage.\n\n<b>The larger the "
+                u"thumbnails</b>, the more data Tavora needs to transfer from the database to display "
+                u"the thumbnails - even when you display the thumbnails at a smaller size. The thumbnail "
+                u"display performance hence is also affected by too large thumbnails."},
         {13028, u"<b>Design mode</b> stops the application and database event scripts, so that you can "
                 u"edit them without their handlers running.<br><br>Switch design mode off again to "
                 u"let the event scripts run."},

@@ -1,33 +1,19 @@
 #include "variables/DlgHTMLConfigure.h"
 
-#include "KSWindowMessageEvent.h"
-#include "TQFormat.h"
-#include "TQGUIMessages.h"
 #include "TQMessageBox.h"
+#include "document/DatabaseDocuments.h"
 #include "document/TQDatabaseDocument.h"
 #include "shell/Settings.h"
 #include "shell/TavoraApp.h"
-#include "variables/DlgVarList.h"
+#include "variables/AppVarParser.h"
 #include "variables/TQImgVarTable.h"
 #include "variables/TQVarParser.h"
+#include "variables/VarReferenceRequest.h"
 
 namespace {
 
 constexpr uint32_t WS_BORDER = 0x00800000u;
 constexpr uint32_t Success = 10001;
-
-CTQVarParser* AppParser() {
-    const CTavoraApp* app = TavoraApp();
-    return app ? app->GetVarParser() : nullptr;
-}
-
-TQDatabaseDocument* FirstDatabaseDocument() {
-    if (const CTavoraApp* app = TavoraApp())
-        for (const QPointer<TQDocument>& document : app->GetAllDocuments())
-            if (auto* database = dynamic_cast<TQDatabaseDocument*>(document.data()))
-                return database;
-    return nullptr;
-}
 
 } // namespace
 
@@ -75,7 +61,7 @@ CDlgHTMLConfigure::CDlgHTMLConfigure(SHTMLConfigureParams* params, QWidget* pare
 
 CDlgHTMLConfigure::~CDlgHTMLConfigure() {
     if (m_tableAdded)
-        if (CTQVarParser* parser = AppParser())
+        if (CTQVarParser* parser = AppVarParser())
             parser->RemoveTable(m_imgTable->GetName());
 }
 
@@ -118,7 +104,7 @@ void CDlgHTMLConfigure::SetUpImageTable() {
     if (m_params->file == 0)
         m_params->file = m_params->document->GetFocusedFileOID();
     m_imgTable = std::make_unique<CTQImgVarTable>(m_params->document);
-    CTQVarParser* parser = AppParser();
+    CTQVarParser* parser = AppVarParser();
     if (parser && m_imgTable->DefineVariables() == Success) {
         parser->AddTable(m_imgTable.get());
         m_tableAdded = true;
@@ -128,7 +114,7 @@ void CDlgHTMLConfigure::SetUpImageTable() {
 QString CDlgHTMLConfigure::Expand(const QString& text) {
     if (m_tableAdded)
         m_imgTable->SetImage(m_params->file, false);
-    CTQVarParser* parser = AppParser();
+    CTQVarParser* parser = AppVarParser();
     QString result = text;
     if (parser)
         parser->Parse(text, result, false, CTQVarParser::EBudget::Document);
@@ -167,24 +153,13 @@ void CDlgHTMLConfigure::OnOK() {
 }
 
 intptr_t CDlgHTMLConfigure::OnHTMLWndNotify(int code, CTQGUIHTMLWnd::SMsg* record) {
-    if (code != CTQGUIHTMLWnd::MsgInsertVariable || !record)
-        return 0;
-    record->Text.clear();
-    CDlgVarList list(false, nullptr, this);
-    if (list.exec() != QDialog::Accepted)
-        return 0;
-    record->Text = TQFormat(u"{%s}", list.GetSelectedVar().GetName());
-    return 1;
+    return VarReferenceRequest::Answer(this, code, record);
 }
 
 bool CDlgHTMLConfigure::event(QEvent* event) {
-    if (event->type() == KSWindowMessageEvent::EventType()) {
-        auto& message = static_cast<KSWindowMessageEvent&>(*event);
-        if (message.Message() == CTQGUIMessages::HTMLCtrlWnd()) {
-            message.SetReply(OnHTMLWndNotify(int(message.WParam()),
-                                             reinterpret_cast<CTQGUIHTMLWnd::SMsg*>(message.LParam())));
-            return true;
-        }
-    }
+    if (VarReferenceRequest::Handle(event, [this](int code, CTQGUIHTMLWnd::SMsg* record) {
+            return OnHTMLWndNotify(code, record);
+        }))
+        return true;
     return CDialogBase::event(event);
 }

@@ -1,7 +1,7 @@
 #include "variables/DlgHTMLConfigure.h"
 #include "CatalogFile.h"
 #include "HTMLEdit.h"
-#include "ImgVarDocument.h"
+#include "FocusedDocument.h"
 #include "ShellAppFixture.h"
 #include "TQWinEngine.h"
 #include "TQWnd.h"
@@ -22,14 +22,6 @@ namespace {
 
 // The HTML window's command that asks its notifier for a variable reference.
 constexpr uint32_t InsertVarCommand = 41011;
-
-// A database document whose active thumbnail window has a focused file.
-class FocusedDocument : public ImgVarDocument {
-public:
-    using ImgVarDocument::ImgVarDocument;
-    uint32_t GetFocusedFileOID() override { return focused; }
-    uint32_t focused = 0;
-};
 
 // The application with its global variables, and a document over a fresh database whose
 // one file is "sunset.jpg".

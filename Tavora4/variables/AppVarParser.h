@@ -1,0 +1,6 @@
+#pragma once
+
+class CTQVarParser;
+
+// The application's variable parser; null without an application.
+CTQVarParser* AppVarParser();
