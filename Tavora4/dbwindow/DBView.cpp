@@ -37,9 +37,10 @@ int SizeGroupOf(int32_t content) {
     }
 }
 
-// A zoom factor, or a number of thumbnails per row when negative; anything else is no scale.
+// A zoom factor, or minus a fixed thumbnail size in pixels when negative; anything else is no scale.
 bool IsScale(double value) {
-    return std::isfinite(value) && std::abs(value) <= CDBView::MaxScale && (value > 0.0 || value <= -1.0);
+    return std::isfinite(value) && ((value > 0.0 && value <= CDBView::MaxScale) ||
+                                    (value <= -1.0 && value >= -CDBView::MaxFixedSize));
 }
 
 } // namespace

@@ -85,8 +85,10 @@ public:
     // Below this many selected files their records are read one by one; a larger selection
     // fills the size table of the shown files once, which later selections read.
     static constexpr size_t DirectSizeReads = 256;
-    // The largest scale factor or thumbnails per row a layout record may give.
+    // The largest scale factor, and the largest fixed thumbnail size in pixels, that a
+    // layout record may give.
     static constexpr double MaxScale = 100.0;
+    static constexpr double MaxFixedSize = 32767.0;
 
     // "Tavora_ThumbOCCMsg" and "KSSBSWndWndMsg".
     static uint32_t PanelMessage();
@@ -147,10 +149,10 @@ public:
     // window's preset, and the content is shown again in its order.
     void ApplySortPreset();
     CTQToolBar& ToolBar() { return *m_toolBar; }
-    // What the thumbnail size popup shows and gives back: a number of thumbnails per row
+    // What the thumbnail size popup shows and gives back: a fixed thumbnail size in pixels
     // (0 for none) or else a zoom factor, and the thumbnail control's size limits.
     struct SThumbLens {
-        int PerRow = 0;
+        int FixedSize = 0;
         double Zoom = 1.0;
         int SmallerLimit = 0;
         int LargerLimit = 0;
@@ -206,9 +208,9 @@ protected:
     // Whether the window must be filled again before its level of detail changes; the
     // thumbnail window does not yet tell it, so never.
     virtual bool NeedsReload(CThumbWindow& window);
-    // The thumbnail size popup at the point; true when it ended with OK. The program has
-    // none yet: the command is then shown disabled.
-    virtual bool HasThumbLens() const { return false; }
+    // The thumbnail size popup at the point; true when it ended with OK. Without one the
+    // command is shown disabled.
+    virtual bool HasThumbLens() const { return true; }
     virtual bool RunThumbLens(SThumbLens& lens, const QPoint& at);
     // Shows the menu at the point until the user chooses; the chosen command, 0 for none.
     virtual uint32_t TrackMenu(QMenu& menu, const QPoint& at);

@@ -14,6 +14,7 @@
 #include "KSWindowMessageEvent.h"
 #include "res/Tavora4Strings.h"
 #include "shell/TavoraApp.h"
+#include "thumbs/DlgThumbLens.h"
 
 #include <QApplication>
 #include <cmath>
@@ -250,12 +251,18 @@ intptr_t CDBView::OnContextHelp(intptr_t context) {
     return 1;
 }
 
-bool CDBView::RunThumbLens(SThumbLens&, const QPoint&) {
-    return false;
+bool CDBView::RunThumbLens(SThumbLens& lens, const QPoint& at) {
+    SThumbZoom zoom{lens.FixedSize, lens.FixedSize > 0 ? 1.0 : lens.Zoom};
+    CDlgThumbLens popup(zoom, at.x(), at.y(), {lens.SmallerLimit, lens.LargerLimit}, this);
+    if (popup.exec() != CDlgThumbLens::ResultWritten)
+        return false;
+    lens.FixedSize = zoom.fixedSize;
+    lens.Zoom = zoom.scale;
+    return true;
 }
 
-// A negative value of the layout record is a number of thumbnails per row, a positive one
-// a zoom factor; anything else opens the popup at zoom 1.0.
+// A negative value of the layout record is minus a fixed thumbnail size in pixels, a
+// positive one a zoom factor; anything else opens the popup at zoom 1.0.
 void CDBView::AdjustThumbSize() {
     CThumbWindow* window = GetActiveThumbWindow();
     CTavoraDoc* document = GetDocument();
@@ -265,14 +272,14 @@ void CDBView::AdjustThumbSize() {
                          ? &document->m_Workspace.m_ThumbSizes[size_t(group)][size_t(mode)]
                          : nullptr;
     SThumbLens lens;
-    if (stored && std::isfinite(*stored) && *stored <= -1.0 && *stored >= -MaxScale)
-        lens.PerRow = int(-*stored);
+    if (stored && std::isfinite(*stored) && *stored <= -1.0 && *stored >= -MaxFixedSize)
+        lens.FixedSize = int(-*stored);
     else if (stored && std::isfinite(*stored) && *stored > 0.0 && *stored <= MaxScale)
         lens.Zoom = *stored;
     CRect button;
     m_toolBar->GetItemRect(m_toolBar->CommandToIndex(ThumbSizeCommand), &button);
     if (!RunThumbLens(lens, m_toolBar->mapToGlobal(button.ToQRect().bottomLeft())) || !stored)
         return;
-    *stored = lens.PerRow > 0 ? -double(lens.PerRow) : lens.Zoom;
+    *stored = lens.FixedSize > 0 ? -double(lens.FixedSize) : lens.Zoom;
     ShowContentAgain();
 }

@@ -242,6 +242,8 @@ TEST_F(DBViewCasesTest, ALayoutScaleThatIsNoScaleIsShownAsOne) {
         {-0.5, 1.0},
         {1.5, 1.5},
         {-4.0, -4.0},
+        {-160.0, -160.0},
+        {-40000.0, 1.0},
     };
     const int32_t mode = View().FolderWindow().GetDisplayMode();
     for (const auto& c : cases) {

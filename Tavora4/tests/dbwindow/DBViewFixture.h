@@ -63,6 +63,8 @@ public:
         return menuChoice;
     }
     bool HasThumbLens() const override { return lensResult.has_value(); }
+    // The program's own popup, which the spy replaces.
+    bool RunProgramsThumbLens(SThumbLens& lens, const QPoint& at) { return CDBView::RunThumbLens(lens, at); }
     bool RunThumbLens(SThumbLens& lens, const QPoint&) override {
         lenses.push_back(lens);
         if (lensResult)

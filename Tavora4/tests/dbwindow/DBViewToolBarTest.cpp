@@ -9,9 +9,13 @@
 #include "TQToolBarDefs.h"
 #include "TQSortDefinition.h"
 #include "shell/Settings.h"
+#include "thumbs/DlgThumbLens.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QScopeGuard>
+#include <QTest>
+#include <QTimer>
 #include <algorithm>
 
 namespace {
@@ -468,13 +472,13 @@ TEST_F(DBViewToolBarTest, TheSizePopupShowsTheStoredScaleAndStoresTheChosenOne) 
     const struct {
         const char* what;
         double stored;
-        int perRow;
+        int fixedSize;
         double zoom;
         CDBView::SThumbLens chosen;
         double storedAfter;
     } cases[] = {
-        {"six per row, a zoom chosen", -6.0, 6, 1.0, {0, 1.5, 0, 0}, 1.5},
-        {"a zoom, a number chosen", 2.0, 0, 2.0, {4, 1.0, 0, 0}, -4.0},
+        {"a fixed 160 pixels, a zoom chosen", -160.0, 160, 1.0, {0, 1.5, 0, 0}, 1.5},
+        {"a zoom, a fixed size chosen", 2.0, 0, 2.0, {120, 1.0, 0, 0}, -120.0},
         {"zero", 0.0, 0, 1.0, {0, 1.25, 0, 0}, 1.25},
         {"not a number", std::nan(""), 0, 1.0, {0, 0.75, 0, 0}, 0.75},
     };
@@ -486,10 +490,49 @@ TEST_F(DBViewToolBarTest, TheSizePopupShowsTheStoredScaleAndStoresTheChosenOne) 
         EXPECT_TRUE(Update(CDBView::ThumbSizeCommand).enabled) << c.what;
         Run(CDBView::ThumbSizeCommand);
         ASSERT_EQ(View().lenses.size(), 1u) << c.what;
-        EXPECT_EQ(View().lenses[0].PerRow, c.perRow) << c.what;
+        EXPECT_EQ(View().lenses[0].FixedSize, c.fixedSize) << c.what;
         EXPECT_DOUBLE_EQ(View().lenses[0].Zoom, c.zoom) << c.what;
         EXPECT_DOUBLE_EQ(stored, c.storedAfter) << c.what;
         EXPECT_EQ(View().Fills(View().FolderWindow()), 1) << c.what;
+    }
+}
+
+// The program's popup opens at the button's corner in the stored mode; a step of its
+// slider gives the new size back, Escape gives nothing.
+TEST_F(DBViewToolBarTest, TheProgramsSizePopupGivesBackTheChosenSize) {
+    const struct {
+        const char* what;
+        CDBView::SThumbLens shown;
+        Qt::Key key;
+        bool percentage;
+        bool chosen;
+        CDBView::SThumbLens after;
+    } cases[] = {
+        {"a fixed size, one step down", {160, 1.0, 0, 0}, Qt::Key_Left, false, true, {150, 1.0, 0, 0}},
+        {"a zoom, one step up", {0, 0.5, 0, 0}, Qt::Key_Right, true, true, {0, 0.52, 0, 0}},
+        {"Escape", {0, 0.5, 0, 0}, Qt::Key_Escape, true, false, {0, 0.5, 0, 0}},
+    };
+    const QPoint at(30, 40);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            auto* popup = dynamic_cast<CDlgThumbLens*>(modal);
+            shown = popup && popup->pos() == at && popup->IsPercentage() == c.percentage;
+            if (!popup) {
+                if (modal)
+                    modal->close();
+                return;
+            }
+            popup->Slider()->setFocus();
+            QTest::keyClick(c.key == Qt::Key_Escape ? static_cast<QWidget*>(popup) : popup->Slider(), c.key);
+        });
+        CDBView::SThumbLens lens = c.shown;
+        EXPECT_EQ(View().RunProgramsThumbLens(lens, at), c.chosen);
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(lens.FixedSize, c.after.FixedSize);
+        EXPECT_DOUBLE_EQ(lens.Zoom, c.after.Zoom);
     }
 }
 
