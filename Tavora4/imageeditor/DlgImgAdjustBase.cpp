@@ -83,7 +83,9 @@ void CDlgImgAdjustBase::CreateButtons() {
 void CDlgImgAdjustBase::OnInitDialog() {
     CDialogBase::OnInitDialog();
     if (!CreateWindows()) {
-        done(QDialog::Rejected);
+        // Ended from the dialog's own event loop: a modal run starts its loop only after
+        // the first show, and an end before that would leave it waiting for ever.
+        QMetaObject::invokeMethod(this, [this] { done(QDialog::Rejected); }, Qt::QueuedConnection);
         return;
     }
     m_inUpdate = true;

@@ -170,6 +170,19 @@ TEST_F(DlgImgAdjustBaseTest, AWindowThatCannotBeMadeEndsTheDialogAsCancelled) {
     }
 }
 
+TEST_F(DlgImgAdjustBaseTest, AModalRunWhoseWindowFailsEndsAtOnce) {
+    InvertDialog dialog(source, true);
+    dialog.failing = CDlgImgAdjustBase::EWindow::Preview;
+    bool stuck = false;
+    // A loop that missed its end is only left by ending every loop of the thread.
+    QTimer::singleShot(3000, &dialog, [&] {
+        stuck = true;
+        QCoreApplication::exit(42);
+    });
+    EXPECT_EQ(dialog.exec(), QDialog::Rejected);
+    EXPECT_FALSE(stuck);
+}
+
 TEST_F(DlgImgAdjustBaseTest, CancelAfterPreviewsLeavesTheSourceAsItWas) {
     const QImage before = source.Image().copy();
     InvertDialog dialog(source, true);
