@@ -117,6 +117,17 @@ TEST_F(CategoryPropsTest, ToolBarTipsAreTheProgramsTexts) {
     for (const auto& [id, tip] : tips)
         EXPECT_EQ(bar->actions().value(bar->CommandToIndex(id))->toolTip(), QString::fromUtf8(tip));
     EXPECT_TRUE(bar->actions().value(4)->isSeparator());
+    // Every button shows a picture of its own.
+    std::vector<QImage> pictures;
+    for (QAction* action : bar->actions())
+        if (!action->isSeparator())
+            pictures.push_back(action->icon().pixmap(Dlg::ButtonWidth, Dlg::ButtonHeight).toImage());
+    ASSERT_EQ(pictures.size(), 8u);
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        EXPECT_FALSE(pictures[i].isNull()) << i;
+        for (size_t k = 0; k < i; ++k)
+            EXPECT_NE(pictures[i], pictures[k]) << i << " " << k;
+    }
 }
 
 } // namespace

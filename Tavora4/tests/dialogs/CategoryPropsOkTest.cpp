@@ -128,24 +128,33 @@ TEST_F(CategoryPropsTest, FlagsAreWrittenFromTheControls) {
 }
 
 TEST_F(CategoryPropsTest, NewFieldSealsWritesThenAsksWhetherToCalculateNow) {
-    SetRecord(m_plain, [](CTQGroup& g) { g.Flags() = Dlg::FlagColorCoding | CTQGroup::GroupExclusive; });
-    auto dialog = Open(m_plain);
-    Box(*dialog, Dlg::IdAutoGroup).setChecked(true);
-    Control<QComboBox>(*dialog, Dlg::IdField).setEditText(u"  "_qs + CityTag + u" "_qs);
-    m_answers = {IDNO};
-    dialog->accept();
-    ASSERT_EQ(dialog->result(), IDOK);
-    ASSERT_EQ(m_boxes.size(), 1u);
-    EXPECT_EQ(m_boxes[0].helpId, Dlg::CalculateChildrenString);
-    EXPECT_TRUE(m_boxes[0].text.startsWith(u"Do you want to calculate the dynamic child categories"_qs));
-    const CTQGroup stored = Category(m_plain);
-    EXPECT_EQ(stored.FTITag(), CityTag);
-    EXPECT_TRUE(stored.FTIPattern().isEmpty());
-    EXPECT_TRUE(stored.IsSealed());
-    EXPECT_EQ(stored.Flags() & DataDrivenClear, 0u);
-    // No: the children exist, their files are left for their first use.
-    ASSERT_EQ(stored.Children().size(), 3u);
-    EXPECT_TRUE(Category(stored.Children()[0]).NeedsRecalc());
+    const struct {
+        int answer;
+        bool childrenCalculated;
+    } cases[] = {{IDNO, false}, {IDYES, true}};
+    for (const auto& c : cases) {
+        const uint32_t id = AddCategory(u"Cities %1"_qs.arg(c.answer), {}, Dlg::FlagColorCoding | CTQGroup::GroupExclusive);
+        m_boxes.clear();
+        auto dialog = Open(id);
+        Box(*dialog, Dlg::IdAutoGroup).setChecked(true);
+        Control<QComboBox>(*dialog, Dlg::IdField).setEditText(u"  "_qs + CityTag + u" "_qs);
+        m_answers = {c.answer};
+        dialog->accept();
+        ASSERT_EQ(dialog->result(), IDOK);
+        ASSERT_EQ(m_boxes.size(), 1u);
+        EXPECT_EQ(m_boxes[0].helpId, Dlg::CalculateChildrenString);
+        EXPECT_EQ(m_boxes[0].style, MB_YESNO | MB_ICONQUESTION);
+        EXPECT_TRUE(m_boxes[0].text.startsWith(u"Do you want to calculate the dynamic child categories"_qs));
+        const CTQGroup stored = Category(id);
+        EXPECT_EQ(stored.FTITag(), CityTag);
+        EXPECT_TRUE(stored.FTIPattern().isEmpty());
+        EXPECT_TRUE(stored.IsSealed());
+        EXPECT_EQ(stored.Flags() & DataDrivenClear, 0u);
+        // The children exist either way; No leaves their files for their first use.
+        ASSERT_EQ(stored.Children().size(), 3u);
+        for (uint32_t child : stored.Children())
+            EXPECT_EQ(Category(child).NeedsRecalc(), !c.childrenCalculated) << c.answer;
+    }
 }
 
 TEST_F(CategoryPropsTest, UncheckingAutoGroupClearsTheGeneratedChildren) {
