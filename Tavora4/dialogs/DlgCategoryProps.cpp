@@ -23,6 +23,9 @@
 #include <QApplication>
 #include <QColorDialog>
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 const CTQToolBarResource::Registrar Buttons(
@@ -108,6 +111,7 @@ void CDlgCategoryProps::BuildDefinitionControls() {
     using DialogLayout::PlaceControl;
     m_autoGroup.setText(u"Auto-group images based on this XMP field or field pattern:"_qs);
     PlaceControl(this, &m_autoGroup, IdAutoGroup, QRect(7, 108, 306, 10));
+    m_field.setModel(&m_fieldList);
     m_field.setEditable(true);
     m_field.setInsertPolicy(QComboBox::InsertAlphabetically);
     m_field.setToolTip(u"\"%\" stands for any number of characters"_qs);
@@ -251,20 +255,25 @@ void CDlgCategoryProps::ShowRecord() {
 }
 
 // Every tag of the XMP full-text index joins the sorted list once; the category's own
-// field is selected, or put into the edit when the list does not hold it.
+// field is selected, or put into the edit when the list does not hold it. The list is
+// set whole: one model change for thousands of tags.
 void CDlgCategoryProps::FillFieldList() {
     const CWaitCursor wait;
     std::vector<SFTITag> tags;
     if (m_engine->GetXMPFTITags(tags, true) == TQErr::Ok) {
-        QStringList names;
-        names.reserve(qsizetype(tags.size()));
+        // Sorted without regard to case by keys folded once, equal names side by side.
+        std::vector<std::pair<QString, QString>> keyed;
+        for (const QString& name : m_fieldList.stringList())
+            keyed.emplace_back(name.toCaseFolded(), name);
         for (const SFTITag& tag : tags)
-            names.push_back(tag.tag);
-        names.sort();
-        names.removeDuplicates();
-        for (const QString& name : names)
-            if (m_field.findText(name, Qt::MatchExactly) < 0)
-                m_field.addItem(name);
+            keyed.emplace_back(tag.tag.toCaseFolded(), tag.tag);
+        std::sort(keyed.begin(), keyed.end());
+        keyed.erase(std::unique(keyed.begin(), keyed.end()), keyed.end());
+        QStringList names;
+        names.reserve(qsizetype(keyed.size()));
+        for (const auto& [key, name] : keyed)
+            names.push_back(name);
+        m_fieldList.setStringList(names);
     }
     const QString& tag = m_stored.FTITag();
     if (tag.isEmpty())

@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRect>
+#include <QStringListModel>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -156,6 +157,8 @@ private:
     QPlainTextEdit m_formula;
     QLabel m_placeholder;
     QCheckBox m_autoGroup;
+    // The XMP field list's names, sorted; it outlives the combo box that shows it.
+    QStringListModel m_fieldList;
     QComboBox m_field;
     QCheckBox m_substring;
     QLabel m_startLabel;

@@ -10,6 +10,11 @@ TEST_F(CategoryPropsTest, OpeningShowsTheRecord) {
         g.Description() = u"Sand and sea"_qs;
         g.Flags() = CTQGroup::GroupExclusiveInParent | CTQGroup::GroupOwnFilesOnly | Dlg::FlagAutoUpdate;
     });
+    const QString apple = u"http://ns.example/x/1.0/x:apple"_qs;
+    const QString banana = u"http://ns.example/x/1.0/x:Banana"_qs;
+    for (const QString& tag : {apple, banana})
+        for (uint32_t file : {m_files[0], m_files[1]})
+            ASSERT_EQ(Core().XMPDB()->FTISetU(file, tag, u"v"_qs, QString()), 0);
     auto dialog = Open(m_beach);
     ASSERT_FALSE(dialog->IsEndedAtOpening());
     EXPECT_EQ(dialog->windowTitle(), u"Properties for 'Beach'"_qs);
@@ -19,8 +24,12 @@ TEST_F(CategoryPropsTest, OpeningShowsTheRecord) {
     EXPECT_TRUE(Box(*dialog, Dlg::IdAutoUpdate).isChecked());
     EXPECT_EQ(Line(*dialog, Dlg::IdShortcode).text(), u"X"_qs);
     EXPECT_FALSE(Box(*dialog, Dlg::IdAutoGroup).isChecked());
-    // The XMP field list holds the tags of the index.
-    EXPECT_GE(Control<QComboBox>(*dialog, Dlg::IdField).findText(CityTag), 0);
+    // The XMP field list holds each tag of the index once, sorted without regard to case.
+    QComboBox& fields = Control<QComboBox>(*dialog, Dlg::IdField);
+    QStringList listed;
+    for (int i = 0; i < fields.count(); ++i)
+        listed.push_back(fields.itemText(i));
+    EXPECT_EQ(listed, QStringList({apple, banana, CityTag}));
     // The tool bar sits in the placeholder's rectangle, flush right and bottom.
     const QRect place = Control<QLabel>(*dialog, Dlg::IdPlaceholder).geometry();
     const QRect rebar = dialog->Rebar()->geometry();
