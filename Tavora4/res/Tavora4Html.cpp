@@ -41,6 +41,26 @@ constexpr char16_t SmartRenameMask[] =
     u"<b>/dsc/photo/*</b> turns <i>DSC_1.jpg</i> into <i>photo_1.jpg</i>.<br><br>"
     u"The characters <b>\" / : &lt; &gt; \\ |</b> are left out of names.";
 
+// The sample expressions of the category properties dialog's formula help.
+constexpr char16_t CategoryFormulas[] =
+    u"<table style=\"font-family: Arial; font-size: 9pt\" cellpadding=\"2\" cellspacing=\"0\" border=\"0\">"
+    u"<tr><td colspan=\"2\"><b>Category Expressions</b></td></tr>"
+    u"<tr><td><b>\"A\" OR \"B\"</b></td><td>All images contained in either A or B</td></tr>"
+    u"<tr><td><b>\"A\" AND \"B\"</b></td><td>All images contained in A and in B</td></tr>"
+    u"<tr><td><b>\"A\" NOT \"B\"</b></td><td>All images contained in A but not also in B</td></tr>"
+    u"<tr><td><b>\"CatNoRecurse@A\"</b></td><td>Returns images in A only, not including images in child "
+    u"categories of A </td></tr>"
+    u"<tr><td><b>\"CatDistinct@A\"</b></td><td>Returns images assigned exclusively to category A</td></tr>"
+    u"<tr><td colspan=\"2\"><b>Special Formulas</b></td></tr>"
+    u"<tr><td><b>@Unassigned</b></td><td>This formula returns images not assigned to a category (data-driven "
+    u"categories ignored).<br>Use this formula <b>only once</b> and only in a category that is a child "
+    u"category of @All.</td></tr>"
+    u"<tr><td><b>@Rating[<font color=\"#0000ff\">Number</font>]</b></td><td>All images with XMP rating. "
+    u"@Rating[1] returns all images with a '1' rating.</td></tr>"
+    u"<tr><td><b>@Label[<font color=\"#0000ff\">Name</font>]</b></td><td>All images with the given XMP "
+    u"label. @Label[Blue] returns all images with the 'Blue' label.</td></tr>"
+    u"</table>";
+
 void Register(uint32_t id, const char16_t* text, uint32_t bytes) {
     KSBlob::RegisterResource(Tavora4Html::Module, Tavora4Html::Type, id,
                              reinterpret_cast<const unsigned char*>(text), bytes);
@@ -53,6 +73,7 @@ void RegisterTavora4Html() {
         Register(6490, FilteringFileNames, sizeof FilteringFileNames);
         Register(6491, ManagingFilters, sizeof ManagingFilters);
         Register(6480, SmartRenameMask, sizeof SmartRenameMask);
+        Register(35424, CategoryFormulas, sizeof CategoryFormulas);
         return true;
     }();
     (void)registered;

@@ -406,14 +406,50 @@ QPixmap OfflineCacheMarkPicture() {
     });
 }
 
+// One button of the category formula's tool bar at x: OR, AND, NOT and the parentheses
+// as their words, then a category tag, a folder, a result set and the help's question mark.
+void DrawFormulaToolButton(QPainter& painter, int x, int button, bool hot) {
+    const QColor ink = hot ? QColor(0, 70, 190) : QColor(40, 40, 40);
+    const QColor fill = hot ? QColor(250, 215, 90) : QColor(225, 190, 80);
+    const QRect cell(x, 0, FormulaToolBarButtonWidth, 15);
+    QFont font = painter.font();
+    font.setPixelSize(9);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(ink);
+    painter.setBrush(fill);
+    static constexpr const char16_t* Words[] = {u"OR", u"AND", u"NOT", u"( )"};
+    if (button < 4) {
+        painter.drawText(cell, Qt::AlignCenter, QString::fromUtf16(Words[button]));
+        return;
+    }
+    switch (button) {
+    case 4:
+        painter.drawPolygon(QPolygon({QPoint(x + 5, 3), QPoint(x + 15, 3), QPoint(x + 19, 7), QPoint(x + 15, 11),
+                                      QPoint(x + 5, 11)}));
+        break;
+    case 5:
+        DrawFolder(painter, x + 3, fill, false);
+        break;
+    case 6:
+        painter.drawRect(x + 5, 2, 13, 10);
+        painter.drawLine(x + 7, 5, x + 16, 5);
+        painter.drawLine(x + 7, 8, x + 16, 8);
+        break;
+    default:
+        painter.drawText(cell, Qt::AlignCenter, u"?"_qs);
+        break;
+    }
+}
+
 // Both strips of a tool bar as the program's bitmaps, PNG bytes kept for the process.
 void RegisterToolBarStrips(uint32_t normalId, uint32_t hotId, int buttons,
-                           void (*draw)(QPainter&, int, int, bool)) {
+                           void (*draw)(QPainter&, int, int, bool), int width = 16) {
     static std::deque<QByteArray> kept;
     for (const bool hot : {false, true}) {
-        const QPixmap strip = DrawnPicture(16 * buttons, 15, [hot, buttons, draw](QPainter& painter) {
+        const QPixmap strip = DrawnPicture(width * buttons, 15, [hot, buttons, draw, width](QPainter& painter) {
             for (int button = 0; button < buttons; ++button)
-                draw(painter, 16 * button, button, hot);
+                draw(painter, width * button, button, hot);
         });
         QByteArray bytes;
         QBuffer buffer(&bytes);
@@ -508,6 +544,8 @@ void RegisterTavora4Pictures() {
         RegisterToolBarStrips(IdFolderToolBarNormal, IdFolderToolBarHot, FolderToolBarButtons, DrawFolderToolButton);
         RegisterToolBarStrips(IdDBViewToolBarNormal, IdDBViewToolBarHot, DBViewToolBarButtons, DrawViewToolButton);
         RegisterToolBarStrips(IdPreviewToolBarNormal, IdPreviewToolBarHot, PreviewToolBarButtons, DrawPreviewToolButton);
+        RegisterToolBarStrips(IdFormulaToolBarNormal, IdFormulaToolBarHot, FormulaToolBarButtons,
+                              DrawFormulaToolButton, FormulaToolBarButtonWidth);
         CTQResources::RegisterIcon(IdOfflineCacheMark, QIcon(OfflineCacheMarkPicture()));
         CTQResources::RegisterIcon(IdRenameUpPicture, QIcon(ArrowPicture(true)));
         CTQResources::RegisterIcon(IdRenameDownPicture, QIcon(ArrowPicture(false)));

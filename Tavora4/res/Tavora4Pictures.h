@@ -86,4 +86,10 @@ constexpr int DBViewToolBarButtons = 22;
 constexpr uint32_t IdPreviewToolBarNormal = 764;
 constexpr uint32_t IdPreviewToolBarHot = 765;
 constexpr int PreviewToolBarButtons = 8;
+
+// The category formula's tool bar: eight buttons of 24 x 15, registered the same way.
+constexpr uint32_t IdFormulaToolBarNormal = 183;
+constexpr uint32_t IdFormulaToolBarHot = 184;
+constexpr int FormulaToolBarButtons = 8;
+constexpr int FormulaToolBarButtonWidth = 24;
 constexpr uint32_t IdOfflineCacheMark = 13000;

@@ -715,6 +715,23 @@ void RegisterTavora4Strings() {
         {32870, u"Copies the selected files to this folder\nCopy to folder"},
         {32871, u"Copies the selected files to this folder\nCopy to folder"},
         {32872, u"Copies the selected files to this folder\nCopy to folder"},
+        // The category properties dialog and its formula tool bar.
+        {790, u"To see Color Coding in your thumbnail viewers, you need to enable the corresponding option "
+              u"under [Options\\Genral\\Thumb View].\n\nDo you want to enable this now?\n"},
+        {791, u"The short code is invalid. Please use only alphanumerical characters (a..z, A..Z, 0..9)"},
+        {792, u"The short code is already in use by category\n\n '%s'\n\nPlease choose another short code."},
+        {10005, u"Do you want to calculate the dynamic child categories at this time?\n\nIf you choose 'No', "
+                u"Tavora will refresh the set of child categories but will not calculate the images belonging "
+                u"to these categories. Tavora will calculate the categories when they are first accessed.\n\n"
+                u"If you choose 'Yes', Tavora will calculate the contents of the child categories now."},
+        {32808, u"Combine via OR (either A or B) \nCombine via OR (either A or B) "},
+        {32809, u"Combine via AND (must be in both A and B)\nCombine via AND (must be in both A and B)"},
+        {32810, u"Combine via NOT (A excluding B)\nCombine via NOT (A excluding B)"},
+        {32811, u"Insert parentheses\nInsert parentheses"},
+        {32805, u"Insert a category\nInsert a category"},
+        {32806, u"Insert a folder\nInsert a folder"},
+        {32807, u"Insert a persistent result set\nInsert a persistent result set"},
+        {35424, u"Show Sample Expressions\nShow Sample Expressions"},
     });
 }
 
