@@ -34,6 +34,10 @@ protected:
             return answer;
         });
         ImageContainerFixture::SetUp();
+        // A run of many tests in one process keeps the first private folder it made; the
+        // copies counted are then those this test made.
+        m_ownFolder = GetTempFolder().startsWith(m_tmp.Folder());
+        m_earlier = AllCopies();
     }
     void TearDown() override {
         ImageContainerFixture::TearDown();
@@ -57,11 +61,14 @@ protected:
         Vova().Load(bitmap);
         host.calls.clear();
     }
-    // The undo copies waiting in the temporary folder.
-    static QStringList TempCopies() {
-        const QString folder = GetTempFolder();
-        return folder.isEmpty() ? QStringList() : QDir(folder).entryList({u"TQT*"_qs}, QDir::Files);
+    // The undo copies this test left waiting in the temporary folder.
+    QStringList TempCopies() const {
+        QStringList copies = AllCopies();
+        copies.removeIf([this](const QString& name) { return m_earlier.contains(name); });
+        return copies;
     }
+    // The temporary folder is this test's own, not one an earlier test of the process made.
+    bool OwnTempFolder() const { return m_ownFolder; }
     CCmdUI UndoItem() { return Update(CTQImgUndoManager::CmdEditUndo); }
     const QImage& Shown() { return Vova().Bitmap().Image(); }
 
@@ -70,6 +77,13 @@ protected:
     TempFolder m_tmp;
 
 private:
+    static QStringList AllCopies() {
+        const QString folder = GetTempFolder();
+        return folder.isEmpty() ? QStringList() : QDir(folder).entryList({u"TQT*"_qs}, QDir::Files);
+    }
+
+    bool m_ownFolder = false;
+    QStringList m_earlier;
     QByteArray m_oldTmp;
     TQMessageBox::Handler m_oldBox;
 };

@@ -89,6 +89,9 @@ TEST_F(TQImgUndoTest, ClosingTheEditorDeletesTheWaitingCopies) {
 }
 
 TEST_F(TQImgUndoTest, WithoutAPrivateFolderTheCopyStaysInMemory) {
+    // The folder is made unsafe below: never one that other tests or programs share.
+    if (!OwnTempFolder())
+        GTEST_SKIP() << "the process's temporary folder is an earlier test's";
     Show(PictureAt(24));
     const QImage start = Shown();
     // The folder in use stops being private and no new one can be made: the variable
