@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <array>
+#include <functional>
 #include <cstdint>
 
 // A kit bitmap with the operations the document engine applies to decoded images and
@@ -31,9 +32,10 @@ public:
 
     LBitmap() = default;
 
-    // Decodes a file at 24 or 32 bits per pixel and a colour order, within the kit's
-    // pixel limit. FileOpen when it cannot be read; a failure leaves the bitmap as it was.
-    int Load(const QString& path, int bitsPerPixel, int colorOrder = OrderBGR);
+    // An 8-bit grey bitmap (colour bitmaps are not, whatever their pixels).
+    bool IsGrayScale() const { return GetColorOrder() == OrderGray && IsAllocated(); }
+    // The number of distinct colours of the whole image.
+    int CountColors(int64_t& count) const;
     // Every pixel to a COLORREF (red in the lowest byte); grey bitmaps take its grey.
     int Fill(uint32_t color);
     // Every colour channel v becomes 255 - v.
@@ -74,6 +76,62 @@ public:
     // Joins the planes of a model, all of one size, into a 24-bit image: the inverse of
     // ColorSeparate, exact for RGB.
     int ColorMerge(const Planes& planes, int model);
+
+    // The editor's tone operations. Each changes only the pixels of the region when one
+    // is set; amounts on -1000..1000 are tenths of a percent.
+    // Spreads the levels so that each is used about equally (one table for all channels).
+    int HistoEqualize(int flags);
+    // Stretches the darkest level to black and the lightest to white.
+    int StretchIntensity();
+    // Adds the amount of white (negative: of black).
+    int ChangeIntensity(int amount);
+    // Moves the levels away from (toward) mid grey: 1000 doubles the distance, -1000
+    // flattens the image to grey.
+    int ChangeContrast(int amount);
+    // The same around the image's mean level instead of mid grey.
+    int HistoContrast(int amount);
+    // Turns the hue by degrees.
+    int ChangeHue(int degrees);
+    int ChangeSaturation(int amount);
+    // Adds noise of up to range / 1000 of the full scale, to every channel alike
+    // (channel 0) or to red, green or blue alone (1, 2, 3). The generator starts from the
+    // same seed on every call: the same image and values give the same pixels.
+    int AddNoise(int range, int channel);
+    // Levels 2..64 per channel.
+    int Posterize(int levels);
+    // Levels at or above the threshold are inverted.
+    int Solarize(int threshold);
+
+    // The editor's effect filters, region honoured as above.
+    // Tiles of size x size pixels take their mean colour; a size below 2 changes nothing.
+    int Mosaic(int size);
+    // Each pixel takes the mean colour of the most common level in its size x size window.
+    int Oilify(int size);
+    // Positive sharpens, negative softens (-1000..1000).
+    int Sharpen(int amount);
+    // The mean of the dimension x dimension window; a dimension below 2 changes nothing.
+    int AverageFilter(int dimension);
+    int GaussianFilter(int radius);
+    // The mean of `length` pixels along the angle (hundredths of a degree), ahead of the
+    // pixel only (unidirectional) or on both sides of it.
+    int MotionBlur(int length, int hundredths, bool unidirectional);
+    // The median of the size x size window.
+    int RemoveNoise(int size);
+    // Pixels whose level lies within low..high become white, the others black.
+    int IntensityDetect(int low, int high);
+    // Grey relief lit from a direction (0 north, then clockwise in eighths of a turn to
+    // 7 north-west) with depth 0..1000.
+    int Emboss(int direction, int depth);
+    // Cuts away the edges of the colour of the top-left pixel, within the threshold of
+    // it; a whole image of that colour stays.
+    int AutoTrim(int threshold);
+
+private:
+    // One table for every colour channel, inside the region.
+    int MapChannels(const std::array<uint8_t, 256>& table);
+    // An operation of the imaging core (a kit code) on the pixels in a layout it takes,
+    // inside the region; the bitmap stays as it was when it fails.
+    int RunCore(const std::function<int(QImage&)>& operation);
 };
 
 // The decoded image of the image engine.

@@ -4,6 +4,7 @@
 #include "LBitmapRgn.h"
 
 #include <QImage>
+#include <QString>
 #include <cstdint>
 
 // The pixels of one kit bitmap: 8-bit grey, or 24 or 32 bits per pixel in red-first or
@@ -13,6 +14,8 @@
 class LBitmapBase : public LBase {
 public:
     enum EColorOrder : int { OrderRGB = 0, OrderBGR = 1, OrderGray = 2 };
+    // The file formats Save writes.
+    enum EFileFormat : int { FileBmp = 6 };
 
     LBitmapBase() = default;
 
@@ -26,6 +29,18 @@ public:
         SetExifBlock({}, false);
     }
     bool IsAllocated() const { return !m_pixels.isNull(); }
+    // Changes whenever the pixels are written or replaced, never coming back to an
+    // earlier value: two equal keys mean the pixels were not touched in between.
+    int64_t ChangeKey() const { return m_pixels.cacheKey(); }
+
+    // Decodes a file within the kit's pixel limit at 24 or 32 bits per pixel and a colour
+    // order, or with 0 at the depth the file gives (grey stays grey; the order applies to
+    // colour). FileOpen when it cannot be read; a failure leaves the bitmap as it was.
+    int Load(const QString& path, int bitsPerPixel, int colorOrder = OrderBGR);
+    // Writes the pixels as an uncompressed file of the format at the bitmap's own depth
+    // (bitsPerPixel 0 or that depth): FileBmp takes 24 bits. The file is replaced in one
+    // step; a failed save leaves the old one. NotSupported for another format or depth.
+    int Save(const QString& path, int format, int bitsPerPixel) const;
     // The clipboard holds an image (false without a GUI application).
     static bool IsClipboardReady();
     // Takes the clipboard's image as SetImage takes pixels; NoBitmap when it holds none.

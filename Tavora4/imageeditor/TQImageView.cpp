@@ -125,6 +125,16 @@ void CTQImageView::ApplyInitialZoom(int zoom) {
     UpdateStatusInfo(false);
 }
 
+bool CTQImageView::IsDocModified() const {
+    const TQDocument* document = GetDocument();
+    return document && document->IsModified();
+}
+
+void CTQImageView::SetDocModified(bool modified) {
+    if (TQDocument* document = GetDocument())
+        document->SetModifiedFlag(modified);
+}
+
 void CTQImageView::UpdateStatusInfo(bool clear) {
     CMainFrame* frame = Frame();
     if (!frame)

@@ -61,13 +61,15 @@ public:
     // ITQImgZoomHost.
     void StepZoom(bool in) override { StepZoom(in, false); }
     void ShowZoomPercent(int percent) override;
+    bool IsDocModified() const override;
+    void SetDocModified(bool modified) override;
 
     // Shows the bitmap by the initial-zoom rule applied to zoom (in percent); false when
     // it could not be shown.
     bool ShowNewBitmap(const LBitmap& bitmap, int zoom);
     // Sizes the child frame around the image at its zoom; centre also centres it in the
     // main window's free area.
-    void FitFrameToImage(bool centre);
+    void FitFrameToImage(bool centre) override;
     // The zoom box one listed entry larger or smaller; unless selectOnly, applied.
     void StepZoom(bool zoomIn, bool selectOnly);
 

@@ -23,6 +23,7 @@ constexpr uint32_t kErrorHelpId = 19;
 
 CTQImgContainer::CTQImgContainer() {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    m_undo.SetContainer(this);
 }
 
 CTQImgContainer::~CTQImgContainer() { m_settings.Save(); }
@@ -89,10 +90,11 @@ int CTQImgContainer::ToolOf(uint32_t command) {
 }
 
 bool CTQImgContainer::OnCmdMsg(uint32_t id, int code, CCmdUI* ui) {
-    // No undo step is offered the command yet, and the display window has no handlers of
-    // its own: the container's map answers.
+    // The undo manager is asked first; the display window has no handlers of its own.
+    if (m_undo.OnCmdMsg(id, code, ui))
+        return true;
     const bool known = ToolOf(id) >= 0 || id == CmdInvertSelection || id == CmdCancelSelection ||
-                       id == CmdCopySelection;
+                       id == CmdCopySelection || IsEditCommand(id);
     if (!known)
         return CTQWnd::OnCmdMsg(id, code, ui);
     if (code == CN_UPDATE_COMMAND_UI)
@@ -108,6 +110,10 @@ bool CTQImgContainer::OnUpdate(uint32_t id, CCmdUI& ui) const {
         ui.SetCheck(m_vova.GetTool() == tool ? 1 : 0);
         return true;
     }
+    if (IsEditCommand(id)) {
+        ui.Enable(IsEditEnabled(id));
+        return true;
+    }
     ui.Enable(id == CmdInvertSelection || m_vova.HasRgn());
     return true;
 }
@@ -119,6 +125,10 @@ bool CTQImgContainer::OnCommand(uint32_t id) {
     }
     if (!m_vova.HasImage())
         return true;
+    if (IsEditCommand(id)) {
+        OnEditCommand(id);
+        return true;
+    }
     switch (id) {
     case CmdInvertSelection:
         // Without a selection the whole image becomes it.

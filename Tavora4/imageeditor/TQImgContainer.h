@@ -2,13 +2,16 @@
 
 #include "TQWnd.h"
 #include "imageeditor/TQImgSettings.h"
+#include "imageeditor/TQImgUndoManager.h"
 #include "imageeditor/TQImgVovaWnd.h"
 
 #include <QSize>
 #include <cstdint>
+#include <functional>
 
 class CCmdUI;
 class CMainFrame;
+class ITQImgCommandDialogs;
 class ITQImgZoomHost;
 struct STQImgLWndData;
 
@@ -35,6 +38,58 @@ public:
         CmdCancelSelection = 33072,
         CmdCopySelection = 33074,
     };
+    // The editing commands of one image operation each.
+    enum EEditCommand : uint32_t {
+        CmdMirror = 32995,
+        CmdFlip = 32996,
+        CmdRotateLeft = 34162,
+        CmdRotateRight = 34163,
+        CmdGrayScale = 32999,
+        CmdTrueColor24 = 33006,
+        CmdTrueColor32 = 33007,
+        CmdInvert = 33014,
+        CmdCountColors = 33008,
+        CmdEqualize = 33009,
+        CmdStretch = 33010,
+        CmdSplitRgb = 33049,
+        CmdSplitHsv = 33050,
+        CmdSplitHsl = 33051,
+        CmdSplitCmyk = 33052,
+    };
+    // The editing commands whose values come from a parameter dialog.
+    enum EDialogCommand : uint32_t {
+        CmdAddNoise = 33016,
+        CmdBrightnessContrast = 33017,
+        CmdHueSaturation = 33018,
+        CmdSolarize = 33020,
+        CmdPosterize = 33021,
+        CmdMosaic = 33022,
+        CmdOilify = 33023,
+        CmdSharpen = 33024,
+        CmdSoften = 33025,
+        CmdBlur = 33026,
+        CmdRemoveNoise = 33027,
+        CmdIntensityDetect = 33028,
+        CmdEmboss = 33030,
+        CmdAutoTrim = 33033,
+        CmdUnsharpMask = 34262,
+        CmdGaussianBlur = 34263,
+        CmdMotionBlur = 34264,
+        CmdCombineRgb = 33053,
+        CmdCombineHsl = 33054,
+        CmdCombineHsv = 33055,
+        CmdCombineCmyk = 33056,
+        CmdArithmetic = 33060,
+    };
+    // The undo kinds of AddUndo.
+    enum EUndoKind : int { UndoMirror = 0, UndoFlip = 1, UndoInvert = 2, UndoBitmapCopy = 3 };
+    // The events of OnUndoEvent.
+    enum EUndoEvent : int { UndoEventAdded = 0, UndoEventRemoved = 1 };
+    // The engine's codes of success and of a cancelled command.
+    static constexpr uint32_t ResultOk = 10001;
+    static constexpr uint32_t ResultAborted = 10010;
+    // The kit's result of a dialog that was cancelled.
+    static constexpr int KitCancelled = 101;
 
     CTQImgContainer();
     // Stores the settings.
@@ -42,9 +97,13 @@ public:
 
     // The view that answers the display window's zoom and status reports; not owned.
     void SetZoomHost(ITQImgZoomHost* host) { m_host = host; }
+    // The parameter dialogs of the editing commands (not owned); without them those
+    // commands have no handler.
+    void SetCommandDialogs(ITQImgCommandDialogs* dialogs) { m_dialogs = dialogs; }
     CTQImgVovaWnd& GetVovaWnd() { return m_vova; }
     const CTQImgVovaWnd& GetVovaWnd() const { return m_vova; }
     CTQImgSettings& GetSettings() { return m_settings; }
+    CTQImgUndoManager& GetUndoManager() { return m_undo; }
     // Editing steps begun and not yet committed.
     int& PendingSteps() { return m_pendingSteps; }
 
@@ -57,6 +116,21 @@ public:
     // The display window's tool for a tool command; -1 for other commands.
     static int ToolOf(uint32_t command);
 
+    // Records the undo step of a command that is about to change the bitmap, with the
+    // document's modified flag; false when the command must not run.
+    bool AddUndo(int kind, uint32_t labelId);
+    // A step was removed: the selection goes, the modified flag is the step's unless the
+    // undo failed (then the image is still the changed one and stays modified), and the
+    // window shows the bitmap, fitted anew after the steps that changed its size.
+    void OnUndoEvent(int event, uint32_t labelId, bool wasModified, bool restored);
+    // The engine code of a kit result: a cancel (101) becomes 10010 silently; failures are
+    // logged and, with report, shown.
+    uint32_t CheckResult(int kitResult, bool report);
+    // One undoable step to a colour depth; 10010 when the step cannot begin.
+    uint32_t DoColorRes(int bitsPerPixel);
+    // Refreshes the main frame's image status through the view.
+    void UpdateStatusInfo();
+
     bool OnCmdMsg(uint32_t id, int code, CCmdUI* ui) override;
 
 protected:
@@ -68,6 +142,23 @@ protected:
 private:
     bool OnCommand(uint32_t id);
     bool OnUpdate(uint32_t id, CCmdUI& ui) const;
+    bool IsEditCommand(uint32_t id) const;
+    bool IsEditEnabled(uint32_t id) const;
+    void OnEditCommand(uint32_t id);
+    // One undoable step running an operation on a working copy of the bitmap, which the
+    // window shows only when the operation succeeded; `succeeded` runs before the commit.
+    uint32_t RunOperation(int kind, uint32_t labelId, const std::function<int(LBitmap&)>& operation,
+                          const std::function<void()>& succeeded = {});
+    void OnCountColors();
+    void OnSplit(int model);
+    // The commands of the parameter dialogs.
+    static bool IsDialogCommand(uint32_t id);
+    void OnDialogCommand(uint32_t id);
+    void OnMultiValueCommand(uint32_t id);
+    void OnBrightnessContrast();
+    void OnHueSaturation();
+    void OnCombine(uint32_t id);
+    void AfterAutoTrim();
     void OnCopySelection();
     void OnDisplayReport(uintptr_t code, const STQImgLWndData& data);
     void OnZoomReport(const STQImgLWndData& data);
@@ -75,8 +166,11 @@ private:
 
     CTQImgVovaWnd m_vova;
     CTQImgSettings m_settings;
+    // After the display window: its steps point at it.
+    CTQImgUndoManager m_undo;
     int m_pendingSteps = 0;
     ITQImgZoomHost* m_host = nullptr;
+    ITQImgCommandDialogs* m_dialogs = nullptr;
     // A zoom report is being answered; another one arriving meanwhile is dropped.
     bool m_inZoomReport = false;
 };

@@ -1,7 +1,6 @@
 #include "LBitmap.h"
 
 #include "ImgImage.h"
-#include "ImgLoader.h"
 #include "LKitStatus.h"
 
 #include <QColor>
@@ -51,24 +50,6 @@ bool IsCombineFlag(int flags) {
 }
 
 } // namespace
-
-int LBitmap::Load(const QString& path, int bitsPerPixel, int colorOrder) {
-    if (bitsPerPixel != 24 && bitsPerPixel != 32)
-        return Report(ErrorInvalidParameter);
-    SImgDecodeRequest request;
-    request.limits.maxPixels = std::min(request.limits.maxPixels, MaxPixels());
-    CImgImage image;
-    if (EImgStatus s = CImgLoader::LoadFile(path, request, image); s != EImgStatus::Ok)
-        return Report(LKitStatus::CodeOf(s));
-    LBitmap decoded;
-    if (int code = decoded.SetImage(image.Pixels()); code != Success)
-        return code;
-    if (int code = decoded.ColorRes(bitsPerPixel, colorOrder); code != Success)
-        return code;
-    decoded.SetExifBlock(image.Facts().exif, image.Facts().orientationApplied);
-    *this = std::move(decoded);
-    return Success;
-}
 
 int LBitmap::Fill(uint32_t color) {
     if (!IsAllocated())

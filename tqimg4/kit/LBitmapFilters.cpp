@@ -76,7 +76,10 @@ int LBitmap::GammaCorrect(unsigned gamma) {
         return Report(ErrorInvalidParameter);
     if (gamma == 100)
         return Success;
-    const std::array<uint8_t, 256> table = GammaTable(gamma);
+    return MapChannels(GammaTable(gamma));
+}
+
+int LBitmap::MapChannels(const std::array<uint8_t, 256>& table) {
     const SChannels channels = ChannelsOf(m_pixels);
     const QImage before = RgnBackup();
     for (int y = 0; y < m_pixels.height(); ++y) {

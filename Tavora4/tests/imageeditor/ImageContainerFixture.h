@@ -26,6 +26,11 @@ public:
             nested();
     }
     void UpdateStatusInfo(bool clear) override { calls.push_back(clear ? "status clear" : "status"); }
+    bool IsDocModified() const override { return modified; }
+    void SetDocModified(bool on) override { modified = on; }
+    void FitFrameToImage(bool centre) override { calls.push_back(centre ? "fit centred" : "fit"); }
+
+    bool modified = false;
 
     std::vector<std::string> calls;
     // Runs while a zoom percent is shown (a second report arriving meanwhile).

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "LBitmap.h"
+
+#include <array>
+#include <cstdint>
+
+class QWidget;
+
+// The parameter dialogs the editing commands run: the multi-value filter dialog, the
+// brightness-contrast and hue-saturation-lightness dialogs and the two combine dialogs.
+// Each returns false when it ended with Cancel. The bitmap is the display window's, for
+// the dialogs' previews.
+class ITQImgCommandDialogs {
+public:
+    // The multi-value record: the kind, up to three values, three defaults of 0, then the
+    // pairs 0 and 100 three times. The dialog writes the values back.
+    using MultiValueRecord = std::array<int32_t, 13>;
+    struct SBrightnessContrast {
+        int32_t brightness;
+        int32_t contrast;
+        int32_t gamma;
+        int32_t histoContrast;
+    };
+    struct SHsl {
+        int32_t hue;
+        int32_t saturation;
+        int32_t lightness;
+    };
+
+    virtual ~ITQImgCommandDialogs() = default;
+
+    virtual bool RunMultiValue(QWidget* parent, const LBitmap& bitmap, MultiValueRecord& record) = 0;
+    virtual bool RunBrightnessContrast(QWidget* parent, const LBitmap& bitmap, SBrightnessContrast& values) = 0;
+    virtual bool RunHsl(QWidget* parent, const LBitmap& bitmap, SHsl& values) = 0;
+    // The colour-combine dialog of a model: the planes it gathered and their model.
+    virtual bool RunColorCombine(QWidget* parent, int model, LBitmap::Planes& planes, int& chosenModel) = 0;
+    // The arithmetic combine dialog: the bitmap it made.
+    virtual bool RunCombine(QWidget* parent, LBitmap& result) = 0;
+};
