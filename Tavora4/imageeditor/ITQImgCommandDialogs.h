@@ -30,6 +30,9 @@ public:
 
     virtual ~ITQImgCommandDialogs() = default;
 
+    // Whether the dialog of the command exists; a command without one stays disabled.
+    virtual bool Offers(uint32_t) const { return true; }
+
     virtual bool RunMultiValue(QWidget* parent, const LBitmap& bitmap, MultiValueRecord& record) = 0;
     virtual bool RunBrightnessContrast(QWidget* parent, const LBitmap& bitmap, SBrightnessContrast& values) = 0;
     virtual bool RunHsl(QWidget* parent, const LBitmap& bitmap, SHsl& values) = 0;

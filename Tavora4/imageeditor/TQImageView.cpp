@@ -35,6 +35,7 @@ CTQImageView::CTQImageView() {
     m_container.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this, ContainerId);
     m_container.setObjectName(QStringLiteral("TQImgIContainer"));
     m_container.SetZoomHost(this);
+    m_container.SetCommandDialogs(&m_commandDialogs);
     m_panel.Create(WS_CHILD, CRect(0, 0, 0, 0), this, PanelId);
     m_panel.setObjectName(QStringLiteral("TQImgICtrlWnd"));
     m_panel.setEnabled(false);

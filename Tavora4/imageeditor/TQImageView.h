@@ -3,6 +3,7 @@
 #include "imageeditor/ITQImgDocView.h"
 #include "imageeditor/ITQImgZoomHost.h"
 #include "imageeditor/PlaceImageOnPage.h"
+#include "imageeditor/TQImgCommandDialogs.h"
 #include "imageeditor/TQImgContainer.h"
 #include "imageeditor/TQImgCtrlContainer.h"
 #include "shell/TQView.h"
@@ -127,6 +128,8 @@ private:
     bool RenderTo(QPrinter& printer) const;
     QString PathName() const;
 
+    // Before the container, which runs them until it ends.
+    CTQImgCommandDialogs m_commandDialogs;
     CTQImgContainer m_container;
     CTQImgCtrlContainer m_panel;
     // The panel is never shown: its width stays 0 and the container fills the view.

@@ -73,7 +73,7 @@ void LogError(uint32_t code, int line) {
 } // namespace
 
 bool CTQImgContainer::IsEditCommand(uint32_t id) const {
-    return EditCommandOf(id) != nullptr || (m_dialogs && IsDialogCommand(id));
+    return EditCommandOf(id) != nullptr || (m_dialogs && IsDialogCommand(id) && m_dialogs->Offers(id));
 }
 
 bool CTQImgContainer::IsEditEnabled(uint32_t id) const {

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "imageeditor/ITQImgCommandDialogs.h"
+#include "imageeditor/TQImgToneOps.h"
+
+// The editor's parameter dialogs behind its commands: brightness-contrast-gamma and
+// hue-saturation-lightness. The multi-value filter and combine dialogs are not offered,
+// so their commands stay disabled.
+class CTQImgCommandDialogs : public ITQImgCommandDialogs {
+public:
+    bool Offers(uint32_t command) const override;
+    bool RunMultiValue(QWidget* parent, const LBitmap& bitmap, MultiValueRecord& record) override;
+    bool RunBrightnessContrast(QWidget* parent, const LBitmap& bitmap, SBrightnessContrast& values) override;
+    bool RunHsl(QWidget* parent, const LBitmap& bitmap, SHsl& values) override;
+    bool RunColorCombine(QWidget* parent, int model, LBitmap::Planes& planes, int& chosenModel) override;
+    bool RunCombine(QWidget* parent, LBitmap& result) override;
+
+private:
+    CTQImgToneOps m_tone;
+};

@@ -1,0 +1,104 @@
+// The tone commands of the editor run their dialogs over the bitmap's own operations: the
+// preview shows the change, OK makes it one undo step, Cancel changes nothing, and the
+// commands whose dialogs do not exist yet stay disabled.
+#include "AdjustDialogFixture.h"
+#include "ImageViewFixture.h"
+#include "imageeditor/DlgBrightnessContrast.h"
+#include "imageeditor/DlgHSL.h"
+#include "imageeditor/TQImgToneOps.h"
+#include "imageeditor/TQImgUndoManager.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+bool Near(QRgb pixel, int r, int g, int b) {
+    return std::abs(qRed(pixel) - r) <= 24 && std::abs(qGreen(pixel) - g) <= 24 && std::abs(qBlue(pixel) - b) <= 24;
+}
+
+class ToneDialogPreviewTest : public AdjustDialogFixture {
+protected:
+    CTQImgToneOps tone;
+    LBitmap source = Generated([](int x, int) { return x < 160 ? qRgb(255, 0, 0) : qRgb(0, 80, 200); });
+};
+
+TEST_F(ToneDialogPreviewTest, TheEditorsOperationsChangeThePreviewsPixels) {
+    const struct {
+        const char* what;
+        uint32_t slider;
+        int value;
+        QRgb red;
+    } rows[] = {
+        {"half a turn of the hue makes red cyan", CDlgHSL::IdHue, 50, qRgb(0, 255, 255)},
+        {"no saturation makes red grey", CDlgHSL::IdSaturation, -100, qRgb(128, 128, 128)},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        CDlgHSL dialog(source, tone);
+        Show(dialog);
+        SliderOf(dialog, row.slider).setValue(row.value);
+        Preview(dialog);
+        const QRgb shown = Result(dialog).pixel(10, 10);
+        EXPECT_TRUE(Near(shown, qRed(row.red), qGreen(row.red), qBlue(row.red)))
+            << qRed(shown) << "," << qGreen(shown) << "," << qBlue(shown);
+        EXPECT_EQ(Unchanged(dialog).pixel(10, 10), qRgb(255, 0, 0));
+    }
+}
+
+class ToneCommandsTest : public ImageViewFixture {
+protected:
+    // Runs the command while the test's answer handles its modal dialog.
+    void RunWithDialog(CTQImageView* view, uint32_t id, const std::function<void(QDialog&)>& answer) {
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            shown = dialog != nullptr;
+            if (dialog)
+                answer(*dialog);
+        });
+        Command(view, id);
+        EXPECT_TRUE(shown) << id;
+    }
+};
+
+TEST_F(ToneCommandsTest, HueSaturationLightnessTurnsTheImageInOneUndoStep) {
+    CTQImgDoc* document = Open(Picture(u"tone.jpg"_qs, {64, 48}));
+    ASSERT_NE(document, nullptr);
+    CTQImageView* view = ViewOf(document);
+    EXPECT_TRUE(Enabled(view, CTQImgContainer::CmdBrightnessContrast));
+    EXPECT_TRUE(Enabled(view, CTQImgContainer::CmdHueSaturation));
+    const QImage before = view->GetImageWindow().Bitmap().Image().copy();
+    RunWithDialog(view, CTQImgContainer::CmdBrightnessContrast, [](QDialog& dialog) { dialog.reject(); });
+    EXPECT_EQ(view->GetImageWindow().Bitmap().Image(), before);
+    EXPECT_EQ(view->GetContainer().GetUndoManager().GetCount(), 0);
+    RunWithDialog(view, CTQImgContainer::CmdHueSaturation, [](QDialog& dialog) {
+        auto* hsl = dynamic_cast<CDlgHSL*>(&dialog);
+        ASSERT_NE(hsl, nullptr);
+        static_cast<QSlider*>(CTQWnd::GetDlgItem(hsl, CDlgHSL::IdHue))->setValue(50);
+        hsl->GetOkButton().click();
+    });
+    const QImage after = view->GetImageWindow().Bitmap().Image();
+    const QRgb red = after.pixel(5, 5);
+    const QRgb blue = after.pixel(60, 40);
+    EXPECT_TRUE(Near(red, 0, 255, 255)) << qRed(red) << "," << qGreen(red) << "," << qBlue(red);
+    EXPECT_TRUE(Near(blue, 255, 255, 0)) << qRed(blue) << "," << qGreen(blue) << "," << qBlue(blue);
+    EXPECT_EQ(view->GetContainer().GetUndoManager().GetCount(), 1);
+}
+
+TEST_F(ToneCommandsTest, CommandsWithoutTheirDialogStayDisabled) {
+    CTQImgDoc* document = Open(Picture(u"none.jpg"_qs, {32, 32}));
+    ASSERT_NE(document, nullptr);
+    for (const uint32_t id : {33016u, 33053u, 33060u}) {
+        CCmdUI ui;
+        ui.m_nID = id;
+        ui.Enable(false);
+        ViewOf(document)->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &ui);
+        EXPECT_FALSE(ui.IsEnabled()) << id;
+    }
+}
+
+} // namespace
