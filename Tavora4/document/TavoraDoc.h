@@ -251,8 +251,10 @@ public:
     // Transforms the image files without loss (CTQImgEngine::EImageXFrm; flag: the trim
     // of partial blocks) and reads them again.
     void TransformFiles(int32_t operation, uint32_t flag, const std::vector<uint32_t>& oids);
+    // One file of that work, for the scripts' flow and the thumbnail window's alike.
+    SFileTransformResult TransformImageFile(uint32_t oid, int32_t operation, uint32_t flag, CIPTC& iptc) override;
     // Label number 0 clears the label; a number not in the label list changes nothing.
-    void SetLabelByIndex(const std::vector<uint32_t>& oids, int32_t number, bool toggle);
+    void SetLabelByIndex(const std::vector<uint32_t>& oids, int32_t number, bool toggle) override;
     // The names of the ".XMP" files of the template folder, sorted; true when there are any.
     bool GetXMPTemplateFiles(QStringList& names);
     void RunImportExport(const SImportExportRequest& request);
@@ -262,7 +264,7 @@ public:
     // have the value already takes it away. Bookmarks: all set, or all taken away when
     // every file had one. SetFileTransform: operations 0 to 7 add a turn, mirror or flip
     // to the thumbnail's transform, 8 removes it.
-    void SetRating(const std::vector<uint32_t>& oids, int32_t rating, bool toggle);
+    void SetRating(const std::vector<uint32_t>& oids, int32_t rating, bool toggle) override;
     void SetLabels(const std::vector<uint32_t>& oids, const QString& label, bool toggle);
     void SetBookmarks(const std::vector<uint32_t>& oids);
     void SetFileTransform(int32_t operation, const std::vector<uint32_t>& oids);
@@ -515,7 +517,6 @@ private:
     std::vector<uint32_t> XMPCacheFiles(const SXMPCacheRequest& request);
     void LoadXMPCacheFiles(std::vector<uint32_t>& files, CSQLiteTransaction& transaction);
     bool TransformableFiles(const std::vector<uint32_t>& oids, std::vector<uint32_t>& work);
-    void TransformFile(int32_t operation, uint32_t flag, uint32_t oid, CIPTC& iptc);
     QString WindowsPath(uint32_t oid) const;
     // One attribute pass over the files: set stores a file's new value and gives the
     // XMP error code; No to the error question ends it (false).

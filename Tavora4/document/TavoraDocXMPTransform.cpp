@@ -12,8 +12,8 @@
 #include "TQResultCodes.h"
 #include "TQVovaEXIF.h"
 #include "WaitCursor.h"
+#include "document/ImageTransformRun.h"
 #include "document/TavoraDocText.h"
-#include "shell/MainFrame.h"
 #include "shell/Settings.h"
 #include "shell/TavoraApp.h"
 
@@ -83,20 +83,11 @@ void CTavoraDoc::TransformFiles(int32_t operation, uint32_t flag, const std::vec
         std::vector<uint32_t> work;
         if (!TransformableFiles(oids, work))
             return;
-        CIPTC iptc;
-        iptc.SetLogfile(CTavoraApp::GetLogFile());
-        iptc.Initialize(CTavoraApp::GetAppFolder(), CTavoraApp::GetAppDataFolder());
-        CMainFrame* frame = CMainFrame::Get();
-        if (frame)
-            frame->BeginProgress(0, int32_t(work.size()));
+        CImageTransformRun run(work.size());
         for (size_t i = 0; i < work.size(); ++i) {
-            TransformFile(operation, flag, work[i], iptc);
-            if (frame)
-                frame->SetProgress(int32_t(i + 1));
+            TransformImageFile(work[i], operation, flag, run.IPTC());
+            run.Done(i);
         }
-        if (frame)
-            frame->EndProgress();
-        iptc.ShutDown();
     } catch (...) {
         LogFailure(u"CTavoraDoc::TransformFiles"_qs, __LINE__, false);
     }
@@ -133,32 +124,41 @@ bool CTavoraDoc::TransformableFiles(const std::vector<uint32_t>& oids, std::vect
     return true;
 }
 
-void CTavoraDoc::TransformFile(int32_t operation, uint32_t flag, uint32_t oid, CIPTC& iptc) {
-    const QString path = WindowsPath(oid);
+CThumbDocHost::SFileTransformResult CTavoraDoc::TransformImageFile(uint32_t oid, int32_t operation, uint32_t flag,
+                                                                  CIPTC& iptc) {
+    SFileTransformResult result;
+    result.Path = WindowsPath(oid);
+    const QString& path = result.Path;
     CTQCatFile file;
     if (path.isEmpty() || m_WinEngine.GetFile(oid, file) != TQErr::Ok)
-        return;
-    const SFileTimes times(path);
-    CIPTC::SIPTCFormatInfo format = CIPTC::GetFormatFromFileExt(path);
-    const bool iptcRead = CIPTC::IsSupportedFormat(path) && iptc.ReadIPTCBlob(path, format) == CIPTC::eOK;
+        return result;
     CTQImgEngine* images = m_WinEngine.ImageEngine();
     if (!images) {
         TavoraDocText::Error(u"TransformFiles: no image engine"_qs, __LINE__);
-        return;
+        return result;
     }
+    result.Skipped = false;
+    const SFileTimes times(path);
+    CIPTC::SIPTCFormatInfo format = CIPTC::GetFormatFromFileExt(path);
+    const bool iptcRead = CIPTC::IsSupportedFormat(path) && iptc.ReadIPTCBlob(path, format) == CIPTC::eOK;
     CTQVovaEXIF comments;
     ReadEXIFComments(path, *images, comments);
     const bool keepDates = KeepsFileDates();
-    const uint32_t result = images->Transform(path, operation, flag, keepDates);
+    result.Code = images->Transform(path, operation, flag, keepDates);
     comments.ClearComments();
-    if (result != TQErr::Ok) {
+    if (result.Code != TQErr::Ok) {
         TavoraDocText::Error(TQFormat(u"Cannot transform the file %s: %s", path,
-                                      CTQWinEngine::GetErrorMessage(result)),
+                                      CTQWinEngine::GetErrorMessage(result.Code)),
                              __LINE__);
-        return;
+        return result;
     }
-    if (iptcRead && iptc.WriteIPTCBlob(path, format) != CIPTC::eOK)
-        TavoraDocText::Error(u"Cannot write the IPTC data back into "_qs + path, __LINE__);
+    if (iptcRead)
+        if (const CIPTC::EError written = iptc.WriteIPTCBlob(path, format); written != CIPTC::eOK) {
+            result.IPTCCode = int32_t(written);
+            TavoraDocText::Error(TQFormat(u"Cannot write the IPTC data back into %s: code %d", path,
+                                          result.IPTCCode),
+                                 __LINE__);
+        }
     if (keepDates)
         times.Restore(path);
     CTQWinEngine::EFileAddAction action = CTQWinEngine::FileNotAdded;
@@ -169,4 +169,5 @@ void CTavoraDoc::TransformFile(int32_t operation, uint32_t flag, uint32_t oid, C
         TavoraDocText::Error(TQFormat(u"Cannot read the transformed file %s again: %s", path,
                                       CTQWinEngine::GetErrorMessage(code)),
                              __LINE__);
+    return result;
 }

@@ -776,6 +776,40 @@ void RegisterTavora4Strings() {
         {12857, u"Red Eye Removal"},
         // The image editor's Count Colors answer.
         {2601, u"This image contains %s unique colors."},
+        // The transformations, pasted attributes, ratings and labels of the thumbnails.
+        {13952, u"An error ocurred while rotating an image:\n\n%s\n\nDo you want to continue with the "
+                u"remaining images?\n"},
+        {34177, u"Rotates the thumbnail 90° clockwise\nRotate thumbnail"},
+        {34178, u"Rotates the thumbnail 180° clockwise\nRotate thumbnail"},
+        {34179, u"Rotates the thumbnail 270° clockwise\nRotate thumbnail"},
+        {34180, u"Rotates the thumbnail 90° counter-clockwise\nRotate thumbnail"},
+        {34181, u"Rotates the thumbnail 180° counter-clockwise\nRotate thumbnail"},
+        {34182, u"Rotates the thumbnail 270° counter-clockwise\nRotate thumbnail"},
+        {34183, u"Mirrors the thumbnail\nMirror thumbnail"},
+        {34184, u"Flips the thumbnail\nFlip thumbnail"},
+        {34242, u"Reset all transformations. The thumbnail will represent the original image "
+                u"afterwards\nReset all transformations"},
+        {34191, u"Rotates the image 90° clockwise\nRotate image (Ctrl+Cursor Right)"},
+        {34192, u"Rotates the image 180° clockwise\nRotate image"},
+        {34193, u"Rotates the thumbnail 270° clockwise\nRotate image"},
+        {34194, u"Rotates the image 90° counter-clockwise\nRotate image (Ctrl+Cursor Left)"},
+        {34195, u"Rotates the image 180° counter-clockwise\nRotate image"},
+        {34196, u"Rotates the image 270° counter-clockwise\nRotate image"},
+        {34197, u"Mirrors the image\nMirror image (Ctrl+Cursor Up)"},
+        {34198, u"Flips the image\nFlip image (Ctrl+Cursor Down)"},
+        {34185, u"Paste Image Attributes\nPaste Attributes"},
+        {34335, u"Rating: None"},
+        {34336, u"Rating: 1"},
+        {34337, u"Rating: 2"},
+        {34338, u"Rating: 3"},
+        {34339, u"Rating: 4"},
+        {34340, u"Rating: 5"},
+        {34346, u"No Label"},
+        {34341, u"Red Label"},
+        {34342, u"Green Label"},
+        {34343, u"Yellow Label"},
+        {34344, u"Blue Label"},
+        {34345, u"Purple Label"},
     });
 }
 

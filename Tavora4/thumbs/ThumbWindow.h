@@ -4,6 +4,7 @@
 #include "TQWnd.h"
 #include "document/OffLineFileHandler.h"
 #include "thumbs/FileStateEntry.h"
+#include "thumbs/ThumbAttributePaster.h"
 #include "thumbs/ThumbContentKind.h"
 #include "thumbs/ThumbControlEx.h"
 #include "thumbs/ThumbFileEntry.h"
@@ -24,6 +25,7 @@
 #include <vector>
 
 class COLFHFunctor;
+class CIPTC;
 class CThumbDocHost;
 struct CDocHint;
 class CTQFilter;
@@ -122,6 +124,20 @@ public:
     static constexpr uint32_t RelocateCommand = 35374;
     static constexpr uint32_t SendEmailCommand = 57612;
     static constexpr uint32_t DeleteKey = 46;
+    // The transformations: 34177 + c stores code c of the thumbnails, 34191 + c turns the
+    // image files; the reset, the paste of copied attributes, 34335 + r sets rating r, and
+    // the label entries by their label numbers.
+    static constexpr uint32_t FirstThumbTransformCommand = 34177;
+    static constexpr uint32_t LastThumbTransformCommand = 34184;
+    static constexpr uint32_t ResetTransformsCommand = 34242;
+    static constexpr uint32_t FirstImageTransformCommand = 34191;
+    static constexpr uint32_t LastImageTransformCommand = 34198;
+    static constexpr uint32_t PasteAttributesCommand = 34185;
+    static constexpr uint32_t FirstRatingCommand = 34335;
+    static constexpr uint32_t LastRatingCommand = 34340;
+    static constexpr uint32_t FirstLabelCommand = 34341;
+    static constexpr uint32_t LastLabelCommand = 34346;
+    static constexpr int32_t ResetTransformCode = 8;
     // Copy again looks this far back in its history, move again only at the menu's entries.
     static constexpr int CopyAgainDepth = 50;
     static constexpr int MoveAgainDepth = 20;
@@ -330,6 +346,9 @@ protected:
                                                                  const std::vector<uint32_t>& files);
     // Runs the pop-up at the screen point; the chosen command, 0 for none.
     virtual uint32_t TrackContextMenu(QMenu& popup, const QPoint& screen);
+    // The dialog and the clipboard's paste of copied attributes; null while the program has
+    // none, which keeps the command disabled.
+    virtual std::unique_ptr<CThumbAttributePaster> MakeAttributePaster();
 
 private:
     void LayOut(int width, int height);
@@ -477,6 +496,23 @@ private:
     void ReplaceOriginal();
     // The document as the file processor needs it; null when the window has another.
     CTavoraDoc* TavoraDocument() const;
+
+    // Transformations, pasted attributes, ratings and labels.
+    bool OnTransformCommand(uint32_t id);
+    bool UpdateTransformCommand(uint32_t id, CCmdUI& ui);
+    void ResetTransforms(const std::vector<uint32_t>& files);
+    // Drops the shown files' bitmaps from the thumbnail cache first when reload is set, then
+    // has their items loaded again when next painted.
+    void ResetItems(const std::vector<uint32_t>& files, bool reload);
+    void TransformImageFiles(int32_t code, const std::vector<uint32_t>& files);
+    // The files that can be turned now; false when the command ends before any file changes.
+    bool ImageTransformWork(const std::vector<uint32_t>& files, std::vector<uint32_t>& work);
+    bool IsFileUsable(uint32_t file);
+    // False when the user chose to stop after the file failed.
+    bool TransformImageFile(uint32_t file, int32_t code, CIPTC& iptc);
+    void PasteAttributes(const std::vector<uint32_t>& files);
+    void SetRating(const std::vector<uint32_t>& files, int32_t rating);
+    void SetLabel(const std::vector<uint32_t>& files, int32_t number);
 
     // Command enabling.
     bool OnOwnCmdMsg(uint32_t id, int code, CCmdUI* ui);

@@ -149,13 +149,5 @@ void CThumbWindow::TransformThumbnails(int32_t code, int32_t parameter, const st
         return;
     if (m_docHost)
         m_docHost->SetFileTransform(code, parameter, files);
-    if (!ShowsThumbnails())
-        return;
-    for (const uint32_t file : files) {
-        const int index = m_control.FindFileIndex(file);
-        if (index == -1)
-            continue;
-        m_control.RemoveCachedThumb(file);
-        m_control.RefreshItem(index, false);
-    }
+    ResetItems(files, true);
 }

@@ -120,6 +120,8 @@ public:
     std::function<uint32_t(QMenu&, const QPoint&)> trackMenu;
     // When set, answers in place of the engine's format flags of a file.
     std::function<uint32_t(uint32_t file, uint32_t& flags)> format;
+    // When set, makes the paste of copied attributes.
+    std::function<std::unique_ptr<CThumbAttributePaster>()> makePaster;
 
 protected:
     SFileStateEntry AskFileState(uint32_t file) override {
@@ -150,6 +152,9 @@ protected:
     }
     uint32_t AskFileFormat(uint32_t file, uint32_t& flags) override {
         return format ? format(file, flags) : CThumbWindow::AskFileFormat(file, flags);
+    }
+    std::unique_ptr<CThumbAttributePaster> MakeAttributePaster() override {
+        return makePaster ? makePaster() : CThumbWindow::MakeAttributePaster();
     }
 };
 
