@@ -140,6 +140,35 @@ void CDBRepoTreeDocHost::SetStatusText(const QString& text) {
         frame->SetStatusText(text);
 }
 
+void CDBRepoTreeDocHost::EnableMainAccelerators(bool enable) {
+    if (CMainFrame* frame = CMainFrame::Get())
+        frame->EnableAccelerators(enable);
+}
+
+void CDBRepoTreeDocHost::BroadcastOptionsChanged(int32_t kind) {
+    if (CTavoraApp* app = TavoraApp())
+        app->HandleGlobalOptionsChanged(kind, 0, 0, QString());
+}
+
+void CDBRepoTreeDocHost::SaveSettings() {
+    if (CTavoraApp* app = TavoraApp())
+        app->SaveSettings();
+}
+
+bool CDBRepoTreeDocHost::RouteCommand(uint32_t id, int code, CCmdUI* ui) {
+    return m_window.OnCmdMsg(id, code, ui);
+}
+
+uint32_t CDBRepoTreeDocHost::NavigateFolderHistory(bool back, bool move) {
+    CTavoraDoc* document = m_window.GetDocument();
+    return document ? document->NavigateFolderHistory(back, move) : 0;
+}
+
+void CDBRepoTreeDocHost::AddOfflineCachedFolder(uint32_t folder) {
+    if (CTavoraDoc* document = m_window.GetDocument())
+        document->AddOfflineCachedFolder(folder);
+}
+
 // Until the folder operation dialog is part of the program, a box with its two choices
 // asks; closing it cancels.
 IDBRepoTreeHost::EFolderOperation CDBRepoTreeDocHost::AskFolderOperation(const QString& source,

@@ -32,6 +32,12 @@ public:
     void ClearAccelTable() override;
     void PostMainCommand(uint32_t id) override;
     void SetStatusText(const QString& text) override;
+    void EnableMainAccelerators(bool enable) override;
+    void BroadcastOptionsChanged(int32_t kind) override;
+    void SaveSettings() override;
+    bool RouteCommand(uint32_t id, int code, CCmdUI* ui) override;
+    uint32_t NavigateFolderHistory(bool back, bool move) override;
+    void AddOfflineCachedFolder(uint32_t folder) override;
     EFolderOperation AskFolderOperation(const QString& source, const QString& target) override;
 
 private:

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+class CCmdUI;
 class CSettings;
 class CTQURI;
 class CTQWinEngine;
@@ -53,6 +54,18 @@ public:
     virtual void ClearAccelTable() = 0;
     virtual void PostMainCommand(uint32_t id) = 0;
     virtual void SetStatusText(const QString& text) = 0;
+    // false takes the main window's shortcuts away while a label is edited; true gives
+    // them back.
+    virtual void EnableMainAccelerators(bool enable) = 0;
+    // Tells every open database that the global options of the kind changed.
+    virtual void BroadcastOptionsChanged(int32_t kind) = 0;
+    virtual void SaveSettings() = 0;
+    // The folder window's routing of a command (OnCmdMsg); false when nothing handles it.
+    virtual bool RouteCommand(uint32_t id, int code, CCmdUI* ui) = 0;
+    // The document's folder history: the folder a step back or forward leads to (0: the end),
+    // taking the step when move is set.
+    virtual uint32_t NavigateFolderHistory(bool back, bool move) = 0;
+    virtual void AddOfflineCachedFolder(uint32_t folder) = 0;
 
     // The folder operation question for a folder dragged onto another (Windows paths).
     enum EFolderOperation { FolderOperationCancel = 0, FolderOperationCopy = 1, FolderOperationMove = 2 };

@@ -8,9 +8,11 @@
 
 #include <QObject>
 #include <QStringList>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
+#include <vector>
 
 // A folder watch that records what the tree asks of it; the test posts its reports.
 class RecordingFolderWatch : public IDBFolderWatch {
@@ -91,6 +93,22 @@ public:
     void ClearAccelTable() override { calls << u"ClearAccelTable"_qs; }
     void PostMainCommand(uint32_t id) override { calls << u"command %1"_qs.arg(id); }
     void SetStatusText(const QString&) override {}
+    void EnableMainAccelerators(bool enable) override {
+        calls << u"EnableMainAccelerators %1"_qs.arg(int(enable));
+    }
+    void BroadcastOptionsChanged(int32_t kind) override { calls << u"OptionsChanged %1"_qs.arg(kind); }
+    void SaveSettings() override { calls << u"SaveSettings"_qs; }
+    bool RouteCommand(uint32_t id, int code, CCmdUI* ui) override { return route && route(id, code, ui); }
+    // The history as a list of folders and the place in it.
+    uint32_t NavigateFolderHistory(bool back, bool move) override {
+        const int next = historyAt + (back ? -1 : 1);
+        if (next < 0 || next >= int(history.size()))
+            return 0;
+        if (move)
+            historyAt = next;
+        return history[size_t(next)];
+    }
+    void AddOfflineCachedFolder(uint32_t folder) override { cached.insert(folder); }
     EFolderOperation AskFolderOperation(const QString& source, const QString& target) override {
         calls << u"AskFolderOperation %1 %2"_qs.arg(source, target);
         return folderOperation;
@@ -117,6 +135,9 @@ public:
     int diskQuestions = 0;
     QStringList calls;
     RecordingFolderWatch* watch = nullptr;
+    std::function<bool(uint32_t, int, CCmdUI*)> route;
+    std::vector<uint32_t> history;
+    int historyAt = 0;
 
 private:
     template <typename T>
