@@ -176,6 +176,9 @@ public:
     // A folder whose address is the root of its drive: a mount point for a local folder,
     // an address of at most 3 characters ("C:\") for one written on Windows.
     bool IsDriveRoot(const CTQURI& address);
+    // A folder may not be pasted into itself, its parent or anything below it while both
+    // are on one medium.
+    static bool RefusesFolderPaste(const CTQFolder& source, const CTQFolder& target);
 
     // Label editing: the rename or friendly name of the selected folder.
     void EditLabel(Item* item);
@@ -269,6 +272,11 @@ private:
     void ToggleDriveNodes();
     void NavigateHistory(bool back);
     void OpenInFileManager();
+    static bool ClipboardHoldsFolder();
+    void CopyFolderToClipboard(bool copy);
+    void PasteFolder();
+    // The file processor's copy or move of a folder into another.
+    void CopyOrMoveFolder(uint32_t source, uint32_t target, bool move);
     // The steps of a label edit.
     bool BeginLabelEdit(Item* item, QString& text);
     bool RenameFriendly(CTQFolder& record, const QString& text);

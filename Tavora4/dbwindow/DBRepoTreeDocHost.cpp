@@ -11,6 +11,7 @@
 #include "shell/MainFrame.h"
 #include "shell/TavoraApp.h"
 
+#include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <fcntl.h>
@@ -167,6 +168,10 @@ uint32_t CDBRepoTreeDocHost::NavigateFolderHistory(bool back, bool move) {
 void CDBRepoTreeDocHost::AddOfflineCachedFolder(uint32_t folder) {
     if (CTavoraDoc* document = m_window.GetDocument())
         document->AddOfflineCachedFolder(folder);
+}
+
+void CDBRepoTreeDocHost::Beep() {
+    QApplication::beep();
 }
 
 // Until the folder operation dialog is part of the program, a box with its two choices

@@ -38,6 +38,7 @@ public:
     bool RouteCommand(uint32_t id, int code, CCmdUI* ui) override;
     uint32_t NavigateFolderHistory(bool back, bool move) override;
     void AddOfflineCachedFolder(uint32_t folder) override;
+    void Beep() override;
     EFolderOperation AskFolderOperation(const QString& source, const QString& target) override;
 
 private:

@@ -66,6 +66,7 @@ public:
     // taking the step when move is set.
     virtual uint32_t NavigateFolderHistory(bool back, bool move) = 0;
     virtual void AddOfflineCachedFolder(uint32_t folder) = 0;
+    virtual void Beep() = 0;
 
     // The folder operation question for a folder dragged onto another (Windows paths).
     enum EFolderOperation { FolderOperationCancel = 0, FolderOperationCopy = 1, FolderOperationMove = 2 };

@@ -121,6 +121,9 @@ bool CDBRepoTree::UpdateCommand(uint32_t id, CCmdUI& ui) {
     case IdHideNetwork: ui.Enable(true); ui.SetCheck((m_nHideMask & HideNetwork) ? 1 : 0); return true;
     case IdHideEmpty: ui.Enable(true); ui.SetCheck((m_nHideMask & HideEmpty) ? 1 : 0); return true;
     case IdToggleDriveNodes: ui.Enable(true); return true;
+    case IdCopyFolder: ui.Enable(idle && IsSelectedOnline()); return true;
+    case IdCutFolder: ui.Enable(idle && IsSelectedWritable()); return true;
+    case IdPasteFolder: ui.Enable(idle && ClipboardHoldsFolder()); return true;
     case IdEditCopy:
     case IdEditCut:
     case IdEditPaste:
@@ -176,6 +179,9 @@ bool CDBRepoTree::RunCommand(uint32_t id) {
     case IdHideNetwork: ToggleHideOption(HideNetwork); break;
     case IdHideEmpty: ToggleHideOption(HideEmpty); break;
     case IdToggleDriveNodes: ToggleDriveNodes(); break;
+    case IdCopyFolder:
+    case IdCutFolder: CopyFolderToClipboard(id == IdCopyFolder); break;
+    case IdPasteFolder: PasteFolder(); break;
     case IdEditCopy: m_pLabelEdit->copy(); break;
     case IdEditCut: m_pLabelEdit->cut(); break;
     case IdEditPaste: m_pLabelEdit->paste(); break;

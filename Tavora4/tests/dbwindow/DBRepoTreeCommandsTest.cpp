@@ -1,11 +1,15 @@
 #include "TreeCommandsFixture.h"
 
 #include "TQFileSystemAccessor.h"
+#include "foundation/TQClipboardHelper.h"
 #include "foundation/TQResources.h"
 #include "res/Tavora4Strings.h"
 #include "shell/IdleLock.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QMenu>
 #include <optional>
 
@@ -379,4 +383,77 @@ TEST_F(TreeCommandsFixture, HideOptionsAndDriveNodesToggle) {
     Run(CDBRepoTree::IdToggleDriveNodes);
     EXPECT_EQ(Settings().ShowDriveNodes, 0);
     EXPECT_EQ(m_host.Calls(u"OptionsChanged"_qs), QStringList{u"OptionsChanged 1"_qs});
+}
+
+// Where a folder on the clipboard may go: never into itself, its parent or a path that
+// holds its path while both lie on one medium.
+TEST_F(TreeCommandsFixture, PasteRefusalCases) {
+    const auto folder = [](uint32_t oid, const QString& path, const QString& media) {
+        CTQFolder record(CTQURI(path, true), 0, 0);
+        record.Oid() = oid;
+        record.MediaID() = media;
+        return record;
+    };
+    const struct {
+        QString target;
+        QString media;
+        bool refused;
+    } cases[] = {
+        {u"/p/a"_qs, u"DATA"_qs, true},     // itself
+        {u"/p"_qs, u"DATA"_qs, true},       // its parent
+        {u"/p/a/b/c"_qs, u"DATA"_qs, true}, // below it
+        {u"/p/ab"_qs, u"DATA"_qs, true},    // a sibling whose path begins with its path
+        {u"/q/p/a"_qs, u"DATA"_qs, true},   // a path that holds its path
+        {u"/p/b"_qs, u"DATA"_qs, false},
+        {u"/q"_qs, u"DATA"_qs, false},
+        {u"/p/a/b"_qs, u"OTHER"_qs, false}, // another medium
+        {u"/p"_qs, u"OTHER"_qs, false},
+        {u"C:\\P\\A\\B"_qs, u"DATA"_qs, false},
+    };
+    const CTQFolder source = folder(1, u"/p/a"_qs, u"DATA"_qs);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target.toStdString() + " " + c.media.toStdString());
+        const uint32_t oid = c.target == u"/p/a"_qs ? 1 : 2;
+        EXPECT_EQ(CDBRepoTree::RefusesFolderPaste(source, folder(oid, c.target, c.media)), c.refused);
+    }
+    const CTQFolder windows = folder(3, u"C:\\P\\A"_qs, u"DATA"_qs);
+    EXPECT_TRUE(CDBRepoTree::RefusesFolderPaste(windows, folder(4, u"c:\\p\\a\\x"_qs, u"DATA"_qs)));
+    EXPECT_TRUE(CDBRepoTree::RefusesFolderPaste(windows, folder(4, u"C:\\P"_qs, u"DATA"_qs)));
+}
+
+TEST_F(TreeCommandsFixture, CopiedFolderPastesIntoAnotherAndNotIntoItsParent) {
+    const uint32_t source = MakeFolder(u"src"_qs, m_folder);
+    const uint32_t target = MakeFolder(u"dst"_qs, m_folder);
+    Filled(source);
+    EXPECT_TRUE(Enabled(CDBRepoTree::IdCopyFolder));
+    Run(CDBRepoTree::IdCopyFolder);
+    Select(m_folder);
+    ASSERT_TRUE(Enabled(CDBRepoTree::IdPasteFolder));
+    Run(CDBRepoTree::IdPasteFolder);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].help, 13502u);
+    EXPECT_TRUE(Enabled(CDBRepoTree::IdPasteFolder));
+
+    Select(target);
+    Run(CDBRepoTree::IdPasteFolder);
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(OnDisk(u"dst/src"_qs));
+    EXPECT_TRUE(OnDisk(u"src"_qs));
+    EXPECT_EQ(ChildNames(target), QStringList{u"src"_qs});
+    EXPECT_FALSE(Enabled(CDBRepoTree::IdPasteFolder));
+}
+
+TEST_F(TreeCommandsFixture, FolderReferenceOfAnotherDatabaseBeeps) {
+    const uint32_t target = MakeFolder(u"dst"_qs, m_folder);
+    Filled(target);
+    QByteArray reference(CTQClipboardHelper::FolderRefSize, '\x5a');
+    reference[0] = 1;
+    auto data = std::make_unique<QMimeData>();
+    data->setData(CTQClipboardHelper::GetFolderFormat(), reference);
+    QGuiApplication::clipboard()->setMimeData(data.release());
+    ASSERT_TRUE(Enabled(CDBRepoTree::IdPasteFolder));
+    Run(CDBRepoTree::IdPasteFolder);
+    EXPECT_EQ(m_host.Calls(u"beep"_qs), QStringList{u"beep"_qs});
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(ChildNames(target).isEmpty());
 }

@@ -109,6 +109,7 @@ public:
         return history[size_t(next)];
     }
     void AddOfflineCachedFolder(uint32_t folder) override { cached.insert(folder); }
+    void Beep() override { calls << u"beep"_qs; }
     EFolderOperation AskFolderOperation(const QString& source, const QString& target) override {
         calls << u"AskFolderOperation %1 %2"_qs.arg(source, target);
         return folderOperation;
