@@ -277,6 +277,10 @@ private:
     void PasteFolder();
     // The file processor's copy or move of a folder into another.
     void CopyOrMoveFolder(uint32_t source, uint32_t target, bool move);
+    void RefreshXmpCache();
+    // The import and export dialog or one of its modules on the selected folder.
+    void RunModule(uint32_t id);
+    void RunUserTool(uint32_t id);
     // The steps of a label edit.
     bool BeginLabelEdit(Item* item, QString& text);
     bool RenameFriendly(CTQFolder& record, const QString& text);

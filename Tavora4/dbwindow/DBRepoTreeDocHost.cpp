@@ -1,5 +1,6 @@
 #include "dbwindow/DBRepoTreeDocHost.h"
 
+#include "DlgPrompt.h"
 #include "TQGUIMessages.h"
 #include "TQResultCodes.h"
 #include "TQVolumeFunctions.h"
@@ -8,6 +9,7 @@
 #include "dbwindow/DBFileSystemWatch.h"
 #include "dbwindow/DBWindow.h"
 #include "document/TavoraDoc.h"
+#include "document/TavoraDocRequests.h"
 #include "shell/MainFrame.h"
 #include "shell/TavoraApp.h"
 
@@ -172,6 +174,31 @@ void CDBRepoTreeDocHost::AddOfflineCachedFolder(uint32_t folder) {
 
 void CDBRepoTreeDocHost::Beep() {
     QApplication::beep();
+}
+
+void CDBRepoTreeDocHost::RefreshXMPCache(const SXMPCacheRequest& request) {
+    if (CTavoraDoc* document = m_window.GetDocument())
+        document->RefreshXMPCache(request);
+}
+
+void CDBRepoTreeDocHost::RunImportExport(const SImportExportRequest& request) {
+    if (CTavoraDoc* document = m_window.GetDocument())
+        document->RunImportExport(request);
+}
+
+// The user tools' menu is not part of the program yet.
+bool CDBRepoTreeDocHost::HasToolMenu() {
+    return false;
+}
+
+void CDBRepoTreeDocHost::RunTool(uint32_t, const std::vector<uint32_t>&) {}
+
+int CDBRepoTreeDocHost::AskCoachOkCancel(uint32_t message) {
+    return ShowCoachMessageOkCancel(message, CDlgPrompt::IconInformation, 0, QString(), &m_window);
+}
+
+void CDBRepoTreeDocHost::ShowCoach(uint32_t message) {
+    ShowCoachMessage(message, CDlgPrompt::IconInformation, 0, QString(), &m_window);
 }
 
 // Until the folder operation dialog is part of the program, a box with its two choices

@@ -39,6 +39,12 @@ public:
     uint32_t NavigateFolderHistory(bool back, bool move) override;
     void AddOfflineCachedFolder(uint32_t folder) override;
     void Beep() override;
+    void RefreshXMPCache(const SXMPCacheRequest& request) override;
+    void RunImportExport(const SImportExportRequest& request) override;
+    bool HasToolMenu() override;
+    void RunTool(uint32_t command, const std::vector<uint32_t>& files) override;
+    int AskCoachOkCancel(uint32_t message) override;
+    void ShowCoach(uint32_t message) override;
     EFolderOperation AskFolderOperation(const QString& source, const QString& target) override;
 
 private:

@@ -5,6 +5,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class CCmdUI;
 class CSettings;
@@ -12,6 +13,8 @@ class CTQURI;
 class CTQWinEngine;
 class CTavoraDoc;
 struct CDocHint;
+struct SImportExportRequest;
+struct SXMPCacheRequest;
 
 // What the folder tree asks of its document and of the machine: the document's engine
 // and its view of the disk, the document's operations on folders, and the frame's keys.
@@ -67,6 +70,16 @@ public:
     virtual uint32_t NavigateFolderHistory(bool back, bool move) = 0;
     virtual void AddOfflineCachedFolder(uint32_t folder) = 0;
     virtual void Beep() = 0;
+    // The document's runs on the tree's folders.
+    virtual void RefreshXMPCache(const SXMPCacheRequest& request) = 0;
+    virtual void RunImportExport(const SImportExportRequest& request) = 0;
+    // The main window's user tools: false when no tool menu can run them; true when the
+    // tool bound to the command ran with the files.
+    virtual bool HasToolMenu() = 0;
+    virtual void RunTool(uint32_t command, const std::vector<uint32_t>& files) = 0;
+    // The coach message with OK and Cancel; its answer.
+    virtual int AskCoachOkCancel(uint32_t message) = 0;
+    virtual void ShowCoach(uint32_t message) = 0;
 
     // The folder operation question for a folder dragged onto another (Windows paths).
     enum EFolderOperation { FolderOperationCancel = 0, FolderOperationCopy = 1, FolderOperationMove = 2 };

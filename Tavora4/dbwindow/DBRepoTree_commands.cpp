@@ -38,6 +38,7 @@ constexpr uint32_t kUnknownDeleteQuestion = 191;
 constexpr uint32_t kKnownDeleteQuestion = 412;
 constexpr uint32_t kFriendlyNoNewFolder = 1804;
 constexpr uint32_t kCachedParentQuestion = 15002;
+constexpr uint32_t kDriveNodesCoach = 13023;
 
 // Asked when the trash will not take a folder: deleting it for good cannot be undone, so
 // No is the default.
@@ -124,6 +125,12 @@ bool CDBRepoTree::UpdateCommand(uint32_t id, CCmdUI& ui) {
     case IdCopyFolder: ui.Enable(idle && IsSelectedOnline()); return true;
     case IdCutFolder: ui.Enable(idle && IsSelectedWritable()); return true;
     case IdPasteFolder: ui.Enable(idle && ClipboardHoldsFolder()); return true;
+    case IdRefreshXmpCache: ui.Enable(idle && CanModify()); return true;
+    case IdImportExport: ui.Enable(idle); return true;
+    case IdBatchProcessor:
+    case IdContactSheets: ui.Enable(idle && folder != 0); return true;
+    case IdImportIptc:
+    case IdImportExif: ui.Enable(idle && folder != 0 && CanModify()); return true;
     case IdEditCopy:
     case IdEditCut:
     case IdEditPaste:
@@ -143,7 +150,7 @@ bool CDBRepoTree::UpdateCommand(uint32_t id, CCmdUI& ui) {
         return true;
     default:
         if (id >= IdFirstUserTool && id <= IdLastUserTool) {
-            ui.Enable(false);
+            ui.Enable(idle && folder != 0 && m_host.HasToolMenu());
             return true;
         }
         return false;
@@ -182,10 +189,19 @@ bool CDBRepoTree::RunCommand(uint32_t id) {
     case IdCopyFolder:
     case IdCutFolder: CopyFolderToClipboard(id == IdCopyFolder); break;
     case IdPasteFolder: PasteFolder(); break;
+    case IdRefreshXmpCache: RefreshXmpCache(); break;
+    case IdImportExport:
+    case IdBatchProcessor:
+    case IdContactSheets:
+    case IdImportIptc:
+    case IdImportExif: RunModule(id); break;
     case IdEditCopy: m_pLabelEdit->copy(); break;
     case IdEditCut: m_pLabelEdit->cut(); break;
     case IdEditPaste: m_pLabelEdit->paste(); break;
-    default: break;
+    default:
+        if (id >= IdFirstUserTool && id <= IdLastUserTool)
+            RunUserTool(id);
+        break;
     }
     return true;
 }
@@ -362,6 +378,8 @@ void CDBRepoTree::ToggleDriveNodes() {
     CSettings* settings = Settings();
     if (!settings)
         return;
+    if (settings->Data.ShowDriveNodes == 1)
+        m_host.ShowCoach(kDriveNodesCoach);
     settings->Data.ShowDriveNodes = settings->Data.ShowDriveNodes == 1 ? 0 : 1;
     m_host.BroadcastOptionsChanged(1);
 }

@@ -725,6 +725,10 @@ void RegisterTavora4Strings() {
               u"delete this folder!"},
         {1804, u"You cannot create new folders while in 'friendly folder name' mode.\n\nSwitch back to "
                u"normal folder name mode to create a new folder."},
+        {12985, u"You have selected a large number of files.\n\nPlease note that some applications cannot "
+                u"handle more than a couple of files at once.\n\nDo you want to continue anyway?"},
+        {13023, u"To re-enable drive nodes, go to the <b>Options</b> menu and choose <b>Preferences</b>, then "
+                u"click on the <b>General</b> tab."},
         {13502, u"You cannot copy or move the folder to this target folder."},
         {13970, u"Do you want to include sub-folders of this folder in the slide show?"},
         {14999, u"Change Friendl&y Name\tF2"},

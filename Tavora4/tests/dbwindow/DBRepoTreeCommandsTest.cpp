@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QMenu>
 #include <optional>
 
@@ -382,7 +383,10 @@ TEST_F(TreeCommandsFixture, HideOptionsAndDriveNodesToggle) {
     Settings().ShowDriveNodes = 1;
     Run(CDBRepoTree::IdToggleDriveNodes);
     EXPECT_EQ(Settings().ShowDriveNodes, 0);
-    EXPECT_EQ(m_host.Calls(u"OptionsChanged"_qs), QStringList{u"OptionsChanged 1"_qs});
+    Run(CDBRepoTree::IdToggleDriveNodes);
+    EXPECT_EQ(Settings().ShowDriveNodes, 1);
+    EXPECT_EQ(m_host.Calls(u"OptionsChanged"_qs), QStringList({u"OptionsChanged 1"_qs, u"OptionsChanged 1"_qs}));
+    EXPECT_EQ(m_host.Calls(u"coach"_qs), QStringList{u"coach 13023"_qs});
 }
 
 // Where a folder on the clipboard may go: never into itself, its parent or a path that
@@ -456,4 +460,74 @@ TEST_F(TreeCommandsFixture, FolderReferenceOfAnotherDatabaseBeeps) {
     EXPECT_EQ(m_host.Calls(u"beep"_qs), QStringList{u"beep"_qs});
     EXPECT_TRUE(boxes.empty());
     EXPECT_TRUE(ChildNames(target).isEmpty());
+}
+
+// The XMP cache of the database node is every file's, of an on-line folder the folder's,
+// with its sub-folders when the user says so; a drive node or an off-line folder gives nothing.
+TEST_F(TreeCommandsFixture, RefreshXmpCacheRequests) {
+    Settings().ShowDriveNodes = 1;
+    const uint32_t parent = MakeFolder(u"x"_qs, m_folder);
+    const uint32_t child = MakeFolder(u"x/y"_qs, parent);
+    CTQCatFile file(0, u"a.jpg"_qs, child);
+    const uint32_t picture = AddPicture(file, WriteJpeg(u"x/y/a.jpg"_qs, {8, 8}, qRgb(1, 2, 3)));
+    m_host.offline.insert(child);
+    Filled(parent);
+    const auto requests = [this] { return m_host.Calls(u"RefreshXMPCache"_qs); };
+    answers = {IDYES};
+    Run(CDBRepoTree::IdRefreshXmpCache);
+    answers = {IDNO};
+    Run(CDBRepoTree::IdRefreshXmpCache);
+    EXPECT_EQ(requests(), QStringList({u"RefreshXMPCache 2 %1"_qs.arg(parent), u"RefreshXMPCache 1 %1"_qs.arg(parent)}));
+    m_host.calls.clear();
+    boxes.clear();
+    Select(child);
+    Run(CDBRepoTree::IdRefreshXmpCache);
+    m_tree->setCurrentIndex(m_tree->Model().IndexOf(m_tree->FindFolderItem(m_folder)->Parent));
+    Run(CDBRepoTree::IdRefreshXmpCache);
+    EXPECT_TRUE(requests().isEmpty());
+    EXPECT_TRUE(boxes.empty());
+    m_tree->setCurrentIndex(m_tree->Model().IndexOf(m_tree->Model().Root()));
+    Run(CDBRepoTree::IdRefreshXmpCache);
+    EXPECT_EQ(requests(), QStringList{u"RefreshXMPCache 0 %1"_qs.arg(picture)});
+}
+
+// A tool on more than 20 files asks first, as some programs cannot take many at once.
+TEST_F(TreeCommandsFixture, UserToolAsksBeforeMoreThanTwentyFiles) {
+    m_host.toolMenu = true;
+    for (const int count : {20, 21}) {
+        SCOPED_TRACE(count);
+        QDir(m_pictures.Path(u"t")).removeRecursively();
+        const uint32_t folder = MakeFolder(u"t"_qs, m_folder);
+        const CTQThumb thumb = WriteJpeg(u"t/a.jpg"_qs, {8, 8}, qRgb(1, 2, 3));
+        for (int i = 0; i < count; ++i) {
+            CTQCatFile file(0, u"%1.jpg"_qs.arg(i), folder);
+            AddPicture(file, thumb);
+        }
+        Filled(folder);
+        m_host.calls.clear();
+        const uint32_t tool = CDBRepoTree::IdFirstUserTool + 7;
+        ASSERT_TRUE(Enabled(tool));
+        m_host.coachAnswer = IDCANCEL;
+        Run(tool);
+        m_host.coachAnswer = IDOK;
+        Run(tool);
+        const QString ran = u"RunTool %1 %2"_qs.arg(tool).arg(count);
+        const QStringList expected = count > 20 ? QStringList({u"coach 12985"_qs, u"coach 12985"_qs, ran})
+                                                : QStringList({ran, ran});
+        EXPECT_EQ(m_host.calls.filter(QRegularExpression(u"^(coach|RunTool)"_qs)), expected);
+        EXPECT_EQ(m_engine.RemoveFolder(folder), TQErr::Ok);
+    }
+}
+
+TEST_F(TreeCommandsFixture, ModulesRunOnTheSelectedFolderOrAllFolders) {
+    const uint32_t folder = MakeFolder(u"m"_qs, m_folder);
+    Filled(folder);
+    for (const uint32_t id : {CDBRepoTree::IdImportExport, CDBRepoTree::IdBatchProcessor, CDBRepoTree::IdImportExif})
+        Run(id);
+    m_tree->setCurrentIndex(m_tree->Model().IndexOf(m_tree->Model().Root()));
+    Run(CDBRepoTree::IdImportExport);
+    EXPECT_FALSE(Enabled(CDBRepoTree::IdContactSheets));
+    EXPECT_EQ(m_host.Calls(u"RunImportExport"_qs),
+              QStringList({u"RunImportExport 0 40502 %1 0"_qs.arg(folder), u"RunImportExport 1 40502 %1 1"_qs.arg(folder),
+                           u"RunImportExport 4 40502 %1 1"_qs.arg(folder), u"RunImportExport 0 40509 0 0"_qs}));
 }

@@ -4,6 +4,7 @@
 #include "TQWinEngine.h"
 #include "dbwindow/DBFolderWatch.h"
 #include "dbwindow/DBRepoTreeHost.h"
+#include "document/TavoraDocRequests.h"
 #include "shell/DocHint.h"
 
 #include <QObject>
@@ -110,6 +111,25 @@ public:
     }
     void AddOfflineCachedFolder(uint32_t folder) override { cached.insert(folder); }
     void Beep() override { calls << u"beep"_qs; }
+    void RefreshXMPCache(const SXMPCacheRequest& request) override {
+        QStringList oids;
+        for (uint32_t oid : request.Oids)
+            oids << QString::number(oid);
+        calls << u"RefreshXMPCache %1 %2"_qs.arg(request.Kind).arg(oids.join(u','));
+    }
+    void RunImportExport(const SImportExportRequest& request) override {
+        calls << u"RunImportExport %1 %2 %3 %4"_qs.arg(request.Kind).arg(request.Context1).arg(request.Context2).arg(
+                     int(request.Flag));
+    }
+    bool HasToolMenu() override { return toolMenu; }
+    void RunTool(uint32_t command, const std::vector<uint32_t>& files) override {
+        calls << u"RunTool %1 %2"_qs.arg(command).arg(files.size());
+    }
+    int AskCoachOkCancel(uint32_t message) override {
+        calls << u"coach %1"_qs.arg(message);
+        return coachAnswer;
+    }
+    void ShowCoach(uint32_t message) override { calls << u"coach %1"_qs.arg(message); }
     EFolderOperation AskFolderOperation(const QString& source, const QString& target) override {
         calls << u"AskFolderOperation %1 %2"_qs.arg(source, target);
         return folderOperation;
@@ -139,6 +159,8 @@ public:
     std::function<bool(uint32_t, int, CCmdUI*)> route;
     std::vector<uint32_t> history;
     int historyAt = 0;
+    bool toolMenu = false;
+    int coachAnswer = 1;
 
 private:
     template <typename T>
