@@ -281,6 +281,9 @@ private:
     // The import and export dialog or one of its modules on the selected folder.
     void RunModule(uint32_t id);
     void RunUserTool(uint32_t id);
+    void RunSelection();
+    void SortByDefault(CTQWinEngine& engine, std::vector<uint32_t>& files) const;
+    void ShowFolderProperties();
     // The steps of a label edit.
     bool BeginLabelEdit(Item* item, QString& text);
     bool RenameFriendly(CTQFolder& record, const QString& text);

@@ -8,20 +8,27 @@
 #include "dbwindow/DBChildFrame.h"
 #include "dbwindow/DBFileSystemWatch.h"
 #include "dbwindow/DBWindow.h"
+#include "dialogs/DlgFolderMatchAsk.h"
+#include "document/SelectionRequest.h"
 #include "document/TavoraDoc.h"
 #include "document/TavoraDocRequests.h"
 #include "shell/MainFrame.h"
 #include "shell/TavoraApp.h"
 
 #include <QApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusInterface>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QUrl>
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace {
 constexpr int32_t kIdleText = 57345;
-}
+const QString kFileManager = u"org.freedesktop.FileManager1"_qs;
+} // namespace
 
 CDBRepoTreeDocHost::CDBRepoTreeDocHost(CDBWindow& window) : m_window(window) {}
 
@@ -199,6 +206,32 @@ int CDBRepoTreeDocHost::AskCoachOkCancel(uint32_t message) {
 
 void CDBRepoTreeDocHost::ShowCoach(uint32_t message) {
     ShowCoachMessage(message, CDlgPrompt::IconInformation, 0, QString(), &m_window);
+}
+
+bool CDBRepoTreeDocHost::AskFolderMatch(bool& recursive) {
+    CDlgFolderMatchAsk dialog(&m_window);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    recursive = dialog.m_nRadio == CDlgFolderMatchAsk::Recursive;
+    return true;
+}
+
+void CDBRepoTreeDocHost::HandleSelectionForFiles(const SSelectionRequest& request) {
+    if (CTavoraDoc* document = m_window.GetDocument())
+        document->HandleSelectionForFiles(request);
+}
+
+bool CDBRepoTreeDocHost::CanShowProperties() {
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    return bus.isConnected() && bus.interface() && bus.interface()->isServiceRegistered(kFileManager).value();
+}
+
+// The file manager is asked by the path's URL, which holds any character of the path.
+void CDBRepoTreeDocHost::ShowProperties(const QString& path) {
+    QDBusInterface manager(kFileManager, u"/org/freedesktop/FileManager1"_qs, kFileManager,
+                           QDBusConnection::sessionBus());
+    if (manager.isValid())
+        manager.call(u"ShowItemProperties"_qs, QStringList{QUrl::fromLocalFile(path).toString()}, QString());
 }
 
 // Until the folder operation dialog is part of the program, a box with its two choices

@@ -45,6 +45,10 @@ public:
     void RunTool(uint32_t command, const std::vector<uint32_t>& files) override;
     int AskCoachOkCancel(uint32_t message) override;
     void ShowCoach(uint32_t message) override;
+    bool AskFolderMatch(bool& recursive) override;
+    void HandleSelectionForFiles(const SSelectionRequest& request) override;
+    bool CanShowProperties() override;
+    void ShowProperties(const QString& path) override;
     EFolderOperation AskFolderOperation(const QString& source, const QString& target) override;
 
 private:

@@ -14,6 +14,7 @@ class CTQWinEngine;
 class CTavoraDoc;
 struct CDocHint;
 struct SImportExportRequest;
+struct SSelectionRequest;
 struct SXMPCacheRequest;
 
 // What the folder tree asks of its document and of the machine: the document's engine
@@ -80,6 +81,12 @@ public:
     // The coach message with OK and Cancel; its answer.
     virtual int AskCoachOkCancel(uint32_t message) = 0;
     virtual void ShowCoach(uint32_t message) = 0;
+    // "Run Folder Selection": false when cancelled, else whether sub-folders count.
+    virtual bool AskFolderMatch(bool& recursive) = 0;
+    virtual void HandleSelectionForFiles(const SSelectionRequest& request) = 0;
+    // The desktop's file manager shows a folder's properties, when one offers it.
+    virtual bool CanShowProperties() = 0;
+    virtual void ShowProperties(const QString& path) = 0;
 
     // The folder operation question for a folder dragged onto another (Windows paths).
     enum EFolderOperation { FolderOperationCancel = 0, FolderOperationCopy = 1, FolderOperationMove = 2 };

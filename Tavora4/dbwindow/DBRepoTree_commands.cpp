@@ -138,8 +138,9 @@ bool CDBRepoTree::UpdateCommand(uint32_t id, CCmdUI& ui) {
             return false;
         ui.Enable(true);
         return true;
+    case IdRunSelection: ui.Enable(idle && folder != 0); return true;
+    case IdProperties: ui.Enable(IsSelectedOnline() && m_host.CanShowProperties()); return true;
     // Their dialogs and runs are not part of the program yet.
-    case IdProperties:
     case IdRelocateFolder:
     case IdRelocateDriveNode:
     case IdFindFolder:
@@ -190,6 +191,8 @@ bool CDBRepoTree::RunCommand(uint32_t id) {
     case IdCutFolder: CopyFolderToClipboard(id == IdCopyFolder); break;
     case IdPasteFolder: PasteFolder(); break;
     case IdRefreshXmpCache: RefreshXmpCache(); break;
+    case IdRunSelection: RunSelection(); break;
+    case IdProperties: ShowFolderProperties(); break;
     case IdImportExport:
     case IdBatchProcessor:
     case IdContactSheets:

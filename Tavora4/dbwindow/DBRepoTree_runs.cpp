@@ -6,15 +6,18 @@
 #include "TQFolder.h"
 #include "TQMessageBox.h"
 #include "TQResultCodes.h"
+#include "TQSorter.h"
 #include "TQWinEngine.h"
 #include "WaitCursor.h"
 #include "dbwindow/DBRepoTreeHost.h"
+#include "document/SelectionRequest.h"
 #include "document/TavoraDocRequests.h"
 #include "document/TavoraRepoView.h"
 #include "match/CurrentSelection.h"
 
 namespace {
 
+constexpr uint32_t kFolderErrorHelp = 19;
 constexpr uint32_t kLargeSelectionCoach = 12985;
 constexpr size_t kToolFilesWithoutQuestion = 20;
 
@@ -75,4 +78,43 @@ void CDBRepoTree::RunUserTool(uint32_t id) {
     if (files.size() > kToolFilesWithoutQuestion && m_host.AskCoachOkCancel(kLargeSelectionCoach) != IDOK)
         return;
     m_host.RunTool(id, files);
+}
+
+void CDBRepoTree::RunSelection() {
+    CTQWinEngine* engine = Engine();
+    const uint32_t folder = GetSelectedFolder();
+    CTQFolder record;
+    if (!engine || engine->GetFolder(folder, record) != TQErr::Ok) {
+        Log(u"Folder %1 cannot be read"_qs.arg(folder), __LINE__);
+        return;
+    }
+    bool recursive = false;
+    if (!record.Children().empty() && !m_host.AskFolderMatch(recursive))
+        return;
+    SSelectionRequest request;
+    if (const uint32_t code = engine->GetFolderFiles(folder, request.Files, recursive); code != TQErr::Ok) {
+        TQMessageBox::Show(CTQWinEngine::GetErrorMessage(code), MB_ICONERROR, kFolderErrorHelp);
+        return;
+    }
+    if (!request.Files.empty())
+        SortByDefault(*engine, request.Files);
+    request.Flags = 1;
+    m_host.HandleSelectionForFiles(request);
+}
+
+// A failing sort leaves the files in catalog order.
+void CDBRepoTree::SortByDefault(CTQWinEngine& engine, std::vector<uint32_t>& files) const {
+    CTQSortDefinition definition;
+    engine.GetSortDefinition(engine.DefaulSortDefinition(), definition);
+    CTQSorter sorter;
+    sorter.Create(engine, definition);
+    if (const uint32_t code = sorter.Sort(files, CQDLBlobDB::SSelector(), false); code != TQErr::Ok)
+        Log(u"Sorter failed: %1"_qs.arg(code), __LINE__);
+}
+
+void CDBRepoTree::ShowFolderProperties() {
+    CTQWinEngine* engine = Engine();
+    CTQFolder record;
+    if (engine && engine->GetFolder(GetSelectedFolder(), record) == TQErr::Ok && record.URI().IsPosixAddress())
+        m_host.ShowProperties(CTQURI::StripTrailer(record.URI().NoProtocol()));
 }

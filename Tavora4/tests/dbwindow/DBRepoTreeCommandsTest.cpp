@@ -531,3 +531,48 @@ TEST_F(TreeCommandsFixture, ModulesRunOnTheSelectedFolderOrAllFolders) {
               QStringList({u"RunImportExport 0 40502 %1 0"_qs.arg(folder), u"RunImportExport 1 40502 %1 1"_qs.arg(folder),
                            u"RunImportExport 4 40502 %1 1"_qs.arg(folder), u"RunImportExport 0 40509 0 0"_qs}));
 }
+
+// A folder with sub-folders asks whether they count; one without runs on its own files.
+TEST_F(TreeCommandsFixture, RunSelectionOnAFolderAsksOnlyWithSubFolders) {
+    const uint32_t parent = MakeFolder(u"s"_qs, m_folder);
+    const uint32_t child = MakeFolder(u"s/t"_qs, parent);
+    const CTQThumb thumb = WriteJpeg(u"s/a.jpg"_qs, {8, 8}, qRgb(1, 2, 3));
+    CTQCatFile own(0, u"a.jpg"_qs, parent);
+    CTQCatFile below(0, u"b.jpg"_qs, child);
+    const uint32_t a = AddPicture(own, thumb);
+    const uint32_t b = AddPicture(below, thumb);
+    Filled(parent);
+    const struct {
+        uint32_t folder;
+        bool accepted, recursive;
+        QStringList calls;
+        std::vector<uint32_t> files;
+    } cases[] = {
+        {parent, true, true, {u"AskFolderMatch"_qs, u"HandleSelectionForFiles 2 1"_qs}, {a, b}},
+        {parent, true, false, {u"AskFolderMatch"_qs, u"HandleSelectionForFiles 1 1"_qs}, {a}},
+        {parent, false, true, {u"AskFolderMatch"_qs}, {}},
+        {child, true, true, {u"HandleSelectionForFiles 1 1"_qs}, {b}},
+    };
+    for (const auto& c : cases) {
+        m_host.calls.clear();
+        m_host.selected.clear();
+        m_host.matchAccepted = c.accepted;
+        m_host.matchRecursive = c.recursive;
+        Select(c.folder);
+        Run(CDBRepoTree::IdRunSelection);
+        EXPECT_EQ(m_host.calls.filter(QRegularExpression(u"^(Ask|Handle)"_qs)), c.calls);
+        std::vector<uint32_t> selected = m_host.selected;
+        std::sort(selected.begin(), selected.end());
+        EXPECT_EQ(selected, c.files);
+    }
+}
+
+TEST_F(TreeCommandsFixture, PropertiesGoToTheFileManagerOnlyWhenOneOffersThem) {
+    const uint32_t folder = MakeFolder(u"p q"_qs, m_folder);
+    Filled(folder);
+    EXPECT_FALSE(Enabled(CDBRepoTree::IdProperties));
+    m_host.fileManager = true;
+    ASSERT_TRUE(Enabled(CDBRepoTree::IdProperties));
+    Run(CDBRepoTree::IdProperties);
+    EXPECT_EQ(m_host.Calls(u"ShowProperties"_qs), QStringList{u"ShowProperties "_qs + m_pictures.Path(u"p q")});
+}

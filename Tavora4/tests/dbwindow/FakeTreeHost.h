@@ -4,6 +4,7 @@
 #include "TQWinEngine.h"
 #include "dbwindow/DBFolderWatch.h"
 #include "dbwindow/DBRepoTreeHost.h"
+#include "document/SelectionRequest.h"
 #include "document/TavoraDocRequests.h"
 #include "shell/DocHint.h"
 
@@ -130,6 +131,17 @@ public:
         return coachAnswer;
     }
     void ShowCoach(uint32_t message) override { calls << u"coach %1"_qs.arg(message); }
+    bool AskFolderMatch(bool& recursive) override {
+        calls << u"AskFolderMatch"_qs;
+        recursive = matchRecursive;
+        return matchAccepted;
+    }
+    void HandleSelectionForFiles(const SSelectionRequest& request) override {
+        calls << u"HandleSelectionForFiles %1 %2"_qs.arg(request.Files.size()).arg(request.Flags);
+        selected = request.Files;
+    }
+    bool CanShowProperties() override { return fileManager; }
+    void ShowProperties(const QString& path) override { calls << u"ShowProperties %1"_qs.arg(path); }
     EFolderOperation AskFolderOperation(const QString& source, const QString& target) override {
         calls << u"AskFolderOperation %1 %2"_qs.arg(source, target);
         return folderOperation;
@@ -161,6 +173,8 @@ public:
     int historyAt = 0;
     bool toolMenu = false;
     int coachAnswer = 1;
+    bool matchAccepted = true, matchRecursive = false, fileManager = false;
+    std::vector<uint32_t> selected;
 
 private:
     template <typename T>
