@@ -284,6 +284,7 @@ private:
     void RunSelection();
     void SortByDefault(CTQWinEngine& engine, std::vector<uint32_t>& files) const;
     void ShowFolderProperties();
+    void SmartRename();
     // The steps of a label edit.
     bool BeginLabelEdit(Item* item, QString& text);
     bool RenameFriendly(CTQFolder& record, const QString& text);

@@ -9,7 +9,9 @@
 #include "dbwindow/DBFileSystemWatch.h"
 #include "dbwindow/DBWindow.h"
 #include "dialogs/DlgFolderMatchAsk.h"
+#include "document/DlgSmartRename.h"
 #include "document/SelectionRequest.h"
+#include "document/SmartRenameRun.h"
 #include "document/TavoraDoc.h"
 #include "document/TavoraDocRequests.h"
 #include "shell/MainFrame.h"
@@ -28,6 +30,8 @@
 namespace {
 constexpr int32_t kIdleText = 57345;
 const QString kFileManager = u"org.freedesktop.FileManager1"_qs;
+// The smart rename's source kind of a folder.
+constexpr uint16_t kFolderSource = 1;
 } // namespace
 
 CDBRepoTreeDocHost::CDBRepoTreeDocHost(CDBWindow& window) : m_window(window) {}
@@ -232,6 +236,18 @@ void CDBRepoTreeDocHost::ShowProperties(const QString& path) {
                            QDBusConnection::sessionBus());
     if (manager.isValid())
         manager.call(u"ShowItemProperties"_qs, QStringList{QUrl::fromLocalFile(path).toString()}, QString());
+}
+
+void CDBRepoTreeDocHost::RunSmartRename(uint32_t folder, const std::vector<uint32_t>& files) {
+    CTavoraDoc* document = m_window.GetDocument();
+    if (!document)
+        return;
+    CDlgSmartRename dialog(document, CQDLBlobDB::SSelector{kFolderSource, folder}, &m_window);
+    if (!dialog.SetFiles(files) || dialog.exec() != QDialog::Accepted)
+        return;
+    std::vector<SRenameEntry> entries;
+    dialog.GetRenameList(entries);
+    ::RunSmartRename(document, entries);
 }
 
 // Until the folder operation dialog is part of the program, a box with its two choices

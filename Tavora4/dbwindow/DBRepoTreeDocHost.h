@@ -49,6 +49,7 @@ public:
     void HandleSelectionForFiles(const SSelectionRequest& request) override;
     bool CanShowProperties() override;
     void ShowProperties(const QString& path) override;
+    void RunSmartRename(uint32_t folder, const std::vector<uint32_t>& files) override;
     EFolderOperation AskFolderOperation(const QString& source, const QString& target) override;
 
 private:

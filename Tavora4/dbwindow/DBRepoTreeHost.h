@@ -87,6 +87,8 @@ public:
     // The desktop's file manager shows a folder's properties, when one offers it.
     virtual bool CanShowProperties() = 0;
     virtual void ShowProperties(const QString& path) = 0;
+    // The smart rename dialog on the folder's own files and, on OK, its renames.
+    virtual void RunSmartRename(uint32_t folder, const std::vector<uint32_t>& files) = 0;
 
     // The folder operation question for a folder dragged onto another (Windows paths).
     enum EFolderOperation { FolderOperationCancel = 0, FolderOperationCopy = 1, FolderOperationMove = 2 };

@@ -139,6 +139,7 @@ bool CDBRepoTree::UpdateCommand(uint32_t id, CCmdUI& ui) {
         ui.Enable(true);
         return true;
     case IdRunSelection: ui.Enable(idle && folder != 0); return true;
+    case IdSmartRename: ui.Enable(idle && folder != 0 && CanModify()); return true;
     case IdProperties: ui.Enable(IsSelectedOnline() && m_host.CanShowProperties()); return true;
     // Their dialogs and runs are not part of the program yet.
     case IdRelocateFolder:
@@ -192,6 +193,7 @@ bool CDBRepoTree::RunCommand(uint32_t id) {
     case IdPasteFolder: PasteFolder(); break;
     case IdRefreshXmpCache: RefreshXmpCache(); break;
     case IdRunSelection: RunSelection(); break;
+    case IdSmartRename: SmartRename(); break;
     case IdProperties: ShowFolderProperties(); break;
     case IdImportExport:
     case IdBatchProcessor:

@@ -118,3 +118,17 @@ void CDBRepoTree::ShowFolderProperties() {
     if (engine && engine->GetFolder(GetSelectedFolder(), record) == TQErr::Ok && record.URI().IsPosixAddress())
         m_host.ShowProperties(CTQURI::StripTrailer(record.URI().NoProtocol()));
 }
+
+void CDBRepoTree::SmartRename() {
+    CTQWinEngine* engine = Engine();
+    const uint32_t folder = GetSelectedFolder();
+    CTQFolder record;
+    if (!engine)
+        return;
+    if (const uint32_t code = engine->GetFolder(folder, record); code != TQErr::Ok) {
+        Log(u"Smart rename: folder %1 cannot be read: %2"_qs.arg(folder).arg(code), __LINE__);
+        TQMessageBox::Show(CTQWinEngine::GetErrorMessage(code), MB_ICONERROR, kFolderErrorHelp);
+        return;
+    }
+    m_host.RunSmartRename(folder, record.Files());
+}

@@ -576,3 +576,19 @@ TEST_F(TreeCommandsFixture, PropertiesGoToTheFileManagerOnlyWhenOneOffersThem) {
     Run(CDBRepoTree::IdProperties);
     EXPECT_EQ(m_host.Calls(u"ShowProperties"_qs), QStringList{u"ShowProperties "_qs + m_pictures.Path(u"p q")});
 }
+
+TEST_F(TreeCommandsFixture, SmartRenameTakesTheFolderAndItsOwnFiles) {
+    const uint32_t folder = MakeFolder(u"r"_qs, m_folder);
+    const uint32_t child = MakeFolder(u"r/s"_qs, folder);
+    const CTQThumb thumb = WriteJpeg(u"r/a.jpg"_qs, {8, 8}, qRgb(1, 2, 3));
+    for (const auto& [name, in] : {std::pair{u"a.jpg", folder}, {u"b.jpg", folder}, {u"c.jpg", child}}) {
+        CTQCatFile file(0, QString::fromUtf16(name), in);
+        AddPicture(file, thumb);
+    }
+    Filled(folder);
+    m_host.canModify = false;
+    EXPECT_FALSE(Enabled(CDBRepoTree::IdSmartRename));
+    m_host.canModify = true;
+    Run(CDBRepoTree::IdSmartRename);
+    EXPECT_EQ(m_host.Calls(u"RunSmartRename"_qs), QStringList{u"RunSmartRename %1 2"_qs.arg(folder)});
+}

@@ -142,6 +142,9 @@ public:
     }
     bool CanShowProperties() override { return fileManager; }
     void ShowProperties(const QString& path) override { calls << u"ShowProperties %1"_qs.arg(path); }
+    void RunSmartRename(uint32_t folder, const std::vector<uint32_t>& files) override {
+        calls << u"RunSmartRename %1 %2"_qs.arg(folder).arg(files.size());
+    }
     EFolderOperation AskFolderOperation(const QString& source, const QString& target) override {
         calls << u"AskFolderOperation %1 %2"_qs.arg(source, target);
         return folderOperation;
