@@ -52,6 +52,26 @@ TEST_F(TreeCommandsFixture, NewFolderTakesTheFirstFreeNumberOpensItsLabelAndTheN
               QStringList({u"EnableMainAccelerators 0"_qs, u"EnableMainAccelerators 1"_qs}));
 }
 
+// Under a folder with off-line caching the new folder is cached too when the user says so.
+TEST_F(TreeCommandsFixture, NewFolderUnderACachedParentAsksWhetherToCacheIt) {
+    for (const int answer : {IDNO, IDYES}) {
+        SCOPED_TRACE(answer);
+        QDir(m_pictures.Path(u"c")).removeRecursively();
+        const uint32_t parent = MakeFolder(u"c"_qs, m_folder);
+        m_host.cached = {parent};
+        Filled(parent);
+        boxes.clear();
+        answers = {answer};
+        Run(kNewFolder);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, LoadTavora4String(15002));
+        ASSERT_EQ(ChildNames(parent), QStringList{u"New Folder"_qs});
+        EXPECT_EQ(m_host.cached.size(), answer == IDYES ? 2u : 1u);
+        Type(QString(), Qt::Key_Escape);
+        EXPECT_EQ(m_engine.RemoveFolder(parent), TQErr::Ok);
+    }
+}
+
 TEST_F(TreeCommandsFixture, NewFolderIsRefusedWhileFriendlyNamesShow) {
     Settings().ShowFriendlyNames = 1;
     Filled(m_folder);
