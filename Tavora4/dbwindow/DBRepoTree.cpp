@@ -14,6 +14,7 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <ctime>
 
 // What one fill keeps while it runs: its engine and which branches hold files.

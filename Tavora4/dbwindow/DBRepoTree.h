@@ -12,8 +12,11 @@
 #include <unordered_map>
 #include <vector>
 
+class CCmdUI;
 class CDBRepoTreeDelegate;
 class QLabel;
+class QLineEdit;
+class QMenu;
 class CSettings;
 class CTQURI;
 class CTQFolder;
@@ -43,6 +46,52 @@ public:
     static constexpr int32_t FolderChangedAction = 17;
     using Item = CDBRepoTreeModel::SItem;
     using Clock = std::function<int64_t()>;
+
+    // The tree's commands: its context menus, its keys and the hide options.
+    enum ECommand : uint32_t {
+        IdNewFolder = 32878,
+        IdProperties = 32876,
+        IdDeleteFolder = 32879,
+        IdRenameFolder = 32877,
+        IdRelocateFolder = 32880,
+        IdRemoveFolder = 32882,
+        IdRunSelection = 32828,
+        IdSlideShow = 32969,
+        IdImportExport = 32976,
+        IdSmartRename = 32979,
+        IdOpenFileManager = 33084,
+        IdEditCopy = 57634,
+        IdEditCut = 57635,
+        IdEditPaste = 57637,
+        IdReview = 34120,
+        IdFindFolder = 34167,
+        IdOfflineCaching = 34174,
+        IdHistoryBack = 34236,
+        IdHistoryForward = 34235,
+        IdBatchProcessor = 34244,
+        IdContactSheets = 34245,
+        IdImportIptc = 34252,
+        IdImportExif = 34253,
+        IdFriendlyNames = 34302,
+        IdCopyFolder = 34315,
+        IdCutFolder = 34317,
+        IdPasteFolder = 34316,
+        IdRefreshXmpCache = 35373,
+        IdClearHideOptions = 35383,
+        IdHideOffline = 35384,
+        IdHideRemovable = 35385,
+        IdHideNetwork = 35386,
+        IdHideEmpty = 35421,
+        IdToggleDriveNodes = 35407,
+        IdRelocateDriveNode = 35408,
+        IdFirstUserTool = 35050,
+        IdLastUserTool = 35350,
+    };
+    // The context menus of a folder and of a drive node.
+    static constexpr uint32_t FolderMenu = 701;
+    static constexpr uint32_t DriveNodeMenu = 12006;
+    // The database's folder records name at most 3 characters for the root of a drive.
+    static constexpr int DriveRootLength = 3;
 
     explicit CDBRepoTree(IDBRepoTreeHost& host, QWidget* parent = nullptr);
     ~CDBRepoTree() override;
@@ -118,8 +167,29 @@ public:
     const QLabel* DragImage() const { return m_pDragImage.get(); }
     void CancelFolderDrag();
 
+    // The tree's command handlers and their update rules, offered every command first by
+    // the folder window; false for a command that is not the tree's.
+    bool OnCmdMsg(uint32_t id, int code, CCmdUI* ui);
+    // The menu of the item (the folder menu or the drive node menu) as the tree shows it at
+    // a right click; null for the database node.
+    std::unique_ptr<QMenu> ContextMenuFor(const Item* item);
+    // A folder whose address is the root of its drive: a mount point for a local folder,
+    // an address of at most 3 characters ("C:\") for one written on Windows.
+    bool IsDriveRoot(const CTQURI& address);
+    // A folder may not be pasted into itself, its parent or anything below it while both
+    // are on one medium.
+    static bool RefusesFolderPaste(const CTQFolder& source, const CTQFolder& target);
+
+    // Label editing: the rename or friendly name of the selected folder.
+    void EditLabel(Item* item);
+    bool IsEditingLabel() const { return m_pLabelEdit != nullptr; }
+    QLineEdit* LabelEditor() const { return m_pLabelEdit.get(); }
+    // Ends the edit with the editor's text, or cancelled.
+    void EndLabelEdit(bool cancelled);
+
 protected:
     bool event(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void focusInEvent(QFocusEvent* event) override;
@@ -185,6 +255,46 @@ private:
     void RunFolderOperation(uint32_t source, uint32_t target);
     bool HasClosedChildren(const QModelIndex& index) const;
 
+    // The command handlers.
+    bool UpdateCommand(uint32_t id, CCmdUI& ui);
+    bool RunCommand(uint32_t id);
+    bool IsCommandOfTree(uint32_t id) const;
+    bool CanModify() const;
+    bool IsSelectedOnline() const;
+    bool IsSelectedWritable();
+    void NewFolder();
+    void DeleteFolder();
+    QString DeleteQuestion(const CTQFolder& record) const;
+    bool DeleteOnDisk(const CTQURI& address, uint32_t& code);
+    void RemoveFolder();
+    void ToggleFriendlyNames();
+    void ToggleHideOption(uint32_t bit);
+    void ToggleDriveNodes();
+    void NavigateHistory(bool back);
+    void OpenInFileManager();
+    static bool ClipboardHoldsFolder();
+    void CopyFolderToClipboard(bool copy);
+    void PasteFolder();
+    // The file processor's copy or move of a folder into another.
+    void CopyOrMoveFolder(uint32_t source, uint32_t target, bool move);
+    void RefreshXmpCache();
+    // The import and export dialog or one of its modules on the selected folder.
+    void RunModule(uint32_t id);
+    void RunUserTool(uint32_t id);
+    void RunSelection();
+    void SortByDefault(CTQWinEngine& engine, std::vector<uint32_t>& files) const;
+    void ShowFolderProperties();
+    void SmartRename();
+    // The steps of a label edit.
+    bool BeginLabelEdit(Item* item, QString& text);
+    bool RenameFriendly(CTQFolder& record, const QString& text);
+    // False when the editor was opened again for another name.
+    bool RenamePhysical(Item* item, const CTQFolder& record, const QString& text);
+    // Return and Escape end the edit, losing the focus keeps the text.
+    bool LabelEditFilter(QEvent* event);
+    // Reads the folder's item again from the catalog.
+    void RenewItem(uint32_t folder);
+
     CTQWinEngine* Engine() const;
     bool ShowsFriendlyNames() const;
     bool ShowsDriveNodes() const;
@@ -225,4 +335,7 @@ private:
     // Where the left button went down on an item, until the drag starts or the button is up.
     QPersistentModelIndex m_pressIndex;
     QPoint m_pressPoint;
+    // The open label editor and the folder it renames.
+    std::unique_ptr<QLineEdit> m_pLabelEdit;
+    uint32_t m_nEditFolder = 0;
 };

@@ -1,5 +1,6 @@
 #include "dbwindow/DBRepoTreeDocHost.h"
 
+#include "DlgPrompt.h"
 #include "TQGUIMessages.h"
 #include "TQResultCodes.h"
 #include "TQVolumeFunctions.h"
@@ -7,18 +8,31 @@
 #include "dbwindow/DBChildFrame.h"
 #include "dbwindow/DBFileSystemWatch.h"
 #include "dbwindow/DBWindow.h"
+#include "dialogs/DlgFolderMatchAsk.h"
+#include "document/DlgSmartRename.h"
+#include "document/SelectionRequest.h"
+#include "document/SmartRenameRun.h"
 #include "document/TavoraDoc.h"
+#include "document/TavoraDocRequests.h"
 #include "shell/MainFrame.h"
 #include "shell/TavoraApp.h"
 
+#include <QApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusInterface>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QUrl>
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace {
 constexpr int32_t kIdleText = 57345;
-}
+const QString kFileManager = u"org.freedesktop.FileManager1"_qs;
+// The smart rename's source kind of a folder.
+constexpr uint16_t kFolderSource = 1;
+} // namespace
 
 CDBRepoTreeDocHost::CDBRepoTreeDocHost(CDBWindow& window) : m_window(window) {}
 
@@ -138,6 +152,102 @@ void CDBRepoTreeDocHost::SetStatusText(const QString& text) {
         frame->SetStatusTextId(kIdleText);
     else
         frame->SetStatusText(text);
+}
+
+void CDBRepoTreeDocHost::EnableMainAccelerators(bool enable) {
+    if (CMainFrame* frame = CMainFrame::Get())
+        frame->EnableAccelerators(enable);
+}
+
+void CDBRepoTreeDocHost::BroadcastOptionsChanged(int32_t kind) {
+    if (CTavoraApp* app = TavoraApp())
+        app->HandleGlobalOptionsChanged(kind, 0, 0, QString());
+}
+
+void CDBRepoTreeDocHost::SaveSettings() {
+    if (CTavoraApp* app = TavoraApp())
+        app->SaveSettings();
+}
+
+bool CDBRepoTreeDocHost::RouteCommand(uint32_t id, int code, CCmdUI* ui) {
+    return m_window.OnCmdMsg(id, code, ui);
+}
+
+uint32_t CDBRepoTreeDocHost::NavigateFolderHistory(bool back, bool move) {
+    CTavoraDoc* document = m_window.GetDocument();
+    return document ? document->NavigateFolderHistory(back, move) : 0;
+}
+
+void CDBRepoTreeDocHost::AddOfflineCachedFolder(uint32_t folder) {
+    if (CTavoraDoc* document = m_window.GetDocument())
+        document->AddOfflineCachedFolder(folder);
+}
+
+void CDBRepoTreeDocHost::Beep() {
+    QApplication::beep();
+}
+
+void CDBRepoTreeDocHost::RefreshXMPCache(const SXMPCacheRequest& request) {
+    if (CTavoraDoc* document = m_window.GetDocument())
+        document->RefreshXMPCache(request);
+}
+
+void CDBRepoTreeDocHost::RunImportExport(const SImportExportRequest& request) {
+    if (CTavoraDoc* document = m_window.GetDocument())
+        document->RunImportExport(request);
+}
+
+// The user tools' menu is not part of the program yet.
+bool CDBRepoTreeDocHost::HasToolMenu() {
+    return false;
+}
+
+void CDBRepoTreeDocHost::RunTool(uint32_t, const std::vector<uint32_t>&) {}
+
+int CDBRepoTreeDocHost::AskCoachOkCancel(uint32_t message) {
+    return ShowCoachMessageOkCancel(message, CDlgPrompt::IconInformation, 0, QString(), &m_window);
+}
+
+void CDBRepoTreeDocHost::ShowCoach(uint32_t message) {
+    ShowCoachMessage(message, CDlgPrompt::IconInformation, 0, QString(), &m_window);
+}
+
+bool CDBRepoTreeDocHost::AskFolderMatch(bool& recursive) {
+    CDlgFolderMatchAsk dialog(&m_window);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    recursive = dialog.m_nRadio == CDlgFolderMatchAsk::Recursive;
+    return true;
+}
+
+void CDBRepoTreeDocHost::HandleSelectionForFiles(const SSelectionRequest& request) {
+    if (CTavoraDoc* document = m_window.GetDocument())
+        document->HandleSelectionForFiles(request);
+}
+
+bool CDBRepoTreeDocHost::CanShowProperties() {
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    return bus.isConnected() && bus.interface() && bus.interface()->isServiceRegistered(kFileManager).value();
+}
+
+// The file manager is asked by the path's URL, which holds any character of the path.
+void CDBRepoTreeDocHost::ShowProperties(const QString& path) {
+    QDBusInterface manager(kFileManager, u"/org/freedesktop/FileManager1"_qs, kFileManager,
+                           QDBusConnection::sessionBus());
+    if (manager.isValid())
+        manager.call(u"ShowItemProperties"_qs, QStringList{QUrl::fromLocalFile(path).toString()}, QString());
+}
+
+void CDBRepoTreeDocHost::RunSmartRename(uint32_t folder, const std::vector<uint32_t>& files) {
+    CTavoraDoc* document = m_window.GetDocument();
+    if (!document)
+        return;
+    CDlgSmartRename dialog(document, CQDLBlobDB::SSelector{kFolderSource, folder}, &m_window);
+    if (!dialog.SetFiles(files) || dialog.exec() != QDialog::Accepted)
+        return;
+    std::vector<SRenameEntry> entries;
+    dialog.GetRenameList(entries);
+    ::RunSmartRename(document, entries);
 }
 
 // Until the folder operation dialog is part of the program, a box with its two choices

@@ -32,6 +32,24 @@ public:
     void ClearAccelTable() override;
     void PostMainCommand(uint32_t id) override;
     void SetStatusText(const QString& text) override;
+    void EnableMainAccelerators(bool enable) override;
+    void BroadcastOptionsChanged(int32_t kind) override;
+    void SaveSettings() override;
+    bool RouteCommand(uint32_t id, int code, CCmdUI* ui) override;
+    uint32_t NavigateFolderHistory(bool back, bool move) override;
+    void AddOfflineCachedFolder(uint32_t folder) override;
+    void Beep() override;
+    void RefreshXMPCache(const SXMPCacheRequest& request) override;
+    void RunImportExport(const SImportExportRequest& request) override;
+    bool HasToolMenu() override;
+    void RunTool(uint32_t command, const std::vector<uint32_t>& files) override;
+    int AskCoachOkCancel(uint32_t message) override;
+    void ShowCoach(uint32_t message) override;
+    bool AskFolderMatch(bool& recursive) override;
+    void HandleSelectionForFiles(const SSelectionRequest& request) override;
+    bool CanShowProperties() override;
+    void ShowProperties(const QString& path) override;
+    void RunSmartRename(uint32_t folder, const std::vector<uint32_t>& files) override;
     EFolderOperation AskFolderOperation(const QString& source, const QString& target) override;
 
 private:

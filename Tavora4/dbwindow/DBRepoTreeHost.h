@@ -5,12 +5,17 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
+class CCmdUI;
 class CSettings;
 class CTQURI;
 class CTQWinEngine;
 class CTavoraDoc;
 struct CDocHint;
+struct SImportExportRequest;
+struct SSelectionRequest;
+struct SXMPCacheRequest;
 
 // What the folder tree asks of its document and of the machine: the document's engine
 // and its view of the disk, the document's operations on folders, and the frame's keys.
@@ -53,6 +58,37 @@ public:
     virtual void ClearAccelTable() = 0;
     virtual void PostMainCommand(uint32_t id) = 0;
     virtual void SetStatusText(const QString& text) = 0;
+    // false takes the main window's shortcuts away while a label is edited; true gives
+    // them back.
+    virtual void EnableMainAccelerators(bool enable) = 0;
+    // Tells every open database that the global options of the kind changed.
+    virtual void BroadcastOptionsChanged(int32_t kind) = 0;
+    virtual void SaveSettings() = 0;
+    // The folder window's routing of a command (OnCmdMsg); false when nothing handles it.
+    virtual bool RouteCommand(uint32_t id, int code, CCmdUI* ui) = 0;
+    // The document's folder history: the folder a step back or forward leads to (0: the end),
+    // taking the step when move is set.
+    virtual uint32_t NavigateFolderHistory(bool back, bool move) = 0;
+    virtual void AddOfflineCachedFolder(uint32_t folder) = 0;
+    virtual void Beep() = 0;
+    // The document's runs on the tree's folders.
+    virtual void RefreshXMPCache(const SXMPCacheRequest& request) = 0;
+    virtual void RunImportExport(const SImportExportRequest& request) = 0;
+    // The main window's user tools: false when no tool menu can run them; true when the
+    // tool bound to the command ran with the files.
+    virtual bool HasToolMenu() = 0;
+    virtual void RunTool(uint32_t command, const std::vector<uint32_t>& files) = 0;
+    // The coach message with OK and Cancel; its answer.
+    virtual int AskCoachOkCancel(uint32_t message) = 0;
+    virtual void ShowCoach(uint32_t message) = 0;
+    // "Run Folder Selection": false when cancelled, else whether sub-folders count.
+    virtual bool AskFolderMatch(bool& recursive) = 0;
+    virtual void HandleSelectionForFiles(const SSelectionRequest& request) = 0;
+    // The desktop's file manager shows a folder's properties, when one offers it.
+    virtual bool CanShowProperties() = 0;
+    virtual void ShowProperties(const QString& path) = 0;
+    // The smart rename dialog on the folder's own files and, on OK, its renames.
+    virtual void RunSmartRename(uint32_t folder, const std::vector<uint32_t>& files) = 0;
 
     // The folder operation question for a folder dragged onto another (Windows paths).
     enum EFolderOperation { FolderOperationCancel = 0, FolderOperationCopy = 1, FolderOperationMove = 2 };

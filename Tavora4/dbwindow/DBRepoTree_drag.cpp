@@ -6,7 +6,6 @@
 #include "TQVolumeFunctions.h"
 #include "TQWinEngine.h"
 #include "dbwindow/DBRepoTreeHost.h"
-#include "document/FileProcessor.h"
 #include "shell/IdleLock.h"
 
 #include <QApplication>
@@ -226,21 +225,7 @@ void CDBRepoTree::RunFolderOperation(uint32_t source, uint32_t target) {
         m_host.AskFolderOperation(from.URI().WindowsPath(), into.URI().WindowsPath());
     if (operation == IDBRepoTreeHost::FolderOperationCancel)
         return;
-    const bool move = operation == IDBRepoTreeHost::FolderOperationMove;
-    setUpdatesEnabled(false);
-    try {
-        CFileProcessor processor(move ? CFileProcessor::FP_MOVE : CFileProcessor::FP_COPY, engine, this,
-                                 m_host.Document());
-        if (move)
-            processor.MoveFolder(source, target, QString());
-        else
-            processor.CopyFolder(source, target, QString());
-        m_LastStateRefresh = 0;
-        RefreshItemStates(false);
-    } catch (const std::exception& e) {
-        Log(QString::fromUtf8(e.what()), __LINE__);
-    }
-    setUpdatesEnabled(true);
+    CopyOrMoveFolder(source, target, operation == IDBRepoTreeHost::FolderOperationMove);
     if (Item* item = FindFolderItem(target))
         scrollTo(m_model.IndexOf(item));
     SelectFolder(target);

@@ -13,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 
 namespace {
 
@@ -294,6 +295,8 @@ void CDBRepoTree::OnSlideShow(uintptr_t wParam, intptr_t lParam) {
 }
 
 bool CDBRepoTree::eventFilter(QObject* watched, QEvent* event) {
+    if (m_pLabelEdit && watched == m_pLabelEdit.get())
+        return LabelEditFilter(event);
     if (watched == m_pWatchReceiver.get() && event->type() == KSWindowMessageEvent::EventType()) {
         auto* message = static_cast<KSWindowMessageEvent*>(event);
         if (message->Message() == FolderChangeMessage())

@@ -31,6 +31,9 @@ bool CDBWindow::OnCmdMsg(uint32_t id, int code, CCmdUI* ui) {
     const bool update = code == CN_UPDATE_COMMAND_UI;
     if (!update && code != CN_COMMAND)
         return false;
+    // The tree has every command first, as the folder commands are its own.
+    if (m_pTree && m_pTree->OnCmdMsg(id, code, ui))
+        return true;
     // A command item only asks whether the command has a handler.
     if (!update && ui)
         return OnOwnCmdMsg(id, true, nullptr);

@@ -28,6 +28,11 @@ constexpr uint32_t DatabaseMenu = 129;
 // empty folders; the folder tree carries them out.
 constexpr uint32_t FolderHideMenu = 6391;
 
+// The folder tree's context menus: the folder menu with the folder commands and the file
+// manager's two, and the drive node menu with the drive node display and its relocation.
+constexpr uint32_t FolderTreeMenu = 701;
+constexpr uint32_t DriveNodeMenu = 12006;
+
 // The originals list's menu: the pop-up "&Image" with the commands on one original, its
 // pop-ups "&Quick Copy" and "Quic&k Move" of twenty place holders each, "Copy to Clipboard"
 // and "S&hell".

@@ -810,6 +810,59 @@ void RegisterTavora4Strings() {
         {34343, u"Yellow Label"},
         {34344, u"Blue Label"},
         {34345, u"Purple Label"},
+        // The folder tree's commands and questions.
+        {17, u"A folder with that name already exists!\nPlease choose a unique name and retry."},
+        {25, u"New Folder"},
+        {29, u"This operation will remove this folder and all child folders from your database.\nIt "
+             u"will *not* delete any physical files or folders from your disk.\n\nAre you sure that "
+             u"you want to remove this folder now?\n\n"},
+        {189, u"Do you really want to delete the folder\n\n%s?\n\nfrom your hard disk?"},
+        {190, u"Do you really want to delete the folder\n\n%s?\n\nThis will also physically delete all "
+              u"sub-folders of this folder, and all images contained in these folders from your "
+              u"DISK!\n\nNote: The folder may contain files not indexed by your current database and "
+              u"hence not visible in Tavora. You should double-check with a file manager before you "
+              u"delete this folder!"},
+        {191, u"Do you really want to delete the folder\n\n%s\n\nand all its child folders and "
+              u"files?\n\nNote: This folder appears to contain sub-folders and/or files  not indexed by "
+              u"your current database."},
+        {412, u"Do you really want to delete the folder\n\n%s?\n\nThis will also physically delete all "
+              u"sub-folders of this folder, and all images contained in these folders from your "
+              u"DISK!\n\nNote: The folder may contain files not indexed by your current database and "
+              u"hence not visible in Tavora. You should double-check with a file manager before you "
+              u"delete this folder!"},
+        {1804, u"You cannot create new folders while in 'friendly folder name' mode.\n\nSwitch back to "
+               u"normal folder name mode to create a new folder."},
+        {12985, u"You have selected a large number of files.\n\nPlease note that some applications cannot "
+                u"handle more than a couple of files at once.\n\nDo you want to continue anyway?"},
+        {13023, u"To re-enable drive nodes, go to the <b>Options</b> menu and choose <b>Preferences</b>, then "
+                u"click on the <b>General</b> tab."},
+        {13502, u"You cannot copy or move the folder to this target folder."},
+        {13970, u"Do you want to include sub-folders of this folder in the slide show?"},
+        {14999, u"Change Friendl&y Name\tF2"},
+        {15002, u"The parent folder of this folder has off-line caching enabled.\nDo you want to enable "
+                u"off-line caching for this folder also?"},
+        {32876, u"Displays the selected folder's properties"},
+        {32877, u"Renames the selected folder or changes the friendly name"},
+        {32878, u"Creates a new folder as a child of the current selected folder"},
+        {32879, u"Delete the selected folder and all child folders"},
+        {32880, u"Relocates a folder to a different drive/folder (e.g. a CD-ROM or DVD)"},
+        {32882, u"Removes this folder and all child folders from the database"},
+        {32976, u"Runs the Import and Export wizard"},
+        {32979, u"Smart rename the current selection to create image series"},
+        {33084, u"Launch a file manager for this folder"},
+        {34120, u"Review all images in the current selection"},
+        {34174, u"Allows you to set options for off-line caching"},
+        {34244, u"Runs the batch processor to convert your images with many options"},
+        {34245, u"Runs the Contact Sheet Builder to create contact sheets from your images"},
+        {34252, u"Allows you to import IPTC info for categorizing and searching"},
+        {34253, u"Allows you to import EXIF information into your property database"},
+        {34315, u"Copies the folder to the clipboard"},
+        {34316, u"Move/Copy a folder from the clipboard"},
+        {34317, u"Cuts the folder to the clipboard"},
+        {35384, u"Hide all folders which are currently off-line"},
+        {35385, u"Don't show CD and DVD drives"},
+        {35386, u"Hide remote (network) folders"},
+        {35421, u"Hide folders without images or sub-folders with images"},
     });
 }
 

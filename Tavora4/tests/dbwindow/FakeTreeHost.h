@@ -4,13 +4,17 @@
 #include "TQWinEngine.h"
 #include "dbwindow/DBFolderWatch.h"
 #include "dbwindow/DBRepoTreeHost.h"
+#include "document/SelectionRequest.h"
+#include "document/TavoraDocRequests.h"
 #include "shell/DocHint.h"
 
 #include <QObject>
 #include <QStringList>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
+#include <vector>
 
 // A folder watch that records what the tree asks of it; the test posts its reports.
 class RecordingFolderWatch : public IDBFolderWatch {
@@ -91,6 +95,56 @@ public:
     void ClearAccelTable() override { calls << u"ClearAccelTable"_qs; }
     void PostMainCommand(uint32_t id) override { calls << u"command %1"_qs.arg(id); }
     void SetStatusText(const QString&) override {}
+    void EnableMainAccelerators(bool enable) override {
+        calls << u"EnableMainAccelerators %1"_qs.arg(int(enable));
+    }
+    void BroadcastOptionsChanged(int32_t kind) override { calls << u"OptionsChanged %1"_qs.arg(kind); }
+    void SaveSettings() override { calls << u"SaveSettings"_qs; }
+    bool RouteCommand(uint32_t id, int code, CCmdUI* ui) override { return route && route(id, code, ui); }
+    // The history as a list of folders and the place in it.
+    uint32_t NavigateFolderHistory(bool back, bool move) override {
+        const int next = historyAt + (back ? -1 : 1);
+        if (next < 0 || next >= int(history.size()))
+            return 0;
+        if (move)
+            historyAt = next;
+        return history[size_t(next)];
+    }
+    void AddOfflineCachedFolder(uint32_t folder) override { cached.insert(folder); }
+    void Beep() override { calls << u"beep"_qs; }
+    void RefreshXMPCache(const SXMPCacheRequest& request) override {
+        QStringList oids;
+        for (uint32_t oid : request.Oids)
+            oids << QString::number(oid);
+        calls << u"RefreshXMPCache %1 %2"_qs.arg(request.Kind).arg(oids.join(u','));
+    }
+    void RunImportExport(const SImportExportRequest& request) override {
+        calls << u"RunImportExport %1 %2 %3 %4"_qs.arg(request.Kind).arg(request.Context1).arg(request.Context2).arg(
+                     int(request.Flag));
+    }
+    bool HasToolMenu() override { return toolMenu; }
+    void RunTool(uint32_t command, const std::vector<uint32_t>& files) override {
+        calls << u"RunTool %1 %2"_qs.arg(command).arg(files.size());
+    }
+    int AskCoachOkCancel(uint32_t message) override {
+        calls << u"coach %1"_qs.arg(message);
+        return coachAnswer;
+    }
+    void ShowCoach(uint32_t message) override { calls << u"coach %1"_qs.arg(message); }
+    bool AskFolderMatch(bool& recursive) override {
+        calls << u"AskFolderMatch"_qs;
+        recursive = matchRecursive;
+        return matchAccepted;
+    }
+    void HandleSelectionForFiles(const SSelectionRequest& request) override {
+        calls << u"HandleSelectionForFiles %1 %2"_qs.arg(request.Files.size()).arg(request.Flags);
+        selected = request.Files;
+    }
+    bool CanShowProperties() override { return fileManager; }
+    void ShowProperties(const QString& path) override { calls << u"ShowProperties %1"_qs.arg(path); }
+    void RunSmartRename(uint32_t folder, const std::vector<uint32_t>& files) override {
+        calls << u"RunSmartRename %1 %2"_qs.arg(folder).arg(files.size());
+    }
     EFolderOperation AskFolderOperation(const QString& source, const QString& target) override {
         calls << u"AskFolderOperation %1 %2"_qs.arg(source, target);
         return folderOperation;
@@ -117,6 +171,13 @@ public:
     int diskQuestions = 0;
     QStringList calls;
     RecordingFolderWatch* watch = nullptr;
+    std::function<bool(uint32_t, int, CCmdUI*)> route;
+    std::vector<uint32_t> history;
+    int historyAt = 0;
+    bool toolMenu = false;
+    int coachAnswer = 1;
+    bool matchAccepted = true, matchRecursive = false, fileManager = false;
+    std::vector<uint32_t> selected;
 
 private:
     template <typename T>
