@@ -144,37 +144,43 @@ bool CPPDBPropsMetaDataEdit::OnKillActive() {
     return CPropertyPageBase::OnKillActive();
 }
 
+std::vector<CTQTable::STQColumn> CPPDBPropsMetaDataEdit::InDisplayOrder(const CTQTable& set) {
+    std::vector<CTQTable::STQColumn> columns = set.Properties().columns;
+    std::stable_sort(columns.begin(), columns.end(),
+                     [](const auto& a, const auto& b) { return a.displayOrder < b.displayOrder; });
+    return columns;
+}
+
+// The sets are built apart from the tree and handed to it at once, so that the view
+// takes in every item in one step instead of one insertion per property.
 bool CPPDBPropsMetaDataEdit::BuildTree() {
     const QSignalBlocker block(m_tree);
     m_tree.clear();
     m_nodes.clear();
     uint32_t code = 10001;
+    std::vector<std::unique_ptr<QTreeWidgetItem>> roots;
     try {
         std::vector<uint32_t> sets;
         code = m_pDB ? m_pDB->GetTables(sets) : CTQPropDB::ErrNotOpen;
+        roots.reserve(sets.size());
         for (size_t i = 0; code == 10001 && i < sets.size(); ++i) {
             CTQTable set(sets[i]);
             code = m_pDB->GetTable(set);
             if (code != 10001)
                 break;
-            auto owned = std::make_unique<QTreeWidgetItem>(QStringList{set.Properties().name});
-            QTreeWidgetItem* root = owned.get();
-            m_tree.addTopLevelItem(owned.release());
-            root->setIcon(0, TreeImage(sets[i] == CTQPropDB::ImageSet ? 0 : 1));
-            root->setFlags(root->flags() | Qt::ItemIsEditable);
-            m_nodes[root] = {NodeSet, sets[i], 0};
-            std::vector<CTQTable::STQColumn> columns = set.Properties().columns;
-            std::stable_sort(columns.begin(), columns.end(),
-                             [](const auto& a, const auto& b) { return a.displayOrder < b.displayOrder; });
-            for (const CTQTable::STQColumn& column : columns) {
-                auto ownedChild = std::make_unique<QTreeWidgetItem>(QStringList{column.name});
-                QTreeWidgetItem* child = ownedChild.get();
-                root->addChild(ownedChild.release());
+            roots.push_back(std::make_unique<QTreeWidgetItem>(QStringList{set.Properties().name}));
+            QTreeWidgetItem& root = *roots.back();
+            root.setIcon(0, TreeImage(sets[i] == CTQPropDB::ImageSet ? 0 : 1));
+            root.setFlags(root.flags() | Qt::ItemIsEditable);
+            m_nodes[&root] = {NodeSet, sets[i], 0};
+            // A root outside the tree takes its children without telling any view.
+            for (const CTQTable::STQColumn& column : InDisplayOrder(set)) {
+                auto child = std::make_unique<QTreeWidgetItem>(QStringList{column.name});
                 child->setIcon(0, TreeImage(2));
                 child->setFlags(child->flags() | Qt::ItemIsEditable);
-                m_nodes[child] = {NodeProperty, sets[i], column.columnOid};
+                m_nodes[child.get()] = {NodeProperty, sets[i], column.columnOid};
+                root.addChild(child.release());
             }
-            root->setExpanded(true);
         }
     } catch (const CTQException& e) {
         code = e.GetCode();
@@ -183,6 +189,13 @@ bool CPPDBPropsMetaDataEdit::BuildTree() {
     } catch (...) {
         code = ReadFailed;
     }
+    QList<QTreeWidgetItem*> top;
+    top.reserve(qsizetype(roots.size()));
+    for (auto& root : roots)
+        top.push_back(root.release());
+    m_tree.addTopLevelItems(top);
+    for (QTreeWidgetItem* root : top)
+        root->setExpanded(true);
     OnSelChanged();
     if (code != 10001) {
         ShowError(code);

@@ -138,6 +138,7 @@ private:
         uint32_t id;
     };
     void PlaceControls(std::initializer_list<SPlace> controls);
+    static std::vector<CTQTable::STQColumn> InDisplayOrder(const CTQTable& set);
     // Tree and commands.
     void MakeControls();
     void MakePanelControls();

@@ -18,13 +18,6 @@ constexpr uint32_t CommandIds[] = {
     CPPDBPropsMetaDataEdit::CmdMoveUp,        CPPDBPropsMetaDataEdit::CmdMoveDown,
 };
 
-std::vector<CTQTable::STQColumn> InDisplayOrder(const CTQTable& set) {
-    std::vector<CTQTable::STQColumn> columns = set.Properties().columns;
-    std::stable_sort(columns.begin(), columns.end(),
-                     [](const auto& a, const auto& b) { return a.displayOrder < b.displayOrder; });
-    return columns;
-}
-
 } // namespace
 
 bool CPPDBPropsMetaDataEdit::OnCmdMsg(uint32_t id, int code, CCmdUI* ui) {

@@ -208,6 +208,15 @@ TEST_F(MetaDataDesignerTest, RenamingTakesAtMost32CharactersAndEnterEndsItWithTh
     EXPECT_TRUE(m_sheet.isVisible());
     EXPECT_TRUE(m_db->TableExists(QString(32, u'a')));
     EXPECT_EQ(Item(QString(32, u'a')), m_page.Tree().currentItem());
+    // Escape ends the next renaming without a change, and the sheet stays open too.
+    Command(P::CmdRename);
+    ASSERT_NE(LabelEditor(m_page.Tree()), nullptr);
+    QTest::keyClicks(LabelEditor(m_page.Tree()), u"b"_qs);
+    QTest::keyClick(LabelEditor(m_page.Tree()), Qt::Key_Escape);
+    EXPECT_EQ(LabelEditor(m_page.Tree()), nullptr);
+    EXPECT_TRUE(m_sheet.isVisible());
+    EXPECT_EQ(m_page.Tree().currentItem()->text(0), QString(32, u'a'));
+    EXPECT_TRUE(m_db->TableExists(QString(32, u'a')));
     EXPECT_TRUE(m_boxes.empty());
 }
 
