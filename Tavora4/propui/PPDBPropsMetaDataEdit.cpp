@@ -10,7 +10,6 @@
 #include "TQPropertySheet.h"
 #include "TQWinEngine.h"
 #include "TQWnd.h"
-#include "WaitCursor.h"
 #include "propui/PropWndDateTime.h"
 #include "propui/PropUIStrings.h"
 
@@ -18,7 +17,7 @@
 #include <QPainter>
 #include <QSignalBlocker>
 #include <algorithm>
-#include <exception>
+#include <new>
 
 namespace {
 
@@ -106,7 +105,6 @@ void CPPDBPropsMetaDataEdit::MakeControls() {
     m_tree.setSelectionMode(QAbstractItemView::SingleSelection);
     m_tree.setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
     m_tree.setItemDelegate(&m_labelDelegate);
-    m_tree.installEventFilter(this);
     connect(&m_tree, &QTreeWidget::currentItemChanged, this,
             [this] { OnCurrentItemChanged(); });
     connect(&m_reset, &QPushButton::clicked, this, [this] { OnReset(); });

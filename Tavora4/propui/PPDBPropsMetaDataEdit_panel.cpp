@@ -13,7 +13,6 @@
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 #include <QtEndian>
-#include <cmath>
 #include <limits>
 #include <optional>
 
