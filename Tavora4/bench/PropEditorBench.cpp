@@ -3,6 +3,7 @@
 // database. Setting a record of 255 rows (the most a set has) with 20 usable references
 // and painting it whole, against a bare list widget painting the same texts.
 #include "BenchApplication.h"
+#include "NewBenchDatabase.h"
 #include "TQPropDB.h"
 #include "TQWinEngine.h"
 #include "propui/TQPropEditor.h"
@@ -24,11 +25,7 @@ struct SRecord {
         BenchApplication();
         CTQEngine::STQCreateInfo info;
         info.Path = folder.filePath(QStringLiteral("bench.tqd4"));
-        {
-            CTQWinEngine creator;
-            creator.Create(info, {}, QString());
-            creator.Close();
-        }
+        MakeBenchDatabase(info);
         engine.Open(info);
         CTQPropDB* db = engine.GetPropertyDatabase();
         CTQTable places;

@@ -3,6 +3,7 @@
 // painted page against listing the record OIDs alone, and each page-down paint against a
 // bare table view over a model that holds one page of texts.
 #include "BenchApplication.h"
+#include "NewBenchDatabase.h"
 #include "KSBlob.h"
 #include "SQLiteTransaction.h"
 #include "TQMessageBox.h"
@@ -51,11 +52,7 @@ struct SImageSet {
     SImageSet() {
         BenchApplication();
         info.Path = folder.filePath(QStringLiteral("bench.tqd4"));
-        {
-            CTQWinEngine creator;
-            creator.Create(info, {}, QString());
-            creator.Close();
-        }
+        MakeBenchDatabase(info);
         {
             CTQWinEngine creator;
             creator.Open(info);
