@@ -703,6 +703,12 @@ void RegisterTavora4Strings() {
         {32870, u"Copies the selected files to this folder\nCopy to folder"},
         {32871, u"Copies the selected files to this folder\nCopy to folder"},
         {32872, u"Copies the selected files to this folder\nCopy to folder"},
+        {989, u"New Category"},
+        {10000, u"Do you really want to remove the category '%s'  ?"},
+        {10003, u"Other categories contain references to this category!\nYou cannot remove this category until you remove all references from other categories to this category."},
+        {10005, u"Do you want to calculate the dynamic child categories at this time?\n\nIf you choose 'No', Tavora will refresh the set of child categories but will not calculate the images belonging to these categories. Tavora will calculate the categories when they are first accessed.\n\nIf you choose 'Yes', Tavora will calculate the contents of the child categories now."},
+        {6019, u"Do you really want to restore the original sort order for this category?"},
+        {12990, u"Warning!\n\nRunning this command on all images in your database may take a long time, and consume a huge amount of resources.\n\nDo you want to continue?"},
     });
 }
 
