@@ -46,7 +46,7 @@ public:
 
     // The import and export runner with a module kind, the object OID and the files of a
     // category; a selection run over the sorted files.
-    virtual void RunModule(int module, uint32_t category, uint32_t object, const std::vector<uint32_t>& files) = 0;
+    virtual void RunModule(int module, uint32_t object, const std::vector<uint32_t>& files) = 0;
     virtual void RunSelection(const std::vector<uint32_t>& files) = 0;
     // The import and export dialog, and the XMP cache refresh, for one category.
     virtual void RunImportExportDialog(uint32_t category) = 0;

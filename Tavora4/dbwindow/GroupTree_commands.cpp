@@ -289,16 +289,16 @@ void CGroupTree::RunOnFiles(uint32_t id) {
         m_host.RunSelection(files);
         break;
     case IdBatch:
-        m_host.RunModule(ModuleBatch, category, 0, files);
+        m_host.RunModule(ModuleBatch, 0, files);
         break;
     case IdContactSheet:
-        m_host.RunModule(ModuleContactSheet, category, category, files);
+        m_host.RunModule(ModuleContactSheet, category, files);
         break;
     case IdIptcImport:
-        m_host.RunModule(ModuleIptcImport, category, 0, files);
+        m_host.RunModule(ModuleIptcImport, 0, files);
         break;
     default:
-        m_host.RunModule(ModuleExifImport, category, 0, files);
+        m_host.RunModule(ModuleExifImport, 0, files);
         break;
     }
 }

@@ -40,8 +40,8 @@ public:
         calls << u"ask %1"_qs.arg(id);
         return coachYes;
     }
-    void RunModule(int module, uint32_t category, uint32_t object, const std::vector<uint32_t>& files) override {
-        calls << u"module %1 %2 %3 %4"_qs.arg(module).arg(category).arg(object).arg(files.size());
+    void RunModule(int module, uint32_t object, const std::vector<uint32_t>& files) override {
+        calls << u"module %1 %2 %3"_qs.arg(module).arg(object).arg(files.size());
     }
     void RunSelection(const std::vector<uint32_t>& files) override {
         calls << u"selection %1"_qs.arg(files.size());

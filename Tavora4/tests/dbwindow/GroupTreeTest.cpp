@@ -294,9 +294,9 @@ TEST_F(GroupTreeTest, CommandsOnAllImagesAskTheWarningFirstAndNoEndsThem) {
     };
     const SCase cases[] = {
         {CGroupTree::IdRunSelection, u"selection 3"_qs, true},
-        {CGroupTree::IdBatch, u"module 1 %1 0 3"_qs.arg(CGroupTree::AllImages), true},
-        {CGroupTree::IdContactSheet, u"module 2 %1 %1 3"_qs.arg(CGroupTree::AllImages), true},
-        {CGroupTree::IdIptcImport, u"module 3 %1 0 3"_qs.arg(CGroupTree::AllImages), false},
+        {CGroupTree::IdBatch, u"module 1 0 3"_qs, true},
+        {CGroupTree::IdContactSheet, u"module 2 %1 3"_qs.arg(CGroupTree::AllImages), true},
+        {CGroupTree::IdIptcImport, u"module 3 0 3"_qs, false},
     };
     m_tree->SelectCategory(CGroupTree::AllImages);
     for (const SCase& c : cases) {
@@ -311,7 +311,7 @@ TEST_F(GroupTreeTest, CommandsOnAllImagesAskTheWarningFirstAndNoEndsThem) {
     m_host.calls.clear();
     m_tree->SelectCategory(two);
     m_tree->RunCommand(CGroupTree::IdContactSheet);
-    EXPECT_EQ(m_host.calls, QStringList{u"module 2 %1 %1 2"_qs.arg(two)});
+    EXPECT_EQ(m_host.calls, QStringList{u"module 2 %1 2"_qs.arg(two)});
 }
 
 TEST_F(GroupTreeTest, NotificationsInsertRefreshAndRemoveItemsAndShowTheSelectedCategoryAgain) {
