@@ -5,6 +5,7 @@
 #include "TQPaintManager.h"
 #include "TQProfile.h"
 #include "TQResultCodes.h"
+#include "TQToolTip.h"
 #include "TQWinEngine.h"
 #include "dbwindow/GroupTreeDelegate.h"
 #include "dbwindow/GroupTreeHost.h"
@@ -37,7 +38,8 @@ enum EImage {
 } // namespace
 
 CGroupTree::CGroupTree(IGroupTreeHost& host, QWidget* parent)
-    : QTreeWidget(parent), m_host(host), m_pDelegate(std::make_unique<CGroupTreeDelegate>()) {
+    : QTreeWidget(parent), m_host(host), m_pDelegate(std::make_unique<CGroupTreeDelegate>()),
+      m_pToolTip(std::make_unique<CTQToolTip>()) {
     setHeaderHidden(true);
     setColumnCount(1);
     setRootIsDecorated(true);
@@ -50,6 +52,8 @@ CGroupTree::CGroupTree(IGroupTreeHost& host, QWidget* parent)
     for (const QPixmap& picture : GroupTreeIcons())
         m_icons.emplace_back(picture);
     m_bShowCounts = CTQProfile::GetInt(SettingsSection, ShowSumsKey, 0) != 0;
+    m_pToolTip->CreateInstance(0, this);
+    m_pToolTip->Activate(true, false);
     m_selectionTimer.setSingleShot(true);
     m_selectionTimer.setInterval(SelectionDelayMs);
     connect(&m_selectionTimer, &QTimer::timeout, this, [this] { OnSelectionTimer(); });
@@ -58,11 +62,13 @@ CGroupTree::CGroupTree(IGroupTreeHost& host, QWidget* parent)
 CGroupTree::~CGroupTree() {
     // The items go before the delegate and the map that their paint reads.
     clear();
+    m_pToolTip->DestroyWindow();
 }
 
 bool CGroupTree::LoadTree(CTQWinEngine* engine) {
     m_pEngine = engine;
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_pToolTip->Pop();
     bool result = false;
     {
         const QScopedValueRollback<bool> loading(m_bLoading, true);

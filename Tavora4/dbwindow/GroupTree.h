@@ -9,6 +9,7 @@
 #include <vector>
 
 class CGroupTreeDelegate;
+class CTQToolTip;
 class CGroupTreeItem;
 class CTQGroup;
 class CTQWinEngine;
@@ -80,6 +81,10 @@ public:
     // Takes an edited label; false when it is refused.
     bool EndLabelEdit(QTreeWidgetItem* item, const QString& text);
     QString ToolTipText(uint32_t oid);
+    // The tip's request for its text at the cursor ("TQPMTooltipo", wParam 0): 1 with the
+    // text and the category as the tip's value, 0 for no tip.
+    intptr_t OnToolTipMessage(uintptr_t code, intptr_t record);
+    CTQToolTip& ToolTip() const { return *m_pToolTip; }
     // The picture of a category in the strip.
     int ImageIndex(uint32_t oid, const CTQGroup& group) const;
 
@@ -103,6 +108,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     CGroupTreeItem* NewItem(uint32_t oid, const CTQGroup& group);
@@ -140,6 +146,7 @@ private:
     IGroupTreeHost& m_host;
     CTQWinEngine* m_pEngine = nullptr;
     std::unique_ptr<CGroupTreeDelegate> m_pDelegate;
+    std::unique_ptr<CTQToolTip> m_pToolTip;
     std::vector<QIcon> m_icons;
     bool m_bSelfUpdate = false;
     bool m_bLoading = false;

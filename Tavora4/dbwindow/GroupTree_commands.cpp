@@ -6,6 +6,7 @@
 #include "TQMessageBox.h"
 #include "TQResultCodes.h"
 #include "TQSorter.h"
+#include "TQToolTip.h"
 #include "TQWinEngine.h"
 #include "dbwindow/GroupTreeHost.h"
 #include "dialogs/DialogBeep.h"
@@ -143,6 +144,7 @@ bool CGroupTree::edit(const QModelIndex& index, EditTrigger trigger, QEvent* eve
     QTreeWidgetItem* item = itemFromIndex(index);
     const uint32_t selected = GetSelectedCategory();
     CTQGroup group;
+    m_pToolTip->Pop();
     if (trigger != NoEditTriggers) {
         const bool allowed = m_host.CanModify() && item && item != m_pRoot && selected != 0 && selected != AllImages &&
                              ReadGroup(ItemOid(item), group) && !group.IsSystem();
@@ -360,6 +362,7 @@ bool CGroupTree::IsCommandEnabled(uint32_t id) {
 }
 
 void CGroupTree::RunCommand(uint32_t id) {
+    m_pToolTip->Pop();
     switch (id) {
     case IdAddChild:
         AddCategory(GetSelectedCategory());
@@ -433,6 +436,7 @@ void CGroupTree::AddScripts(QMenu& menu) {
 }
 
 std::unique_ptr<QMenu> CGroupTree::BuildContextMenu(const QPoint& point) {
+    m_pToolTip->Pop();
     m_host.ShowCoachMessage(CategoryViewCoach);
     Tavora4Menus::Register();
     std::unique_ptr<QMenu> menu = CTQResources::Menu(Tavora4Menus::CategoryTreeMenu);

@@ -1,6 +1,11 @@
 #include "dbwindow/GroupTree.h"
 
+#include "KSWindowMessageEvent.h"
+#include "TQGUIMessages.h"
+#include "TQGUIWinDefs.h"
 #include "TQGroup.h"
+#include "TQMSG.h"
+#include "TQToolTip.h"
 #include "TQWinEngine.h"
 #include "dbwindow/GroupTreeHost.h"
 #include "res/Tavora4Accelerators.h"
@@ -8,6 +13,7 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
 
@@ -121,6 +127,7 @@ void CGroupTree::currentChanged(const QModelIndex& current, const QModelIndex& p
         return;
     if (oid == AllImages)
         m_host.ShowCoachMessage(CoachAllImages);
+    m_pToolTip->Pop();
     m_nShowCategory = oid;
     m_selectionTimer.start();
 }
@@ -138,6 +145,7 @@ void CGroupTree::focusInEvent(QFocusEvent* event) {
 }
 
 void CGroupTree::focusOutEvent(QFocusEvent* event) {
+    m_pToolTip->Pop();
     m_host.ClearAccelTable();
     QTreeWidget::focusOutEvent(event);
 }
@@ -151,6 +159,13 @@ void CGroupTree::keyPressEvent(QKeyEvent* event) {
 }
 
 bool CGroupTree::event(QEvent* event) {
+    if (event->type() == KSWindowMessageEvent::EventType()) {
+        auto* message = static_cast<KSWindowMessageEvent*>(event);
+        if (message->Message() != CTQGUIMessages::Tooltip())
+            return QTreeWidget::event(event);
+        message->SetReply(OnToolTipMessage(message->WParam(), message->LParam()));
+        return true;
+    }
     // Tab belongs to the tree (it switches panes), not to the focus chain.
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Tab) {
         keyPressEvent(static_cast<QKeyEvent*>(event));
@@ -168,4 +183,25 @@ void CGroupTree::showEvent(QShowEvent* event) {
 void CGroupTree::hideEvent(QHideEvent* event) {
     MarkViewsStale();
     QTreeWidget::hideEvent(event);
+}
+
+// The tip watches the mouse over the items: moves (re)arm it, buttons and the wheel hide it.
+bool CGroupTree::viewportEvent(QEvent* event) {
+    uint32_t message = 0;
+    switch (event->type()) {
+    case QEvent::MouseMove: message = WM_MOUSEMOVE; break;
+    case QEvent::MouseButtonPress: message = WM_LBUTTONDOWN; break;
+    case QEvent::Wheel: message = WM_MOUSEWHEEL; break;
+    default: break;
+    }
+    if (message != 0) {
+        if (message == WM_MOUSEMOVE)
+            m_pToolTip->Activate(true, false);
+        MSG msg;
+        msg.hwnd = viewport();
+        msg.message = message;
+        msg.pt = CPoint::FromQPoint(QCursor::pos());
+        m_pToolTip->RelayEvent(&msg);
+    }
+    return QTreeWidget::viewportEvent(event);
 }

@@ -6,6 +6,7 @@
 #include "TQGroup.h"
 #include "TQPaintManager.h"
 #include "TQResultCodes.h"
+#include "TQToolTip.h"
 #include "TQWinEngine.h"
 #include "dbwindow/GroupTreeHost.h"
 
@@ -83,4 +84,18 @@ QString CGroupTree::ToolTipText(uint32_t oid) {
         text += u"<br><font color=\"#000088\">This is a <b>Sealed</b> category. No direct assignments can "
                 u"be made to this category.</font>"_qs;
     return text;
+}
+
+intptr_t CGroupTree::OnToolTipMessage(uintptr_t code, intptr_t record) {
+    CTQGUIHTMLWnd::SMsg* msg = CTQToolTip::TextRequest(code, record);
+    if (!msg)
+        return 0;
+    msg->Value = 0;
+    const QTreeWidgetItem* item = itemAt(viewport()->mapFromGlobal(msg->Point.ToQPoint()));
+    const uint32_t oid = ItemOid(item);
+    msg->Text = oid != 0 ? ToolTipText(oid) : QString();
+    if (msg->Text.isEmpty())
+        return 0;
+    msg->Value = int32_t(oid);
+    return 1;
 }

@@ -1,6 +1,9 @@
 #include "GroupTreeFixture.h"
 
 #include "KSCharConvert.h"
+#include "KSWindowMessageEvent.h"
+#include "TQGUIHTMLWnd.h"
+#include "TQGUIMessages.h"
 #include "TQMessageBox.h"
 #include "foundation/TQResources.h"
 #include "res/Tavora4Accelerators.h"
@@ -10,6 +13,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTest>
+#include <tuple>
 
 namespace {
 
@@ -471,6 +475,18 @@ TEST_F(GroupTreeTest, TheTipTellsTheCountsAndWhetherACategoryIsSystemOrSealed) {
     EXPECT_TRUE(tip.contains(u"images&nbsp;</b></td><td>2</td>"_qs));
     EXPECT_TRUE(tip.contains(u"This is a <b>Sealed</b> category."_qs));
     EXPECT_TRUE(m_tree->ToolTipText(m_engine.Catalog().GetInteractiveGroup()).contains(u"<b>System</b>"_qs));
+    // The tip asks for the text at the cursor: the item there, or nothing off the items.
+    auto ask = [this](const QPoint& at) {
+        CTQGUIHTMLWnd::SMsg msg;
+        msg.Point = CPoint::FromQPoint(m_tree->viewport()->mapToGlobal(at));
+        const intptr_t reply = KSWindowMessageEvent::Send(m_tree.get(), CTQGUIMessages::Tooltip(), 0,
+                                                          reinterpret_cast<intptr_t>(&msg))
+                                   .value_or(-1);
+        return std::tuple(reply, msg.Text, msg.Value);
+    };
+    EXPECT_EQ(ask(m_tree->visualItemRect(Item(two)).center()), std::tuple(intptr_t(1), tip, int32_t(two)));
+    EXPECT_EQ(std::get<0>(ask(QPoint(5, m_tree->viewport()->height() - 5))), 0);
     m_host.infoTips = false;
     EXPECT_TRUE(m_tree->ToolTipText(two).isEmpty());
+    EXPECT_EQ(std::get<0>(ask(m_tree->visualItemRect(Item(two)).center())), 0);
 }
