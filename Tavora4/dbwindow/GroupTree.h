@@ -128,6 +128,8 @@ private:
     void OnCatalogChange(int32_t code, uint32_t oid);
     void OnCategoryAdded(uint32_t oid);
     void PostSortChildren(QTreeWidgetItem* item);
+    // The slide show's report of the file it shows: its folder and file in the right pane.
+    void OnSlideShow(uintptr_t wParam, intptr_t lParam);
 
     // Commands.
     bool CanAddUnder(uint32_t oid);

@@ -5,8 +5,10 @@
 #include "TQGUIWinDefs.h"
 #include "TQGroup.h"
 #include "TQMSG.h"
+#include "TQResultCodes.h"
 #include "TQToolTip.h"
 #include "TQWinEngine.h"
+#include "dbwindow/DBRepoTree.h"
 #include "dbwindow/GroupTreeHost.h"
 #include "res/Tavora4Accelerators.h"
 #include "shell/DocHint.h"
@@ -118,6 +120,12 @@ void CGroupTree::PostSortChildren(QTreeWidgetItem* item) {
         Qt::QueuedConnection);
 }
 
+void CGroupTree::OnSlideShow(uintptr_t wParam, intptr_t lParam) {
+    uint32_t folder = 0;
+    if (wParam == 1 && lParam != 0 && m_pEngine && m_pEngine->GetFileFolder(uint32_t(lParam), folder) == TQErr::Ok)
+        m_host.GotoFolder(folder, uint32_t(lParam));
+}
+
 void CGroupTree::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     QTreeWidget::currentChanged(current, previous);
     if (m_bLoading)
@@ -161,6 +169,11 @@ void CGroupTree::keyPressEvent(QKeyEvent* event) {
 bool CGroupTree::event(QEvent* event) {
     if (event->type() == KSWindowMessageEvent::EventType()) {
         auto* message = static_cast<KSWindowMessageEvent*>(event);
+        if (message->Message() == CDBRepoTree::SlideShowMessage()) {
+            OnSlideShow(message->WParam(), message->LParam());
+            message->SetReply(0);
+            return true;
+        }
         if (message->Message() != CTQGUIMessages::Tooltip())
             return QTreeWidget::event(event);
         message->SetReply(OnToolTipMessage(message->WParam(), message->LParam()));

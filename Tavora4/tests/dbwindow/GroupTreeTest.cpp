@@ -2,9 +2,11 @@
 
 #include "KSCharConvert.h"
 #include "KSWindowMessageEvent.h"
+#include "ScriptingFakes.h"
 #include "TQGUIHTMLWnd.h"
 #include "TQGUIMessages.h"
 #include "TQMessageBox.h"
+#include "dbwindow/DBRepoTree.h"
 #include "foundation/TQResources.h"
 #include "res/Tavora4Accelerators.h"
 
@@ -489,4 +491,48 @@ TEST_F(GroupTreeTest, TheTipTellsTheCountsAndWhetherACategoryIsSystemOrSealed) {
     m_host.infoTips = false;
     EXPECT_TRUE(m_tree->ToolTipText(two).isEmpty());
     EXPECT_EQ(std::get<0>(ask(m_tree->visualItemRect(Item(two)).center())), 0);
+}
+
+TEST_F(GroupTreeTest, TheMenuSelectsTheClickedItemAndPutsTheScriptsAfterRunSelection) {
+    const uint32_t plain = AddCategory(u"Plain"_qs);
+    FakeScriptManager scripts;
+    m_host.scripts = &scripts;
+    Load();
+    m_host.canModify = false;
+    const std::unique_ptr<QMenu> menu = m_tree->BuildContextMenu(m_tree->visualItemRect(Item(plain)).center());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(m_tree->GetSelectedCategory(), plain);
+    QStringList entries;
+    for (const QAction* action : menu->actions())
+        entries << (action->isSeparator() ? u"-"_qs
+                                          : u"%1%2"_qs.arg(action->menu() ? action->text() : QString::number(action->property("TQCtrlId").toUInt()))
+                                                .arg(action->isEnabled() ? QString() : u" off"_qs));
+    EXPECT_EQ(entries, (QStringList{u"32789 off"_qs, u"33094 off"_qs, u"-"_qs, u"34318"_qs, u"32918"_qs,
+                                    u"Conte&xt Scripts"_qs, u"-"_qs, u"32803 off"_qs, u"32979 off"_qs,
+                                    u"34120 off"_qs, u"32791 off"_qs, u"-"_qs, u"34312"_qs, u"-"_qs,
+                                    u"32790 off"_qs, u"-"_qs, u"32969 off"_qs, u"-"_qs, u"35379 off"_qs,
+                                    u"35405 off"_qs}));
+    EXPECT_TRUE(m_host.calls.contains(u"coach 12973"_qs));
+    // Empty space clears the selection.
+    const std::unique_ptr<QMenu> empty = m_tree->BuildContextMenu(QPoint(5, m_tree->viewport()->height() - 5));
+    EXPECT_EQ(m_tree->GetSelectedCategory(), 0u);
+}
+
+TEST_F(GroupTreeTest, TheSlideShowsFileIsShownInItsFolderAndOtherReportsAreIgnored) {
+    Load();
+    const struct {
+        uintptr_t wParam;
+        intptr_t file;
+        QStringList calls;
+    } cases[] = {
+        {1, intptr_t(m_files[1]), {u"GotoFolder %1 %2"_qs.arg(m_folder).arg(m_files[1])}},
+        {2, intptr_t(m_files[1]), {}},
+        {1, 0, {}},
+        {1, 999999, {}},
+    };
+    for (const auto& c : cases) {
+        m_host.calls.clear();
+        KSWindowMessageEvent::Send(m_tree.get(), CDBRepoTree::SlideShowMessage(), c.wParam, c.file);
+        EXPECT_EQ(m_host.calls, c.calls) << c.wParam << " " << c.file;
+    }
 }
