@@ -120,10 +120,7 @@ bool CGroupTree::CreateCategoryFromExpression(const QString& expression) {
     if (!MakeNewCategoryName(name, selected))
         return false;
     m_bPendingRename = true;
-    const bool created = CreateCategory(name, selected == AllImages ? 0 : selected, expression);
-    // A refused category must not put the next category added by anyone into editing.
-    m_bPendingRename = created;
-    return created;
+    return CreateCategory(name, selected == AllImages ? 0 : selected, expression);
 }
 
 void CGroupTree::AddCategory(uint32_t parent) {
@@ -131,7 +128,7 @@ void CGroupTree::AddCategory(uint32_t parent) {
     if (parent == 0 || !MakeNewCategoryName(name, parent))
         return;
     m_bPendingRename = true;
-    m_bPendingRename = CreateCategory(name, parent == AllImages ? 0 : parent, QString());
+    CreateCategory(name, parent == AllImages ? 0 : parent, QString());
 }
 
 void CGroupTree::AddSibling() {

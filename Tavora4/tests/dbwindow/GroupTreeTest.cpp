@@ -536,3 +536,24 @@ TEST_F(GroupTreeTest, TheSlideShowsFileIsShownInItsFolderAndOtherReportsAreIgnor
         EXPECT_EQ(m_host.calls, c.calls) << c.wParam << " " << c.file;
     }
 }
+
+TEST_F(GroupTreeTest, ACategoryFromAFormulaGoesBelowTheSelectedOneAndNeverBelowInteractive) {
+    const uint32_t parent = AddCategory(u"Parent"_qs);
+    AddCategory(u"Target"_qs);
+    Load();
+    const QString formula = u"\"Target\""_qs;
+    m_tree->setCurrentItem(nullptr);
+    EXPECT_FALSE(m_tree->CreateCategoryFromExpression(formula));
+    m_tree->SelectCategory(m_engine.Catalog().GetInteractiveGroup());
+    EXPECT_FALSE(m_tree->CreateCategoryFromExpression(formula));
+    m_tree->SelectCategory(parent);
+    ASSERT_TRUE(m_tree->CreateCategoryFromExpression(formula));
+    QApplication::processEvents();
+    const uint32_t made = m_tree->GetSelectedCategory();
+    const CTQGroup group = Category(made);
+    EXPECT_EQ(group.Name(), u"New Category"_qs);
+    EXPECT_EQ(group.Parent(), parent);
+    EXPECT_EQ(group.Expression(&m_engine.Catalog()), formula);
+    EXPECT_EQ(Image(made), 1);
+    EXPECT_TRUE(m_tree->IsEditingLabel());
+}
