@@ -557,3 +557,36 @@ TEST_F(GroupTreeTest, ACategoryFromAFormulaGoesBelowTheSelectedOneAndNeverBelowI
     EXPECT_EQ(Image(made), 1);
     EXPECT_TRUE(m_tree->IsEditingLabel());
 }
+
+TEST_F(GroupTreeTest, TheDynamicRefreshesAskFirstAndShowTheirTextsBeforeTheLongCall) {
+    CTQGroup root;
+    root.Name() = u"Keywords"_qs;
+    root.FTITag() = u"dc:subject"_qs;
+    ASSERT_EQ(m_engine.AddGroup(root), TQErr::Ok);
+    Load();
+    m_tree->SelectCategory(root.Oid());
+    struct SCase {
+        uint32_t id;
+        QString text;
+        QString caption;
+    };
+    const SCase cases[] = {
+        {CGroupTree::IdRefreshDynamic, u"Updating dynamic category, generating child categories..."_qs,
+         u"Updating dynamic category..."_qs},
+        {CGroupTree::IdRefreshAllDynamic, u"Updating all dynamic categories in database..."_qs,
+         u"Updating all dynamic categories in database..."_qs},
+    };
+    for (const SCase& c : cases) {
+        m_boxes.clear();
+        m_host.calls.clear();
+        ASSERT_TRUE(m_tree->IsCommandEnabled(c.id));
+        m_tree->RunCommand(c.id);
+        ASSERT_FALSE(m_boxes.empty()) << c.id;
+        EXPECT_EQ(m_boxes[0].text, LoadTavora4String(10005));
+        EXPECT_EQ(m_boxes[0].style, MB_YESNO | MB_ICONQUESTION);
+        EXPECT_EQ(m_host.calls, (QStringList{u"status "_qs + c.text, u"wait "_qs + c.caption})) << c.id;
+    }
+    m_host.canModify = false;
+    EXPECT_FALSE(m_tree->IsCommandEnabled(CGroupTree::IdRefreshDynamic));
+    EXPECT_FALSE(m_tree->IsCommandEnabled(CGroupTree::IdRefreshAllDynamic));
+}
