@@ -41,6 +41,20 @@ CTQResources::AccelTable FolderTreeTable() {
     };
 }
 
+// The category tree's keys while it has the focus.
+CTQResources::AccelTable CategoryTreeTable() {
+    return {
+        {Qt::CTRL | Qt::Key_F, 34318},
+        {QKeyCombination(Qt::Key_Delete), 32790},
+        {QKeyCombination(Qt::Key_F2), 32803},
+        {QKeyCombination(Qt::Key_F5), 35379},
+        {Qt::CTRL | Qt::Key_F5, 35405},
+        {QKeyCombination(Qt::Key_Insert), 32789},
+        {Qt::CTRL | Qt::Key_Return, 33094},
+        {Qt::ALT | Qt::Key_Return, 32791},
+    };
+}
+
 } // namespace
 
 void RegisterTavora4Accelerators() {
@@ -51,5 +65,6 @@ void RegisterTavora4Accelerators() {
         CTQResources::RegisterAccelTable(ThumbPropHTMLResources::EditAccelTable,
                                          Table(ThumbPropHTMLResources::EditAccelerators()));
         CTQResources::RegisterAccelTable(FolderTreeAccelTable, FolderTreeTable());
+        CTQResources::RegisterAccelTable(CategoryTreeAccelTable, CategoryTreeTable());
     });
 }

@@ -8,3 +8,4 @@
 void RegisterTavora4Accelerators();
 
 constexpr uint32_t FolderTreeAccelTable = 6366;
+constexpr uint32_t CategoryTreeAccelTable = 2646;

@@ -279,6 +279,25 @@ void Tavora4Menus::Register() {
         CTQResources::RegisterMenu(SplasherMenu, PlaceHolderPopups({{u"Splashers", FirstSplasherItem}}));
         CTQResources::RegisterMenu(FolderWatchTrayMenu, Popup({{u"&Open Tavora...", OpenTavoraCommand}}));
         CTQResources::RegisterMenu(ThumbnailMenu, &MakeThumbnailMenu);
+        CTQResources::RegisterMenu(CategoryTreeMenu, Popup({{u"&Add Child Category\tIns", 32789},
+                                                            {u"Add Sibling Category\tCtrl+Return", 33094},
+                                                            Separator,
+                                                            {u"&Find Category...\tCtrl+F", 34318},
+                                                            {u"Run &Selection...\tCtrl+M", 32918},
+                                                            Separator,
+                                                            {u"Re&name\tF2", 32803},
+                                                            {u"Smart Rena&me...", 32979},
+                                                            {u"Re&view...", 34120},
+                                                            {u"&Properties...\tAlt+Return", 32791},
+                                                            Separator,
+                                                            {u"Restore native s&ort order", 34312},
+                                                            Separator,
+                                                            {u"&Remove\tDel", 32790},
+                                                            Separator,
+                                                            {u"S&lide Show", 32969},
+                                                            Separator,
+                                                            {u"Refresh D&ynamic Category\tF5", 35379},
+                                                            {u"Refresh All Dynamic Ca&tegories\tCtrl+F5", 35405}}));
         return true;
     }();
     (void)registered;

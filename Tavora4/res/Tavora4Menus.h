@@ -56,6 +56,9 @@ constexpr uint32_t OpenTavoraCommand = 34111;
 // file and the selection, its pop-ups "&Quick Copy" and "Quic&k Move" of twenty place
 // holders each, the transforms, ratings and labels, the clipboard and the shell.
 constexpr uint32_t ThumbnailMenu = 161;
+// The category tree's context menu: adding, finding, running a selection, renaming, the
+// commands on the category's files, the sort order, removal and the dynamic refreshes.
+constexpr uint32_t CategoryTreeMenu = 152;
 
 void Register();
 } // namespace Tavora4Menus

@@ -513,6 +513,37 @@ std::vector<QPixmap> Cut(const QPixmap& strip, QSize size) {
 
 } // namespace
 
+namespace {
+
+// One category of the category tree's strip at x: a tag in the colour of its kind, with
+// a mark that tells formula, exclusive, interactive and sealed categories apart.
+void DrawCategoryIcon(QPainter& painter, int x, int kind) {
+    static const QColor colours[GroupTreeIconCount] = {
+        QColor(240, 200, 80), QColor(120, 170, 230), QColor(220, 120, 60), QColor(150, 100, 200),
+        QColor(80, 160, 80),  QColor(200, 200, 200), QColor(230, 160, 120), QColor(128, 128, 128),
+        QColor(60, 170, 170), QColor(200, 40, 40),   QColor(250, 130, 200), QColor(90, 90, 90),
+        QColor(128, 128, 128)};
+    painter.setPen(colours[kind].darker(170));
+    painter.setBrush(colours[kind]);
+    painter.drawPolygon(QPolygon({QPoint(x + 1, 4), QPoint(x + 10, 4), QPoint(x + 14, 8),
+                                  QPoint(x + 10, 12), QPoint(x + 1, 12)}));
+    painter.setPen(Qt::black);
+    // Each kind its own row of dots, so that no two pictures of the strip are alike.
+    for (int bit = 0; bit < 4; ++bit)
+        if ((kind + 1) & (1 << bit))
+            painter.drawPoint(x + 3 + 2 * bit, 8);
+}
+
+QPixmap GroupTreeStrip() {
+    const int w = GroupTreeIconSize.width();
+    return DrawnPicture(w * GroupTreeIconCount, GroupTreeIconSize.height(), [w](QPainter& painter) {
+        for (int kind = 0; kind < GroupTreeIconCount; ++kind)
+            DrawCategoryIcon(painter, kind * w, kind);
+    });
+}
+
+} // namespace
+
 void RegisterTavora4Pictures() {
     static std::once_flag once;
     std::call_once(once, [] {
@@ -552,6 +583,7 @@ void RegisterTavora4Pictures() {
         CTQResources::RegisterIcon(IdRenameStates, QIcon(RenameStateStrip()));
         for (uint32_t marker : {IdNewerMarker, IdLargerMarker, IdMorePixelsMarker})
             CTQResources::RegisterIcon(marker, QIcon(DifferenceMarker(marker)));
+        CTQResources::RegisterIcon(IdGroupTreeIcons, QIcon(GroupTreeStrip()));
     });
 }
 
@@ -611,4 +643,9 @@ QPixmap DifferenceMarker(uint32_t id) {
             painter.drawRect(2, 2, 7, 6);
         }
     });
+}
+
+std::vector<QPixmap> GroupTreeIcons() {
+    static const std::vector<QPixmap> icons = Cut(GroupTreeStrip(), GroupTreeIconSize);
+    return icons;
 }

@@ -93,3 +93,12 @@ constexpr uint32_t IdFormulaToolBarHot = 184;
 constexpr int FormulaToolBarButtons = 8;
 constexpr int FormulaToolBarButtonWidth = 24;
 constexpr uint32_t IdOfflineCacheMark = 13000;
+
+// The category tree's icon strip: thirteen of 16 x 16 (0 a category, 1 with a formula, 2
+// assigning exclusively, 3 the same with a formula, 4 all images, 5 without descendants'
+// files, 6 exclusive without them, 7 unused, 8 data-driven, 9 data-driven needing a
+// refresh, 10 interactive, 11 sealed, 12 unused).
+constexpr uint32_t IdGroupTreeIcons = 150;
+constexpr QSize GroupTreeIconSize(16, 16);
+constexpr int GroupTreeIconCount = 13;
+std::vector<QPixmap> GroupTreeIcons();

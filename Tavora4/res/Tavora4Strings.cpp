@@ -863,6 +863,11 @@ void RegisterTavora4Strings() {
         {35385, u"Don't show CD and DVD drives"},
         {35386, u"Hide remote (network) folders"},
         {35421, u"Hide folders without images or sub-folders with images"},
+        {989, u"New Category"},
+        {10000, u"Do you really want to remove the category '%s'  ?"},
+        {10003, u"Other categories contain references to this category!\nYou cannot remove this category until you remove all references from other categories to this category."},
+        {6019, u"Do you really want to restore the original sort order for this category?"},
+        {12990, u"Warning!\n\nRunning this command on all images in your database may take a long time, and consume a huge amount of resources.\n\nDo you want to continue?"},
     });
 }
 

@@ -1,8 +1,6 @@
-#include "DBWindowFixture.h"
+#include "FrameKeysFixture.h"
 
-#include "CommandCatcher.h"
 #include "foundation/TQResources.h"
-#include "res/Tavora4Accelerators.h"
 
 #include <QPrinter>
 
@@ -13,21 +11,7 @@ constexpr uint32_t FolderTreeTable = FolderTreeAccelTable;
 constexpr uint32_t TableCopy = 34315;
 constexpr uint32_t TableFind = 34331;
 
-class DBChildFrameKeysTest : public DBWindowFixture {
-protected:
-    DBChildFrameKeysTest() { RegisterTavora4Accelerators(); }
-    // The commands one press of the key in the widget brings to the main frame.
-    std::vector<uint32_t> Press(QWidget* widget, QKeyCombination key) {
-        m_frame->installEventFilter(&m_catcher);
-        m_catcher.commands.clear();
-        QTest::keyClick(widget, key.key(), key.keyboardModifiers());
-        QCoreApplication::processEvents();
-        m_frame->removeEventFilter(&m_catcher);
-        return m_catcher.commands;
-    }
-
-    CommandCatcher m_catcher;
-};
+class DBChildFrameKeysTest : public FrameKeysFixture {};
 
 using Commands = std::vector<uint32_t>;
 
