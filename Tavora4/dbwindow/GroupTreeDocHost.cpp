@@ -5,6 +5,7 @@
 #include "TQMessageBox.h"
 #include "dbwindow/DBChildFrame.h"
 #include "dbwindow/GroupWindow.h"
+#include "dialogs/DlgCategoryProps.h"
 #include "dialogs/DlgFindGroup.h"
 #include "dialogs/DlgGroupSplasher.h"
 #include "document/SelectionRequest.h"
@@ -172,6 +173,14 @@ void CGroupTreeDocHost::EditSplashers() {
         CDlgGroupSplasher dialog(engine, {}, &m_window);
         dialog.exec();
     }
+}
+
+bool CGroupTreeDocHost::EditCategoryProperties(uint32_t category) {
+    CTQWinEngine* engine = Engine();
+    if (!engine)
+        return false;
+    CDlgCategoryProps dialog(category, engine, &m_window);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 CTQScriptManager* CGroupTreeDocHost::ScriptManager() {

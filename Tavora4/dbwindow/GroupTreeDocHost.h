@@ -34,6 +34,7 @@ public:
     void RefreshXmpCache(uint32_t category) override;
     uint32_t FindCategory() override;
     void EditSplashers() override;
+    bool EditCategoryProperties(uint32_t category) override;
     CTQScriptManager* ScriptManager() override;
     std::shared_ptr<void> OpenWaitDialog(const QString& caption) override;
 

@@ -54,6 +54,8 @@ public:
     // The find dialog's chosen category, 0 when it was cancelled.
     virtual uint32_t FindCategory() = 0;
     virtual void EditSplashers() = 0;
+    // The category's properties dialog; true when it ended with OK.
+    virtual bool EditCategoryProperties(uint32_t category) = 0;
     // The main frame's script manager, null without one.
     virtual CTQScriptManager* ScriptManager() = 0;
     // The wait dialog of a long refresh, open while the returned object lives.

@@ -48,8 +48,7 @@ bool AskYesNo(const QString& text) {
 // The commands this tree does not run yet: their dialogs and runs are not part of the
 // program so far, and they show disabled.
 bool IsUnavailable(uint32_t id) {
-    return id == CGroupTree::IdSlideShow || id == CGroupTree::IdReview || id == CGroupTree::IdSmartRename ||
-           id == CGroupTree::IdProperties;
+    return id == CGroupTree::IdSlideShow || id == CGroupTree::IdReview || id == CGroupTree::IdSmartRename;
 }
 
 } // namespace
@@ -343,7 +342,7 @@ bool CGroupTree::IsCommandEnabled(uint32_t id) {
         return idle;
     case IdRunSelection: case IdRestoreOrder: case IdBatch: case IdContactSheet:
         return idle && chosen;
-    case IdRename:
+    case IdRename: case IdProperties:
         return modify && notRoot && !system;
     case IdRemove: case IdRefreshDynamic:
         return modify && notRoot;
@@ -374,6 +373,11 @@ void CGroupTree::RunCommand(uint32_t id) {
     case IdRename:
         if (QTreeWidgetItem* item = currentItem())
             editItem(item, 0);
+        break;
+    case IdProperties:
+        // The dialog writes the category; its item shows the new name, picture and count.
+        if (const uint32_t category = GetSelectedCategory(); m_host.EditCategoryProperties(category))
+            InsertOrUpdateCategory(category, 0, m_pRoot, true, true);
         break;
     case IdRestoreOrder:
         RestoreOrder();

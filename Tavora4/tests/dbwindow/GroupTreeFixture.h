@@ -50,6 +50,10 @@ public:
     void RefreshXmpCache(uint32_t category) override { calls << u"xmp %1"_qs.arg(category); }
     uint32_t FindCategory() override { return found; }
     void EditSplashers() override { calls << u"splashers"_qs; }
+    bool EditCategoryProperties(uint32_t category) override {
+        calls << u"properties %1"_qs.arg(category);
+        return propertiesOk;
+    }
     CTQScriptManager* ScriptManager() override { return scripts; }
     std::shared_ptr<void> OpenWaitDialog(const QString& caption) override {
         calls << u"wait %1"_qs.arg(caption);
@@ -57,6 +61,7 @@ public:
     }
 
     CTQWinEngine* engine = nullptr;
+    bool propertiesOk = false;
     CTQScriptManager* scripts = nullptr;
     bool canModify = true;
     bool idleLocked = false;

@@ -169,6 +169,39 @@ TEST_F(GroupTreeTest, EditingIsRefusedForTheRootSystemCategoriesAndAReadOnlyData
     }
 }
 
+// Properties opens the dialog for a category the user may change, and after OK its item
+// shows what the dialog wrote.
+TEST_F(GroupTreeTest, PropertiesEditsAChangeableCategoryAndOkShowsWhatWasWritten) {
+    const uint32_t plain = AddCategory(u"Plain"_qs);
+    const uint32_t system = AddCategory(u"System"_qs, {}, CTQGroup::GroupSystem);
+    Load();
+    const struct {
+        uint32_t oid;
+        bool canModify;
+        bool enabled;
+    } rows[] = {{plain, true, true}, {plain, false, false}, {system, true, false}, {CGroupTree::AllImages, true, false}};
+    for (const auto& row : rows) {
+        m_host.canModify = row.canModify;
+        m_tree->SelectCategory(row.oid);
+        EXPECT_EQ(m_tree->IsCommandEnabled(CGroupTree::IdProperties), row.enabled) << row.oid;
+    }
+    m_host.canModify = true;
+    m_tree->SelectCategory(plain);
+    m_host.calls.clear();
+    m_tree->RunCommand(CGroupTree::IdProperties);
+    EXPECT_EQ(m_host.calls, QStringList{u"properties %1"_qs.arg(plain)});
+    // The dialog's write, made without the engine's notifications so that only the
+    // command's own refresh can show it.
+    m_engine.SetNotifyCallbackWindow(nullptr, 0);
+    CTQGroup group = Category(plain);
+    group.Name() = u"Beach"_qs;
+    ASSERT_EQ(m_engine.SetGroup(group), TQErr::Ok);
+    m_engine.SetNotifyCallbackWindow(&m_relay, 0);
+    m_host.propertiesOk = true;
+    m_tree->RunCommand(CGroupTree::IdProperties);
+    EXPECT_TRUE(Text(plain).startsWith(u"Beach"_qs)) << Text(plain).toStdString();
+}
+
 TEST_F(GroupTreeTest, RemoveRefusesACategoryAFormulaNamesAndRemovesAnotherAfterTheQuestion) {
     const uint32_t target = AddCategory(u"Target"_qs);
     const uint32_t referrer = AddCategory(u"Referrer"_qs);

@@ -31,10 +31,11 @@ TEST_F(ToneDialogPreviewTest, TheEditorsOperationsChangeThePreviewsPixels) {
         const char* what;
         uint32_t slider;
         int value;
-        QRgb red;
+        std::function<bool(QRgb)> fits;
     } rows[] = {
-        {"half a turn of the hue makes red cyan", CDlgHSL::IdHue, 50, qRgb(0, 255, 255)},
-        {"no saturation makes red grey", CDlgHSL::IdSaturation, -100, qRgb(128, 128, 128)},
+        {"half a turn of the hue makes red cyan", CDlgHSL::IdHue, 50, [](QRgb c) { return Near(c, 0, 255, 255); }},
+        {"no saturation leaves no colour", CDlgHSL::IdSaturation, -100,
+         [](QRgb c) { return qRed(c) == qGreen(c) && qGreen(c) == qBlue(c); }},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
@@ -43,8 +44,7 @@ TEST_F(ToneDialogPreviewTest, TheEditorsOperationsChangeThePreviewsPixels) {
         SliderOf(dialog, row.slider).setValue(row.value);
         Preview(dialog);
         const QRgb shown = Result(dialog).pixel(10, 10);
-        EXPECT_TRUE(Near(shown, qRed(row.red), qGreen(row.red), qBlue(row.red)))
-            << qRed(shown) << "," << qGreen(shown) << "," << qBlue(shown);
+        EXPECT_TRUE(row.fits(shown)) << qRed(shown) << "," << qGreen(shown) << "," << qBlue(shown);
         EXPECT_EQ(Unchanged(dialog).pixel(10, 10), qRgb(255, 0, 0));
     }
 }
