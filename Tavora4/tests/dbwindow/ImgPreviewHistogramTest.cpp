@@ -45,6 +45,37 @@ TEST_F(ImgPreviewHistogramTest, TheHistogramUnderTheImageCountsTheShownImage) {
     EXPECT_GT(CountOf(drawn, CurveRed), 0);
 }
 
+// Each case follows a red file, so that a histogram left from it shows.
+TEST_F(ImgPreviewHistogramTest, TheHistogramCountsTheCacheImageShownAndNothingWhenNoneIs) {
+    const struct {
+        const char* what;
+        bool online;
+        bool cacheImage;
+        bool counted;
+    } cases[] = {
+        {"on line from the cache image", true, true, true},
+        {"away with a cache image", false, true, true},
+        {"away without one", false, false, false},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        Settings().Data.CacheAlwaysUse = false;
+        Show(AddJpeg(u"before%1.jpg"_qs.arg(n), QSize(80, 60), Red));
+        const uint32_t file = AddJpeg(u"cached%1.jpg"_qs.arg(n++), QSize(120, 90), Green);
+        if (c.cacheImage)
+            WriteCacheImage(file, Blue);
+        if (!c.online)
+            Remove(file);
+        Settings().Data.CacheAlwaysUse = c.online;
+        Show(file);
+        const CHistoWnd& histogram = m_preview.Histogram();
+        ASSERT_EQ(histogram.HasHistogram(), c.counted) << c.what;
+        if (c.counted)
+            EXPECT_NEAR(double(PeakOf(histogram.GetCounts()[LBitmapHistogram::ChannelBlue])), qBlue(Blue), 8)
+                << c.what;
+    }
+}
+
 TEST_F(ImgPreviewHistogramTest, WithoutTheChannelOptionTheOptionsChangeLeavesTheGreyAreaOnWhite) {
     Show(AddJpeg(u"plain.jpg"_qs, QSize(80, 60), Red));
     Settings().Data.HistogramChannels = false;
