@@ -3,7 +3,6 @@
 #include "dbwindow/ImgPreview.h"
 
 #include "KSWindowMessageEvent.h"
-#include "QDLLogfile.h"
 #include "TQGUIWinDefs.h"
 #include "TQProfile.h"
 #include "TQToolBar.h"
@@ -24,7 +23,6 @@
 
 namespace {
 
-constexpr char16_t Source[] = u"ImgPreview";
 const QString ProfileSection = u"Settings\\Preview"_qs;
 const QString ShowHistoKey = u"ShowHisto"_qs;
 const QString KeepScrollPosKey = u"KeepScrollPos"_qs;
@@ -49,11 +47,6 @@ const CTQToolBarResource::Registrar Buttons(
     {CImgPreview::MaximizeCommand, 0, CImgPreview::TogglePreviewCommand, CImgPreview::FitCommand,
      CImgPreview::OriginalSizeCommand, CImgPreview::ToggleHistogramCommand, 0, CImgPreview::PreviousCommand,
      CImgPreview::NextCommand, 0, CImgPreview::DeleteCommand});
-
-void LogError(const QString& text, int line) {
-    if (CQDLLogfile* log = CTavoraApp::GetLogFile())
-        log->AddError(text, line, Source);
-}
 
 } // namespace
 
@@ -87,9 +80,9 @@ int CImgPreview::OnCreate() {
         LayOut();
         update();
     });
-    // No histogram window is made in this build: the pane runs without one, as after a
-    // failed creation.
-    LogError(u"Failed to create histogram"_qs, __LINE__);
+    CTQWnd::Place(&m_histogram, WS_CHILD | WS_VISIBLE, CRect(), this, IdHistogram);
+    m_histogram.setWindowTitle(u"Histogram"_qs);
+    ConfigureHistogram();
     if (!CreateToolBar())
         return -1;
     FillZoomList();
@@ -133,7 +126,34 @@ void CImgPreview::FillZoomList() {
 void CImgPreview::LayOut() {
     const int bar = m_rebar.GetBarHeight();
     m_rebar.setGeometry(0, 0, width(), bar);
-    m_imageWindow.setGeometry(0, bar, width(), std::max(0, height() - bar));
+    const bool histogram = m_showHistogram && m_enabled;
+    const int below = histogram ? std::min(HistogramHeight, std::max(0, height() - bar)) : 0;
+    m_imageWindow.setGeometry(0, bar, width(), std::max(0, height() - bar - below));
+    m_histogram.setGeometry(0, height() - below, width(), below);
+    m_histogram.setVisible(histogram);
+}
+
+void CImgPreview::ConfigureHistogram() {
+    const CTavoraApp* app = TavoraApp();
+    const bool channels = !app || !app->GetSettings() || app->GetSettings()->Data.HistogramChannels;
+    m_histogram.SetMode(channels ? CHistoWnd::ModeMaster | CHistoWnd::ModeColours : CHistoWnd::ModeMaster);
+    m_histogram.SetBackColor(channels ? RGB(128, 128, 128) : RGB(255, 255, 255));
+}
+
+void CImgPreview::AttachHistogram() {
+    m_histogram.Update(m_imageWindow.HasImage() ? &m_imageWindow.Bitmap() : nullptr);
+}
+
+void CImgPreview::DetachHistogram() {
+    m_histogram.Update(nullptr);
+}
+
+void CImgPreview::MarkColour(const QPoint& at) {
+    QPoint pixel;
+    if (!m_histogram.isVisible() || !m_imageWindow.HasImage() || !m_imageWindow.ViewportToBitmap(at, pixel))
+        return;
+    const QRgb colour = m_imageWindow.Bitmap().Image().pixel(pixel);
+    m_histogram.ShowValue(RGB(qRed(colour), qGreen(colour), qBlue(colour)));
 }
 
 void CImgPreview::resizeEvent(QResizeEvent* event) {
@@ -218,6 +238,7 @@ void CImgPreview::OnTimer(int timer) {
     if (m_imageWindow.HasImage())
         m_scrollPos = m_imageWindow.GetScrollPosition();
     m_imageWindow.Clear();
+    DetachHistogram();
     m_current = 0;
     m_loaded = false;
 }
@@ -271,6 +292,7 @@ void CImgPreview::LoadState(const CTQWorkspace& workspace, CTavoraDoc* document)
     m_enabled = workspace.m_bPreviewVisible == 1;
     m_showHistogram = CTQProfile::GetInt(ProfileSection, ShowHistoKey, 1) != 0;
     m_imageWindow.setVisible(m_enabled);
+    LayOut();
     m_imageWindow.EnableCenterOnZoom(true);
     m_pending = 0;
     if (!CTQProfile::Contains(ProfileSection, KeepScrollPosKey))
@@ -304,6 +326,7 @@ void CImgPreview::OnDocumentUpdate(TQView*, intptr_t hint, const CDocHint* objec
         if (app && app->GetSettings())
             m_imageWindow.SetDisplayGamma(unsigned(std::max(1, app->GetSettings()->Data.MonitorGamma)));
         ReloadCurrent();
+        ConfigureHistogram();
     } else if (hint == RefreshAllHint) {
         ReloadCurrent();
     }

@@ -4,6 +4,7 @@
 #include "dbwindow/DBPaneWindow.h"
 #include "dbwindow/DBReBar.h"
 #include "dbwindow/TQPVovaWnd.h"
+#include "imageeditor/HistoWnd.h"
 
 #include <QComboBox>
 #include <QPoint>
@@ -23,7 +24,7 @@ class QWheelEvent;
 class CImgPreview : public CDBPaneWindow {
 public:
     enum EId : uint32_t { IdImageWindow = 1301, IdReBar = 107, IdZoomList = 105, IdZoomBand = 105,
-                          IdToolBarBand = 1304, ToolBarId = 136 };
+                          IdToolBarBand = 1304, ToolBarId = 136, IdHistogram = 2004 };
     enum ECommand : uint32_t {
         TogglePreviewCommand = 32773, FitCommand = 32772, OriginalSizeCommand = 32777,
         ToggleHistogramCommand = 34321, MaximizeCommand = 32779, PreviousCommand = 32963,
@@ -65,6 +66,9 @@ public:
     bool IsTimerRunning(int timer) const;
     // One step of the mouse wheel over the image: up for a delta of 0 or more.
     void StepZoom(int delta);
+    // Marks in the histogram, while it is shown, the colour of the shown image's pixel
+    // under a point of the image window's viewport.
+    void MarkColour(const QPoint& at);
 
     bool IsPreviewEnabled() const { return m_enabled; }
     bool IsHistogramShown() const { return m_showHistogram; }
@@ -75,6 +79,7 @@ public:
     CTQPVovaWnd& ImageWindow() { return m_imageWindow; }
     QComboBox& ZoomList() { return m_zoomList; }
     CDBReBar& ReBar() { return m_rebar; }
+    CHistoWnd& Histogram() { return m_histogram; }
     CTQToolBar& ToolBar() { return *m_toolBar; }
     CTavoraDoc* GetDocument() const { return m_document; }
 
@@ -96,6 +101,11 @@ private:
     bool CreateToolBar();
     void FillZoomList();
     void LayOut();
+    // Channel lines on a grey ground, or the grey area alone, as the settings ask.
+    void ConfigureHistogram();
+    // The histogram counts the image window's bitmap, or shows that there is none.
+    void AttachHistogram();
+    void DetachHistogram();
     bool ShowImage(uint32_t file);
     void ShowDisabled();
     void SetMessage(const QString& text);
@@ -122,6 +132,7 @@ private:
     CDBReBar m_rebar;
     QComboBox m_zoomList;
     std::unique_ptr<CTQToolBar> m_toolBar;
+    CHistoWnd m_histogram;
     bool m_enabled = true;
     bool m_forceReload = false;
     bool m_loaded = false;

@@ -106,6 +106,7 @@ bool CImgPreview::ShowImage(uint32_t file) {
         if (m_result == NoCacheImage) {
             if (!cachePreview)
                 m_imageWindow.Clear();
+            DetachHistogram();
             SetMessage(LoadTavora4String(NoCacheImageText));
         }
     } catch (...) {
@@ -129,6 +130,7 @@ void CImgPreview::ShowDisabled() {
 
 void CImgPreview::ClearImage() {
     m_imageWindow.Clear();
+    DetachHistogram();
 }
 
 uint32_t CImgPreview::ShowCacheImage(uint32_t file, bool online) {
@@ -140,6 +142,7 @@ uint32_t CImgPreview::ShowCacheImage(uint32_t file, bool online) {
     if (online && settings && settings->SlideShow.showOfflineIcon)
         AddCacheMark(bitmap);
     ShowBitmap(bitmap, online);
+    AttachHistogram();
     m_loaded = true;
     return TQErr::Ok;
 }
@@ -162,10 +165,12 @@ uint32_t CImgPreview::ShowLoadedFile(uint32_t file, const CTQURI& address) {
     if (!LoadReduced(file, path, bitmap)) {
         CTQImgEngine::GetUnsupportedBitmap(bitmap, UnsupportedSide, UnsupportedSide);
         ShowBitmap(bitmap, false);
+        DetachHistogram();
         return TQErr::Ok;
     }
     CTQImgTransform(&m_document->m_WinEngine).Apply(bitmap, file);
     ShowBitmap(bitmap, true);
+    AttachHistogram();
     m_loaded = true;
     return TQErr::Ok;
 }

@@ -6,6 +6,7 @@
 #include "shell/Settings.h"
 #include "shell/TavoraApp.h"
 
+#include <QMouseEvent>
 #include <QWheelEvent>
 
 CTQPVovaWnd::CTQPVovaWnd(CImgPreview& preview) : m_preview(preview) {}
@@ -25,4 +26,11 @@ bool CTQPVovaWnd::GetTipText(QString& text) {
 void CTQPVovaWnd::wheelEvent(QWheelEvent* event) {
     m_preview.StepZoom(event->angleDelta().y());
     event->accept();
+}
+
+// The colour comes from the shown image, not from the screen, which a program cannot read
+// under every display server.
+void CTQPVovaWnd::mouseMoveEvent(QMouseEvent* event) {
+    CVovaWindow::mouseMoveEvent(event);
+    m_preview.MarkColour(event->position().toPoint());
 }

@@ -2,6 +2,7 @@
 
 #include "../document/TavoraDocOfflineFixture.h"
 #include "TQCatFileTransform.h"
+#include "TQCmdUI.h"
 #include "TQGUIWinDefs.h"
 #include "TQProfile.h"
 #include "TQURI.h"
@@ -49,6 +50,8 @@ protected:
 
     void SetUp() override {
         CTQProfile::Remove(u"Settings\\Preview"_qs, u"KeepScrollPos"_qs);
+        CTQProfile::Remove(u"Settings\\Preview"_qs, u"ShowHisto"_qs);
+        Settings().Data.HistogramChannels = true;
         Settings().Data.DisplaySharpening = 0;
         Settings().Data.SlideShow.lowResolution = false;
         Settings().Data.CacheAlwaysUse = false;
@@ -60,6 +63,19 @@ protected:
         m_preview.LoadState(m_document->m_Workspace, m_document);
     }
 
+public:
+    // What the pane's update handler says of the command.
+    static CCmdUI CommandState(CImgPreview& preview, uint32_t command) {
+        CCmdUI ui;
+        ui.m_nID = command;
+        EXPECT_TRUE(preview.OnCmdMsg(command, CN_UPDATE_COMMAND_UI, &ui));
+        return ui;
+    }
+    static void RunCommand(CImgPreview& preview, uint32_t command) {
+        EXPECT_TRUE(preview.OnCmdMsg(command, CN_COMMAND, nullptr));
+    }
+
+protected:
     QString Day() const { return Folder(u"day"_qs); }
     // A JPEG of one colour in the folder of the day, catalogued: its id.
     uint32_t AddJpeg(const QString& name, QSize size, QRgb colour) {

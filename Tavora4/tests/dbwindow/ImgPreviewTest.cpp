@@ -34,14 +34,7 @@ QByteArray DeclaringSize(QByteArray jpeg, int side) {
 }
 
 bool Enabled(CImgPreview& preview, uint32_t command) {
-    CCmdUI ui;
-    ui.m_nID = command;
-    EXPECT_TRUE(preview.OnCmdMsg(command, CN_UPDATE_COMMAND_UI, &ui));
-    return ui.IsEnabled();
-}
-
-void RunCommand(CImgPreview& preview, uint32_t command) {
-    EXPECT_TRUE(preview.OnCmdMsg(command, CN_COMMAND, nullptr));
+    return ImgPreviewFixture::CommandState(preview, command).IsEnabled();
 }
 
 TEST_F(ImgPreviewTest, ABurstOfFocusChangesLoadsOnlyTheLastFileOnceAfterTheDelay) {
@@ -176,6 +169,7 @@ TEST_F(ImgPreviewTest, FilesTheCoreCannotReadShowTheUnsupportedBitmap) {
         EXPECT_FALSE(m_preview.IsLoaded()) << c.name;
         const QImage shown = m_preview.ImageWindow().Bitmap().Image();
         EXPECT_EQ(shown.size(), QSize(200, 200)) << c.name;
+        EXPECT_FALSE(m_preview.Histogram().HasHistogram()) << c.name;
     }
 }
 
