@@ -10,8 +10,8 @@
 #include "TQWnd.h"
 #include "WindowPlacement.h"
 #include "WaitCursor.h"
+#include "propui/PropRecordText.h"
 #include "propui/PropUIStrings.h"
-#include "propui/TQPropEditor.h"
 
 #include <QMetaObject>
 #include <algorithm>
@@ -160,26 +160,7 @@ QString CDlgPropDBReferencePicker::DataCellText(uint32_t record, const CTQTable:
     CTQPropDB::Record cells;
     if (!database || database->GetRecord(m_set.Properties().oid, record, cells) != 10001u)
         return QString();
-    CTQTable::Cells::const_iterator cell;
-    if (!CTQTable::GetColumnData(column.columnOid, std::as_const(cells), cell))
-        return QString();
-    if (column.valueType == CTQProperty::eReference)
-        return ReferenceText(column, cell->value);
-    const QString text = cell->value.String();
-    return text.isEmpty() ? column.defaultValue.String() : text;
-}
-
-QString CDlgPropDBReferencePicker::ReferenceText(const CTQTable::STQColumn& column,
-                                                 const CTQProperty& value) const {
-    uint32_t target = CTQPropEditor::ReferencedRecord(value);
-    if (target == 0)
-        target = CTQPropEditor::ReferencedRecord(column.defaultValue);
-    if (target == 0 || column.referencedSet == 0 || column.referencedColumn == 0)
-        return QString();
-    STQPropColumnData link;
-    if (Database()->GetColumn(column.referencedSet, target, column.referencedColumn, link) != 10001u)
-        return QString();
-    return link.value.String();
+    return CPropRecordText::CellText(*database, cells, column);
 }
 
 void CDlgPropDBReferencePicker::Pick(int row) {

@@ -58,7 +58,6 @@ private:
     void Pick(int row);
     void ApplyColumnWidths();
     QString DataCellText(uint32_t record, const CTQTable::STQColumn& column) const;
-    QString ReferenceText(const CTQTable::STQColumn& column, const CTQProperty& value) const;
 
     CTQWinEngine* m_engine;
     CTQTable m_set;

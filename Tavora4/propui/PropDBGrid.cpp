@@ -100,6 +100,15 @@ void CPropDBGrid::keyPressEvent(QKeyEvent* event) {
         Choose(after);
 }
 
+// Only a trigger the grid is set to answer opens an edit; the owner is asked then.
+bool CPropDBGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    const bool opens = index.isValid() && state() != QAbstractItemView::EditingState &&
+                       (editTriggers() & trigger) && (m_model.flags(index) & Qt::ItemIsEditable);
+    if (opens && m_editBegin && !m_editBegin(index.row() + 1, index.column() + 1))
+        return false;
+    return QTableView::edit(index, trigger, event);
+}
+
 void CPropDBGrid::Choose(const QModelIndex& index) {
     if (m_rowChosen && state() != QAbstractItemView::EditingState)
         m_rowChosen(index.row() + 1);

@@ -18,6 +18,9 @@ public:
     using RowChosen = std::function<void(int row)>;
     // An in-place edit widget the grid just made for the cell.
     using EditorCreated = std::function<void(QWidget* editor, int row, int column)>;
+    // Asked before the grid opens its own edit widget on a cell; false keeps it closed
+    // (the owner may have edited the cell another way).
+    using EditBegin = std::function<bool(int row, int column)>;
 
     // The widths a column may take, whatever is stored.
     static constexpr int MinColumnWidth = 4;
@@ -30,8 +33,11 @@ public:
     void SetCellEdit(CellEdit cellEdit) { m_model.SetCellEdit(std::move(cellEdit)); }
     void SetRowChosen(RowChosen rowChosen) { m_rowChosen = std::move(rowChosen); }
     void SetEditorCreated(EditorCreated created) { m_delegate.created = std::move(created); }
+    void SetEditBegin(EditBegin begin) { m_editBegin = std::move(begin); }
     void SetEditable(bool editable);
     bool IsEditable() const { return m_model.IsEditable(); }
+    // Whether a cell's edit widget is open.
+    bool IsEditing() const { return state() == QAbstractItemView::EditingState; }
     // Whether a cell's text wraps onto more lines.
     void SetWordWrap(bool wrap);
 
@@ -50,10 +56,12 @@ public:
     void Refresh() { m_model.Refresh(); }
     // The rectangle of a grid cell (row and column 1 and up) in viewport coordinates.
     QRect CellRect(int row, int column) const;
+    using QTableView::edit;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
 
 private:
     class CDelegate : public QStyledItemDelegate {
@@ -69,4 +77,5 @@ private:
     CPropDBGridModel m_model;
     CDelegate m_delegate;
     RowChosen m_rowChosen;
+    EditBegin m_editBegin;
 };

@@ -30,6 +30,13 @@ QString PropUIString(uint32_t id) {
         {32774, u"Delete Property Set\nDelete Property Set"},
         {35381, u"Move the selected property up\nMove Up"},
         {35382, u"Move the selected property down\nMove Down"},
+        {112, u"Number of records: %s"},
+        {113, u"Are you sure that you want to delete this record?"},
+        {20442, u"Your database contains many rows of data.\nFitting the column with for this many rows may "
+                u"take a long time. \n\nAre you sure you want to proceed?"},
+        {1610, u"Insert a new record\nInsert (Ctrl+Return)"},
+        {1611, u"Remove the selected record\nRemove (Ctrl+Del)"},
+        {34113, u"Fit column with to column contents\nFit column width"},
     });
     return TQStringTable::Lookup(u"Tavora4"_qs, id).value_or(QString());
 }
