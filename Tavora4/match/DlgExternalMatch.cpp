@@ -3,7 +3,6 @@
 #include "DialogLayout.h"
 #include "QDLLogfile.h"
 #include "TQCmdUI.h"
-#include "TQFileDialog.h"
 #include "TQFileFunctions.h"
 #include "TQException.h"
 #include "TQFormat.h"
@@ -15,6 +14,7 @@
 #include "WaitCursor.h"
 #include "document/TavoraDoc.h"
 #include "document/TavoraDocServices.h"
+#include "imageeditor/DlgTQImgFile.h"
 #include "match/DlgExternalMatchSelFolder.h"
 #include "res/Tavora4Bitmaps.h"
 #include "res/Tavora4Strings.h"
@@ -50,21 +50,19 @@ CDlgExternalMatch::Runner& CurrentRunner() {
 }
 
 // The image file dialog: several files that must exist, every type the image engine
-// reads. The preview flag has no preview to switch here and goes back as it came.
-bool ChooseImageFiles(QWidget* parent, CDlgExternalMatch::SFilesRequest& request) {
+// reads, its preview decoded by the engine when there is one.
+bool ChooseImageFiles(QWidget* parent, CTQImgEngine* engine, CDlgExternalMatch::SFilesRequest& request) {
     if (const auto& chooser = CurrentFilesChooser())
         return chooser(parent, request);
-    QString filter;
-    for (const CTQImgEngine::SFileDescriptor& descriptor : CTQImgEngine::GetFileDescriptors())
-        filter += descriptor.Description + u" ("_qs + descriptor.Patterns.join(u' ') + u")|"_qs +
-                  descriptor.Patterns.join(u';') + u'|';
-    TQFileDialog dialog(parent, QString(), request.Folder, filter + u'|', false);
-    dialog.setFileMode(QFileDialog::ExistingFiles);
-    dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
-    if (dialog.Run() != QDialog::Accepted)
-        return false;
-    request.Files = dialog.selectedFiles();
-    return true;
+    CDlgTQImgFile dialog(engine, true, true, parent);
+    dialog.SetPreviewEnabled(request.Preview);
+    if (!request.Folder.isEmpty())
+        dialog.setDirectory(request.Folder);
+    const bool chosen = dialog.DoModal() == QDialog::Accepted;
+    request.Preview = dialog.IsPreviewEnabled();
+    if (chosen)
+        request.Files = dialog.GetResultList();
+    return chosen;
 }
 
 // The 16-pixel images of a bitmap strip, left to right.
@@ -256,7 +254,7 @@ void CDlgExternalMatch::OnAddFiles() {
         request.Folder = m_strLastFolder;
         RemoveTrailingSlash(request.Folder);
         const uint32_t key = ++m_nKeyCounter;
-        if (!ChooseImageFiles(CTQGUIMessages::TQMainWindow(), request))
+        if (!ChooseImageFiles(CTQGUIMessages::TQMainWindow(), m_engine ? m_engine->ImageEngine() : nullptr, request))
             return;
         if (settings)
             settings->Data.FileDialogPreview = request.Preview ? 1 : 0;

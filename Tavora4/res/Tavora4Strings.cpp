@@ -45,6 +45,7 @@ void RegisterTavora4Strings() {
         {93, u"Loading folders, updating links...\n%s"},
         {96, u"Scanning folders.  %s files in %s folders found..."},
         {99, u"Verifying unmodified files..."},
+        {155, u"All Files"},
         {110, u"File name"},
         {111, u"Error message"},
         {12000, u"Do you really want to abort this operation?\n(All files added so far will remain in "

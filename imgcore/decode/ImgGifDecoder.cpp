@@ -224,6 +224,8 @@ EImgStatus CImgGifDecoder::Decode(const QByteArray& bytes, CImgDecodeContext& co
     out.Facts().fullWidth = gif->SWidth;
     out.Facts().fullHeight = gif->SHeight;
     out.Facts().libraryFormat = ImgLibraryCode::Gif;
+    // Every GIF holds palette indexes of at most eight bits.
+    out.Facts().headerBitsPerPixel = 8;
     if (EImgStatus s = context.CheckSize(gif->SWidth, gif->SHeight, 8); s != EImgStatus::Ok)
         return s;
     CGifCanvas canvas(gif.get(), context);
