@@ -863,6 +863,8 @@ void RegisterTavora4Strings() {
         {35385, u"Don't show CD and DVD drives"},
         {35386, u"Hide remote (network) folders"},
         {35421, u"Hide folders without images or sub-folders with images"},
+        // The folder tree's extended tips.
+        {49, u"%s image(s)"},
     });
 }
 
