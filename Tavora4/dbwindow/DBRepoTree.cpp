@@ -2,6 +2,7 @@
 
 #include "TQFolder.h"
 #include "TQResultCodes.h"
+#include "TQToolTip.h"
 #include "TQWinEngine.h"
 #include "WaitCursor.h"
 #include "dbwindow/DBFolderWatch.h"
@@ -65,6 +66,10 @@ CDBRepoTree::CDBRepoTree(IDBRepoTreeHost& host, QWidget* parent)
     connect(&m_dragTimer, &QTimer::timeout, this, [this] { OnDragTimer(); });
     connect(&m_changeTimer, &QTimer::timeout, this, [this] { OnChangeTimer(); });
     connect(&m_stateTimer, &QTimer::timeout, this, [this] { OnStateTimer(); });
+    m_pToolTip = std::make_unique<CTQToolTip>();
+    m_pToolTip->SetDelayTime(TipDelayMs);
+    m_pToolTip->CreateInstance(0, this);
+    m_pToolTip->Activate(true, false);
     connect(this, &QTreeView::expanded, this, [this](const QModelIndex& i) { OnExpanded(i, true); });
     connect(this, &QTreeView::collapsed, this, [this](const QModelIndex& i) { OnExpanded(i, false); });
     m_pWatchReceiver->installEventFilter(this);
@@ -200,6 +205,7 @@ void CDBRepoTree::Rebuild() {
     m_LastStateRefresh = 0;
     Fill(m_host.Engine(), GetSelectedFolder());
     viewport()->update();
+    m_bTipShown = false;
 }
 
 bool CDBRepoTree::HasImagesInBranch(SFillContext& fill, uint32_t folder) {
@@ -339,6 +345,7 @@ void CDBRepoTree::SelectItem(Item* item) {
 }
 
 void CDBRepoTree::SelectFolder(uint32_t folder) {
+    m_pToolTip->Pop();
     const uint32_t previous = GetSelectedFolder();
     Item* item = FindFolderItem(folder);
     {

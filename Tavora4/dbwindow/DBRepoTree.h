@@ -20,6 +20,7 @@ class QMenu;
 class CSettings;
 class CTQURI;
 class CTQFolder;
+class CTQToolTip;
 class CTQWinEngine;
 class IDBFolderWatch;
 class IDBRepoTreeHost;
@@ -187,6 +188,16 @@ public:
     // Ends the edit with the editor's text, or cancelled.
     void EndLabelEdit(bool cancelled);
 
+    // The HTML tip of a folder: why it is marked, with links that fix it, and with the
+    // extended tips on its path, media, date, images, size and comment.
+    CTQToolTip& ToolTip() { return *m_pToolTip; }
+    static constexpr int TipDelayMs = 500;
+    static constexpr uint32_t IdRescanFolder = 34186;
+    // The extended folder tips option, as the folder window hands it over.
+    void SetExtendedTips(bool on) { m_bExtendedTips = on; }
+    // The tip's question (0: the text at the request's point, 1: a link was clicked).
+    intptr_t OnToolTipMessage(uintptr_t code, intptr_t record);
+
 protected:
     bool event(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -295,6 +306,13 @@ private:
     // Reads the folder's item again from the catalog.
     void RenewItem(uint32_t folder);
 
+    // The steps of a folder's tip.
+    QString StatusTip(uint32_t folder, const CTQFolder& record, bool& online);
+    QString ExtendedTip(uint32_t folder, const CTQFolder& record, const QString& status);
+    int64_t FolderSize(uint32_t folder, const CTQFolder& record);
+    bool OnTipLinkClicked(uint32_t folder);
+    void RelayToTip(uint32_t message, const QPoint& global);
+
     CTQWinEngine* Engine() const;
     bool ShowsFriendlyNames() const;
     bool ShowsDriveNodes() const;
@@ -338,4 +356,11 @@ private:
     // The open label editor and the folder it renames.
     std::unique_ptr<QLineEdit> m_pLabelEdit;
     uint32_t m_nEditFolder = 0;
+    std::unique_ptr<CTQToolTip> m_pToolTip;
+    // A short tip was given since the last rebuild or device change.
+    bool m_bTipShown = false;
+    bool m_bExtendedTips = false;
+    // The size sum of the folder the shown tip is about, kept while it shows.
+    uint32_t m_nTipSizeFolder = 0;
+    int64_t m_nTipSize = 0;
 };

@@ -9,6 +9,7 @@
 #include "TQMessageBox.h"
 #include "TQResultCodes.h"
 #include "TQSystemMessages.h"
+#include "TQToolTip.h"
 #include "TQWinEngine.h"
 #include "WaitCursor.h"
 #include "dbwindow/DBFolderOperationScope.h"
@@ -240,6 +241,7 @@ std::unique_ptr<QMenu> CDBRepoTree::ContextMenuFor(const Item* item) {
 }
 
 void CDBRepoTree::contextMenuEvent(QContextMenuEvent* event) {
+    m_pToolTip->Pop();
     Item* item = ItemAt(event->pos());
     if (!item)
         return;

@@ -1,8 +1,10 @@
 #include "dbwindow/DBRepoTree.h"
 
 #include "TQFolder.h"
+#include "TQGUIWinDefs.h"
 #include "TQMessageBox.h"
 #include "TQResultCodes.h"
+#include "TQToolTip.h"
 #include "TQVolumeFunctions.h"
 #include "TQWinEngine.h"
 #include "dbwindow/DBRepoTreeHost.h"
@@ -49,6 +51,8 @@ bool CDBRepoTree::HasClosedChildren(const QModelIndex& index) const {
 }
 
 void CDBRepoTree::mousePressEvent(QMouseEvent* event) {
+    RelayToTip(event->button() == Qt::RightButton ? WM_RBUTTONDOWN : WM_LBUTTONDOWN,
+               event->globalPosition().toPoint());
     QTreeView::mousePressEvent(event);
     const QModelIndex index = indexAt(event->position().toPoint());
     if (event->button() == Qt::LeftButton && index.isValid() && !IsFolderDragging()) {
@@ -65,6 +69,8 @@ void CDBRepoTree::mouseMoveEvent(QMouseEvent* event) {
         MoveFolderDrag(point);
         return;
     }
+    m_pToolTip->Activate(true, false);
+    RelayToTip(WM_MOUSEMOVE, event->globalPosition().toPoint());
     if (!m_pressIndex.isValid() || !(event->buttons() & Qt::LeftButton)) {
         m_pressIndex = QPersistentModelIndex();
         QTreeView::mouseMoveEvent(event);
@@ -96,6 +102,7 @@ void CDBRepoTree::keyPressEvent(QKeyEvent* event) {
 }
 
 bool CDBRepoTree::BeginFolderDrag(const QModelIndex& index, const QPoint& point) {
+    m_pToolTip->Pop();
     if (!currentIndex().isValid() || !m_host.CanModify() || CIdleLock::IsHeld())
         return false;
     setCurrentIndex(index);

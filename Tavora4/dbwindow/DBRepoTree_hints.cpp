@@ -3,15 +3,17 @@
 #include "KSWindowMessage.h"
 #include "KSWindowMessageEvent.h"
 #include "TQFolder.h"
+#include "TQGUIMessages.h"
 #include "TQProfile.h"
 #include "TQResultCodes.h"
+#include "TQToolTip.h"
 #include "TQWinEngine.h"
 #include "dbwindow/DBFolderWatch.h"
 #include "dbwindow/DBRepoTreeHost.h"
 #include "shell/DocHint.h"
 #include "shell/Settings.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -86,6 +88,7 @@ void CDBRepoTree::OnDocumentUpdate(intptr_t hint, const CDocHint* object) {
         ResetItems(m_model.Root());
         m_LastStateRefresh = 0;
         RefreshItemStates(false);
+        m_bTipShown = false;
         viewport()->update();
         break;
     default: break;
@@ -314,6 +317,10 @@ bool CDBRepoTree::event(QEvent* event) {
             message->SetReply(0);
             return true;
         }
+        if (message->Message() == CTQGUIMessages::Tooltip()) {
+            message->SetReply(OnToolTipMessage(message->WParam(), message->LParam()));
+            return true;
+        }
     }
     if (event->type() == QEvent::WindowDeactivate)
         CancelFolderDrag();
@@ -342,6 +349,9 @@ void CDBRepoTree::focusInEvent(QFocusEvent* event) {
 void CDBRepoTree::focusOutEvent(QFocusEvent* event) {
     CancelFolderDrag();
     m_host.ClearAccelTable();
+    const QWidget* to = QApplication::focusWidget();
+    if (!to || to->window() != m_pToolTip->Window())
+        m_pToolTip->Activate(false, false);
     QTreeView::focusOutEvent(event);
 }
 

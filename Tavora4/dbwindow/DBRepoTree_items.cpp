@@ -5,6 +5,7 @@
 #include "TQProfile.h"
 #include "TQResultCodes.h"
 #include "TQThumb.h"
+#include "TQToolTip.h"
 #include "TQURI.h"
 #include "TQWinEngine.h"
 #include "dbwindow/DBRepoTreeHost.h"
@@ -225,6 +226,7 @@ int CDBRepoTree::GetThumbnailSize() {
 }
 
 void CDBRepoTree::SetThumbnailMode(bool on) {
+    m_pToolTip->Pop();
     m_bThumbnailMode = on;
     if (on) {
         setIndentation(8);

@@ -8,6 +8,7 @@
 #include "TQResultCodes.h"
 #include "TQSystemError.h"
 #include "TQSystemMessages.h"
+#include "TQToolTip.h"
 #include "TQWinEngine.h"
 #include "dbwindow/DBFolderOperationScope.h"
 #include "dbwindow/DBRepoTreeHost.h"
@@ -51,6 +52,7 @@ void CDBRepoTree::EditLabel(Item* item) {
 }
 
 bool CDBRepoTree::BeginLabelEdit(Item* item, QString& text) {
+    m_pToolTip->Pop();
     if (item->Kind != CDBRepoTreeModel::FolderNode || item->Oid == 0)
         return false;
     ResolveItem(item);

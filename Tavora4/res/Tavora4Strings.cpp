@@ -869,6 +869,8 @@ void RegisterTavora4Strings() {
         {10003, u"Other categories contain references to this category!\nYou cannot remove this category until you remove all references from other categories to this category."},
         {6019, u"Do you really want to restore the original sort order for this category?"},
         {12990, u"Warning!\n\nRunning this command on all images in your database may take a long time, and consume a huge amount of resources.\n\nDo you want to continue?"},
+        // The folder tree's extended tips.
+        {49, u"%s image(s)"},
     });
 }
 
