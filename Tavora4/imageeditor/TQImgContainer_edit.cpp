@@ -6,6 +6,7 @@
 #include "TQMessageBox.h"
 #include "TQWinEngine.h"
 #include "WaitCursor.h"
+#include "imageeditor/ITQImgCommandDialogs.h"
 #include "imageeditor/ITQImgZoomHost.h"
 #include "imageeditor/TQImgBitmapCopyUndoTask.h"
 #include "imageeditor/TQImgEditStep.h"
