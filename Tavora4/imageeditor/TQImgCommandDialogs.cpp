@@ -2,13 +2,25 @@
 
 #include "imageeditor/DlgBrightnessContrast.h"
 #include "imageeditor/DlgHSL.h"
+#include "imageeditor/DlgTQImgMulti.h"
 #include "imageeditor/TQImgContainer.h"
 
 bool CTQImgCommandDialogs::Offers(uint32_t command) const {
-    return command == CTQImgContainer::CmdBrightnessContrast || command == CTQImgContainer::CmdHueSaturation;
+    // The combine commands have no dialog yet.
+    return !(command >= CTQImgContainer::CmdCombineRgb && command <= CTQImgContainer::CmdCombineCmyk) &&
+           command != CTQImgContainer::CmdArithmetic;
 }
 
-bool CTQImgCommandDialogs::RunMultiValue(QWidget*, const LBitmap&, MultiValueRecord&) { return false; }
+bool CTQImgCommandDialogs::RunMultiValue(QWidget* parent, const LBitmap& bitmap, MultiValueRecord& record) {
+    CDlgTQImgMulti dialog(bitmap, parent);
+    dialog.SetParams(STQImgMultiParams::FromRecord(record));
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    STQImgMultiParams params = STQImgMultiParams::FromRecord(record);
+    dialog.GetValues(params);
+    record = params.ToRecord();
+    return true;
+}
 
 bool CTQImgCommandDialogs::RunBrightnessContrast(QWidget* parent, const LBitmap& bitmap,
                                                  SBrightnessContrast& values) {

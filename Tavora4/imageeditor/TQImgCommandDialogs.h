@@ -3,9 +3,9 @@
 #include "imageeditor/ITQImgCommandDialogs.h"
 #include "imageeditor/TQImgToneOps.h"
 
-// The editor's parameter dialogs behind its commands: brightness-contrast-gamma and
-// hue-saturation-lightness. The multi-value filter and combine dialogs are not offered,
-// so their commands stay disabled.
+// The editor's parameter dialogs behind its commands: the multi-value filter dialog,
+// brightness-contrast-gamma and hue-saturation-lightness. The combine dialogs are not
+// offered, so their commands stay disabled.
 class CTQImgCommandDialogs : public ITQImgCommandDialogs {
 public:
     bool Offers(uint32_t command) const override;

@@ -2,6 +2,7 @@
 
 #include "imageeditor/ITQImgCommandDialogs.h"
 #include "imageeditor/ITQImgZoomHost.h"
+#include "imageeditor/TQImgMultiFilter.h"
 #include "shell/MainFrame.h"
 #include "shell/TQImgMultiDocTemplate.h"
 #include "shell/TavoraApp.h"
@@ -11,7 +12,7 @@
 
 namespace {
 
-using Values = std::array<int32_t, 3>;
+using Values = TQImgMultiFilter::Values;
 using Field = int32_t CTQImgSettings::*;
 
 // A command of the multi-value dialog: the dialog's kind, the step's label, the settings
@@ -47,42 +48,6 @@ const SMultiValueCommand* MultiValueCommandOf(uint32_t id) {
     const auto* found = std::find_if(std::begin(kMultiValueCommands), std::end(kMultiValueCommands),
                                      [id](const SMultiValueCommand& c) { return c.id == id; });
     return found == std::end(kMultiValueCommands) ? nullptr : found;
-}
-
-// The operation of a multi-value command with the dialog's values.
-int RunFilter(uint32_t id, LBitmap& b, const Values& v) {
-    switch (id) {
-    case CTQImgContainer::CmdAddNoise:
-        return b.AddNoise(v[0], v[1]);
-    case CTQImgContainer::CmdPosterize:
-        return b.Posterize(v[0]);
-    case CTQImgContainer::CmdSolarize:
-        return b.Solarize(v[0]);
-    case CTQImgContainer::CmdMosaic:
-        return b.Mosaic(v[0]);
-    case CTQImgContainer::CmdOilify:
-        return b.Oilify(v[0]);
-    case CTQImgContainer::CmdSharpen:
-        return b.Sharpen(v[0] * 10);
-    case CTQImgContainer::CmdSoften:
-        return b.Sharpen(v[0] * -10);
-    case CTQImgContainer::CmdUnsharpMask:
-        return b.UnsharpMask(v[0], v[1], v[2], LBitmap::ColorSpaceRGB);
-    case CTQImgContainer::CmdBlur:
-        return b.AverageFilter(v[0] / 5);
-    case CTQImgContainer::CmdGaussianBlur:
-        return b.GaussianFilter(v[0]);
-    case CTQImgContainer::CmdMotionBlur:
-        return b.MotionBlur(v[0], v[1] * 100, v[2] != 0);
-    case CTQImgContainer::CmdRemoveNoise:
-        return b.RemoveNoise(v[0]);
-    case CTQImgContainer::CmdIntensityDetect:
-        return b.IntensityDetect(v[0], v[1]);
-    case CTQImgContainer::CmdEmboss:
-        return b.Emboss(v[1], v[0]);
-    default:
-        return b.AutoTrim(v[0]);
-    }
 }
 
 constexpr uint32_t kCombineCommands[] = {CTQImgContainer::CmdCombineRgb, CTQImgContainer::CmdCombineHsl,
@@ -127,7 +92,7 @@ void CTQImgContainer::OnMultiValueCommand(uint32_t id) {
     }
     if (command.store)
         m_settings.Save();
-    RunOperation(UndoBitmapCopy, command.labelId, [&](LBitmap& b) { return RunFilter(id, b, values); },
+    RunOperation(UndoBitmapCopy, command.labelId, [&](LBitmap& b) { return TQImgMultiFilter::Apply(b, command.kind, values); },
                  id == CmdAutoTrim ? std::function<void()>([this] { AfterAutoTrim(); }) : std::function<void()>());
 }
 

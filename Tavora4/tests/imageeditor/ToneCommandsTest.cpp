@@ -1,10 +1,11 @@
-// The tone commands of the editor run their dialogs over the bitmap's own operations: the
-// preview shows the change, OK makes it one undo step, Cancel changes nothing, and the
-// commands whose dialogs do not exist yet stay disabled.
+// The tone and filter commands of the editor run their dialogs over the bitmap's own
+// operations: the preview shows the change, OK makes it one undo step, Cancel changes
+// nothing, and the commands whose dialogs do not exist yet stay disabled.
 #include "AdjustDialogFixture.h"
 #include "ImageViewFixture.h"
 #include "imageeditor/DlgBrightnessContrast.h"
 #include "imageeditor/DlgHSL.h"
+#include "imageeditor/DlgTQImgMulti.h"
 #include "imageeditor/TQImgToneOps.h"
 #include "imageeditor/TQImgUndoManager.h"
 
@@ -89,10 +90,51 @@ TEST_F(ToneCommandsTest, HueSaturationLightnessTurnsTheImageInOneUndoStep) {
     EXPECT_EQ(view->GetContainer().GetUndoManager().GetCount(), 1);
 }
 
+TEST_F(ToneCommandsTest, FilterCommandsRunTheMultiValueDialogInOneUndoStep) {
+    CTQImgDoc* document = Open(Picture(u"filters.jpg"_qs, {64, 48}));
+    ASSERT_NE(document, nullptr);
+    CTQImageView* view = ViewOf(document);
+    CTQImgContainer& container = view->GetContainer();
+    for (const uint32_t id : {33016u, 33020u, 33024u, 33028u, 33033u, 34262u, 34263u, 34264u})
+        EXPECT_TRUE(Enabled(view, id)) << id;
+    const QImage before = view->GetImageWindow().Bitmap().Image().copy();
+    RunWithDialog(view, CTQImgContainer::CmdSharpen, [](QDialog& dialog) { dialog.reject(); });
+    EXPECT_EQ(view->GetImageWindow().Bitmap().Image(), before);
+    EXPECT_EQ(container.GetUndoManager().GetCount(), 0);
+
+    const struct {
+        uint32_t id;
+        uint32_t slider;
+        int value;
+        const char16_t* label;
+        std::function<int32_t(const CTQImgSettings&)> stored;
+    } rows[] = {
+        {CTQImgContainer::CmdSharpen, CDlgTQImgMulti::IdValue1, 60, u"Sharpen", [](auto& s) { return s.Sharpen; }},
+        {CTQImgContainer::CmdMosaic, CDlgTQImgMulti::IdValue1, 8, u"Mosaic", [](auto& s) { return s.Mosaic; }},
+        {CTQImgContainer::CmdUnsharpMask, CDlgTQImgMulti::IdValue3, 40, u"Unsharp Masking",
+         [](auto& s) { return s.UnsharpThreshold; }},
+    };
+    int steps = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.id);
+        RunWithDialog(view, row.id, [&row](QDialog& dialog) {
+            auto* multi = dynamic_cast<CDlgTQImgMulti*>(&dialog);
+            ASSERT_NE(multi, nullptr);
+            static_cast<QSlider*>(CTQWnd::GetDlgItem(multi, row.slider))->setValue(row.value);
+            multi->GetOkButton().click();
+        });
+        EXPECT_EQ(container.GetUndoManager().GetCount(), ++steps);
+        ASSERT_NE(container.GetUndoManager().GetLast(), nullptr);
+        EXPECT_EQ(container.GetUndoManager().GetLast()->GetLabel(), QString::fromUtf16(row.label));
+        EXPECT_EQ(row.stored(container.GetSettings()), row.value);
+    }
+    EXPECT_NE(view->GetImageWindow().Bitmap().Image(), before);
+}
+
 TEST_F(ToneCommandsTest, CommandsWithoutTheirDialogStayDisabled) {
     CTQImgDoc* document = Open(Picture(u"none.jpg"_qs, {32, 32}));
     ASSERT_NE(document, nullptr);
-    for (const uint32_t id : {33016u, 33053u, 33060u}) {
+    for (const uint32_t id : {33053u, 33056u, 33060u}) {
         CCmdUI ui;
         ui.m_nID = id;
         ui.Enable(false);
