@@ -1,6 +1,8 @@
 #include "foundation/PropertyPageBase.h"
 
+#include "KSWindowMessageEvent.h"
 #include "TQCmdUI.h"
+#include "TQGUIMessages.h"
 #include "TQMessageTranslator.h"
 #include "TQStringTable.h"
 #include "TQWnd.h"
@@ -42,7 +44,15 @@ bool CPropertyPageBase::OnCmdMsg(uint32_t, int, CCmdUI*) {
     return false;
 }
 
+// A page's tool bar posts its commands to the page; they reach the page's handlers.
 bool CPropertyPageBase::event(QEvent* event) {
+    if (event->type() == KSWindowMessageEvent::EventType()) {
+        const auto& message = static_cast<KSWindowMessageEvent&>(*event);
+        if (message.Message() == CTQGUIMessages::Command()) {
+            OnCmdMsg(uint32_t(message.WParam()), CN_COMMAND, nullptr);
+            return true;
+        }
+    }
     const auto handler = [this](uint32_t id, int code, CCmdUI* ui) { return OnCmdMsg(id, code, ui); };
     return CWidgetCmdUI::AnswerUpdateCmdUI(event, handler) || TQPropertyPage::event(event);
 }

@@ -2,10 +2,8 @@
 
 #include "DialogBase.h"
 #include "KSCharConvert.h"
-#include "KSWindowMessageEvent.h"
 #include "Locale.h"
 #include "TQCmdUI.h"
-#include "TQGUIMessages.h"
 #include "TQMessageBox.h"
 #include "TQProfile.h"
 #include "TQPropDB.h"
@@ -239,17 +237,6 @@ bool CPPDBPropsDataInput::OnCmdMsg(uint32_t id, int code, CCmdUI* ui) {
     else if (code == CN_COMMAND && !ui && IsEnabled(id))
         RunCommand(id);
     return true;
-}
-
-bool CPPDBPropsDataInput::event(QEvent* event) {
-    if (event->type() == KSWindowMessageEvent::EventType()) {
-        auto& message = static_cast<KSWindowMessageEvent&>(*event);
-        if (message.Message() == CTQGUIMessages::Command()) {
-            OnCmdMsg(uint32_t(message.WParam()), CN_COMMAND, nullptr);
-            return true;
-        }
-    }
-    return CPropertyPageBase::event(event);
 }
 
 // The page's keys: Ctrl+Return inserts a record, Ctrl+Del removes the focused one.

@@ -64,7 +64,6 @@ public:
     const std::vector<uint32_t>& RecordOids() const { return m_records; }
 
 protected:
-    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

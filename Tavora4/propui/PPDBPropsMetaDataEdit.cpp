@@ -1,10 +1,8 @@
 #include "propui/PPDBPropsMetaDataEdit.h"
 
 #include "DialogBase.h"
-#include "KSWindowMessageEvent.h"
 #include "TQCmdUI.h"
 #include "TQException.h"
-#include "TQGUIMessages.h"
 #include "TQMessageBox.h"
 #include "TQPropDB.h"
 #include "TQPropertySheet.h"
@@ -255,17 +253,6 @@ void CPPDBPropsMetaDataEdit::OnReset() {
     CTQTable::STQColumn column;
     if (node.kind == NodeProperty && m_pDB && m_pDB->TableGetColumn(node.set, node.property, column) == 10001)
         ShowColumn(column, node.set);
-}
-
-bool CPPDBPropsMetaDataEdit::event(QEvent* event) {
-    if (event->type() == KSWindowMessageEvent::EventType()) {
-        auto& message = static_cast<KSWindowMessageEvent&>(*event);
-        if (message.Message() == CTQGUIMessages::Command()) {
-            OnCmdMsg(uint32_t(message.WParam()), CN_COMMAND, nullptr);
-            return true;
-        }
-    }
-    return CPropertyPageBase::event(event);
 }
 
 bool CPPDBPropsMetaDataEdit::eventFilter(QObject* watched, QEvent* event) {

@@ -127,7 +127,6 @@ public:
     static const std::vector<QString>& CurrencyCodes();
 
 protected:
-    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
