@@ -71,9 +71,11 @@ protected:
         m_cameraFolder = AddFolder(CameraPath());
         m_targetFolder = AddFolder(TargetPath());
         int i = 0;
-        for (const QString& name : {u"photo1.CR2"_qs, u"photo2.THM"_qs, u"photo3.jpg"_qs, u"locked.jpg"_qs})
-            m_camera.push_back(Catalogue(CameraPath(), m_cameraFolder, name, QSize(40 + i, 30), qRgb(90, 9 * ++i, 40),
+        for (const QString& name : {u"photo1.CR2"_qs, u"photo2.THM"_qs, u"photo3.jpg"_qs, u"locked.jpg"_qs}) {
+            ++i;
+            m_camera.push_back(Catalogue(CameraPath(), m_cameraFolder, name, QSize(40 + i, 30), qRgb(90, 9 * i, 40),
                                          0x5000 + uint32_t(i)));
+        }
         WriteFile(CameraPath() + u"/photo1.THM"_qs, "camera thumbnail");
         WriteFile(CameraPath() + u"/photo2.crw"_qs, "raw data");
         ASSERT_TRUE(QFile::setPermissions(CameraPath() + u"/locked.jpg"_qs, QFile::ReadOwner));
