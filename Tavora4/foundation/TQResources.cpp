@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <map>
 #include <mutex>
+#include <utility>
 
 namespace {
 
@@ -49,9 +50,9 @@ bool CTQResources::HasCursor(uint32_t id) {
     return Tables().cursors.count(id) != 0;
 }
 
-void CTQResources::RegisterMenu(uint32_t id, MenuMaker maker) {
+CTQResources::MenuMaker CTQResources::RegisterMenu(uint32_t id, MenuMaker maker) {
     const std::lock_guard guard(Tables().lock);
-    Tables().menus[id] = std::move(maker);
+    return std::exchange(Tables().menus[id], std::move(maker));
 }
 
 std::unique_ptr<QMenu> CTQResources::Menu(uint32_t id) {

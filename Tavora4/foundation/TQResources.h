@@ -32,7 +32,8 @@ public:
     static void RegisterCursor(uint32_t id, const QCursor& cursor);
     static QCursor Cursor(uint32_t id);
     static bool HasCursor(uint32_t id);
-    static void RegisterMenu(uint32_t id, MenuMaker maker);
+    // Returns the maker it replaces, empty for a new id.
+    static MenuMaker RegisterMenu(uint32_t id, MenuMaker maker);
     // The pop-up menu of the id, or null.
     static std::unique_ptr<QMenu> Menu(uint32_t id);
     // A window's keyboard table, loaded into its frame while the window has the focus.

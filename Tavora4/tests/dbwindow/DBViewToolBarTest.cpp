@@ -8,6 +8,8 @@
 #include "TQToolBar.h"
 #include "TQToolBarDefs.h"
 #include "TQSortDefinition.h"
+#include "foundation/TQResources.h"
+#include "res/Tavora4Menus.h"
 #include "shell/Settings.h"
 #include "thumbs/DlgThumbLens.h"
 
@@ -401,6 +403,18 @@ TEST_F(DBViewMenuTest, TheDropDownMenusShowWhatTheEngineAndTheHistoriesHold) {
         ASSERT_EQ(View().menus.size(), 1u) << c.what;
         EXPECT_EQ(View().menus[0], c.expected) << c.what;
     }
+}
+
+// A button whose menu resource cannot be made shows no menu and says so in the log.
+TEST_F(DBViewMenuTest, AButtonWhoseMenuIsMissingShowsNothingAndLogsIt) {
+    CTQResources::MenuMaker previous =
+        CTQResources::RegisterMenu(Tavora4Menus::SplasherMenu, [] { return std::unique_ptr<QMenu>(); });
+    const auto restore = qScopeGuard([&previous] { CTQResources::RegisterMenu(Tavora4Menus::SplasherMenu, previous); });
+    ASSERT_TRUE(bool(previous));
+    View().menus.clear();
+    EXPECT_EQ(DropDown(CDBView::SplashersCommand), 0);
+    EXPECT_TRUE(View().menus.empty());
+    EXPECT_EQ(m_env.CountInLog(u"The menu of tool bar button 32960 is missing"_qs), 1);
 }
 
 TEST_F(DBViewMenuTest, OnlyTheViewsButtonsAreAnsweredAndTheSizeButtonShowsNoMenu) {
