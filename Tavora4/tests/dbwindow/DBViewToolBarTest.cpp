@@ -407,6 +407,7 @@ TEST_F(DBViewMenuTest, TheDropDownMenusShowWhatTheEngineAndTheHistoriesHold) {
 
 // A button whose menu resource cannot be made shows no menu and says so in the log.
 TEST_F(DBViewMenuTest, AButtonWhoseMenuIsMissingShowsNothingAndLogsIt) {
+    Tavora4Menus::Register();
     CTQResources::MenuMaker previous =
         CTQResources::RegisterMenu(Tavora4Menus::SplasherMenu, [] { return std::unique_ptr<QMenu>(); });
     const auto restore = qScopeGuard([&previous] { CTQResources::RegisterMenu(Tavora4Menus::SplasherMenu, previous); });
