@@ -12,6 +12,8 @@
 #include <QApplication>
 #include <QHelpEvent>
 
+#include <algorithm>
+
 CPropertyPageBase::CPropertyPageBase(uint32_t templateId) : TQPropertyPage(templateId) {
     // The application's filter sees the events of controls added later too.
     qApp->installEventFilter(this);
@@ -40,8 +42,15 @@ void CPropertyPageBase::AddToolTip(QWidget* control, int32_t id) {
         control->setToolTip(*text);
 }
 
-bool CPropertyPageBase::OnCmdMsg(uint32_t, int, CCmdUI*) {
-    return false;
+bool CPropertyPageBase::OnCmdMsg(uint32_t id, int code, CCmdUI* ui) {
+    const std::span<const uint32_t> own = OwnCommands();
+    if (std::find(own.begin(), own.end(), id) == own.end())
+        return false;
+    if (code == CN_UPDATE_COMMAND_UI && ui)
+        ui->Enable(IsEnabled(id));
+    else if (code == CN_COMMAND && !ui && IsEnabled(id))
+        RunCommand(id);
+    return true;
 }
 
 // A page's tool bar posts its commands to the page; they reach the page's handlers.

@@ -3,6 +3,7 @@
 #include "TQPropertyPage.h"
 
 #include <cstdint>
+#include <span>
 
 class CCmdUI;
 
@@ -21,7 +22,8 @@ public:
     virtual void DoDataExchange() {}
     // The tip of the string with id, -1 for the control's own id; 0 adds nothing.
     void AddToolTip(QWidget* control, int32_t id = -1);
-    // The page's own command handlers, asked by the update option.
+    // The page's own command handlers, asked by the update option and by its tool bar:
+    // the commands OwnCommands lists are enabled by IsEnabled and run by RunCommand.
     virtual bool OnCmdMsg(uint32_t id, int code, CCmdUI* ui);
 
     // Whether the update handlers run before each input event of the page.
@@ -30,6 +32,11 @@ public:
     bool m_bToolTipsFromResources = false;
 
 protected:
+    // A page with commands of its own lists their ids.
+    virtual std::span<const uint32_t> OwnCommands() const { return {}; }
+    virtual bool IsEnabled(uint32_t) const { return false; }
+    virtual void RunCommand(uint32_t) {}
+
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

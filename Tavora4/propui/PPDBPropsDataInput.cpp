@@ -229,14 +229,8 @@ void CPPDBPropsDataInput::Repaint() {
     m_grid.viewport()->update();
 }
 
-bool CPPDBPropsDataInput::OnCmdMsg(uint32_t id, int code, CCmdUI* ui) {
-    if (std::find(std::begin(CommandIds), std::end(CommandIds), id) == std::end(CommandIds))
-        return CPropertyPageBase::OnCmdMsg(id, code, ui);
-    if (code == CN_UPDATE_COMMAND_UI && ui)
-        ui->Enable(IsEnabled(id));
-    else if (code == CN_COMMAND && !ui && IsEnabled(id))
-        RunCommand(id);
-    return true;
+std::span<const uint32_t> CPPDBPropsDataInput::OwnCommands() const {
+    return CommandIds;
 }
 
 // The page's keys: Ctrl+Return inserts a record, Ctrl+Del removes the focused one.

@@ -46,14 +46,13 @@ public:
     bool OnInitDialog() override;
     bool OnSetActive() override;
     bool OnKillActive() override;
-    bool OnCmdMsg(uint32_t id, int code, CCmdUI* ui) override;
 
     void LoadSet(uint32_t set);
     void SaveColumnWidths();
     // The text of a grid cell; empty beyond the counts.
     QString GetCellText(int row, int column) const;
-    bool IsEnabled(uint32_t command) const;
-    void RunCommand(uint32_t command);
+    bool IsEnabled(uint32_t command) const override;
+    void RunCommand(uint32_t command) override;
 
     // The controls, for the sheet's tests.
     QComboBox& SetList() { return m_setList; }
@@ -64,6 +63,7 @@ public:
     const std::vector<uint32_t>& RecordOids() const { return m_records; }
 
 protected:
+    std::span<const uint32_t> OwnCommands() const override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -88,7 +88,6 @@ public:
 
     bool OnInitDialog() override;
     bool OnKillActive() override;
-    bool OnCmdMsg(uint32_t id, int code, CCmdUI* ui) override;
 
     // Empties the tree and fills it anew from the database: sets in the database's order,
     // each expanded, its properties by display order. A set that cannot be read ends the
@@ -127,6 +126,7 @@ public:
     static const std::vector<QString>& CurrencyCodes();
 
 protected:
+    std::span<const uint32_t> OwnCommands() const override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -141,8 +141,8 @@ private:
     // Tree and commands.
     void MakeControls();
     void MakePanelControls();
-    bool IsEnabled(uint32_t command) const;
-    void RunCommand(uint32_t command);
+    bool IsEnabled(uint32_t command) const override;
+    void RunCommand(uint32_t command) override;
     void OnAddSet();
     void OnAddProperty();
     void OnRename();

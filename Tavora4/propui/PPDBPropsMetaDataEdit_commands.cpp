@@ -1,6 +1,5 @@
 #include "propui/PPDBPropsMetaDataEdit.h"
 
-#include "TQCmdUI.h"
 #include "TQMessageBox.h"
 #include "TQPropDB.h"
 #include "WaitCursor.h"
@@ -20,14 +19,8 @@ constexpr uint32_t CommandIds[] = {
 
 } // namespace
 
-bool CPPDBPropsMetaDataEdit::OnCmdMsg(uint32_t id, int code, CCmdUI* ui) {
-    if (std::find(std::begin(CommandIds), std::end(CommandIds), id) == std::end(CommandIds))
-        return CPropertyPageBase::OnCmdMsg(id, code, ui);
-    if (code == CN_UPDATE_COMMAND_UI && ui)
-        ui->Enable(IsEnabled(id));
-    else if (code == CN_COMMAND && !ui && IsEnabled(id))
-        RunCommand(id);
-    return true;
+std::span<const uint32_t> CPPDBPropsMetaDataEdit::OwnCommands() const {
+    return CommandIds;
 }
 
 uint32_t CPPDBPropsMetaDataEdit::RecordCount(uint32_t set) const {
