@@ -1,58 +1,23 @@
 #pragma once
 
-#include "GuiTestApplication.h"
-#include "NewWinDatabase.h"
-#include "PropSetSupport.h"
-#include "TQMessageBox.h"
-#include "TQProfile.h"
-#include "TQPropDB.h"
+#include "PropDatabaseFixture.h"
 #include "TQPropertySheet.h"
-#include "TQSQLite.h"
-#include "TQWinEngine.h"
-#include "TempFolder.h"
 #include "propui/PPDBPropsMetaDataEdit.h"
 
 #include <QApplication>
 #include <QTest>
-#include <deque>
-#include <gtest/gtest.h>
-#include <vector>
 
 // The designer page in a sheet (beside a second page) over a database with the image
 // property set, "Places" (three properties out of display order), "Cameras" with two
-// records and a Reference "Place" pointing at "Places" by "Name". Message boxes are
-// recorded and answered from m_answers (Yes when it is empty).
-class MetaDataDesignerTest : public testing::Test {
+// records and a Reference "Place" pointing at "Places" by "Name".
+class MetaDataDesignerTest : public PropDatabaseFixture {
 protected:
     using Page = CPPDBPropsMetaDataEdit;
 
-    struct SBox {
-        QString text;
-        uint32_t style;
-        uint32_t help;
-    };
-
-    static void SetUpTestSuite() { GuiTestApplication(); }
-
     void SetUp() override {
-        CTQProfile::SetFile(m_dir.Path(u"profile.conf"));
-        m_previousBox = TQMessageBox::SetHandler([this](const QString& text, uint32_t style, uint32_t help) {
-            m_boxes.push_back({text, style, help});
-            if (m_answers.empty())
-                return IDYES;
-            const int answer = m_answers.front();
-            m_answers.pop_front();
-            return answer;
-        });
-        OpenNewWinDatabase(m_dir.Path(u"db.tqd4"), m_engine);
-        m_db = m_engine.GetPropertyDatabase();
-        ASSERT_NE(m_db, nullptr);
-        std::vector<uint32_t> sets;
-        ASSERT_EQ(m_db->GetTables(sets), 10001u);
-        if (sets.empty())
-            ASSERT_EQ(AddPropertySet(*m_db, u"ImageProperties"_qs,
-                                     {MakeColumn(u"Caption"_qs, CTQProperty::eString, 1)}),
-                      CTQPropDB::ImageSet);
+        PropDatabaseFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         m_places = AddPropertySet(*m_db, u"Places"_qs,
                                   {MakeColumn(u"Name"_qs, CTQProperty::eString, 3),
                                    MakeColumn(u"Country"_qs, CTQProperty::eString, 1),
@@ -65,11 +30,6 @@ protected:
         m_paris = AddRecord(m_places, u"Paris"_qs);
         AddRecord(m_cameras, QString());
         AddRecord(m_cameras, QString());
-    }
-
-    void TearDown() override {
-        TQMessageBox::SetHandler(m_previousBox);
-        CTQProfile::SetFile(QString());
     }
 
     // Opens the sheet on the page, as the program does before the user sees it.
@@ -139,18 +99,11 @@ protected:
         return names;
     }
     void Command(uint32_t id) { m_page.OnCmdMsg(id, 0, nullptr); }
-    void Sql(const QString& sql) { ASSERT_EQ(m_db->DBInstance()->Execute(sql), 0) << sql.toStdString(); }
 
-    TempFolder m_dir;
-    CTQWinEngine m_engine;
-    CTQPropDB* m_db = nullptr;
     uint32_t m_places = 0;
     uint32_t m_cameras = 0;
     uint32_t m_home = 0;
     uint32_t m_paris = 0;
-    std::vector<SBox> m_boxes;
-    std::deque<int> m_answers;
-    TQMessageBox::Handler m_previousBox;
     Page m_page;
     TQPropertyPage m_other{135, u"Property Browser"_qs};
     TQPropertySheet m_sheet{u"Database Properties"_qs};

@@ -1,13 +1,5 @@
-#include "GuiTestApplication.h"
-#include "NewWinDatabase.h"
-#include "PropSetSupport.h"
-#include "TQMessageBox.h"
-#include "TQProfile.h"
-#include "TQPropDB.h"
+#include "PropDatabaseFixture.h"
 #include "TQPropertySheet.h"
-#include "TQSQLite.h"
-#include "TQWinEngine.h"
-#include "TempFolder.h"
 #include "propui/DlgPropDBBoolPicker.h"
 #include "propui/PPDBPropsDataInput.h"
 
@@ -17,41 +9,23 @@
 #include <QTest>
 #include <QTimer>
 #include <cstring>
-#include <deque>
 #include <gtest/gtest.h>
 
 namespace {
 
 // The browser page in a sheet beside a second page, over a database with the image set,
 // "Places" (a Name, two records) and "Things" with one property of each edited kind, the
-// reference pointing at "Places" with "Home" as its default. Message boxes are recorded
-// and answered from m_answers (Yes when it is empty); writes to the record table are
-// counted by a trigger.
-class PropBrowserPageTest : public testing::Test {
+// reference pointing at "Places" with "Home" as its default; writes to the record table
+// are counted by a trigger.
+class PropBrowserPageTest : public PropDatabaseFixture {
 protected:
     using Page = CPPDBPropsDataInput;
     enum EThing { Text = 1, Number, Amount, Day, Flag, Place };
 
-    static void SetUpTestSuite() { GuiTestApplication(); }
-
     void SetUp() override {
-        CTQProfile::SetFile(m_dir.Path(u"profile.conf"));
-        m_previousBox = TQMessageBox::SetHandler([this](const QString& text, uint32_t, uint32_t) {
-            m_boxes.push_back(text);
-            if (m_answers.empty())
-                return IDYES;
-            const int answer = m_answers.front();
-            m_answers.pop_front();
-            return answer;
-        });
-        OpenNewWinDatabase(m_dir.Path(u"db.tqd4"), m_engine);
-        m_db = m_engine.GetPropertyDatabase();
-        ASSERT_NE(m_db, nullptr);
-        std::vector<uint32_t> sets;
-        ASSERT_EQ(m_db->GetTables(sets), 10001u);
-        if (sets.empty())
-            ASSERT_EQ(AddPropertySet(*m_db, u"ImageProperties"_qs, {MakeColumn(u"Caption"_qs, CTQProperty::eString, 1)}),
-                      CTQPropDB::ImageSet);
+        PropDatabaseFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         m_places = AddPropertySet(*m_db, u"Places"_qs, {MakeColumn(u"Name"_qs, CTQProperty::eString, 1)});
         m_home = AddRecord(m_places, {u"Home"_qs});
         AddRecord(m_places, {u"Paris"_qs});
@@ -70,11 +44,6 @@ protected:
         Sql(u"CREATE TABLE writes (n integer); INSERT INTO writes VALUES (0); "
             "CREATE TRIGGER count_updates AFTER UPDATE ON tqtpd BEGIN UPDATE writes SET n = n + 1; END; "
             "CREATE TRIGGER count_inserts AFTER INSERT ON tqtpd BEGIN UPDATE writes SET n = n + 1; END"_qs);
-    }
-
-    void TearDown() override {
-        TQMessageBox::SetHandler(m_previousBox);
-        CTQProfile::SetFile(QString());
     }
 
     void OpenSheet(CTQWinEngine& engine) {
@@ -127,23 +96,16 @@ protected:
         query.Step();
         return query.GetInt(0);
     }
-    void Sql(const QString& sql) { ASSERT_EQ(m_db->DBInstance()->Execute(sql), 0) << sql.toStdString(); }
     // Types into the cell as the grid hands over a finished edit.
     void Type(int row, int column, const QString& text) {
         m_page.Grid().model()->setData(m_page.Grid().model()->index(row - 1, column - 1), text, Qt::EditRole);
     }
     QString Cell(int row, int column) const { return const_cast<Page&>(m_page).Grid().GetCellText(row, column); }
 
-    TempFolder m_dir;
-    CTQWinEngine m_engine;
-    CTQPropDB* m_db = nullptr;
     uint32_t m_places = 0;
     uint32_t m_home = 0;
     uint32_t m_things = 0;
     uint32_t m_thing = 0;
-    QStringList m_boxes;
-    std::deque<int> m_answers;
-    TQMessageBox::Handler m_previousBox;
     Page m_page;
     TQPropertyPage m_other{129, u"Metadata Designer"_qs};
     TQPropertySheet m_sheet{u"Database Properties"_qs};
@@ -314,7 +276,7 @@ TEST_F(PropBrowserPageTest, ManyRecordsAreNotSizedOnLoadingAndFittingAsksFirst) 
     OpenSheet();
     ShowSet(u"Many"_qs);
     m_page.RunCommand(Page::CmdFitColumns);
-    EXPECT_TRUE(m_boxes.isEmpty());
+    EXPECT_TRUE(m_boxes.empty());
     AddRecord(set, {u"a rather long label that needs a much wider column than the others"_qs});
     CTQProfile::Remove(u"Settings\\PropDBBrowser\\ColWidths"_qs, u"Label"_qs);
     m_page.Grid().SetColumnCount(0);
@@ -323,7 +285,7 @@ TEST_F(PropBrowserPageTest, ManyRecordsAreNotSizedOnLoadingAndFittingAsksFirst) 
     EXPECT_EQ(unsized, m_page.Grid().horizontalHeader()->defaultSectionSize());
     m_answers = {IDNO};
     m_page.RunCommand(Page::CmdFitColumns);
-    EXPECT_EQ(m_boxes.size(), 1);
+    EXPECT_EQ(m_boxes.size(), 1u);
     EXPECT_EQ(m_page.Grid().GetColumnWidth(1), unsized);
 }
 
