@@ -303,6 +303,26 @@ TEST_F(DBViewToolBarTest, TheLightTableResetStoresTheShownOrderOnlyOnYes) {
     }
 }
 
+// The light table's order is stored in the database: a database opened read-only offers
+// no reset, while the writable one beside it still does.
+TEST_F(DBViewToolBarTest, TheLightTableResetIsOffForADatabaseOpenedReadOnly) {
+    const QString path = m_env.Home() + u"/Archive.tqd4"_qs;
+    MakeDatabase(path);
+    m_app->m_bOpenReadOnly = true;
+    NotifiedDoc* archive = Open(path);
+    m_app->m_bOpenReadOnly = false;
+    ASSERT_NE(archive, nullptr);
+    ASSERT_FALSE(archive->m_WinEngine.IsMutable());
+    const auto enabled = [](TQDocument* document) {
+        CCmdUI ui;
+        ui.m_nID = CDBView::LightTableResetCommand;
+        EXPECT_TRUE(RightOf(document)->OnCmdMsg(ui.m_nID, CN_UPDATE_COMMAND_UI, &ui));
+        return ui.IsEnabled();
+    };
+    EXPECT_FALSE(enabled(archive));
+    EXPECT_TRUE(enabled(m_document));
+}
+
 // An empty folder's window has no list to give: Yes stores nothing.
 TEST_F(DBViewToolBarTest, TheLightTableResetOfAnEmptyWindowStoresNothing) {
     const QString path = m_env.Home() + u"/Photos/Empty/"_qs;
