@@ -292,7 +292,7 @@ TEST_F(TreeCommandsFixture, RemoveFromDatabaseLeavesTheDisk) {
 // One row per state and command: whether the command may run.
 TEST_F(TreeCommandsFixture, EnableRules) {
     const uint32_t folder = MakeFolder(u"e"_qs, m_folder);
-    enum EState { Plain, IdleLock, ReadOnlyDb, Friendly, DatabaseNode, Offline };
+    enum EState { Plain, IdleLock, ReadOnlyDb, Friendly, DatabaseNode, Offline, OtherMedium };
     const struct {
         EState state;
         uint32_t command;
@@ -311,6 +311,9 @@ TEST_F(TreeCommandsFixture, EnableRules) {
         {DatabaseNode, CDBRepoTree::IdRemoveFolder, false},
         {DatabaseNode, CDBRepoTree::IdFriendlyNames, true},
         {Offline, kNewFolder, true},        {Offline, CDBRepoTree::IdOpenFileManager, false},
+        {OtherMedium, kDelete, false},      {OtherMedium, kRename, false},
+        {OtherMedium, kNewFolder, false},   {OtherMedium, CDBRepoTree::IdOpenFileManager, false},
+        {OtherMedium, CDBRepoTree::IdRemoveFolder, true},
         {Plain, CDBRepoTree::IdRelocateFolder, false},
         {Plain, CDBRepoTree::IdFirstUserTool + 3, false},
     };
@@ -319,8 +322,11 @@ TEST_F(TreeCommandsFixture, EnableRules) {
         Settings().ShowFriendlyNames = row.state == Friendly ? 1 : 0;
         m_host.canModify = row.state != ReadOnlyDb && row.state != IdleLock;
         m_host.offline.clear();
+        m_host.otherMedium.clear();
         if (row.state == Offline)
             m_host.offline.insert(folder);
+        if (row.state == OtherMedium)
+            m_host.otherMedium.insert(folder);
         m_host.history = {m_folder, folder};
         m_host.historyAt = 1;
         Filled(folder);

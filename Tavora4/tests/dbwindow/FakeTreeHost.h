@@ -56,6 +56,8 @@ public:
     const CSettings* Settings() override { return settings; }
     uint32_t IsFolderOnline(uint32_t folder) override {
         ++diskQuestions;
+        if (otherMedium.count(folder))
+            return 12002;
         return offline.count(folder) ? 12000 : 10001;
     }
     uint32_t GetDriveType(const CTQURI& address) override {
@@ -69,7 +71,12 @@ public:
         ++diskQuestions;
         return modified.count(folder) > 0;
     }
-    uint32_t IsFolderMutable(uint32_t folder) override { return readOnly.count(folder) ? 5 : 10001; }
+    // As the file system's answer, another medium in the drive is told before writability.
+    uint32_t IsFolderMutable(uint32_t folder) override {
+        if (otherMedium.count(folder))
+            return 12002;
+        return readOnly.count(folder) ? 5 : 10001;
+    }
     CTavoraDoc* Document() override { return document; }
     bool CanModify() override { return canModify; }
     bool IsOfflineCached(uint32_t folder) override { return cached.count(folder) > 0; }
@@ -164,7 +171,7 @@ public:
     std::map<QString, uint32_t> driveTypes;
     std::map<QString, QString> mounts;
     std::set<QString> inaccessible;
-    std::set<uint32_t> offline, modified, cached, readOnly;
+    std::set<uint32_t> offline, modified, cached, readOnly, otherMedium;
     CTavoraDoc* document = nullptr;
     bool canModify = true;
     EFolderOperation folderOperation = FolderOperationCancel;
