@@ -5,6 +5,7 @@
 #include "KSWindowMessageEvent.h"
 #include "QDLLogfile.h"
 #include "TQException.h"
+#include "TQGUIWinDefs.h"
 #include "TQResultCodes.h"
 #include "TQToolBar.h"
 #include "TQWinEngine.h"
@@ -251,6 +252,13 @@ void CThumbPropWnd::focusInEvent(QFocusEvent* event) {
 void CThumbPropWnd::focusOutEvent(QFocusEvent* event) {
     CommitEdits();
     CTQWnd::focusOutEvent(event);
+}
+
+// The block reaches every child as well; the edits are committed once, for the window.
+bool CThumbPropWnd::PreTranslateMessage(MSG* msg) {
+    if (msg->message == WM_CANCELMODE && msg->hwnd == this)
+        CommitEdits();
+    return false;
 }
 
 intptr_t CThumbPropWnd::SendHost(uintptr_t code, intptr_t lParam) {

@@ -106,6 +106,9 @@ public:
 
 protected:
     int OnCreate() override;
+    // A modal window that blocks this one commits the property edits, as losing the
+    // focus does.
+    bool PreTranslateMessage(MSG* msg) override;
     intptr_t WindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
     // Hands one HTML page the file list; a seam for tests.
     virtual void SetPanelFiles(CThumbPropHTMLBase& panel, const std::vector<uint32_t>& files,

@@ -12,7 +12,8 @@
 // The image set's bulk cache at 10,000, 100,000 and 1,000,000 records of 10 columns of
 // mixed types, against a plain SELECT of the same rows: time per fill, and the heap the
 // filled cache holds (bytes_per_record) and the most the fill held on its way
-// (peak_per_record), both per record.
+// (peak_per_record), both per record. Then writes of many records with and without
+// reading each first.
 
 namespace {
 
@@ -158,8 +159,48 @@ void BM_PlainSelect(benchmark::State& state) {
         PlainSelect(db.sql);
 }
 
+// Writing one changed cell to 10,000 records as an editor of many records does (each
+// record read, its cell replaced, the record written back), against writing the same
+// records without reading them, each pass in one transaction. The writes ask whether the
+// record exists first, as the engine does. Both run the statements the property database
+// keeps compiled between calls.
+constexpr uint32_t WrittenRecords = 10000;
+
+void WriteRecords(SBenchDatabase& db, bool merge) {
+    CTQPropDB::Record cells;
+    db.props->GetRecord(CTQPropDB::ImageSet, 3, cells);
+    cells[1].value.SetString(u"changed"_qs);
+    CSQLiteTransaction transaction(&db.sql, false);
+    transaction.BeginTrans();
+    for (uint32_t record = 3; record <= WrittenRecords * 3; record += 3) {
+        if (merge) {
+            CTQPropDB::Record stored;
+            db.props->GetRecord(CTQPropDB::ImageSet, record, stored);
+            stored[1].value = cells[1].value;
+            cells.swap(stored);
+        }
+        if (db.props->HasRecord(CTQPropDB::ImageSet, record))
+            db.props->SetRecord(CTQPropDB::ImageSet, record, cells);
+    }
+    transaction.Commit();
+}
+
+void BM_MergedWrites(benchmark::State& state) {
+    SBenchDatabase& db = Database(WrittenRecords);
+    for (auto _ : state)
+        WriteRecords(db, true);
+}
+
+void BM_BareWrites(benchmark::State& state) {
+    SBenchDatabase& db = Database(WrittenRecords);
+    for (auto _ : state)
+        WriteRecords(db, false);
+}
+
 } // namespace
 
+BENCHMARK(BM_MergedWrites)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_BareWrites)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_FillBulkCache)
     ->Arg(10000)
     ->Arg(100000)

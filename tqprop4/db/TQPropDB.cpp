@@ -1,6 +1,7 @@
 #include "TQPropDB.h"
 
 #include "PropDBSql.h"
+#include "TQPropStatements.h"
 
 #include "KSBlob.h"
 #include "QDLLogfile.h"
@@ -255,6 +256,7 @@ uint32_t CTQPropDB::LoadTables(TableMap& sets) {
 uint32_t CTQPropDB::Attach(bool create, CTQSQLite* db) {
     if (db)
         m_db = db;
+    CTQPropStatements::Instance().Clear(this);
     uint32_t code = TQErr::Ok;
     try {
         ClearBulkCache();
@@ -343,6 +345,7 @@ uint32_t CTQPropDB::Close() {
     uint32_t code = TQErr::Ok;
     try {
         ClearBulkCache();
+        CTQPropStatements::Instance().Clear(this);
         m_tables.clear();
         if (IsOpen())
             DoNotify(PDBN_CLOSING, 0, 0);

@@ -1,12 +1,14 @@
 #include "TQPropDB.h"
 
 #include "PropDBSql.h"
+#include "TQPropStatements.h"
 
 #include "KSBlob.h"
 #include "QDLLogfile.h"
 #include "TQException.h"
 #include "TQFormat.h"
 #include "TQResultCodes.h"
+#include "StatementReset.h"
 #include "TQSQLite.h"
 
 #include <algorithm>
@@ -83,10 +85,9 @@ const CTQTable* CTQPropDB::ReadableSet(uint32_t set, uint32_t& code) const {
 }
 
 uint32_t CTQPropDB::WriteCells(uint32_t set, uint32_t& record, const Record& cells) {
-    CStatement given(m_db);
+    CStatement& given = CTQPropStatements::Instance().Get(this, m_db, InsertCell);
     CStatement fresh(m_db);
     CStatement number(m_db);
-    given.Prepare(Sql(InsertCell));
     for (const STQPropColumnData& cell : cells) {
         if (cell.coid == 0)
             continue;
@@ -186,8 +187,8 @@ uint32_t CTQPropDB::GetRecord(uint32_t set, uint32_t record, Record& out) {
             out[i].coid = columns[i].columnOid;
             out[i].value = CTQProperty();
         }
-        CStatement select(m_db);
-        select.Prepare(Sql(SelectRecord));
+        CStatement& select = CTQPropStatements::Instance().Get(this, m_db, SelectRecord);
+        const CStatementReset reset(&select);
         select.BindInt(1, set);
         select.BindInt(2, record);
         // Cells come in ascending column OID, the order of the entries: the search for
@@ -240,8 +241,8 @@ bool CTQPropDB::HasRecord(uint32_t set, uint32_t record) const {
     if (!ReadableSet(set, code))
         return false;
     try {
-        CStatement select(m_db);
-        select.Prepare(Sql(SelectHasRecord));
+        CStatement& select = CTQPropStatements::Instance().Get(this, m_db, SelectHasRecord);
+        const CStatementReset reset(&select);
         select.BindInt(1, set);
         select.BindInt(2, record);
         return select.Execute() == SqliteRow;

@@ -1,12 +1,16 @@
 #include "ThumbPropWndFixture.h"
 
+#include "EngineHintRelay.h"
 #include "TQPropDB.h"
 #include "TQSQLite.h"
 #include "propui/PropWndEdit.h"
 #include "propui/TQPropEditor.h"
 #include "thumbs/ThumbPropImagePage.h"
 
+#include <QFocusEvent>
 #include <QImage>
+#include <algorithm>
+#include <functional>
 #include <sqlite3.h>
 
 namespace {
@@ -234,4 +238,100 @@ TEST_F(ThumbPropImagePageTest, ThePageShowsTheFilesValues) {
     ASSERT_EQ(Page().size(), m_window.TabCtrl().GetPageWindow(0)->size());
     EXPECT_EQ(Editor().size(), Page().size());
     EXPECT_NE(filled, defaults);
+}
+
+TEST_F(ThumbPropImagePageTest, UndoChangesIsOfferedForShownEditsOnly) {
+    ShowFiles({m_third}, m_third);
+    EXPECT_FALSE(Update(32940).IsEnabled());
+    Type(2, u"Hal"_qs);
+    EXPECT_TRUE(Update(32940).IsEnabled());
+    // On another page the edits are out of sight.
+    m_window.SelectPage(CThumbPropTabCtrl::PageIPTC);
+    EXPECT_FALSE(Update(32940).IsEnabled());
+    m_window.SelectPage(CThumbPropTabCtrl::PageProperties);
+    Run(32940);
+    ASSERT_TRUE(FireUpdate());
+    EXPECT_FALSE(Update(32940).IsEnabled());
+    EXPECT_EQ(Stored(m_third)[u"Client"_qs], u"Ann"_qs);
+}
+
+// The host moves its focus to the next file on codes 2 and 3, as a thumbnail window does.
+TEST_F(ThumbPropImagePageTest, GoingToAnotherImageDuringAnEditWritesItAndEditsTheSameRowThere) {
+    struct Case {
+        uint32_t command;
+        bool editing;
+    };
+    const Case cases[] = {{32962, true}, {32963, true}, {32962, false}, {32963, false}};
+    uint32_t next = 0;
+    m_host.onCode = [&](uintptr_t code) {
+        if (code == CThumbPropWnd::CodeNextImage || code == CThumbPropWnd::CodePreviousImage)
+            m_window.SetFiles({next}, next, false);
+    };
+    for (const Case& c : cases) {
+        ShowFiles({m_third}, m_third);
+        next = m_photo;
+        if (c.editing) {
+            Editor().EditItem(2);
+            ASSERT_NE(Editor().TextEditor(), nullptr);
+            Editor().TextEditor()->setPlainText(u"Ivo"_qs + QString::number(c.command));
+        }
+        Run(c.command);
+        const QString written = c.editing ? u"Ivo"_qs + QString::number(c.command) : u"Ann"_qs;
+        EXPECT_EQ(Stored(m_third)[u"Client"_qs], written) << c.command << c.editing;
+        ASSERT_TRUE(FireUpdate());
+        EXPECT_EQ(Rows()[2], u"Client="_qs) << c.command << c.editing;
+        EXPECT_EQ(Editor().GetEditIndex(), c.editing ? 2 : -1) << c.command << c.editing;
+        Editor().EndEdit(true);
+        // Back to the untouched value for the next case.
+        ASSERT_EQ(m_engine.SetImageProperties(m_third, {{Column(u"Client"), Value(u"Ann"_qs)}}), 10001u);
+    }
+    m_host.onCode = {};
+}
+
+TEST_F(ThumbPropImagePageTest, LosingTheFocusOrABlockingWindowWritesTheEditsOnce) {
+    // The files whose image properties were written (the property database's own notices
+    // of the same writes name the set).
+    std::vector<uint32_t> written;
+    EngineHintRelay relay([&](const STQEngineNotification& record, const CDocHint& hint) {
+        m_window.OnEngineNotification(0, CThumbPropWnd::EngineNotificationKind, &hint);
+        if (record.Code == CTQWinEngine::CBPropDBChanged && record.Value1 == CTQWinEngine::CBPropRowChanged)
+            written.push_back(record.Value2);
+    });
+    m_engine.SetNotifyCallbackWindow(&relay, 0);
+    const std::function<void()> leaves[] = {
+        [this] {
+            QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+            QCoreApplication::sendEvent(&m_window, &out);
+        },
+        // A modal window blocks the window and, through it, each of its children.
+        [this] {
+            QEvent blocked(QEvent::WindowBlocked);
+            QCoreApplication::sendEvent(&m_window, &blocked);
+        },
+    };
+    const std::vector<uint32_t> files = {m_photo, m_png, m_third};
+    int leave = 0;
+    for (const std::function<void()>& how : leaves) {
+        ShowFiles(files, m_png);
+        const QString client = u"Jo"_qs + QString::number(leave);
+        Type(2, client);
+        written.clear();
+        how();
+        for (uint32_t file : files) {
+            EXPECT_EQ(Stored(file)[u"Client"_qs], client) << leave;
+            EXPECT_EQ(std::count(written.begin(), written.end(), file), 1) << leave;
+        }
+        // The notifications of the writes came while the commit ran: they neither reloaded
+        // the page nor dropped its focused file.
+        EXPECT_FALSE(m_window.IsUpdatePending()) << leave;
+        EXPECT_EQ(m_window.FocusedFile(), m_png) << leave;
+        EXPECT_TRUE(Page().IsModified()) << leave;
+        ++leave;
+    }
+    m_engine.SetNotifyCallbackWindow(nullptr, 0);
+    // Outside a commit the same notification reloads the page.
+    CDocHint hint;
+    hint.Class = CTQWinEngine::CBPropDBChanged;
+    m_window.OnEngineNotification(0, CThumbPropWnd::EngineNotificationKind, &hint);
+    EXPECT_TRUE(m_window.IsUpdatePending());
 }

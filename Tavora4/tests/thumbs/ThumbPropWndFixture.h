@@ -14,8 +14,9 @@
 #include <vector>
 
 // The host of a property window: records every "Tavora_ThumbPropWndMsg" with the tracked
-// rectangle of code 0, answers codes 4 and 5 as told, and records the accelerator tables
-// its panes ask for (0: cleared).
+// rectangle of code 0, answers codes 4 and 5 as told, hands each code to onCode when set
+// (as a thumbnail window moves its focus on codes 2 and 3), and records the accelerator
+// tables its panes ask for (0: cleared).
 class RecordingPropHost : public QWidget, public CThumbFrameHost {
 public:
     bool event(QEvent* e) override {
@@ -29,6 +30,8 @@ public:
             tracked.push_back(*reinterpret_cast<const CRect*>(message->LParam()));
         if (const auto it = answers.find(message->WParam()); it != answers.end())
             message->SetReply(it->second);
+        if (onCode)
+            onCode(message->WParam());
         return true;
     }
     void SetAccelTable(uint32_t id) override { tables.push_back(id); }
@@ -44,6 +47,7 @@ public:
     std::vector<std::pair<uintptr_t, intptr_t>> received;
     std::vector<CRect> tracked;
     std::map<uintptr_t, intptr_t> answers;
+    std::function<void(uintptr_t code)> onCode;
     std::vector<uint32_t> tables;
 };
 
