@@ -2,6 +2,7 @@
 
 #include "match/FPFile.h"
 #include "match/RSOrgControl.h"
+#include "shell/DoubleClickAction.h"
 
 #include <QString>
 #include <cstdint>
@@ -44,18 +45,6 @@ public:
         ImportExport = 32976,
     };
     static constexpr uint32_t QuickEntries = 20;
-    // The settings' actions of a double-click.
-    enum EDoubleClick : int32_t {
-        ClickRunSelection = 0,
-        ClickEdit = 1,
-        ClickOpen = 2,
-        ClickCategories = 3,
-        ClickSplasher = 4,
-        ClickSlideShow = 5,
-        ClickReview = 6,
-        ClickIPTCEditor = 7,
-        ClickScriptEvent = 8,
-    };
     // The attributes of a paste that are written into the image file.
     static constexpr uint32_t FileAttributes = 0x08 | 0x10;
     enum EText : uint32_t {

@@ -31,6 +31,10 @@ CThumbControlEx::BeepHook CThumbControlEx::SetBeepHook(BeepHook hook) {
 }
 
 void CThumbControlEx::Beep() const {
+    SoundBeep();
+}
+
+void CThumbControlEx::SoundBeep() {
     if (const BeepHook& hook = BeepHookSlot())
         hook();
     else

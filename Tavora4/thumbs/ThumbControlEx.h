@@ -52,6 +52,8 @@ public:
     // Sounds the refusal of a rename; a test counts them. The hook it replaces is returned.
     using BeepHook = std::function<void()>;
     static BeepHook SetBeepHook(BeepHook hook);
+    // Sounds through the hook; the thumbnail window's refusals sound the same way.
+    static void SoundBeep();
 
     CThumbControlEx();
     ~CThumbControlEx() override;

@@ -12,6 +12,9 @@
 #include "thumbs/ThumbMetadataEditor.h"
 #include "thumbs/ThumbPropWnd.h"
 #include "thumbs/ThumbRenameHost.h"
+#include "thumbs/ThumbDocCommands.h"
+#include "thumbs/TQToolMenu.h"
+#include "shell/DoubleClickAction.h"
 
 #include <QString>
 #include <QTimer>
@@ -141,6 +144,35 @@ public:
     // Copy again looks this far back in its history, move again only at the menu's entries.
     static constexpr int CopyAgainDepth = 50;
     static constexpr int MoveAgainDepth = 20;
+    // The tools, modules and category commands; 35000 + i sends to "Send to" entry i,
+    // 35050 + i runs user tool i and 34129 + i applies category splasher i.
+    static constexpr uint32_t ToolCommand = 1750;
+    static constexpr uint32_t ToggleBookmarkCommand = 32817;
+    static constexpr uint32_t RunSelectionCommand = 32828;
+    static constexpr uint32_t PropertyWindowCommand = 32936;
+    static constexpr uint32_t SplasherDialogCommand = 32960;
+    static constexpr uint32_t SlideShowCommand = 32969;
+    static constexpr uint32_t ImportExportCommand = 32976;
+    static constexpr uint32_t SmartRenameCommand = 32979;
+    static constexpr uint32_t ReviewCommand = 34120;
+    static constexpr uint32_t FirstApplySplasherCommand = 34129;
+    static constexpr uint32_t LastApplySplasherCommand = 34148;
+    static constexpr uint32_t UnassignCommand = 34149;
+    static constexpr uint32_t BatchConvertCommand = 34204;
+    static constexpr uint32_t NewSplasherCommand = 34213;
+    static constexpr uint32_t BatchProcessorCommand = 34244;
+    static constexpr uint32_t ContactSheetsCommand = 34245;
+    static constexpr uint32_t IPTCImportCommand = 34252;
+    static constexpr uint32_t EXIFImportCommand = 34253;
+    static constexpr uint32_t FirstSendToCommand = 35000;
+    static constexpr uint32_t LastSendToCommand = 35030;
+    static constexpr uint32_t FirstUserToolCommand = 35050;
+    static constexpr uint32_t LastUserToolCommand = 35350;
+    static constexpr uint32_t RefreshXMPCacheCommand = 35373;
+    static constexpr uint32_t ApplyXMPTemplateCommand = 35410;
+    // A user tool on more files than this asks first.
+    static constexpr size_t ToolFilesWithoutQuestion = 20;
+    static constexpr uint32_t ReturnKey = 13;
 
     // What the disk tells of one file: errno of the status query (0 when it answered),
     // whether it is a folder, and its last-write time.
@@ -165,6 +197,9 @@ public:
     static uint32_t Message();
     static uint32_t FileOperationMessage();
     static uint32_t MetadataEditorMessage();
+    // "TQIPTCEditorMsg" and "TavoraSlideShowWnd".
+    static uint32_t IPTCEditorMessage();
+    static uint32_t SlideShowMessage();
 
     // Creates the window as a visible child of the kind's name and id, showing that kind.
     bool CreateFor(int32_t kind, QWidget* parent, const CRect& rect);
@@ -305,6 +340,8 @@ public:
     // The "Send to" entries of the open context menu are the window's own.
     bool IsSendToMenuOwn() const { return m_sendToMenuOwn; }
     void SetSendToMenuOwn(bool own) { m_sendToMenuOwn = own; }
+    // The document's commands; null when the document has none.
+    CThumbDocCommands* DocCommands();
 
 protected:
     int OnCreate() override;
@@ -523,6 +560,46 @@ private:
     bool Online();
     bool Writable();
 
+    // Tools, modules and category commands.
+    bool OnToolCommand(uint32_t id);
+    bool UpdateToolCommand(uint32_t id, CCmdUI& ui);
+    CTQToolMenu* OwnToolMenu(int kind);
+    CTQToolMenu* MainFrameToolMenu(int kind) const;
+    void SendTo(uint32_t id);
+    void RunUserTool(uint32_t id);
+    void ToggleBookmark();
+    void KeepFocusInside();
+    void RunSelection();
+    void TogglePropertyWindow();
+    void RunSlideShow();
+    void Review();
+    void ImportExport();
+    void RunModule(int32_t module);
+    void BatchConvert();
+    void OpenSplasherDialog();
+    void ApplySplasher(size_t index);
+    void NewSplasher();
+    void Unassign();
+    void SmartRename();
+    void RefreshXMPCache();
+    void ApplyXMPTemplate();
+    // The scope kind and id of the shown content; (0, 0) for a result set.
+    std::pair<int32_t, uint32_t> ContentScope() const;
+
+    // Notifications of the control, the property panel, the IPTC editor and the slide show.
+    void OnControlKey(uint32_t key);
+    // The control's code of a double click, plain, with Ctrl or with Shift.
+    void OnDoubleClick(uintptr_t code);
+    void RunClickAction(int32_t action);
+    // The action's precondition holds; the command it runs, 0 for the script event.
+    bool ClickActionHolds(int32_t action, uint32_t& command);
+    intptr_t OnPropertyPanelMessage(uintptr_t code, intptr_t lParam);
+    void StepFocus(bool forward);
+    void AfterFocusMoved();
+    void RemoveFromCategory(uint32_t category);
+    intptr_t OnIPTCEditorMoved(uint32_t file);
+    intptr_t OnSlideShowMessage(uintptr_t wParam, intptr_t lParam);
+
     TQDatabaseDocument* m_document = nullptr;
     CThumbDocHost* m_docHost = nullptr;
     uint32_t m_contentId = 0;
@@ -558,6 +635,9 @@ private:
     bool m_filterRefreshPending = false;
     bool m_created = false;
     bool m_sendToMenuOwn = false;
+    std::unique_ptr<CTQToolMenu> m_toolsMenu;
+    std::unique_ptr<CTQToolMenu> m_sendToMenu;
+    std::unique_ptr<CThumbDocCommands> m_docCommands;
     QTimer m_selectionTimer;
     Clock m_clock;
 };

@@ -114,10 +114,11 @@ bool CThumbWindow::OnCmdMsg(uint32_t id, int code, CCmdUI* ui) {
 bool CThumbWindow::OnOwnCmdMsg(uint32_t id, int code, CCmdUI* ui) {
     if (code == CN_COMMAND && !ui)
         return OnFilterCommand(id) || OnShellCommand(id) || OnFocusedCommand(id) || OnClipboardCommand(id) ||
-               OnEditorCommand(id) || OnFileCommand(id) || OnTransformCommand(id);
+               OnEditorCommand(id) || OnFileCommand(id) || OnTransformCommand(id) || OnToolCommand(id);
     if (code != CN_UPDATE_COMMAND_UI || !ui)
         return false;
-    return UpdateFileCommand(id, *ui) || UpdateTransformCommand(id, *ui) || UpdateByRule(id, *ui);
+    return UpdateFileCommand(id, *ui) || UpdateTransformCommand(id, *ui) || UpdateToolCommand(id, *ui) ||
+           UpdateByRule(id, *ui);
 }
 
 bool CThumbWindow::NotBusy() const {

@@ -30,6 +30,12 @@ intptr_t CThumbWindow::WindowProc(uint32_t message, uintptr_t wParam, intptr_t l
         return OnFilterPreview();
     if (message == WM_KEYDOWN && OnFileKey(uint32_t(wParam)))
         return 0;
+    if (message == CThumbPropWnd::Message())
+        return OnPropertyPanelMessage(wParam, lParam);
+    if (message == IPTCEditorMessage())
+        return OnIPTCEditorMoved(uint32_t(lParam));
+    if (message == SlideShowMessage())
+        return OnSlideShowMessage(wParam, lParam);
     if (message == MetadataEditorMessage()) {
         if (CTavoraApp* app = TavoraApp(); app && wParam == HelpRequest)
             app->WinHelp(uint32_t(lParam), HELP_CONTEXT);
@@ -44,7 +50,9 @@ intptr_t CThumbWindow::OnControlMessage(uintptr_t code, intptr_t lParam) {
     else if (code == CThumbControlWnd::TCN_TAB)
         NotifyParent(NotifyTab, 0);
     else if (code == CThumbControlWnd::TCN_KEYDOWN)
-        OnFileKey(uint32_t(lParam) & 0xFFFF);
+        OnControlKey(uint32_t(lParam) & 0xFFFF);
+    else if (code >= CThumbControlWnd::TCN_DBLCLK && code <= CThumbControlWnd::TCN_DBLCLK_SHIFT)
+        OnDoubleClick(code);
     return 0;
 }
 

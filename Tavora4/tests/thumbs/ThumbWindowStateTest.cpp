@@ -2,7 +2,9 @@
 
 #include "TQFilterContainer.h"
 #include "shell/IdleLock.h"
+#include "thumbs/ThumbWindowServices.h"
 
+#include <QScopeGuard>
 #include <optional>
 
 using namespace std::chrono_literals;
@@ -152,6 +154,17 @@ TEST_F(ThumbWindowTest, CommandsAreEnabledByFocusIdleLockMutabilityAndTheFocused
         {ReadOnlyDatabase, 34335, false}, {ReadOnlyDatabase, 32955, true},
         {ReadOnlyDatabase, 32903, true},
     };
+    // The tool and reviewer commands follow their rules once their parts are there.
+    struct SQuietTools : CTQToolMenu {
+        void RunTool(uint32_t, CTQWinEngine*, const std::vector<uint32_t>&) override {}
+        void OnToolCommand(CTQWinEngine*, const std::vector<uint32_t>&) override {}
+    } tools;
+    const SThumbWindowServices given = SThumbWindowServices::Get();
+    const auto restore = qScopeGuard([&given] { SThumbWindowServices::Get() = given; });
+    SThumbWindowServices::Get().MainFrameToolMenu = [&tools](SThumbWindowServices::EToolMenu) -> CTQToolMenu* {
+        return &tools;
+    };
+    SThumbWindowServices::Get().RunReviewer = [](TQDatabaseDocument*, const std::vector<uint32_t>&, int32_t, QWidget*) {};
     std::optional<CIdleLock> idle;
     const auto enter = [&](EState state) {
         idle.reset();
