@@ -871,6 +871,10 @@ void RegisterTavora4Strings() {
         {12990, u"Warning!\n\nRunning this command on all images in your database may take a long time, and consume a huge amount of resources.\n\nDo you want to continue?"},
         // The folder tree's extended tips.
         {49, u"%s image(s)"},
+        // The thumbnail window's note after a drag that could not reorder its thumbnails.
+        {13024, u"To change the order of thumbnails by drag and drop, first switch the sort order to "
+                u"<b>Light Table</b>. Then drag the thumbnails to their new place.<br><br>Tavora stores "
+                u"custom sort orders per folder and per category."},
     });
 }
 

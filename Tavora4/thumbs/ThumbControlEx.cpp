@@ -9,6 +9,7 @@
 #include "thumbs/TIIcon.h"
 #include "thumbs/TIIconSupport.h"
 #include "thumbs/ThumbCache.h"
+#include "thumbs/ThumbControlExDropTarget.h"
 #include "thumbs/ThumbControlResources.h"
 #include "thumbs/ThumbFrameHost.h"
 #include "thumbs/ThumbListEdit.h"
@@ -40,7 +41,9 @@ void CThumbControlEx::Beep() const {
 CThumbControlEx::CThumbControlEx()
     : m_cache(std::make_unique<CThumbCache>(nullptr)),
       m_lastKey(std::chrono::steady_clock::now()),
-      m_renderer(std::make_unique<CTQGUIHTMLRenderer>()) {
+      m_renderer(std::make_unique<CTQGUIHTMLRenderer>()),
+      m_dropTarget(std::make_unique<CThumbControlExDropTarget>()) {
+    m_dropTarget->SetControl(this);
     m_renderer->SetTransparentMode(true);
     m_renderer->SetMargins(CRect{0, 0, 0, 0});
 }
@@ -60,6 +63,9 @@ CThumbControlEx::~CThumbControlEx() {
 void CThumbControlEx::AttachEngine(CTQWinEngine* engine) {
     m_engine = engine;
     m_cache->SetEngine(engine);
+    m_dropTarget->SetEngine(engine);
+    if (!m_dropTarget->GetWindow())
+        m_dropTarget->Register(viewport());
 }
 
 void CThumbControlEx::SetDocument(TQDatabaseDocument* document) {
@@ -116,10 +122,6 @@ void CThumbControlEx::SetFocusItem(int index, bool focus) {
         frame->SetStatusText(QString());
 }
 
-bool CThumbControlEx::BeginDrag() {
-    return false;
-}
-
 bool CThumbControlEx::OnCmdMsg(uint32_t id, int, CCmdUI* ui) {
     return m_editor && m_editor->OnCmdMsg(id, ui);
 }
@@ -137,6 +139,7 @@ int CThumbControlEx::OnCreate() {
 void CThumbControlEx::OnDestroy() {
     EndRename(true);
     ClearCache();
+    m_dropTarget->Revoke();
     CThumbControlWnd::OnDestroy();
 }
 
@@ -185,6 +188,7 @@ bool CThumbControlEx::OnMouseWheel(uint32_t flags, int delta, const CPoint& poin
 void CThumbControlEx::OnPaint(QPainter& painter) {
     Flush();
     CThumbControlWnd::OnPaint(painter);
+    PaintDropMarker(painter);
 }
 
 // Input and layout see the list as the gathered removals leave it.
