@@ -24,6 +24,11 @@ void CThumbControlExDropTarget::LogCaught(int line) const {
     LogThumbException(line, Source);
 }
 
+// A record of another version may lay its lists out otherwise, so it moves nothing.
+bool CThumbControlExDropTarget::HoldsFiles() const {
+    return GetPayload().Kind == STransferItems::KindFiles && GetPayload().Version == STransferItems::kVersion;
+}
+
 bool CThumbControlExDropTarget::WindowTakesDrops() const {
     return m_pControl && m_pControl->IsLightTableShown();
 }
@@ -34,7 +39,9 @@ Qt::DropAction CThumbControlExDropTarget::OnDragEnter(QWidget* window, const QMi
     m_side = 0;
     try {
         // Without data the base keeps no payload, so that neither a move nor a drop takes it.
-        return CTQOleDropTarget::OnDragEnter(window, WindowTakesDrops() ? data : nullptr, keys, point);
+        const Qt::DropAction action =
+            CTQOleDropTarget::OnDragEnter(window, WindowTakesDrops() ? data : nullptr, keys, point);
+        return HoldsFiles() ? action : Qt::IgnoreAction;
     } catch (...) {
         LogCaught(__LINE__);
         return Qt::IgnoreAction;
@@ -43,7 +50,7 @@ Qt::DropAction CThumbControlExDropTarget::OnDragEnter(QWidget* window, const QMi
 
 Qt::DropAction CThumbControlExDropTarget::OnDragOver(QWidget* window, const QMimeData*,
                                                      Qt::KeyboardModifiers keys, const QPoint& point) {
-    if (GetPayload().Kind == STransferItems::KindNone || !m_pControl)
+    if (!HoldsFiles() || !m_pControl)
         return Qt::IgnoreAction;
     OnDragScroll(window, keys, point);
     try {
@@ -94,7 +101,7 @@ void CThumbControlExDropTarget::EraseMarker() {
 }
 
 Qt::DropAction CThumbControlExDropTarget::OnDragScroll(QWidget*, Qt::KeyboardModifiers keys, const QPoint& point) {
-    if (GetPayload().Kind == STransferItems::KindNone || !m_pControl)
+    if (!HoldsFiles() || !m_pControl)
         return Qt::IgnoreAction;
     const int height = m_pControl->viewport()->height();
     const int position = m_pControl->ScrollPosition();
@@ -114,7 +121,7 @@ void CThumbControlExDropTarget::OnDragLeave(QWidget*) {
 Qt::DropAction CThumbControlExDropTarget::OnDrop(QWidget*, const QMimeData*, Qt::DropAction action, const QPoint&) {
     EraseMarker();
     const int target = std::exchange(m_targetIndex, -1);
-    if (GetPayload().Kind == STransferItems::KindNone || !m_pControl || target < 0 ||
+    if (!HoldsFiles() || !m_pControl || target < 0 ||
         target >= m_pControl->GetItemCount())
         return Qt::IgnoreAction;
     try {

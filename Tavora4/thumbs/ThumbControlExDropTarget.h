@@ -42,6 +42,7 @@ protected:
 
 private:
     bool WindowTakesDrops() const;
+    bool HoldsFiles() const;
     Qt::DropAction Hover(const QPoint& point);
     void SetMarker(const QRect& marker);
     void EraseMarker();

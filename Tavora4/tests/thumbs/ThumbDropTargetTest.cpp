@@ -175,7 +175,9 @@ TEST_F(ThumbDragDropTest, DamagedPayloadsAreRefusedWithoutHarm) {
     blocks.push_back(wild);
     QByteArray version = valid;
     qToLittleEndian(uint16_t(4), version.data());
-    blocks.push_back(version);
+    const std::unique_ptr<QMimeData> newer = Data(version);
+    EXPECT_EQ(Enter(*newer, LeftHalf(0)), Qt::IgnoreAction) << "another version";
+    EXPECT_EQ(Drop(*newer, LeftHalf(0)), Qt::IgnoreAction);
     QByteArray noise(64, '\0');
     for (char& c : noise)
         c = char(random.bounded(256));
