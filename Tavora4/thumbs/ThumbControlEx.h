@@ -59,15 +59,13 @@ public:
     using BeepHook = std::function<void()>;
     static BeepHook SetBeepHook(BeepHook hook);
 
-    // Dragging and dropping thumbnails: the tool tip's delays, the wait after a drag that
-    // took no action (in which another program may still move the files), the coach
-    // message of a drag that found no light-table order, the rating and label menu and the
-    // pointer over a file name.
+    // The tool tip's delays with and without info tips, the wait after a drag that took no
+    // action (in which another program may still move the files), the coach message of a
+    // drag that found no light-table order and the pointer over a file name.
     static constexpr int InfoTipDelay = 50;
     static constexpr int HotSpotTipDelay = 1000;
     static constexpr std::chrono::milliseconds NoEffectPause{1000};
     static constexpr uint32_t LightTableCoachId = 13024;
-    static constexpr uint32_t RatingMenuId = 6380;
     static constexpr uint32_t CaptionCursorId = 146;
     // Runs the drag of the source's offered formats; the action the drop took. The hook
     // it replaces is returned; an empty one brings back the real drag.
@@ -112,8 +110,8 @@ public:
     // The window holding the control shows its content in the light-table order.
     bool IsLightTableShown() const;
     const CThumbControlExDropTarget& GetDropTarget() const { return *m_dropTarget; }
-    // Removes from the database the files whose disk is on line but which are gone from it,
-    // as after a move by another program.
+    // Removes from the database the files whose folder is on line but which are gone from
+    // it, as after a move by another program.
     void RemoveVanished(const std::vector<uint32_t>& files);
     // File 0 clears the whole cache; the set statistics are then measured again.
     void RemoveCachedThumb(uint32_t file);
