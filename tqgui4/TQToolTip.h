@@ -58,6 +58,7 @@ public:
     void RelayEvent(const MSG* msg);
 
     void SetDelayTime(int ms) { m_showDelay = ms; }
+    int GetDelayTime() const { return m_showDelay; }
     // The first value is kept for callers and has no effect.
     void SetTiming(int initial, int quietPeriod, int showDelay);
     void SetMaxWidth(int width);

@@ -205,6 +205,25 @@ std::unique_ptr<QMenu> MakeThumbnailMenu() {
     return menu;
 }
 
+std::unique_ptr<QMenu> MakeRatingMenu() {
+    auto menu = std::make_unique<QMenu>();
+    AddPopup(*menu, u"Rating",
+             Popup({{u"Rating: N&one\tCtrl+0", 34335},
+                    {u"&1\tCtrl+1", 34336},
+                    {u"&2\tCtrl+2", 34337},
+                    {u"&3\tCtrl+3", 34338},
+                    {u"&4\tCtrl+4", 34339},
+                    {u"&5\tCtrl+5", 34340},
+                    Separator,
+                    {u"Label: &None\tCtrl+Shift+0/Ctrl+Shift+9", 34346},
+                    {u"#1\tCtrl+Shift+1", 34341},
+                    {u"#2\tCtrl+Shift+2", 34343},
+                    {u"#3\tCtrl+Shift+3", 34342},
+                    {u"#4\tCtrl+Shift+4", 34344},
+                    {u"#5\tCtrl+Shift+5", 34345}})());
+    return menu;
+}
+
 } // namespace
 
 void Tavora4Menus::Register() {
@@ -298,6 +317,7 @@ void Tavora4Menus::Register() {
                                                             Separator,
                                                             {u"Refresh D&ynamic Category\tF5", 35379},
                                                             {u"Refresh All Dynamic Ca&tegories\tCtrl+F5", 35405}}));
+        CTQResources::RegisterMenu(RatingMenu, &MakeRatingMenu);
         return true;
     }();
     (void)registered;

@@ -59,6 +59,9 @@ constexpr uint32_t ThumbnailMenu = 161;
 // The category tree's context menu: adding, finding, running a selection, renaming, the
 // commands on the category's files, the sort order, removal and the dynamic refreshes.
 constexpr uint32_t CategoryTreeMenu = 152;
+// The thumbnails' rating and label menu: one pop-up with the ratings none to 5 and the
+// labels none and #1 to #5, whose names the main frame puts in before it opens.
+constexpr uint32_t RatingMenu = 6380;
 
 void Register();
 } // namespace Tavora4Menus

@@ -905,6 +905,10 @@ void RegisterTavora4Strings() {
         {13018, u"This category is either sealed or a system category.\nYou cannot assign or un-assign images manually."},
         {13500, u"The batch processor has finished successfully.\n\nThe resulting images have been written to '%s'."},
         {13501, u"The batch processor has finished with errors or warnings!\n\nPlease check your batch processor settings or your input image selection.\n\nThe resulting images have been written to '%s'.\n"},
+        // The thumbnail window's note after a drag that could not reorder its thumbnails.
+        {13024, u"To change the order of thumbnails by drag and drop, first switch the sort order to "
+                u"<b>Light Table</b>. Then drag the thumbnails to their new place.<br><br>Tavora stores "
+                u"custom sort orders per folder and per category."},
     });
 }
 

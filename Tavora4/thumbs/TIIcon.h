@@ -124,6 +124,8 @@ public:
     bool IsAlsoOriginal() const { return m_alsoOriginal; }
     void SetIdentical(bool identical) { m_identical = identical; }
     bool IsIdentical() const { return m_identical; }
+    // The match score in percent the cell shows for a result set.
+    double GetSimilarity() const { return m_similarity; }
     const std::vector<STIColorCode>& GetColorCodes() const { return m_colorCodes; }
     int32_t GetRating() const { return m_rating; }
     const QString& GetLabel() const { return m_label; }

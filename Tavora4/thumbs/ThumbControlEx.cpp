@@ -9,6 +9,7 @@
 #include "thumbs/TIIcon.h"
 #include "thumbs/TIIconSupport.h"
 #include "thumbs/ThumbCache.h"
+#include "thumbs/ThumbControlExDropTarget.h"
 #include "thumbs/ThumbControlResources.h"
 #include "thumbs/ThumbFrameHost.h"
 #include "thumbs/ThumbListEdit.h"
@@ -44,7 +45,9 @@ void CThumbControlEx::SoundBeep() {
 CThumbControlEx::CThumbControlEx()
     : m_cache(std::make_unique<CThumbCache>(nullptr)),
       m_lastKey(std::chrono::steady_clock::now()),
-      m_renderer(std::make_unique<CTQGUIHTMLRenderer>()) {
+      m_renderer(std::make_unique<CTQGUIHTMLRenderer>()),
+      m_dropTarget(std::make_unique<CThumbControlExDropTarget>()) {
+    m_dropTarget->SetControl(this);
     m_renderer->SetTransparentMode(true);
     m_renderer->SetMargins(CRect{0, 0, 0, 0});
 }
@@ -64,6 +67,9 @@ CThumbControlEx::~CThumbControlEx() {
 void CThumbControlEx::AttachEngine(CTQWinEngine* engine) {
     m_engine = engine;
     m_cache->SetEngine(engine);
+    m_dropTarget->SetEngine(engine);
+    if (!m_dropTarget->GetWindow())
+        m_dropTarget->Register(viewport());
 }
 
 void CThumbControlEx::SetDocument(TQDatabaseDocument* document) {
@@ -120,10 +126,6 @@ void CThumbControlEx::SetFocusItem(int index, bool focus) {
         frame->SetStatusText(QString());
 }
 
-bool CThumbControlEx::BeginDrag() {
-    return false;
-}
-
 bool CThumbControlEx::OnCmdMsg(uint32_t id, int, CCmdUI* ui) {
     return m_editor && m_editor->OnCmdMsg(id, ui);
 }
@@ -141,6 +143,7 @@ int CThumbControlEx::OnCreate() {
 void CThumbControlEx::OnDestroy() {
     EndRename(true);
     ClearCache();
+    m_dropTarget->Revoke();
     CThumbControlWnd::OnDestroy();
 }
 
@@ -189,6 +192,7 @@ bool CThumbControlEx::OnMouseWheel(uint32_t flags, int delta, const CPoint& poin
 void CThumbControlEx::OnPaint(QPainter& painter) {
     Flush();
     CThumbControlWnd::OnPaint(painter);
+    PaintDropMarker(painter);
 }
 
 // Input and layout see the list as the gathered removals leave it.

@@ -12,7 +12,9 @@
 #include "thumbs/ThumbListEdit.h"
 
 #include <QEvent>
+#include <QPoint>
 #include <QPointer>
+#include <Qt>
 #include <QString>
 #include <chrono>
 #include <cstdint>
@@ -23,6 +25,10 @@
 
 class CCmdUI;
 class CTQCatFile;
+class CTQOleDataSource;
+class CThumbControlExDropTarget;
+class CThumbWindow;
+class QMenu;
 
 // The thumbnail grid of a database view: one database cell per file of the list its window
 // gives it, drawn from its own thumbnail cache, with the file operations the views call
@@ -55,6 +61,24 @@ public:
     // Sounds through the hook; the thumbnail window's refusals sound the same way.
     static void SoundBeep();
 
+    // The tool tip's delays with and without info tips, the wait after a drag that took no
+    // action (in which another program may still move the files), the coach message of a
+    // drag that found no light-table order and the pointer over a file name.
+    static constexpr int InfoTipDelay = 50;
+    static constexpr int HotSpotTipDelay = 1000;
+    static constexpr std::chrono::milliseconds NoEffectPause{1000};
+    static constexpr uint32_t LightTableCoachId = 13024;
+    static constexpr uint32_t CaptionCursorId = 146;
+    // Runs the drag of the source's offered formats; the action the drop took. The hook
+    // it replaces is returned; an empty one brings back the real drag.
+    using DragRunner = std::function<Qt::DropAction(CTQOleDataSource& source, QObject* from)>;
+    static DragRunner SetDragRunner(DragRunner runner);
+    using DragPause = std::function<void(std::chrono::milliseconds)>;
+    static DragPause SetDragPause(DragPause pause);
+    // Shows the rating and label menu at the screen point; the chosen command, 0 for none.
+    using MenuRunner = std::function<uint32_t(QMenu& menu, const QPoint& screen)>;
+    static MenuRunner SetMenuRunner(MenuRunner runner);
+
     CThumbControlEx();
     ~CThumbControlEx() override;
 
@@ -81,6 +105,16 @@ public:
     // True when it ran to its end.
     bool EndRename(bool cancel);
     const CTQEngine::SThumbSetInfo& GetThumbSetInfo() const;
+    // Moves the shown files among the dragged ones before (side 0) or after (side 1) the
+    // target item, keeping their dragged order, and stores the new order as the custom
+    // order of the window's folder, category or bookmarks. False after an exception.
+    bool MoveFiles(int target, int side, const std::vector<uint32_t>& files);
+    // The window holding the control shows its content in the light-table order.
+    bool IsLightTableShown() const;
+    const CThumbControlExDropTarget& GetDropTarget() const { return *m_dropTarget; }
+    // Removes from the database the files whose folder is on line but which are gone from
+    // it, as after a move by another program.
+    void RemoveVanished(const std::vector<uint32_t>& files);
     // File 0 clears the whole cache; the set statistics are then measured again.
     void RemoveCachedThumb(uint32_t file);
     // A hint of the document, with the engine's notification for hint 3.
@@ -120,6 +154,9 @@ public:
     void SetFocusItem(int index, bool focus) override;
     int AdjustFocusForKey(uint32_t key) override;
     bool BeginDrag() override;
+    // The tip of the status icon or bar under the cursor, else the file's information text
+    // when info tips are on.
+    bool GetToolTipText(int index, QString& text) override;
     void DeleteAllItems() override;
     int AddItem(std::unique_ptr<CThumbItem> item) override;
     bool InsertItem(int index, std::unique_ptr<CThumbItem> item) override;
@@ -131,6 +168,9 @@ public:
     void EnsureVisible(int index) override;
 
 protected:
+    // The drop target scrolls the grid as its scroll bar would.
+    friend class CThumbControlExDropTarget;
+
     int OnCreate() override;
     void OnDestroy() override;
     intptr_t WindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
@@ -143,6 +183,10 @@ protected:
     bool event(QEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // A press on a file name renames the file, one on the rating bar opens the rating and
+    // label menu; a move sets the pointer over file names.
+    void OnLButtonDown(uint32_t flags, const CPoint& point) override;
+    void OnMouseMove(uint32_t flags, const CPoint& point) override;
 
     // The cell of one file of the list.
     virtual std::unique_ptr<CTIIcon> MakeIcon(const SThumbFileEntry& entry, const STIIconLayout& layout);
@@ -184,6 +228,20 @@ private:
     void InvalidateItem(int index);
     int IndexOf(uint32_t file) const;
 
+    // Dragging and dropping.
+    CThumbWindow* OwnerWindow() const;
+    Qt::DropAction RunDrag(CTQOleDataSource& source);
+    void EndDrag(bool repaint);
+    bool DragResult(Qt::DropAction action, const CTQOleDataSource& source);
+    void StoreOrder();
+    void PaintDropMarker(QPainter& painter) const;
+
+    // Hot spots.
+    QString HotSpotTip(int index, const CPoint& point);
+    QString FileInfoTip(int index);
+    bool OpenRatingMenu(int index, uint32_t flags, const CPoint& point);
+    bool IsOverCaption(const CPoint& point) const;
+
     TQDatabaseDocument* m_doc = nullptr;
     CTQWinEngine* m_engine = nullptr;
     CLocale m_locale;
@@ -209,4 +267,6 @@ private:
     std::vector<int32_t> m_pending;
     bool m_flushPosted = false;
     bool m_flushing = false;
+    std::unique_ptr<CThumbControlExDropTarget> m_dropTarget;
+    bool m_captionCursor = false;
 };

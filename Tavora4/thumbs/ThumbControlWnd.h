@@ -175,6 +175,10 @@ protected:
         m_cellWidth = size.cx;
         m_cellHeight = size.cy;
     }
+    // The client point of the cursor when the tool tip last asked for a text.
+    const CPoint& GetToolTipPoint() const { return m_tipPoint; }
+    // No item is the anchor of a drag or a Shift click.
+    void ResetFocusIndex() { m_focusIndex = -1; }
 
     bool event(QEvent* event) override;
     bool viewportEvent(QEvent* event) override;
@@ -249,6 +253,7 @@ private:
     bool m_bandMoved = false;
     // Whether the last right press was on an item, which gave the context menu itself.
     bool m_rightPressOnItem = false;
+    CPoint m_tipPoint;
     // Last, so that it stops watching before anything else goes.
     CTQInputWatcher m_input{[this](MSG* msg) { return PreTranslateMessage(msg); }};
 };

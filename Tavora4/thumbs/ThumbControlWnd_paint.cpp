@@ -165,6 +165,7 @@ intptr_t CThumbControlWnd::OnToolTipMessage(uintptr_t code, intptr_t record) {
     const int index = HitTest(at);
     if (index < 0)
         return 0;
+    m_tipPoint = at;
     GetToolTipText(index, msg->Text);
     msg->ID = uint32_t(index);
     return 1;

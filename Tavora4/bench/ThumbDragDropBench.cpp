@@ -1,0 +1,149 @@
+// Dragging and dropping 100,000 of the million thumbnails of a folder window in light-table
+// order, each against a baseline of the same work done bare: reordering with the order
+// stored against a stable partition of the OIDs and one store of the order; preparing the
+// drag (payload and file list) against looking up the files' addresses alone; and the
+// check for vanished files after a move against a plain stat loop over their paths.
+#include "BigThumbViews.h"
+#include "TQSortDefinition.h"
+#include "TQURI.h"
+#include "document/TQOleDataSource.h"
+#include "thumbs/ThumbWindow.h"
+
+#include <QMimeData>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <sys/stat.h>
+#include <unordered_set>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t Dragged = 100000;
+constexpr int Target = 500000;
+
+std::vector<uint32_t> AllFiles() {
+    std::vector<uint32_t> files(bigthumbs::Files);
+    for (uint32_t i = 0; i < bigthumbs::Files; ++i)
+        files[i] = i + 1;
+    return files;
+}
+
+// Every tenth file.
+std::vector<uint32_t> DraggedFiles() {
+    std::vector<uint32_t> files;
+    files.reserve(Dragged);
+    for (uint32_t i = 0; i < Dragged; ++i)
+        files.push_back(i * 10 + 1);
+    return files;
+}
+
+QString LightTablePreset(const CTQWinEngine& engine) {
+    for (const CTQSortDefinition& definition : engine.SortDefinitions())
+        if (definition.IsLightTableSort())
+            return definition.Name();
+    return QString();
+}
+
+// A folder window of the million files in light-table order, in a shown parent.
+struct SWindow {
+    bigthumbs::SCatalogFirst catalog;
+    bigthumbs::SBenchFrame frame;
+    QWidget parent;
+    CThumbWindow window;
+
+    SWindow() {
+        parent.resize(800, 600);
+        window.CreateFor(ContentFolder, &parent, {0, 0, 800, 600});
+        CTQWinEngine& engine = bigthumbs::Big().engine;
+        window.AttachEngine(&engine);
+        parent.show();
+        window.ShowFiles(AllFiles(), 1, 1.0);
+        window.SetSortPreset(LightTablePreset(engine));
+        QApplication::processEvents();
+    }
+    ~SWindow() { window.Clear(); }
+    CThumbControlEx& Control() { return *window.GetThumbControl(); }
+};
+
+void BM_DropMoveFiles(benchmark::State& state) {
+    SWindow shown;
+    const std::vector<uint32_t> files = DraggedFiles();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(shown.Control().MoveFiles(Target, 0, files));
+    state.counters["shown"] = shown.Control().GetItemCount();
+}
+BENCHMARK(BM_DropMoveFiles)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_DropPartitionAndStoreAlone(benchmark::State& state) {
+    bigthumbs::SCatalogFirst catalog;
+    CTQWinEngine& engine = bigthumbs::Big().engine;
+    std::vector<uint32_t> order = AllFiles();
+    const std::vector<uint32_t> files = DraggedFiles();
+    const std::unordered_set<uint32_t> moved(files.begin(), files.end());
+    for (auto _ : state) {
+        std::stable_partition(order.begin(), order.end(), [&moved](uint32_t oid) { return !moved.count(oid); });
+        benchmark::DoNotOptimize(engine.UpdateSortArray(CTQEngine::StoreSort1, 1, order));
+    }
+}
+BENCHMARK(BM_DropPartitionAndStoreAlone)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_DragPrepare(benchmark::State& state) {
+    bigthumbs::SCatalogFirst catalog;
+    CTQWinEngine& engine = bigthumbs::Big().engine;
+    const std::vector<uint32_t> files = DraggedFiles();
+    for (auto _ : state) {
+        CTQOleDataSource source(&engine);
+        source.SetItems(files);
+        benchmark::DoNotOptimize(source.CacheFormats(CTQOleDataSource::FormatOwn | CTQOleDataSource::FormatFileList));
+        benchmark::DoNotOptimize(source.GetData()->data(QString::fromLatin1(CTQOleDataSource::FileListFormat)).size());
+    }
+}
+BENCHMARK(BM_DragPrepare)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_DragFileURIsAlone(benchmark::State& state) {
+    bigthumbs::SCatalogFirst catalog;
+    CTQWinEngine& engine = bigthumbs::Big().engine;
+    const std::vector<uint32_t> files = DraggedFiles();
+    for (auto _ : state) {
+        size_t length = 0;
+        for (const uint32_t file : files) {
+            CTQURI uri;
+            engine.GetFileURI(file, uri);
+            length += size_t(uri.AsString().size());
+        }
+        benchmark::DoNotOptimize(length);
+    }
+}
+BENCHMARK(BM_DragFileURIsAlone)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_DragVanishedCheck(benchmark::State& state) {
+    SWindow shown;
+    const std::vector<uint32_t> files = DraggedFiles();
+    for (auto _ : state)
+        shown.Control().RemoveVanished(files);
+}
+BENCHMARK(BM_DragVanishedCheck)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_DragStatLoopAlone(benchmark::State& state) {
+    bigthumbs::SCatalogFirst catalog;
+    CTQWinEngine& engine = bigthumbs::Big().engine;
+    const std::vector<uint32_t> files = DraggedFiles();
+    std::vector<QByteArray> paths;
+    paths.reserve(files.size());
+    for (const uint32_t file : files) {
+        CTQURI uri;
+        engine.GetFileURI(file, uri);
+        paths.push_back(uri.WindowsPath().toLocal8Bit());
+    }
+    for (auto _ : state) {
+        int found = 0;
+        for (const QByteArray& path : paths) {
+            struct stat status {};
+            found += ::stat(path.constData(), &status) == 0 ? 1 : 0;
+        }
+        benchmark::DoNotOptimize(found);
+    }
+}
+BENCHMARK(BM_DragStatLoopAlone)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
