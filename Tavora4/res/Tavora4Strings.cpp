@@ -871,6 +871,10 @@ void RegisterTavora4Strings() {
         {12990, u"Warning!\n\nRunning this command on all images in your database may take a long time, and consume a huge amount of resources.\n\nDo you want to continue?"},
         // The folder tree's extended tips.
         {49, u"%s image(s)"},
+        // The category window and the category tree's drops.
+        {34237, u"Shows the previous category of the history\nHistory: Back"},
+        {34238, u"Shows the next category of the history\nHistory: Next"},
+        {6018, u"This is a formula-based category.\nAre you sure you want to drop images to this category?"},
     });
 }
 
