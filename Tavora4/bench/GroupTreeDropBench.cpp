@@ -26,14 +26,11 @@ constexpr uint32_t Branches = 10;
 constexpr uint32_t Leaves = 99;
 
 // The catalog with the categories "Source" (holding the dropped files), "Target" and the
-// tree to copy ("Tree" with ten branches of 99 leaves, 1,000 categories), the category tree
-// over it bound as on opening, and the payload of the dropped files.
+// tree to copy ("Tree" with ten branches of 99 leaves, 1,000 categories), and the payload
+// of the dropped files.
 struct SCatalog {
     QTemporaryDir dir;
     CTQWinEngine engine;
-    BenchGroupTreeHost host;
-    QObject thumbs;
-    std::unique_ptr<CGroupTree> tree;
     uint32_t source = 0;
     uint32_t target = 0;
     uint32_t copyTree = 0;
@@ -55,13 +52,6 @@ struct SCatalog {
             for (uint32_t leaf = 0; leaf < Leaves; ++leaf)
                 Add(u"Leaf %1"_qs.arg(leaf), parent, {});
         }
-        host.engine = &engine;
-        host.thumbs = &thumbs;
-        tree = std::make_unique<CGroupTree>(host);
-        tree->resize(400, 800);
-        tree->show();
-        tree->LoadTree(&engine);
-        tree->OnDocumentUpdate(2, nullptr);
         CTQOleDataSource data(&engine);
         data.SetItems(files);
         data.CacheFormats(CTQOleDataSource::FormatOwn);
@@ -84,22 +74,41 @@ struct SCatalog {
             group.Images().Set(file);
         engine.SetGroup(group);
     }
-    // Drops the payload on the category, the files dragged from the shown category's
-    // thumbnails.
-    Qt::DropAction Drop(uint32_t category, Qt::KeyboardModifiers keys) {
-        QTreeWidgetItem* item = tree->ItemOf(category);
-        tree->scrollToItem(item);
-        const QPoint point = tree->visualItemRect(item).topLeft() + QPoint(4, 4);
-        DragEvents::Enter(tree->viewport(), *payload, point, keys);
-        DragEvents::Over(tree->viewport(), *payload, point, keys);
-        return DragEvents::Drop(tree->viewport(), *payload, point, keys);
-    }
 };
 
 SCatalog& Big() {
     static SCatalog big;
     return big;
 }
+
+// The category tree over the catalog, bound as on opening, for one benchmark: the window
+// goes before the application does.
+struct STree {
+    explicit STree(SCatalog& catalog) : big(catalog) {
+        host.engine = &big.engine;
+        host.thumbs = &thumbs;
+        tree = std::make_unique<CGroupTree>(host);
+        tree->resize(400, 800);
+        tree->show();
+        tree->LoadTree(&big.engine);
+        tree->OnDocumentUpdate(2, nullptr);
+    }
+    // Drops the payload on the category, the files dragged from the shown category's
+    // thumbnails.
+    Qt::DropAction Drop(uint32_t category, Qt::KeyboardModifiers keys) {
+        QTreeWidgetItem* item = tree->ItemOf(category);
+        tree->scrollToItem(item);
+        const QPoint point = tree->visualItemRect(item).topLeft() + QPoint(4, 4);
+        DragEvents::Enter(tree->viewport(), *big.payload, point, keys);
+        DragEvents::Over(tree->viewport(), *big.payload, point, keys);
+        return DragEvents::Drop(tree->viewport(), *big.payload, point, keys);
+    }
+
+    SCatalog& big;
+    BenchGroupTreeHost host;
+    QObject thumbs;
+    std::unique_ptr<CGroupTree> tree;
+};
 
 // Outside the timing: the target and the source hold these files before each run.
 void Prepare(benchmark::State& state, SCatalog& big, const std::vector<uint32_t>& inTarget,
@@ -112,10 +121,11 @@ void Prepare(benchmark::State& state, SCatalog& big, const std::vector<uint32_t>
 
 void BM_CopyDropOfFiles(benchmark::State& state) {
     SCatalog& big = Big();
-    big.tree->SelectCategory(big.source);
+    STree shown(big);
+    shown.tree->SelectCategory(big.source);
     for (auto _ : state) {
         Prepare(state, big, {}, big.files);
-        big.Drop(big.target, Qt::ControlModifier);
+        shown.Drop(big.target, Qt::ControlModifier);
     }
     state.counters["files"] = double(big.files.size());
 }
@@ -137,12 +147,13 @@ BENCHMARK(BM_CopyDirect)->Unit(benchmark::kMillisecond);
 // The files go back out of the target's own thumbnails into the source.
 void BM_MoveDropOfFiles(benchmark::State& state) {
     SCatalog& big = Big();
-    CGroupTreeDropTarget::SetSourceLookup([&big](const QDropEvent&) { return &big.thumbs; });
-    big.tree->SelectCategory(big.target);
-    big.host.shown = big.target;
+    STree shown(big);
+    CGroupTreeDropTarget::SetSourceLookup([&shown](const QDropEvent&) { return &shown.thumbs; });
+    shown.tree->SelectCategory(big.target);
+    shown.host.shown = big.target;
     for (auto _ : state) {
         Prepare(state, big, big.files, {});
-        big.Drop(big.source, Qt::NoModifier);
+        shown.Drop(big.source, Qt::NoModifier);
     }
     CGroupTreeDropTarget::SetSourceLookup(nullptr);
     state.counters["files"] = double(big.files.size());
@@ -169,12 +180,13 @@ BENCHMARK(BM_MoveDirect)->Unit(benchmark::kMillisecond);
 // Each run copies below its own fresh category, so that no name is taken.
 void BM_CopyCategoryTree(benchmark::State& state) {
     SCatalog& big = Big();
+    STree shown(big);
     uint32_t run = 0;
     for (auto _ : state) {
         state.PauseTiming();
         const uint32_t below = big.Add(u"Copy %1"_qs.arg(++run), big.into, {});
         state.ResumeTiming();
-        big.tree->MoveCopyCategory(big.copyTree, below, CGroupTree::OpCopy);
+        shown.tree->MoveCopyCategory(big.copyTree, below, CGroupTree::OpCopy);
     }
     state.counters["categories"] = double(1 + Branches * (1 + Leaves));
 }
