@@ -10,15 +10,9 @@
 #include "shell/Settings.h"
 
 #include <QGuiApplication>
-#include <QScrollBar>
 #include <algorithm>
 
 namespace {
-
-CDBTreeDropTarget::Clock& InstalledClock() {
-    static CDBTreeDropTarget::Clock clock;
-    return clock;
-}
 
 CDBTreeDropTarget::FolderLookup& InstalledLookup() {
     static CDBTreeDropTarget::FolderLookup lookup;
@@ -27,27 +21,18 @@ CDBTreeDropTarget::FolderLookup& InstalledLookup() {
 
 } // namespace
 
-CDBTreeDropTarget::CDBTreeDropTarget() {
-    m_hoverTimer.setParent(this);
-    m_hoverTimer.setObjectName(u"dropHoverTimer"_qs);
-    m_hoverTimer.setInterval(HoverIntervalMs);
-    connect(&m_hoverTimer, &QTimer::timeout, this,
-            [this] { OnDragScroll(GetWindow(), m_hoverKeys, m_hoverPoint); });
+CDBTreeDropTarget::CDBTreeDropTarget()
+    : m_hover(this, [this](Qt::KeyboardModifiers keys, const QPoint& point) { OnDragScroll(GetWindow(), keys, point); }) {
 }
 
 CDBTreeDropTarget::~CDBTreeDropTarget() = default;
 
 void CDBTreeDropTarget::SetClock(Clock clock) {
-    InstalledClock() = std::move(clock);
+    CDropHover::SetClock(std::move(clock));
 }
 
 void CDBTreeDropTarget::SetFolderLookup(FolderLookup lookup) {
     InstalledLookup() = std::move(lookup);
-}
-
-std::chrono::steady_clock::time_point CDBTreeDropTarget::Now() {
-    const Clock& clock = InstalledClock();
-    return clock ? clock() : std::chrono::steady_clock::now();
 }
 
 bool CDBTreeDropTarget::HandlesKind(int32_t kind) const {
@@ -64,11 +49,8 @@ Qt::DropAction CDBTreeDropTarget::OnDragEnter(QWidget* window, const QMimeData* 
     m_answers.clear();
     m_answerRect = QRect();
     const Qt::DropAction action = CTQOleDropTarget::OnDragEnter(window, data, keys, point);
-    if (action != Qt::IgnoreAction) {
-        m_hoverPoint = point;
-        m_hoverKeys = keys;
-        m_hoverTimer.start();
-    }
+    if (action != Qt::IgnoreAction)
+        m_hover.Start(keys, point);
     return action;
 }
 
@@ -145,36 +127,17 @@ QRect CDBTreeDropTarget::AnswerRect(const QPoint& point) const {
 Qt::DropAction CDBTreeDropTarget::OnDragScroll(QWidget*, Qt::KeyboardModifiers keys, const QPoint& point) {
     if (GetPayload().Kind == STransferItems::KindNone || !m_pTree)
         return Qt::IgnoreAction;
-    m_hoverPoint = point;
-    m_hoverKeys = keys;
-    QScrollBar* bar = m_pTree->verticalScrollBar();
-    const int height = m_pTree->viewport()->height();
-    if (point.y() <= ScrollZone)
-        bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
-    else if (point.y() >= height - ScrollZone && point.y() < height)
-        bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    m_hover.Follow(keys, point);
+    CDropHover::ScrollAtEdge(*m_pTree, point);
     const QModelIndex index = m_pTree->indexAt(point);
     const uint32_t under = FolderOf(index);
-    if (under != s_expandFolder) {
-        s_expandFolder = 0;
-        s_expandTimed = false;
-    }
-    if (under != 0 && m_pTree->model()->hasChildren(index) && !m_pTree->isExpanded(index)) {
-        if (under == s_expandFolder && s_expandTimed && Now() - s_expandSince > ExpandDelay) {
-            m_pTree->expand(index);
-            s_expandFolder = 0;
-            s_expandTimed = false;
-        } else if (!s_expandTimed) {
-            s_expandFolder = under;
-            s_expandSince = Now();
-            s_expandTimed = true;
-        }
-    }
+    if (CDropHover::ShouldOpen(under, under != 0 && m_pTree->model()->hasChildren(index) && !m_pTree->isExpanded(index)))
+        m_pTree->expand(index);
     return EffectFor(keys);
 }
 
 void CDBTreeDropTarget::EndHover() {
-    m_hoverTimer.stop();
+    m_hover.Stop();
     m_answers.clear();
     m_answerRect = QRect();
 }

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "dbwindow/DropHover.h"
 #include "document/TQOleDropTarget.h"
 
 #include <QModelIndex>
-#include <QTimer>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -19,12 +19,9 @@ class CDBRepoTree;
 // scrolls, hovering over a collapsed folder for half a second opens it.
 class CDBTreeDropTarget : public CTQOleDropTarget {
 public:
-    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+    using Clock = CDropHover::Clock;
     // The folders of files, as the engine's GetFileFolders answers.
     using FolderLookup = std::function<uint32_t(const std::vector<uint32_t>& files, std::vector<uint32_t>& folders)>;
-    static constexpr int ScrollZone = 10;
-    static constexpr std::chrono::milliseconds ExpandDelay{500};
-    static constexpr int HoverIntervalMs = 50;
     // The payload's files are looked up in steps of this many, so that the walk over
     // files all in the target costs one pass and a file from elsewhere ends it early.
     static constexpr size_t WalkStep = 4096;
@@ -65,16 +62,9 @@ private:
     bool DropFiles(uint32_t folder, Qt::DropAction action);
     void Log(const QString& text, int line) const;
     void EndHover();
-    static std::chrono::steady_clock::time_point Now();
 
     CDBRepoTree* m_pTree = nullptr;
     std::unordered_map<uint32_t, bool> m_answers;
     QRect m_answerRect;
-    QTimer m_hoverTimer;
-    QPoint m_hoverPoint;
-    Qt::KeyboardModifiers m_hoverKeys;
-    // The collapsed folder the cursor rests on and since when; one for every tree.
-    static inline uint32_t s_expandFolder = 0;
-    static inline std::chrono::steady_clock::time_point s_expandSince{};
-    static inline bool s_expandTimed = false;
+    CDropHover m_hover;
 };

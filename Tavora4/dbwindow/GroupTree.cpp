@@ -8,6 +8,7 @@
 #include "TQToolTip.h"
 #include "TQWinEngine.h"
 #include "dbwindow/GroupTreeDelegate.h"
+#include "dbwindow/GroupTreeDropTarget.h"
 #include "dbwindow/GroupTreeHost.h"
 #include "dbwindow/GroupTreeItem.h"
 #include "foundation/SortTreeChildren.h"
@@ -39,13 +40,19 @@ enum EImage {
 
 CGroupTree::CGroupTree(IGroupTreeHost& host, QWidget* parent)
     : QTreeWidget(parent), m_host(host), m_pDelegate(std::make_unique<CGroupTreeDelegate>()),
-      m_pToolTip(std::make_unique<CTQToolTip>()) {
+      m_pToolTip(std::make_unique<CTQToolTip>()), m_pDropTarget(std::make_unique<CGroupTreeDropTarget>()) {
     setHeaderHidden(true);
     setColumnCount(1);
     setRootIsDecorated(true);
     // Rows are as high as the pictures: no item's text is asked for to lay out the tree.
     setUniformRowHeights(true);
     setEditTriggers(QAbstractItemView::EditKeyPressed);
+    // Categories are dragged out by the tree; drops are its drop target's, which scrolls
+    // and opens items itself.
+    setDragEnabled(true);
+    setDragDropMode(QAbstractItemView::DragOnly);
+    setAutoScroll(false);
+    setAutoExpandDelay(-1);
     setItemDelegate(m_pDelegate.get());
     setIconSize(GroupTreeIconSize);
     RegisterTavora4Accelerators();

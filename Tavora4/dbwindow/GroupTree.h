@@ -9,6 +9,8 @@
 #include <vector>
 
 class CGroupTreeDelegate;
+class CGroupTreeDropTarget;
+class CTQOleDataSource;
 class CTQToolTip;
 class CGroupTreeItem;
 class CTQGroup;
@@ -98,6 +100,33 @@ public:
     using Evaluator = std::function<uint32_t(const CTQGroup&, std::vector<uint32_t>&)>;
     void SetEvaluator(Evaluator evaluator) { m_evaluate = std::move(evaluator); }
 
+    // What a category dropped on another becomes.
+    enum ECategoryOperation : int { OpCopy = 0, OpReference = 1, OpMove = 2, OpAbove = 3, OpBelow = 4 };
+    // Copies the source with its sub-tree below the target, makes a reference to it there,
+    // moves it there, or puts it above or below the target among its siblings; true when
+    // the operation ran to its end. A failure is shown once and leaves the root selected.
+    bool MoveCopyCategory(uint32_t source, uint32_t target, int operation);
+    // The drag source of the selected category with its files; null, with a beep where the
+    // category cannot be dragged, or when the database cannot change.
+    std::unique_ptr<CTQOleDataSource> MakeDragSource();
+    // The category of the tree's own drag while it runs, 0 outside it.
+    uint32_t GetDraggedCategory() const { return m_nDragged; }
+    void SetDraggedCategory(uint32_t oid) { m_nDragged = oid; }
+    // The category whose item shows the drop highlight, 0 for none.
+    uint32_t GetDropHilite() const { return m_nDropHilite; }
+    void SetDropHilite(uint32_t oid);
+    CGroupTreeDropTarget& DropTarget() const { return *m_pDropTarget; }
+    IGroupTreeHost& Host() const { return m_host; }
+    CTQWinEngine* Engine() const { return m_pEngine; }
+    // The item of the category, the root item for the all-images category.
+    QTreeWidgetItem* ItemOf(uint32_t oid) const { return oid == AllImages ? m_pRoot : FindCategoryItem(oid); }
+    uint32_t OidOf(const QTreeWidgetItem* item) const { return ItemOid(item); }
+    // How the tree and its drops add (add true) and save categories; an empty one brings
+    // back the engine's. Tests count the writes or fail one.
+    using GroupWriter = std::function<uint32_t(CTQWinEngine& engine, CTQGroup& group, bool add)>;
+    static void SetGroupWriter(GroupWriter writer);
+    uint32_t WriteGroup(CTQGroup& group, bool add);
+
 protected:
     bool event(QEvent* event) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
@@ -109,6 +138,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     bool viewportEvent(QEvent* event) override;
+    void startDrag(Qt::DropActions actions) override;
 
 private:
     CGroupTreeItem* NewItem(uint32_t oid, const CTQGroup& group);
@@ -145,6 +175,14 @@ private:
     void ShowError(uint32_t code) const;
     void AddScripts(QMenu& menu);
 
+    // The category operations.
+    void CopyCategory(const CTQGroup& source, uint32_t target, uint32_t parent);
+    void ReferenceCategory(const CTQGroup& source, uint32_t target, uint32_t parent);
+    void MoveCategory(CTQGroup& source, CTQGroup& target, uint32_t parent);
+    void SelectAndSort(uint32_t oid, uint32_t target);
+    void ResetAfterFailure();
+    void LogFailure(uint32_t code, int line) const;
+
     IGroupTreeHost& m_host;
     CTQWinEngine* m_pEngine = nullptr;
     std::unique_ptr<CGroupTreeDelegate> m_pDelegate;
@@ -161,4 +199,7 @@ private:
     std::unordered_map<uint32_t, QTreeWidgetItem*> m_items;
     uint64_t m_nGeneration = 1;
     Evaluator m_evaluate;
+    std::unique_ptr<CGroupTreeDropTarget> m_pDropTarget;
+    uint32_t m_nDragged = 0;
+    uint32_t m_nDropHilite = 0;
 };

@@ -4,9 +4,11 @@
 #include "TQGUIMessages.h"
 #include "TQMessageBox.h"
 #include "dbwindow/DBChildFrame.h"
+#include "dbwindow/DBView.h"
 #include "dbwindow/GroupWindow.h"
 #include "dialogs/DlgCategoryProps.h"
 #include "dialogs/DlgFindGroup.h"
+#include "dialogs/DlgGroupMoveCopy.h"
 #include "dialogs/DlgGroupSplasher.h"
 #include "document/SelectionRequest.h"
 #include "document/TavoraDoc.h"
@@ -194,4 +196,17 @@ std::shared_ptr<void> CGroupTreeDocHost::OpenWaitDialog(const QString& caption) 
     if (auto* widget = dynamic_cast<QWidget*>(dialog.get()))
         widget->repaint();
     return dialog;
+}
+
+uint32_t CGroupTreeDocHost::AskCategoryOperation(uint32_t allowed, QWidget* parent) {
+    CDlgGroupMoveCopy dialog(allowed, parent ? parent : &m_window);
+    return dialog.exec() == QDialog::Accepted ? dialog.GetOperation() : 0;
+}
+
+QObject* CGroupTreeDocHost::CategoryFilesWindow(uint32_t category) {
+    CTavoraDoc* document = m_window.GetDocument();
+    auto* view = document ? dynamic_cast<CDBView*>(document->m_pDBView) : nullptr;
+    if (!view || view->GetViewContent() != ITavoraDBView::CategoryContent || view->GetShownCategory() != category)
+        return nullptr;
+    return view->GetThumbWindow(ITavoraDBView::CategoryContent);
 }

@@ -37,6 +37,8 @@ public:
     bool EditCategoryProperties(uint32_t category) override;
     CTQScriptManager* ScriptManager() override;
     std::shared_ptr<void> OpenWaitDialog(const QString& caption) override;
+    uint32_t AskCategoryOperation(uint32_t allowed, QWidget* parent) override;
+    QObject* CategoryFilesWindow(uint32_t category) override;
 
 private:
     CGroupWindow& m_window;

@@ -7,6 +7,8 @@
 
 class CTQScriptManager;
 class CTQWinEngine;
+class QObject;
+class QWidget;
 
 // What the category tree asks of its document, its frame and the main window: the engine,
 // whether the database may change, the right pane, the frame's keys, the status bar's
@@ -60,4 +62,10 @@ public:
     virtual CTQScriptManager* ScriptManager() = 0;
     // The wait dialog of a long refresh, open while the returned object lives.
     virtual std::shared_ptr<void> OpenWaitDialog(const QString& caption) = 0;
+    // The operation dialog for a category dropped on another, offering the operations of
+    // the bits: the chosen bit, 0 when it was cancelled.
+    virtual uint32_t AskCategoryOperation(uint32_t allowed, QWidget* parent) = 0;
+    // The right pane's category thumbnail window while it shows the category's files;
+    // null when it shows anything else.
+    virtual QObject* CategoryFilesWindow(uint32_t category) = 0;
 };

@@ -9,6 +9,7 @@
 #include "TQToolTip.h"
 #include "TQWinEngine.h"
 #include "dbwindow/DBRepoTree.h"
+#include "dbwindow/GroupTreeDropTarget.h"
 #include "dbwindow/GroupTreeHost.h"
 #include "res/Tavora4Accelerators.h"
 #include "shell/DocHint.h"
@@ -36,6 +37,12 @@ constexpr uint32_t CoachAllImages = 12988;
 } // namespace
 
 void CGroupTree::OnDocumentUpdate(intptr_t hint, const CDocHint* object) {
+    // Bound before the self-update check: the drops must work whatever the tree does.
+    if (hint == HintDatabaseAttached) {
+        m_pDropTarget->SetEngine(m_host.Engine());
+        m_pDropTarget->SetTree(this);
+        m_pDropTarget->Register(viewport());
+    }
     if (hint == HintDatabaseAttached || m_bSelfUpdate)
         return;
     switch (hint) {

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPolygon>
+#include <QStringList>
 #include <algorithm>
 #include <deque>
 #include <functional>
@@ -542,6 +543,19 @@ QPixmap GroupTreeStrip() {
     });
 }
 
+// One button of the category window's tool bar at x, its command's short mark in the
+// order of its buttons: maximise, counts, add child, add sibling, properties, rename,
+// remove, splashers, back, next.
+void DrawCategoryToolButton(QPainter& painter, int x, int button, bool hot) {
+    static const QStringList marks = {u"[]"_qs, u"#"_qs, u"+"_qs, u"++"_qs, u"P"_qs,
+                                      u"Aa"_qs, u"X"_qs, u"S"_qs, u"<"_qs, u">"_qs};
+    QFont font = painter.font();
+    font.setPixelSize(9);
+    painter.setFont(font);
+    painter.setPen(hot ? QColor(0, 70, 190) : QColor(50, 50, 50));
+    painter.drawText(QRect(x, 0, 16, 15), Qt::AlignCenter, marks.value(button));
+}
+
 } // namespace
 
 void RegisterTavora4Pictures() {
@@ -584,6 +598,8 @@ void RegisterTavora4Pictures() {
         for (uint32_t marker : {IdNewerMarker, IdLargerMarker, IdMorePixelsMarker})
             CTQResources::RegisterIcon(marker, QIcon(DifferenceMarker(marker)));
         CTQResources::RegisterIcon(IdGroupTreeIcons, QIcon(GroupTreeStrip()));
+        RegisterToolBarStrips(IdCategoryToolBarNormal, IdCategoryToolBarHot, CategoryToolBarButtons,
+                              DrawCategoryToolButton);
     });
 }
 

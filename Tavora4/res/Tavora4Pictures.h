@@ -102,3 +102,9 @@ constexpr uint32_t IdGroupTreeIcons = 150;
 constexpr QSize GroupTreeIconSize(16, 16);
 constexpr int GroupTreeIconCount = 13;
 std::vector<QPixmap> GroupTreeIcons();
+
+// The category window's tool bar: ten buttons of 16 x 15 in a normal and a hot strip,
+// registered the same way.
+constexpr uint32_t IdCategoryToolBarNormal = 762;
+constexpr uint32_t IdCategoryToolBarHot = 763;
+constexpr int CategoryToolBarButtons = 10;

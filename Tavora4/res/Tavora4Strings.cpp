@@ -909,6 +909,10 @@ void RegisterTavora4Strings() {
         {13024, u"To change the order of thumbnails by drag and drop, first switch the sort order to "
                 u"<b>Light Table</b>. Then drag the thumbnails to their new place.<br><br>Tavora stores "
                 u"custom sort orders per folder and per category."},
+        // The category window and the category tree's drops.
+        {34237, u"Shows the previous category of the history\nHistory: Back"},
+        {34238, u"Shows the next category of the history\nHistory: Next"},
+        {6018, u"This is a formula-based category.\nAre you sure you want to drop images to this category?"},
     });
 }
 

@@ -59,6 +59,13 @@ public:
         calls << u"wait %1"_qs.arg(caption);
         return nullptr;
     }
+    uint32_t AskCategoryOperation(uint32_t allowed, QWidget*) override {
+        calls << u"operation %1"_qs.arg(allowed);
+        return operation;
+    }
+    QObject* CategoryFilesWindow(uint32_t category) override {
+        return category == filesCategory ? filesWindow : nullptr;
+    }
 
     CTQWinEngine* engine = nullptr;
     bool propertiesOk = false;
@@ -69,6 +76,11 @@ public:
     bool coachYes = true;
     uint32_t last = 0;
     uint32_t found = 0;
+    // The operation dialog's answer, and the thumbnail window of the category the right
+    // pane shows.
+    uint32_t operation = 0;
+    uint32_t filesCategory = 0;
+    QObject* filesWindow = nullptr;
     QStringList calls;
 };
 

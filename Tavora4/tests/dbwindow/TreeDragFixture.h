@@ -1,14 +1,11 @@
 #pragma once
 
+#include "DragEvents.h"
 #include "dbwindow/DBRepoTree.h"
 #include "dbwindow/FakeTreeHost.h"
 #include "document/DragDropFixture.h"
 #include "shell/TQView.h"
 
-#include <QDragEnterEvent>
-#include <QDragLeaveEvent>
-#include <QDragMoveEvent>
-#include <QDropEvent>
 #include <QTest>
 #include <QTimer>
 
@@ -92,26 +89,15 @@ protected:
 
     // The drag events of a drop, each answered as the tree's target answers it.
     Qt::DropAction Enter(const QMimeData& data, const QPoint& point, Qt::KeyboardModifiers keys = {}) {
-        QDragEnterEvent enter(point, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, keys);
-        QCoreApplication::sendEvent(Viewport(), &enter);
-        return enter.isAccepted() ? enter.dropAction() : Qt::IgnoreAction;
+        return DragEvents::Enter(Viewport(), data, point, keys);
     }
     Qt::DropAction Over(const QMimeData& data, const QPoint& point, Qt::KeyboardModifiers keys = {}) {
-        QDragMoveEvent move(point, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, keys);
-        QCoreApplication::sendEvent(Viewport(), &move);
-        m_lastRect = move.answerRect();
-        return move.isAccepted() ? move.dropAction() : Qt::IgnoreAction;
+        return DragEvents::Over(Viewport(), data, point, keys, &m_lastRect);
     }
     Qt::DropAction DropAt(const QMimeData& data, const QPoint& point, Qt::KeyboardModifiers keys = {}) {
-        QDropEvent drop(QPointF(point), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, keys);
-        drop.setDropAction((keys & Qt::ControlModifier) ? Qt::CopyAction : Qt::MoveAction);
-        QCoreApplication::sendEvent(Viewport(), &drop);
-        return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
+        return DragEvents::Drop(Viewport(), data, point, keys);
     }
-    void Leave() {
-        QDragLeaveEvent leave;
-        QCoreApplication::sendEvent(Viewport(), &leave);
-    }
+    void Leave() { DragEvents::Leave(Viewport()); }
     // Enters at the folder, moves over it and drops there.
     Qt::DropAction DropOn(const QMimeData& data, uint32_t folder, Qt::KeyboardModifiers keys = {}) {
         const QPoint point = At(folder);
