@@ -4,6 +4,7 @@
 #include "TQEngine.h"
 #include "thumbs/TIIcon.h"
 #include "thumbs/TIIconHost.h"
+#include "thumbs/TIIconTextCache.h"
 #include "thumbs/TIStatusBitmaps.h"
 #include "thumbs/ThumbControlWnd.h"
 #include "thumbs/ThumbEngineEvent.h"
@@ -105,6 +106,7 @@ public:
     // Of the cells' host.
     CTQWinEngine* GetEngine() const override { return m_engine; }
     CThumbCache& GetThumbCache() override { return *m_cache; }
+    CTIIconTextCache& GetTextCache() override { return m_texts; }
     const STIStatusBitmaps& GetStatusBitmaps() const override { return m_bitmaps; }
     const CLocale& GetLocale() const override { return m_locale; }
     double GetZoom() const override { return m_zoom; }
@@ -207,4 +209,5 @@ private:
     std::vector<int32_t> m_pending;
     bool m_flushPosted = false;
     bool m_flushing = false;
+    CTIIconTextCache m_texts;
 };
