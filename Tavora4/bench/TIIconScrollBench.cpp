@@ -9,6 +9,7 @@
 #include "TQGUIWinDefs.h"
 #include "thumbs/TIIcon.h"
 #include "thumbs/TIIconHost.h"
+#include "thumbs/TIIconTextCache.h"
 #include "thumbs/TIStatusBitmaps.h"
 #include "thumbs/ThumbControlWnd.h"
 #include "thumbs/ThumbLODSettings.h"
@@ -39,6 +40,7 @@ public:
 
     CTQWinEngine* GetEngine() const override { return &m_engine; }
     CThumbCache& GetThumbCache() override { return cache; }
+    CTIIconTextCache& GetTextCache() override { return m_texts; }
     const STIStatusBitmaps& GetStatusBitmaps() const override { return m_bitmaps; }
     const CLocale& GetLocale() const override { return m_locale; }
     double GetZoom() const override { return 1.0; }
@@ -81,6 +83,7 @@ private:
     CTQWinEngine& m_engine;
     STIStatusBitmaps m_bitmaps = STIStatusBitmaps::Load();
     CLocale m_locale;
+    CTIIconTextCache m_texts;
 };
 
 // Made for each benchmark: a widget left to the end of the process outlives what Qt

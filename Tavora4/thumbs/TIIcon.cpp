@@ -218,7 +218,7 @@ void CTIIcon::LoadData(QPainter*) {
 }
 
 void CTIIcon::MakeTexts() {
-    m_advanceGeneration = 0;
+    m_textSerial = 0;
     const uint32_t flags = m_layout.Flags;
     const QFontMetrics metrics(TIIconResources().GUIFont);
     if (flags & (TIF_FOLDER | TIF_MEDIA | TIF_FRIENDLYNAME))
@@ -363,8 +363,8 @@ void CTIIcon::ReloadFile() {
         SetDataStale();
         return;
     }
-    // The name may have changed: it is measured again.
-    m_advanceGeneration = 0;
+    // The name may have changed: it is laid out again.
+    m_textSerial = 0;
     if (const uint32_t code = ReadFile(m_catFile); code != TQErr::Ok)
         TIIconLogError(code, __LINE__);
 }

@@ -6,7 +6,6 @@
 #include "thumbs/ThumbItem.h"
 
 #include <QString>
-#include <array>
 #include <chrono>
 #include <cstdint>
 #include <vector>
@@ -183,8 +182,6 @@ private:
     int DrawColorBar(int32_t x, int32_t y, QPainter& painter);
     int DrawRatingBar(int32_t x, int32_t y, QPainter& painter);
     int DrawTexts(int32_t x, int32_t y, QPainter& painter);
-    static uint16_t AdvanceGeneration(const QFont& font);
-    int Advance(size_t slot, const QString& text, const QFontMetrics& metrics, uint16_t generation) const;
     void DrawPanel(const CRect& cell, int32_t line, QPainter& painter);
     void DrawColorCoding(QPainter& painter, int left, int top, int right, int bottom);
 
@@ -200,11 +197,10 @@ private:
     bool m_onlineAsked = false;
     Clock::time_point m_onlineTick;
     bool m_hasTransform = false;
-    // The widths of the one-line texts in the GUI font, measured at their first paint:
-    // measuring them costs about as much as drawing them. -1 is not measured; the generation is
-    // the font's, so a changed font measures again.
-    mutable std::array<int16_t, 8> m_advances{};
-    mutable uint16_t m_advanceGeneration = 0;
+    // The key of the cell's laid-out lines in the grid's text cache; 0 until the first paint
+    // and again after the texts were made anew, so that a new serial leaves the old lines
+    // to age out.
+    uint64_t m_textSerial = 0;
     QString m_folderText;
     QString m_dateText;
     QString m_exifDateText;

@@ -5,15 +5,17 @@
 class CLocale;
 class CThumbCache;
 class CThumbItem;
+class CTIIconTextCache;
 class CTQGUIHTMLRenderer;
 class CTQImgVarTable;
 class CTQWinEngine;
 struct STIStatusBitmaps;
 
 // What a database thumbnail cell reads of the grid that owns it: the engine and the
-// thumbnail cache of the shown database, the status bitmaps, the number format, the zoom,
-// the renderer and variables of the custom panels, and whether the grid has the keyboard
-// focus and shows the cell. The database thumbnail grid is the host.
+// thumbnail cache of the shown database, the cache of laid-out texts, the status bitmaps,
+// the number format, the zoom, the renderer and variables of the custom panels, and
+// whether the grid has the keyboard focus and shows the cell. The database thumbnail grid
+// is the host.
 class CTIIconHost {
 public:
     virtual ~CTIIconHost() = default;
@@ -21,6 +23,8 @@ public:
     // Null while no database is attached.
     virtual CTQWinEngine* GetEngine() const = 0;
     virtual CThumbCache& GetThumbCache() = 0;
+    // The laid-out text lines of the grid's cells.
+    virtual CTIIconTextCache& GetTextCache() = 0;
     virtual const STIStatusBitmaps& GetStatusBitmaps() const = 0;
     virtual const CLocale& GetLocale() const = 0;
     // Positive: the factor on the set's largest thumbnail; negative: minus a size in pixels.

@@ -18,6 +18,7 @@
 #include "thumbs/ThumbCache.h"
 #include "thumbs/TIIconHost.h"
 #include "thumbs/TIIconSupport.h"
+#include "thumbs/TIIconTextCache.h"
 #include "thumbs/TIStatusBitmaps.h"
 
 #include <QFontMetrics>
@@ -253,30 +254,6 @@ int CTIIcon::DrawRatingBar(int32_t x, int32_t line, QPainter& painter) {
     return m_layout.RatingBarHeight + 4;
 }
 
-// The generation of the GUI font the cells measure with: it moves on when the font changes,
-// and never rests at 0, which marks a cell whose texts were never measured.
-uint16_t CTIIcon::AdvanceGeneration(const QFont& font) {
-    // The font's key, not the font: a font kept past the application's end is not safe.
-    static QString measured;
-    static uint16_t generation = 0;
-    const QString key = font.key();
-    if (generation == 0 || key != measured) {
-        measured = key;
-        generation = uint16_t(generation == UINT16_MAX ? 1 : generation + 1);
-    }
-    return generation;
-}
-
-int CTIIcon::Advance(size_t slot, const QString& text, const QFontMetrics& metrics, uint16_t generation) const {
-    if (m_advanceGeneration != generation) {
-        m_advances.fill(-1);
-        m_advanceGeneration = generation;
-    }
-    if (m_advances[slot] < 0)
-        m_advances[slot] = int16_t(std::min(metrics.horizontalAdvance(text), int(INT16_MAX)));
-    return m_advances[slot];
-}
-
 int CTIIcon::DrawTexts(int32_t x, int32_t line, QPainter& painter) {
     const CRessourceCache& colours = TIIconResources();
     const bool selected = GetItemInfo().state & TIS_SELECTED;
@@ -284,38 +261,31 @@ int CTIIcon::DrawTexts(int32_t x, int32_t line, QPainter& painter) {
     painter.setPen(QColorOf(selected ? colours.ThCtrlTextColorSelected : colours.ThCtrlTextColor));
     painter.setBackgroundMode(Qt::TransparentMode);
     const QFontMetrics metrics(colours.GUIFont);
-    const uint16_t generation = AdvanceGeneration(colours.GUIFont);
+    CTIIconTextCache& cache = m_host.GetTextCache();
+    if (m_textSerial == 0)
+        m_textSerial = cache.NewSerial();
     const int height = metrics.height() + metrics.leading();
     const int width = GetWidth();
     const uint32_t flags = m_layout.Flags;
-    // slot: where the text's measured width is kept; the similarity, formatted at each
-    // paint, is measured each time.
-    const auto single = [&](const QString& text, Qt::Alignment align, int right, size_t slot) {
+    // slot: the line's place among the cell's lines in the text cache.
+    const auto single = [&](const QString& text, Qt::Alignment align, int right, uint8_t slot) {
         const QRect rect(x + 4, line, right - x - 4, height);
         line += height + 4;
-        // A text that fits is drawn at its place without a layout.
-        const int advance = slot < m_advances.size() ? Advance(slot, text, metrics, generation)
-                                                     : metrics.horizontalAdvance(text);
-        if (advance > rect.width()) {
-            painter.drawText(rect, int(align | Qt::AlignTop | Qt::TextSingleLine),
-                             metrics.elidedText(text, Qt::ElideRight, rect.width()));
-            return;
-        }
-        const int left = align & Qt::AlignHCenter ? rect.left() + (rect.width() - advance) / 2 : rect.left();
-        painter.drawText(QPoint(left, rect.top() + metrics.ascent()), text);
+        const CTIIconTextCache::SLine& laid = cache.Line(m_textSerial, slot, text, rect.width(), colours.GUIFont);
+        const int left = align & Qt::AlignHCenter ? rect.left() + (rect.width() - laid.Advance) / 2 : rect.left();
+        painter.drawStaticText(QPoint(left, rect.top()), laid.Text);
     };
     const int textRight = x + width - 8;
     if (flags & TIF_NAME)
         single(m_catFile.Properties().Name, Qt::AlignHCenter, textRight, 0);
     if (flags & TIF_SIMILARITY)
-        single(TQFormat(u"%s%%", m_host.GetLocale().FormatNumber(m_similarity)), Qt::AlignLeft, textRight,
-               m_advances.size());
+        single(TQFormat(u"%s%%", m_host.GetLocale().FormatNumber(m_similarity)), Qt::AlignLeft, textRight, 8);
     const std::pair<uint32_t, const QString*> lines[] = {{TIF_DIMENSIONS, &m_dimensionsText},
                                                          {TIF_SIZE, &m_sizeText},
                                                          {TIF_DATE, &m_dateText},
                                                          {TIF_EXIFDATE, &m_exifDateText},
                                                          {TIF_FORMAT, &m_formatText}};
-    size_t slot = 1;
+    uint8_t slot = 1;
     for (const auto& [flag, text] : lines) {
         if (flags & flag)
             single(*text, Qt::AlignLeft, textRight, slot);

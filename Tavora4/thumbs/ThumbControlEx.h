@@ -4,6 +4,7 @@
 #include "TQEngine.h"
 #include "thumbs/TIIcon.h"
 #include "thumbs/TIIconHost.h"
+#include "thumbs/TIIconTextCache.h"
 #include "thumbs/TIStatusBitmaps.h"
 #include "thumbs/ThumbControlWnd.h"
 #include "thumbs/ThumbEngineEvent.h"
@@ -141,6 +142,7 @@ public:
     // Of the cells' host.
     CTQWinEngine* GetEngine() const override { return m_engine; }
     CThumbCache& GetThumbCache() override { return *m_cache; }
+    CTIIconTextCache& GetTextCache() override { return m_texts; }
     const STIStatusBitmaps& GetStatusBitmaps() const override { return m_bitmaps; }
     const CLocale& GetLocale() const override { return m_locale; }
     double GetZoom() const override { return m_zoom; }
@@ -269,4 +271,5 @@ private:
     bool m_flushing = false;
     std::unique_ptr<CThumbControlExDropTarget> m_dropTarget;
     bool m_captionCursor = false;
+    CTIIconTextCache m_texts;
 };

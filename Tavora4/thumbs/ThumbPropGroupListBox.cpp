@@ -4,7 +4,9 @@
 #include "CheckTreeCtrl.h"
 #include "KSWindowMessageEvent.h"
 #include "QDLLogfile.h"
+#include "TQCatalog.h"
 #include "TQCmdUI.h"
+#include "TQEngine.h"
 #include "TQGUIMessages.h"
 #include "TQGroup.h"
 #include "TQResultCodes.h"
@@ -28,11 +30,11 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <algorithm>
+#include <map>
 
 namespace {
 
 constexpr char16_t Source[] = u"ThumbPropWnd";
-constexpr int CategoryRole = Qt::UserRole;
 
 } // namespace
 
@@ -56,7 +58,7 @@ CQDLLogfile* CThumbPropGroupListBox::Log() const {
 
 void CThumbPropGroupListBox::Clear() {
     clear();
-    m_partial.clear();
+    m_rows.clear();
 }
 
 uint32_t CThumbPropGroupListBox::GetFileGroups(const std::vector<uint32_t>& files,
@@ -71,24 +73,20 @@ void CThumbPropGroupListBox::Fill(const std::vector<uint32_t>& files) {
     const QList<QListWidgetItem*> selection = selectedItems();
     const int selected = selection.isEmpty() ? -1 : row(selection.front());
     Clear();
-    std::vector<uint32_t> groups;
-    const uint32_t result = files.empty() ? TQErr::Ok : CollectGroups(files, groups);
-    if (!groups.empty() && m_engine) {
-        CTQSorter sorter;
-        sorter.Create(*m_engine, CTQSortDefinition());
-        const uint32_t sorted = sorter.SortGroups(groups, STQSortItemDefinition::Ascending, false);
-        if (sorted != TQErr::Ok && Log())
-            Log()->AddError(sorted, __LINE__, Source);
-    }
+    std::vector<SRow> rows;
+    const uint32_t result = files.empty() ? TQErr::Ok : CollectGroups(files, rows);
+    if (rows.size() > 1)
+        SortRows(rows);
     if (result == TQErr::Ok)
-        AddGroups(groups);
+        AddRows(rows);
     RestoreSelection(selected);
 }
 
 // One read of the files' categories, whatever their number: a category's partial flag
-// comes from its own set against the selection, not from a read per file.
-uint32_t CThumbPropGroupListBox::CollectGroups(const std::vector<uint32_t>& files,
-                                               std::vector<uint32_t>& groups) {
+// comes from its own set against the selection, not from a read per file. The records are
+// read in place under the engine's lock: a copy of each found category's file set would
+// cost more than the read itself.
+uint32_t CThumbPropGroupListBox::CollectGroups(const std::vector<uint32_t>& files, std::vector<SRow>& rows) {
     if (!m_engine)
         return TQErr::Unknown;
     std::vector<uint32_t> found;
@@ -99,43 +97,75 @@ uint32_t CThumbPropGroupListBox::CollectGroups(const std::vector<uint32_t>& file
         return result;
     }
     const CBitVector selection(files);
+    const uint32_t selected = selection.Count();
+    const CTQEngine& engine = *m_engine;
+    const auto lock = engine.LockGuard();
+    const std::map<uint32_t, CTQGroup>& groups = engine.Catalog().Groups();
+    rows.reserve(found.size());
     for (uint32_t oid : found) {
-        CTQGroup group;
-        if (oid == CCheckTreeCtrl::RootCategory || m_engine->GetGroup(oid, group) != TQErr::Ok ||
-            group.IsFTI())
+        const auto it = oid == CCheckTreeCtrl::RootCategory ? groups.end() : groups.find(oid);
+        if (it == groups.end() || it->second.IsFTI())
             continue;
-        groups.push_back(oid);
-        CBitVector& held = group.Images();
-        m_partial[oid] = !((held &= selection) == selection);
+        rows.push_back({oid, !HoldsAll(it->second.Images(), selection, selected)});
     }
     return result;
 }
 
-void CThumbPropGroupListBox::AddGroups(const std::vector<uint32_t>& groups) {
-    if (groups.empty()) {
-        auto* hint = new QListWidgetItem(LoadTavora4String(HintText)); // the list owns it
-        hint->setData(CategoryRole, 0u);
-        addItem(hint);
+// Whether the set holds every file of the selection: a selection reaching beyond the
+// set's first or last file cannot be held, which settles most categories of a large
+// selection without counting.
+bool CThumbPropGroupListBox::HoldsAll(const CBitVector& set, const CBitVector& selection, uint32_t selected) {
+    if (set.FirstSet() == CBitVector::npos || selection.FirstSet() < set.FirstSet() ||
+        selection.LastSet() > set.LastSet())
+        return false;
+    return set.CountCommon(selection) == selected;
+}
+
+// The rows in the category tree's order; a failed sort is logged and leaves them as read.
+void CThumbPropGroupListBox::SortRows(std::vector<SRow>& rows) {
+    std::vector<uint32_t> oids(rows.size());
+    std::transform(rows.begin(), rows.end(), oids.begin(), [](const SRow& r) { return r.Category; });
+    CTQSorter sorter;
+    sorter.Create(*m_engine, CTQSortDefinition());
+    if (const uint32_t sorted = sorter.SortGroups(oids, STQSortItemDefinition::Ascending, false);
+        sorted != TQErr::Ok) {
+        if (Log())
+            Log()->AddError(sorted, __LINE__, Source);
+        return;
+    }
+    std::unordered_map<uint32_t, bool> partial(rows.size());
+    for (const SRow& r : rows)
+        partial.emplace(r.Category, r.Partial);
+    std::transform(oids.begin(), oids.end(), rows.begin(), [&partial](uint32_t oid) {
+        return SRow{oid, partial.at(oid)};
+    });
+}
+
+// The rows go in at once: a list told of each row on its own spends more on the telling
+// than on the rows.
+void CThumbPropGroupListBox::AddRows(const std::vector<SRow>& rows) {
+    if (rows.empty()) {
+        addItem(LoadTavora4String(HintText));
         return;
     }
     int widest = 0;
-    std::unordered_map<uint32_t, bool> listed;
-    for (uint32_t oid : groups) {
-        QString name;
-        const uint32_t named = m_engine->GetFullGroupName(oid, name);
+    QStringList names;
+    names.reserve(qsizetype(rows.size()));
+    m_rows.reserve(rows.size());
+    QString name;
+    for (const SRow& r : rows) {
+        const uint32_t named = m_engine->GetFullGroupName(r.Category, name);
         if (named != TQErr::Ok) {
             if (Log())
                 Log()->AddError(named, __LINE__, Source);
             continue;
         }
         widest = std::max(widest, NameWidth(name));
-        auto* item = new QListWidgetItem(name); // the list owns it
-        item->setData(CategoryRole, oid);
-        addItem(item);
-        listed[oid] = m_partial[oid];
+        names.push_back(name);
+        m_rows.push_back(r);
     }
-    m_partial = std::move(listed);
     m_extent = widest;
+    addItems(names);
 }
 
 // Measuring a text is the dearest step of a fill, and the same categories come back as the
@@ -157,17 +187,14 @@ void CThumbPropGroupListBox::RestoreSelection(int row) {
 }
 
 bool CThumbPropGroupListBox::IsPartial(int row, bool& partial) const {
-    const uint32_t oid = GetCategory(row);
-    const auto it = oid == 0 ? m_partial.end() : m_partial.find(oid);
-    if (it == m_partial.end())
+    if (row < 0 || size_t(row) >= m_rows.size())
         return false;
-    partial = it->second;
+    partial = m_rows[size_t(row)].Partial;
     return true;
 }
 
 uint32_t CThumbPropGroupListBox::GetCategory(int row) const {
-    const QListWidgetItem* found = item(row);
-    return found ? found->data(CategoryRole).toUInt() : 0;
+    return row < 0 || size_t(row) >= m_rows.size() ? 0 : m_rows[size_t(row)].Category;
 }
 
 int CThumbPropGroupListBox::ItemHeight() const {
@@ -178,7 +205,7 @@ int CThumbPropGroupListBox::ItemHeight() const {
 
 uint32_t CThumbPropGroupListBox::SelectedCategory() const {
     const QList<QListWidgetItem*> items = selectedItems();
-    return items.isEmpty() ? 0 : items.front()->data(CategoryRole).toUInt();
+    return items.isEmpty() ? 0 : GetCategory(row(items.front()));
 }
 
 void CThumbPropGroupListBox::PostRequest(uintptr_t code) {

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+class CBitVector;
 class CCmdUI;
 class CQDLLogfile;
 class CTQWinEngine;
@@ -63,9 +64,16 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // A listed category and whether only some of the files are in it.
+    struct SRow {
+        uint32_t Category = 0;
+        bool Partial = false;
+    };
     // The categories to list, each with its partial flag; the result of the engine's read.
-    uint32_t CollectGroups(const std::vector<uint32_t>& files, std::vector<uint32_t>& groups);
-    void AddGroups(const std::vector<uint32_t>& groups);
+    uint32_t CollectGroups(const std::vector<uint32_t>& files, std::vector<SRow>& rows);
+    static bool HoldsAll(const CBitVector& set, const CBitVector& selection, uint32_t selected);
+    void SortRows(std::vector<SRow>& rows);
+    void AddRows(const std::vector<SRow>& rows);
     // The name's width in the list's font.
     int NameWidth(const QString& name);
     void RestoreSelection(int row);
@@ -76,7 +84,8 @@ private:
     CQDLLogfile* Log() const;
 
     CTQWinEngine* m_engine = nullptr;
-    std::unordered_map<uint32_t, bool> m_partial;
+    // The categories of the rows in their order; none for the hint row.
+    std::vector<SRow> m_rows;
     // The widths of names measured in the current font; emptied when it holds the most.
     static constexpr size_t MaxKeptWidths = 100000;
     std::unordered_map<QString, int> m_widths;

@@ -1,27 +1,26 @@
 // Full category names ("Trips.2024.Sea") and lookups by them.
 #include "TQCatalog.h"
 
+#include "TQGroupChain.h"
 #include "TQGroupParser.h"
 #include "TQResultCodes.h"
 
-#include <unordered_set>
-
 uint32_t CTQCatalog::GetFullGroupName(uint32_t oid, QString& name) const {
     name.clear();
-    QString full;
-    // Stored records or a caller's UpdateGroup can make the parents run in a circle.
-    std::unordered_set<uint32_t> visited;
     // A parent "@All" stands for none, as the stored record has it.
-    for (uint32_t at = oid; at != 0 && (at == oid || at != AllGroupOid);) {
-        if (!visited.insert(at).second)
-            return TQFormulaErr::Circular;
-        const auto it = m_groups.find(at);
-        if (it == m_groups.end())
-            return TQErr::NotFound;
-        full = at == oid ? it->second.Name() : it->second.Name() + u'.' + full;
-        at = it->second.Parent();
+    TQGroupChain chain;
+    if (const uint32_t code = WalkGroupChain(m_groups, oid, AllGroupOid, TQFormulaErr::Circular, chain);
+        code != TQErr::Ok)
+        return code;
+    qsizetype length = 0;
+    for (const CTQGroup* group : chain)
+        length += group->Name().size() + 1;
+    name.reserve(length);
+    for (qsizetype i = chain.size(); i-- > 0;) {
+        name += chain[i]->Name();
+        if (i > 0)
+            name += u'.';
     }
-    name = full;
     return TQErr::Ok;
 }
 

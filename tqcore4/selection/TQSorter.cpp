@@ -3,6 +3,7 @@
 #include "QDLLogfile.h"
 #include "TQCoreResultCodes.h"
 #include "TQEngine.h"
+#include "TQGroupChain.h"
 #include "TQException.h"
 #include "TQResultCodes.h"
 #include "TQSortKeys.h"
@@ -12,7 +13,6 @@
 #include <exception>
 #include <numeric>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace {
 
@@ -38,26 +38,29 @@ void SortKeyed(std::vector<SKeyed>& keyed, std::vector<uint32_t>& oids,
         std::reverse(oids.begin(), oids.end());
 }
 
-QString SequenceSegment(const CTQGroup& group) {
-    return QStringLiteral("%1").arg(std::max(group.SortSequence(), 0), 3, 10, QChar(u'0')) +
-           group.Name();
+// The category's sequence, three digits at least, then its name.
+void AppendSegment(QString& key, const CTQGroup& group) {
+    const int32_t sequence = std::max(group.SortSequence(), 0);
+    if (sequence < 1000) {
+        key += QChar(char16_t(u'0' + sequence / 100));
+        key += QChar(char16_t(u'0' + sequence / 10 % 10));
+        key += QChar(char16_t(u'0' + sequence % 10));
+    } else {
+        key += QString::number(sequence);
+    }
+    key += group.Name();
 }
 
 // The category's segments from the root down; 10020 for an unknown category or ancestor,
 // 15014 when the parents run in a circle.
 uint32_t GroupKey(const CTQCatalog& catalog, uint32_t oid, QString& key) {
     constexpr uint32_t ParentLoop = 15014;
-    key.clear();
-    std::unordered_set<uint32_t> met;
-    for (uint32_t at = oid; at != 0;) {
-        if (!met.insert(at).second)
-            return ParentLoop;
-        const auto found = catalog.Groups().find(at);
-        if (found == catalog.Groups().end())
-            return TQErr::NotFound;
-        key.prepend(SequenceSegment(found->second));
-        at = found->second.Parent();
-    }
+    key.resize(0);
+    TQGroupChain chain;
+    if (const uint32_t code = WalkGroupChain(catalog.Groups(), oid, 0, ParentLoop, chain); code != TQErr::Ok)
+        return code;
+    for (qsizetype i = chain.size(); i-- > 0;)
+        AppendSegment(key, *chain[i]);
     return TQErr::Ok;
 }
 

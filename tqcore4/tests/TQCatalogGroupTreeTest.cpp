@@ -1,4 +1,5 @@
 #include "GroupFixture.h"
+#include "TQSorter.h"
 
 namespace {
 
@@ -132,3 +133,47 @@ TEST_F(GroupTreeTest, AddingUnderAParentThatCannotBeStoredLeavesNothing) {
 }
 
 } // namespace
+
+// The walks up a category's parents, for its full name and its sort key from the root:
+// past the few levels a tree usually has, and ended by the circles and unknown categories
+// that stored records can hold.
+TEST_F(GroupTreeTest, FullNamesAndSortKeysWalkUpToTheRootOrReportABrokenChain) {
+    std::vector<uint32_t> deep;
+    QString deepName;
+    for (int level = 0; level < 20; ++level) {
+        deep.push_back(Group(QString(u"L%1"_qs).arg(level), deep.empty() ? 0 : deep.back()));
+        deepName += (level ? u"."_qs : QString()) + QString(u"L%1"_qs).arg(level);
+    }
+    const uint32_t a = Group("a");
+    const uint32_t b = Group("b", a);
+    Link(b, a);
+    const uint32_t self = Group("self");
+    Link(self, self);
+    struct Case {
+        const char* what;
+        uint32_t oid;
+        uint32_t code;
+        QString name;
+    };
+    const Case cases[] = {
+        {"twenty levels", deep.back(), TQErr::Ok, deepName},
+        {"a root", deep.front(), TQErr::Ok, u"L0"_qs},
+        {"a circle of two", a, 15014, QString()},
+        {"its own parent", self, 15014, QString()},
+        {"an unknown category", 4242, TQErr::NotFound, QString()},
+    };
+    for (const Case& c : cases) {
+        QString name = u"stale"_qs;
+        EXPECT_EQ(m_engine.GetFullGroupName(c.oid, name), c.code) << c.what;
+        EXPECT_EQ(name, c.name) << c.what;
+    }
+    CTQSorter sorter;
+    sorter.Create(&m_engine, CTQSortDefinition());
+    V list = {deep.back(), deep[3], deep[0]};
+    ASSERT_EQ(sorter.SortGroups(list, STQSortItemDefinition::Ascending, false), TQErr::Ok);
+    EXPECT_EQ(list, (V{deep[0], deep[3], deep.back()}));
+    for (const uint32_t broken : {a, self}) {
+        list = {deep[0], broken};
+        EXPECT_EQ(sorter.SortGroups(list, STQSortItemDefinition::Ascending, false), 15014u) << broken;
+    }
+}

@@ -11,6 +11,7 @@
 #include "shell/RessourceCache.h"
 #include "thumbs/TIIcon.h"
 #include "thumbs/TIIconHost.h"
+#include "thumbs/TIIconTextCache.h"
 #include "thumbs/TIStatusBitmaps.h"
 #include "thumbs/ThumbCache.h"
 #include "thumbs/ThumbControlWnd.h"
@@ -29,6 +30,7 @@ public:
 
     CTQWinEngine* GetEngine() const override { return m_engine; }
     CThumbCache& GetThumbCache() override { return m_cache; }
+    CTIIconTextCache& GetTextCache() override { return texts; }
     const STIStatusBitmaps& GetStatusBitmaps() const override { return m_bitmaps; }
     const CLocale& GetLocale() const override { return m_locale; }
     double GetZoom() const override { return zoom; }
@@ -50,6 +52,7 @@ public:
     bool keyboardFocus = false;
     int hiddenFrom = 1 << 30;
     std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now();
+    CTIIconTextCache texts;
 
 private:
     CTQWinEngine* m_engine;

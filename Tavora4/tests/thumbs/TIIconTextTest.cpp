@@ -7,6 +7,8 @@
 #include "variables/TQVarParser.h"
 
 #include <QFontInfo>
+#include <QFontMetrics>
+#include <QScopeGuard>
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -247,4 +249,62 @@ TEST_F(TIIconTextTest, TheCustomPanelShowsItsTemplateExpandedForTheFile) {
     EXPECT_GT(red, 10);
     // The table is the parser's only while the panel is made.
     EXPECT_EQ(m_app->GetVarParser()->GetTable(variables.GetName()), nullptr);
+}
+
+// The cell draws its lines from laid-out texts kept between paints. After each change the
+// shown cell's text rows must be what a cell of the same layout drawn for the first time
+// shows, and differ from what it showed before the change.
+TEST_F(TIIconTextTest, AfterARenameOrAFontChangeTheCellDrawsWhatAFreshCellDraws) {
+    Show(m_file, SThumbLODSettings::DefaultLOD1);
+    const auto textRows = [&] {
+        const int top = kTop + Cell().GetCaptionRect().top;
+        return Grab().copy(kLeft, top, Cell().GetWidth(), kTop + Cell().GetHeight() - top);
+    };
+    const auto freshRows = [&] {
+        const STIIconLayout layout = Cell().GetLayout();
+        m_grid.DeleteAllItems();
+        m_grid.texts.Clear();
+        m_grid.AddItem(std::make_unique<CTIIcon>(m_grid, m_file, 0.0, layout));
+        m_grid.RecalcLayout(false);
+        return textRows();
+    };
+    CRessourceCache& colours = m_app->GetResourceCache();
+    const QFont before = colours.GUIFont;
+    const auto restore = qScopeGuard([&colours, before] { colours.GUIFont = before; });
+    struct SCase {
+        const char16_t* name;
+        int fontScale;
+    };
+    // The same width as the first name; a name too wide for the cell; a font change alone.
+    const SCase cases[] = {{u"pix.jpg", 1}, {u"a-name-far-too-long-for-the-cell.jpg", 1}, {u"a.jpg", 1}, {u"a.jpg", 2}};
+    QImage shown = textRows();
+    for (const SCase& c : cases) {
+        const QString name = QString::fromUtf16(c.name);
+        CTQCatFile file;
+        ASSERT_EQ(m_engine.GetFile(m_file, file), TQErr::Ok);
+        if (file.Properties().Name != name) {
+            file.Properties().Name = name;
+            ASSERT_EQ(m_engine.SetFile(file), TQErr::Ok);
+            Cell().ReloadFile();
+        }
+        colours.GUIFont.setPixelSize(QFontInfo(before).pixelSize() * c.fontScale);
+        const QImage previous = shown;
+        shown = textRows();
+        EXPECT_NE(shown, previous) << name.toStdString() << " " << c.fontScale;
+        EXPECT_EQ(shown, freshRows()) << name.toStdString() << " " << c.fontScale;
+    }
+}
+
+// A file name is text, whatever it looks like: a name with markup shows its brackets.
+TEST_F(TIIconTextTest, ANameThatLooksLikeMarkupIsDrawnAsItIs) {
+    const QString name = u"<b>x</b>.jpg"_qs;
+    CTQCatFile file;
+    ASSERT_EQ(m_engine.GetFile(m_file, file), TQErr::Ok);
+    file.Properties().Name = name;
+    ASSERT_EQ(m_engine.SetFile(file), TQErr::Ok);
+    Show(m_file, SThumbLODSettings::DefaultLOD1);
+    const std::vector<SBand> bands = Bands(Grab(), kTop + Cell().GetCaptionRect().top - 2);
+    ASSERT_FALSE(bands.empty());
+    const int advance = QFontMetrics(m_app->GetResourceCache().GUIFont).horizontalAdvance(name);
+    EXPECT_GE(bands[0].right - bands[0].left + 1, advance - 4);
 }
