@@ -59,6 +59,9 @@ constexpr uint32_t ThumbnailMenu = 161;
 // The category tree's context menu: adding, finding, running a selection, renaming, the
 // commands on the category's files, the sort order, removal and the dynamic refreshes.
 constexpr uint32_t CategoryTreeMenu = 152;
+// The expression builder's menu, its grid's context menu: going to @Interactive, the two
+// commands that take the formula into a category, then removing a row and clearing the grid.
+constexpr uint32_t GroupBuilderMenu = 6392;
 
 void Register();
 } // namespace Tavora4Menus

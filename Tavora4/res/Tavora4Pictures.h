@@ -102,3 +102,12 @@ constexpr uint32_t IdGroupTreeIcons = 150;
 constexpr QSize GroupTreeIconSize(16, 16);
 constexpr int GroupTreeIconCount = 13;
 std::vector<QPixmap> GroupTreeIcons();
+
+// The expression builder's caption buttons, 12 x 12 on the transparent RGB(0, 128, 128):
+// an arrow down while the builder is expanded, an arrow up while it is minimised; and its
+// tool bar, five buttons of 16 x 15 in a normal and a hot strip.
+constexpr uint32_t IdBuilderExpandedPicture = 13008;
+constexpr uint32_t IdBuilderMinimizedPicture = 13009;
+constexpr uint32_t IdGroupBuilderToolBarNormal = 6392;
+constexpr uint32_t IdGroupBuilderToolBarHot = 6395;
+constexpr int GroupBuilderToolBarButtons = 5;
