@@ -69,10 +69,20 @@ CGroupBuilder::CGroupBuilder(CGroupTree* tree, CTQWinEngine* engine, IGroupBuild
       m_pToolBar(std::make_unique<CTQToolBar>()) {
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
-    connect(qApp, &QApplication::focusChanged, this, &CGroupBuilder::OnFocusChanged);
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, &CGroupBuilder::OnFocusChanged);
 }
 
-CGroupBuilder::~CGroupBuilder() = default;
+// The children go before the QWidget part, and a child losing the focus must not reach a
+// builder that is half gone; the keys are let go here instead.
+CGroupBuilder::~CGroupBuilder() {
+    disconnect(m_focusWatch);
+    if (HasFocusInside(QApplication::focusWidget()))
+        m_host.ClearAccelTable();
+}
+
+bool CGroupBuilder::HasFocusInside(const QWidget* widget) const {
+    return widget && (widget == this || isAncestorOf(widget));
+}
 
 int CGroupBuilder::OnCreate() {
     if (!m_pGrid->CreateAndHook(QString(), WS_CHILD | WS_VISIBLE, CRect(), this, CGroupBuilderGrid::ControlId))
@@ -244,8 +254,8 @@ void CGroupBuilder::focusInEvent(QFocusEvent* event) {
 
 // The builder's keys hold while the focus is anywhere inside it.
 void CGroupBuilder::OnFocusChanged(QWidget* old, QWidget* now) {
-    const bool wasInside = old && (old == this || isAncestorOf(old));
-    const bool isInside = now && (now == this || isAncestorOf(now));
+    const bool wasInside = HasFocusInside(old);
+    const bool isInside = HasFocusInside(now);
     if (isInside && !wasInside)
         m_host.SetAccelTable(AccelTable);
     else if (wasInside && !isInside)

@@ -97,6 +97,7 @@ private:
     void MoveTrackLine(const QPoint& point);
     void EndTracking();
     void OnFocusChanged(QWidget* old, QWidget* now);
+    bool HasFocusInside(const QWidget* widget) const;
     bool IsCommandEnabled(uint32_t id) const;
     void RunCommand(uint32_t id);
     void GotoInteractive();
@@ -122,4 +123,5 @@ private:
     // The drag of the top edge, with its line in the parent.
     std::optional<CReTrack2> m_tracker;
     std::unique_ptr<QRubberBand> m_trackLine;
+    QMetaObject::Connection m_focusWatch;
 };

@@ -189,4 +189,9 @@ TEST_F(GroupBuilderWindowTest, FocusLoadsTheBuilderKeys) {
     View().setFocus();
     other.setFocus();
     EXPECT_EQ(m_builderHost.calls, (QStringList{u"SetAccelTable 6392"_qs, u"ClearAccelTable"_qs}));
+    // A builder that goes with the focus inside lets its keys go once.
+    View().setFocus();
+    m_builderHost.calls.clear();
+    m_builder.reset();
+    EXPECT_EQ(m_builderHost.calls, QStringList{u"ClearAccelTable"_qs});
 }
