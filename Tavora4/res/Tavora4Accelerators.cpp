@@ -55,6 +55,18 @@ CTQResources::AccelTable CategoryTreeTable() {
     };
 }
 
+// The expression builder's keys while it or its grid has the focus.
+CTQResources::AccelTable GroupBuilderTable() {
+    return {
+        {Qt::CTRL | Qt::Key_C, 57634},
+        {Qt::CTRL | Qt::Key_G, 35395},
+        {Qt::CTRL | Qt::Key_N, 35397},
+        {Qt::CTRL | Qt::Key_S, 35399},
+        {QKeyCombination(Qt::Key_Delete), 35391},
+        {Qt::CTRL | Qt::Key_Delete, 35392},
+    };
+}
+
 } // namespace
 
 void RegisterTavora4Accelerators() {
@@ -66,5 +78,6 @@ void RegisterTavora4Accelerators() {
                                          Table(ThumbPropHTMLResources::EditAccelerators()));
         CTQResources::RegisterAccelTable(FolderTreeAccelTable, FolderTreeTable());
         CTQResources::RegisterAccelTable(CategoryTreeAccelTable, CategoryTreeTable());
+        CTQResources::RegisterAccelTable(GroupBuilderAccelTable, GroupBuilderTable());
     });
 }

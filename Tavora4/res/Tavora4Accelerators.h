@@ -9,3 +9,4 @@ void RegisterTavora4Accelerators();
 
 constexpr uint32_t FolderTreeAccelTable = 6366;
 constexpr uint32_t CategoryTreeAccelTable = 2646;
+constexpr uint32_t GroupBuilderAccelTable = 6392;

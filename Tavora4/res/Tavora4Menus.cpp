@@ -318,6 +318,12 @@ void Tavora4Menus::Register() {
                                                             {u"Refresh D&ynamic Category\tF5", 35379},
                                                             {u"Refresh All Dynamic Ca&tegories\tCtrl+F5", 35405}}));
         CTQResources::RegisterMenu(RatingMenu, &MakeRatingMenu);
+        CTQResources::RegisterMenu(GroupBuilderMenu, Popup({{u"&Go to @Interactive Category\tCtrl+G", 35395},
+                                                            {u"&New Category from Expression\tCtrl+N", 35397},
+                                                            {u"&Set Category\tCtrl+S", 35399},
+                                                            Separator,
+                                                            {u"&Remove current Row\tDel", 35391},
+                                                            {u"C&lear Expression\tCtrl+Del", 35392}}));
         return true;
     }();
     (void)registered;

@@ -62,6 +62,9 @@ constexpr uint32_t CategoryTreeMenu = 152;
 // The thumbnails' rating and label menu: one pop-up with the ratings none to 5 and the
 // labels none and #1 to #5, whose names the main frame puts in before it opens.
 constexpr uint32_t RatingMenu = 6380;
+// The expression builder's menu, its grid's context menu: going to @Interactive, the two
+// commands that take the formula into a category, then removing a row and clearing the grid.
+constexpr uint32_t GroupBuilderMenu = 6392;
 
 void Register();
 } // namespace Tavora4Menus

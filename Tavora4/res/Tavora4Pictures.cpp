@@ -556,6 +556,58 @@ void DrawCategoryToolButton(QPainter& painter, int x, int button, bool hot) {
     painter.drawText(QRect(x, 0, 16, 15), Qt::AlignCenter, marks.value(button));
 }
 
+// The expression builder's caption button: a black arrow on the transparent teal, down to
+// minimise, up to restore.
+QPixmap BuilderCaptionPicture(bool up) {
+    QPixmap picture(12, 12);
+    picture.fill(QColor(0, 128, 128));
+    QPainter painter(&picture);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    if (up)
+        painter.drawPolygon(QPolygon({QPoint(2, 8), QPoint(10, 8), QPoint(6, 3)}));
+    else
+        painter.drawPolygon(QPolygon({QPoint(2, 4), QPoint(10, 4), QPoint(6, 9)}));
+    return picture;
+}
+
+// One button of the expression builder's tool bar at x: the @Interactive category as a
+// tag with a ring, a row taken out of a grid, the grid wiped, a new tag with a plus and a
+// tag taking a formula.
+void DrawGroupBuilderToolButton(QPainter& painter, int x, int button, bool hot) {
+    const QColor ink = hot ? QColor(0, 70, 190) : QColor(40, 40, 40);
+    painter.setPen(ink);
+    painter.setBrush(hot ? QColor(250, 215, 90) : QColor(225, 190, 80));
+    switch (button) {
+    case 0:
+        painter.drawPolygon(QPolygon({QPoint(x + 1, 3), QPoint(x + 10, 3), QPoint(x + 14, 7), QPoint(x + 10, 11),
+                                      QPoint(x + 1, 11)}));
+        painter.drawEllipse(QPoint(x + 6, 7), 2, 2);
+        break;
+    case 1:
+    case 2:
+        painter.setBrush(Qt::white);
+        painter.drawRect(x + 2, 2, 11, 10);
+        painter.drawLine(x + 2, 6, x + 13, 6);
+        painter.drawLine(x + 7, 2, x + 7, 12);
+        painter.setPen(QColor(200, 0, 0));
+        if (button == 1)
+            painter.drawLine(x + 1, 9, x + 14, 9);
+        else
+            painter.drawLine(x + 3, 11, x + 12, 3);
+        break;
+    default:
+        painter.drawPolygon(QPolygon({QPoint(x + 1, 4), QPoint(x + 9, 4), QPoint(x + 12, 8), QPoint(x + 9, 12),
+                                      QPoint(x + 1, 12)}));
+        painter.setPen(button == 3 ? QColor(0, 140, 0) : ink);
+        painter.drawLine(x + 11, 1, x + 11, 5);
+        painter.drawLine(x + 9, 3, x + 13, 3);
+        if (button == 4)
+            painter.drawLine(x + 9, 1, x + 13, 1);
+        break;
+    }
+}
+
 } // namespace
 
 void RegisterTavora4Pictures() {
@@ -600,6 +652,10 @@ void RegisterTavora4Pictures() {
         CTQResources::RegisterIcon(IdGroupTreeIcons, QIcon(GroupTreeStrip()));
         RegisterToolBarStrips(IdCategoryToolBarNormal, IdCategoryToolBarHot, CategoryToolBarButtons,
                               DrawCategoryToolButton);
+        CTQResources::RegisterIcon(IdBuilderExpandedPicture, QIcon(BuilderCaptionPicture(false)));
+        CTQResources::RegisterIcon(IdBuilderMinimizedPicture, QIcon(BuilderCaptionPicture(true)));
+        RegisterToolBarStrips(IdGroupBuilderToolBarNormal, IdGroupBuilderToolBarHot, GroupBuilderToolBarButtons,
+                              DrawGroupBuilderToolButton);
     });
 }
 

@@ -108,3 +108,11 @@ std::vector<QPixmap> GroupTreeIcons();
 constexpr uint32_t IdCategoryToolBarNormal = 762;
 constexpr uint32_t IdCategoryToolBarHot = 763;
 constexpr int CategoryToolBarButtons = 10;
+// The expression builder's caption buttons, 12 x 12 on the transparent RGB(0, 128, 128):
+// an arrow down while the builder is expanded, an arrow up while it is minimised; and its
+// tool bar, five buttons of 16 x 15 in a normal and a hot strip.
+constexpr uint32_t IdBuilderExpandedPicture = 13008;
+constexpr uint32_t IdBuilderMinimizedPicture = 13009;
+constexpr uint32_t IdGroupBuilderToolBarNormal = 6392;
+constexpr uint32_t IdGroupBuilderToolBarHot = 6395;
+constexpr int GroupBuilderToolBarButtons = 5;

@@ -913,6 +913,28 @@ void RegisterTavora4Strings() {
         {34237, u"Shows the previous category of the history\nHistory: Back"},
         {34238, u"Shows the next category of the history\nHistory: Next"},
         {6018, u"This is a formula-based category.\nAre you sure you want to drop images to this category?"},
+        // The category expression builder: its failures, its coach messages and the prompts
+        // of its commands.
+        {5102, u"There was an error creating the new category.\n\nPlease make sure that you select a valid "
+               u"parent category before creating the new category. The parent category may not be referenced "
+               u"in the expression and must be writable."},
+        {5103, u"There was an error setting the category.\n\nPlease make sure that you select a valid category "
+               u"before creating the new category. The parent category may not be referenced in the expression "
+               u"and must be writable."},
+        {13016, u"The new category is created as a child of the category selected in the category tree, with "
+                u"the expression of the category builder as its formula."},
+        {13017, u"The expression of the category builder becomes the formula of the category selected in the "
+                u"category tree, replacing the formula it had."},
+        {13026, u"The category builder combines categories without typing a formula: drag categories from the "
+                u"category tree into the columns OR, AND and NOT, one category per row. The expression below the "
+                u"grid is the formula of the @Interactive category; select @Interactive (Ctrl+G) to see its "
+                u"images."},
+        {35391, u"Removes the current row from the expression\nRemove current Row"},
+        {35392, u"Removes all categories from the expression\nClear Expression"},
+        {35395, u"Selects the @Interactive category, which shows the images of the expression\nGo to @Interactive "
+                u"Category"},
+        {35397, u"Creates a new category from the expression\nNew Category from Expression"},
+        {35399, u"Sets the expression as the formula of the selected category\nSet Category"},
     });
 }
 

@@ -3,6 +3,7 @@
 #include "DBWindowFixture.h"
 
 #include "CommandCatcher.h"
+#include "dbwindow/GroupWindow.h"
 #include "res/Tavora4Accelerators.h"
 
 // Database windows with the program's key tables, and the commands a key press brings to
@@ -18,6 +19,14 @@ protected:
         QCoreApplication::processEvents();
         m_frame->removeEventFilter(&m_catcher);
         return m_catcher.commands;
+    }
+    // The document's frame made the active one, with its categories tab shown; the tab's
+    // window, null when it is no category window.
+    CGroupWindow* ShowCategoryTab(NotifiedDoc* document) {
+        m_frame->GetMdiArea()->setActiveSubWindow(FrameOf(document));
+        CDBRepoTab& tab = TabOf(document);
+        tab.SelectTab(1);
+        return dynamic_cast<CGroupWindow*>(tab.GetTabWindow(1));
     }
 
     CommandCatcher m_catcher;

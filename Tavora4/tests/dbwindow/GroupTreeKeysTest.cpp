@@ -26,10 +26,7 @@ TEST_F(GroupTreeKeysTest, InTheTreeItsTableTakesTheKeysAndTheirCommandsReachTheT
     NotifiedDoc* document = New();
     ASSERT_NE(document, nullptr);
     CDBChildFrame* frame = FrameOf(document);
-    m_frame->GetMdiArea()->setActiveSubWindow(frame);
-    CDBRepoTab& tab = TabOf(document);
-    tab.SelectTab(1);
-    auto* window = dynamic_cast<CGroupWindow*>(tab.GetTabWindow(1));
+    CGroupWindow* window = ShowCategoryTab(document);
     ASSERT_NE(window, nullptr);
     CGroupTree* tree = window->GetTree();
     ASSERT_NE(tree, nullptr);
