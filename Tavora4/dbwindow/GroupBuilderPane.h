@@ -3,6 +3,7 @@
 #include <cstdint>
 
 class CCmdUI;
+class CTQWinEngine;
 class QWidget;
 
 // The expression builder as the category window lays it out: its window below the tree,
@@ -16,4 +17,6 @@ public:
     virtual bool IsMinimized() const = 0;
     // True when the builder handled the command (or its update).
     virtual bool OnCmdMsg(uint32_t id, int code, CCmdUI* ui) = 0;
+    // The engine of the database the window shows, when the document hands it over.
+    virtual void SetEngine(CTQWinEngine* engine) = 0;
 };

@@ -10,6 +10,7 @@
 #include "dbwindow/GroupBuilderPane.h"
 #include "dbwindow/GroupTree.h"
 #include "dbwindow/GroupTreeDocHost.h"
+#include "dbwindow/GroupWindowBuilder.h"
 #include "document/TavoraDoc.h"
 #include "res/Tavora4Pictures.h"
 #include "shell/TQView.h"
@@ -35,7 +36,7 @@ const CTQToolBarResource::Registrar Buttons(
 } // namespace
 
 CGroupWindow::BuilderMaker& CGroupWindow::Builder() {
-    static BuilderMaker maker;
+    static BuilderMaker maker = &CGroupWindowBuilder::Make;
     return maker;
 }
 
@@ -205,6 +206,8 @@ void CGroupWindow::LoadState(const CTQWorkspace&, CTavoraDoc* document) {
     if (!m_pTree || !document)
         return;
     m_pTree->LoadTree(&document->m_WinEngine);
+    if (m_pBuilder)
+        m_pBuilder->SetEngine(&document->m_WinEngine);
     ShowCategory(m_pTree->GetSelectedCategory());
 }
 

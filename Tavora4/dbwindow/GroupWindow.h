@@ -71,6 +71,8 @@ public:
     IGroupBuilderPane* GetBuilder() const { return m_pBuilder.get(); }
     // The height of the expanded builder, kept while it is minimised.
     int GetBuilderHeight() const { return m_nBuilderHeight; }
+    // The builder's report of its new size or state, as a direct call.
+    void OnBuilderReport(uintptr_t report, intptr_t rect);
 
 protected:
     int OnCreate() override;
@@ -87,7 +89,6 @@ private:
     void OnHistory(bool back, bool update, CCmdUI* ui);
     intptr_t OnDropDown(intptr_t lParam);
     void OnHistoryDropDown(bool back);
-    void OnBuilderReport(uintptr_t report, intptr_t rect);
 
     std::unique_ptr<CGroupTreeDocHost> m_pHost;
     std::unique_ptr<CGroupTree> m_pTree;

@@ -5,13 +5,16 @@
 #include "TQProfile.h"
 #include "TQToolBar.h"
 #include "dbwindow/DBReBar.h"
+#include "dbwindow/GroupBuilder.h"
 #include "dbwindow/GroupBuilderPane.h"
 #include "dbwindow/GroupTree.h"
 #include "dbwindow/GroupWindow.h"
 #include "document/TavoraDocFixture.h"
 #include "shell/TQWorkspace.h"
 
+#include <QTest>
 #include <QWidget>
+#include <utility>
 
 namespace {
 
@@ -25,6 +28,7 @@ public:
     void SetMinimized(bool minimized) override { m_minimized = minimized; }
     bool IsMinimized() const override { return m_minimized; }
     bool OnCmdMsg(uint32_t, int, CCmdUI*) override { return false; }
+    void SetEngine(CTQWinEngine*) override {}
 
 private:
     QWidget m_widget;
@@ -41,11 +45,13 @@ class GroupWindowTest : public TavoraDocFixture {
 protected:
     GroupWindowTest() {
         CTQProfile::SetFile(m_env.Home() + u"/profile.conf"_qs);
-        CGroupWindow::Builder() = [](CGroupTree&, QWidget* parent) { return std::make_unique<FakeBuilder>(parent); };
+        m_programBuilder = std::exchange(CGroupWindow::Builder(), [](CGroupTree&, QWidget* parent) {
+            return std::make_unique<FakeBuilder>(parent);
+        });
     }
     ~GroupWindowTest() override {
         m_window.reset();
-        CGroupWindow::Builder() = nullptr;
+        CGroupWindow::Builder() = m_programBuilder;
         CTQProfile::SetFile(QString());
     }
     CGroupWindow& Window() {
@@ -69,6 +75,7 @@ protected:
 
     QWidget m_host;
     std::unique_ptr<ReportingWindow> m_window;
+    CGroupWindow::BuilderMaker m_programBuilder;
 };
 
 } // namespace
@@ -97,6 +104,30 @@ TEST_F(GroupWindowTest, TheBuilderKeepsItsHeightAndStateThroughTheProfile) {
     again.GetBuilder()->SetMinimized(false);
     Report(CGroupWindow::BuilderMinimized);
     EXPECT_EQ(BuilderRect().height(), 180);
+}
+
+// The program's window holds the expression builder: a click on its caption minimises it
+// and the window gives the tree the room at once; the document's engine reaches it.
+TEST_F(GroupWindowTest, TheProgramsBuilderSitsBelowTheTreeAndReportsItsState) {
+    CGroupWindow::Builder() = m_programBuilder;
+    CGroupWindow& window = Window();
+    ASSERT_NE(window.GetBuilder(), nullptr);
+    auto* builder = dynamic_cast<CGroupBuilder*>(window.GetBuilder()->Widget());
+    ASSERT_NE(builder, nullptr);
+    EXPECT_EQ(CTQWnd::GetDlgItem(&window, CGroupWindow::BuilderId), builder);
+    EXPECT_EQ(BuilderRect(), QRect(0, 600 - 250, 300, 250));
+    QTest::mouseClick(builder, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_TRUE(builder->IsMinimized());
+    EXPECT_EQ(BuilderRect(), QRect(0, 600 - 21, 300, 21));
+    EXPECT_EQ(TreeRect().height(), 600 - BarHeight() - 21);
+    QTest::mouseClick(builder, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(BuilderRect().height(), 250);
+
+    CTavoraDoc* document = New();
+    ASSERT_NE(document, nullptr);
+    window.LoadState(CTQWorkspace(), document);
+    EXPECT_TRUE(window.OnCmdMsg(CGroupBuilder::IdGotoInteractive, CN_COMMAND, nullptr));
+    EXPECT_EQ(window.GetSelectedCategory(), document->m_WinEngine.Catalog().GetInteractiveGroup());
 }
 
 // Without a builder the tree takes everything below the bar.
