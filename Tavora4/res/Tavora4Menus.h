@@ -59,6 +59,12 @@ constexpr uint32_t ThumbnailMenu = 161;
 // The category tree's context menu: adding, finding, running a selection, renaming, the
 // commands on the category's files, the sort order, removal and the dynamic refreshes.
 constexpr uint32_t CategoryTreeMenu = 152;
+// The selection tree's context menus: the templates', the history's, the persistent
+// results' and the bookmarks'.
+constexpr uint32_t SelTemplateMenu = 712;
+constexpr uint32_t SelHistoryMenu = 713;
+constexpr uint32_t SelPersistentMenu = 715;
+constexpr uint32_t SelBookmarksMenu = 716;
 
 void Register();
 } // namespace Tavora4Menus
