@@ -76,12 +76,13 @@ SSelectionDatabase& Database() {
 
 struct STree {
     STree() {
-        BenchApplication();
         host.engine = &Database().engine;
         host.history = &history;
         tree.resize(300, 700);
         tree.show();
     }
+    // The application comes before the tree.
+    QApplication& qt = BenchApplication();
     FakeSelTreeHost host;
     CResultHistory history{nullptr};
     CSelTree tree{host};

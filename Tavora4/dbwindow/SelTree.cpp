@@ -33,6 +33,7 @@ CSelTree::CSelTree(ISelTreeHost& host, QWidget* parent) : QTreeWidget(parent), m
     RegisterTavora4Strings();
     for (const QPixmap& picture : SelTreeIcons())
         m_icons.emplace_back(picture);
+    ApplyColors();
 }
 
 CSelTree::~CSelTree() {

@@ -420,6 +420,12 @@ TEST_F(SelTreeTest, TheSelectedItemDecidesWhatTheRightPaneShows) {
     Select(m_tree->BookmarksItem());
     Select(Child(m_tree->PersistentItem(), result));
     EXPECT_EQ(m_host.calls, QStringList{u"ShowBookmarksInView"_qs});
+    // The left view selects a persistent result by its OID.
+    Select(m_tree->BookmarksItem());
+    m_tree->SelectPersistentResult(result);
+    EXPECT_EQ(m_tree->GetSelectedPersistentSelection(), result);
+    m_tree->SelectPersistentResult(oid);
+    EXPECT_EQ(m_tree->GetSelectedPersistentSelection(), result);
 }
 
 TEST_F(SelTreeTest, ASelectionChangeWhoseHandlerSelectsAnotherItemIsHandledOnce) {
