@@ -128,6 +128,15 @@ protected:
         return ui.Text();
     }
     void Select(QTreeWidgetItem* item) { m_tree->setCurrentItem(item); }
+    // The command is offered on the item and asks the document for just the call.
+    void ExpectCall(QTreeWidgetItem* item, uint32_t command, const QString& call) {
+        SCOPED_TRACE(call.toStdString());
+        Select(item);
+        m_host.calls.clear();
+        EXPECT_TRUE(Enabled(command));
+        m_tree->RunCommand(command);
+        EXPECT_EQ(m_host.calls, QStringList{call});
+    }
     // Types the text into the open editor and ends the edit with the key.
     void FinishEdit(const QString& text, int key = Qt::Key_Return) {
         QLineEdit* editor = m_tree->LabelEditor();

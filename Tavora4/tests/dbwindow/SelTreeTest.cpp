@@ -592,17 +592,51 @@ TEST_F(SelTreeTest, ResultCommandsReachTheDocumentWithTheirItems) {
         {m_tree->HistoryItem(), CSelTree::IdCloseAllResultSets, u"CloseResultWindows 0 1"_qs},
         {m_tree->BookmarksItem(), CSelTree::IdImportExport, u"RunImportExport 40504 0"_qs},
     };
-    for (const SCase& c : cases) {
-        SCOPED_TRACE(c.call.toStdString());
-        Select(c.item);
-        m_host.calls.clear();
-        EXPECT_TRUE(Enabled(c.command));
-        m_tree->RunCommand(c.command);
-        EXPECT_EQ(m_host.calls, QStringList{c.call});
-    }
+    for (const SCase& c : cases)
+        ExpectCall(c.item, c.command, c.call);
     // No persistent result has a window: closing them is not offered.
     Select(Child(m_tree->PersistentItem(), result));
     EXPECT_FALSE(Enabled(CSelTree::IdCloseResult));
+    Select(m_tree->PersistentItem());
+    EXPECT_FALSE(Enabled(CSelTree::IdCloseAllResults));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SelTreeTest, AStoredResultWithAnOpenWindowIsBoldAndOffersItsClosing) {
+    const uint32_t clean = AddResult(u"Clean"_qs, 1);
+    const uint32_t dirty = AddResult(u"Dirty"_qs, 1, true);
+    Load();
+    FakeResultWindow window(nullptr);
+    for (const uint32_t oid : {clean, dirty}) {
+        CTQPersistantSelection selection(oid);
+        ASSERT_EQ(m_engine.GetPersSel(selection), TQErr::Ok);
+        m_history.AddPersistentSelection(selection, &window);
+    }
+    Hint(7, 1, uint32_t(CResultHistory::FirstPersistentId + 1));
+    EXPECT_EQ(Image(Child(m_tree->PersistentItem(), clean)), CSelTree::ImagePersistentOpen);
+    EXPECT_EQ(Image(Child(m_tree->PersistentItem(), dirty)), CSelTree::ImageDirtyOpen);
+    EXPECT_TRUE(Bold(Child(m_tree->PersistentItem(), dirty)));
+    struct SCase {
+        QTreeWidgetItem* item;
+        uint32_t command;
+        QString call;
+    } const cases[] = {
+        {Child(m_tree->PersistentItem(), clean), CSelTree::IdCloseResult,
+         u"CloseResultWindowOfPersistentSelection %1"_qs.arg(clean)},
+        {Child(m_tree->PersistentItem(), dirty), CSelTree::IdUpdateResult, u"RerunPersistentResultSet %1"_qs.arg(dirty)},
+        {m_tree->PersistentItem(), CSelTree::IdCloseAllResults, u"CloseResultWindows 1 2"_qs},
+    };
+    for (const SCase& c : cases)
+        ExpectCall(c.item, c.command, c.call);
+    // The windows closed: the icons and the weight go back on the hint.
+    for (const auto& entry : m_history.Entries())
+        entry->Window.clear();
+    Hint(8, 1, uint32_t(CResultHistory::FirstPersistentId + 1));
+    EXPECT_EQ(Image(Child(m_tree->PersistentItem(), clean)), CSelTree::ImagePersistent);
+    EXPECT_FALSE(Bold(Child(m_tree->PersistentItem(), clean)));
     Select(m_tree->PersistentItem());
     EXPECT_FALSE(Enabled(CSelTree::IdCloseAllResults));
 }
