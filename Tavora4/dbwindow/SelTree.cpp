@@ -28,7 +28,7 @@ CSelTree::CSelTree(ISelTreeHost& host, QWidget* parent) : QTreeWidget(parent), m
     setRootIsDecorated(true);
     setUniformRowHeights(true);
     // Labels are edited in an editor of the tree's own, which keeps the frame's keys away.
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
     setIconSize(SelTreeIconSize);
     RegisterTavora4Strings();
     for (const QPixmap& picture : SelTreeIcons())

@@ -40,6 +40,12 @@ void CSelTree::EditLabel(QTreeWidgetItem* item) {
     m_pLabelEdit->setFocus();
 }
 
+bool CSelTree::edit(const QModelIndex& index, EditTrigger trigger, QEvent*) {
+    if (trigger == SelectedClicked || trigger == EditKeyPressed)
+        EditLabel(itemFromIndex(index));
+    return false;
+}
+
 bool CSelTree::eventFilter(QObject* watched, QEvent* event) {
     if (m_pLabelEdit && watched == m_pLabelEdit.get() && LabelEditFilter(event))
         return true;

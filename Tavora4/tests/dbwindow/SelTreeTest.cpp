@@ -191,7 +191,8 @@ TEST_F(SelTreeTest, AHistoryLabelEditEndsWithTheOldLabel) {
     const int32_t entry = AddHistoryEntry(u"Result 1"_qs, nullptr);
     Hint(5, 0, uint32_t(entry));
     Select(Child(m_tree->HistoryItem(), uint32_t(entry)));
-    m_tree->EditLabel(m_tree->currentItem());
+    QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+    QApplication::sendEvent(m_tree.get(), &f2);
     ASSERT_TRUE(m_tree->IsEditingLabel());
     FinishEdit(u"Renamed"_qs);
     EXPECT_EQ(Texts(m_tree->HistoryItem()), QStringList{u"Result 1"_qs});
