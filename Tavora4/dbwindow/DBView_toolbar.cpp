@@ -7,6 +7,7 @@
 #include "TQToolBar.h"
 #include "TQToolBarResource.h"
 #include "TQWinEngine.h"
+#include "dbwindow/PaneToolBar.h"
 #include "res/Tavora4Pictures.h"
 #include "res/Tavora4Strings.h"
 
@@ -28,16 +29,9 @@ const CTQToolBarResource::Registrar Buttons(
 
 bool CDBView::CreateToolBar() {
     CTQToolBar& bar = *m_toolBar;
-    if (!bar.CreateEx(&m_rebar, TBSTYLE_FLAT | TBSTYLE_TOOLTIPS, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, {},
-                      ToolBarId) ||
-        !bar.LoadToolBar(ToolBarId))
+    if (!CreatePaneToolBar(bar, &m_rebar, ToolBarId, IdDBViewToolBarHot, IdDBViewToolBarNormal, this))
         return false;
-    bar.setIconSize(QSize(16, 15));
-    RegisterTavora4Pictures();
-    bar.SetImages(IdDBViewToolBarHot, IdDBViewToolBarNormal, 16, 15);
-    bar.SetExtendedStyle(TBSTYLE_EX_DRAWDDARROWS);
     SetButtonStyles();
-    bar.SetOwner(this);
     CTQWnd::SetDlgCtrlID(&m_sortBox, SortBoxId);
     m_sortBox.setFont(QApplication::font("QDialog"));
     m_sortBox.setMaxVisibleItems(SortBoxHeight / std::max(m_sortBox.fontMetrics().height(), 1));

@@ -324,6 +324,28 @@ void Tavora4Menus::Register() {
                                                             Separator,
                                                             {u"&Remove current Row\tDel", 35391},
                                                             {u"C&lear Expression\tCtrl+Del", 35392}}));
+        CTQResources::RegisterMenu(SelTemplateMenu, Popup({{u"&Run...", 32905},
+                                                           Separator,
+                                                           {u"&New Selection Template...\tIns", 32891},
+                                                           {u"&Duplicate Selection Template", 33086},
+                                                           {u"Re&name...", 32893},
+                                                           Separator,
+                                                           {u"&Delete...\tDel", 32892}}));
+        CTQResources::RegisterMenu(SelHistoryMenu, Popup({{u"&Open...", 32904},
+                                                          {u"&Close", 32911},
+                                                          {u"Close &All", 32912},
+                                                          Separator,
+                                                          {u"C&lear Result History", 34121}}));
+        CTQResources::RegisterMenu(SelPersistentMenu, Popup({{u"&Open...", 32942},
+                                                             {u"&Close", 32943},
+                                                             {u"Close &All", 32948},
+                                                             Separator,
+                                                             {u"Re&name...", 32947},
+                                                             {u"&Update", 32944},
+                                                             {u"Update &All", 32945},
+                                                             Separator,
+                                                             {u"&Delete\tDel", 32946}}));
+        CTQResources::RegisterMenu(SelBookmarksMenu, Popup({{u"S&lide Show", 32969}}));
         return true;
     }();
     (void)registered;

@@ -65,6 +65,12 @@ constexpr uint32_t RatingMenu = 6380;
 // The expression builder's menu, its grid's context menu: going to @Interactive, the two
 // commands that take the formula into a category, then removing a row and clearing the grid.
 constexpr uint32_t GroupBuilderMenu = 6392;
+// The selection tree's context menus: the templates', the history's, the persistent
+// results' and the bookmarks'.
+constexpr uint32_t SelTemplateMenu = 712;
+constexpr uint32_t SelHistoryMenu = 713;
+constexpr uint32_t SelPersistentMenu = 715;
+constexpr uint32_t SelBookmarksMenu = 716;
 
 void Register();
 } // namespace Tavora4Menus

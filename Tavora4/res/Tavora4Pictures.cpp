@@ -608,6 +608,62 @@ void DrawGroupBuilderToolButton(QPainter& painter, int x, int button, bool hot) 
     }
 }
 
+// One picture of the selection tree's strip at x: a sheet for the fixed items, a funnel for
+// templates, a stack for results, each kind in its own colour and with its own row of dots.
+void DrawSelTreeIcon(QPainter& painter, int x, int kind) {
+    static const QColor colours[SelTreeIconCount] = {
+        QColor(240, 200, 80), QColor(120, 170, 230), QColor(80, 160, 80),   QColor(120, 170, 230),
+        QColor(200, 200, 200), QColor(220, 120, 60), QColor(150, 100, 200), QColor(200, 200, 200),
+        QColor(250, 130, 200), QColor(80, 160, 80),  QColor(200, 40, 40),   QColor(60, 170, 170),
+        QColor(230, 160, 120)};
+    painter.setPen(colours[kind].darker(170));
+    painter.setBrush(colours[kind]);
+    if (kind == 3 || kind == 5)
+        painter.drawPolygon(QPolygon({QPoint(x + 1, 2), QPoint(x + 14, 2), QPoint(x + 9, 8), QPoint(x + 9, 14),
+                                      QPoint(x + 6, 14), QPoint(x + 6, 8)}));
+    else if (kind >= 7)
+        for (int sheet = 0; sheet < 2; ++sheet)
+            painter.drawRect(x + 1 + 3 * sheet, 2 + 3 * sheet, 10, 9);
+    else
+        painter.drawRect(x + 2, 1, 11, 13);
+    painter.setPen(Qt::black);
+    for (int bit = 0; bit < 4; ++bit)
+        if ((kind + 1) & (1 << bit))
+            painter.drawPoint(x + 4 + 2 * bit, 12);
+}
+
+QPixmap SelTreeStrip() {
+    const int w = SelTreeIconSize.width();
+    return DrawnPicture(w * SelTreeIconCount, SelTreeIconSize.height(), [w](QPainter& painter) {
+        for (int kind = 0; kind < SelTreeIconCount; ++kind)
+            DrawSelTreeIcon(painter, kind * w, kind);
+    });
+}
+
+// One button of the selection window's tool bar at x: a plus for a new template, a pen for
+// the rename, a cross for the removal and a triangle for the run.
+void DrawSelToolButton(QPainter& painter, int x, int button, bool hot) {
+    painter.setPen(QPen(hot ? QColor(0, 70, 190) : QColor(50, 50, 50), 2));
+    painter.setBrush(hot ? QColor(0, 70, 190) : QColor(50, 50, 50));
+    switch (button) {
+    case 0:
+        painter.drawLine(x + 8, 3, x + 8, 12);
+        painter.drawLine(x + 4, 7, x + 12, 7);
+        break;
+    case 1:
+        painter.drawLine(x + 3, 12, x + 12, 3);
+        painter.drawLine(x + 3, 13, x + 6, 13);
+        break;
+    case 2:
+        painter.drawLine(x + 4, 3, x + 12, 11);
+        painter.drawLine(x + 12, 3, x + 4, 11);
+        break;
+    default:
+        painter.drawPolygon(QPolygon({QPoint(x + 5, 3), QPoint(x + 12, 7), QPoint(x + 5, 11)}));
+        break;
+    }
+}
+
 } // namespace
 
 void RegisterTavora4Pictures() {
@@ -656,6 +712,8 @@ void RegisterTavora4Pictures() {
         CTQResources::RegisterIcon(IdBuilderMinimizedPicture, QIcon(BuilderCaptionPicture(true)));
         RegisterToolBarStrips(IdGroupBuilderToolBarNormal, IdGroupBuilderToolBarHot, GroupBuilderToolBarButtons,
                               DrawGroupBuilderToolButton);
+        CTQResources::RegisterIcon(IdSelTreeIcons, QIcon(SelTreeStrip()));
+        RegisterToolBarStrips(IdSelToolBarNormal, IdSelToolBarHot, SelToolBarButtons, DrawSelToolButton);
     });
 }
 
@@ -719,5 +777,10 @@ QPixmap DifferenceMarker(uint32_t id) {
 
 std::vector<QPixmap> GroupTreeIcons() {
     static const std::vector<QPixmap> icons = Cut(GroupTreeStrip(), GroupTreeIconSize);
+    return icons;
+}
+
+std::vector<QPixmap> SelTreeIcons() {
+    static const std::vector<QPixmap> icons = Cut(SelTreeStrip(), SelTreeIconSize);
     return icons;
 }

@@ -116,3 +116,15 @@ constexpr uint32_t IdBuilderMinimizedPicture = 13009;
 constexpr uint32_t IdGroupBuilderToolBarNormal = 6392;
 constexpr uint32_t IdGroupBuilderToolBarHot = 6395;
 constexpr int GroupBuilderToolBarButtons = 5;
+// The selection tree's icon strip: thirteen of 16 x 16 (0 the bookmarks, 1 the templates,
+// 2 the persistent results, 3 a template, 4 unused, 5 a template that needs images, 6 the
+// history, 7 a history entry, 8 one with its window open, 9 a persistent result, 10 one
+// that needs an update, 11 and 12 the same two with their window open).
+constexpr uint32_t IdSelTreeIcons = 703;
+constexpr QSize SelTreeIconSize(16, 16);
+constexpr int SelTreeIconCount = 13;
+std::vector<QPixmap> SelTreeIcons();
+// The selection window's tool bar: new template, rename, delete and run.
+constexpr uint32_t IdSelToolBarNormal = 769;
+constexpr uint32_t IdSelToolBarHot = 770;
+constexpr int SelToolBarButtons = 4;

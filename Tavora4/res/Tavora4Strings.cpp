@@ -935,6 +935,20 @@ void RegisterTavora4Strings() {
                 u"Category"},
         {35397, u"Creates a new category from the expression\nNew Category from Expression"},
         {35399, u"Sets the expression as the formula of the selected category\nSet Category"},
+        // The selection window: its tree's top items, the Run command's two texts, the
+        // names of new templates and the questions and refusals of its commands.
+        {160, u"My Bookmarks"},
+        {161, u"Persistent Results"},
+        {162, u"Selection Templates"},
+        {163, u"Selection History"},
+        {177, u"&Run..."},
+        {178, u"&Run... (Select some images before you try to run this Selector)"},
+        {5000, u"New Template %ld"},
+        {5050, u"A selection template with this name already exists!\nPlease choose a unique name."},
+        {5051, u"Do you really want to remove this template?"},
+        {5052, u"A persistent result set with this name already exists!\nPlease choose a unique name."},
+        {5053, u"Do you really want to remove this persistent result set?"},
+        {10004, u"One or more categories contain references to this persistent result set!\nYou cannot remove this result set until you remove all references in all categories."},
     });
 }
 
