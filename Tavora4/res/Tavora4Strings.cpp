@@ -871,6 +871,9 @@ void RegisterTavora4Strings() {
         {12990, u"Warning!\n\nRunning this command on all images in your database may take a long time, and consume a huge amount of resources.\n\nDo you want to continue?"},
         // The folder tree's extended tips.
         {49, u"%s image(s)"},
+        // The image editor's red eye removal without a selection.
+        {12995, u"The red eye removal function requires a selection.\n\nUse one of the selection tools "
+                u"(toolbar) to select the red area of the eye in your image."},
     });
 }
 
