@@ -258,6 +258,7 @@ TEST_F(TQImgCompositeCommandsTest, CommandsThatChangeNothingLeaveNoStep) {
         EXPECT_TRUE(boxes.empty());
     }
     // Crop needs a selection.
+    Show(Picture());
     EXPECT_FALSE(Update(C::CmdCrop).IsEnabled());
     Select(QRect(0, 0, 10, 10));
     EXPECT_TRUE(Update(C::CmdCrop).IsEnabled());
