@@ -244,14 +244,15 @@ TEST_F(TQImgCompositeCommandsTest, CommandsThatChangeNothingLeaveNoStep) {
              dialogs.cancel = true;
          }},
     };
+    // A true-colour picture: a framer on another depth first converts it, as its own step.
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
-        Show(Picture());
+        Show(PictureAt(24));
         dialogs = CompositeDialogs();
         if (row.prepare)
             row.prepare();
         Command(row.id);
-        EXPECT_EQ(Shown(), Picture().Image());
+        EXPECT_EQ(Shown(), PictureAt(24).Image());
         EXPECT_EQ(container.GetUndoManager().GetCount(), 0);
         EXPECT_EQ(container.PendingSteps(), 0);
         EXPECT_FALSE(host.modified);
@@ -291,11 +292,12 @@ TEST_F(TQImgCompositeCommandsTest, FramerOnAGreyPictureFirstMakesItTrueColour) {
 }
 
 TEST_F(TQImgCompositeCommandsTest, ABorderMaskWithoutItsMaskFileShowsTheCodesTextAndLeavesTheImage) {
+    Show(PictureAt(24));
     dialogs.mask.MaskImagePath = m_tmp.Path(u"missing-mask.png");
     dialogs.mask.HorizontalSpace = 10;
     ASSERT_TRUE(Update(C::CmdBorderMask).IsEnabled());
     Command(C::CmdBorderMask);
-    EXPECT_EQ(Shown(), Picture().Image());
+    EXPECT_EQ(Shown(), PictureAt(24).Image());
     EXPECT_EQ(container.GetUndoManager().GetCount(), 0);
     EXPECT_FALSE(host.modified);
     ASSERT_EQ(boxes.size(), 1u);
