@@ -2,6 +2,8 @@
 
 #include "LBitmapBase.h"
 
+#include <QPoint>
+#include <QRect>
 #include <QString>
 #include <array>
 #include <functional>
@@ -22,13 +24,33 @@ public:
     // The colour models of ColorSeparate and ColorMerge.
     enum EColorSeparation : int { SeparateRGB = 0, SeparateCMYK = 1, SeparateHSV = 2, SeparateHLS = 3 };
     using Planes = std::array<LBitmap, 4>;
-    // How Combine joins a source channel s with the target's channel t.
+    // How Combine joins a source channel s with the target's channel t (the target being
+    // the first image of an arithmetic combination and the source the second). Division
+    // scales the quotient to the full range and holds it at 255; a divisor of 0 gives 255
+    // for a dividend above 0 and 0 for 0.
     enum ECombineFlags : int {
-        CombineAdd = 768,              // t + s, held at 255
-        CombineSourceCopy = 800,       // s replaces t
-        CombineMultiply = 1536,        // t * s / 255, rounded
-        CombineMultiplyInverse = 1537, // t * (255 - s) / 255, rounded
+        CombineAnd = 0,                 // t & s
+        CombineOr = 256,                // t | s
+        CombineXor = 512,               // t ^ s
+        CombineAdd = 768,               // t + s, held at 255
+        CombineSourceCopy = 800,        // s replaces t
+        CombineSubtractFirst = 1024,    // s - t, held at 0
+        CombineSubtractSecond = 1280,   // t - s, held at 0
+        CombineMultiply = 1536,         // t * s / 255, rounded
+        CombineMultiplyInverse = 1537,  // t * (255 - s) / 255, rounded
+        CombineDivideFirst = 1792,      // s * 255 / t, truncated, held at 255
+        CombineDivideSecond = 2048,     // t * 255 / s, truncated, held at 255
+        CombineAverage = 2304,          // (t + s) / 2, truncated
+        CombineMinimum = 2560,          // the smaller of t and s
+        CombineMaximum = 2816,          // the larger of t and s
     };
+    // The predefined kernels of SpatialFilter. Each is a 3 x 3 kernel over every colour
+    // channel, edges repeated, the sum held at 0..255; both give the edges alone, on black,
+    // so that adding the result to the image enhances them.
+    //   EdgeEnhance       0 -1  0      EdgeEnhanceMore  -1 -1 -1
+    //                    -1  4 -1                       -1  8 -1
+    //                     0 -1  0                       -1 -1 -1
+    enum ESpatialFilter : int { FilterEdgeEnhance = 16, FilterEdgeEnhanceMore = 17 };
 
     LBitmap() = default;
 
@@ -41,8 +63,12 @@ public:
     // Every colour channel v becomes 255 - v.
     int Invert();
     // Joins `source` into this bitmap with its top-left corner at (x, y); what falls
-    // outside is cut off. The source is taken in this bitmap's depth and order.
+    // outside is cut off. The source is taken in this bitmap's depth and order. With a
+    // region only the pixels inside it change.
     int Combine(const LBitmapBase& source, int x, int y, int flags);
+    // The same over the rectangle `area` of this bitmap, taken from the source's pixels
+    // from `from` on; what lies outside either bitmap is cut off.
+    int Combine(const LBitmapBase& source, const QRect& area, QPoint from, int flags);
     // The lookup table of a display gamma in hundredths (100 changes nothing, above
     // brightens), as GammaCorrect applies it; gamma 0 is taken as 100.
     static std::array<uint8_t, 256> GammaTable(unsigned gamma);
@@ -52,6 +78,9 @@ public:
     // reduction averages every source pixel; SizeBicubic is Catmull-Rom.
     int Resize(LBitmap& target, int flags, int mode) const;
     int Size(int width, int height, int mode);
+    // Keeps only the rectangle (cut to the bitmap); InvalidParameter when nothing of it is
+    // inside. The region is freed.
+    int Trim(const QRect& rect);
     // Turns clockwise by hundredths of a degree; corners the turned image leaves empty
     // take `fill` (a COLORREF: red in the lowest byte). Quarter turns move pixels exactly.
     int Rotate(int hundredths, int flags, uint32_t fill);
@@ -122,6 +151,8 @@ public:
     // Grey relief lit from a direction (0 north, then clockwise in eighths of a turn to
     // 7 north-west) with depth 0..1000.
     int Emboss(int direction, int depth);
+    // One of the predefined 3 x 3 kernels (ESpatialFilter); NotSupported for another.
+    int SpatialFilter(int filter);
     // Cuts away the edges of the colour of the top-left pixel, within the threshold of
     // it; a whole image of that colour stays.
     int AutoTrim(int threshold);

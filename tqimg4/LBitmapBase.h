@@ -66,6 +66,14 @@ public:
         m_exifTurned = turned;
     }
 
+    // The resolution in dots per inch across and down; 0 where none is known.
+    int GetXResolution() const { return m_xResolution; }
+    int GetYResolution() const { return m_yResolution; }
+    void SetResolution(int x, int y) {
+        m_xResolution = x;
+        m_yResolution = y;
+    }
+
     // The pixels as the kit keeps them.
     const QImage& Image() const { return m_pixels; }
     // Takes pixels of any layout: grey stays 8-bit grey, layouts with alpha or more than
@@ -110,4 +118,6 @@ protected:
     LBitmapRgn m_rgn;
     QByteArray m_exif;
     bool m_exifTurned = false;
+    int m_xResolution = 0;
+    int m_yResolution = 0;
 };

@@ -22,6 +22,9 @@ struct SSaveFormatChoice {
     // The page the action refers to; 1 is the first.
     int32_t Page = 0;
 
+    // Every field back to its default, as a new choice has it.
+    void Reset() { *this = SSaveFormatChoice(); }
+
     bool operator==(const SSaveFormatChoice& other) const = default;
 };
 

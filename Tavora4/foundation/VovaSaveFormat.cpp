@@ -224,9 +224,10 @@ void SetupVovaSaveFormat(SVovaSaveSettings& settings) {
     const auto format = std::find_if(std::begin(kFormats), std::end(kFormats), [&](const SKindFormat& f) {
         return f.kind == settings.FormatKind && (f.sub == 0 || f.sub == settings.SubFormat);
     });
+    // A kind and sub-format without a format derive none.
+    settings.FileFormat = format == std::end(kFormats) ? -1 : format->format;
     if (format == std::end(kFormats))
         return;
-    settings.FileFormat = format->format;
     if (format->flags & Progressive)
         settings.Progressive = 1;
     if (format->flags & Lossless)

@@ -1,4 +1,5 @@
 #include "foundation/VovaSaveSettings.h"
+#include "foundation/VovaSaveFormat.h"
 
 #include "Archive.h"
 #include "TQFile.h"
@@ -37,6 +38,8 @@ template <class Stream> void WriteRecord(Stream& stream, const SVovaSaveSettings
 }
 
 } // namespace
+
+SVovaSaveSettings::SVovaSaveSettings() { SetupVovaSaveFormat(*this); }
 
 CTQFile& operator<<(CTQFile& file, const SVovaSaveSettings& settings) {
     WriteRecord(file, settings);

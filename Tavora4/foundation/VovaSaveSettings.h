@@ -11,7 +11,11 @@ class CTQFile;
 struct SVovaSaveSettings {
     static constexpr uint16_t kVersion = 1;
 
-    int32_t FileFormat = -1;    // the kit's file format, -1 until set up
+    // The defaults below with the fields they derive (file format, bits per pixel,
+    // several-variants flag) set up from the kind and the sub-format.
+    SVovaSaveSettings();
+
+    int32_t FileFormat = -1;    // the kit's file format, -1 until set up for a kind without one
     int32_t FormatKind = 21;    // the format's entry in the dialog's list
     int32_t SubFormat = 4;      // one bit of the dialog's sub-format choice
     int32_t QualityFactor = 2;  // 0 for the lossless sub-formats

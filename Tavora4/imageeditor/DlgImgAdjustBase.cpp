@@ -105,7 +105,7 @@ bool CDlgImgAdjustBase::CreateWindows() {
         LogError(u"Failed to create histogram", __LINE__);
         return false;
     }
-    m_preview.SetLayout(CTQPreview::LayoutStacked);
+    m_preview.SetLayout(PreviewLayout());
     m_preview.SetSource(m_source);
     if (!CreateWindow(EWindow::Preview, Placeholder(IdPreviewPlace))) {
         LogError(u"Failed to create preview", __LINE__);

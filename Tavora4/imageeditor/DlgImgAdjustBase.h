@@ -64,6 +64,8 @@ protected:
     virtual void OnSliderMoved(size_t index, int value);
     // An edit box of pair `index` set its slider to value; by default nothing more.
     virtual void OnEditApplied(size_t index, int value);
+    // The preview's layout flags (CTQPreview); by default the panes stacked.
+    virtual uint32_t PreviewLayout() const { return CTQPreview::LayoutStacked; }
 
     using Format = std::function<QString(int)>;
     using Parse = std::function<std::optional<int>(const QString&)>;

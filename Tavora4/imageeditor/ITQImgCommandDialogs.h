@@ -5,7 +5,10 @@
 #include <array>
 #include <cstdint>
 
+class CTQImgContainer;
+class CTQImgSettings;
 class QWidget;
+struct SFrameOptions;
 
 // The parameter dialogs the editing commands run: the multi-value filter dialog, the
 // brightness-contrast and hue-saturation-lightness dialogs and the two combine dialogs.
@@ -27,6 +30,19 @@ public:
         int32_t saturation;
         int32_t lightness;
     };
+    // Black, mid and white point in percent, and whether the levels are first stretched.
+    struct SLevels {
+        int32_t white;
+        int32_t mid;
+        int32_t black;
+        bool autoLevels;
+    };
+    struct SRedEye {
+        uint32_t color;
+        int32_t threshold;
+        int32_t lightness;
+        int32_t mode;
+    };
 
     virtual ~ITQImgCommandDialogs() = default;
 
@@ -40,4 +56,14 @@ public:
     virtual bool RunColorCombine(QWidget* parent, int model, LBitmap::Planes& planes, int& chosenModel) = 0;
     // The arithmetic combine dialog: the bitmap it made.
     virtual bool RunCombine(QWidget* parent, LBitmap& result) = 0;
+    virtual bool RunLevels(QWidget*, const LBitmap&, SLevels&) { return false; }
+    // The resize dialog edits the resize fields of the settings.
+    virtual bool RunResize(QWidget*, CTQImgSettings&) { return false; }
+    // The framer dialog frames the bitmap itself on OK with the framer fields of the
+    // settings, which it writes back.
+    virtual bool RunFramer(QWidget*, LBitmap&, CTQImgContainer&, CTQImgSettings&) { return false; }
+    // The border mask dialog gives the frame options chosen, the file names as typed.
+    virtual bool RunMaskFrame(QWidget*, const LBitmap&, CTQImgContainer&, SFrameOptions&) { return false; }
+    // The red eye dialog over a copy of the selection's pixels.
+    virtual bool RunRedEye(QWidget*, const LBitmap&, CTQImgContainer&, SRedEye&) { return false; }
 };

@@ -1,14 +1,21 @@
 #include "imageeditor/TQImgCommandDialogs.h"
 
 #include "imageeditor/DlgBrightnessContrast.h"
+#include "imageeditor/DlgColorCombine.h"
+#include "imageeditor/DlgCombine.h"
 #include "imageeditor/DlgHSL.h"
+#include "imageeditor/DlgHiMidShadow.h"
 #include "imageeditor/DlgTQImgMulti.h"
 #include "imageeditor/TQImgContainer.h"
 
+#include <algorithm>
+#include <iterator>
+
 bool CTQImgCommandDialogs::Offers(uint32_t command) const {
-    // The combine commands have no dialog yet.
-    return !(command >= CTQImgContainer::CmdCombineRgb && command <= CTQImgContainer::CmdCombineCmyk) &&
-           command != CTQImgContainer::CmdArithmetic;
+    // These commands have no dialog yet.
+    constexpr uint32_t kWithout[] = {CTQImgContainer::CmdResize, CTQImgContainer::CmdFramer,
+                                     CTQImgContainer::CmdBorderMask, CTQImgContainer::CmdRedEye};
+    return std::find(std::begin(kWithout), std::end(kWithout), command) == std::end(kWithout);
 }
 
 bool CTQImgCommandDialogs::RunMultiValue(QWidget* parent, const LBitmap& bitmap, MultiValueRecord& record) {
@@ -46,6 +53,30 @@ bool CTQImgCommandDialogs::RunHsl(QWidget* parent, const LBitmap& bitmap, SHsl& 
     return true;
 }
 
-bool CTQImgCommandDialogs::RunColorCombine(QWidget*, int, LBitmap::Planes&, int&) { return false; }
+bool CTQImgCommandDialogs::RunLevels(QWidget* parent, const LBitmap& bitmap, SLevels& values) {
+    CDlgHiMidShadow dialog(bitmap, m_tone, parent);
+    dialog.m_white = values.white;
+    dialog.m_mid = values.mid;
+    dialog.m_black = values.black;
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    values = {dialog.m_white, dialog.m_mid, dialog.m_black, dialog.m_autoLevels != 0};
+    return true;
+}
 
-bool CTQImgCommandDialogs::RunCombine(QWidget*, LBitmap&) { return false; }
+bool CTQImgCommandDialogs::RunColorCombine(QWidget* parent, int model, LBitmap::Planes& planes, int& chosenModel) {
+    CDlgColorCombine dialog(model, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    planes = dialog.GetChannels();
+    chosenModel = dialog.GetModel();
+    return true;
+}
+
+bool CTQImgCommandDialogs::RunCombine(QWidget* parent, LBitmap& result) {
+    CDlgCombine dialog(parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    result = dialog.GetResultBitmap();
+    return true;
+}

@@ -4,8 +4,9 @@
 #include "imageeditor/TQImgToneOps.h"
 
 // The editor's parameter dialogs behind its commands: the multi-value filter dialog,
-// brightness-contrast-gamma and hue-saturation-lightness. The combine dialogs are not
-// offered, so their commands stay disabled.
+// brightness-contrast-gamma, hue-saturation-lightness, black and white point and the two
+// combine dialogs. The resize, framer, border mask and red eye dialogs are not offered,
+// so their commands stay disabled.
 class CTQImgCommandDialogs : public ITQImgCommandDialogs {
 public:
     bool Offers(uint32_t command) const override;
@@ -14,6 +15,7 @@ public:
     bool RunHsl(QWidget* parent, const LBitmap& bitmap, SHsl& values) override;
     bool RunColorCombine(QWidget* parent, int model, LBitmap::Planes& planes, int& chosenModel) override;
     bool RunCombine(QWidget* parent, LBitmap& result) override;
+    bool RunLevels(QWidget* parent, const LBitmap& bitmap, SLevels& values) override;
 
 private:
     CTQImgToneOps m_tone;

@@ -2,6 +2,7 @@
 
 #include "TQWnd.h"
 #include "imageeditor/TQImgSettings.h"
+#include "imageeditor/TQImgToneOps.h"
 #include "imageeditor/TQImgUndoManager.h"
 #include "imageeditor/TQImgVovaWnd.h"
 
@@ -12,6 +13,7 @@
 class CCmdUI;
 class CMainFrame;
 class ITQImgCommandDialogs;
+class ITQImgToneOps;
 class ITQImgZoomHost;
 struct STQImgLWndData;
 
@@ -80,7 +82,22 @@ public:
         CmdCombineHsv = 33055,
         CmdCombineCmyk = 33056,
         CmdArithmetic = 33060,
+        CmdColorize = 33047,
+        CmdBlackWhitePoint = 33087,
+        CmdResize = 33011,
+        CmdFramer = 33042,
+        CmdBorderMask = 34112,
+        CmdRedEye = 34280,
     };
+    // The editing commands of several image operations without a dialog.
+    enum ECompositeCommand : uint32_t {
+        CmdCrop = 33041,
+        CmdAging = 33083,
+        CmdEdgeEnhance = 33031,
+        CmdEdgeEnhanceMore = 33032,
+    };
+    // The coach message of red eye removal without a selection.
+    static constexpr uint32_t RedEyeCoachMessage = 12995;
     // The undo kinds of AddUndo.
     enum EUndoKind : int { UndoMirror = 0, UndoFlip = 1, UndoInvert = 2, UndoBitmapCopy = 3 };
     // The events of OnUndoEvent.
@@ -100,6 +117,8 @@ public:
     // The parameter dialogs of the editing commands (not owned); without them those
     // commands have no handler.
     void SetCommandDialogs(ITQImgCommandDialogs* dialogs) { m_dialogs = dialogs; }
+    // The tone operations of the aging effect (not owned); null for the bitmap's own.
+    void SetToneOps(ITQImgToneOps* operations) { m_toneOps = operations; }
     CTQImgVovaWnd& GetVovaWnd() { return m_vova; }
     const CTQImgVovaWnd& GetVovaWnd() const { return m_vova; }
     CTQImgSettings& GetSettings() { return m_settings; }
@@ -159,6 +178,26 @@ private:
     void OnHueSaturation();
     void OnCombine(uint32_t id);
     void AfterAutoTrim();
+    // The display window's zoom set to the main frame's, with the frame fitted centred
+    // when fit; after reset the zoom is set to 0 first.
+    void ApplyFrameZoom(bool reset, bool fit);
+    // The composite commands.
+    static bool IsCompositeCommand(uint32_t id);
+    bool IsCompositeEnabled(uint32_t id) const;
+    void OnCompositeCommand(uint32_t id);
+    void OnResize();
+    void OnCrop();
+    void OnBlackWhitePoint();
+    void OnAging();
+    void OnEdgeEnhance(bool more);
+    void OnFramer();
+    void OnBorderMask();
+    void OnRedEye();
+    // Brings a bitmap below 24 bits to 24 first, as its own step; false when it failed.
+    bool EnsureTrueColor();
+    // Shows a kit failure outside an editing step's CheckResult: an engine code's text.
+    static void ShowEngineError(uint32_t code);
+    ITQImgToneOps& ToneOps();
     void OnCopySelection();
     void OnDisplayReport(uintptr_t code, const STQImgLWndData& data);
     void OnZoomReport(const STQImgLWndData& data);
@@ -171,6 +210,8 @@ private:
     int m_pendingSteps = 0;
     ITQImgZoomHost* m_host = nullptr;
     ITQImgCommandDialogs* m_dialogs = nullptr;
+    ITQImgToneOps* m_toneOps = nullptr;
+    CTQImgToneOps m_ownToneOps;
     // A zoom report is being answered; another one arriving meanwhile is dropped.
     bool m_inZoomReport = false;
 };

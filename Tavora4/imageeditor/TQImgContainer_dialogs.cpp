@@ -3,7 +3,6 @@
 #include "imageeditor/ITQImgCommandDialogs.h"
 #include "imageeditor/ITQImgZoomHost.h"
 #include "imageeditor/TQImgMultiFilter.h"
-#include "shell/MainFrame.h"
 #include "shell/TQImgMultiDocTemplate.h"
 #include "shell/TavoraApp.h"
 
@@ -42,6 +41,7 @@ const SMultiValueCommand kMultiValueCommands[] = {
     {CTQImgContainer::CmdIntensityDetect, 8, 12844, {&S::IntensityDetectLow, &S::IntensityDetectHi, nullptr}, true},
     {CTQImgContainer::CmdEmboss, 7, 12845, {&S::EmbossDepth, &S::EmbossDirection, nullptr}, true},
     {CTQImgContainer::CmdAutoTrim, 16, 12847, {&S::AutoTrim, nullptr, nullptr}, true},
+    {CTQImgContainer::CmdColorize, 17, 12850, {&S::RemapRed, &S::RemapGreen, &S::RemapBlue}, true},
 };
 
 const SMultiValueCommand* MultiValueCommandOf(uint32_t id) {
@@ -52,6 +52,10 @@ const SMultiValueCommand* MultiValueCommandOf(uint32_t id) {
 
 constexpr uint32_t kCombineCommands[] = {CTQImgContainer::CmdCombineRgb, CTQImgContainer::CmdCombineHsl,
                                          CTQImgContainer::CmdCombineHsv, CTQImgContainer::CmdCombineCmyk};
+// The commands of the other dialogs, in the order of their handlers below.
+constexpr uint32_t kOwnDialogCommands[] = {CTQImgContainer::CmdBlackWhitePoint, CTQImgContainer::CmdResize,
+                                           CTQImgContainer::CmdFramer, CTQImgContainer::CmdBorderMask,
+                                           CTQImgContainer::CmdRedEye};
 constexpr int kCombineModels[] = {LBitmap::SeparateRGB, LBitmap::SeparateHLS, LBitmap::SeparateHSV,
                                   LBitmap::SeparateCMYK};
 
@@ -59,8 +63,9 @@ constexpr int kCombineModels[] = {LBitmap::SeparateRGB, LBitmap::SeparateHLS, LB
 
 bool CTQImgContainer::IsDialogCommand(uint32_t id) {
     return MultiValueCommandOf(id) || id == CmdBrightnessContrast || id == CmdHueSaturation ||
-           id == CmdArithmetic || std::find(std::begin(kCombineCommands), std::end(kCombineCommands), id) !=
-                                      std::end(kCombineCommands);
+           id == CmdArithmetic ||
+           std::find(std::begin(kCombineCommands), std::end(kCombineCommands), id) != std::end(kCombineCommands) ||
+           std::find(std::begin(kOwnDialogCommands), std::end(kOwnDialogCommands), id) != std::end(kOwnDialogCommands);
 }
 
 void CTQImgContainer::OnDialogCommand(uint32_t id) {
@@ -72,6 +77,16 @@ void CTQImgContainer::OnDialogCommand(uint32_t id) {
         OnBrightnessContrast();
     else if (id == CmdHueSaturation)
         OnHueSaturation();
+    else if (id == CmdBlackWhitePoint)
+        OnBlackWhitePoint();
+    else if (id == CmdResize)
+        OnResize();
+    else if (id == CmdFramer)
+        OnFramer();
+    else if (id == CmdBorderMask)
+        OnBorderMask();
+    else if (id == CmdRedEye)
+        OnRedEye();
     else
         OnCombine(id);
 }
@@ -98,14 +113,7 @@ void CTQImgContainer::OnMultiValueCommand(uint32_t id) {
 
 void CTQImgContainer::AfterAutoTrim() {
     // The trimmed image is fitted first so that the zoom is applied to its new size.
-    const bool painting = m_vova.updatesEnabled();
-    m_vova.setUpdatesEnabled(false);
-    m_vova.SetZoom(0);
-    if (const CMainFrame* frame = CMainFrame::Get())
-        m_vova.SetZoom(int(frame->GetZoomFactor()));
-    if (m_host)
-        m_host->FitFrameToImage(true);
-    m_vova.setUpdatesEnabled(painting);
+    ApplyFrameZoom(true, true);
 }
 
 void CTQImgContainer::OnBrightnessContrast() {

@@ -27,7 +27,7 @@ constexpr int kRotateFlags = LBitmap::RotateResize | LBitmap::RotateResample;
 constexpr uint32_t kCountColorsTextId = 2601;
 
 // The labels whose steps change the image's size: their removal fits the window again.
-constexpr uint32_t kResizingLabels[] = {12830, 12847, 12848, 12849};
+constexpr uint32_t kResizingLabels[] = {12830, 12847, 12848, 12849, 12853};
 
 // What enables an editing command.
 enum class EEnable { Always, NotGray, DepthDiffers, MoreThan8Bits };
@@ -74,13 +74,14 @@ void LogError(uint32_t code, int line) {
 } // namespace
 
 bool CTQImgContainer::IsEditCommand(uint32_t id) const {
-    return EditCommandOf(id) != nullptr || (m_dialogs && IsDialogCommand(id) && m_dialogs->Offers(id));
+    return EditCommandOf(id) != nullptr || IsCompositeCommand(id) ||
+           (m_dialogs && IsDialogCommand(id) && m_dialogs->Offers(id));
 }
 
 bool CTQImgContainer::IsEditEnabled(uint32_t id) const {
     const SEditCommand* command = EditCommandOf(id);
     if (!command)
-        return true;
+        return IsCompositeEnabled(id);
     const LBitmap& bitmap = m_vova.Bitmap();
     switch (command->enable) {
     case EEnable::MoreThan8Bits:
@@ -96,7 +97,10 @@ bool CTQImgContainer::IsEditEnabled(uint32_t id) const {
 
 void CTQImgContainer::OnEditCommand(uint32_t id) {
     if (!EditCommandOf(id)) {
-        OnDialogCommand(id);
+        if (IsCompositeCommand(id))
+            OnCompositeCommand(id);
+        else
+            OnDialogCommand(id);
         return;
     }
     const SEditCommand& command = *EditCommandOf(id);

@@ -949,6 +949,9 @@ void RegisterTavora4Strings() {
         {5052, u"A persistent result set with this name already exists!\nPlease choose a unique name."},
         {5053, u"Do you really want to remove this persistent result set?"},
         {10004, u"One or more categories contain references to this persistent result set!\nYou cannot remove this result set until you remove all references in all categories."},
+        // The image editor's red eye removal without a selection.
+        {12995, u"The red eye removal function requires a selection.\n\nUse one of the selection tools "
+                u"(toolbar) to select the red area of the eye in your image."},
     });
 }
 

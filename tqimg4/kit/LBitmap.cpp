@@ -4,6 +4,8 @@
 #include "ImgResampler.h"
 #include "LKitStatus.h"
 
+#include <cstring>
+
 namespace {
 
 // Below this many source pixels one thread resamples faster than starting several.
@@ -60,6 +62,28 @@ int LBitmap::Size(int width, int height, int mode) {
     // The resampler keeps 8 and 24 bits as they are; 32-bit pixels come back with alpha.
     FreeRgn();
     return ConvertTo(out.Pixels(), m_pixels.format(), m_pixels);
+}
+
+int LBitmap::Trim(const QRect& rect) {
+    if (!IsAllocated())
+        return Report(ErrorNoBitmap);
+    const QRect kept = rect & m_pixels.rect();
+    if (kept.isEmpty())
+        return Report(ErrorInvalidParameter);
+    if (kept == m_pixels.rect()) {
+        FreeRgn();
+        return Success;
+    }
+    QImage out;
+    if (int code = Allocate(kept.width(), kept.height(), m_pixels.format(), out); code != Success)
+        return code;
+    const size_t step = size_t(m_pixels.depth() / 8);
+    for (int y = 0; y < kept.height(); ++y)
+        std::memcpy(out.scanLine(y), m_pixels.constScanLine(kept.top() + y) + size_t(kept.left()) * step,
+                    size_t(kept.width()) * step);
+    m_pixels = std::move(out);
+    FreeRgn();
+    return Success;
 }
 
 int LBitmap::Reverse() {

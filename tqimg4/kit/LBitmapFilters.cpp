@@ -127,3 +127,43 @@ int LBitmap::UnsharpMask(int amount, int radius, int threshold, int colorSpace) 
     KeepOutsideRgn(before);
     return Success;
 }
+
+int LBitmap::SpatialFilter(int filter) {
+    if (!IsAllocated())
+        return Report(ErrorNoBitmap);
+    // The weights of the centre, the four side and the four corner neighbours.
+    int centre = 0, side = 0, corner = 0;
+    if (filter == FilterEdgeEnhance) {
+        centre = 4;
+        side = -1;
+    } else if (filter == FilterEdgeEnhanceMore) {
+        centre = 8;
+        side = corner = -1;
+    } else {
+        return Report(ErrorNotSupported);
+    }
+    const int width = m_pixels.width();
+    const int height = m_pixels.height();
+    const SChannels channels = ChannelsOf(m_pixels);
+    const QImage source = m_pixels.copy();
+    const QImage before = RgnBackup();
+    for (int y = 0; y < height; ++y) {
+        const uchar* above = source.constScanLine(std::max(0, y - 1));
+        const uchar* here = source.constScanLine(y);
+        const uchar* below = source.constScanLine(std::min(height - 1, y + 1));
+        uchar* out = m_pixels.scanLine(y);
+        for (int x = 0; x < width; ++x) {
+            const int left = std::max(0, x - 1) * channels.step;
+            const int at = x * channels.step;
+            const int right = std::min(width - 1, x + 1) * channels.step;
+            for (int c = 0; c < channels.colours; ++c) {
+                const int sides = above[at + c] + below[at + c] + here[left + c] + here[right + c];
+                const int corners = above[left + c] + above[right + c] + below[left + c] + below[right + c];
+                const int sum = centre * here[at + c] + side * sides + corner * corners;
+                out[at + c] = uchar(std::clamp(sum, 0, 255));
+            }
+        }
+    }
+    KeepOutsideRgn(before);
+    return Success;
+}

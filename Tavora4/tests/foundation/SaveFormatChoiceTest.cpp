@@ -82,3 +82,11 @@ TEST(SaveFormatChoice, DamagedRecordsEndWithACode) {
 }
 
 } // namespace
+
+TEST(SaveFormatChoice, ResetGivesEveryFieldItsDefault) {
+    SSaveFormatChoice choice{SSaveFormatChoice::ActionInsert, 10, 4, 95, 0x40, 7};
+    choice.Reset();
+    const SSaveFormatChoice expected{0, 103, 0, 60, 0, 0};
+    EXPECT_EQ(choice, expected);
+    EXPECT_EQ(SSaveFormatChoice(), expected);
+}

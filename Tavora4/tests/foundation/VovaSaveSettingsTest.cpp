@@ -209,3 +209,18 @@ TEST(VovaSaveSettings, DamagedRecordsEndWithACode) {
 }
 
 } // namespace
+
+TEST(VovaSaveSettings, ANewRecordHasItsDefaultsWithTheDerivedFieldsSetUp) {
+    const SVovaSaveSettings fresh;
+    EXPECT_EQ(fresh.FormatKind, 21);
+    EXPECT_EQ(fresh.SubFormat, 4);
+    EXPECT_EQ(fresh.QualityFactor, 2);
+    EXPECT_EQ(fresh.EditorValues, (std::array<int32_t, 3>{0, 1, -1}));
+    EXPECT_EQ(fresh.EditorOptions, (std::array<int32_t, 4>{0, 100, 100, 8}));
+    // Derived from kind 21 as the set-up derives it, not left at -1.
+    SVovaSaveSettings derived = fresh;
+    derived.FileFormat = -1;
+    SetupVovaSaveFormat(derived);
+    EXPECT_EQ(fresh, derived);
+    EXPECT_EQ(fresh.FileFormat, 52);
+}

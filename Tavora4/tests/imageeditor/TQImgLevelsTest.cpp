@@ -1,3 +1,4 @@
+#include "GreyRamp.h"
 #include "imageeditor/TQImgLevels.h"
 
 #include <gtest/gtest.h>
@@ -5,15 +6,7 @@
 namespace {
 
 // Grey levels 5..200 across the width, one level a column.
-LBitmap Ramp() {
-    QImage image(196, 4, QImage::Format_RGB32);
-    for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 196; ++x)
-            image.setPixel(x, y, qRgb(x + 5, x + 5, x + 5));
-    LBitmap bitmap;
-    EXPECT_EQ(bitmap.SetImage(image), LBase::Success);
-    return bitmap;
-}
+LBitmap Ramp() { return GreyRamp(5, 200, 4); }
 
 LBitmapHistogram::Histogram Lightness(const LBitmap& bitmap) {
     LBitmapHistogram::Histogram counts{};

@@ -134,7 +134,7 @@ TEST_F(ToneCommandsTest, FilterCommandsRunTheMultiValueDialogInOneUndoStep) {
 TEST_F(ToneCommandsTest, CommandsWithoutTheirDialogStayDisabled) {
     CTQImgDoc* document = Open(Picture(u"none.jpg"_qs, {32, 32}));
     ASSERT_NE(document, nullptr);
-    for (const uint32_t id : {33053u, 33056u, 33060u}) {
+    for (const uint32_t id : {33011u, 33042u, 34112u, 34280u}) {
         CCmdUI ui;
         ui.m_nID = id;
         ui.Enable(false);

@@ -1,0 +1,98 @@
+// "Combine Images" joins a first and a second open image with one of twelve operations:
+// the lists by title, their first choices, the second's size, the operations' codes.
+#include "OpenImagesFixture.h"
+#include "imageeditor/DlgCombine.h"
+
+#include <QProgressBar>
+#include <gtest/gtest.h>
+
+namespace {
+
+LBitmap Solid(QSize size, QRgb colour) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    LBitmap bitmap;
+    EXPECT_EQ(bitmap.SetImage(image), LBase::Success);
+    return bitmap;
+}
+
+using DlgCombineTest = OpenImagesFixture;
+
+TEST_F(DlgCombineTest, OneOpenImageIsCombinedWithItself) {
+    OpenTitled(u"Only"_qs, Solid({6, 4}, qRgb(100, 30, 200)));
+    CDlgCombine dialog;
+    dialog.OnInitDialog();
+    EXPECT_EQ(dialog.First().currentText(), u"Only"_qs);
+    EXPECT_EQ(dialog.Second().currentText(), u"Only"_qs);
+    EXPECT_EQ(dialog.Operation().currentIndex(), 0);
+    EXPECT_EQ(dialog.Progress().maximum(), 100);
+    dialog.Operation().setCurrentIndex(3);
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    const LBitmap& result = dialog.GetResultBitmap();
+    ASSERT_EQ(QSize(result.GetWidth(), result.GetHeight()), QSize(6, 4));
+    EXPECT_EQ(result.GetBitsPerPixel(), 24);
+    EXPECT_EQ(result.Image().pixel(5, 3) & 0xFFFFFF, qRgb(200, 60, 255) & 0xFFFFFF);
+}
+
+TEST_F(DlgCombineTest, TheListsAreByTitleAndTheResultHasTheSecondsSize) {
+    OpenTitled(u"TQImg2"_qs, Solid({8, 8}, qRgb(10, 10, 10)));
+    OpenTitled(u"TQImg10"_qs, Solid({4, 2}, qRgb(200, 0, 0)));
+    OpenTitled(u"TQImg1"_qs, Solid({3, 3}, qRgb(0, 0, 0)));
+    CDlgCombine dialog;
+    dialog.OnInitDialog();
+    const QStringList expected{u"TQImg1"_qs, u"TQImg10"_qs, u"TQImg2"_qs};
+    for (QComboBox* list : {&dialog.First(), &dialog.Second()}) {
+        QStringList titles;
+        for (int i = 0; i < list->count(); ++i)
+            titles << list->itemText(i);
+        EXPECT_EQ(titles, expected);
+    }
+    EXPECT_EQ(dialog.First().currentIndex(), 0);
+    EXPECT_EQ(dialog.Second().currentIndex(), 1);
+    // The result starts at the size of the second list's first image.
+    EXPECT_EQ(dialog.GetResultBitmap().GetWidth(), 3);
+    // "TQImg2" (8 x 8) over "TQImg10" (4 x 2) with Maximum.
+    dialog.First().setCurrentIndex(2);
+    dialog.Operation().setCurrentIndex(11);
+    dialog.accept();
+    const LBitmap& result = dialog.GetResultBitmap();
+    ASSERT_EQ(QSize(result.GetWidth(), result.GetHeight()), QSize(4, 2));
+    EXPECT_EQ(result.Image().pixel(3, 1) & 0xFFFFFF, qRgb(200, 10, 10) & 0xFFFFFF);
+}
+
+TEST_F(DlgCombineTest, TheOperationsCarryTheirCodes) {
+    OpenTitled(u"A"_qs, Solid({2, 2}, qRgb(1, 2, 3)));
+    CDlgCombine dialog;
+    dialog.OnInitDialog();
+    const QStringList texts{u"And"_qs,          u"Or"_qs,           u"XOr"_qs,     u"Add"_qs,
+                            u"Substract First"_qs, u"Substract Second"_qs, u"Multiply"_qs, u"Divide First"_qs,
+                            u"Divide Second"_qs,   u"Average"_qs,      u"Minimum"_qs, u"Maximum"_qs};
+    ASSERT_EQ(dialog.Operation().count(), 12);
+    for (int i = 0; i < 12; ++i) {
+        EXPECT_EQ(dialog.Operation().itemText(i), texts[i]);
+        EXPECT_EQ(dialog.Operation().itemData(i).toInt(), i * 256);
+    }
+}
+
+TEST_F(DlgCombineTest, WithoutTheEditorsTemplateTheDialogCancels) {
+    m_app->SetImgDocTemplate(nullptr);
+    CDlgCombine dialog;
+    dialog.OnInitDialog();
+    EXPECT_EQ(dialog.result(), IDCANCEL);
+}
+
+TEST_F(DlgCombineTest, AnImageClosedBeforeOkShowsTheCodeAndKeepsTheDialog) {
+    OpenTitled(u"Gone"_qs, Solid({2, 2}, qRgb(1, 2, 3)));
+    CDlgCombine dialog;
+    dialog.OnInitDialog();
+    for (const QPointer<TQDocument>& document : m_template.GetDocuments())
+        document->OnCloseDocument();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const int shown = int(boxes.size());
+    dialog.accept();
+    EXPECT_EQ(int(boxes.size()), shown + 1);
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+}
+
+} // namespace
