@@ -12,6 +12,16 @@
     u"<tr><td>{Image.EXIF.Focal length} <font color=\"#880000\">35mm equiv " \
     u"{Image.EXIF.35 mm Focal Length}</font></td></tr></table>"
 
+// Every user tool's command shares one prompt; the table names each of the 301 ids.
+#define USER_TOOL_PROMPT u"Executes the selected application with the current selection"
+#define USER_TOOL_1(id) {id, USER_TOOL_PROMPT}
+#define USER_TOOL_10(id) \
+    USER_TOOL_1(id), USER_TOOL_1(id + 1), USER_TOOL_1(id + 2), USER_TOOL_1(id + 3), USER_TOOL_1(id + 4), \
+    USER_TOOL_1(id + 5), USER_TOOL_1(id + 6), USER_TOOL_1(id + 7), USER_TOOL_1(id + 8), USER_TOOL_1(id + 9)
+#define USER_TOOL_100(id) \
+    USER_TOOL_10(id), USER_TOOL_10(id + 10), USER_TOOL_10(id + 20), USER_TOOL_10(id + 30), USER_TOOL_10(id + 40), \
+    USER_TOOL_10(id + 50), USER_TOOL_10(id + 60), USER_TOOL_10(id + 70), USER_TOOL_10(id + 80), USER_TOOL_10(id + 90)
+
 void RegisterTavora4Strings() {
     static const TQStringTable::Registrar strings(u"Tavora4"_qs, {
         {4, u"Flushing database contents to disk..."},
@@ -873,7 +883,7 @@ void RegisterTavora4Strings() {
         {49, u"%s image(s)"},
         // The thumbnail window's tools, modules and category commands and its click actions.
         {32817, u"Set or remove a bookmark for the selected images\nToggle bookmark"},
-        {35050, u"Executes the selected application with the current selection"},
+        USER_TOOL_1(35050), USER_TOOL_100(35051), USER_TOOL_100(35151), USER_TOOL_100(35251),
         {34204, u"Batch convert selected images\nBatch Convert"},
         {34129, u"Applies the selected category splasher"},
         {34130, u"Applies the selected category splasher"},
