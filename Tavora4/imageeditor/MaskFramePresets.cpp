@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -31,12 +33,19 @@ QStringList CMaskFramePresets::List() const {
     QStringList names = QDir(m_folder).entryList({u"*"_qs + QString::fromUtf16(Extension)},
                                                  QDir::Files | QDir::CaseSensitive, QDir::NoSort);
     const qsizetype extension = QStringView(Extension).size();
-    for (QString& name : names)
+    // Sorted on folded copies: one fold a name instead of one a comparison.
+    std::vector<std::pair<QString, QString>> keyed;
+    keyed.reserve(size_t(names.size()));
+    for (QString& name : names) {
         name.chop(extension);
-    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
-        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
-    });
-    return names;
+        keyed.emplace_back(name.toCaseFolded(), std::move(name));
+    }
+    std::sort(keyed.begin(), keyed.end());
+    QStringList sorted;
+    sorted.reserve(qsizetype(keyed.size()));
+    for (auto& entry : keyed)
+        sorted.push_back(std::move(entry.second));
+    return sorted;
 }
 
 bool CMaskFramePresets::IsValidName(const QString& trimmed) {
