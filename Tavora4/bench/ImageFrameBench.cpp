@@ -1,5 +1,6 @@
 // A border mask on a camera-sized picture with a tiled fill image, against the same blend
 // done with QPainter's composition modes (multiply, plus) over a texture brush.
+#include "GradientImage.h"
 #include "foundation/AddImageFrame.h"
 #include "foundation/FrameOptions.h"
 
@@ -10,16 +11,6 @@
 namespace {
 
 constexpr int kSpace = 100;
-
-QImage Gradient(int width, int height) {
-    QImage image(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y) {
-        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < width; ++x)
-            row[x] = qRgb(x * 255 / width, y * 255 / height, (x + y) & 0xFF);
-    }
-    return image;
-}
 
 const QImage& Photo() {
     static const QImage image = Gradient(6000, 4000);

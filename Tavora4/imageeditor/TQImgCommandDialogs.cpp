@@ -3,18 +3,20 @@
 #include "imageeditor/DlgBrightnessContrast.h"
 #include "imageeditor/DlgColorCombine.h"
 #include "imageeditor/DlgCombine.h"
+#include "imageeditor/DlgFramer.h"
 #include "imageeditor/DlgHSL.h"
 #include "imageeditor/DlgHiMidShadow.h"
+#include "imageeditor/DlgTQImgMaskFrame.h"
 #include "imageeditor/DlgTQImgMulti.h"
 #include "imageeditor/TQImgContainer.h"
+#include "imageeditor/TQImgSettings.h"
 
 #include <algorithm>
 #include <iterator>
 
 bool CTQImgCommandDialogs::Offers(uint32_t command) const {
     // These commands have no dialog yet.
-    constexpr uint32_t kWithout[] = {CTQImgContainer::CmdResize, CTQImgContainer::CmdFramer,
-                                     CTQImgContainer::CmdBorderMask, CTQImgContainer::CmdRedEye};
+    constexpr uint32_t kWithout[] = {CTQImgContainer::CmdResize, CTQImgContainer::CmdRedEye};
     return std::find(std::begin(kWithout), std::end(kWithout), command) == std::end(kWithout);
 }
 
@@ -78,5 +80,33 @@ bool CTQImgCommandDialogs::RunCombine(QWidget* parent, LBitmap& result) {
     if (dialog.exec() != QDialog::Accepted)
         return false;
     result = dialog.GetResultBitmap();
+    return true;
+}
+
+bool CTQImgCommandDialogs::RunFramer(QWidget* parent, LBitmap& bitmap, CTQImgContainer&, CTQImgSettings& settings) {
+    CDlgFramer dialog(bitmap, parent);
+    dialog.m_type = settings.FramerType;
+    dialog.m_top = settings.FramerRect.top;
+    dialog.m_right = settings.FramerRect.right;
+    dialog.m_bottom = settings.FramerRect.bottom;
+    dialog.m_left = settings.FramerRect.left;
+    dialog.m_symmetric = settings.FramerSym;
+    dialog.m_color = COLORREF(settings.FramerColor) & 0xFFFFFF;
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    settings.FramerType = dialog.m_type;
+    settings.FramerRect = {dialog.m_left, dialog.m_top, dialog.m_right, dialog.m_bottom};
+    settings.FramerSym = dialog.m_symmetric;
+    settings.FramerColor = int32_t(dialog.m_color);
+    return true;
+}
+
+bool CTQImgCommandDialogs::RunMaskFrame(QWidget* parent, const LBitmap& bitmap, CTQImgContainer&,
+                                        SFrameOptions& options) {
+    CDlgTQImgMaskFrame dialog(parent);
+    dialog.SetSource(bitmap);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    options = dialog.GetOptions();
     return true;
 }

@@ -5,8 +5,8 @@
 
 // The editor's parameter dialogs behind its commands: the multi-value filter dialog,
 // brightness-contrast-gamma, hue-saturation-lightness, black and white point and the two
-// combine dialogs. The resize, framer, border mask and red eye dialogs are not offered,
-// so their commands stay disabled.
+// combine dialogs, the framer and the border mask. The resize and red eye dialogs are not
+// offered, so their commands stay disabled.
 class CTQImgCommandDialogs : public ITQImgCommandDialogs {
 public:
     bool Offers(uint32_t command) const override;
@@ -16,6 +16,9 @@ public:
     bool RunColorCombine(QWidget* parent, int model, LBitmap::Planes& planes, int& chosenModel) override;
     bool RunCombine(QWidget* parent, LBitmap& result) override;
     bool RunLevels(QWidget* parent, const LBitmap& bitmap, SLevels& values) override;
+    bool RunFramer(QWidget* parent, LBitmap& bitmap, CTQImgContainer& container, CTQImgSettings& settings) override;
+    bool RunMaskFrame(QWidget* parent, const LBitmap& bitmap, CTQImgContainer& container,
+                      SFrameOptions& options) override;
 
 private:
     CTQImgToneOps m_tone;

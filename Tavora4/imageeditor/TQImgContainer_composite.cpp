@@ -12,6 +12,7 @@
 #include "WaitCursor.h"
 #include "foundation/AddImageFrame.h"
 #include "foundation/FrameOptions.h"
+#include "imageeditor/ExpandedAppText.h"
 #include "res/Tavora4Strings.h"
 #include "imageeditor/ITQImgCommandDialogs.h"
 #include "imageeditor/ITQImgZoomHost.h"
@@ -19,7 +20,6 @@
 #include "imageeditor/TQImgLevels.h"
 #include "shell/MainFrame.h"
 #include "shell/TavoraApp.h"
-#include "variables/TQVarParser.h"
 
 #include <QScopeGuard>
 #include <algorithm>
@@ -61,17 +61,6 @@ void ShowCaught(int line) {
     Log(code, line);
     TQMessageBox::Show(text.isEmpty() ? CTQWinEngine::GetErrorMessage(code) : text, MB_OK | MB_ICONERROR,
                        kErrorHelpId);
-}
-
-// A file name with the application's variables expanded; unchanged without a parser.
-QString Expanded(const QString& text) {
-    CTavoraApp* app = TavoraApp();
-    CTQVarParser* parser = app ? app->GetVarParser() : nullptr;
-    if (!parser || text.isEmpty())
-        return text;
-    QString result;
-    parser->Parse(text, result, false);
-    return result;
 }
 
 } // namespace
@@ -319,8 +308,8 @@ void CTQImgContainer::OnBorderMask() {
     uint32_t code = ResultOk;
     {
         const CWaitCursor wait;
-        options.MaskImagePath = Expanded(options.MaskImagePath);
-        options.FillImagePath = Expanded(options.FillImagePath);
+        options.MaskImagePath = ExpandedAppText(options.MaskImagePath);
+        options.FillImagePath = ExpandedAppText(options.FillImagePath);
         LBitmap working = m_vova.Bitmap();
         code = AddImageFrame(working, options);
         if (code == ResultOk)

@@ -962,6 +962,9 @@ void RegisterTavora4Strings() {
         // The image editor's red eye removal without a selection.
         {12995, u"The red eye removal function requires a selection.\n\nUse one of the selection tools "
                 u"(toolbar) to select the red area of the eye in your image."},
+        // The border mask dialog's presets: a name refused, and the question before a delete.
+        {14500, u"The preset name is invalid.\nPlease use only normal characters, digits and blanks to form preset names."},
+        {14501, u"Are you sure that you want to delete this preset?"},
     });
 }
 

@@ -3,6 +3,7 @@
 // nothing, and the commands whose dialogs do not exist yet stay disabled.
 #include "AdjustDialogFixture.h"
 #include "ImageViewFixture.h"
+#include "ModalDialogAnswer.h"
 #include "imageeditor/DlgBrightnessContrast.h"
 #include "imageeditor/DlgHSL.h"
 #include "imageeditor/DlgTQImgMulti.h"
@@ -54,15 +55,7 @@ class ToneCommandsTest : public ImageViewFixture {
 protected:
     // Runs the command while the test's answer handles its modal dialog.
     void RunWithDialog(CTQImageView* view, uint32_t id, const std::function<void(QDialog&)>& answer) {
-        bool shown = false;
-        QTimer::singleShot(0, [&] {
-            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            shown = dialog != nullptr;
-            if (dialog)
-                answer(*dialog);
-        });
-        Command(view, id);
-        EXPECT_TRUE(shown) << id;
+        EXPECT_TRUE(AnswerModalDialog([&] { Command(view, id); }, answer)) << id;
     }
 };
 
@@ -134,7 +127,7 @@ TEST_F(ToneCommandsTest, FilterCommandsRunTheMultiValueDialogInOneUndoStep) {
 TEST_F(ToneCommandsTest, CommandsWithoutTheirDialogStayDisabled) {
     CTQImgDoc* document = Open(Picture(u"none.jpg"_qs, {32, 32}));
     ASSERT_NE(document, nullptr);
-    for (const uint32_t id : {33011u, 33042u, 34112u, 34280u}) {
+    for (const uint32_t id : {33011u, 34280u}) {
         CCmdUI ui;
         ui.m_nID = id;
         ui.Enable(false);
