@@ -3,11 +3,10 @@
 // stored against a stable partition of the OIDs and one store of the order; preparing the
 // drag (payload and file list) against looking up the files' addresses alone; and the
 // check for vanished files after a move against a plain stat loop over their paths.
-#include "BigThumbViews.h"
+#include "BigThumbWindow.h"
 #include "TQSortDefinition.h"
 #include "TQURI.h"
 #include "document/TQOleDataSource.h"
-#include "thumbs/ThumbWindow.h"
 
 #include <QMimeData>
 #include <algorithm>
@@ -20,13 +19,6 @@ namespace {
 
 constexpr uint32_t Dragged = 100000;
 constexpr int Target = 500000;
-
-std::vector<uint32_t> AllFiles() {
-    std::vector<uint32_t> files(bigthumbs::Files);
-    for (uint32_t i = 0; i < bigthumbs::Files; ++i)
-        files[i] = i + 1;
-    return files;
-}
 
 // Every tenth file.
 std::vector<uint32_t> DraggedFiles() {
@@ -44,24 +36,13 @@ QString LightTablePreset(const CTQWinEngine& engine) {
     return QString();
 }
 
-// A folder window of the million files in light-table order, in a shown parent.
-struct SWindow {
-    bigthumbs::SCatalogFirst catalog;
-    bigthumbs::SBenchFrame frame;
-    QWidget parent;
-    CThumbWindow window;
-
-    SWindow() {
-        parent.resize(800, 600);
-        window.CreateFor(ContentFolder, &parent, {0, 0, 800, 600});
-        CTQWinEngine& engine = bigthumbs::Big().engine;
-        window.AttachEngine(&engine);
-        parent.show();
-        window.ShowFiles(AllFiles(), 1, 1.0);
-        window.SetSortPreset(LightTablePreset(engine));
+// A folder window of the million files in light-table order.
+struct SWindow : bigthumbs::SBigThumbWindow {
+    SWindow() : SBigThumbWindow(ContentFolder) {
+        ShowAll();
+        window.SetSortPreset(LightTablePreset(bigthumbs::Big().engine));
         QApplication::processEvents();
     }
-    ~SWindow() { window.Clear(); }
     CThumbControlEx& Control() { return *window.GetThumbControl(); }
 };
 
@@ -77,7 +58,7 @@ BENCHMARK(BM_DropMoveFiles)->Unit(benchmark::kMillisecond)->Iterations(5);
 void BM_DropPartitionAndStoreAlone(benchmark::State& state) {
     bigthumbs::SCatalogFirst catalog;
     CTQWinEngine& engine = bigthumbs::Big().engine;
-    std::vector<uint32_t> order = AllFiles();
+    std::vector<uint32_t> order = bigthumbs::AllFiles();
     const std::vector<uint32_t> files = DraggedFiles();
     const std::unordered_set<uint32_t> moved(files.begin(), files.end());
     for (auto _ : state) {

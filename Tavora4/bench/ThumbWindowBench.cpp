@@ -7,13 +7,12 @@
 // updates of the window's commands with its state cache warm and with it emptied before
 // each update.
 #include "BigThumbViews.h"
+#include "BigThumbWindow.h"
 #include "TQCmdUI.h"
 #include "TQFilter.h"
 #include "TQFilterContainer.h"
 #include "TQFilterStore.h"
 #include "TQGUIMessages.h"
-#include "shell/MainFrame.h"
-#include "thumbs/ThumbWindow.h"
 
 #include <QItemSelectionModel>
 #include <QListView>
@@ -25,34 +24,13 @@ namespace {
 constexpr int kUpdates = 10000;
 const QString kTenth = u"A tenth of the folders"_qs;
 
-std::vector<uint32_t> AllFiles() {
-    std::vector<uint32_t> files(bigthumbs::Files);
-    for (uint32_t i = 0; i < bigthumbs::Files; ++i)
-        files[i] = i + 1;
-    return files;
-}
-
-// A category window of the million files in a shown parent, with the main frame and a
-// stored filter that keeps every tenth file. Each benchmark makes its own: a widget left
-// to the exit handlers would outlive the application.
-struct SWindow {
-    bigthumbs::SCatalogFirst catalog;
-    bigthumbs::SBenchFrame frame;
-    QWidget parent;
-    CThumbWindow window;
-
-    SWindow() {
-        parent.resize(800, 600);
-        window.CreateFor(ContentCategory, &parent, {0, 0, 800, 600});
-        CTQWinEngine& engine = bigthumbs::Big().engine;
-        window.AttachEngine(&engine);
-        StoreTenthFilter(engine);
+// A category window of the million files with a stored filter that keeps every tenth file.
+struct SWindow : bigthumbs::SBigThumbWindow {
+    SWindow() : SBigThumbWindow(ContentCategory) {
+        StoreTenthFilter(bigthumbs::Big().engine);
         window.GetFilters()->LoadFilters(false);
-        parent.show();
-        window.ShowFiles(AllFiles(), 1, 1.0);
-        QApplication::processEvents();
+        ShowAll();
     }
-    ~SWindow() { window.Clear(); }
     // Names end in a digit that runs through 0 to 9 within each folder.
     static void StoreTenthFilter(CTQWinEngine& engine) {
         CTQFilter filter(&engine);
@@ -71,7 +49,7 @@ void BM_WindowRefresh(benchmark::State& state) {
     CThumbWindow& window = shown.window;
     const auto kind = ERefreshCase(state.range(0));
     window.GetFilters()->EnableFilter(kTenth, kind == Filtered);
-    const std::vector<uint32_t> all = AllFiles();
+    const std::vector<uint32_t>& all = bigthumbs::AllFiles();
     for (auto _ : state) {
         state.PauseTiming();
         window.RefreshView(false);
@@ -100,7 +78,7 @@ void BM_ListViewRefresh(benchmark::State& state) {
         state.PauseTiming();
         model.Reset(0);
         QApplication::processEvents();
-        std::vector<uint32_t> rows = AllFiles();
+        std::vector<uint32_t> rows = bigthumbs::AllFiles();
         state.ResumeTiming();
         model.Reset(std::move(rows));
         if (kind == AllKept)

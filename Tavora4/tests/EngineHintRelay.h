@@ -9,8 +9,9 @@
 #include <functional>
 
 // Stands in for the database document as an engine's notification window: each engine
-// notification becomes the hint a view receives with kind 3 and goes to onHint with its
-// record; every notification is answered "go on".
+// notification becomes the hint a view receives with kind 3 and goes to the handler with
+// its record; every notification is answered "go on". The one relay of the tests: a second
+// class of this name elsewhere in the test program would silently replace its members.
 class EngineHintRelay : public QObject {
 public:
     using Handler = std::function<void(const STQEngineNotification& record, const CDocHint& hint)>;
@@ -23,6 +24,7 @@ public:
         hint.Code = int32_t(record.Value1);
         hint.Id = record.Value2;
         hint.Param = reinterpret_cast<uintptr_t>(record.Data);
+        hint.Text = &record.Text;
         return hint;
     }
 

@@ -6,6 +6,7 @@
 #include "dbwindow/GroupBuilderGrid.h"
 #include "dbwindow/GroupBuilderHost.h"
 #include "GroupTreeFixture.h"
+#include "OwnFormatPayload.h"
 #include "document/TQOleDataSource.h"
 
 #include <QDragEnterEvent>
@@ -70,26 +71,19 @@ protected:
 
     // The own-format block of a payload of this database.
     QByteArray Block(int32_t kind, const std::vector<uint32_t>& oids) {
-        CTQOleDataSource source(&m_engine);
-        if (kind == STransferItems::KindCategories)
-            source.SetCategories(oids);
-        else
-            source.SetItems(oids);
-        source.CacheFormats(CTQOleDataSource::FormatOwn);
-        return source.GetData() ? source.GetData()->data(CTQOleDataSource::Format()) : QByteArray();
+        return OwnFormatPayload::Block(m_engine, kind, oids);
     }
     // Enters, moves and drops the block on the cell; the action the grid answered the drop.
     Qt::DropAction DropBlock(const QByteArray& block, int row, int col) {
-        QMimeData data;
-        data.setData(CTQOleDataSource::Format(), block);
+        const std::unique_ptr<QMimeData> data = OwnFormatPayload::Data(block);
         const QPoint point = CellCentre(row, col);
         QWidget* viewport = View().viewport();
-        QDragEnterEvent enter(point, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
+        QDragEnterEvent enter(point, Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, {});
         QCoreApplication::sendEvent(viewport, &enter);
-        QDragMoveEvent move(point, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
+        QDragMoveEvent move(point, Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, {});
         QCoreApplication::sendEvent(viewport, &move);
         m_overAction = move.isAccepted() ? move.dropAction() : Qt::IgnoreAction;
-        QDropEvent drop(QPointF(point), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
+        QDropEvent drop(QPointF(point), Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, {});
         QCoreApplication::sendEvent(viewport, &drop);
         return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
     }

@@ -2,6 +2,7 @@
 
 #include "DragEvents.h"
 #include "GroupTreeFixture.h"
+#include "OwnFormatPayload.h"
 #include "dbwindow/GroupTreeDropTarget.h"
 #include "document/TQOleDataSource.h"
 
@@ -40,19 +41,9 @@ protected:
         return Wrap(Block(kind, oids));
     }
     QByteArray Block(int32_t kind, const std::vector<uint32_t>& oids) {
-        CTQOleDataSource source(&m_engine);
-        if (kind == STransferItems::KindCategories)
-            source.SetCategories(oids);
-        else
-            source.SetItems(oids);
-        source.CacheFormats(CTQOleDataSource::FormatOwn);
-        return source.GetData() ? source.GetData()->data(CTQOleDataSource::Format()) : QByteArray();
+        return OwnFormatPayload::Block(m_engine, kind, oids);
     }
-    static std::unique_ptr<QMimeData> Wrap(const QByteArray& block) {
-        auto data = std::make_unique<QMimeData>();
-        data->setData(CTQOleDataSource::Format(), block);
-        return data;
-    }
+    static std::unique_ptr<QMimeData> Wrap(const QByteArray& block) { return OwnFormatPayload::Data(block); }
 
     // A point on the category's picture.
     QPoint At(uint32_t oid) {

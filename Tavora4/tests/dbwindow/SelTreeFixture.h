@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EngineHintRelay.h"
 #include "FakeSelTreeHost.h"
 #include "KSWindowMessageEvent.h"
 #include "TQCmdUI.h"
@@ -20,23 +21,6 @@
 #include <functional>
 #include <memory>
 
-// The document's part: each engine notification handed on as the hint 3 that the
-// document's views get.
-class EngineHintRelay : public QObject {
-public:
-    bool event(QEvent* e) override {
-        if (e->type() != KSWindowMessageEvent::EventType())
-            return QObject::event(e);
-        auto* message = static_cast<KSWindowMessageEvent*>(e);
-        const auto& record = *reinterpret_cast<const STQEngineNotification*>(message->LParam());
-        if (handOn)
-            handOn({int32_t(record.Code), int32_t(record.Value1), record.Value2, 0, &record.Text, nullptr});
-        message->SetReply(1);
-        return true;
-    }
-    std::function<void(const CDocHint&)> handOn;
-};
-
 // A database with three files, templates and stored results made through the engine, the
 // engine's notifications relayed to a shown tree, a result history of the test's own, and
 // every message box recorded and answered as the test says.
@@ -56,12 +40,10 @@ protected:
         m_host.history = &m_history;
         m_tree = std::make_unique<CSelTree>(m_host);
         m_tree->resize(320, 480);
-        m_relay.handOn = [this](const CDocHint& hint) { m_tree->OnDocumentUpdate(3, &hint); };
         m_engine.SetNotifyCallbackWindow(&m_relay, 0);
     }
     void TearDown() override {
         m_engine.SetNotifyCallbackWindow(nullptr, 0);
-        m_relay.handOn = nullptr;
         m_tree.reset();
         TQMessageBox::SetHandler(m_previous);
         GroupDialogTest::TearDown();
@@ -173,7 +155,11 @@ protected:
     FakeSelTreeHost m_host;
     CResultHistory m_history{nullptr};
     std::unique_ptr<CSelTree> m_tree;
-    EngineHintRelay m_relay;
+    // The document's part: each engine notification handed on as the hint 3 that the
+    // document's views get.
+    EngineHintRelay m_relay{[this](const STQEngineNotification&, const CDocHint& hint) {
+        m_tree->OnDocumentUpdate(3, &hint);
+    }};
     int m_answer = IDYES;
 
 private:

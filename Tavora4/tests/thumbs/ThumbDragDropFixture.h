@@ -7,6 +7,7 @@
 
 #include "CommandCatcher.h"
 #include "DlgPrompt.h"
+#include "OwnFormatPayload.h"
 #include "TQGUIWinDefs.h"
 #include "TQSortDefinition.h"
 #include "ThumbWindowFixture.h"
@@ -25,7 +26,7 @@
 #include <memory>
 #include <vector>
 
-class ThumbDragDropTest : public ThumbWindowTest {
+class ThumbDragDropTest : public ThumbWindowTest, protected OwnFormatPayload {
 protected:
     void SetUp() override {
         ThumbWindowTest::SetUp();
@@ -63,21 +64,6 @@ protected:
             if (definition.IsLightTableSort())
                 return definition.Name();
         return QString();
-    }
-    // The own-format block of a payload of the engine's database.
-    static QByteArray Block(CTQWinEngine& engine, int32_t kind, const std::vector<uint32_t>& oids) {
-        CTQOleDataSource source(&engine);
-        if (kind == STransferItems::KindCategories)
-            source.SetCategories(oids);
-        else
-            source.SetItems(oids);
-        source.CacheFormats(CTQOleDataSource::FormatOwn);
-        return source.GetData() ? source.GetData()->data(CTQOleDataSource::Format()) : QByteArray();
-    }
-    static std::unique_ptr<QMimeData> Data(const QByteArray& block) {
-        auto data = std::make_unique<QMimeData>();
-        data->setData(CTQOleDataSource::Format(), block);
-        return data;
     }
     std::unique_ptr<QMimeData> Files(const std::vector<uint32_t>& files) {
         return Data(Block(m_engine, STransferItems::KindFiles, files));

@@ -289,8 +289,6 @@ TEST_F(ThumbPropImagePageTest, GoingToAnotherImageDuringAnEditWritesItAndEditsTh
 }
 
 TEST_F(ThumbPropImagePageTest, LosingTheFocusOrABlockingWindowWritesTheEditsOnce) {
-    GTEST_SKIP() << "The engine's own row notices of these writes (naming the file) no longer reach "
-                    "the relay, while the values are stored; to be found before this runs again";
     // The files whose image properties were written (the property database's own notices
     // of the same writes name the set).
     std::vector<uint32_t> written;
