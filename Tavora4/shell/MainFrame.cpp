@@ -11,6 +11,7 @@
 #include "TQStringTable.h"
 #include "WidgetCmdUI.h"
 #include "WindowPlacement.h"
+#include "dbwindow/GlobalCatAssignWnd.h"
 #include "document/TavoraDoc.h"
 #include "match/DlgExternalMatch.h"
 #include "match/DlgFolderWatch.h"
@@ -164,6 +165,11 @@ void CMainFrame::ConnectServices() {
         documents.RunExternalMatch = &CDlgExternalMatch::RunForDocument;
     if (!documents.RunFolderWatch)
         documents.RunFolderWatch = &CDlgFolderWatch::RunForDocument;
+    // The shortcode popup opens over the main window of the moment.
+    if (!documents.RunCategoryPopup)
+        documents.RunCategoryPopup = [](CTavoraDoc& document, const std::vector<uint32_t>& files, bool assign) {
+            ShowGlobalCategoryAssign(CMainFrame::Get(), document.GetWinEngine(), files, !assign);
+        };
 }
 
 bool CMainFrame::CreateToolBars() {
