@@ -9,6 +9,8 @@
 #include "TQXPSupport.h"
 #include "WaitCursor.h"
 #include "dialogs/DialogBeep.h"
+#include "document/TavoraDoc.h"
+#include "shell/MainFrame.h"
 #include "shell/RessourceCache.h"
 #include "thumbs/TIIconSupport.h"
 
@@ -48,6 +50,10 @@ CGlobalCatAssignWnd::~CGlobalCatAssignWnd() {
 
 CGlobalCatAssignWnd* CGlobalCatAssignWnd::Open() {
     return s_pOpen;
+}
+
+void CGlobalCatAssignWnd::RunForDocument(CTavoraDoc& document, const std::vector<uint32_t>& files, bool assign) {
+    ShowGlobalCategoryAssign(CMainFrame::Get(), document.GetWinEngine(), files, !assign);
 }
 
 bool CGlobalCatAssignWnd::Create(QWidget* parent) {

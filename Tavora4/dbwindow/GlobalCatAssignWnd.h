@@ -7,6 +7,7 @@
 
 class CTQGroup;
 class CTQWinEngine;
+class CTavoraDoc;
 
 // The small popup over a window through which the user puts files into categories, or
 // takes them out, by typing the categories' shortcodes: each key works on the first
@@ -35,6 +36,9 @@ public:
     bool Create(QWidget* parent);
     // The popup that is open, or null.
     static CGlobalCatAssignWnd* Open();
+    // The document's commands 34331 (assign) and 34332: the popup for its engine over the
+    // program's main window.
+    static void RunForDocument(CTavoraDoc& document, const std::vector<uint32_t>& files, bool assign);
 
     bool IsActive() const { return m_bActive; }
     const QString& StatusText() const { return m_strStatus; }

@@ -165,11 +165,8 @@ void CMainFrame::ConnectServices() {
         documents.RunExternalMatch = &CDlgExternalMatch::RunForDocument;
     if (!documents.RunFolderWatch)
         documents.RunFolderWatch = &CDlgFolderWatch::RunForDocument;
-    // The shortcode popup opens over the main window of the moment.
     if (!documents.RunCategoryPopup)
-        documents.RunCategoryPopup = [](CTavoraDoc& document, const std::vector<uint32_t>& files, bool assign) {
-            ShowGlobalCategoryAssign(CMainFrame::Get(), document.GetWinEngine(), files, !assign);
-        };
+        documents.RunCategoryPopup = &CGlobalCatAssignWnd::RunForDocument;
 }
 
 bool CMainFrame::CreateToolBars() {
