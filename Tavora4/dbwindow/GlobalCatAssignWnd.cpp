@@ -53,7 +53,12 @@ CGlobalCatAssignWnd* CGlobalCatAssignWnd::Open() {
 }
 
 void CGlobalCatAssignWnd::RunForDocument(CTavoraDoc& document, const std::vector<uint32_t>& files, bool assign) {
-    ShowGlobalCategoryAssign(CMainFrame::Get(), document.GetWinEngine(), files, !assign);
+    if (ShowGlobalCategoryAssign(CMainFrame::Get(), document.GetWinEngine(), files, !assign) == 0)
+        return;
+    // The engine is the document's: a key after the document went would reach a
+    // destroyed engine.
+    CGlobalCatAssignWnd* popup = s_pOpen;
+    connect(&document, &QObject::destroyed, popup, [popup] { popup->Abandon(); });
 }
 
 bool CGlobalCatAssignWnd::Create(QWidget* parent) {
@@ -154,6 +159,12 @@ bool CGlobalCatAssignWnd::eventFilter(QObject* watched, QEvent* event) {
     if (watched == window() && event->type() == QEvent::WindowBlocked)
         CancelMode();
     return QWidget::eventFilter(watched, event);
+}
+
+void CGlobalCatAssignWnd::Abandon() {
+    m_bActive = false;
+    m_pEngine = nullptr;
+    Destroy();
 }
 
 void CGlobalCatAssignWnd::Close() {

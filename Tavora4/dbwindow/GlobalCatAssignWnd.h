@@ -47,6 +47,9 @@ public:
     // The system cancelled what the window was doing (a modal window opened over it):
     // an active popup closes.
     void CancelMode();
+    // The engine is going away: the popup goes at once, without its animation, and
+    // touches the engine no more.
+    void Abandon();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

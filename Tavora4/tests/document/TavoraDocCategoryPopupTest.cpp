@@ -64,4 +64,23 @@ TEST_F(TavoraDocCategoryPopupTest, F3OpensThePopupOverTheMainWindowAndShiftF3Tak
     EXPECT_FALSE(Holds(trip.Oid(), 9));
 }
 
+TEST_F(TavoraDocCategoryPopupTest, ThePopupGoesWithItsDocument) {
+    CTQGroup trip;
+    trip.Name() = u"Trip"_qs;
+    trip.Shortcut() = u"T"_qs;
+    ASSERT_EQ(m_document->GetWinEngine()->AddGroup(trip), TQErr::Ok);
+    m_view->selected = {8};
+    QPointer<CGlobalCatAssignWnd> popup = Command(34331);
+    ASSERT_FALSE(popup.isNull());
+    m_document->OnCloseDocument();
+    DeleteLater();
+    EXPECT_EQ(CGlobalCatAssignWnd::Open(), nullptr);
+    ASSERT_TRUE(popup.isNull() || !popup->IsActive());
+    // A key that still reaches it finds no engine.
+    if (popup)
+        QTest::keyClick(popup, Qt::Key_T);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(popup.isNull());
+}
+
 } // namespace
