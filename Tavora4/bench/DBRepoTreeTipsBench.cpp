@@ -8,6 +8,7 @@
 #include "TQFolder.h"
 #include "TQGUIHTMLWnd.h"
 #include "TQGUIMessages.h"
+#include "TQResultCodes.h"
 #include "TQWinEngine.h"
 #include "dbwindow/DBRepoTree.h"
 #include "dbwindow/FakeTreeHost.h"
