@@ -195,6 +195,7 @@ public:
     static constexpr uint32_t IdRescanFolder = 34186;
     // The extended folder tips option, as the folder window hands it over.
     void SetExtendedTips(bool on) { m_bExtendedTips = on; }
+    bool ExtendedTips() const { return m_bExtendedTips; }
     // The tip's question (0: the text at the request's point, 1: a link was clicked).
     intptr_t OnToolTipMessage(uintptr_t code, intptr_t record);
 

@@ -3,6 +3,7 @@
 #include "CommandIcons.h"
 #include "KSWindowMessage.h"
 #include "TQGUIWinDefs.h"
+#include "TQProfile.h"
 #include "TQToolBar.h"
 #include "TQToolBarResource.h"
 #include "dbwindow/DBChildFrame.h"
@@ -75,6 +76,9 @@ int CDBWindow::OnCreate() {
         return -1;
     m_pTree = std::make_unique<CDBRepoTree>(*m_pHost, this);
     CTQWnd::SetDlgCtrlID(m_pTree.get(), TreeId);
+    // The settings record's layout has no room for the extended folder tips option: it is
+    // a profile value of its own beside the record, off unless set.
+    m_pTree->SetExtendedTips(CTQProfile::GetInt(u"Settings"_qs, u"ExtendedFolderTips"_qs, 0) != 0);
     m_pTree->setFrameShape(QFrame::StyledPanel);
     m_pTree->show();
     CreateToolBar();

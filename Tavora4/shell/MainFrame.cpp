@@ -11,6 +11,7 @@
 #include "TQStringTable.h"
 #include "WidgetCmdUI.h"
 #include "WindowPlacement.h"
+#include "dbwindow/GlobalCatAssignWnd.h"
 #include "document/TavoraDoc.h"
 #include "match/DlgExternalMatch.h"
 #include "match/DlgFolderWatch.h"
@@ -164,6 +165,8 @@ void CMainFrame::ConnectServices() {
         documents.RunExternalMatch = &CDlgExternalMatch::RunForDocument;
     if (!documents.RunFolderWatch)
         documents.RunFolderWatch = &CDlgFolderWatch::RunForDocument;
+    if (!documents.RunCategoryPopup)
+        documents.RunCategoryPopup = &CGlobalCatAssignWnd::RunForDocument;
 }
 
 bool CMainFrame::CreateToolBars() {
