@@ -137,12 +137,11 @@ bool CThumbControlEx::GetSelectedFiles(std::vector<uint32_t>& files) {
     return !files.empty();
 }
 
+// The index holds the files in the grid's order, so a million files are one copy instead
+// of a walk over a million cells.
 bool CThumbControlEx::GetAllFiles(std::vector<uint32_t>& files) {
     Flush();
-    files.clear();
-    files.reserve(Items().size());
-    for (const auto& item : Items())
-        files.push_back(static_cast<const CTIIcon&>(*item).GetFile());
+    m_index.Files(files);
     return !files.empty();
 }
 

@@ -69,6 +69,18 @@ int32_t CThumbFileIndex::SlotOfIndex(int32_t index) const {
     return position;
 }
 
+void CThumbFileIndex::Files(std::vector<uint32_t>& files) const {
+    if (size_t(m_present) == m_files.size()) {
+        files = m_files;
+        return;
+    }
+    files.clear();
+    files.reserve(size_t(m_present));
+    for (size_t slot = 0; slot < m_files.size(); ++slot)
+        if (m_state[slot] != Removed)
+            files.push_back(m_files[slot]);
+}
+
 void CThumbFileIndex::Take(int32_t slot) {
     if (slot < 0 || size_t(slot) >= m_files.size() || m_state[size_t(slot)] != Live)
         return;

@@ -29,6 +29,10 @@ public:
     // The items have left the grid.
     void Remove(const std::vector<int32_t>& taken);
 
+    // The files of the items in the grid in their order, the taken ones included: one copy
+    // while nothing was removed, else one pass over the slots.
+    void Files(std::vector<uint32_t>& files) const;
+
     // The items in the grid, the taken ones included.
     int32_t Count() const { return m_present; }
     size_t Slots() const { return m_files.size(); }

@@ -79,6 +79,9 @@ TEST(ThumbFileIndexTest, PositionsFollowEveryRemovalAndAppendLikeAPlainList) {
                 append(file);
             }
             ASSERT_EQ(index.Count(), int32_t(model.files.size())) << seed << " " << step;
+            std::vector<uint32_t> shown{99999};
+            index.Files(shown);
+            ASSERT_EQ(shown, model.files) << seed << " " << step;
         }
         for (size_t i = 0; i < slots.size(); ++i) {
             ASSERT_EQ(index.IndexOfSlot(slots[i]), int32_t(i));
