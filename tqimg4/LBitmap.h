@@ -156,16 +156,6 @@ public:
     // Cuts away the edges of the colour of the top-left pixel, within the threshold of
     // it; a whole image of that colour stays.
     int AutoTrim(int threshold);
-    // Replaces the red of eyes by `color` (a COLORREF: red in the lowest byte). With
-    // S = r + g + b of a pixel, the pixel counts as red when
-    //     765 * (r - max(g, b)) > threshold * S          (threshold 0..255)
-    // and then takes the colour at its own lightness shifted by `lightness` percent
-    // (-100..100): with S' = S * (100 + lightness) / 100, truncated and held at 765, and
-    // C = the sum of the colour's channels, each channel c becomes c * S' / C, truncated
-    // and held at 255 (S' / 3 in every channel for black). Other pixels, the pixels
-    // outside the region and grey bitmaps stay as they are; InvalidParameter outside the
-    // ranges.
-    int RedEyeRemove(uint32_t color, int threshold, int lightness);
 
 private:
     // One table for every colour channel, inside the region.

@@ -1,6 +1,6 @@
 // The red eye removal of a 2000 x 2000 selection against a plain single-thread loop that
 // applies the same rule with the same integer arithmetic.
-#include "LBitmap.h"
+#include "LBitmapRedEye.h"
 
 #include <QImage>
 #include <algorithm>
@@ -31,10 +31,10 @@ const LBitmap& Selection() {
     return selection;
 }
 
-void BM_RedEyeRemove2000(benchmark::State& state) {
+void BM_LBitmapRedEyeRemove2000(benchmark::State& state) {
     for (auto _ : state) {
         LBitmap bitmap = Selection();
-        if (bitmap.RedEyeRemove(kColour, kThreshold, kLightness) != LBase::Success) {
+        if (LBitmapRedEye::Remove(bitmap, kColour, kThreshold, kLightness) != LBase::Success) {
             state.SkipWithError("red eye removal failed");
             break;
         }
@@ -42,7 +42,7 @@ void BM_RedEyeRemove2000(benchmark::State& state) {
     }
 }
 
-// The rule of RedEyeRemove written out for each pixel.
+// The rule of LBitmapRedEye::Remove written out for each pixel.
 void BM_PlainLoopRedEye2000(benchmark::State& state) {
     const int colour[3] = {int(kColour & 0xFF), int((kColour >> 8) & 0xFF), int((kColour >> 16) & 0xFF)};
     const int colourSum = colour[0] + colour[1] + colour[2];
@@ -65,7 +65,7 @@ void BM_PlainLoopRedEye2000(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_RedEyeRemove2000)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LBitmapRedEyeRemove2000)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_PlainLoopRedEye2000)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace

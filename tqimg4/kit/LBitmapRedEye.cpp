@@ -1,5 +1,4 @@
-// Red eye removal: the rule is written down with RedEyeRemove in LBitmap.h.
-#include "LBitmap.h"
+#include "LBitmapRedEye.h"
 
 #include <algorithm>
 #include <array>
@@ -27,24 +26,28 @@ struct SRedEyeTables {
 
 } // namespace
 
-int LBitmap::RedEyeRemove(uint32_t color, int threshold, int lightness) {
-    if (!IsAllocated())
-        return Report(ErrorNoBitmap);
+int LBitmapRedEye::Remove(LBitmap& bitmap, uint32_t color, int threshold, int lightness) {
+    if (!bitmap.IsAllocated())
+        return LBase::Report(LBase::ErrorNoBitmap);
     if (threshold < 0 || threshold > 255 || lightness < -100 || lightness > 100)
-        return Report(ErrorInvalidParameter);
-    if (IsGrayScale())
-        return Success;
+        return LBase::Report(LBase::ErrorInvalidParameter);
+    if (bitmap.IsGrayScale())
+        return LBase::Success;
     const SRedEyeTables tables(color, lightness);
-    const int step = m_pixels.depth() / 8;
-    const bool redFirst = GetColorOrder() == OrderRGB;
+    // Written in a copy of the pixels (shared until the first write), so that the bitmap
+    // keeps its layout; the region goes back with them.
+    QImage pixels = bitmap.Image();
+    const LBitmapRgn region = bitmap.GetRgn();
+    const bool limited = bitmap.HasRgn();
+    const int step = pixels.depth() / 8;
+    const bool redFirst = bitmap.GetColorOrder() == LBitmapBase::OrderRGB;
     const int red = redFirst ? 0 : 2;
     const int blue = redFirst ? 2 : 0;
-    const bool limited = HasRgn();
-    const QImage& coverage = m_rgn.Coverage();
-    for (int y = 0; y < m_pixels.height(); ++y) {
-        uchar* row = m_pixels.scanLine(y);
+    const QImage& coverage = region.Coverage();
+    for (int y = 0; y < pixels.height(); ++y) {
+        uchar* row = pixels.scanLine(y);
         const uchar* bits = limited ? coverage.constScanLine(y) : nullptr;
-        for (int x = 0; x < m_pixels.width(); ++x) {
+        for (int x = 0; x < pixels.width(); ++x) {
             if (bits && !(bits[x >> 3] & (0x80u >> (x & 7))))
                 continue;
             uchar* pixel = row + x * step;
@@ -59,5 +62,7 @@ int LBitmap::RedEyeRemove(uint32_t color, int threshold, int lightness) {
             pixel[blue] = tables.channel[2][size_t(sum)];
         }
     }
-    return Success;
+    if (int code = bitmap.SetImage(pixels); code != LBase::Success)
+        return code;
+    return limited ? bitmap.SetRgn(region) : LBase::Success;
 }

@@ -1,6 +1,6 @@
 // Red eye removal on single pixels of every layout, on an eye with a circular region, and
 // with values out of range.
-#include "LBitmap.h"
+#include "LBitmapRedEye.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +53,7 @@ TEST(LBitmapRedEye, EachPixelFollowsTheRedRuleAndTakesTheColourAtItsLightness) {
         for (const auto& [bits, order] : {std::pair{24, int(LBitmapBase::OrderBGR)}, {24, LBitmapBase::OrderRGB},
                                           {32, LBitmapBase::OrderBGR}, {32, LBitmapBase::OrderRGB}}) {
             LBitmap bitmap = OnePixel(row.pixel, bits, order);
-            ASSERT_EQ(bitmap.RedEyeRemove(row.color, row.threshold, row.lightness), LBase::Success);
+            ASSERT_EQ(LBitmapRedEye::Remove(bitmap, row.color, row.threshold, row.lightness), LBase::Success);
             EXPECT_EQ(PixelOf(bitmap, 0, 0) & 0xFFFFFF, row.expected & 0xFFFFFF)
                 << std::hex << row.pixel << " " << row.color << std::dec << " " << row.threshold << " "
                 << row.lightness << " at " << bits << "/" << order;
@@ -69,7 +69,11 @@ TEST(LBitmapRedEye, OnlyThePixelsInsideTheRegionChange) {
     LBitmapRgn circle;
     ASSERT_EQ(circle.SetEllipse(QSize(16, 16), QRect(0, 0, 16, 16)), LBase::Success);
     ASSERT_EQ(bitmap.SetRgn(circle), LBase::Success);
-    ASSERT_EQ(bitmap.RedEyeRemove(0x000000, 0, 0), LBase::Success);
+    bitmap.SetResolution(300, 300);
+    ASSERT_EQ(LBitmapRedEye::Remove(bitmap, 0x000000, 0, 0), LBase::Success);
+    // The region and the resolution stay with the bitmap.
+    EXPECT_TRUE(bitmap.HasRgn());
+    EXPECT_EQ(bitmap.GetXResolution(), 300);
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x)
             EXPECT_EQ(PixelOf(bitmap, x, y) & 0xFFFFFF,
@@ -81,7 +85,7 @@ TEST(LBitmapRedEye, GreyBitmapsAndValuesOutOfRange) {
     LBitmap grey = OnePixel(qRgb(200, 0, 0), 24, LBitmapBase::OrderBGR);
     ASSERT_EQ(grey.GrayScale(8), LBase::Success);
     const QImage greyBefore = grey.Image();
-    EXPECT_EQ(grey.RedEyeRemove(0xFFFFFF, 0, 0), LBase::Success);
+    EXPECT_EQ(LBitmapRedEye::Remove(grey, 0xFFFFFF, 0, 0), LBase::Success);
     EXPECT_EQ(grey.Image(), greyBefore);
 
     const struct {
@@ -91,10 +95,10 @@ TEST(LBitmapRedEye, GreyBitmapsAndValuesOutOfRange) {
     for (const auto& row : bad) {
         LBitmap bitmap = OnePixel(qRgb(200, 0, 0), 24, LBitmapBase::OrderBGR);
         const QImage before = bitmap.Image();
-        EXPECT_EQ(bitmap.RedEyeRemove(0, row.threshold, row.lightness), LBase::ErrorInvalidParameter)
+        EXPECT_EQ(LBitmapRedEye::Remove(bitmap, 0, row.threshold, row.lightness), LBase::ErrorInvalidParameter)
             << row.threshold << " " << row.lightness;
         EXPECT_EQ(bitmap.Image(), before);
     }
     LBitmap empty;
-    EXPECT_EQ(empty.RedEyeRemove(0, 0, 0), LBase::ErrorNoBitmap);
+    EXPECT_EQ(LBitmapRedEye::Remove(empty, 0, 0, 0), LBase::ErrorNoBitmap);
 }
