@@ -6,6 +6,8 @@
 #include "imageeditor/DlgHSL.h"
 #include "imageeditor/DlgHiMidShadow.h"
 #include "imageeditor/DlgTQImgMulti.h"
+#include "imageeditor/DlgTQImgRedEye.h"
+#include "imageeditor/DlgTqImgResize.h"
 #include "imageeditor/TQImgContainer.h"
 
 #include <algorithm>
@@ -13,8 +15,7 @@
 
 bool CTQImgCommandDialogs::Offers(uint32_t command) const {
     // These commands have no dialog yet.
-    constexpr uint32_t kWithout[] = {CTQImgContainer::CmdResize, CTQImgContainer::CmdFramer,
-                                     CTQImgContainer::CmdBorderMask, CTQImgContainer::CmdRedEye};
+    constexpr uint32_t kWithout[] = {CTQImgContainer::CmdFramer, CTQImgContainer::CmdBorderMask};
     return std::find(std::begin(kWithout), std::end(kWithout), command) == std::end(kWithout);
 }
 
@@ -78,5 +79,26 @@ bool CTQImgCommandDialogs::RunCombine(QWidget* parent, LBitmap& result) {
     if (dialog.exec() != QDialog::Accepted)
         return false;
     result = dialog.GetResultBitmap();
+    return true;
+}
+
+bool CTQImgCommandDialogs::RunResize(QWidget* parent, CTQImgSettings& settings) {
+    CDlgTqImgResize dialog(parent);
+    dialog.SetSettings(settings);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    dialog.GetSettings(settings);
+    return true;
+}
+
+bool CTQImgCommandDialogs::RunRedEye(QWidget* parent, const LBitmap& selection, CTQImgContainer&, SRedEye& values) {
+    CDlgTQImgRedEye dialog(selection, parent);
+    dialog.m_threshold = values.threshold;
+    dialog.m_lightness = values.lightness;
+    dialog.m_color = values.color;
+    dialog.m_mode = values.mode;
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    values = {dialog.m_color, dialog.m_threshold, dialog.m_lightness, dialog.m_mode};
     return true;
 }

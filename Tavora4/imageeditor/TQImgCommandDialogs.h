@@ -4,9 +4,9 @@
 #include "imageeditor/TQImgToneOps.h"
 
 // The editor's parameter dialogs behind its commands: the multi-value filter dialog,
-// brightness-contrast-gamma, hue-saturation-lightness, black and white point and the two
-// combine dialogs. The resize, framer, border mask and red eye dialogs are not offered,
-// so their commands stay disabled.
+// brightness-contrast-gamma, hue-saturation-lightness, black and white point, the two
+// combine dialogs, resize and red eye removal. The framer and border mask dialogs are not
+// offered, so their commands stay disabled.
 class CTQImgCommandDialogs : public ITQImgCommandDialogs {
 public:
     bool Offers(uint32_t command) const override;
@@ -16,6 +16,8 @@ public:
     bool RunColorCombine(QWidget* parent, int model, LBitmap::Planes& planes, int& chosenModel) override;
     bool RunCombine(QWidget* parent, LBitmap& result) override;
     bool RunLevels(QWidget* parent, const LBitmap& bitmap, SLevels& values) override;
+    bool RunResize(QWidget* parent, CTQImgSettings& settings) override;
+    bool RunRedEye(QWidget* parent, const LBitmap& selection, CTQImgContainer& container, SRedEye& values) override;
 
 private:
     CTQImgToneOps m_tone;
