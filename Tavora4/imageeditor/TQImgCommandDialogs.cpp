@@ -8,17 +8,11 @@
 #include "imageeditor/DlgHiMidShadow.h"
 #include "imageeditor/DlgTQImgMaskFrame.h"
 #include "imageeditor/DlgTQImgMulti.h"
+#include "imageeditor/DlgTQImgRedEye.h"
+#include "imageeditor/DlgTqImgResize.h"
 #include "imageeditor/TQImgContainer.h"
 #include "imageeditor/TQImgSettings.h"
 
-#include <algorithm>
-#include <iterator>
-
-bool CTQImgCommandDialogs::Offers(uint32_t command) const {
-    // These commands have no dialog yet.
-    constexpr uint32_t kWithout[] = {CTQImgContainer::CmdResize, CTQImgContainer::CmdRedEye};
-    return std::find(std::begin(kWithout), std::end(kWithout), command) == std::end(kWithout);
-}
 
 bool CTQImgCommandDialogs::RunMultiValue(QWidget* parent, const LBitmap& bitmap, MultiValueRecord& record) {
     CDlgTQImgMulti dialog(bitmap, parent);
@@ -108,5 +102,26 @@ bool CTQImgCommandDialogs::RunMaskFrame(QWidget* parent, const LBitmap& bitmap, 
     if (dialog.exec() != QDialog::Accepted)
         return false;
     options = dialog.GetOptions();
+    return true;
+}
+
+bool CTQImgCommandDialogs::RunResize(QWidget* parent, CTQImgSettings& settings) {
+    CDlgTqImgResize dialog(parent);
+    dialog.SetSettings(settings);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    dialog.GetSettings(settings);
+    return true;
+}
+
+bool CTQImgCommandDialogs::RunRedEye(QWidget* parent, const LBitmap& selection, CTQImgContainer&, SRedEye& values) {
+    CDlgTQImgRedEye dialog(selection, parent);
+    dialog.m_threshold = values.threshold;
+    dialog.m_lightness = values.lightness;
+    dialog.m_color = values.color;
+    dialog.m_mode = values.mode;
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    values = {dialog.m_color, dialog.m_threshold, dialog.m_lightness, dialog.m_mode};
     return true;
 }

@@ -4,12 +4,10 @@
 #include "imageeditor/TQImgToneOps.h"
 
 // The editor's parameter dialogs behind its commands: the multi-value filter dialog,
-// brightness-contrast-gamma, hue-saturation-lightness, black and white point and the two
-// combine dialogs, the framer and the border mask. The resize and red eye dialogs are not
-// offered, so their commands stay disabled.
+// brightness-contrast-gamma, hue-saturation-lightness, black and white point, the two
+// combine dialogs, the framer, the border mask, resize and red eye removal.
 class CTQImgCommandDialogs : public ITQImgCommandDialogs {
 public:
-    bool Offers(uint32_t command) const override;
     bool RunMultiValue(QWidget* parent, const LBitmap& bitmap, MultiValueRecord& record) override;
     bool RunBrightnessContrast(QWidget* parent, const LBitmap& bitmap, SBrightnessContrast& values) override;
     bool RunHsl(QWidget* parent, const LBitmap& bitmap, SHsl& values) override;
@@ -19,6 +17,8 @@ public:
     bool RunFramer(QWidget* parent, LBitmap& bitmap, CTQImgContainer& container, CTQImgSettings& settings) override;
     bool RunMaskFrame(QWidget* parent, const LBitmap& bitmap, CTQImgContainer& container,
                       SFrameOptions& options) override;
+    bool RunResize(QWidget* parent, CTQImgSettings& settings) override;
+    bool RunRedEye(QWidget* parent, const LBitmap& selection, CTQImgContainer& container, SRedEye& values) override;
 
 private:
     CTQImgToneOps m_tone;

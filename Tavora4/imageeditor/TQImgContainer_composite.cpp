@@ -18,6 +18,7 @@
 #include "imageeditor/ITQImgZoomHost.h"
 #include "imageeditor/TQImgEditStep.h"
 #include "imageeditor/TQImgLevels.h"
+#include "imageeditor/TQImgRedEye.h"
 #include "shell/MainFrame.h"
 #include "shell/TavoraApp.h"
 
@@ -355,23 +356,15 @@ void CTQImgContainer::OnRedEye() {
     const CWaitCursor wait;
     LBitmap working = m_vova.Bitmap();
     int code = LBase::Success;
-    if (v.mode == 0 || v.mode == 1) {
-        // The red of the selection takes the green (mode 0) or the blue (mode 1); the
-        // copy goes back over the selected pixels only, so that what lies around the eye
-        // within its bounding rectangle keeps its colour.
-        LBitmap::Planes planes;
-        code = copy.ColorSeparate(planes, LBitmap::SeparateRGB);
-        if (code == LBase::Success) {
-            planes[2] = planes[v.mode == 0 ? 1 : 0];
-            code = copy.ColorMerge(planes, LBitmap::SeparateRGB);
-        }
-        if (code == LBase::Success)
-            code = copy.ColorRes(32, LBitmapBase::OrderBGR);
+    if (v.mode == TQImgRedEye::ModeGreen || v.mode == TQImgRedEye::ModeBlue) {
+        // The copy goes back over the selected pixels only, so that what lies around the
+        // eye within its bounding rectangle keeps its colour.
+        code = TQImgRedEye::ReplaceRedPlane(copy, v.mode);
         if (code == LBase::Success)
             code = working.Combine(copy, working.GetRgn().GetRgnBounds(), QPoint(0, 0), LBitmap::CombineSourceCopy);
-    } else if (v.mode == 2) {
-        // The kit's own red eye removal is not part of this editor yet.
-        code = LBase::ErrorNotSupported;
+    } else if (v.mode == TQImgRedEye::ModeManual) {
+        // The image's region is the selection, so only its pixels change.
+        code = TQImgRedEye::Apply(working, v);
     } else {
         m_vova.viewport()->update();
         return;

@@ -39,6 +39,13 @@ void DescribeWritten(Exiv2::Image& image, const LBitmap& written, bool turned) {
         exif["Exif.Image.Orientation"] = uint16_t(1);
     exif["Exif.Photo.PixelXDimension"] = uint32_t(written.GetWidth());
     exif["Exif.Photo.PixelYDimension"] = uint32_t(written.GetHeight());
+    // The resolution the pixels were written with, so that the EXIF says what the JFIF
+    // density or the file's own resolution says.
+    if (written.GetXResolution() > 0 && written.GetYResolution() > 0) {
+        exif["Exif.Image.XResolution"] = Exiv2::URational(uint32_t(written.GetXResolution()), 1);
+        exif["Exif.Image.YResolution"] = Exiv2::URational(uint32_t(written.GetYResolution()), 1);
+        exif["Exif.Image.ResolutionUnit"] = uint16_t(2);
+    }
     const bool hadThumbnail = Exiv2::ExifThumbC(exif).copy().size_ > 0;
     Exiv2::ExifThumb thumb(exif);
     thumb.erase();

@@ -1,5 +1,6 @@
 #include "TQImgEngine.h"
 
+#include "ImgExifBlock.h"
 #include "ImgFileReader.h"
 #include "ImgFormatTable.h"
 #include "ImgLoader.h"
@@ -13,6 +14,8 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <cmath>
+#include <vector>
 
 namespace {
 
@@ -118,6 +121,30 @@ STQImgFileInfo InfoOf(const CImgImage& decoded) {
     if (CTQImgEngine::IsWritable(KitFormatOf(facts.formatId), info.BitsPerPixel, decoded.IsGrey()))
         info.Flags |= STQImgFileInfo::FlagWritable;
     return info;
+}
+
+// A resolution in dots per inch that the bitmap keeps: 1..65535, else 0.
+int DotsPerInch(double value) { return std::isfinite(value) && value >= 0.5 && value < 65535.5 ? int(value + 0.5) : 0; }
+
+// The resolution the file names: its own fields (JFIF density, TIFF and PNG resolution),
+// else the EXIF X/YResolution of the main directory; 0 and 0 when it names none.
+std::pair<int, int> ResolutionOf(const SImgFileFacts& facts) {
+    if (facts.dpiX > 0 && facts.dpiY > 0)
+        return {facts.dpiX, facts.dpiY};
+    if (facts.exif.isEmpty())
+        return {0, 0};
+    const CImgExifBlock exif(facts.exif);
+    std::vector<double> x;
+    std::vector<double> y;
+    if (!exif.Numbers({EImgExifIfd::Main, 0x011A}, 1, x) || !exif.Numbers({EImgExifIfd::Main, 0x011B}, 1, y))
+        return {0, 0};
+    // ResolutionUnit: 2 inches (also when missing), 3 centimetres; 1 names no unit.
+    int64_t unit = 2;
+    exif.Integer({EImgExifIfd::Main, 0x0128}, unit);
+    const double perInch = unit == 2 ? 1.0 : unit == 3 ? 2.54 : 0.0;
+    const int dpiX = DotsPerInch(x.front() * perInch);
+    const int dpiY = DotsPerInch(y.front() * perInch);
+    return dpiX > 0 && dpiY > 0 ? std::pair{dpiX, dpiY} : std::pair{0, 0};
 }
 
 } // namespace
@@ -245,6 +272,8 @@ uint32_t CTQImgEngine::LoadImageW(const QString& path, CTQImgBitmap& bitmap, STQ
             return MapVOVAErrorCode(code);
     const SImgFileFacts& facts = decoded.Facts();
     pixels.SetExifBlock(facts.exif, facts.orientationApplied);
+    const auto [dpiX, dpiY] = ResolutionOf(facts);
+    pixels.SetResolution(dpiX, dpiY);
     info = InfoOf(decoded);
     bitmap = std::move(pixels);
     return TQErr::Ok;

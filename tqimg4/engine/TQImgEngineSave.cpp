@@ -72,6 +72,14 @@ EImgStatus PixelsAt(const LBitmap& bitmap, int bits, const SWriter& writer, CImg
     return CImgDepth::Convert(source, depth, out);
 }
 
+// The bitmap's resolution as the file's; none where it is unknown or too large to store.
+void KeepResolution(const LBitmap& bitmap, SImgFileFacts& facts) {
+    const bool stored = bitmap.GetXResolution() > 0 && bitmap.GetYResolution() > 0 &&
+                        bitmap.GetXResolution() <= 65535 && bitmap.GetYResolution() <= 65535;
+    facts.dpiX = stored ? uint16_t(bitmap.GetXResolution()) : 0;
+    facts.dpiY = stored ? uint16_t(bitmap.GetYResolution()) : 0;
+}
+
 CTQTiffPages::EMode PageModeOf(uint32_t action) {
     switch (action) {
     case CTQImgEngine::SaveReplacePage: return CTQTiffPages::Replace;
@@ -147,6 +155,8 @@ uint32_t CTQImgEngine::SaveImage(const LBitmap& bitmap, const QString& path,
     CImgImage image;
     if (EImgStatus s = PixelsAt(bitmap, info.BitsPerPixel, writer, image); s != EImgStatus::Ok)
         return Fail(s);
+    // The writers put it into the JFIF density, the TIFF and the PNG resolution.
+    KeepResolution(bitmap, image.Facts());
     SImgEncodeRequest request;
     request.formatCode = writer.code;
     request.quality = JpegQuality(info.QualityFactor);

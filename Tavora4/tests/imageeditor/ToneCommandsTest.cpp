@@ -1,17 +1,24 @@
 // The tone and filter commands of the editor run their dialogs over the bitmap's own
 // operations: the preview shows the change, OK makes it one undo step, Cancel changes
-// nothing, and the commands whose dialogs do not exist yet stay disabled.
+// nothing; resize and red eye removal run their own dialogs.
 #include "AdjustDialogFixture.h"
 #include "ImageViewFixture.h"
 #include "ModalDialogAnswer.h"
 #include "imageeditor/DlgBrightnessContrast.h"
 #include "imageeditor/DlgHSL.h"
 #include "imageeditor/DlgTQImgMulti.h"
+#include "imageeditor/DlgTQImgRedEye.h"
+#include "imageeditor/DlgTqImgResize.h"
 #include "imageeditor/TQImgToneOps.h"
 #include "imageeditor/TQImgUndoManager.h"
+#include "TQImgEngine.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -124,16 +131,100 @@ TEST_F(ToneCommandsTest, FilterCommandsRunTheMultiValueDialogInOneUndoStep) {
     EXPECT_NE(view->GetImageWindow().Bitmap().Image(), before);
 }
 
-TEST_F(ToneCommandsTest, CommandsWithoutTheirDialogStayDisabled) {
+TEST_F(ToneCommandsTest, TheCompositeCommandsOfferTheirDialogsOnAColourImage) {
     CTQImgDoc* document = Open(Picture(u"none.jpg"_qs, {32, 32}));
     ASSERT_NE(document, nullptr);
-    for (const uint32_t id : {33011u, 34280u}) {
-        CCmdUI ui;
-        ui.m_nID = id;
-        ui.Enable(false);
-        ViewOf(document)->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &ui);
-        EXPECT_FALSE(ui.IsEnabled()) << id;
+    for (const uint32_t id : {CTQImgContainer::CmdResize, CTQImgContainer::CmdRedEye, CTQImgContainer::CmdFramer,
+                              CTQImgContainer::CmdBorderMask})
+        EXPECT_TRUE(Enabled(ViewOf(document), id)) << id;
+}
+
+TEST_F(ToneCommandsTest, ResizeThroughItsDialogSizesTheImageOrSetsAResolutionThatIsSavedAndReadBack) {
+    CTQImgDoc* document = Open(Picture(u"resize.jpg"_qs, {64, 48}));
+    ASSERT_NE(document, nullptr);
+    CTQImageView* view = ViewOf(document);
+    CTQImgContainer& container = view->GetContainer();
+    ASSERT_TRUE(Enabled(view, CTQImgContainer::CmdResize));
+    const QImage before = view->GetImageWindow().Bitmap().Image().copy();
+    RunWithDialog(view, CTQImgContainer::CmdResize, [](QDialog& dialog) { dialog.reject(); });
+    EXPECT_EQ(container.GetUndoManager().GetCount(), 0);
+    EXPECT_FALSE(document->IsModified());
+
+    const auto spinText = [](QDialog& dialog, uint32_t id, const QString& text) {
+        auto* spin = dynamic_cast<QSpinBox*>(CTQWnd::GetDlgItem(&dialog, id));
+        ASSERT_NE(spin, nullptr) << id;
+        spin->findChild<QLineEdit*>()->setText(text);
+    };
+    RunWithDialog(view, CTQImgContainer::CmdResize, [&spinText](QDialog& dialog) {
+        ASSERT_NE(dynamic_cast<CDlgTqImgResize*>(&dialog), nullptr);
+        static_cast<QRadioButton*>(CTQWnd::GetDlgItem(&dialog, CDlgTqImgResize::IdDpiMode))->setChecked(true);
+        spinText(dialog, CDlgTqImgResize::IdDpi, u"300"_qs);
+        static_cast<QPushButton*>(CTQWnd::GetDlgItem(&dialog, CDlgTqImgResize::IdOk))->click();
+    });
+    const LBitmap& resolved = view->GetImageWindow().Bitmap();
+    EXPECT_EQ(resolved.Image(), before);
+    EXPECT_EQ(std::pair(resolved.GetXResolution(), resolved.GetYResolution()), std::pair(300, 300));
+    EXPECT_EQ(container.GetUndoManager().GetCount(), 1);
+    EXPECT_EQ(container.GetUndoManager().GetLast()->GetLabel(), u"Resize"_qs);
+    EXPECT_TRUE(document->IsModified());
+    EXPECT_EQ(container.GetSettings().Type, CDlgTqImgResize::ModeDpi);
+
+    for (const QString name : {u"saved.jpg"_qs, u"saved.tif"_qs, u"saved.png"_qs}) {
+        const QString saved = m_files.Folder() + u'/' + name;
+        ASSERT_TRUE(document->OnSaveDocument(saved)) << name.toStdString();
+        const CTQImgEngine engine;
+        CTQImgBitmap read;
+        STQImgFileInfo info;
+        ASSERT_EQ(engine.LoadImageW(saved, read, info, CTQImgEngine::SLoadFileInfo(), 0, 1, 0, 0), 10001u);
+        EXPECT_EQ(std::pair(read.GetXResolution(), read.GetYResolution()), std::pair(300, 300)) << name.toStdString();
     }
+
+    RunWithDialog(view, CTQImgContainer::CmdResize, [&spinText](QDialog& dialog) {
+        static_cast<QRadioButton*>(CTQWnd::GetDlgItem(&dialog, CDlgTqImgResize::IdPixelMode))->setChecked(true);
+        spinText(dialog, CDlgTqImgResize::IdPixelWidth, u"32"_qs);
+        static_cast<QPushButton*>(CTQWnd::GetDlgItem(&dialog, CDlgTqImgResize::IdOk))->click();
+    });
+    const LBitmap& sized = view->GetImageWindow().Bitmap();
+    EXPECT_EQ(QSize(sized.GetWidth(), sized.GetHeight()), QSize(32, 24));
+    // The resolution stays with the pixels.
+    EXPECT_EQ(sized.GetXResolution(), 300);
+    EXPECT_EQ(container.GetUndoManager().GetCount(), 2);
+}
+
+TEST_F(ToneCommandsTest, RedEyeRemovalThroughItsDialogTurnsTheSelectedRedToTheChosenColour) {
+    CTQImgDoc* document = Open(Picture(u"eye.jpg"_qs, {64, 48}));
+    ASSERT_NE(document, nullptr);
+    CTQImageView* view = ViewOf(document);
+    CTQImgContainer& container = view->GetContainer();
+    ASSERT_TRUE(Enabled(view, CTQImgContainer::CmdRedEye));
+    const QImage before = view->GetImageWindow().Bitmap().Image().convertToFormat(QImage::Format_RGB32);
+    // Over the red quarter's lower right corner and the blue beside it.
+    const QRect selected(16, 12, 32, 24);
+    ASSERT_EQ(view->GetImageWindow().XorRgnRect(selected), LBase::Success);
+    RunWithDialog(view, CTQImgContainer::CmdRedEye, [](QDialog& dialog) {
+        auto* redEye = dynamic_cast<CDlgTQImgRedEye*>(&dialog);
+        ASSERT_NE(redEye, nullptr);
+        static_cast<QComboBox*>(CTQWnd::GetDlgItem(redEye, CDlgTQImgRedEye::IdMode))->setCurrentIndex(2);
+        static_cast<QSlider*>(CTQWnd::GetDlgItem(redEye, CDlgTQImgRedEye::IdThreshold))->setValue(60);
+        static_cast<QSlider*>(CTQWnd::GetDlgItem(redEye, CDlgTQImgRedEye::IdLightness))->setValue(0);
+        redEye->m_color = RGB(0, 0, 0);
+        redEye->GetOkButton().click();
+    });
+    const QImage after = view->GetImageWindow().Bitmap().Image().convertToFormat(QImage::Format_RGB32);
+    for (const QPoint at : {QPoint(20, 16), QPoint(28, 20)}) {
+        // Red inside the selection becomes grey of its own lightness.
+        const QRgb p = after.pixel(at);
+        EXPECT_TRUE(std::abs(qRed(p) - qGreen(p)) <= 1 && std::abs(qGreen(p) - qBlue(p)) <= 1)
+            << qRed(p) << "," << qGreen(p) << "," << qBlue(p);
+    }
+    // Blue inside it, and red outside it, stay.
+    EXPECT_EQ(after.pixel(40, 30), before.pixel(40, 30));
+    EXPECT_EQ(after.pixel(5, 5), before.pixel(5, 5));
+    EXPECT_EQ(container.GetUndoManager().GetCount(), 1);
+    EXPECT_EQ(container.GetUndoManager().GetLast()->GetLabel(), u"Red Eye Removal"_qs);
+    EXPECT_EQ(container.GetSettings().RedEyeMode, 2);
+    EXPECT_EQ(container.GetSettings().RedEyeThreshold, 60);
+    EXPECT_TRUE(document->IsModified());
 }
 
 } // namespace
