@@ -1,6 +1,7 @@
 // The histogram window's counting of a 24-megapixel image against a plain loop counting
 // the same four histograms over the same bytes, and a preview cycle of the tone dialogs
-// (operation plus histogram) at a 400 x 300 pane against the operation alone.
+// (operation plus histogram) at a 400 x 300 pane against the operation alone: gamma, the
+// levels, and each dialog's whole preview.
 #include "BenchApplication.h"
 #include "LBitmap.h"
 #include "imageeditor/HistoWnd.h"
@@ -83,6 +84,20 @@ void Levels(LBitmap& bitmap) {
     CTQImgLevels::Remap(bitmap, table);
 }
 
+// The brightness, contrast and gamma dialog's preview of contrast 45, brightness -30, gamma 1.80.
+void BrightnessContrastGamma(LBitmap& bitmap) {
+    bitmap.ChangeContrast(450);
+    bitmap.ChangeIntensity(-300);
+    bitmap.GammaCorrect(180);
+}
+
+// The hue, saturation and lightness dialog's preview of hue 25, saturation -30, lightness 10.
+void HueSaturationLightness(LBitmap& bitmap) {
+    bitmap.ChangeHue(90);
+    bitmap.ChangeSaturation(-300);
+    bitmap.ChangeIntensity(100);
+}
+
 void ToneCycle(benchmark::State& state, void (*operation)(LBitmap&), bool withHistogram) {
     BenchApplication();
     CHistoWnd window;
@@ -103,5 +118,24 @@ BENCHMARK(BM_GammaAlone)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportA
 BENCHMARK(BM_GammaPreviewCycle)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_LevelsAlone)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_LevelsPreviewCycle)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_BrightnessContrastGammaAlone(benchmark::State& state) { ToneCycle(state, BrightnessContrastGamma, false); }
+void BM_BrightnessContrastGammaPreviewCycle(benchmark::State& state) {
+    ToneCycle(state, BrightnessContrastGamma, true);
+}
+void BM_HueSaturationLightnessAlone(benchmark::State& state) { ToneCycle(state, HueSaturationLightness, false); }
+void BM_HueSaturationLightnessPreviewCycle(benchmark::State& state) {
+    ToneCycle(state, HueSaturationLightness, true);
+}
+BENCHMARK(BM_BrightnessContrastGammaAlone)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_BrightnessContrastGammaPreviewCycle)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_HueSaturationLightnessAlone)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_HueSaturationLightnessPreviewCycle)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 } // namespace

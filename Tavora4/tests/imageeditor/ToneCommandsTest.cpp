@@ -6,6 +6,7 @@
 #include "ModalDialogAnswer.h"
 #include "imageeditor/DlgBrightnessContrast.h"
 #include "imageeditor/DlgHSL.h"
+#include "imageeditor/DlgHiMidShadow.h"
 #include "imageeditor/DlgTQImgMulti.h"
 #include "imageeditor/DlgTQImgRedEye.h"
 #include "imageeditor/DlgTqImgResize.h"
@@ -14,6 +15,7 @@
 #include "TQImgEngine.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -45,6 +47,8 @@ TEST_F(ToneDialogPreviewTest, TheEditorsOperationsChangeThePreviewsPixels) {
         {"half a turn of the hue makes red cyan", CDlgHSL::IdHue, 50, [](QRgb c) { return Near(c, 0, 255, 255); }},
         {"no saturation leaves no colour", CDlgHSL::IdSaturation, -100,
          [](QRgb c) { return qRed(c) == qGreen(c) && qGreen(c) == qBlue(c); }},
+        {"half a turn the other way makes red cyan too", CDlgHSL::IdHue, -50,
+         [](QRgb c) { return Near(c, 0, 255, 255); }},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
@@ -56,6 +60,70 @@ TEST_F(ToneDialogPreviewTest, TheEditorsOperationsChangeThePreviewsPixels) {
         EXPECT_TRUE(row.fits(shown)) << qRed(shown) << "," << qGreen(shown) << "," << qBlue(shown);
         EXPECT_EQ(Unchanged(dialog).pixel(10, 10), qRgb(255, 0, 0));
     }
+}
+
+bool Grey(QRgb c, int level) {
+    return qRed(c) == qGreen(c) && qGreen(c) == qBlue(c) && std::abs(qRed(c) - level) <= 2;
+}
+
+bool NoDarker(QRgb before, QRgb after) {
+    return qRed(after) >= qRed(before) && qGreen(after) >= qGreen(before) && qBlue(after) >= qBlue(before);
+}
+
+TEST_F(ToneDialogPreviewTest, BrightnessContrastGammaChangeThePreviewsPixels) {
+    // The fixture's red and blue halves: (255, 0, 0) and (0, 80, 200), every sample's mean 89.
+    const struct {
+        const char* what;
+        int brightness, contrast, gamma;
+        bool histogramBased;
+        std::function<bool(QRgb red, QRgb blue)> fits;
+    } rows[] = {
+        {"neutral values change no pixel", 0, 0, 100, false,
+         [](QRgb red, QRgb blue) { return red == qRgb(255, 0, 0) && blue == qRgb(0, 80, 200); }},
+        {"brightness adds white", 50, 0, 100, false,
+         [](QRgb red, QRgb blue) {
+             return NoDarker(qRgb(255, 0, 0), red) && qGreen(red) > 60 && NoDarker(qRgb(0, 80, 200), blue) &&
+                    qRed(blue) > 60;
+         }},
+        {"no contrast flattens to mid grey", 0, -100, 100, false,
+         [](QRgb red, QRgb blue) { return Grey(red, 128) && red == blue; }},
+        {"no histogram-based contrast flattens to the mean", 0, -100, 100, true,
+         [](QRgb red, QRgb blue) { return Grey(red, 89) && red == blue; }},
+        {"a gamma above one lightens the middle levels only", 0, 0, 250, false,
+         [](QRgb red, QRgb blue) {
+             return red == qRgb(255, 0, 0) && qRed(blue) == 0 && qGreen(blue) > 120 && qBlue(blue) > 200;
+         }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        CDlgBrightnessContrast dialog(source, tone);
+        dialog.m_brightness = row.brightness;
+        dialog.m_contrast = row.contrast;
+        dialog.m_gamma = row.gamma;
+        dialog.m_histogramContrast = row.histogramBased ? 1 : 0;
+        Show(dialog);
+        Preview(dialog);
+        const QRgb red = Result(dialog).pixel(10, 10);
+        const QRgb blue = Result(dialog).pixel(Result(dialog).width() - 10, 10);
+        EXPECT_TRUE(row.fits(red, blue)) << qRed(red) << "," << qGreen(red) << "," << qBlue(red) << " / "
+                                         << qRed(blue) << "," << qGreen(blue) << "," << qBlue(blue);
+        EXPECT_EQ(Unchanged(dialog).pixel(10, 10), qRgb(255, 0, 0));
+    }
+}
+
+TEST_F(ToneDialogPreviewTest, AutoLevelsStretchesTheLevelsOverTheFullRange) {
+    const LBitmap ramp = Generated([](int x, int) {
+        const int level = 5 + x * 195 / 319;
+        return qRgb(level, level, level);
+    });
+    CDlgHiMidShadow dialog(ramp, tone);
+    Show(dialog);
+    static_cast<QCheckBox*>(CTQWnd::GetDlgItem(&dialog, CDlgHiMidShadow::IdAutoLevels))->click();
+    Preview(dialog);
+    const QImage& shown = Result(dialog);
+    EXPECT_TRUE(Grey(shown.pixel(0, 10), 0)) << qRed(shown.pixel(0, 10));
+    EXPECT_TRUE(Grey(shown.pixel(shown.width() - 1, 10), 255)) << qRed(shown.pixel(shown.width() - 1, 10));
+    EXPECT_EQ(qRed(Unchanged(dialog).pixel(0, 10)), 5);
 }
 
 class ToneCommandsTest : public ImageViewFixture {
@@ -88,6 +156,77 @@ TEST_F(ToneCommandsTest, HueSaturationLightnessTurnsTheImageInOneUndoStep) {
     EXPECT_TRUE(Near(red, 0, 255, 255)) << qRed(red) << "," << qGreen(red) << "," << qBlue(red);
     EXPECT_TRUE(Near(blue, 255, 255, 0)) << qRed(blue) << "," << qGreen(blue) << "," << qBlue(blue);
     EXPECT_EQ(view->GetContainer().GetUndoManager().GetCount(), 1);
+}
+
+TEST_F(ToneCommandsTest, ToneCommandsOpenWithTheirSettingsAndStoreWhatOkConfirms) {
+    using S = CTQImgSettings;
+    const struct {
+        uint32_t id;
+        const char16_t* label;
+        std::vector<int32_t S::*> fields;
+        std::vector<int32_t> remembered;
+        // The sliders showing the fields in order; 0 for the check box.
+        std::vector<uint32_t> controls;
+        uint32_t moved;
+        int value;
+        std::vector<int32_t> confirmed;
+        std::function<int(LBitmap&)> expected;
+    } rows[] = {
+        {CTQImgContainer::CmdBrightnessContrast, u"Brightness, Contrast, Gamma",
+         {&S::Brightness, &S::Contrast, &S::Gamma, &S::HistoContrast}, {10, 20, 120, 1},
+         {CDlgBrightnessContrast::IdBrightness, CDlgBrightnessContrast::IdContrast, CDlgBrightnessContrast::IdGamma,
+          0},
+         CDlgBrightnessContrast::IdBrightness, -20, {-20, 20, 120, 1},
+         [](LBitmap& b) {
+             EXPECT_EQ(b.ChangeIntensity(-200), LBase::Success);
+             EXPECT_EQ(b.HistoContrast(200), LBase::Success);
+             return b.GammaCorrect(120);
+         }},
+        {CTQImgContainer::CmdHueSaturation, u"Hue, Saturation, Lightness",
+         {&S::Hue, &S::Saturation, &S::Lightness}, {0, -30, 10},
+         {CDlgHSL::IdHue, CDlgHSL::IdSaturation, CDlgHSL::IdLightness}, CDlgHSL::IdHue, 25, {25, -30, 10},
+         [](LBitmap& b) {
+             EXPECT_EQ(b.ChangeHue(90), LBase::Success);
+             EXPECT_EQ(b.ChangeSaturation(-300), LBase::Success);
+             return b.ChangeIntensity(100);
+         }},
+    };
+    CTQImgDoc* document = Open(Picture(u"settings.jpg"_qs, {64, 48}));
+    ASSERT_NE(document, nullptr);
+    CTQImageView* view = ViewOf(document);
+    CTQImgContainer& container = view->GetContainer();
+    int steps = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.id);
+        for (size_t i = 0; i < row.fields.size(); ++i)
+            container.GetSettings().*row.fields[i] = row.remembered[i];
+        LBitmap expected = view->GetImageWindow().Bitmap();
+        ASSERT_EQ(row.expected(expected), LBase::Success);
+        RunWithDialog(view, row.id, [&row](QDialog& dialog) {
+            for (size_t i = 0; i < row.controls.size(); ++i) {
+                QWidget* control = CTQWnd::GetDlgItem(&dialog, row.controls[i] ? row.controls[i]
+                                                                               : CDlgBrightnessContrast::IdHistogramBased);
+                if (auto* slider = qobject_cast<QSlider*>(control))
+                    EXPECT_EQ(slider->value(), row.remembered[i]) << i;
+                else if (auto* check = qobject_cast<QCheckBox*>(control))
+                    EXPECT_EQ(check->isChecked(), row.remembered[i] != 0) << i;
+                else
+                    ADD_FAILURE() << "no control " << i;
+            }
+            static_cast<QSlider*>(CTQWnd::GetDlgItem(&dialog, row.moved))->setValue(row.value);
+            static_cast<CDlgImgAdjustBase&>(dialog).GetOkButton().click();
+        });
+        EXPECT_EQ(view->GetImageWindow().Bitmap().Image(), expected.Image());
+        EXPECT_EQ(container.GetUndoManager().GetCount(), ++steps);
+        ASSERT_NE(container.GetUndoManager().GetLast(), nullptr);
+        EXPECT_EQ(container.GetUndoManager().GetLast()->GetLabel(), QString::fromUtf16(row.label));
+        CTQImgSettings stored;
+        stored.Load();
+        for (size_t i = 0; i < row.fields.size(); ++i) {
+            EXPECT_EQ(container.GetSettings().*row.fields[i], row.confirmed[i]) << i;
+            EXPECT_EQ(stored.*row.fields[i], row.confirmed[i]) << i;
+        }
+    }
 }
 
 TEST_F(ToneCommandsTest, FilterCommandsRunTheMultiValueDialogInOneUndoStep) {
