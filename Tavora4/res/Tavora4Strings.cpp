@@ -952,6 +952,14 @@ void RegisterTavora4Strings() {
         // The image editor's red eye removal without a selection.
         {12995, u"The red eye removal function requires a selection.\n\nUse one of the selection tools "
                 u"(toolbar) to select the red area of the eye in your image."},
+        // The one-click bar's tabs, item commands and tool bar.
+        {255, u"Copy;Move;Assign;Splash;Script"},
+        {34227, u"Removes the selected images from this category\nUnassign images"},
+        {34228, u"Shows this category\nSwitch to this category..."},
+        {34229, u"Shows this folder\nSwitch to this folder..."},
+        {34240, u"Removes the selected images from the categories of this splasher\nUnsplash images"},
+        {35440, u"Load, store and delete configurations\nManage Configurations..."},
+        {35418, u"Edit the current item list\nEdit current item list..."},
     });
 }
 
