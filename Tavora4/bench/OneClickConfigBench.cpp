@@ -166,13 +166,15 @@ BENCHMARK(BM_PlainListAddItems)->Unit(benchmark::kMillisecond);
 // changed categories in one turn of the event loop against one load of the configuration
 // and one reload of the bar (the load and the five fills).
 struct SOneClickBar {
+    // The catalog comes first: it makes the application the widgets need.
+    SOneClickCatalog& catalog = Catalog();
     // The bar's host, which lets its reports go.
     QWidget host;
     std::unique_ptr<CThumbOCContainer> bar;
     uint32_t oid = 0;
 
     SOneClickBar() {
-        SOneClickCatalog& c = Catalog();
+        SOneClickCatalog& c = catalog;
         COCCConfig small = c.config;
         for (int k = 0; k < OCCKindCount; ++k)
             small.Items(EOCCKind(k)).resize(BarItemsPerKind);
