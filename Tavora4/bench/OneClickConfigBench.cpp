@@ -12,6 +12,9 @@
 #include "shell/TavoraApp.h"
 #include "thumbs/OCCConfig.h"
 #include "thumbs/OCCListBox.h"
+#include "thumbs/OCCTab.h"
+#include "thumbs/ThumbOCContainer.h"
+#include "shell/DocHint.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,6 +25,7 @@
 namespace {
 
 constexpr uint32_t ItemsPerKind = 1000;
+constexpr size_t BarItemsPerKind = 200;
 
 struct SOneClickCatalog {
     QTemporaryDir dir;
@@ -157,3 +161,63 @@ void BM_PlainListAddItems(benchmark::State& state) {
 BENCHMARK(BM_PlainListAddItems)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+// The bar over a configuration of 5 x 200 of the catalog's buttons: a thousand notices of
+// changed categories in one turn of the event loop against one load of the configuration
+// and one reload of the bar (the load and the five fills).
+struct SOneClickBar {
+    // The catalog comes first: it makes the application the widgets need.
+    SOneClickCatalog& catalog = Catalog();
+    // The bar's host, which lets its reports go.
+    QWidget host;
+    std::unique_ptr<CThumbOCContainer> bar;
+    uint32_t oid = 0;
+
+    SOneClickBar() {
+        SOneClickCatalog& c = catalog;
+        COCCConfig small = c.config;
+        for (int k = 0; k < OCCKindCount; ++k)
+            small.Items(EOCCKind(k)).resize(BarItemsPerKind);
+        small.Save(oid);
+        c.engine.SetActiveOCC(oid);
+        host.resize(300, 800);
+        bar = std::make_unique<CThumbOCContainer>(&c.engine, nullptr);
+        bar->Create(&host, 1749);
+        bar->setGeometry(100, 0, 200, 800);
+        QCoreApplication::processEvents();
+    }
+};
+
+SOneClickBar& Bar() {
+    static SOneClickBar bar;
+    return bar;
+}
+
+void BM_OneClickBarThousandNotices(benchmark::State& state) {
+    SOneClickBar& b = Bar();
+    CDocHint hint;
+    hint.Class = COCCTab::EngineClass;
+    hint.Code = CTQWinEngine::CBGroupChanged;
+    for (auto _ : state) {
+        for (int n = 0; n < 1000; ++n)
+            b.bar->OnDocumentUpdate(nullptr, COCCTab::EngineHint, &hint);
+        QCoreApplication::processEvents();
+    }
+    state.counters["rows"] = double(b.bar->Tab()->List(0).count());
+}
+BENCHMARK(BM_OneClickBarThousandNotices)->Unit(benchmark::kMillisecond);
+
+void BM_OneClickBarOneLoad(benchmark::State& state) {
+    SOneClickBar& b = Bar();
+    COCCConfig loaded(&Catalog().engine);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(loaded.Load(b.oid));
+}
+BENCHMARK(BM_OneClickBarOneLoad)->Unit(benchmark::kMillisecond);
+
+void BM_OneClickBarOneReload(benchmark::State& state) {
+    SOneClickBar& b = Bar();
+    for (auto _ : state)
+        b.bar->Tab()->LoadConfiguration(b.oid);
+}
+BENCHMARK(BM_OneClickBarOneReload)->Unit(benchmark::kMillisecond);

@@ -11,6 +11,7 @@
 #include "shell/MainFrame.h"
 #include "shell/TQWorkspace.h"
 #include "shell/TavoraApp.h"
+#include "thumbs/ThumbOCContainer.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -20,6 +21,11 @@
 #include <cmath>
 
 namespace {
+
+// The view's One-Click bar is always the bar it made.
+IThumbOCContainer* OneClickBarOf(const std::unique_ptr<QWidget>& panel) {
+    return static_cast<IThumbOCContainer*>(panel.get());
+}
 
 constexpr intptr_t ActivationHint = 15;
 const QString ProfileSection = u"OCC"_qs;
@@ -99,6 +105,13 @@ int CDBView::OnCreate() {
         m_rebar.ShrinkBand(1);
     });
     m_rebar.show();
+    // A bar that cannot be made leaves the view without one.
+    if (auto bar = std::make_unique<CThumbOCContainer>(engine, document); bar->Create(this, PanelId)) {
+        bar->setObjectName(u"OCContainer"_qs);
+        bar->setEnabled(m_panelVisible);
+        bar->setVisible(m_panelVisible);
+        m_panel = std::move(bar);
+    }
     m_created = true;
     ShowContentWindows();
     RecalcLayout();
@@ -127,7 +140,7 @@ void CDBView::RecalcLayout() {
         content->setGeometry(0, top, contentWidth, std::max(clientHeight - top, 0));
     m_rebar.update();
     if (panel)
-        m_panel->setGeometry(contentWidth, 0, m_panel->width(), clientHeight + 1);
+        m_panel->setGeometry(contentWidth, 0, m_panelWidth, clientHeight + 1);
     // The drop-down list keeps inside the main window.
     if (const CMainFrame* frame = CMainFrame::Get(); frame && frame->isAncestorOf(&m_sortBox)) {
         const int left = m_sortBox.mapTo(frame, QPoint(0, 0)).x();
@@ -344,6 +357,8 @@ bool CDBView::OnCmdMsg(uint32_t id, int code, CCmdUI* ui) {
     if (m_content == TemplateContent && m_selTempl.OnCmdMsg(id, code, ui))
         return true;
     if (m_content == InfoContent && m_info.OnCmdMsg(id, code, ui))
+        return true;
+    if (IThumbOCContainer* bar = OneClickBarOf(m_panel); bar && bar->OnCmdMsg(id, code, ui))
         return true;
     if ((code == CN_UPDATE_COMMAND_UI || code == CN_COMMAND) && OnViewCommand(id, code == CN_UPDATE_COMMAND_UI, ui))
         return true;

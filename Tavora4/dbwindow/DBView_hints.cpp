@@ -7,6 +7,7 @@
 #include "TQGroup.h"
 #include "TQResultCodes.h"
 #include "TQWinEngine.h"
+#include "match/ThumbOCContainerPane.h"
 #include "shell/DocHint.h"
 #include "shell/TavoraApp.h"
 
@@ -40,6 +41,8 @@ void CDBView::EndDeferredUpdates() {
 
 void CDBView::OnUpdate(TQView* sender, intptr_t hint, const CDocHint* object) {
     CTQWinEngine* engine = GetWinEngine();
+    if (m_panel && (hint == EngineHint || hint == OptionsHint || hint == RefreshHint))
+        static_cast<IThumbOCContainer&>(*m_panel).OnDocumentUpdate(sender, hint, object);
     switch (hint) {
     case EngineHint:
         if (object)

@@ -147,8 +147,8 @@ int CRSContainer::CreateContent() {
         return -1;
     FillSortCombo();
     if (const auto& maker = SResultPaneFactory::Get().OneClickBar) {
-        std::unique_ptr<IThumbOCContainer> bar = maker();
-        if (bar && bar->Create(document->GetWinEngine(), this, IdOneClick)) {
+        std::unique_ptr<IThumbOCContainer> bar = maker(document->GetWinEngine(), document);
+        if (bar && bar->Create(this, IdOneClick)) {
             bar->setObjectName(u"OCContainer"_qs);
             m_pOneClick = std::move(bar);
         }

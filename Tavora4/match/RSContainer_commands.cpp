@@ -2,6 +2,7 @@
 // drop-down menus of its tool bar.
 #include "match/RSContainer.h"
 
+#include "KSWindowMessageEvent.h"
 #include "TQCmdUI.h"
 #include "TQException.h"
 #include "TQFilter.h"
@@ -27,7 +28,7 @@
 #include "shell/ResultEntry.h"
 #include "shell/Settings.h"
 #include "shell/TavoraApp.h"
-#include "thumbs/OCCItem.h"
+#include "thumbs/OCCCommand.h"
 #include "thumbs/ThumbWindowMessage.h"
 
 #include <QKeyEvent>
@@ -328,13 +329,18 @@ intptr_t CRSContainer::OnOneClickMessage(uintptr_t wParam, intptr_t lParam) {
         const auto* rect = reinterpret_cast<const CRect*>(lParam);
         m_nOneClickWidth = rect->right - rect->left;
         RecalcLayout();
+    } else if (wParam == 1 && lParam != 0) {
+        KSWindowMessageEvent::Send(&m_wndThumbs, OneClickMessage(), wParam, lParam);
     } else if (wParam == 2 && lParam != 0) {
-        const auto* record = reinterpret_cast<const SOneClickCommand*>(lParam);
+        const auto* record = reinterpret_cast<const SOCCCommand*>(lParam);
         CTavoraDoc* document = Document();
         if (document && record->Item && record->Command == SwitchToCategory)
             document->GotoCategory(record->Item->Id);
         else if (document && record->Item && record->Command == SwitchToFolder)
             document->GotoFolder(record->Item->Id, 0);
+        // Every command but the folder switch is the thumbnails' to carry out.
+        if (record->Command != SwitchToFolder)
+            KSWindowMessageEvent::Send(&m_wndThumbs, OneClickMessage(), wParam, lParam);
     }
     return 0;
 }

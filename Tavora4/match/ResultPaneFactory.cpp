@@ -6,6 +6,7 @@
 #include "match/RSContainer.h"
 #include "match/RSFileInfoWnd.h"
 #include "match/RSOrgControl.h"
+#include "thumbs/ThumbOCContainer.h"
 
 namespace {
 
@@ -15,6 +16,9 @@ SResultPaneFactory Defaults() {
     factory.Originals = [] { return std::make_unique<CRSOrgControl>(); };
     factory.InfoStrip = [] { return std::make_unique<CRSFileInfoWnd>(); };
     factory.Viewer = [] { return std::make_unique<CDualImageView>(); };
+    factory.OneClickBar = [](CTQWinEngine* engine, TQDatabaseDocument* document) {
+        return std::make_unique<CThumbOCContainer>(engine, document);
+    };
     factory.CreatePersSel = [](QString& name, QWidget* parent) {
         CDlgCreatePersSel dialog(parent);
         dialog.m_strName = name;

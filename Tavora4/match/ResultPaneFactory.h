@@ -14,6 +14,7 @@ class IThumbOCContainer;
 class CTQSelector;
 class CTQWinEngine;
 class QWidget;
+class TQDatabaseDocument;
 
 // How a result window makes the windows of its panes. A missing or failing maker fails
 // the window's creation, as a window that cannot be made does.
@@ -23,7 +24,8 @@ struct SResultPaneFactory {
     std::function<std::unique_ptr<IDualImageView>()> Viewer;
     std::function<std::unique_ptr<IRSFileInfoWnd>()> InfoStrip;
     // The matches pane's one-click bar; a pane without a maker has no bar.
-    std::function<std::unique_ptr<IThumbOCContainer>()> OneClickBar;
+    std::function<std::unique_ptr<IThumbOCContainer>(CTQWinEngine* engine, TQDatabaseDocument* document)>
+        OneClickBar;
     // The thumbnail size popup at a screen point with the pixel size (0: none) and the
     // factor, within the range; true on OK with the chosen values. Without it the pane's
     // size command is disabled.

@@ -12,6 +12,12 @@ struct SItem {
     uint32_t command;
 };
 
+// The one-click bar's item menus: the category items', the folder items' (copy and
+// move) and the splasher items'.
+constexpr uint32_t OneClickCategoryMenu = 6328;
+constexpr uint32_t OneClickFolderMenu = 6329;
+constexpr uint32_t OneClickSplasherMenu = 6330;
+
 // An item without a command is a separator.
 constexpr SItem Separator = {nullptr, 0};
 
@@ -346,6 +352,10 @@ void Tavora4Menus::Register() {
                                                              Separator,
                                                              {u"&Delete\tDel", 32946}}));
         CTQResources::RegisterMenu(SelBookmarksMenu, Popup({{u"S&lide Show", 32969}}));
+        CTQResources::RegisterMenu(OneClickCategoryMenu, Popup({{u"Un-assign images", 34227},
+                                                                {u"Switch to this category...", 34228}}));
+        CTQResources::RegisterMenu(OneClickFolderMenu, Popup({{u"Switch to this folder...", 34229}}));
+        CTQResources::RegisterMenu(OneClickSplasherMenu, Popup({{u"Unsplash images", 34240}}));
         return true;
     }();
     (void)registered;

@@ -965,6 +965,14 @@ void RegisterTavora4Strings() {
         // The border mask dialog's presets: a name refused, and the question before a delete.
         {14500, u"The preset name is invalid.\nPlease use only normal characters, digits and blanks to form preset names."},
         {14501, u"Are you sure that you want to delete this preset?"},
+        // The one-click bar's tabs, item commands and tool bar.
+        {255, u"Copy;Move;Assign;Splash;Script"},
+        {34227, u"Removes the selected images from this category\nUnassign images"},
+        {34228, u"Shows this category\nSwitch to this category..."},
+        {34229, u"Shows this folder\nSwitch to this folder..."},
+        {34240, u"Removes the selected images from the categories of this splasher\nUnsplash images"},
+        {35440, u"Load, store and delete configurations\nManage Configurations..."},
+        {35418, u"Edit the current item list\nEdit current item list..."},
     });
 }
 

@@ -6,7 +6,7 @@
 #include "match/ThumbOCContainerPane.h"
 #include "shell/DocHint.h"
 #include "shell/IdleLock.h"
-#include "thumbs/OCCItem.h"
+#include "thumbs/OCCCommand.h"
 
 #include <QKeyEvent>
 
@@ -16,7 +16,7 @@ namespace {
 class FakeOneClickBar : public IThumbOCContainer {
 public:
     explicit FakeOneClickBar(bool made, std::vector<intptr_t>& hints) : m_made(made), m_hints(hints) {}
-    bool Create(CTQWinEngine*, QWidget* parent, uint32_t) override {
+    bool Create(QWidget* parent, uint32_t) override {
         setParent(parent);
         return m_made;
     }
@@ -31,7 +31,7 @@ private:
 class RSContainerCommandsTest : public RSContainerFixture {
 protected:
     RSContainerCommandsTest() {
-        SResultPaneFactory::Get().OneClickBar = [this] {
+        SResultPaneFactory::Get().OneClickBar = [this](CTQWinEngine*, TQDatabaseDocument*) {
             return std::make_unique<FakeOneClickBar>(m_barMade, m_barHints);
         };
     }
@@ -87,7 +87,7 @@ TEST_F(RSContainerCommandsTest, TheBarsReportsResizeItAndSwitchTheDatabaseWindow
     EXPECT_EQ(m_pane->GetOneClickBar()->width(), 200);
     SOCCItem item(u"Holidays"_qs, 77, QString());
     StandInDatabaseView::Calls().clear();
-    const SOneClickCommand category{&item, 34228};
+    const SOCCCommand category{EOCCKind::Assign, &item, 34228};
     EXPECT_EQ(SendBar(2, &category), 0);
     EXPECT_TRUE(StandInDatabaseView::Calls().contains(u"SelectCategory 77"_qs));
     EXPECT_FALSE(m_coaches.empty());
