@@ -205,7 +205,12 @@ void CDlgGroupAsignment::UpdateAssignButton() {
     if (m_bImmediate)
         return;
     const uint32_t key = m_tree.GetSelectedKey();
-    m_assign.setEnabled(key != 0 && key != CCheckTreeCtrl::RootCategory && !m_files.empty());
+    m_assign.setEnabled(!m_bReadOnly && key != 0 && key != CCheckTreeCtrl::RootCategory && !m_files.empty());
+}
+
+void CDlgGroupAsignment::SetReadOnly(bool readOnly) {
+    m_bReadOnly = readOnly;
+    UpdateAssignButton();
 }
 
 void CDlgGroupAsignment::EnableSelectionControls(bool enable) {

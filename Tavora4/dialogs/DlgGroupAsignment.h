@@ -74,6 +74,9 @@ public:
     QObject* GetOwner() const { return m_owner; }
     void SetOwner(QObject* owner) { m_owner = owner; }
     void SetRememberPlacement(bool remember) { m_bRememberPlacement = remember; }
+    // A read-only dialog shows the states but never offers "&Assign".
+    void SetReadOnly(bool readOnly);
+    bool IsReadOnly() const { return m_bReadOnly; }
     bool IsReady() const { return m_bReady; }
     void SetBusy(bool busy) { m_bBusy = busy; }
     bool IsBusy() const { return m_bBusy; }
@@ -160,6 +163,7 @@ private:
     QPointer<QObject> m_owner;
     bool m_bReady = true;
     bool m_bRememberPlacement = true;
+    bool m_bReadOnly = false;
     QImage m_grip;
     bool m_bActive = false;
     bool m_bBusy = false;

@@ -3,6 +3,7 @@
 #include "DialogLayout.h"
 #include "QDLLogfile.h"
 #include "TQMessageBox.h"
+#include "TQResultCodes.h"
 #include "imageeditor/TQImgDoc.h"
 #include "imageeditor/TQImgOpenImages.h"
 #include "res/Tavora4Strings.h"
@@ -99,6 +100,11 @@ void CDlgColorCombine::accept() {
         if (CQDLLogfile* log = CTavoraApp::GetLogFile())
             log->AddError(e, __LINE__, u"DlgColorCombine");
         TQMessageBox::ShowException(e);
+        done(IDCANCEL);
+        return;
+    } catch (...) {
+        if (CQDLLogfile* log = CTavoraApp::GetLogFile())
+            log->AddError(TQErr::Unknown, __LINE__, u"DlgColorCombine");
         done(IDCANCEL);
         return;
     }

@@ -70,6 +70,14 @@ TEST_F(GroupAsignmentTest, AssignIsForDeferredModeWithARealCategorySelected) {
     dialog->SetImmediateMode(false);
     EXPECT_TRUE(dialog->AssignButton().isEnabled());
     EXPECT_FALSE(dialog->AssignButton().isHidden());
+    // A read-only dialog keeps it off whatever is selected.
+    dialog->SetReadOnly(true);
+    EXPECT_FALSE(dialog->AssignButton().isEnabled());
+    dialog->Tree().setCurrentItem(dialog->Tree().topLevelItem(0));
+    Select(*dialog, u"None"_qs);
+    EXPECT_FALSE(dialog->AssignButton().isEnabled());
+    dialog->SetReadOnly(false);
+    EXPECT_TRUE(dialog->AssignButton().isEnabled());
 }
 
 TEST_F(GroupAsignmentTest, AMixedCategoryGoesCheckedThenUncheckedAndIsAppliedSo) {
