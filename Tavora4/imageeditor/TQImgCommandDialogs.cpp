@@ -5,7 +5,10 @@
 #include "imageeditor/DlgCombine.h"
 #include "imageeditor/DlgHSL.h"
 #include "imageeditor/DlgHiMidShadow.h"
+#include "imageeditor/DlgTQImgColorRes.h"
 #include "imageeditor/DlgTQImgMulti.h"
+#include "imageeditor/DlgTQImgRotate.h"
+#include "imageeditor/DlgTQImgShear.h"
 #include "imageeditor/TQImgContainer.h"
 
 #include <algorithm>
@@ -79,4 +82,23 @@ bool CTQImgCommandDialogs::RunCombine(QWidget* parent, LBitmap& result) {
         return false;
     result = dialog.GetResultBitmap();
     return true;
+}
+
+int CTQImgCommandDialogs::RunRotate(QWidget* parent, const LBitmap&, SRotate& values) {
+    CDlgTQImgRotate dialog(parent);
+    dialog.m_values = values;
+    if (dialog.exec() != QDialog::Accepted)
+        return CTQImgContainer::KitCancelled;
+    values = dialog.m_values;
+    return LBase::Success;
+}
+
+int CTQImgCommandDialogs::RunShear(QWidget* parent, LBitmap& bitmap) {
+    CDlgTQImgShear dialog(bitmap, parent);
+    return dialog.exec() == QDialog::Accepted ? dialog.Result() : CTQImgContainer::KitCancelled;
+}
+
+int CTQImgCommandDialogs::RunColorRes(QWidget* parent, LBitmap& bitmap) {
+    CDlgTQImgColorRes dialog(bitmap, parent);
+    return dialog.exec() == QDialog::Accepted ? dialog.Result() : CTQImgContainer::KitCancelled;
 }

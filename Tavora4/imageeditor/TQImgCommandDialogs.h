@@ -16,6 +16,9 @@ public:
     bool RunColorCombine(QWidget* parent, int model, LBitmap::Planes& planes, int& chosenModel) override;
     bool RunCombine(QWidget* parent, LBitmap& result) override;
     bool RunLevels(QWidget* parent, const LBitmap& bitmap, SLevels& values) override;
+    int RunRotate(QWidget* parent, const LBitmap& bitmap, SRotate& values) override;
+    int RunShear(QWidget* parent, LBitmap& bitmap) override;
+    int RunColorRes(QWidget* parent, LBitmap& bitmap) override;
 
 private:
     CTQImgToneOps m_tone;
