@@ -13,4 +13,6 @@ public:
     static QImage PixelsLike(const CImgImage& target, const CImgImage& source);
     // The median-cut palette image of colour pixels (at most 256 colours).
     static QImage MedianCut(const QImage& pixels);
+    // The same with at most maxColors colours (1..256; others are held to that range).
+    static QImage MedianCut(const QImage& pixels, int maxColors);
 };

@@ -66,4 +66,17 @@ public:
     virtual bool RunMaskFrame(QWidget*, const LBitmap&, CTQImgContainer&, SFrameOptions&) { return false; }
     // The red eye dialog over a copy of the selection's pixels.
     virtual bool RunRedEye(QWidget*, const LBitmap&, CTQImgContainer&, SRedEye&) { return false; }
+    // A free rotation: hundredths of a degree, whether the canvas grows to hold the
+    // turned image, and the fill colour of the corners (a COLORREF).
+    struct SRotate {
+        int32_t hundredths;
+        bool resize;
+        uint32_t fill;
+    };
+    // The rotate dialog edits the values: a kit result, 101 when it ended with Cancel.
+    virtual int RunRotate(QWidget*, const LBitmap&, SRotate&) { return 101; }
+    // The shear and colour-resolution dialogs change the bitmap themselves on OK: the
+    // kit result of that change, 101 when they ended with Cancel.
+    virtual int RunShear(QWidget*, LBitmap&) { return 101; }
+    virtual int RunColorRes(QWidget*, LBitmap&) { return 101; }
 };

@@ -36,7 +36,8 @@ bool CTQImgBitmapCopyUndoTask::Prepare(CTQImgUndoManager* manager) {
     m_bitsPerPixel = bitmap.GetBitsPerPixel();
     m_colorOrder = bitmap.GetColorOrder();
     m_preparedKey = bitmap.ChangeKey();
-    if (!bitmap.IsGrayScale() && m_bitsPerPixel <= 24 && SaveToTempFile(bitmap))
+    // Files hold 24-bit copies; grey, palette, 16 and 32-bit copies stay in memory.
+    if (m_bitsPerPixel == 24 && SaveToTempFile(bitmap))
         return true;
     m_copy = bitmap;
     return m_copy.IsAllocated();

@@ -5,9 +5,9 @@
 
 #include <QString>
 
-// The step that keeps a copy of the whole bitmap: colour bitmaps of up to 24 bits in a
-// private temporary file ("TQT...") so that memory stays low, the others (grey, 32 bits)
-// and any copy the file cannot take in memory.
+// The step that keeps a copy of the whole bitmap: 24-bit colour bitmaps in a private
+// temporary file ("TQT...") so that memory stays low, the others (grey, palette, 16 and
+// 32 bits) and any copy the file cannot take in memory.
 class CTQImgBitmapCopyUndoTask : public CTQImgUndoTask {
 public:
     using CTQImgUndoTask::CTQImgUndoTask;

@@ -6,13 +6,15 @@
 #include "imageeditor/DlgFramer.h"
 #include "imageeditor/DlgHSL.h"
 #include "imageeditor/DlgHiMidShadow.h"
+#include "imageeditor/DlgTQImgColorRes.h"
 #include "imageeditor/DlgTQImgMaskFrame.h"
 #include "imageeditor/DlgTQImgMulti.h"
 #include "imageeditor/DlgTQImgRedEye.h"
+#include "imageeditor/DlgTQImgRotate.h"
+#include "imageeditor/DlgTQImgShear.h"
 #include "imageeditor/DlgTqImgResize.h"
 #include "imageeditor/TQImgContainer.h"
 #include "imageeditor/TQImgSettings.h"
-
 
 bool CTQImgCommandDialogs::RunMultiValue(QWidget* parent, const LBitmap& bitmap, MultiValueRecord& record) {
     CDlgTQImgMulti dialog(bitmap, parent);
@@ -124,4 +126,23 @@ bool CTQImgCommandDialogs::RunRedEye(QWidget* parent, const LBitmap& selection, 
         return false;
     values = {dialog.m_color, dialog.m_threshold, dialog.m_lightness, dialog.m_mode};
     return true;
+}
+
+int CTQImgCommandDialogs::RunRotate(QWidget* parent, const LBitmap&, SRotate& values) {
+    CDlgTQImgRotate dialog(parent);
+    dialog.m_values = values;
+    if (dialog.exec() != QDialog::Accepted)
+        return CTQImgContainer::KitCancelled;
+    values = dialog.m_values;
+    return LBase::Success;
+}
+
+int CTQImgCommandDialogs::RunShear(QWidget* parent, LBitmap& bitmap) {
+    CDlgTQImgShear dialog(bitmap, parent);
+    return dialog.exec() == QDialog::Accepted ? dialog.Result() : CTQImgContainer::KitCancelled;
+}
+
+int CTQImgCommandDialogs::RunColorRes(QWidget* parent, LBitmap& bitmap) {
+    CDlgTQImgColorRes dialog(bitmap, parent);
+    return dialog.exec() == QDialog::Accepted ? dialog.Result() : CTQImgContainer::KitCancelled;
 }

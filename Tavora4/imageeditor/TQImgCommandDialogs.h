@@ -5,7 +5,8 @@
 
 // The editor's parameter dialogs behind its commands: the multi-value filter dialog,
 // brightness-contrast-gamma, hue-saturation-lightness, black and white point, the two
-// combine dialogs, the framer, the border mask, resize and red eye removal.
+// combine dialogs, the framer, the border mask, resize, red eye removal, rotate, shear and
+// colour resolution.
 class CTQImgCommandDialogs : public ITQImgCommandDialogs {
 public:
     bool RunMultiValue(QWidget* parent, const LBitmap& bitmap, MultiValueRecord& record) override;
@@ -19,6 +20,9 @@ public:
                       SFrameOptions& options) override;
     bool RunResize(QWidget* parent, CTQImgSettings& settings) override;
     bool RunRedEye(QWidget* parent, const LBitmap& selection, CTQImgContainer& container, SRedEye& values) override;
+    int RunRotate(QWidget* parent, const LBitmap& bitmap, SRotate& values) override;
+    int RunShear(QWidget* parent, LBitmap& bitmap) override;
+    int RunColorRes(QWidget* parent, LBitmap& bitmap) override;
 
 private:
     CTQImgToneOps m_tone;

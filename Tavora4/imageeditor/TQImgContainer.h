@@ -57,6 +57,12 @@ public:
         CmdSplitHsv = 33050,
         CmdSplitHsl = 33051,
         CmdSplitCmyk = 33052,
+        CmdTwoColors = 33013,
+        CmdFourColors = 33001,
+        CmdSixteenColors = 33002,
+        CmdPalette256 = 33003,
+        CmdHighColor = 33005,
+        CmdWebPalette = 33000,
     };
     // The editing commands whose values come from a parameter dialog.
     enum EDialogCommand : uint32_t {
@@ -88,6 +94,9 @@ public:
         CmdFramer = 33042,
         CmdBorderMask = 34112,
         CmdRedEye = 34280,
+        CmdRotate = 32997,
+        CmdShear = 32998,
+        CmdColorResDialog = 14723,
     };
     // The editing commands of several image operations without a dialog.
     enum ECompositeCommand : uint32_t {
@@ -166,8 +175,10 @@ private:
     void OnEditCommand(uint32_t id);
     // One undoable step running an operation on a working copy of the bitmap, which the
     // window shows only when the operation succeeded; `succeeded` runs before the commit.
+    // The wait cursor shows while the operation runs unless `wait` is off (for the
+    // operations that run a dialog first).
     uint32_t RunOperation(int kind, uint32_t labelId, const std::function<int(LBitmap&)>& operation,
-                          const std::function<void()>& succeeded = {});
+                          const std::function<void()>& succeeded = {}, bool wait = true);
     void OnCountColors();
     void OnSplit(int model);
     // The commands of the parameter dialogs.
@@ -177,6 +188,9 @@ private:
     void OnBrightnessContrast();
     void OnHueSaturation();
     void OnCombine(uint32_t id);
+    // The rotate, shear and colour-resolution dialogs.
+    static bool IsTransformDialogCommand(uint32_t id);
+    void OnTransformDialog(uint32_t id);
     void AfterAutoTrim();
     // The display window's zoom set to the main frame's, with the frame fitted centred
     // when fit; after reset the zoom is set to 0 first.

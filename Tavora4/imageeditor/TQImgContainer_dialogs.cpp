@@ -65,7 +65,8 @@ bool CTQImgContainer::IsDialogCommand(uint32_t id) {
     return MultiValueCommandOf(id) || id == CmdBrightnessContrast || id == CmdHueSaturation ||
            id == CmdArithmetic ||
            std::find(std::begin(kCombineCommands), std::end(kCombineCommands), id) != std::end(kCombineCommands) ||
-           std::find(std::begin(kOwnDialogCommands), std::end(kOwnDialogCommands), id) != std::end(kOwnDialogCommands);
+           std::find(std::begin(kOwnDialogCommands), std::end(kOwnDialogCommands), id) != std::end(kOwnDialogCommands) ||
+           IsTransformDialogCommand(id);
 }
 
 void CTQImgContainer::OnDialogCommand(uint32_t id) {
@@ -87,6 +88,8 @@ void CTQImgContainer::OnDialogCommand(uint32_t id) {
         OnBorderMask();
     else if (id == CmdRedEye)
         OnRedEye();
+    else if (IsTransformDialogCommand(id))
+        OnTransformDialog(id);
     else
         OnCombine(id);
 }

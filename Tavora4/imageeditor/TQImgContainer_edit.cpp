@@ -1,5 +1,6 @@
 #include "imageeditor/TQImgContainer.h"
 
+#include "LBitmapPalette.h"
 #include "Locale.h"
 #include "QDLLogfile.h"
 #include "TQImgEngine.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 
 namespace {
 
@@ -30,7 +32,7 @@ constexpr uint32_t kCountColorsTextId = 2601;
 constexpr uint32_t kResizingLabels[] = {12830, 12847, 12848, 12849, 12853};
 
 // What enables an editing command.
-enum class EEnable { Always, NotGray, DepthDiffers, MoreThan8Bits };
+enum class EEnable { Always, NotGray, DepthDiffers, MoreThan8Bits, AtLeast8Bits };
 
 // One editing command: its undo kind (-1 for none) and label, what enables it and the
 // depth it asks for.
@@ -58,6 +60,12 @@ constexpr SEditCommand kEditCommands[] = {
     {CTQImgContainer::CmdSplitHsv, -1, 0, EEnable::MoreThan8Bits, 0},
     {CTQImgContainer::CmdSplitHsl, -1, 0, EEnable::MoreThan8Bits, 0},
     {CTQImgContainer::CmdSplitCmyk, -1, 0, EEnable::MoreThan8Bits, 0},
+    {CTQImgContainer::CmdTwoColors, CTQImgContainer::UndoBitmapCopy, 12826, EEnable::DepthDiffers, 1},
+    {CTQImgContainer::CmdFourColors, CTQImgContainer::UndoBitmapCopy, 12826, EEnable::DepthDiffers, 2},
+    {CTQImgContainer::CmdSixteenColors, CTQImgContainer::UndoBitmapCopy, 12826, EEnable::DepthDiffers, 4},
+    {CTQImgContainer::CmdPalette256, CTQImgContainer::UndoBitmapCopy, 12826, EEnable::DepthDiffers, 8},
+    {CTQImgContainer::CmdHighColor, CTQImgContainer::UndoBitmapCopy, 12826, EEnable::DepthDiffers, 16},
+    {CTQImgContainer::CmdWebPalette, CTQImgContainer::UndoBitmapCopy, 12826, EEnable::AtLeast8Bits, 0},
 };
 
 const SEditCommand* EditCommandOf(uint32_t id) {
@@ -88,6 +96,8 @@ bool CTQImgContainer::IsEditEnabled(uint32_t id) const {
         return bitmap.GetBitsPerPixel() > 8;
     case EEnable::NotGray:
         return !bitmap.IsGrayScale();
+    case EEnable::AtLeast8Bits:
+        return bitmap.GetBitsPerPixel() >= 8;
     case EEnable::DepthDiffers:
         return bitmap.GetBitsPerPixel() != command->bitsPerPixel;
     default:
@@ -123,7 +133,17 @@ void CTQImgContainer::OnEditCommand(uint32_t id) {
         break;
     case CmdTrueColor24:
     case CmdTrueColor32:
+    case CmdTwoColors:
+    case CmdFourColors:
+    case CmdSixteenColors:
+    case CmdPalette256:
+    case CmdHighColor:
         DoColorRes(command.bitsPerPixel);
+        break;
+    case CmdWebPalette:
+        RunOperation(command.kind, command.labelId, [](LBitmap& b) {
+            return LBitmapPalette::ColorRes(b, 8, LBitmapBase::OrderBGR, LBitmapPalette::WebPalette | LBitmapPalette::FloydSteinberg);
+        });
         break;
     case CmdInvert:
         RunOperation(command.kind, command.labelId, [](LBitmap& b) { return b.Invert(); });
@@ -156,13 +176,15 @@ void CTQImgContainer::OnEditCommand(uint32_t id) {
 
 uint32_t CTQImgContainer::RunOperation(int kind, uint32_t labelId,
                                        const std::function<int(LBitmap&)>& operation,
-                                       const std::function<void()>& succeeded) {
+                                       const std::function<void()>& succeeded, bool wait) {
     CTQImgEditStep step(*this);
     if (!step.Begin(kind, labelId))
         return ResultAborted;
     int kitResult = LBase::Success;
     {
-        const CWaitCursor wait;
+        std::optional<CWaitCursor> waiting;
+        if (wait)
+            waiting.emplace();
         LBitmap working = m_vova.Bitmap();
         kitResult = operation(working);
         if (kitResult == LBase::Success)
@@ -188,8 +210,13 @@ void CTQImgContainer::OnSplit(int model) {
 uint32_t CTQImgContainer::DoColorRes(int bitsPerPixel) {
     const int order = m_vova.Bitmap().GetColorOrder() == LBitmapBase::OrderRGB ? LBitmapBase::OrderRGB
                                                                                 : LBitmapBase::OrderBGR;
+    // Two colours dither to black and white; up to 256 colours dither to a palette made
+    // for the image; deeper pixels need no palette.
+    const int flags = bitsPerPixel == 1  ? LBitmapPalette::FixedPalette | LBitmapPalette::FloydSteinberg
+                      : bitsPerPixel <= 8 ? LBitmapPalette::OptimizedPalette | LBitmapPalette::FloydSteinberg
+                                          : 0;
     return RunOperation(UndoBitmapCopy, 12826,
-                        [=](LBitmap& b) { return b.ColorRes(bitsPerPixel, order); });
+                        [=](LBitmap& b) { return LBitmapPalette::ColorRes(b, bitsPerPixel, order, flags); });
 }
 
 void CTQImgContainer::OnCountColors() {

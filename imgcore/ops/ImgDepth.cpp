@@ -62,7 +62,10 @@ bool Split(SBox& box, SBox& other, const std::vector<int64_t>& histogram) {
 
 } // namespace
 
-QImage CImgDepth::MedianCut(const QImage& source) {
+QImage CImgDepth::MedianCut(const QImage& source) { return MedianCut(source, 256); }
+
+QImage CImgDepth::MedianCut(const QImage& source, int maxColors) {
+    const size_t limit = size_t(std::clamp(maxColors, 1, 256));
     const QImage rgb = source.convertToFormat(QImage::Format_RGB32);
     std::vector<int64_t> histogram(kCells, 0);
     std::vector<std::array<int64_t, 3>> sums(kCells, {0, 0, 0});
@@ -83,7 +86,7 @@ QImage CImgDepth::MedianCut(const QImage& source) {
             boxes[0].count += histogram[size_t(cell)];
         }
     Shrink(boxes[0]);
-    while (boxes.size() < 256) {
+    while (boxes.size() < limit) {
         auto widest = std::max_element(boxes.begin(), boxes.end(), [](const SBox& a, const SBox& b) {
             return (a.cells.size() > 1 ? a.count : -1) < (b.cells.size() > 1 ? b.count : -1);
         });

@@ -67,3 +67,18 @@ TEST(ImgDepth, DeepToTwentyFourRoundsAndAlphaBecomesThePlane) {
     EXPECT_EQ(back.Pixels().pixel(1, 0), qRgba(40, 50, 60, 200));
     EXPECT_EQ(CImgDepth::Convert(out, 12, back), EImgStatus::Unsupported);
 }
+
+TEST(ImgDepth, MedianCutHoldsToTheColourLimit) {
+    const QImage pattern = fixtures::Pattern(64, 48);
+    for (const int limit : {1, 2, 4, 16, 256}) {
+        const QImage out = CImgDepth::MedianCut(pattern, limit);
+        ASSERT_EQ(out.format(), QImage::Format_Indexed8);
+        EXPECT_LE(out.colorCount(), limit);
+        std::set<uchar> used;
+        for (int y = 0; y < out.height(); ++y)
+            for (int x = 0; x < out.width(); ++x)
+                used.insert(out.constScanLine(y)[x]);
+        EXPECT_LE(int(used.size()), limit);
+        EXPECT_LT(*used.rbegin(), out.colorCount());
+    }
+}

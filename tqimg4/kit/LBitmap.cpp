@@ -2,6 +2,8 @@
 
 #include "ImgImage.h"
 #include "ImgResampler.h"
+#include "LBitmapPalette.h"
+#include "LKitPalette.h"
 #include "LKitStatus.h"
 
 #include <cstring>
@@ -42,8 +44,8 @@ int LBitmap::Resize(LBitmap& target, [[maybe_unused]] int flags, int mode) const
 }
 
 int LBitmap::Size(int width, int height, int mode) {
-    if (!IsAllocated())
-        return Report(ErrorNoBitmap);
+    if (int code = LKitPalette::Expand(m_pixels); code != Success)
+        return code;
     const int filter = FilterOf(mode);
     if (filter < 0)
         return Report(ErrorNotSupported);
@@ -77,6 +79,9 @@ int LBitmap::Trim(const QRect& rect) {
     QImage out;
     if (int code = Allocate(kept.width(), kept.height(), m_pixels.format(), out); code != Success)
         return code;
+    out.setColorTable(m_pixels.colorTable());
+    if (const QString made = m_pixels.text(LKitPalette::MadeKey); !made.isEmpty())
+        out.setText(LKitPalette::MadeKey, made);
     const size_t step = size_t(m_pixels.depth() / 8);
     for (int y = 0; y < kept.height(); ++y)
         std::memcpy(out.scanLine(y), m_pixels.constScanLine(kept.top() + y) + size_t(kept.left()) * step,
@@ -112,9 +117,12 @@ int LBitmap::GrayScale(int bitsPerPixel) {
 }
 
 int LBitmap::ColorRes(int bitsPerPixel, int colorOrder) {
+    if (bitsPerPixel == 1 || bitsPerPixel == 2 || bitsPerPixel == 4)
+        return LBitmapPalette::ColorRes(*this, bitsPerPixel, colorOrder, LBitmapPalette::FixedPalette);
     if (!IsAllocated())
         return Report(ErrorNoBitmap);
-    const QImage::Format format = FormatOf(bitsPerPixel, colorOrder);
+    // 16 bits are five a channel; bitmaps are not made at that depth, only turned to it.
+    const QImage::Format format = bitsPerPixel == 16 ? QImage::Format_RGB555 : FormatOf(bitsPerPixel, colorOrder);
     if (format == QImage::Format_Invalid)
         return Report(ErrorInvalidParameter);
     FreeRgn();

@@ -1,6 +1,7 @@
 #include "LBitmapBase.h"
 
 #include "ImgLimits.h"
+#include "LKitPalette.h"
 
 #include <algorithm>
 #include <atomic>
@@ -68,7 +69,11 @@ int LBitmapBase::Create(int width, int height, int bitsPerPixel, int colorOrder)
 }
 
 int LBitmapBase::GetBitsPerPixel() const {
-    return m_pixels.isNull() ? 0 : m_pixels.depth();
+    if (m_pixels.format() != QImage::Format_Indexed8)
+        return m_pixels.isNull() ? 0 : m_pixels.depth();
+    // A palette bitmap's table holds exactly 2^bits colours.
+    const int colours = m_pixels.colorCount();
+    return colours <= 2 ? 1 : colours <= 4 ? 2 : colours <= 16 ? 4 : 8;
 }
 
 int LBitmapBase::GetColorOrder() const {
@@ -115,6 +120,10 @@ int LBitmapBase::TakeImage(const QImage& pixels) {
         return ConvertTo(pixels, QImage::Format_Grayscale8, m_pixels);
     default:
         break;
+    }
+    if (pixels.format() == QImage::Format_Indexed8 && !pixels.text(LKitPalette::MadeKey).isEmpty()) {
+        m_pixels = pixels;
+        return Success;
     }
     if (pixels.format() == QImage::Format_Indexed8 && pixels.allGray())
         return ConvertTo(pixels, QImage::Format_Grayscale8, m_pixels);

@@ -1,5 +1,6 @@
 #include "LBitmap.h"
 
+#include "LKitPalette.h"
 #include "ImgImage.h"
 #include "LKitStatus.h"
 
@@ -94,8 +95,8 @@ bool IsCombineFlag(int flags) {
 } // namespace
 
 int LBitmap::Fill(uint32_t color) {
-    if (!IsAllocated())
-        return Report(ErrorNoBitmap);
+    if (int code = LKitPalette::Expand(m_pixels); code != Success)
+        return code;
     const QImage before = RgnBackup();
     m_pixels.fill(QColor(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF)));
     KeepOutsideRgn(before);
@@ -103,8 +104,8 @@ int LBitmap::Fill(uint32_t color) {
 }
 
 int LBitmap::Invert() {
-    if (!IsAllocated())
-        return Report(ErrorNoBitmap);
+    if (int code = LKitPalette::Expand(m_pixels); code != Success)
+        return code;
     const QImage before = RgnBackup();
     m_pixels.invertPixels();
     KeepOutsideRgn(before);
@@ -118,6 +119,8 @@ int LBitmap::Combine(const LBitmapBase& source, int x, int y, int flags) {
 int LBitmap::Combine(const LBitmapBase& source, const QRect& area, QPoint from, int flags) {
     if (!IsAllocated() || !source.IsAllocated())
         return Report(ErrorNoBitmap);
+    if (int code = LKitPalette::Expand(m_pixels); code != Success)
+        return code;
     if (!IsCombineFlag(flags))
         return Report(ErrorInvalidParameter);
     const QPoint shift = area.topLeft() - from;

@@ -2,6 +2,8 @@
 // colour channels, leaving the fourth byte of 32-bit pixels alone.
 #include "LBitmap.h"
 
+#include "LKitPalette.h"
+
 #include <QRect>
 #include <algorithm>
 #include <array>
@@ -48,8 +50,8 @@ SWindow WindowOf(int side) {
 } // namespace
 
 int LBitmap::Mosaic(int size) {
-    if (!IsAllocated())
-        return Report(ErrorNoBitmap);
+    if (int code = LKitPalette::Expand(m_pixels); code != Success)
+        return code;
     if (size < 2)
         return Success;
     const SLayout layout = LayoutOf(m_pixels, GetColorOrder() == OrderRGB);
@@ -79,8 +81,8 @@ int LBitmap::Mosaic(int size) {
 }
 
 int LBitmap::AverageFilter(int dimension) {
-    if (!IsAllocated())
-        return Report(ErrorNoBitmap);
+    if (int code = LKitPalette::Expand(m_pixels); code != Success)
+        return code;
     if (dimension < 0 || dimension > 1000)
         return Report(ErrorInvalidParameter);
     if (dimension < 2)
@@ -116,8 +118,8 @@ int LBitmap::AverageFilter(int dimension) {
 }
 
 int LBitmap::Oilify(int size) {
-    if (!IsAllocated())
-        return Report(ErrorNoBitmap);
+    if (int code = LKitPalette::Expand(m_pixels); code != Success)
+        return code;
     if (size < 1 || size > 255)
         return Report(ErrorInvalidParameter);
     const SLayout layout = LayoutOf(m_pixels, GetColorOrder() == OrderRGB);
@@ -164,8 +166,8 @@ int LBitmap::Oilify(int size) {
 }
 
 int LBitmap::MotionBlur(int length, int hundredths, bool unidirectional) {
-    if (!IsAllocated())
-        return Report(ErrorNoBitmap);
+    if (int code = LKitPalette::Expand(m_pixels); code != Success)
+        return code;
     if (length < 1 || length > 1000)
         return Report(ErrorInvalidParameter);
     if (length == 1)
@@ -201,8 +203,8 @@ int LBitmap::MotionBlur(int length, int hundredths, bool unidirectional) {
 }
 
 int LBitmap::IntensityDetect(int low, int high) {
-    if (!IsAllocated())
-        return Report(ErrorNoBitmap);
+    if (int code = LKitPalette::Expand(m_pixels); code != Success)
+        return code;
     if (low < 0 || high > 255 || low > high)
         return Report(ErrorInvalidParameter);
     const SLayout layout = LayoutOf(m_pixels, GetColorOrder() == OrderRGB);
@@ -220,8 +222,8 @@ int LBitmap::IntensityDetect(int low, int high) {
 }
 
 int LBitmap::Emboss(int direction, int depth) {
-    if (!IsAllocated())
-        return Report(ErrorNoBitmap);
+    if (int code = LKitPalette::Expand(m_pixels); code != Success)
+        return code;
     static constexpr QPoint kLight[] = {{0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}};
     if (direction < 0 || direction > 7 || depth < 0 || depth > 1000)
         return Report(ErrorInvalidParameter);
@@ -247,8 +249,8 @@ int LBitmap::Emboss(int direction, int depth) {
 }
 
 int LBitmap::AutoTrim(int threshold) {
-    if (!IsAllocated())
-        return Report(ErrorNoBitmap);
+    if (int code = LKitPalette::Expand(m_pixels); code != Success)
+        return code;
     if (threshold < 0 || threshold > 255)
         return Report(ErrorInvalidParameter);
     const SLayout layout = LayoutOf(m_pixels, false);

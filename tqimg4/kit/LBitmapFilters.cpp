@@ -2,6 +2,8 @@
 // leave the fourth byte of 32-bit pixels alone.
 #include "LBitmap.h"
 
+#include "LKitPalette.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -70,8 +72,8 @@ std::array<uint8_t, 256> LBitmap::GammaTable(unsigned gamma) {
 }
 
 int LBitmap::GammaCorrect(unsigned gamma) {
-    if (!IsAllocated())
-        return Report(ErrorNoBitmap);
+    if (int code = LKitPalette::Expand(m_pixels); code != Success)
+        return code;
     if (gamma == 0)
         return Report(ErrorInvalidParameter);
     if (gamma == 100)
@@ -93,8 +95,8 @@ int LBitmap::MapChannels(const std::array<uint8_t, 256>& table) {
 }
 
 int LBitmap::UnsharpMask(int amount, int radius, int threshold, int colorSpace) {
-    if (!IsAllocated())
-        return Report(ErrorNoBitmap);
+    if (int code = LKitPalette::Expand(m_pixels); code != Success)
+        return code;
     if (colorSpace != ColorSpaceRGB)
         return Report(ErrorNotSupported);
     if (amount < 0 || radius < 1 || radius > 1000 || threshold < 0)
@@ -129,8 +131,8 @@ int LBitmap::UnsharpMask(int amount, int radius, int threshold, int colorSpace) 
 }
 
 int LBitmap::SpatialFilter(int filter) {
-    if (!IsAllocated())
-        return Report(ErrorNoBitmap);
+    if (int code = LKitPalette::Expand(m_pixels); code != Success)
+        return code;
     // The weights of the centre, the four side and the four corner neighbours.
     int centre = 0, side = 0, corner = 0;
     if (filter == FilterEdgeEnhance) {

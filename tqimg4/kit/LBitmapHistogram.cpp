@@ -1,5 +1,7 @@
 #include "LBitmapHistogram.h"
 
+#include "LKitPalette.h"
+
 #include <algorithm>
 
 namespace {
@@ -31,7 +33,9 @@ int LBitmapHistogram::GetHistograms(const LBitmap& bitmap, Histograms& counts) {
     Histogram& red = made[size_t(ChannelRed)];
     Histogram& green = made[size_t(ChannelGreen)];
     Histogram& blue = made[size_t(ChannelBlue)];
-    const QImage& pixels = bitmap.Image();
+    QImage pixels = bitmap.Image();
+    if (int code = LKitPalette::Expand(pixels); code != LBase::Success)
+        return code;
     const SLayout layout = LayoutOf(pixels);
     const size_t step = size_t(layout.step);
     const int width = pixels.width();
@@ -62,14 +66,14 @@ int LBitmapHistogram::GetHistogram(const LBitmap& bitmap, Histogram& counts, int
 }
 
 int LBitmapHistogram::RemapIntensity(LBitmap& bitmap, const Table& table) {
-    if (!bitmap.IsAllocated())
-        return LBase::Report(LBase::ErrorNoBitmap);
+    QImage pixels = bitmap.Image();
+    if (int code = LKitPalette::Expand(pixels); code != LBase::Success)
+        return code;
     std::array<uint8_t, 256> levels{};
     std::transform(table.begin(), table.end(), levels.begin(),
                    [](int value) { return uint8_t(std::clamp(value, 0, 255)); });
     const bool limited = bitmap.HasRgn();
     const LBitmapRgn region = bitmap.GetRgn();
-    QImage pixels = bitmap.Image();
     const SLayout layout = LayoutOf(pixels);
     const int colours = std::min(layout.step, 3);
     for (int y = 0; y < pixels.height(); ++y) {

@@ -2,6 +2,8 @@
 // about its centre onto a canvas filled with the fill colour.
 #include "LBitmap.h"
 
+#include "LKitPalette.h"
+
 #include <QPainter>
 #include <QTransform>
 #include <algorithm>
@@ -45,6 +47,9 @@ int LBitmap::Rotate(int hundredths, int flags, uint32_t fill) {
     const QSize canvas = grow ? TurnedSize(width, height, degrees) : QSize(width, height);
     if (std::max({width, height, canvas.width(), canvas.height()}) > kMaxPaintSide)
         return Report(ErrorImageTooLarge);
+    // Blended pixels need true colour: a palette has no entry for them.
+    if (int code = LKitPalette::Expand(m_pixels); code != Success)
+        return code;
     QImage target;
     if (int code = Allocate(canvas.width(), canvas.height(), QImage::Format_RGB32, target);
         code != Success)

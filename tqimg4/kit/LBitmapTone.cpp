@@ -2,6 +2,7 @@
 // filter operations on the pixels in a layout it takes.
 #include "LBitmap.h"
 
+#include "LKitPalette.h"
 #include "ImgBlur.h"
 #include "ImgRank.h"
 #include "ImgTone.h"
@@ -56,8 +57,8 @@ int Code(EImgStatus status) { return status == EImgStatus::Ok ? LBase::Success :
 } // namespace
 
 int LBitmap::HistoEqualize([[maybe_unused]] int flags) {
-    if (!IsAllocated())
-        return Report(ErrorNoBitmap);
+    if (int code = LKitPalette::Expand(m_pixels); code != Success)
+        return code;
     const std::array<int64_t, 256> counts = Histogram(m_pixels);
     int64_t total = 0;
     for (const int64_t n : counts)
@@ -72,8 +73,8 @@ int LBitmap::HistoEqualize([[maybe_unused]] int flags) {
 }
 
 int LBitmap::StretchIntensity() {
-    if (!IsAllocated())
-        return Report(ErrorNoBitmap);
+    if (int code = LKitPalette::Expand(m_pixels); code != Success)
+        return code;
     const std::array<int64_t, 256> counts = Histogram(m_pixels);
     const auto first = std::find_if(counts.begin(), counts.end(), [](int64_t n) { return n > 0; });
     const auto last = std::find_if(counts.rbegin(), counts.rend(), [](int64_t n) { return n > 0; });
@@ -85,8 +86,8 @@ int LBitmap::StretchIntensity() {
 }
 
 int LBitmap::HistoContrast(int amount) {
-    if (!IsAllocated())
-        return Report(ErrorNoBitmap);
+    if (int code = LKitPalette::Expand(m_pixels); code != Success)
+        return code;
     if (amount < -1000 || amount > 1000)
         return Report(ErrorInvalidParameter);
     const std::array<int64_t, 256> counts = Histogram(m_pixels);
@@ -102,8 +103,8 @@ int LBitmap::HistoContrast(int amount) {
 }
 
 int LBitmap::Posterize(int levels) {
-    if (!IsAllocated())
-        return Report(ErrorNoBitmap);
+    if (int code = LKitPalette::Expand(m_pixels); code != Success)
+        return code;
     if (levels < 2 || levels > 64)
         return Report(ErrorInvalidParameter);
     const double steps = levels - 1;
@@ -111,16 +112,16 @@ int LBitmap::Posterize(int levels) {
 }
 
 int LBitmap::Solarize(int threshold) {
-    if (!IsAllocated())
-        return Report(ErrorNoBitmap);
+    if (int code = LKitPalette::Expand(m_pixels); code != Success)
+        return code;
     if (threshold < 0 || threshold > 255)
         return Report(ErrorInvalidParameter);
     return MapChannels(TableOf([=](int v) { return v >= threshold ? 255 - v : v; }));
 }
 
 int LBitmap::AddNoise(int range, int channel) {
-    if (!IsAllocated())
-        return Report(ErrorNoBitmap);
+    if (int code = LKitPalette::Expand(m_pixels); code != Success)
+        return code;
     if (range < 0 || range > 1000 || channel < 0 || channel > 3)
         return Report(ErrorInvalidParameter);
     const int step = m_pixels.depth() / 8;
@@ -146,8 +147,8 @@ int LBitmap::AddNoise(int range, int channel) {
 }
 
 int LBitmap::RunCore(const std::function<int(QImage&)>& operation) {
-    if (!IsAllocated())
-        return Report(ErrorNoBitmap);
+    if (int code = LKitPalette::Expand(m_pixels); code != Success)
+        return code;
     const QImage before = RgnBackup();
     const QImage::Format format = m_pixels.format();
     QImage work;

@@ -1,6 +1,7 @@
 // The editing commands: each row's enabled rule, undo label and operation with the values
 // its dialog gave, the settings it remembers, and what a cancel or a failure leaves.
 #include "ImageEditFixture.h"
+#include "LBitmapPalette.h"
 #include "UserLocaleGuard.h"
 #include "imageeditor/ITQImgCommandDialogs.h"
 
@@ -55,6 +56,9 @@ LBitmap Framed(int bits) {
     return bitmap;
 }
 
+constexpr int kFixedDithered = LBitmapPalette::FixedPalette | LBitmapPalette::FloydSteinberg;
+constexpr int kOptimizedDithered = LBitmapPalette::OptimizedPalette | LBitmapPalette::FloydSteinberg;
+
 } // namespace
 
 class TQImgEditCommandsTest : public ImageEditFixture {
@@ -87,6 +91,21 @@ TEST_F(TQImgEditCommandsTest, EveryCommandRunsItsOperationAsOneNamedStep) {
          [](LBitmap& b) { return b.ColorRes(24, LBitmapBase::OrderBGR); }, {}},
         {C::CmdTrueColor32, {}, u"Color Resolution", {true, true, false},
          [](LBitmap& b) { return b.ColorRes(32, LBitmapBase::OrderBGR); }, {}},
+        {C::CmdTwoColors, {}, u"Color Resolution", always,
+         [](LBitmap& b) { return LBitmapPalette::ColorRes(b, 1, LBitmapBase::OrderBGR, kFixedDithered); }, {}},
+        {C::CmdFourColors, {}, u"Color Resolution", always,
+         [](LBitmap& b) { return LBitmapPalette::ColorRes(b, 2, LBitmapBase::OrderBGR, kOptimizedDithered); }, {}},
+        {C::CmdSixteenColors, {}, u"Color Resolution", always,
+         [](LBitmap& b) { return LBitmapPalette::ColorRes(b, 4, LBitmapBase::OrderBGR, kOptimizedDithered); }, {}},
+        {C::CmdPalette256, {}, u"Color Resolution", {true, false, true},
+         [](LBitmap& b) { return LBitmapPalette::ColorRes(b, 8, LBitmapBase::OrderBGR, kOptimizedDithered); }, {}},
+        {C::CmdHighColor, {}, u"Color Resolution", always,
+         [](LBitmap& b) { return b.ColorRes(16, LBitmapBase::OrderBGR); }, {}},
+        {C::CmdWebPalette, {}, u"Color Resolution", always,
+         [](LBitmap& b) {
+             return LBitmapPalette::ColorRes(b, 8, LBitmapBase::OrderBGR, LBitmapPalette::WebPalette | LBitmapPalette::FloydSteinberg);
+         },
+         {}},
         {C::CmdInvert, {}, u"Invert", always, [](LBitmap& b) { return b.Invert(); }, {}},
         {C::CmdEqualize, {}, u"Histogram Equalize", always, [](LBitmap& b) { return b.HistoEqualize(1); }, {}},
         {C::CmdStretch, {}, u"Histogram Stretch", always, [](LBitmap& b) { return b.StretchIntensity(); }, {}},
@@ -324,4 +343,35 @@ TEST_F(TQImgEditCommandsTest, AddNoiseIsStoredWhenTheWindowCloses) {
     stored.Load();
     EXPECT_EQ(stored.Noise, 321);
     EXPECT_EQ(stored.NoiseChannel, 2);
+}
+
+TEST_F(TQImgEditCommandsTest, DepthCommandsFollowThePaletteDepthsAndUndoRestoresThePalette) {
+    struct SRow {
+        uint32_t id;
+        int bits;  // the depth the command makes, 0 for the web palette
+    };
+    const SRow rows[] = {{C::CmdTwoColors, 1},     {C::CmdFourColors, 2}, {C::CmdSixteenColors, 4},
+                         {C::CmdPalette256, 8},    {C::CmdHighColor, 16}, {C::CmdTrueColor24, 24},
+                         {C::CmdTrueColor32, 32},  {C::CmdWebPalette, 0}};
+    for (const int from : {1, 2, 4, 8, 16}) {
+        SCOPED_TRACE(from);
+        LBitmap start = Framed(24);
+        ASSERT_EQ(LBitmapPalette::ColorRes(start, from, LBitmapBase::OrderBGR, kOptimizedDithered), LBase::Success);
+        ASSERT_EQ(start.GetBitsPerPixel(), from);
+        for (const SRow& row : rows) {
+            Show(start);
+            EXPECT_EQ(Update(row.id).IsEnabled(), row.bits == 0 ? from >= 8 : row.bits != from) << row.bits;
+        }
+        // The copy of a palette picture waits in memory and comes back with its table.
+        Show(start);
+        Command(C::CmdTrueColor24);
+        EXPECT_EQ(Vova().Bitmap().GetBitsPerPixel(), 24);
+        EXPECT_EQ(Shown(), start.Image().convertToFormat(QImage::Format_BGR888));
+        EXPECT_TRUE(TempCopies().isEmpty());
+        Command(CTQImgUndoManager::CmdEditUndo);
+        EXPECT_EQ(Vova().Bitmap().GetBitsPerPixel(), from);
+        EXPECT_EQ(Shown(), start.Image());
+        EXPECT_EQ(Shown().colorTable(), start.Image().colorTable());
+    }
+    EXPECT_TRUE(boxes.empty());
 }
