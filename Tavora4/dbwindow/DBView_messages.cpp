@@ -14,9 +14,9 @@
 #include "TQGroup.h"
 #include "TQResultCodes.h"
 #include "TQWinEngine.h"
-#include "dbwindow/PanelEntryCommand.h"
 #include "document/TavoraDoc.h"
 #include "shell/TavoraApp.h"
+#include "thumbs/OCCCommand.h"
 #include "thumbs/ThumbWindowMessage.h"
 
 namespace {
@@ -165,15 +165,15 @@ intptr_t CDBView::OnPanelMessage(uintptr_t wParam, intptr_t lParam) {
             KSWindowMessageEvent::Send(active, PanelMessage(), wParam, lParam);
         break;
     case 2: {
-        const auto* record = reinterpret_cast<const SPanelEntryCommand*>(lParam);
+        const auto* record = reinterpret_cast<const SOCCCommand*>(lParam);
         CTavoraDoc* document = GetDocument();
-        if (!record)
+        if (!record || !record->Item)
             break;
-        if (document && record->Command == SwitchToCategoryCommand)
-            document->GotoCategory(record->EntryOid);
-        if (document && record->Command == SwitchToFolderCommand)
-            document->GotoFolder(record->EntryOid, 0);
-        if (record->Command != SwitchToFolderCommand && (active = GetActiveThumbWindow()))
+        if (document && uint32_t(record->Command) == SwitchToCategoryCommand)
+            document->GotoCategory(record->Item->Id);
+        if (document && uint32_t(record->Command) == SwitchToFolderCommand)
+            document->GotoFolder(record->Item->Id, 0);
+        if (uint32_t(record->Command) != SwitchToFolderCommand && (active = GetActiveThumbWindow()))
             KSWindowMessageEvent::Send(active, PanelMessage(), wParam, lParam);
         break;
     }

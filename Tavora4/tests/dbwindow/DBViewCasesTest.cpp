@@ -1,5 +1,5 @@
 #include "DBViewFixture.h"
-#include "dbwindow/PanelEntryCommand.h"
+#include "thumbs/OCCCommand.h"
 #include "QDLLogfile.h"
 #include "TQException.h"
 #include "shell/Settings.h"
@@ -221,7 +221,8 @@ TEST_F(DBViewCasesTest, OnlyTheCategorySwitchOfAPanelEntryAlsoReachesTheThumbnai
         PanelMessageCounter counter;
         for (CThumbWindow* window : {&View().FolderWindow(), &View().CategoryWindow(), &View().BookmarksWindow()})
             window->installEventFilter(&counter);
-        SPanelEntryCommand record{c.entry, c.command};
+        const SOCCItem item(u"Entry"_qs, c.entry, QString());
+        const SOCCCommand record{EOCCKind::Assign, &item, int(c.command)};
         KSWindowMessageEvent::Send(&View(), CDBView::PanelMessage(), 2, reinterpret_cast<intptr_t>(&record));
         EXPECT_EQ(m_document->m_nHistoryCategory, c.historyCategory) << c.command;
         EXPECT_EQ(m_document->m_nHistoryFolder, c.historyFolder) << c.command;
