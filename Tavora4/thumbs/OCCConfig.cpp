@@ -23,15 +23,6 @@ constexpr uint32_t kRecordStart = 4096;
 // Other exceptions are logged with an empty text.
 void LogCaught(int line) { LogThumbException(line, kSource, {}); }
 
-QString ScriptFolder() {
-    const CTavoraApp* app = TavoraApp();
-    const CSettings* settings = app ? app->GetSettings() : nullptr;
-    QString folder = settings ? settings->Data.ScriptFolder : QString();
-    if (!folder.endsWith(u'\\') && !folder.endsWith(u'/'))
-        folder += folder.contains(u'/') ? u'/' : u'\\';
-    return folder;
-}
-
 // A stored target may only name a file below the scripts folder: an absolute path or a
 // step up would let a record run any file of the disk.
 bool StaysBelowFolder(const QString& target) {
@@ -44,7 +35,7 @@ bool StaysBelowFolder(const QString& target) {
 // Whether an item read from a record still points to something that exists.
 class STargetCheck {
 public:
-    explicit STargetCheck(const CTQWinEngine& engine) : m_engine(engine), m_scripts(ScriptFolder()) {
+    explicit STargetCheck(const CTQWinEngine& engine) : m_engine(engine), m_scripts(COCCConfig::ScriptFolder()) {
         for (const CTQWinEngine::SGroupSplasher& splasher : engine.GroupSplashers())
             m_splashers.insert(splasher.Name);
     }
@@ -91,6 +82,15 @@ uint32_t ReadCount(CTQFile& file) {
 }
 
 } // namespace
+
+QString COCCConfig::ScriptFolder() {
+    const CTavoraApp* app = TavoraApp();
+    const CSettings* settings = app ? app->GetSettings() : nullptr;
+    QString folder = settings ? settings->Data.ScriptFolder : QString();
+    if (!folder.endsWith(u'\\') && !folder.endsWith(u'/'))
+        folder += folder.contains(u'/') ? u'/' : u'\\';
+    return folder;
+}
 
 COCCConfig::COCCConfig(CTQWinEngine* engine, TQDatabaseDocument* document)
     : Engine(engine), m_document(document) {}

@@ -50,6 +50,10 @@ public:
     }
     std::unique_ptr<IOneClickConfig> MakeScratch() const override;
 
+    // The settings' scripts folder with a separator after it, which the targets of Script
+    // buttons follow: a slash when the folder is spelt with slashes, else a backslash.
+    static QString ScriptFolder();
+
     CTQWinEngine* Engine;
     uint32_t Id = 0;
     // The OLE date of the stored record at the last load, or of the last save.

@@ -41,6 +41,7 @@ class QMimeData;
 class QObject;
 class QMenu;
 class TQDatabaseDocument;
+struct SOCCCommand;
 
 // The child window that shows the files of one content of the open database (a folder, a
 // category, the bookmarks or a result set) as a grid of thumbnails, with the property panel
@@ -321,6 +322,18 @@ public:
     // After the user agreed, stores the transformation of the files and draws the shown ones
     // again from their stored thumbnails.
     void TransformThumbnails(int32_t code, int32_t parameter, const std::vector<uint32_t>& files);
+    // "Tavora_ThumbOCCMsg": the host hands on a one-click bar's click (wParam 1) or the
+    // command chosen on one of its buttons (wParam 2) with the bar's record.
+    static uint32_t OneClickMessage();
+    static constexpr uintptr_t OneClickClick = 1;
+    static constexpr uintptr_t OneClickItemCommand = 2;
+    static constexpr int UnassignImagesCommand = 34227;
+    static constexpr int UnsplashImagesCommand = 34240;
+    // Carries out the button on the selection (the focused file when nothing is selected):
+    // copies or moves the files to its folder, assigns them to its category or takes them
+    // out, splashes them into the categories of its splashers or runs its script. Nothing
+    // happens without files, for another type or for a record without an item.
+    void RunOneClickAction(uintptr_t type, const SOCCCommand& command);
     // The focused file's attributes, with withImage its image too (an off-line file's cached
     // copy), in one clipboard change. Addresses of the network are not copied.
     void CopyToClipboard(bool withImage);
@@ -559,6 +572,16 @@ private:
     bool Focus();
     bool Online();
     bool Writable();
+
+    // The one-click actions.
+    void OneClickTransfer(uint32_t folder, bool move, const std::vector<uint32_t>& files);
+    void OneClickAssign(uint32_t category, int command, const std::vector<uint32_t>& files);
+    void OneClickSplash(const QString& splasher, int command, const std::vector<uint32_t>& files);
+    // Adds the files to each category of the list or takes them out; a category that cannot
+    // be read ends the list. Only the first failed write of the action is shown.
+    void SplashInto(const std::vector<uint32_t>& categories, bool remove, const std::vector<uint32_t>& files,
+                    bool& reported);
+    void OneClickScript(const QString& script);
 
     // Tools, modules and category commands.
     bool OnToolCommand(uint32_t id);

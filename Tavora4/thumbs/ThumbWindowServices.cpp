@@ -2,6 +2,7 @@
 
 #include "dialogs/DlgApplySplasher.h"
 #include "dialogs/DlgGroupSplasher.h"
+#include "shell/MainFrame.h"
 #include "thumbs/ThumbBatchConverter.h"
 #include "thumbs/TQToolMenu.h"
 
@@ -17,6 +18,10 @@ SThumbWindowServices Defaults() {
     services.NewSplasher = [](CTQWinEngine& engine, const std::vector<uint32_t>& files, QWidget* window) {
         CDlgGroupSplasher dialog(&engine, files, window);
         dialog.exec();
+    };
+    services.RunScript = [](const QString& path) {
+        CMainFrame* frame = CMainFrame::Get();
+        return frame && frame->RunScript(path);
     };
     return services;
 }

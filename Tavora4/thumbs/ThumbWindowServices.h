@@ -41,6 +41,8 @@ struct SThumbWindowServices {
     std::function<void(CTQWinEngine& engine, const std::vector<uint32_t>& files, QPoint at, QWidget* window)>
         ApplySplasher;
     std::function<void(CTQWinEngine& engine, const std::vector<uint32_t>& files, QWidget* window)> NewSplasher;
+    // The main window's run of the script file; false when it could not start it.
+    std::function<bool(const QString& path)> RunScript;
 
     static SThumbWindowServices& Get();
 };

@@ -1,11 +1,13 @@
 // The window's registered messages: its control's reports, repaints asked for by a running
-// file operation, the filter editor's previews and help requests of the metadata editors.
+// file operation, the filter editor's previews, help requests of the metadata editors and
+// the one-click bar's buttons handed on by the host.
 #include "thumbs/ThumbWindow.h"
 
 #include "TQGUIWinDefs.h"
 #include "dialogs/DialogFilter.h"
 #include "shell/MainFrame.h"
 #include "shell/TavoraApp.h"
+#include "thumbs/OCCCommand.h"
 #include "thumbs/TIIcon.h"
 
 namespace {
@@ -36,6 +38,11 @@ intptr_t CThumbWindow::WindowProc(uint32_t message, uintptr_t wParam, intptr_t l
         return OnIPTCEditorMoved(uint32_t(lParam));
     if (message == SlideShowMessage())
         return OnSlideShowMessage(wParam, lParam);
+    if (message == OneClickMessage()) {
+        if (const auto* command = reinterpret_cast<const SOCCCommand*>(lParam))
+            RunOneClickAction(wParam, *command);
+        return 0;
+    }
     if (message == MetadataEditorMessage()) {
         if (CTavoraApp* app = TavoraApp(); app && wParam == HelpRequest)
             app->WinHelp(uint32_t(lParam), HELP_CONTEXT);
