@@ -190,8 +190,7 @@ struct SPreview {
 };
 
 SPreview& Preview() {
-    static SPreview preview;
-    return preview;
+    return BenchObject<SPreview>();
 }
 
 void BM_FilterPreview(benchmark::State& state) {
