@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -106,6 +107,9 @@ private:
     void ForgetSubtree(const QTreeWidgetItem* item);
     QTreeWidgetItem* Parent(QTreeWidgetItem* parent);
     const ItemList& GetAllItems();
+    std::unordered_map<uint32_t, uint32_t> CountShownCategories(CTQWinEngine* engine, const ItemList& items,
+                                                                const std::unordered_set<uint32_t>& holding,
+                                                                const CBitVector& files);
     const std::unordered_multimap<uint32_t, QTreeWidgetItem*>& ItemsByKey();
     void AppendItems(QTreeWidgetItem* item, ItemList& list) const;
     void SortChildrenByText(QTreeWidgetItem* parent);

@@ -501,6 +501,26 @@ uint32_t CCheckTreeCtrl::CountCategoryFiles(CTQWinEngine* engine, uint32_t id, c
     return count;
 }
 
+// The files of each shown category that holds any of them, counted in ascending id order:
+// the catalog keeps its categories ordered by id, so its look-ups stay in cache where the
+// tree's name order would jump across the whole index for every category.
+std::unordered_map<uint32_t, uint32_t> CCheckTreeCtrl::CountShownCategories(
+    CTQWinEngine* engine, const ItemList& items,
+    const std::unordered_set<uint32_t>& holding, const CBitVector& files) {
+    std::vector<uint32_t> keys;
+    keys.reserve(holding.size());
+    for (const auto& [item, key] : items)
+        if (key != 0 && holding.count(key) && GetCheckState(item) != CTS_FIXED)
+            keys.push_back(key);
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    std::unordered_map<uint32_t, uint32_t> counts;
+    counts.reserve(keys.size());
+    for (uint32_t key : keys)
+        counts.emplace(key, CountCategoryFiles(engine, key, files));
+    return counts;
+}
+
 void CCheckTreeCtrl::CheckCategoriesOfFiles(CTQWinEngine* engine, const std::vector<uint32_t>& files,
                                             bool ensureVisible) {
     // Redrawing comes back on every path, a failed read included.
@@ -518,15 +538,15 @@ void CCheckTreeCtrl::CheckCategoriesOfFiles(CTQWinEngine* engine, const std::vec
             TQ_THROW(code, 0);
         // A hash set: the ids include the root category's, far above every file id.
         const std::unordered_set<uint32_t> categorySet(holding.begin(), holding.end());
+        const ItemList& items = GetAllItems();
+        const std::unordered_map<uint32_t, uint32_t> inside = CountShownCategories(engine, items, categorySet, fileSet);
         QTreeWidgetItem* first = nullptr;
-        for (const auto& [item, key] : GetAllItems()) {
+        for (const auto& [item, key] : items) {
             if (key == 0 || GetCheckState(item) == CTS_FIXED)
                 continue;
-            int32_t state = CTS_UNCHECKED;
-            if (categorySet.count(key)) {
-                const uint32_t inside = CountCategoryFiles(engine, key, fileSet);
-                state = inside == fileCount ? CTS_CHECKED : inside ? CTS_PARTIAL : CTS_UNCHECKED;
-            }
+            const auto found = inside.find(key);
+            const uint32_t count = found == inside.end() ? 0 : found->second;
+            const int32_t state = count == 0 ? CTS_UNCHECKED : count == fileCount ? CTS_CHECKED : CTS_PARTIAL;
             SetCheckState(item, state);
             if (state != CTS_UNCHECKED && !first)
                 first = item;
