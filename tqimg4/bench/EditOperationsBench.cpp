@@ -17,6 +17,7 @@
 #include <climits>
 #include <cmath>
 #include <functional>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -387,15 +388,11 @@ bool LoopAutoTrim(QImage& p, int threshold) {
 
 bool LoopEqualize(QImage& p) {
     const std::array<int64_t, 256> counts = ByteCounts(p);
-    int64_t total = 0;
-    for (const int64_t n : counts)
-        total += n;
+    std::array<int64_t, 256> below{};
+    std::partial_sum(counts.begin(), counts.end(), below.begin());
     std::array<uint8_t, 256> table{};
-    int64_t below = 0;
-    for (size_t v = 0; v < 256; ++v) {
-        below += counts[v];
-        table[v] = Rounded(255.0 * double(below) / double(total));
-    }
+    for (size_t v = 0; v < 256; ++v)
+        table[v] = Rounded(255.0 * double(below[v]) / double(below[255]));
     MapBytes(p, table);
     return true;
 }

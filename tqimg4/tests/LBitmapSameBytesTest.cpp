@@ -14,31 +14,37 @@
 
 namespace {
 
+// A width by height image of colour(x, y, generator), the generator seeded with `seed`.
+QImage Generated(int width, int height, unsigned seed,
+                 const std::function<QRgb(int, int, std::mt19937&)>& colour) {
+    QImage image(width, height, QImage::Format_RGB32);
+    std::mt19937 random(seed);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, colour(x, y, random));
+    return image;
+}
+
 // An odd width leaves padding at each row's end; the noise spreads the levels and colours
 // over 20..219, so that a stretch has work to do.
 QImage Noisy(QImage::Format format) {
-    QImage image(37, 23, QImage::Format_RGB32);
-    std::mt19937 random(1234);
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const int noise = int(random() % 64);
-            image.setPixel(x, y,
-                           qRgb(20 + (x * 7 + noise) % 200, 20 + (y * 11 + noise * 2) % 200, 20 + (x * y + noise * 3) % 200));
-        }
-    return image.convertToFormat(format);
+    return Generated(37, 23, 1234,
+                     [](int x, int y, std::mt19937& random) {
+                         const int noise = int(random() % 64);
+                         return qRgb(20 + (x * 7 + noise) % 200, 20 + (y * 11 + noise * 2) % 200,
+                                     20 + (x * y + noise * 3) % 200);
+                     })
+        .convertToFormat(format);
 }
 
 // A picture of noise inside a frame whose colour wavers by up to 4, with a dark speck in
 // the frame's lower left.
 QImage Framed(QImage::Format format) {
-    QImage image(41, 29, QImage::Format_RGB32);
-    std::mt19937 random(99);
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const int waver = int(random() % 5);
-            const bool inside = x >= 6 && x < 33 && y >= 4 && y < 21;
-            image.setPixel(x, y, inside ? qRgb(int(random() % 256), 40, 200) : qRgb(200 + waver, 210, 220 - waver));
-        }
+    QImage image = Generated(41, 29, 99, [](int x, int y, std::mt19937& random) {
+        const int waver = int(random() % 5);
+        const bool inside = x >= 6 && x < 33 && y >= 4 && y < 21;
+        return inside ? qRgb(int(random() % 256), 40, 200) : qRgb(200 + waver, 210, 220 - waver);
+    });
     image.setPixel(2, 25, qRgb(0, 0, 0));
     return image.convertToFormat(format);
 }
@@ -89,32 +95,58 @@ TEST(LBitmapSameBytes, TunedOperationsGiveTheBytesOfTheEarlierLoops) {
         std::array<uint64_t, 6> expected;
     };
     const SCase cases[] = {
-        {"Posterize 5", [](LBitmap& b) { return b.Posterize(5); },
-         {2197192029286699713ull, 6459127109313764901ull, 12194343695591754915ull, 6259054294536782548ull, 9090028935705703869ull, 12610474896724283503ull}},
-        {"Solarize 100", [](LBitmap& b) { return b.Solarize(100); },
-         {1091920992711241481ull, 16891087879661959157ull, 7966074732702923839ull, 1542711760404580457ull, 9356089512887045561ull, 6665198768533100670ull}},
-        {"HistoEqualize", [](LBitmap& b) { return b.HistoEqualize(0); },
-         {12365433566304454660ull, 1295122189974209796ull, 8860226266936148278ull, 16452353188103852703ull, 4990113771838451592ull, 5010103995630353619ull}},
-        {"StretchIntensity", [](LBitmap& b) { return b.StretchIntensity(); },
-         {2851460981775557925ull, 1650210389786573889ull, 14579377824952745411ull, 9019521463531831271ull, 18258867557301103485ull, 209237138659860058ull}},
-        {"HistoContrast 400", [](LBitmap& b) { return b.HistoContrast(400); },
-         {937409350297817488ull, 7770612171617211940ull, 11083377560053230358ull, 2057008422952787547ull, 11809987650653155207ull, 11143576396456080019ull}},
-        {"GammaCorrect 150", [](LBitmap& b) { return b.GammaCorrect(150); },
-         {15151575177147458253ull, 12983829551480750169ull, 6240524693655843273ull, 6805611573696293964ull, 3728791521473272961ull, 12295374994953356273ull}},
-        {"IntensityDetect 60..170", [](LBitmap& b) { return b.IntensityDetect(60, 170); },
-         {13677554607663480624ull, 12801806275053227776ull, 17147101680404659272ull, 16188532959295213445ull, 4809897649086924066ull, 11612871142668313214ull}},
-        {"Emboss north 300", [](LBitmap& b) { return b.Emboss(0, 300); },
-         {9605084210925053977ull, 10789928976330072873ull, 6369492862027809985ull, 15480045595096768670ull, 10613231271496113138ull, 16817174710658173956ull}},
-        {"Emboss north-east 100", [](LBitmap& b) { return b.Emboss(1, 100); },
-         {12833830104113242638ull, 12014998963331963230ull, 4478396791135685782ull, 5204418732218422716ull, 890108544530778119ull, 12175591623860116589ull}},
-        {"Emboss west 750", [](LBitmap& b) { return b.Emboss(6, 750); },
-         {13798413958158001101ull, 14396256601804102237ull, 4371374517171341145ull, 383607264513631231ull, 7179667839044498984ull, 9512120605291024657ull}},
-        {"AutoTrim 10", [](LBitmap& b) { return b.AutoTrim(10); },
-         {2261337322352881501ull, 6247298242234904577ull, 13872094444824287689ull, 12939959348951694617ull, 2261337322352881501ull, 8557118311835805817ull}},
-        {"AutoTrim 4", [](LBitmap& b) { return b.AutoTrim(4); },
-         {2261337322352881501ull, 6247298242234904577ull, 13872094444824287689ull, 12939959348951694617ull, 2261337322352881501ull, 8557118311835805817ull}},
-        {"AutoTrim 0", [](LBitmap& b) { return b.AutoTrim(0); },
-         {2261337322352881501ull, 6247298242234904577ull, 13872094444824287689ull, 12939959348951694617ull, 2261337322352881501ull, 209237138659860058ull}},
+        {"Posterize 5",
+         [](LBitmap& b) { return b.Posterize(5); },
+         {2197192029286699713ull, 6459127109313764901ull, 12194343695591754915ull,
+          6259054294536782548ull, 9090028935705703869ull, 12610474896724283503ull}},
+        {"Solarize 100",
+         [](LBitmap& b) { return b.Solarize(100); },
+         {1091920992711241481ull, 16891087879661959157ull, 7966074732702923839ull,
+          1542711760404580457ull, 9356089512887045561ull, 6665198768533100670ull}},
+        {"HistoEqualize",
+         [](LBitmap& b) { return b.HistoEqualize(0); },
+         {12365433566304454660ull, 1295122189974209796ull, 8860226266936148278ull,
+          16452353188103852703ull, 4990113771838451592ull, 5010103995630353619ull}},
+        {"StretchIntensity",
+         [](LBitmap& b) { return b.StretchIntensity(); },
+         {2851460981775557925ull, 1650210389786573889ull, 14579377824952745411ull,
+          9019521463531831271ull, 18258867557301103485ull, 209237138659860058ull}},
+        {"HistoContrast 400",
+         [](LBitmap& b) { return b.HistoContrast(400); },
+         {937409350297817488ull, 7770612171617211940ull, 11083377560053230358ull,
+          2057008422952787547ull, 11809987650653155207ull, 11143576396456080019ull}},
+        {"GammaCorrect 150",
+         [](LBitmap& b) { return b.GammaCorrect(150); },
+         {15151575177147458253ull, 12983829551480750169ull, 6240524693655843273ull,
+          6805611573696293964ull, 3728791521473272961ull, 12295374994953356273ull}},
+        {"IntensityDetect 60..170",
+         [](LBitmap& b) { return b.IntensityDetect(60, 170); },
+         {13677554607663480624ull, 12801806275053227776ull, 17147101680404659272ull,
+          16188532959295213445ull, 4809897649086924066ull, 11612871142668313214ull}},
+        {"Emboss north 300",
+         [](LBitmap& b) { return b.Emboss(0, 300); },
+         {9605084210925053977ull, 10789928976330072873ull, 6369492862027809985ull,
+          15480045595096768670ull, 10613231271496113138ull, 16817174710658173956ull}},
+        {"Emboss north-east 100",
+         [](LBitmap& b) { return b.Emboss(1, 100); },
+         {12833830104113242638ull, 12014998963331963230ull, 4478396791135685782ull,
+          5204418732218422716ull, 890108544530778119ull, 12175591623860116589ull}},
+        {"Emboss west 750",
+         [](LBitmap& b) { return b.Emboss(6, 750); },
+         {13798413958158001101ull, 14396256601804102237ull, 4371374517171341145ull,
+          383607264513631231ull, 7179667839044498984ull, 9512120605291024657ull}},
+        {"AutoTrim 10",
+         [](LBitmap& b) { return b.AutoTrim(10); },
+         {2261337322352881501ull, 6247298242234904577ull, 13872094444824287689ull,
+          12939959348951694617ull, 2261337322352881501ull, 8557118311835805817ull}},
+        {"AutoTrim 4",
+         [](LBitmap& b) { return b.AutoTrim(4); },
+         {2261337322352881501ull, 6247298242234904577ull, 13872094444824287689ull,
+          12939959348951694617ull, 2261337322352881501ull, 8557118311835805817ull}},
+        {"AutoTrim 0",
+         [](LBitmap& b) { return b.AutoTrim(0); },
+         {2261337322352881501ull, 6247298242234904577ull, 13872094444824287689ull,
+          12939959348951694617ull, 2261337322352881501ull, 209237138659860058ull}},
     };
     for (const SCase& c : cases)
         for (size_t i = 0; i < Images().size(); ++i) {
@@ -123,7 +155,8 @@ TEST(LBitmapSameBytes, TunedOperationsGiveTheBytesOfTheEarlierLoops) {
             ASSERT_EQ(bitmap.SetImage(image.pixels), LBase::Success);
             if (image.ellipse) {
                 LBitmapRgn ellipse;
-                ASSERT_EQ(ellipse.SetEllipse(image.pixels.size(), QRect(5, 3, 25, 17)), LBase::Success);
+                ASSERT_EQ(ellipse.SetEllipse(image.pixels.size(), QRect(5, 3, 25, 17)),
+                          LBase::Success);
                 ASSERT_EQ(bitmap.SetRgn(ellipse), LBase::Success);
             }
             ASSERT_EQ(c.run(bitmap), LBase::Success) << c.name << " on " << image.name;
