@@ -3,6 +3,7 @@
 #include "LBitmap.h"
 
 #include "LKitPalette.h"
+#include "LKitPixelStep.h"
 
 #include <QRect>
 #include <algorithm>
@@ -36,6 +37,13 @@ int LevelOf(const uchar* pixel, const SLayout& layout) {
     return (pixel[layout.red] * 77 + pixel[1] * 150 + pixel[layout.blue] * 29) >> 8;
 }
 
+// Every colour byte of a pixel to one value.
+template <int Colours>
+void Paint(uchar* pixel, uchar value) {
+    for (int c = 0; c < Colours; ++c)
+        pixel[c] = value;
+}
+
 // The first and last offset of a window of `side` pixels around its pixel.
 struct SWindow {
     int low;
@@ -54,28 +62,36 @@ int LBitmap::Mosaic(int size) {
         return code;
     if (size < 2)
         return Success;
-    const SLayout layout = LayoutOf(m_pixels, GetColorOrder() == OrderRGB);
     const QImage before = RgnBackup();
-    for (int top = 0; top < GetHeight(); top += size) {
-        const int bottom = std::min(GetHeight(), top + size);
-        for (int left = 0; left < GetWidth(); left += size) {
-            const int right = std::min(GetWidth(), left + size);
-            int64_t sums[3] = {};
-            for (int y = top; y < bottom; ++y) {
-                const uchar* row = m_pixels.constScanLine(y);
-                for (int x = left; x < right; ++x)
-                    for (int c = 0; c < layout.colours; ++c)
-                        sums[c] += row[x * layout.step + c];
-            }
-            const int64_t count = int64_t(bottom - top) * (right - left);
-            for (int y = top; y < bottom; ++y) {
-                uchar* row = m_pixels.scanLine(y);
-                for (int x = left; x < right; ++x)
-                    for (int c = 0; c < layout.colours; ++c)
-                        row[x * layout.step + c] = uchar((sums[c] + count / 2) / count);
+    const int width = GetWidth();
+    const int height = GetHeight();
+    LKitPixelStep::With(m_pixels.depth() / 8, [&](auto step) {
+        constexpr int kStep = decltype(step)::value;
+        constexpr int kColours = LKitPixelStep::ColoursOf(kStep);
+        for (int top = 0; top < height; top += size) {
+            const int bottom = std::min(height, top + size);
+            for (int left = 0; left < width; left += size) {
+                const int right = std::min(width, left + size);
+                int64_t sums[kColours] = {};
+                for (int y = top; y < bottom; ++y) {
+                    const uchar* row = m_pixels.constScanLine(y);
+                    for (int x = left; x < right; ++x)
+                        for (int c = 0; c < kColours; ++c)
+                            sums[c] += row[x * kStep + c];
+                }
+                const int64_t count = int64_t(bottom - top) * (right - left);
+                uchar mean[kColours];
+                for (int c = 0; c < kColours; ++c)
+                    mean[c] = uchar((sums[c] + count / 2) / count);
+                for (int y = top; y < bottom; ++y) {
+                    uchar* row = m_pixels.scanLine(y);
+                    for (int x = left; x < right; ++x)
+                        for (int c = 0; c < kColours; ++c)
+                            row[x * kStep + c] = mean[c];
+                }
             }
         }
-    }
+    });
     KeepOutsideRgn(before);
     return Success;
 }
@@ -209,14 +225,18 @@ int LBitmap::IntensityDetect(int low, int high) {
         return Report(ErrorInvalidParameter);
     const SLayout layout = LayoutOf(m_pixels, GetColorOrder() == OrderRGB);
     const QImage before = RgnBackup();
-    for (int y = 0; y < GetHeight(); ++y) {
-        uchar* row = m_pixels.scanLine(y);
-        for (int x = 0; x < GetWidth(); ++x) {
-            uchar* pixel = row + x * layout.step;
-            const int level = LevelOf(pixel, layout);
-            std::fill(pixel, pixel + layout.colours, uchar(level >= low && level <= high ? 255 : 0));
+    const int width = GetWidth();
+    const int height = GetHeight();
+    LKitPixelStep::With(layout.step, [&](auto step) {
+        constexpr int kStep = decltype(step)::value;
+        for (int y = 0; y < height; ++y) {
+            uchar* pixel = m_pixels.scanLine(y);
+            for (int x = 0; x < width; ++x, pixel += kStep) {
+                const int level = LevelOf(pixel, layout);
+                Paint<LKitPixelStep::ColoursOf(kStep)>(pixel, uchar(level >= low && level <= high ? 255 : 0));
+            }
         }
-    }
+    });
     KeepOutsideRgn(before);
     return Success;
 }
@@ -229,22 +249,40 @@ int LBitmap::Emboss(int direction, int depth) {
         return Report(ErrorInvalidParameter);
     const QPoint light = kLight[direction];
     const SLayout layout = LayoutOf(m_pixels, GetColorOrder() == OrderRGB);
-    const QImage source = m_pixels;
+    const QImage before = RgnBackup();
     const int width = GetWidth();
     const int height = GetHeight();
-    const auto level = [&](int x, int y) {
-        return LevelOf(source.constScanLine(std::clamp(y, 0, height - 1)) + std::clamp(x, 0, width - 1) * layout.step,
-                       layout);
-    };
-    for (int y = 0; y < height; ++y) {
-        uchar* row = m_pixels.scanLine(y);
-        for (int x = 0; x < width; ++x) {
-            const int difference = level(x + light.x(), y + light.y()) - level(x - light.x(), y - light.y());
-            const int v = std::clamp(128 + difference * depth / 100, 0, 255);
-            std::fill(row + x * layout.step, row + x * layout.step + layout.colours, uchar(v));
+    // The grey of each difference of two levels, -255..255.
+    std::array<uint8_t, 511> shade{};
+    for (int d = -255; d <= 255; ++d)
+        shade[size_t(d + 255)] = uint8_t(std::clamp(128 + d * depth / 100, 0, 255));
+    // The levels of three rows, taken before a row changes (its neighbours read it), each
+    // with its end levels repeated once more beyond the edge.
+    const size_t span = size_t(width) + 2;
+    std::vector<uint8_t> ring(3 * span);
+    LKitPixelStep::With(layout.step, [&](auto step) {
+        constexpr int kStep = decltype(step)::value;
+        const auto levelsOf = [&](int y) { return ring.data() + size_t(y % 3) * span + 1; };
+        const auto take = [&](int y) {
+            const uchar* pixel = m_pixels.constScanLine(y);
+            uint8_t* levels = levelsOf(y);
+            for (int x = 0; x < width; ++x, pixel += kStep)
+                levels[x] = uint8_t(LevelOf(pixel, layout));
+            levels[-1] = levels[0];
+            levels[width] = levels[width - 1];
+        };
+        take(0);
+        for (int y = 0; y < height; ++y) {
+            if (y + 1 < height)
+                take(y + 1);
+            const uint8_t* ahead = levelsOf(std::clamp(y + light.y(), 0, height - 1)) + light.x();
+            const uint8_t* behind = levelsOf(std::clamp(y - light.y(), 0, height - 1)) - light.x();
+            uchar* pixel = m_pixels.scanLine(y);
+            for (int x = 0; x < width; ++x, pixel += kStep)
+                Paint<LKitPixelStep::ColoursOf(kStep)>(pixel, shade[size_t(ahead[x] - behind[x] + 255)]);
         }
-    }
-    KeepOutsideRgn(source);
+    });
+    KeepOutsideRgn(before);
     return Success;
 }
 
@@ -253,27 +291,39 @@ int LBitmap::AutoTrim(int threshold) {
         return code;
     if (threshold < 0 || threshold > 255)
         return Report(ErrorInvalidParameter);
-    const SLayout layout = LayoutOf(m_pixels, false);
-    const uchar* corner = m_pixels.constScanLine(0);
-    const auto differs = [&](int x, int y) {
-        const uchar* pixel = m_pixels.constScanLine(y) + x * layout.step;
-        for (int c = 0; c < layout.colours; ++c)
-            if (std::abs(pixel[c] - corner[c]) > threshold)
-                return true;
-        return false;
-    };
-    int left = GetWidth();
+    const int width = GetWidth();
+    const int height = GetHeight();
+    int left = width;
     int right = -1;
-    int top = GetHeight();
+    int top = height;
     int bottom = -1;
-    for (int y = 0; y < GetHeight(); ++y)
-        for (int x = 0; x < GetWidth(); ++x)
-            if (differs(x, y)) {
-                left = std::min(left, x);
-                right = std::max(right, x);
-                top = std::min(top, y);
-                bottom = y;
-            }
+    LKitPixelStep::With(m_pixels.depth() / 8, [&](auto step) {
+        constexpr int kStep = decltype(step)::value;
+        const uchar* corner = m_pixels.constScanLine(0);
+        const auto differs = [&](const uchar* pixel) {
+            for (int c = 0; c < LKitPixelStep::ColoursOf(kStep); ++c)
+                if (std::abs(pixel[c] - corner[c]) > threshold)
+                    return true;
+            return false;
+        };
+        // Each row is read from the left up to its first differing pixel and from the right
+        // down to its last one or the rightmost found so far: the middle cannot move a bound.
+        for (int y = 0; y < height; ++y) {
+            const uchar* row = m_pixels.constScanLine(y);
+            int first = 0;
+            while (first < width && !differs(row + first * kStep))
+                ++first;
+            if (first == width)
+                continue;
+            int last = width - 1;
+            while (last > std::max(first, right) && !differs(row + last * kStep))
+                --last;
+            left = std::min(left, first);
+            right = std::max(right, last);
+            top = std::min(top, y);
+            bottom = y;
+        }
+    });
     const QRect kept(QPoint(left, top), QPoint(right, bottom));
     if (right < 0 || kept == m_pixels.rect())
         return Success;

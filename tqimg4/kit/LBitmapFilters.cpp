@@ -3,6 +3,7 @@
 #include "LBitmap.h"
 
 #include "LKitPalette.h"
+#include "LKitPixelStep.h"
 
 #include <algorithm>
 #include <array>
@@ -82,14 +83,25 @@ int LBitmap::GammaCorrect(unsigned gamma) {
 }
 
 int LBitmap::MapChannels(const std::array<uint8_t, 256>& table) {
-    const SChannels channels = ChannelsOf(m_pixels);
     const QImage before = RgnBackup();
-    for (int y = 0; y < m_pixels.height(); ++y) {
-        uchar* row = m_pixels.scanLine(y);
-        for (int x = 0; x < m_pixels.width(); ++x)
-            for (int c = 0; c < channels.colours; ++c)
-                row[x * channels.step + c] = table[row[x * channels.step + c]];
-    }
+    const int width = m_pixels.width();
+    const int height = m_pixels.height();
+    LKitPixelStep::With(m_pixels.depth() / 8, [&](auto step) {
+        constexpr int kStep = decltype(step)::value;
+        constexpr int kColours = LKitPixelStep::ColoursOf(kStep);
+        for (int y = 0; y < height; ++y) {
+            uchar* row = m_pixels.scanLine(y);
+            if constexpr (kStep == kColours) {
+                // Without a fourth byte a row's colour bytes follow each other.
+                for (int i = 0; i < width * kStep; ++i)
+                    row[i] = table[row[i]];
+            } else {
+                for (int x = 0; x < width; ++x)
+                    for (int c = 0; c < kColours; ++c)
+                        row[x * kStep + c] = table[row[x * kStep + c]];
+            }
+        }
+    });
     KeepOutsideRgn(before);
     return Success;
 }

@@ -3,6 +3,7 @@
 #include "LBitmap.h"
 
 #include "LKitPalette.h"
+#include "LKitPixelStep.h"
 #include "ImgBlur.h"
 #include "ImgRank.h"
 #include "ImgTone.h"
@@ -19,15 +20,35 @@ using Table = std::array<uint8_t, 256>;
 
 // How many times each level occurs over every colour channel.
 std::array<int64_t, 256> Histogram(const QImage& pixels) {
+    // Neighbouring samples often share a level: four tables in turn keep one count from
+    // waiting on the one before it.
+    std::array<std::array<int64_t, 256>, 4> partial{};
+    const int width = pixels.width();
+    const int height = pixels.height();
+    LKitPixelStep::With(pixels.depth() / 8, [&](auto step) {
+        constexpr int kStep = decltype(step)::value;
+        constexpr int kColours = LKitPixelStep::ColoursOf(kStep);
+        for (int y = 0; y < height; ++y) {
+            const uchar* row = pixels.constScanLine(y);
+            if constexpr (kStep == kColours) {
+                const int bytes = width * kStep;
+                int i = 0;
+                for (; i + 4 <= bytes; i += 4)
+                    for (size_t t = 0; t < 4; ++t)
+                        ++partial[t][row[size_t(i) + t]];
+                for (; i < bytes; ++i)
+                    ++partial[0][row[i]];
+            } else {
+                for (int x = 0; x < width; ++x)
+                    for (int c = 0; c < kColours; ++c)
+                        ++partial[size_t(c)][row[x * kStep + c]];
+            }
+        }
+    });
     std::array<int64_t, 256> counts{};
-    const int step = pixels.depth() / 8;
-    const int colours = std::min(step, 3);
-    for (int y = 0; y < pixels.height(); ++y) {
-        const uchar* row = pixels.constScanLine(y);
-        for (int x = 0; x < pixels.width(); ++x)
-            for (int c = 0; c < colours; ++c)
-                ++counts[row[x * step + c]];
-    }
+    for (const std::array<int64_t, 256>& table : partial)
+        for (size_t v = 0; v < 256; ++v)
+            counts[v] += table[v];
     return counts;
 }
 
