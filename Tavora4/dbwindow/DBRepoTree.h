@@ -18,6 +18,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class CSettings;
+class CTQCatFile;
 class CTQURI;
 class CTQFolder;
 class CTQToolTip;
@@ -211,6 +212,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // One file record read for a folder tip's size sum.
+    virtual uint32_t ReadTipFile(CTQWinEngine& engine, uint32_t file, CTQCatFile& record);
 
 private:
     struct SFillContext;

@@ -166,14 +166,18 @@ int64_t CDBRepoTree::FolderSize(uint32_t folder, const CTQFolder& record) {
     if (m_nTipSizeFolder == folder && m_pToolTip->Visible())
         return m_nTipSize;
     int64_t sum = 0;
-    CTQWinEngine* engine = Engine();
     CTQCatFile file;
-    for (const uint32_t oid : record.Files())
-        if (engine && engine->GetFile(oid, file) == TQErr::Ok)
-            sum += int64_t(file.Properties().FileSize);
+    if (CTQWinEngine* engine = Engine())
+        for (const uint32_t oid : record.Files())
+            if (ReadTipFile(*engine, oid, file) == TQErr::Ok)
+                sum += int64_t(file.Properties().FileSize);
     m_nTipSizeFolder = folder;
     m_nTipSize = sum;
     return sum;
+}
+
+uint32_t CDBRepoTree::ReadTipFile(CTQWinEngine& engine, uint32_t file, CTQCatFile& record) {
+    return engine.GetFile(file, record);
 }
 
 void CDBRepoTree::RelayToTip(uint32_t message, const QPoint& global) {

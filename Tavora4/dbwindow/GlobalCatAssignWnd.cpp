@@ -10,6 +10,7 @@
 #include "WaitCursor.h"
 #include "dialogs/DialogBeep.h"
 #include "document/TavoraDoc.h"
+#include "res/Tavora4Strings.h"
 #include "shell/MainFrame.h"
 #include "shell/RessourceCache.h"
 #include "thumbs/TIIconSupport.h"
@@ -23,6 +24,7 @@
 namespace {
 
 constexpr int TextMargin = 5;
+constexpr uint32_t ProtectedCategoryId = 13018;
 
 // The key's one-character text: the capital of a letter key, the digit of a digit key.
 // Any other key has none, so that it never meets a category without a shortcode.
@@ -30,6 +32,11 @@ QString KeyText(int key) {
     const bool letter = key >= Qt::Key_A && key <= Qt::Key_Z;
     const bool digit = key >= Qt::Key_0 && key <= Qt::Key_9;
     return letter || digit ? QString(QChar(char16_t(key))) : QString();
+}
+
+// The refusal of a system or sealed category on the one-line status.
+QString ProtectedCategoryText() {
+    return LoadTavora4String(ProtectedCategoryId).replace(u'\n', u' ');
 }
 
 } // namespace
@@ -118,6 +125,14 @@ void CGlobalCatAssignWnd::Lookup(int key) {
     CTQGroup group;
     if (text.isEmpty() || !FindCategory(text, group)) {
         CDialogBeep::Beep();
+        return;
+    }
+    // Files are never put into or taken out of a system or sealed category by hand: the
+    // status line names the reason in place of the category, and nothing is written.
+    if (group.IsSystem() || group.IsSealed()) {
+        CDialogBeep::Beep();
+        m_strStatus = u"(%1): %2"_qs.arg(text, ProtectedCategoryText());
+        update();
         return;
     }
     QString name;

@@ -161,7 +161,7 @@ bool CPPDBPropsMetaDataEdit::BuildTree() {
         roots.reserve(sets.size());
         for (size_t i = 0; code == 10001 && i < sets.size(); ++i) {
             CTQTable set(sets[i]);
-            code = m_pDB->GetTable(set);
+            code = ReadSet(set);
             if (code != 10001)
                 break;
             roots.push_back(std::make_unique<QTreeWidgetItem>(QStringList{set.Properties().name}));
@@ -198,6 +198,10 @@ bool CPPDBPropsMetaDataEdit::BuildTree() {
         return false;
     }
     return true;
+}
+
+uint32_t CPPDBPropsMetaDataEdit::ReadSet(CTQTable& set) {
+    return m_pDB->GetTable(set);
 }
 
 CPPDBPropsMetaDataEdit::SMetaDataNode CPPDBPropsMetaDataEdit::GetSelectedNode() const {

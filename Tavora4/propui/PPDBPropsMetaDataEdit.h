@@ -128,6 +128,8 @@ public:
 protected:
     std::span<const uint32_t> OwnCommands() const override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // One set's definition read for the tree's build.
+    virtual uint32_t ReadSet(CTQTable& set);
 
 private:
     // A control with its place in dialog units and its id.

@@ -9,6 +9,8 @@
 #include "TQToolTip.h"
 #include "shell/TavoraApp.h"
 
+#include <QTest>
+
 namespace {
 
 using Item = CDBRepoTree::Item;
@@ -87,6 +89,30 @@ protected:
         ASSERT_EQ(m_engine.SetFolder(record), TQErr::Ok);
     }
     QString Size(int64_t bytes) { return TavoraApp()->FormatFileSize(bytes); }
+    // The tree's tip shown for the folder's item, the cursor resting on it.
+    CTQToolTip& ShowTip(uint32_t folder) {
+        const QPoint cursor = On(m_tree->FindFolderItem(folder));
+        CTQToolTip::Environment environment;
+        environment.cursor = [cursor] { return cursor; };
+        environment.foreground = [] { return std::pair<bool, QWidget*>(true, nullptr); };
+        CTQToolTip::SetEnvironment(environment);
+        CTQToolTip& tip = m_tree->ToolTip();
+        tip.OnTimer(CTQToolTip::kShowTimer);
+        return tip;
+    }
+};
+
+// A folder tree that counts the file records its tips read.
+class CountingRepoTree : public CDBRepoTree {
+public:
+    using CDBRepoTree::CDBRepoTree;
+    int reads = 0;
+
+protected:
+    uint32_t ReadTipFile(CTQWinEngine& engine, uint32_t file, CTQCatFile& record) override {
+        ++reads;
+        return CDBRepoTree::ReadTipFile(engine, file, record);
+    }
 };
 
 } // namespace
@@ -234,13 +260,7 @@ TEST_F(RepoTreeTipsFixture, ExtendedTipOfAnOnlineFolderShowsMediaCommentAndCache
 TEST_F(RepoTreeTipsFixture, SizeIsSummedOnceWhileTheTipShowsItsFolder) {
     const uint32_t folder = FolderOfFiles(u"a"_qs, {1000000, 1000000, 1000000});
     Filled(folder).SetExtendedTips(true);
-    const QPoint cursor = On(m_tree->FindFolderItem(folder));
-    CTQToolTip::Environment environment;
-    environment.cursor = [cursor] { return cursor; };
-    environment.foreground = [] { return std::pair<bool, QWidget*>(true, nullptr); };
-    CTQToolTip::SetEnvironment(environment);
-    CTQToolTip& tip = m_tree->ToolTip();
-    tip.OnTimer(CTQToolTip::kShowTimer);
+    CTQToolTip& tip = ShowTip(folder);
     ASSERT_TRUE(tip.Visible());
     std::vector<uint32_t> files = Folder(folder).Files();
     files.pop_back();
@@ -249,6 +269,30 @@ TEST_F(RepoTreeTipsFixture, SizeIsSummedOnceWhileTheTipShowsItsFolder) {
         EXPECT_TRUE(Ask(folder).text.contains(u"2 image(s) - "_qs + Size(3000000)));
     tip.Pop();
     EXPECT_TRUE(Ask(folder).text.contains(u"2 image(s) - "_qs + Size(2000000)));
+}
+
+TEST_F(RepoTreeTipsFixture, ATipReadsEachFileOfItsFolderOnceWhileItShows) {
+    const uint32_t folder = FolderOfFiles(u"a"_qs, {1000000, 1000000, 1000000});
+    const uint32_t other = FolderOfFiles(u"b"_qs, {5, 6});
+    CountingRepoTree& tree = MakeTree<CountingRepoTree>();
+    Filled(folder).SetExtendedTips(true);
+    CTQToolTip& tip = ShowTip(folder);
+    ASSERT_TRUE(tip.Visible());
+    EXPECT_EQ(tree.reads, 3);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_TRUE(Ask(folder).text.contains(u"3 image(s) - "_qs + Size(3000000)));
+    // Neither a repaint nor the mouse moving inside the item sums anything.
+    tree.repaint();
+    const QPoint inside = tree.viewport()->mapFromGlobal(On(tree.FindFolderItem(folder)));
+    QTest::mouseMove(tree.viewport(), inside + QPoint(3, 0));
+    QTest::mouseMove(tree.viewport(), inside - QPoint(3, 0));
+    EXPECT_EQ(tree.reads, 3);
+    // Another folder's tip sums its own files; once the tip is gone its folder is summed anew.
+    EXPECT_TRUE(Ask(other).text.contains(u"2 image(s) - "_qs + Size(11)));
+    EXPECT_EQ(tree.reads, 5);
+    tip.Pop();
+    EXPECT_TRUE(Ask(folder).text.contains(u"3 image(s) - "_qs + Size(3000000)));
+    EXPECT_EQ(tree.reads, 8);
 }
 
 TEST_F(RepoTreeTipsFixture, OutsideTextsShowLiterallyAndNeverBecomeLinks) {

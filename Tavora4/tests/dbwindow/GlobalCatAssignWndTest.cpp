@@ -203,6 +203,46 @@ TEST_F(GlobalCatAssignWndTest, ARefusedWriteBeepsAndShowsTheEnginesMessage) {
     EXPECT_TRUE(popup->IsActive());
 }
 
+TEST_F(GlobalCatAssignWndTest, ASystemOrSealedCategoryIsRefusedWithABeepAndItsReason) {
+    const QString reason = u"This category is either sealed or a system category. "
+                           u"You cannot assign or un-assign images manually."_qs;
+    const struct {
+        uint32_t flags;
+        bool remove;
+    } cases[] = {
+        {CTQGroup::GroupSealed, false},
+        {CTQGroup::GroupSealed, true},
+        {CTQGroup::GroupSystem, false},
+        {CTQGroup::GroupSystem, true},
+        {CTQGroup::GroupSystem | CTQGroup::GroupSealed, false},
+    };
+    int made = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "flags 0x" << std::hex << c.flags << " remove " << c.remove);
+        // The protected category holds the first file, so that both directions would change it.
+        const uint32_t category = AddCategory(u"Protected%1"_qs.arg(++made), {m_files[0]}, c.flags);
+        CTQGroup group = Category(category);
+        group.Shortcut() = u"P"_qs;
+        ASSERT_EQ(m_engine.SetGroup(group), TQErr::Ok);
+        CGlobalCatAssignWnd* popup = Show(c.remove);
+        m_parent.received.clear();
+        m_beeps = 0;
+        QTest::keyClick(popup, Qt::Key_P);
+        EXPECT_EQ(popup->StatusText(), u"(P): "_qs + reason);
+        EXPECT_EQ(m_beeps, 1);
+        EXPECT_EQ(Held(category, m_files), 1u);
+        EXPECT_TRUE(Category(category).Images().Test(m_files[0]));
+        EXPECT_EQ(Messages(), std::vector<uintptr_t>{});
+        EXPECT_TRUE(popup->IsActive());
+        QTest::keyClick(popup, Qt::Key_Escape);
+        Settle();
+        // The next case's category takes the shortcode.
+        group = Category(category);
+        group.Shortcut().clear();
+        ASSERT_EQ(m_engine.SetGroup(group), TQErr::Ok);
+    }
+}
+
 TEST_F(GlobalCatAssignWndTest, ThePopupShowsItsPromptAndStatusInABorderedBoxCentredOverTheParent) {
     AddCoded(u"Shown"_qs, u"S"_qs);
     CGlobalCatAssignWnd* popup = Show();

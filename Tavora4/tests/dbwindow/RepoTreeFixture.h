@@ -48,11 +48,14 @@ protected:
         return folder;
     }
 
-    CDBRepoTree& MakeTree() {
-        m_tree = std::make_unique<CDBRepoTree>(m_host);
+    template <class Tree = CDBRepoTree>
+    Tree& MakeTree() {
+        auto tree = std::make_unique<Tree>(m_host);
+        Tree& made = *tree;
+        m_tree = std::move(tree);
         m_tree->resize(400, 600);
         m_tree->show();
-        return *m_tree;
+        return made;
     }
     CDBRepoTree& Filled(uint32_t folder = 0) {
         CDBRepoTree& tree = m_tree ? *m_tree : MakeTree();

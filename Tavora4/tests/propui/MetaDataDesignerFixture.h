@@ -9,10 +9,12 @@
 
 // The designer page in a sheet (beside a second page) over a database with the image
 // property set, "Places" (three properties out of display order), "Cameras" with two
-// records and a Reference "Place" pointing at "Places" by "Name".
-class MetaDataDesignerTest : public PropDatabaseFixture {
+// records and a Reference "Place" pointing at "Places" by "Name". PageType is the page or
+// a test's own kind of it.
+template <class PageType>
+class MetaDataDesignerSheet : public PropDatabaseFixture {
 protected:
-    using Page = CPPDBPropsMetaDataEdit;
+    using Page = PageType;
 
     void SetUp() override {
         PropDatabaseFixture::SetUp();
@@ -108,3 +110,5 @@ protected:
     TQPropertyPage m_other{135, u"Property Browser"_qs};
     TQPropertySheet m_sheet{u"Database Properties"_qs};
 };
+
+using MetaDataDesignerTest = MetaDataDesignerSheet<CPPDBPropsMetaDataEdit>;
