@@ -20,10 +20,10 @@ COCCCaptionMeasure::COCCCaptionMeasure(const QFont& font, int width)
     m_oneLine = m_format.Measure(m_metrics, m_room, sample).height();
     if (!m_metrics.inFont(sample.front()))
         return;
-    // Half the width leaves room for kerning and rounding; a glyph may still reach past its
-    // advance on the right by the font's largest overhang.
+    // A glyph may reach past its advance on the right by the font's largest overhang; a
+    // fifth of the rest is left for kerning, which may widen a pair of letters.
     const qreal overhang = std::max<qreal>(0, -m_exact.minRightBearing());
-    m_budget = (m_room.width() - overhang) / 2;
+    m_budget = (m_room.width() - overhang) * 4 / 5;
 }
 
 int COCCCaptionMeasure::Height(const QString& caption) {

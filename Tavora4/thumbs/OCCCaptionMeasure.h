@@ -14,7 +14,7 @@ class QFont;
 // The height of a one-click button's caption, centred and word-wrapped in a given width,
 // exactly as the row is drawn. Laying a caption out costs microseconds and a list holds
 // thousands of them, most short: a caption whose characters all come from the font itself
-// and whose advances add up to at most half the width is on one line and gets the height
+// and whose advances add up to well within the width is on one line and gets the height
 // of one, with no layout; every other caption is laid out in full.
 class COCCCaptionMeasure {
 public:

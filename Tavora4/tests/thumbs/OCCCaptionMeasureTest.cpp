@@ -45,6 +45,8 @@ QStringList Captions() {
         captions.append(QString(n, u'W'));
         captions.append(QString(n * 2, u'i'));
         captions.append(QString(n, u'x') + u" "_qs + QString(n, u'x'));
+        captions.append(u"AV"_qs.repeated(n));
+        captions.append(u"f.r,T'"_qs.repeated(n));
     }
     return captions;
 }
