@@ -184,6 +184,9 @@ struct SOneClickBar {
         bar = std::make_unique<CThumbOCContainer>(&c.engine, nullptr);
         bar->Create(&host, 1749);
         bar->setGeometry(100, 0, 200, 800);
+        // Shown, as in the program: a hidden bar never lays out its lists, which then keep
+        // the width of a new widget and wrap every caption.
+        host.show();
         QCoreApplication::processEvents();
     }
 };

@@ -9,8 +9,11 @@
 #include "shell/TavoraApp.h"
 #include "thumbs/ThumbLog.h"
 
-#include <QDir>
+#include <QFile>
 #include <QStringList>
+#include <dirent.h>
+#include <memory>
+#include <sys/stat.h>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -30,6 +33,30 @@ bool StaysBelowFolder(const QString& target) {
         return false;
     const QStringList steps = target.split(u'/');
     return !steps.contains(QStringLiteral(".."));
+}
+
+struct SDirCloser {
+    void operator()(DIR* dir) const { closedir(dir); }
+};
+
+// The names of the folder's regular files, links to them included, from the system's own
+// listing: the framework's listing makes a file record of every entry and sorts them,
+// which cost more than the rest of a record's load.
+std::unordered_set<QString> FilesOf(const QString& folder) {
+    std::unordered_set<QString> files;
+    const std::unique_ptr<DIR, SDirCloser> dir(opendir(QFile::encodeName(folder).constData()));
+    if (!dir)
+        return files;
+    const int fd = dirfd(dir.get());
+    while (const dirent* entry = readdir(dir.get())) {
+        struct stat st {};
+        const bool regular = entry->d_type == DT_REG ||
+                             ((entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) &&
+                              fstatat(fd, entry->d_name, &st, 0) == 0 && S_ISREG(st.st_mode));
+        if (regular)
+            files.insert(QFile::decodeName(entry->d_name));
+    }
+    return files;
 }
 
 // Whether an item read from a record still points to something that exists.
@@ -61,11 +88,10 @@ private:
     bool ScriptExists(const QString& target) {
         const qsizetype slash = target.lastIndexOf(u'/');
         const QString folder = m_scripts + target.left(slash + 1);
-        auto [files, added] = m_listed.try_emplace(folder);
-        if (added)
-            for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
-                files->second.insert(name);
-        return files->second.contains(target.mid(slash + 1));
+        auto found = m_listed.find(folder);
+        if (found == m_listed.end())
+            found = m_listed.emplace(folder, FilesOf(folder)).first;
+        return found->second.contains(target.mid(slash + 1));
     }
 
     const CTQWinEngine& m_engine;
@@ -141,8 +167,11 @@ void COCCConfig::ReadRecord(CTQFile& file) {
         // Every item takes at least its name's marker and its Id.
         file.CheckLength(uint64_t(count) * 2 * sizeof(uint32_t));
         ItemList& items = m_items[size_t(k)];
+        items.reserve(count);
+        // Reading sets every field: one item serves the whole list, so the default
+        // colours are looked up once, not for every item.
+        SOCCItem item;
         for (uint32_t n = 0; n < count; ++n) {
-            SOCCItem item;
             item.Read(file, version);
             if (kind == EOCCKind::Splash)
                 item.Id = splash++;

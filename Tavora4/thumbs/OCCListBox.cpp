@@ -1,10 +1,10 @@
 #include "thumbs/OCCListBox.h"
 
 #include "KSWindowMessageEvent.h"
-#include "TQDrawTextFormat.h"
 #include "TQGUIWinDefs.h"
 #include "shell/RessourceCache.h"
 #include "shell/TavoraApp.h"
+#include "thumbs/OCCCaptionMeasure.h"
 #include "thumbs/OCCListBoxDelegate.h"
 
 #include <QContextMenuEvent>
@@ -15,8 +15,6 @@
 #include <QThread>
 
 namespace {
-
-constexpr uint32_t kCaptionFormat = DT_CENTER | DT_WORDBREAK | DT_NOPREFIX;
 
 const CRessourceCache* Resources() {
     CTavoraApp* app = TavoraApp();
@@ -48,6 +46,7 @@ void COCCListBox::Setup() {
 void COCCListBox::Clear() {
     clear();
     m_keys.clear();
+    m_rows.clear();
     m_keyCounter = 0;
     m_items.clear();
 }
@@ -55,26 +54,36 @@ void COCCListBox::Clear() {
 void COCCListBox::Fill(const ItemList& items) {
     Clear();
     m_items = items;
-    const QFontMetrics metrics(font());
-    const CTQDrawTextFormat format(kCaptionFormat);
-    const int width = viewport()->width();
-    const QRect text(Inset, Inset, std::max(1, width - 2 * Inset), 1);
+    COCCCaptionMeasure measure(font(), CaptionWidth());
+    QStringList captions;
+    captions.reserve(qsizetype(m_items.size()));
+    m_rows.reserve(m_items.size());
     m_keys.reserve(m_items.size());
     for (size_t n = 0; n < m_items.size(); ++n) {
-        auto* row = new QListWidgetItem(m_items[n].Name, this);
-        const int measured = format.Measure(metrics, text, m_items[n].Name).height();
-        const auto height = uint16_t(measured + 2 * Inset + 2);
-        row->setSizeHint(QSize(1, height));
+        captions.append(m_items[n].Name);
         m_keys.emplace(++m_keyCounter, n);
-        row->setData(Qt::UserRole, m_keyCounter);
+        m_rows.push_back({m_keyCounter, uint16_t(measure.Height(m_items[n].Name) + 2 * Inset + 2)});
     }
+    // One insertion of every row: adding them one by one costs the view a round per row.
+    addItems(captions);
+}
+
+// A hidden list lays out its viewport only when it is shown: the bar fills the lists of
+// every tab, and rows measured at the viewport's old width would keep the wrong heights.
+// Setting the margins again lays the viewport out at the list's present size.
+int COCCListBox::CaptionWidth() {
+    setViewportMargins(viewportMargins());
+    return viewport()->width() - 2 * Inset;
+}
+
+int COCCListBox::RowHeight(int row) const {
+    return row >= 0 && size_t(row) < m_rows.size() ? m_rows[size_t(row)].height : -1;
 }
 
 bool COCCListBox::FindItem(int row, const ItemList*& items, size_t& position) const {
-    const QListWidgetItem* entry = item(row);
-    if (!entry)
+    if (row < 0 || size_t(row) >= m_rows.size() || row >= count())
         return false;
-    const auto found = m_keys.find(entry->data(Qt::UserRole).toInt());
+    const auto found = m_keys.find(m_rows[size_t(row)].key);
     if (found == m_keys.end())
         return false;
     items = &m_items;

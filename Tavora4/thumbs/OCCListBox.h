@@ -37,6 +37,8 @@ public:
     // The list's own copy of the row's item; false for a row without one.
     bool FindItem(int row, const ItemList*& items, size_t& position) const;
     const SOCCItem* ItemOfRow(int row) const;
+    // The row's height, found when it was filled in; -1 for no such row.
+    int RowHeight(int row) const;
     // The pane background colour of the program's trees.
     void UpdateBackground();
 
@@ -56,10 +58,18 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    // The width the captions wrap in.
+    int CaptionWidth();
     QRect CaretRect() const;
     void RepaintCaretRow();
     void Notify(ENotify code, QPoint point, int row);
 
+    // Each row's key and height, in row order; the key leads to the row's item.
+    struct SRow {
+        int key = 0;
+        uint16_t height = 0;
+    };
+    std::vector<SRow> m_rows;
     std::unordered_map<int, size_t> m_keys;
     int m_keyCounter = 0;
     bool m_pressed = false;

@@ -5,13 +5,12 @@
 #include "TQPaintManager.h"
 #include "shell/Settings.h"
 #include "shell/TavoraApp.h"
+#include "thumbs/OCCCaptionMeasure.h"
 #include "thumbs/OCCListBox.h"
 
 #include <QPainter>
 
 namespace {
-
-constexpr uint32_t kCaptionFormat = DT_CENTER | DT_WORDBREAK | DT_NOPREFIX;
 
 bool GradientPanels() {
     const CTavoraApp* app = TavoraApp();
@@ -52,7 +51,7 @@ void COCCListBoxDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
         caption.translate(1, 1);
     painter->setFont(m_list->font());
     painter->setPen(QColorOf(item->TextColor));
-    CTQDrawTextFormat(kCaptionFormat).Draw(*painter, caption, item->Name);
+    CTQDrawTextFormat(COCCCaptionMeasure::Format).Draw(*painter, caption, item->Name);
     if (option.state & QStyle::State_HasFocus) {
         painter->setPen(QPen(QColorOf(item->TextColor), 1, Qt::DotLine));
         painter->setBrush(Qt::NoBrush);
@@ -62,8 +61,8 @@ void COCCListBoxDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
 }
 
 QSize COCCListBoxDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
-    const QSize stored = index.data(Qt::SizeHintRole).toSize();
-    if (stored.isValid())
-        return stored;
+    const int height = m_list->RowHeight(index.row());
+    if (height >= 0)
+        return {1, height};
     return {option.rect.width(), m_list->LineHeight() + 2 * COCCListBox::Inset};
 }

@@ -135,7 +135,10 @@ void COCCTab::LoadConfiguration(uint32_t id) {
             list.Fill(m_config.Items(EOCCKind(k)));
             ScrollToRow(list, top);
         }
-        m_engine->SetActiveOCC(m_config.Id);
+        // Naming the active record writes the database's settings: a reload of the same
+        // record has nothing to write.
+        if (m_engine->GetActiveOCC() != m_config.Id)
+            m_engine->SetActiveOCC(m_config.Id);
         LogInfo(u"Done", __LINE__);
     } catch (...) {
         LogThumbException(__LINE__, kSource);
@@ -197,7 +200,12 @@ void COCCTab::SelectKind(int kind) {
     m_activeKind = kind;
 }
 
-void COCCTab::RequestReload() { m_reload.start(); }
+// A pending reload already runs at the next turn of the event loop: starting the timer
+// again for each of a thousand notices would only cost a thousand timer registrations.
+void COCCTab::RequestReload() {
+    if (!m_reload.isActive())
+        m_reload.start();
+}
 
 void COCCTab::LayOutLists() {
     const int top = m_tabs.sizeHint().height();
