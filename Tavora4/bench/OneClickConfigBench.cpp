@@ -192,8 +192,7 @@ struct SOneClickBar {
 };
 
 SOneClickBar& Bar() {
-    static SOneClickBar bar;
-    return bar;
+    return BenchObject<SOneClickBar>();
 }
 
 void BM_OneClickBarThousandNotices(benchmark::State& state) {
