@@ -3,6 +3,7 @@
 // still exists) against writing and reading the same bytes with a plain memory-file loop
 // and one store call; and the button list's fill of 1,000 rows against a plain list
 // widget's addItems of the captions.
+#include "BenchApplication.h"
 #include "BigCategoryCatalog.h"
 #include "BigThumbDatabase.h"
 #include "TQBlobStore.h"
@@ -191,6 +192,8 @@ struct SOneClickBar {
     }
 };
 
+// Ended by the benchmarks' main while the application still lives: the bar saves its
+// configuration under a wait cursor when it goes, and a cursor needs the application.
 SOneClickBar& Bar() {
     return BenchObject<SOneClickBar>();
 }

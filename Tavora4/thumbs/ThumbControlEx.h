@@ -173,6 +173,9 @@ protected:
     // The drop target scrolls the grid as its scroll bar would.
     friend class CThumbControlExDropTarget;
 
+    // The index follows the selection, so that it is read without a walk over the cells.
+    void SelectionChanged(int index, bool selected) override;
+
     int OnCreate() override;
     void OnDestroy() override;
     intptr_t WindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
@@ -218,6 +221,7 @@ private:
     void FlushQuietly() const;
     void FlushBefore(QEvent::Type type);
     void RebuildIndex();
+    void AppendToIndex(const CThumbItem& item);
     bool CellsKeepTheirSize() const;
     // The items of the rows on screen and the partly shown one below them: [first, end).
     std::pair<int, int> ShownRange() const;

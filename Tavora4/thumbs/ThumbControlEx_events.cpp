@@ -122,7 +122,18 @@ void CThumbControlEx::RebuildIndex() {
     m_index.Clear();
     m_index.Reserve(Items().size());
     for (const auto& item : Items())
-        m_index.Append(static_cast<const CTIIcon&>(*item).GetFile());
+        AppendToIndex(*item);
+}
+
+// A cell may come in selected.
+void CThumbControlEx::AppendToIndex(const CThumbItem& item) {
+    const int32_t slot = int32_t(m_index.Slots());
+    m_index.Append(static_cast<const CTIIcon&>(item).GetFile());
+    m_index.Select(slot, (item.GetItemInfo().state & TIS_SELECTED) != 0);
+}
+
+void CThumbControlEx::SelectionChanged(int index, bool selected) {
+    m_index.Select(m_index.SlotOfIndex(index), selected);
 }
 
 void CThumbControlEx::OnFileChanged(uint32_t file, bool dropThumb) {
@@ -197,7 +208,7 @@ bool CThumbControlEx::InsertItem(int index, std::unique_ptr<CThumbItem> item) {
     if (icon->GetWidth() != GetItemSize().cx || icon->GetHeight() != GetItemSize().cy)
         CThumbControlWnd::RecalcLayout(false);
     if (last)
-        m_index.Append(icon->GetFile());
+        AppendToIndex(*icon);
     else
         RebuildIndex();
     return true;

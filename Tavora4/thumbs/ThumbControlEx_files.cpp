@@ -127,13 +127,11 @@ void CThumbControlEx::ResetContent() {
     RepaintAll();
 }
 
+// The index keeps the selected slots in the grid's order, so a selection of a million
+// cells is read without touching a cell.
 bool CThumbControlEx::GetSelectedFiles(std::vector<uint32_t>& files) {
     Flush();
-    files.clear();
-    for (const auto& item : Items()) {
-        if (item->GetItemInfo().state & TIS_SELECTED)
-            files.push_back(static_cast<const CTIIcon&>(*item).GetFile());
-    }
+    m_index.SelectedFiles(files);
     return !files.empty();
 }
 

@@ -179,6 +179,9 @@ protected:
     const CPoint& GetToolTipPoint() const { return m_tipPoint; }
     // No item is the anchor of a drag or a Shift click.
     void ResetFocusIndex() { m_focusIndex = -1; }
+    // The item at the index became selected or normal, before anyone is told; grids that
+    // keep their own index of the selection follow it here (the base keeps none).
+    virtual void SelectionChanged(int index, bool selected);
 
     bool event(QEvent* event) override;
     bool viewportEvent(QEvent* event) override;
@@ -209,6 +212,8 @@ private:
     int ScrollLimit() const;
     int FirstVisibleIndex() const;
     bool IsSelected(int index) const;
+    // Every write of an item's selection passes here, so that SelectionChanged sees it.
+    void WriteState(int index, int32_t state);
     void SelectRange(int from, int to);
     int KeyTarget(uint32_t key, int focus) const;
     void MoveFocusByKey(int from, int to, bool shift);

@@ -27,12 +27,21 @@ void CThumbControlWnd::SetItemSelected(int index, bool select) {
     CThumbItem* item = GetItem(index);
     if (!item)
         return;
-    SThumbItemInfo& info = item->GetItemInfo();
-    const bool was = info.state & TIS_SELECTED;
-    info.state = select ? TIS_SELECTED : TIS_NORMAL;
+    const bool was = item->GetItemInfo().state & TIS_SELECTED;
+    WriteState(index, select ? TIS_SELECTED : TIS_NORMAL);
     if (!was)
         Notify(TCN_STATECHANGED, ItemParam(item));
 }
+
+void CThumbControlWnd::WriteState(int index, int32_t state) {
+    int32_t& word = m_items[size_t(index)]->GetItemInfo().state;
+    const bool was = word & TIS_SELECTED;
+    word = state;
+    if (was != ((state & TIS_SELECTED) != 0))
+        SelectionChanged(index, !was);
+}
+
+void CThumbControlWnd::SelectionChanged(int, bool) {}
 
 void CThumbControlWnd::SetFocusItem(int index, bool focus) {
     CThumbItem* item = GetItem(index);
@@ -56,13 +65,13 @@ void CThumbControlWnd::SetFocusItem(int index, bool focus) {
 void CThumbControlWnd::ClearItemStates() {
     for (size_t i = 0; i < m_items.size(); ++i) {
         CThumbItem* item = m_items[i].get();
-        SThumbItemInfo& info = item->GetItemInfo();
+        const SThumbItemInfo& info = item->GetItemInfo();
         if (info.state & TIS_FOCUSED) {
-            info.state = TIS_NORMAL;
+            WriteState(int(i), TIS_NORMAL);
             Notify(TCN_STATECHANGED, ItemParam(item));
         }
         if (info.state & TIS_SELECTED) {
-            info.state = TIS_NORMAL;
+            WriteState(int(i), TIS_NORMAL);
             Notify(TCN_STATECHANGED, ItemParam(item));
         }
     }
@@ -83,8 +92,7 @@ void CThumbControlWnd::ClearFocusMarks() {
 
 void CThumbControlWnd::InvertSelection() {
     for (size_t i = 0; i < m_items.size(); ++i) {
-        SThumbItemInfo& info = m_items[i]->GetItemInfo();
-        info.state = (info.state & TIS_SELECTED) ? TIS_NORMAL : TIS_SELECTED;
+        WriteState(int(i), (m_items[i]->GetItemInfo().state & TIS_SELECTED) ? TIS_NORMAL : TIS_SELECTED);
         Notify(TCN_STATECHANGED, ItemParam(m_items[i].get()));
     }
     Invalidate();
@@ -316,13 +324,13 @@ void CThumbControlWnd::CaptureBand(const CRect& rect) {
         return;
     for (const int i : captured) {
         if (CThumbItem* item = GetItem(i)) {
-            item->GetItemInfo().state = TIS_SELECTED;
+            WriteState(i, TIS_SELECTED);
             Notify(TCN_STATECHANGED, ItemParam(item));
         }
     }
     const int last = captured.back();
     if (CThumbItem* item = GetItem(last)) {
-        item->GetItemInfo().state = TIS_SELECTED | TIS_FOCUSED;
+        WriteState(last, TIS_SELECTED | TIS_FOCUSED);
         Notify(TCN_FOCUSCHANGED, ItemParam(item));
         m_focusIndex = last;
     }

@@ -9,6 +9,8 @@ void CThumbFileIndex::Clear() {
     m_state.clear();
     m_tree.assign(1, 0);
     m_present = 0;
+    m_selected.clear();
+    m_selectedCount = 0;
 }
 
 void CThumbFileIndex::Reserve(size_t count) {
@@ -17,6 +19,7 @@ void CThumbFileIndex::Reserve(size_t count) {
     m_previous.reserve(count);
     m_state.reserve(count);
     m_tree.reserve(count + 1);
+    m_selected.reserve(count / 64 + 1);
 }
 
 void CThumbFileIndex::Append(uint32_t file) {
@@ -31,6 +34,8 @@ void CThumbFileIndex::Append(uint32_t file) {
     m_tree.push_back(covered + 1);
     m_files.push_back(file);
     m_state.push_back(Live);
+    if (size_t(slot) % 64 == 0)
+        m_selected.push_back(0);
     auto [last, added] = m_last.try_emplace(file, slot);
     m_previous.push_back(added ? -1 : last->second);
     last->second = slot;
@@ -102,9 +107,30 @@ void CThumbFileIndex::Remove(const std::vector<int32_t>& taken) {
         if (slot < 0 || size_t(slot) >= m_files.size() || m_state[size_t(slot)] == Removed)
             continue;
         Take(slot);
+        Select(slot, false);
         m_state[size_t(slot)] = Removed;
         Add(slot + 1, -1);
         --m_present;
+    }
+}
+
+void CThumbFileIndex::Select(int32_t slot, bool selected) {
+    if (slot < 0 || size_t(slot) >= m_files.size() || m_state[size_t(slot)] == Removed)
+        return;
+    uint64_t& word = m_selected[size_t(slot) / 64];
+    const uint64_t bit = uint64_t(1) << (size_t(slot) % 64);
+    if (bool(word & bit) == selected)
+        return;
+    word ^= bit;
+    m_selectedCount = selected ? m_selectedCount + 1 : m_selectedCount - 1;
+}
+
+void CThumbFileIndex::SelectedFiles(std::vector<uint32_t>& files) const {
+    files.clear();
+    files.reserve(m_selectedCount);
+    for (size_t w = 0; w < m_selected.size() && files.size() < m_selectedCount; ++w) {
+        for (uint64_t word = m_selected[w]; word != 0; word &= word - 1)
+            files.push_back(m_files[w * 64 + size_t(std::countr_zero(word))]);
     }
 }
 

@@ -10,7 +10,9 @@
 // item through a hash and the slots of its other items through a chain, and a slot gives
 // the item's position in the grid through a count of the items still there (a binary
 // indexed tree), so that removing items renumbers nothing. An item can be taken first
-// (no longer found, still in the grid) and removed later with others in one pass.
+// (no longer found, still in the grid) and removed later with others in one pass. The
+// index also keeps which slots are selected, one bit each, so that the selection is read in
+// the grid's order without a walk over the cells.
 class CThumbFileIndex {
 public:
     void Clear();
@@ -33,6 +35,13 @@ public:
     // while nothing was removed, else one pass over the slots.
     void Files(std::vector<uint32_t>& files) const;
 
+    // The slot's item became selected or normal; removed slots and slots out of range are
+    // ignored. Removing a slot clears its bit.
+    void Select(int32_t slot, bool selected);
+    // The files of the selected items in the grid's order, the taken ones included.
+    void SelectedFiles(std::vector<uint32_t>& files) const;
+    size_t SelectedCount() const { return m_selectedCount; }
+
     // The items in the grid, the taken ones included.
     int32_t Count() const { return m_present; }
     size_t Slots() const { return m_files.size(); }
@@ -51,4 +60,7 @@ private:
     // One-based: node i counts the items still in the grid of the slots (i - lowbit(i), i].
     std::vector<int32_t> m_tree{0};
     int32_t m_present = 0;
+    // Bit slot % 64 of word slot / 64 is set while the slot's item is selected.
+    std::vector<uint64_t> m_selected;
+    size_t m_selectedCount = 0;
 };

@@ -109,3 +109,67 @@ TEST(ThumbFileIndexTest, AFileWhoseItemsAreAllGoneIsNotFoundAndCanComeBack) {
     EXPECT_EQ(index.FindSlot(6), -1);
     EXPECT_EQ(index.Count(), 0);
 }
+
+TEST(ThumbFileIndexTest, SelectedFilesFollowSelectionRemovalsAndAppendsLikeAPlainList) {
+    for (const unsigned seed : {3u, 11u, 64u}) {
+        std::mt19937 random(seed);
+        CThumbFileIndex index;
+        // The grid's items in order: file and whether selected.
+        std::vector<std::pair<uint32_t, bool>> model;
+        auto append = [&](uint32_t file) {
+            index.Append(file);
+            model.emplace_back(file, false);
+        };
+        // Enough items for several words of bits, some of them listed twice.
+        for (int i = 0; i < 200; ++i)
+            append(random() % 150);
+        for (int step = 0; step < 3000; ++step) {
+            const unsigned what = random() % 10;
+            const int at = model.empty() ? 0 : int(random() % model.size());
+            if (what < 5 && !model.empty()) {
+                const bool selected = what < 3;
+                index.Select(index.SlotOfIndex(at), selected);
+                model[size_t(at)].second = selected;
+            } else if (what < 7 && !model.empty()) {
+                // A few items taken by file, then removed in one pass.
+                std::vector<int32_t> taken;
+                for (int k = 0; k < 3 && !model.empty(); ++k) {
+                    const int32_t slot = index.SlotOfIndex(int(random() % model.size()));
+                    taken.push_back(slot);
+                }
+                std::vector<int> positions;
+                for (const int32_t slot : taken)
+                    positions.push_back(index.IndexOfSlot(slot));
+                index.Remove(taken);
+                std::sort(positions.begin(), positions.end());
+                positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+                for (auto position = positions.rbegin(); position != positions.rend(); ++position)
+                    model.erase(model.begin() + *position);
+            } else if (what < 8 && !model.empty()) {
+                // Selecting the removed slot again changes nothing.
+                const int32_t slot = index.SlotOfIndex(at);
+                index.Remove({slot});
+                index.Select(slot, true);
+                model.erase(model.begin() + at);
+            } else {
+                append(random() % 150);
+            }
+            // Nor does selecting a slot out of range.
+            index.Select(-1, true);
+            index.Select(int32_t(index.Slots()), true);
+            std::vector<uint32_t> expected;
+            for (const auto& [file, selected] : model)
+                if (selected)
+                    expected.push_back(file);
+            std::vector<uint32_t> read{77777};
+            index.SelectedFiles(read);
+            ASSERT_EQ(read, expected) << seed << " " << step;
+            ASSERT_EQ(index.SelectedCount(), expected.size()) << seed << " " << step;
+        }
+        index.Clear();
+        std::vector<uint32_t> read{1};
+        index.SelectedFiles(read);
+        EXPECT_TRUE(read.empty());
+        EXPECT_EQ(index.SelectedCount(), 0u);
+    }
+}

@@ -1,10 +1,14 @@
 #include "ThumbWindowToolsFixture.h"
 
 #include "document/DlgSmartRename.h"
+#include "document/SRMaskCombo.h"
+#include "document/SmartRenameRun.h"
 #include "match/CurrentSelection.h"
 #include "res/Tavora4Strings.h"
 
 #include <QDialog>
+#include <QFileInfo>
+#include <stdexcept>
 
 namespace {
 
@@ -347,6 +351,50 @@ TEST_F(ThumbWindowToolsTest, SmartRenameBracketsTheRenameAsABatchOnlyWhenTheUser
                                          : QStringList();
         EXPECT_EQ(actions, expected);
     }
+}
+
+// The record of the second file cannot be renamed: the first keeps its new name on disk and
+// in the database, the rest keep their old ones, the user hears of it once and the batch
+// still ends, so that the thumbnail windows draw again.
+TEST_F(ThumbWindowToolsTest, ASmartRenameFailingPartwayKeepsTheNamesBeforeItAndStillEndsTheBatch) {
+    ShowHere();
+    const std::vector<uint32_t> renamed{m_here[0], m_here[1], m_here[2]};
+    Select(renamed);
+    auto name = [this](uint32_t file) {
+        CTQCatFile record;
+        EXPECT_EQ(m_engine.GetFile(file, record), TQErr::Ok);
+        return record.Properties().Name;
+    };
+    const QStringList before{name(renamed[0]), name(renamed[1]), name(renamed[2])};
+    ClearRecords();
+    const CDlgSmartRename::Runner previous = CDlgSmartRename::SetRunner([](CDlgSmartRename& dialog) {
+        dialog.OnInitDialog();
+        dialog.MaskBox()->setEditText(u"*_#"_qs);
+        dialog.UpdatePreview();
+        return int(QDialog::Accepted);
+    });
+    const CSmartRenameRun::RecordFault fault = CSmartRenameRun::SetRecordFault([&](uint32_t oid, const QString&) {
+        if (oid == renamed[1])
+            throw std::runtime_error("record refused");
+        return 10001u;
+    });
+    EXPECT_TRUE(Run(CThumbWindow::SmartRenameCommand));
+    CSmartRenameRun::SetRecordFault(fault);
+    CDlgSmartRename::SetRunner(previous);
+    const QString first = name(renamed[0]);
+    EXPECT_NE(first, before[0]);
+    EXPECT_TRUE(QFileInfo::exists(m_pictures.Folder() + u'/' + first)) << first.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(m_pictures.Folder() + u'/' + before[0]));
+    for (const int i : {1, 2}) {
+        EXPECT_EQ(name(renamed[size_t(i)]), before[i]);
+        EXPECT_TRUE(QFileInfo::exists(m_pictures.Folder() + u'/' + before[i]));
+    }
+    EXPECT_EQ(boxes.size(), 1u);
+    QStringList actions;
+    for (const QString& line : m_tools.calls)
+        if (line.startsWith(u"DispatchAction 1"_qs))
+            actions << line;
+    EXPECT_EQ(actions, (QStringList{u"DispatchAction 13"_qs, u"DispatchAction 14"_qs}));
 }
 
 TEST_F(ThumbWindowToolsTest, PropertyWindowShowsThePanelWithTheSelectionAndHidesItAgain) {
