@@ -1,9 +1,10 @@
 // The "History" dialog over a real database: what it lists for categories and folders,
-// the preselection, what Go to, a double click and Cancel return, and the category
-// window's drop-down running it.
+// the preselection, what Go to, a double click and Cancel return, and the category and
+// folder windows' drop-downs running it.
 #include "GroupDialogFixture.h"
 
 #include "TQWnd.h"
+#include "dbwindow/DBWindow.h"
 #include "dbwindow/GroupWindow.h"
 #include "dialogs/DlgFolderGroupHistory.h"
 
@@ -50,11 +51,12 @@ protected:
     }
 
     uint32_t m_animals = 0, m_dogs = 0, m_pets = 0, m_archive = 0;
+    // The two folders as the dialog lists them.
+    const QString photos = CTQURI(u"/photos/"_qs, true).WindowsPath();
+    const QString archive = CTQURI(u"/archive/"_qs, true).WindowsPath();
 };
 
 TEST_F(DlgFolderGroupHistoryTest, ListsTheReadableEntriesByPathWithTheCurrentOneSelected) {
-    const QString photos = CTQURI(u"/photos/"_qs, true).WindowsPath();
-    const QString archive = CTQURI(u"/archive/"_qs, true).WindowsPath();
     const struct {
         bool categories;
         std::vector<uint32_t> history;
@@ -121,25 +123,42 @@ TEST_F(DlgFolderGroupHistoryTest, ADoubleClickGoesToTheEntryAndCancelToNone) {
     EXPECT_EQ(m_beeps, 0);
 }
 
-// The category window's arrows run the dialog in its category mode, modally.
-TEST_F(DlgFolderGroupHistoryTest, TheCategoryWindowsDropDownRunsTheDialogOverTheCategories) {
-    QWidget parent;
-    QStringList shown;
-    QTimer::singleShot(0, &parent, [&] {
-        auto* dialog = dynamic_cast<CDlgFolderGroupHistory*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        shown = Texts(*dialog);
-        shown << Selected(*dialog);
-        DoubleClick(*dialog, 1);
-        // A double click that went astray must not leave the test waiting.
-        if (dialog->isVisible())
-            dialog->reject();
-    });
-    uint32_t chosen = 0;
-    ASSERT_TRUE(CGroupWindow::History());
-    EXPECT_TRUE(CGroupWindow::History()(m_engine, {m_pets, m_animals}, m_animals, chosen, &parent));
-    EXPECT_EQ(shown, (QStringList{u"Animals"_qs, u"Pets"_qs, u"Animals"_qs}));
-    EXPECT_EQ(chosen, m_pets);
+// The arrows of the category and folder windows run the dialog modally, each in its mode.
+TEST_F(DlgFolderGroupHistoryTest, TheWindowsDropDownsRunTheDialogInTheirModes) {
+    const struct {
+        const char* window;
+        const CGroupWindow::HistoryDialog& run;
+        std::vector<uint32_t> history;
+        uint32_t preselect;
+        QStringList shown;
+        int row;
+        uint32_t chosen;
+    } cases[] = {
+        {"categories", CGroupWindow::History(), {m_pets, m_animals}, m_animals,
+         {u"Animals"_qs, u"Pets"_qs, u"Animals"_qs}, 1, m_pets},
+        {"folders", CDBWindow::Services().RunFolderHistory, {m_folder, m_archive}, m_folder,
+         {archive, photos, photos}, 0, m_archive},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        QWidget parent;
+        QStringList shown;
+        QTimer::singleShot(0, &parent, [&] {
+            auto* dialog = dynamic_cast<CDlgFolderGroupHistory*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            shown = Texts(*dialog);
+            shown << Selected(*dialog);
+            DoubleClick(*dialog, c.row);
+            // A double click that went astray must not leave the test waiting.
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        uint32_t chosen = 0;
+        ASSERT_TRUE(c.run);
+        EXPECT_TRUE(c.run(m_engine, c.history, c.preselect, chosen, &parent));
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(chosen, c.chosen);
+    }
 }
 
 } // namespace
