@@ -29,6 +29,26 @@ constexpr uint32_t Originals = 100;
 constexpr uint32_t MatchesPerOriginal = 1000;
 constexpr uint32_t Templates = 200;
 
+// What the fill reads: every template, every stored result in full.
+size_t ReadAll(CTQWinEngine& engine, bool templates) {
+    size_t read = 0;
+    if (templates) {
+        std::vector<uint32_t> oids;
+        engine.GetSelectionTemplates(oids);
+        for (const uint32_t oid : oids) {
+            CTQSelector selector;
+            read += engine.GetSelectionTemplate(oid, selector) == TQErr::Ok ? 1 : 0;
+        }
+    }
+    std::vector<uint32_t> oids;
+    engine.GetPersistantSelections(oids);
+    for (const uint32_t oid : oids) {
+        CTQPersistantSelection selection(oid);
+        read += engine.GetPersSel(selection) == TQErr::Ok ? 1 : 0;
+    }
+    return read;
+}
+
 struct SSelectionDatabase {
     QTemporaryDir dir;
     CTQWinEngine engine;
@@ -47,6 +67,9 @@ struct SSelectionDatabase {
             selector.Properties().Name = QStringLiteral("Template %1").arg(t, 3, 10, QChar(u'0'));
             engine.AddSelectionTemplate(selector);
         }
+        // Read once before timing: otherwise whichever benchmark runs first pays alone for
+        // the first reads after all those writes.
+        ReadAll(engine, true);
     }
     void AddResult(uint32_t r) {
         CTQPersistantSelection selection;
@@ -87,26 +110,6 @@ struct STree {
     CResultHistory history{nullptr};
     CSelTree tree{host};
 };
-
-// What the fill reads: every template, every stored result in full.
-size_t ReadAll(CTQWinEngine& engine, bool templates) {
-    size_t read = 0;
-    if (templates) {
-        std::vector<uint32_t> oids;
-        engine.GetSelectionTemplates(oids);
-        for (const uint32_t oid : oids) {
-            CTQSelector selector;
-            read += engine.GetSelectionTemplate(oid, selector) == TQErr::Ok ? 1 : 0;
-        }
-    }
-    std::vector<uint32_t> oids;
-    engine.GetPersistantSelections(oids);
-    for (const uint32_t oid : oids) {
-        CTQPersistantSelection selection(oid);
-        read += engine.GetPersSel(selection) == TQErr::Ok ? 1 : 0;
-    }
-    return read;
-}
 
 void BM_SelTreeLoadState(benchmark::State& state) {
     STree tree;

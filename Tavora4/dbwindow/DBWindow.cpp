@@ -9,6 +9,7 @@
 #include "dbwindow/DBChildFrame.h"
 #include "dbwindow/DBRepoTree.h"
 #include "dbwindow/DBRepoTreeDocHost.h"
+#include "dialogs/DlgFolderGroupHistory.h"
 #include "document/DlgScanFiles.h"
 #include "document/TavoraDoc.h"
 #include "document/TavoraRepoView.h"
@@ -46,8 +47,16 @@ CDBWindow::~CDBWindow() {
     CDlgScanFiles::Destroy(m_pScanDialog);
 }
 
+// The program's own History dialog; the other services stay empty until their owners fill them.
 SDBWindowServices& CDBWindow::Services() {
-    static SDBWindowServices services;
+    static SDBWindowServices services = [] {
+        SDBWindowServices made;
+        made.RunFolderHistory = [](CTQWinEngine& engine, const std::vector<uint32_t>& history, uint32_t preselect,
+                                   uint32_t& chosen, QWidget* parent) {
+            return CDlgFolderGroupHistory::Run(engine, history, false, preselect, chosen, parent);
+        };
+        return made;
+    }();
     return services;
 }
 

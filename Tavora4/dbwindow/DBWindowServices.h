@@ -27,7 +27,8 @@ struct SDBWindowServices {
     // The folder dialog of that fallback: the chosen folder, empty for Cancel.
     std::function<QString(QWidget* parent)> ChooseFolder;
     // The folder history dialog over the history with a preselected folder: true for OK
-    // with a chosen folder. Empty: the history drop-downs do nothing.
+    // with a chosen folder. The window's services start with the program's History
+    // dialog; empty, the history drop-downs do nothing.
     std::function<bool(CTQWinEngine& engine, const std::vector<uint32_t>& history, uint32_t preselect,
                        uint32_t& chosen, QWidget* parent)>
         RunFolderHistory;

@@ -11,6 +11,7 @@
 #include "dbwindow/GroupTree.h"
 #include "dbwindow/GroupTreeDocHost.h"
 #include "dbwindow/GroupWindowBuilder.h"
+#include "dialogs/DlgFolderGroupHistory.h"
 #include "document/TavoraDoc.h"
 #include "res/Tavora4Pictures.h"
 #include "shell/TQView.h"
@@ -41,7 +42,10 @@ CGroupWindow::BuilderMaker& CGroupWindow::Builder() {
 }
 
 CGroupWindow::HistoryDialog& CGroupWindow::History() {
-    static HistoryDialog dialog;
+    static HistoryDialog dialog = [](CTQWinEngine& engine, const std::vector<uint32_t>& history, uint32_t preselect,
+                                     uint32_t& chosen, QWidget* parent) {
+        return CDlgFolderGroupHistory::Run(engine, history, true, preselect, chosen, parent);
+    };
     return dialog;
 }
 

@@ -41,7 +41,8 @@ public:
     using BuilderMaker = std::function<std::unique_ptr<IGroupBuilderPane>(CGroupTree& tree, QWidget* parent)>;
     static BuilderMaker& Builder();
     // The history dialog over the document's category history with the entry preselected:
-    // true for OK with a chosen category. Empty: the arrows of Back and Next do nothing.
+    // true for OK with a chosen category. The program's "History" dialog unless replaced;
+    // empty, the arrows of Back and Next do nothing.
     using HistoryDialog = std::function<bool(CTQWinEngine& engine, const std::vector<uint32_t>& history,
                                              uint32_t preselect, uint32_t& chosen, QWidget* parent)>;
     static HistoryDialog& History();

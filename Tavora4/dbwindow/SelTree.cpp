@@ -20,6 +20,11 @@ namespace {
 
 enum EText : uint32_t { BookmarksText = 160, PersistentText = 161, TemplatesText = 162, HistoryText = 163 };
 
+// By text without regard to case.
+bool TextLess(const QTreeWidgetItem& a, const QTreeWidgetItem& b) {
+    return a.text(0).compare(b.text(0), Qt::CaseInsensitive) < 0;
+}
+
 } // namespace
 
 CSelTree::CSelTree(ISelTreeHost& host, QWidget* parent) : QTreeWidget(parent), m_host(host) {
@@ -73,18 +78,19 @@ void CSelTree::FillTemplates(CTQWinEngine& engine) {
         Log(u"Loading Selection templates: %1"_qs.arg(code), __LINE__);
         return;
     }
+    std::vector<std::unique_ptr<QTreeWidgetItem>> items;
+    items.reserve(oids.size());
     for (const uint32_t oid : oids) {
         CTQSelector selector;
         if (const uint32_t code = engine.GetSelectionTemplate(oid, selector); code != TQErr::Ok) {
             Log(u"Loading Selection template %1: %2"_qs.arg(oid).arg(code), __LINE__);
             continue;
         }
-        selector.Oid() = oid;
-        AddChild(m_pTemplates, selector.Properties().Name,
-                 selector.Properties().NeedsOriginals ? ImageNeedsImages : ImageTemplate, oid);
+        items.push_back(MakeChild(selector.Properties().Name,
+                                  selector.Properties().NeedsOriginals ? ImageNeedsImages : ImageTemplate, oid));
     }
     // Sorted once: the order each added item would have found, without sorting per item.
-    SortChildren(m_pTemplates);
+    AddChildren(m_pTemplates, items, true);
 }
 
 void CSelTree::FillPersistent(CTQWinEngine& engine) {
@@ -93,6 +99,8 @@ void CSelTree::FillPersistent(CTQWinEngine& engine) {
         Log(u"Loading persistant selections: %1"_qs.arg(code), __LINE__);
         return;
     }
+    std::vector<std::unique_ptr<QTreeWidgetItem>> items;
+    items.reserve(oids.size());
     for (const uint32_t oid : oids) {
         CTQPersistantSelection selection(oid);
         if (const uint32_t code = engine.GetPersSel(selection); code != TQErr::Ok) {
@@ -100,8 +108,9 @@ void CSelTree::FillPersistent(CTQWinEngine& engine) {
             continue;
         }
         if (!selection.Properties().ResultSet.IsEmpty())
-            AddPersistentItem(selection);
+            items.push_back(MakeChild(selection.Properties().Name, PersistentImage(selection), oid));
     }
+    AddChildren(m_pPersistent, items, false);
 }
 
 QTreeWidgetItem* CSelTree::AddTopItem(uint32_t textId, int image) {
@@ -116,12 +125,30 @@ QTreeWidgetItem* CSelTree::AddTopItem(uint32_t textId, int image) {
 // Names come from users and imports: an item's text is plain text, never markup, and a
 // line break shows as a space so that the row keeps its height.
 QTreeWidgetItem* CSelTree::AddChild(QTreeWidgetItem* parent, const QString& text, int image, uint32_t data) {
-    auto item = std::make_unique<QTreeWidgetItem>(QStringList{QString(text).replace(u'\n', u' ')});
-    item->setData(0, DataRole, data);
-    SetImage(item.get(), image);
+    std::unique_ptr<QTreeWidgetItem> item = MakeChild(text, image, data);
     QTreeWidgetItem* added = item.get();
     parent->addChild(item.release());
     return added;
+}
+
+std::unique_ptr<QTreeWidgetItem> CSelTree::MakeChild(const QString& text, int image, uint32_t data) {
+    auto item = std::make_unique<QTreeWidgetItem>(QStringList{QString(text).replace(u'\n', u' ')});
+    item->setData(0, DataRole, data);
+    SetImage(item.get(), image);
+    return item;
+}
+
+// A fill of hundreds of items tells the view of one insert, not of one per item.
+void CSelTree::AddChildren(QTreeWidgetItem* parent, std::vector<std::unique_ptr<QTreeWidgetItem>>& items,
+                           bool sort) {
+    if (sort)
+        std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return TextLess(*a, *b); });
+    QList<QTreeWidgetItem*> added;
+    added.reserve(qsizetype(items.size()));
+    for (std::unique_ptr<QTreeWidgetItem>& item : items)
+        added.append(item.release());
+    items.clear();
+    parent->addChildren(added);
 }
 
 // The picture of the strip, kept on the item as its image index; open windows are bold.
@@ -162,9 +189,8 @@ void CSelTree::SortChildren(QTreeWidgetItem* item) {
     const QScopedValueRollback<bool> quiet(m_bFilling, true);
     QTreeWidgetItem* current = currentItem();
     QList<QTreeWidgetItem*> children = item->takeChildren();
-    std::stable_sort(children.begin(), children.end(), [](const QTreeWidgetItem* a, const QTreeWidgetItem* b) {
-        return a->text(0).compare(b->text(0), Qt::CaseInsensitive) < 0;
-    });
+    std::stable_sort(children.begin(), children.end(),
+                     [](const QTreeWidgetItem* a, const QTreeWidgetItem* b) { return TextLess(*a, *b); });
     item->addChildren(children);
     if (current && current->parent() == item)
         setCurrentItem(current);

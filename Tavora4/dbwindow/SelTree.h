@@ -103,6 +103,10 @@ private:
     // Items.
     QTreeWidgetItem* AddTopItem(uint32_t textId, int image);
     QTreeWidgetItem* AddChild(QTreeWidgetItem* parent, const QString& text, int image, uint32_t data);
+    std::unique_ptr<QTreeWidgetItem> MakeChild(const QString& text, int image, uint32_t data);
+    // Adds the items in one insert, sorted first when asked.
+    static void AddChildren(QTreeWidgetItem* parent, std::vector<std::unique_ptr<QTreeWidgetItem>>& items,
+                            bool sort);
     void SetImage(QTreeWidgetItem* item, int image);
     void DeleteChildren(QTreeWidgetItem* item);
     void DeleteItem(QTreeWidgetItem* item);

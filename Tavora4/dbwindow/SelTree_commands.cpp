@@ -344,14 +344,14 @@ std::unique_ptr<QMenu> CSelTree::BuildContextMenu(const QPoint& point) {
     return menu;
 }
 
+// The context-menu key opens the menu of the item under the mouse cursor, at the cursor.
 void CSelTree::contextMenuEvent(QContextMenuEvent* event) {
-    const QPoint point = event->reason() == QContextMenuEvent::Mouse
-                             ? event->pos()
-                             : viewport()->mapFromGlobal(QCursor::pos());
-    const std::unique_ptr<QMenu> menu = BuildContextMenu(point);
+    const bool mouse = event->reason() == QContextMenuEvent::Mouse;
+    const QPoint global = mouse ? event->globalPos() : QCursor::pos();
+    const std::unique_ptr<QMenu> menu = BuildContextMenu(mouse ? event->pos() : viewport()->mapFromGlobal(global));
     if (!menu)
         return;
-    if (const QAction* chosen = menu->exec(event->globalPos()))
+    if (const QAction* chosen = menu->exec(global))
         if (const uint32_t command = CTQResources::CommandOf(chosen))
             RunCommand(command);
 }

@@ -77,5 +77,14 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
     if (!button && (InDialog(widget) || !widget->toolTip().isEmpty()))
         return false;
     const uint32_t id = CommandOfWidget(widget);
-    return id != 0 && OnToolTipText(id, static_cast<QHelpEvent*>(event)->globalPos());
+    const QPoint pos = static_cast<QHelpEvent*>(event)->globalPos();
+    if (id == 0 || OnToolTipText(id, pos))
+        return id != 0;
+    if (!button)
+        return false;
+    // The button keeps its own tip but the event goes no further: the bar holding it would
+    // answer with the text of its own id and put that over the button's prompt.
+    if (!widget->toolTip().isEmpty())
+        QToolTip::showText(pos, widget->toolTip(), const_cast<QWidget*>(widget));
+    return true;
 }

@@ -7,7 +7,10 @@
 #include "TQGroup.h"
 #include "TQMemFile.h"
 
+#include <QContextMenuEvent>
+#include <QCursor>
 #include <QMenu>
+#include <QTimer>
 #include <cstring>
 #include <sqlite3.h>
 
@@ -640,6 +643,34 @@ TEST_F(SelTreeTest, AStoredResultWithAnOpenWindowIsBoldAndOffersItsClosing) {
     EXPECT_FALSE(Bold(Child(m_tree->PersistentItem(), clean)));
     Select(m_tree->PersistentItem());
     EXPECT_FALSE(Enabled(CSelTree::IdCloseAllResults));
+}
+
+TEST_F(SelTreeTest, TheContextMenuKeyOpensTheMenuOfTheItemUnderTheCursorAtTheCursor) {
+    const uint32_t oid = AddTemplate(u"Under the cursor"_qs);
+    m_tree->move(0, 0);
+    Load();
+    QTreeWidgetItem* item = Child(m_tree->TemplatesItem(), oid);
+    ASSERT_NE(item, nullptr);
+    const QPoint cursor = m_tree->viewport()->mapToGlobal(m_tree->visualItemRect(item).center());
+    QCursor::setPos(cursor);
+    ASSERT_EQ(QCursor::pos(), cursor);
+    // The key's event names the top of the tree, over the bookmarks: the cursor decides.
+    const QPoint top = m_tree->visualItemRect(m_tree->BookmarksItem()).topLeft() + QPoint(2, 2);
+    QContextMenuEvent key(QContextMenuEvent::Keyboard, top, m_tree->viewport()->mapToGlobal(top));
+    QString first;
+    QPoint shownAt;
+    QTimer::singleShot(0, m_tree.get(), [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        first = menu->actions().front()->text();
+        shownAt = menu->pos();
+        menu->close();
+    });
+    QApplication::sendEvent(m_tree->viewport(), &key);
+    EXPECT_EQ(first, u"&Run..."_qs);
+    EXPECT_EQ(shownAt, cursor);
+    EXPECT_EQ(m_tree->currentItem(), item);
+    EXPECT_EQ(m_host.calls.value(0), u"coach 12974"_qs);
 }
 
 } // namespace
