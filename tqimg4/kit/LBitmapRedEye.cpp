@@ -46,10 +46,13 @@ int LBitmap::RedEyeRemove(uint32_t color, int threshold, int lightness) {
     const int red = redFirst ? 0 : 2;
     const int blue = redFirst ? 2 : 0;
     const QImage& coverage = m_rgn.Coverage();
-    for (int y = 0; y < m_pixels.height(); ++y) {
+    // Read once: the pixel writes below could otherwise alias the bitmap's own fields.
+    const int width = m_pixels.width();
+    const int height = m_pixels.height();
+    for (int y = 0; y < height; ++y) {
         uchar* row = m_pixels.scanLine(y);
         const uchar* bits = limited ? coverage.constScanLine(y) : nullptr;
-        for (int x = 0; x < m_pixels.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             if (bits && !(bits[x >> 3] & (0x80u >> (x & 7))))
                 continue;
             uchar* pixel = row + x * step;
