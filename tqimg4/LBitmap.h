@@ -24,6 +24,12 @@ public:
     // The colour models of ColorSeparate and ColorMerge.
     enum EColorSeparation : int { SeparateRGB = 0, SeparateCMYK = 1, SeparateHSV = 2, SeparateHLS = 3 };
     using Planes = std::array<LBitmap, 4>;
+    // The channels of GetHistogram: every colour sample together, then red, green, blue.
+    enum EChannel : int { ChannelMaster = 0, ChannelRed = 1, ChannelGreen = 2, ChannelBlue = 3 };
+    using Histogram = std::array<uint32_t, 256>;
+    using Histograms = std::array<Histogram, 4>;
+    // The levels RemapIntensity gives each level; entries outside 0..255 are held to it.
+    using RemapTable = std::array<int, 256>;
     // How Combine joins a source channel s with the target's channel t (the target being
     // the first image of an arithmetic combination and the source the second). Division
     // scales the quotient to the full range and holds it at 255; a divisor of 0 gives 255
@@ -130,6 +136,28 @@ public:
     int Posterize(int levels);
     // Levels at or above the threshold are inverted.
     int Solarize(int threshold);
+    // Every colour sample v within the region becomes table[v], held to 0..255.
+    int RemapIntensity(const RemapTable& table);
+
+    // The counts of every level of one channel over the whole bitmap (a region does not
+    // limit them). The master channel counts the red, green and blue samples together; a
+    // grey bitmap gives its grey to each colour channel and counts each pixel once in the
+    // master channel. InvalidParameter for another channel; the counts stay as they were
+    // when it fails.
+    int GetHistogram(Histogram& counts, int channel) const;
+    // The four channels' counts in one pass, in channel order.
+    int GetHistograms(Histograms& counts) const;
+
+    // Red eye removal. With S = r + g + b of a pixel, the pixel counts as red when
+    //     765 * (r - max(g, b)) > threshold * S          (threshold 0..255)
+    // and then takes `color` (a COLORREF: red in the lowest byte) at its own lightness
+    // shifted by `lightness` percent (-100..100): with S' = S * (100 + lightness) / 100,
+    // truncated and held at 765, and C = the sum of the colour's channels, each channel c
+    // becomes c * S' / C, truncated and held at 255 (S' / 3 in every channel for black).
+    // Other pixels, the pixels outside the region and grey bitmaps stay as they are;
+    // palette and 16-bit bitmaps come back with 24 bits, the others keep their layout.
+    // InvalidParameter outside the ranges, the bitmap unchanged.
+    int RedEyeRemove(uint32_t color, int threshold, int lightness);
 
     // The editor's effect filters, region honoured as above.
     // Tiles of size x size pixels take their mean colour; a size below 2 changes nothing.

@@ -55,6 +55,10 @@ public:
     int64_t GetMemSize() const { return int64_t(m_pixels.sizeInBytes()); }
     // Copies up to `bytes` bytes of a row; the count copied, or NoBitmap / InvalidParameter.
     int GetRow(int row, void* buffer, int bytes) const;
+    // This bitmap becomes the pixels of `source` within rect (cut to the source) in the
+    // source's layout, without region or EXIF block. NoBitmap when the source has no
+    // pixels, InvalidParameter when rect holds none of them; this bitmap is then unchanged.
+    int CopyRect(const LBitmapBase& source, const QRect& rect);
 
     // The EXIF block (a TIFF structure) of the file the bitmap was loaded from; empty for
     // a bitmap made otherwise or from a file without one. turned: the load already turned

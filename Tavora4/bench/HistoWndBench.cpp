@@ -77,7 +77,7 @@ void Gamma(LBitmap& bitmap) { bitmap.GammaCorrect(180); }
 
 void Levels(LBitmap& bitmap) {
     static const CTQImgLevels::Table table = [] {
-        LBitmapHistogram::Histogram lightness{};
+        LBitmap::Histogram lightness{};
         CTQImgLevels::LightnessHistogram(Pane(), lightness);
         return CTQImgLevels::MakeTable(lightness, 10, 60, 100).value_or(CTQImgLevels::Table{});
     }();

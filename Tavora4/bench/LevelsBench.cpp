@@ -30,7 +30,7 @@ const LBitmap& Photo() {
 }
 
 CTQImgLevels::Table Table() {
-    LBitmapHistogram::Histogram lightness{};
+    LBitmap::Histogram lightness{};
     CTQImgLevels::LightnessHistogram(Photo(), lightness);
     return CTQImgLevels::MakeTable(lightness, 10, 60, 90).value_or(CTQImgLevels::Table{});
 }

@@ -60,7 +60,7 @@ void CDlgHiMidShadow::ApplyOperation(LBitmap& bitmap) {
     if (m_autoCheck->isChecked())
         m_operations.StretchIntensity(bitmap);
     if (!m_lightness) {
-        LBitmapHistogram::Histogram counts{};
+        LBitmap::Histogram counts{};
         if (CTQImgLevels::LightnessHistogram(m_copy, counts) != LBase::Success)
             return;
         m_lightness = counts;

@@ -2,7 +2,7 @@
 
 #include "imageeditor/DlgImgAdjustBase.h"
 #include "imageeditor/ITQImgToneOps.h"
-#include "LBitmapHistogram.h"
+#include "LBitmap.h"
 
 #include <optional>
 
@@ -53,5 +53,5 @@ private:
     size_t m_midPair;
     size_t m_blackPair;
     // The copy's lightness counts, taken at the first preview.
-    std::optional<LBitmapHistogram::Histogram> m_lightness;
+    std::optional<LBitmap::Histogram> m_lightness;
 };

@@ -26,8 +26,8 @@ void CHistoWnd::Update(const LBitmap* bitmap) {
         // The region's bounding rectangle is counted, not the region's exact pixels.
         LBitmap part;
         const bool cut = bitmap->HasRgn() &&
-                         LBitmapHistogram::CopyRect(*bitmap, part, bitmap->GetRgn().GetRgnBounds()) == LBase::Success;
-        LBitmapHistogram::GetHistograms(cut ? part : *bitmap, m_counts);
+                         part.CopyRect(*bitmap, bitmap->GetRgn().GetRgnBounds()) == LBase::Success;
+        (cut ? part : *bitmap).GetHistograms(m_counts);
     }
     const size_t channels = (m_mode & ModeColours) ? m_counts.size() : 1;
     m_maximum = 0;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "LBitmap.h"
-#include "LBitmapHistogram.h"
 #include "TQGUIWinDefs.h"
 #include "TQWnd.h"
 
@@ -38,7 +37,7 @@ public:
     // Nothing while no histogram is shown or the window is hidden.
     void ShowValue(COLORREF colour);
 
-    const LBitmapHistogram::Histograms& GetCounts() const { return m_counts; }
+    const LBitmap::Histograms& GetCounts() const { return m_counts; }
     double GetMaximum() const { return m_maximum; }
     bool HasHistogram() const { return m_hasHistogram; }
     // The x of the marker on the window, -1 when none is drawn.
@@ -55,7 +54,7 @@ private:
     static int LevelX(const CRect& area, double level);
     int MarkerX(COLORREF colour) const;
 
-    LBitmapHistogram::Histograms m_counts{};
+    LBitmap::Histograms m_counts{};
     double m_maximum = 0;
     uint32_t m_mode = ModeMaster;
     COLORREF m_axisColour = RGB(0, 0, 0);

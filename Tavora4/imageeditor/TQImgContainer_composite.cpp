@@ -197,7 +197,7 @@ void CTQImgContainer::OnBlackWhitePoint() {
             code = working.StretchIntensity();
             changed = true;
         }
-        LBitmapHistogram::Histogram lightness{};
+        LBitmap::Histogram lightness{};
         if (code == LBase::Success && (v.white != 100 || v.mid != 50 || v.black != 0)) {
             code = CTQImgLevels::LightnessHistogram(working, lightness);
             // A spread the table cannot divide leaves the levels as they are.

@@ -8,14 +8,14 @@ constexpr size_t LightnessPlane = 1;
 
 } // namespace
 
-int CTQImgLevels::LightnessHistogram(const LBitmap& bitmap, LBitmapHistogram::Histogram& counts) {
+int CTQImgLevels::LightnessHistogram(const LBitmap& bitmap, LBitmap::Histogram& counts) {
     LBitmap::Planes planes;
     if (int code = bitmap.ColorSeparate(planes, LBitmap::SeparateHLS); code != LBase::Success)
         return code;
-    return LBitmapHistogram::GetHistogram(planes[LightnessPlane], counts, LBitmapHistogram::ChannelMaster);
+    return planes[LightnessPlane].GetHistogram(counts, LBitmap::ChannelMaster);
 }
 
-std::optional<CTQImgLevels::Table> CTQImgLevels::MakeTable(const LBitmapHistogram::Histogram& lightness,
+std::optional<CTQImgLevels::Table> CTQImgLevels::MakeTable(const LBitmap::Histogram& lightness,
                                                            int black, int mid, int white) {
     const int b = black * 255 / 100;
     const int w = white * 255 / 100;
@@ -44,7 +44,7 @@ int CTQImgLevels::Remap(LBitmap& bitmap, const Table& table) {
     LBitmap::Planes planes;
     if (int code = bitmap.ColorSeparate(planes, LBitmap::SeparateHLS); code != LBase::Success)
         return code;
-    if (int code = LBitmapHistogram::RemapIntensity(planes[LightnessPlane], table); code != LBase::Success)
+    if (int code = planes[LightnessPlane].RemapIntensity(table); code != LBase::Success)
         return code;
     return bitmap.ColorMerge(planes, LBitmap::SeparateHLS);
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "LBitmap.h"
-#include "LBitmapHistogram.h"
 
 #include <optional>
 
@@ -11,15 +10,15 @@
 // through these functions.
 class CTQImgLevels {
 public:
-    using Table = LBitmapHistogram::Table;
+    using Table = LBitmap::RemapTable;
 
     // The 256-bin histogram of the bitmap's lightness plane (hue, lightness, saturation).
-    static int LightnessHistogram(const LBitmap& bitmap, LBitmapHistogram::Histogram& counts);
+    static int LightnessHistogram(const LBitmap& bitmap, LBitmap::Histogram& counts);
     // The table for black, mid and white in percent over a lightness histogram; none when
     // the setting changes nothing (0, 50, 100), the white point is not above the black
     // point, or the effective spread between them within the histogram is below two levels
     // (it would divide by zero). Entries are levels, 0..255.
-    static std::optional<Table> MakeTable(const LBitmapHistogram::Histogram& lightness, int black, int mid,
+    static std::optional<Table> MakeTable(const LBitmap::Histogram& lightness, int black, int mid,
                                           int white);
     // Maps the bitmap's lightness plane through the table and joins the planes again.
     static int Remap(LBitmap& bitmap, const Table& table);

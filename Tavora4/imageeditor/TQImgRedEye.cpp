@@ -1,6 +1,6 @@
 #include "imageeditor/TQImgRedEye.h"
 
-#include "LBitmapRedEye.h"
+#include "LBitmap.h"
 
 namespace TQImgRedEye {
 
@@ -22,7 +22,7 @@ int Apply(LBitmap& bitmap, const ITQImgCommandDialogs::SRedEye& values) {
     case ModeBlue:
         return ReplaceRedPlane(bitmap, values.mode);
     case ModeManual:
-        return LBitmapRedEye::Remove(bitmap, values.color, values.threshold, values.lightness);
+        return bitmap.RedEyeRemove(values.color, values.threshold, values.lightness);
     default:
         return LBase::Success;
     }

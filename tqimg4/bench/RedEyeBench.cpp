@@ -1,6 +1,6 @@
 // The red eye removal of a 2000 x 2000 selection against a plain single-thread loop that
 // applies the same rule with the same integer arithmetic.
-#include "LBitmapRedEye.h"
+#include "LBitmap.h"
 
 #include <QImage>
 #include <algorithm>
@@ -34,7 +34,7 @@ const LBitmap& Selection() {
 void BM_LBitmapRedEyeRemove2000(benchmark::State& state) {
     for (auto _ : state) {
         LBitmap bitmap = Selection();
-        if (LBitmapRedEye::Remove(bitmap, kColour, kThreshold, kLightness) != LBase::Success) {
+        if (bitmap.RedEyeRemove(kColour, kThreshold, kLightness) != LBase::Success) {
             state.SkipWithError("red eye removal failed");
             break;
         }
@@ -42,7 +42,7 @@ void BM_LBitmapRedEyeRemove2000(benchmark::State& state) {
     }
 }
 
-// The rule of LBitmapRedEye::Remove written out for each pixel.
+// The rule of LBitmap::RedEyeRemove written out for each pixel.
 void BM_PlainLoopRedEye2000(benchmark::State& state) {
     const int colour[3] = {int(kColour & 0xFF), int((kColour >> 8) & 0xFF), int((kColour >> 16) & 0xFF)};
     const int colourSum = colour[0] + colour[1] + colour[2];

@@ -98,6 +98,21 @@ int LBitmapBase::GetRow(int row, void* buffer, int bytes) const {
     return count;
 }
 
+int LBitmapBase::CopyRect(const LBitmapBase& source, const QRect& rect) {
+    if (!source.IsAllocated())
+        return Report(ErrorNoBitmap);
+    const QRect area = rect & source.m_pixels.rect();
+    if (area.isEmpty())
+        return Report(ErrorInvalidParameter);
+    const QImage pixels = source.m_pixels.copy(area);
+    if (pixels.isNull())
+        return Report(ErrorNoMemory);
+    if (int code = SetImage(pixels); code != Success)
+        return code;
+    SetExifBlock({}, false);
+    return Success;
+}
+
 int LBitmapBase::SetImage(const QImage& pixels) {
     const int code = TakeImage(pixels);
     if (code == Success)

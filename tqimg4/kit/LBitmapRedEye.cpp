@@ -1,4 +1,7 @@
-#include "LBitmapRedEye.h"
+// Red eye removal: the red pixels take a chosen colour at their own lightness.
+#include "LBitmap.h"
+
+#include "LKitPalette.h"
 
 #include <algorithm>
 #include <array>
@@ -26,28 +29,30 @@ struct SRedEyeTables {
 
 } // namespace
 
-int LBitmapRedEye::Remove(LBitmap& bitmap, uint32_t color, int threshold, int lightness) {
-    if (!bitmap.IsAllocated())
-        return LBase::Report(LBase::ErrorNoBitmap);
+int LBitmap::RedEyeRemove(uint32_t color, int threshold, int lightness) {
+    if (!IsAllocated())
+        return Report(ErrorNoBitmap);
     if (threshold < 0 || threshold > 255 || lightness < -100 || lightness > 100)
-        return LBase::Report(LBase::ErrorInvalidParameter);
-    if (bitmap.IsGrayScale())
-        return LBase::Success;
+        return Report(ErrorInvalidParameter);
+    if (IsGrayScale())
+        return Success;
+    // Palette and 16-bit pixels hold no red byte to compare.
+    if (int code = LKitPalette::Expand(m_pixels); code != Success)
+        return code;
     const SRedEyeTables tables(color, lightness);
-    // Written in a copy of the pixels (shared until the first write), so that the bitmap
-    // keeps its layout; the region goes back with them.
-    QImage pixels = bitmap.Image();
-    const LBitmapRgn region = bitmap.GetRgn();
-    const bool limited = bitmap.HasRgn();
-    const int step = pixels.depth() / 8;
-    const bool redFirst = bitmap.GetColorOrder() == LBitmapBase::OrderRGB;
+    const bool limited = HasRgn();
+    const int step = m_pixels.depth() / 8;
+    const bool redFirst = GetColorOrder() == OrderRGB;
     const int red = redFirst ? 0 : 2;
     const int blue = redFirst ? 2 : 0;
-    const QImage& coverage = region.Coverage();
-    for (int y = 0; y < pixels.height(); ++y) {
-        uchar* row = pixels.scanLine(y);
+    const QImage& coverage = m_rgn.Coverage();
+    // Read once: the pixel writes below could otherwise alias the bitmap's own fields.
+    const int width = m_pixels.width();
+    const int height = m_pixels.height();
+    for (int y = 0; y < height; ++y) {
+        uchar* row = m_pixels.scanLine(y);
         const uchar* bits = limited ? coverage.constScanLine(y) : nullptr;
-        for (int x = 0; x < pixels.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             if (bits && !(bits[x >> 3] & (0x80u >> (x & 7))))
                 continue;
             uchar* pixel = row + x * step;
@@ -62,7 +67,5 @@ int LBitmapRedEye::Remove(LBitmap& bitmap, uint32_t color, int threshold, int li
             pixel[blue] = tables.channel[2][size_t(sum)];
         }
     }
-    if (int code = bitmap.SetImage(pixels); code != LBase::Success)
-        return code;
-    return limited ? bitmap.SetRgn(region) : LBase::Success;
+    return Success;
 }

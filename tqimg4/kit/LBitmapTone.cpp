@@ -19,7 +19,7 @@ namespace {
 using Table = std::array<uint8_t, 256>;
 
 // How many times each level occurs over every colour channel.
-std::array<int64_t, 256> Histogram(const QImage& pixels) {
+std::array<int64_t, 256> LevelCounts(const QImage& pixels) {
     // Neighbouring samples often share a level: four tables in turn keep one count from
     // waiting on the one before it.
     std::array<std::array<int64_t, 256>, 4> partial{};
@@ -80,7 +80,7 @@ int Code(EImgStatus status) { return status == EImgStatus::Ok ? LBase::Success :
 int LBitmap::HistoEqualize([[maybe_unused]] int flags) {
     if (int code = LKitPalette::Expand(m_pixels); code != Success)
         return code;
-    const std::array<int64_t, 256> counts = Histogram(m_pixels);
+    const std::array<int64_t, 256> counts = LevelCounts(m_pixels);
     int64_t total = 0;
     for (const int64_t n : counts)
         total += n;
@@ -96,7 +96,7 @@ int LBitmap::HistoEqualize([[maybe_unused]] int flags) {
 int LBitmap::StretchIntensity() {
     if (int code = LKitPalette::Expand(m_pixels); code != Success)
         return code;
-    const std::array<int64_t, 256> counts = Histogram(m_pixels);
+    const std::array<int64_t, 256> counts = LevelCounts(m_pixels);
     const auto first = std::find_if(counts.begin(), counts.end(), [](int64_t n) { return n > 0; });
     const auto last = std::find_if(counts.rbegin(), counts.rend(), [](int64_t n) { return n > 0; });
     const int low = int(first - counts.begin());
@@ -111,7 +111,7 @@ int LBitmap::HistoContrast(int amount) {
         return code;
     if (amount < -1000 || amount > 1000)
         return Report(ErrorInvalidParameter);
-    const std::array<int64_t, 256> counts = Histogram(m_pixels);
+    const std::array<int64_t, 256> counts = LevelCounts(m_pixels);
     double weighted = 0;
     double total = 0;
     for (size_t v = 0; v < 256; ++v) {

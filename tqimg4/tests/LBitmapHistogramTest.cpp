@@ -1,4 +1,4 @@
-#include "LBitmapHistogram.h"
+#include "LBitmap.h"
 
 #include <gtest/gtest.h>
 
@@ -24,37 +24,37 @@ TEST(LBitmapHistogram, CountsEachChannelInEveryLayout) {
     for (const SCase& c : cases) {
         LBitmap bitmap = Filled(QImage::Format_RGB32, qRgb(10, 20, 30));
         ASSERT_EQ(bitmap.ColorRes(c.bits, c.order), LBase::Success);
-        LBitmapHistogram::Histograms counts;
-        ASSERT_EQ(LBitmapHistogram::GetHistograms(bitmap, counts), LBase::Success);
+        LBitmap::Histograms counts;
+        ASSERT_EQ(bitmap.GetHistograms(counts), LBase::Success);
         SCOPED_TRACE(c.bits * 10 + c.order);
-        EXPECT_EQ(counts[LBitmapHistogram::ChannelRed][10], 12u);
-        EXPECT_EQ(counts[LBitmapHistogram::ChannelGreen][20], 12u);
-        EXPECT_EQ(counts[LBitmapHistogram::ChannelBlue][30], 12u);
+        EXPECT_EQ(counts[LBitmap::ChannelRed][10], 12u);
+        EXPECT_EQ(counts[LBitmap::ChannelGreen][20], 12u);
+        EXPECT_EQ(counts[LBitmap::ChannelBlue][30], 12u);
         // The master channel holds every colour sample: three a pixel.
-        EXPECT_EQ(counts[LBitmapHistogram::ChannelMaster][10] + counts[LBitmapHistogram::ChannelMaster][20] +
-                      counts[LBitmapHistogram::ChannelMaster][30],
+        EXPECT_EQ(counts[LBitmap::ChannelMaster][10] + counts[LBitmap::ChannelMaster][20] +
+                      counts[LBitmap::ChannelMaster][30],
                   36u);
-        LBitmapHistogram::Histogram one;
-        ASSERT_EQ(LBitmapHistogram::GetHistogram(bitmap, one, LBitmapHistogram::ChannelGreen), LBase::Success);
-        EXPECT_EQ(one, counts[LBitmapHistogram::ChannelGreen]);
+        LBitmap::Histogram one;
+        ASSERT_EQ(bitmap.GetHistogram(one, LBitmap::ChannelGreen), LBase::Success);
+        EXPECT_EQ(one, counts[LBitmap::ChannelGreen]);
     }
 }
 
 TEST(LBitmapHistogram, GreyCountsEachPixelOnceInTheMaster) {
     LBitmap bitmap = Filled(QImage::Format_Grayscale8, qRgb(77, 77, 77));
-    LBitmapHistogram::Histograms counts;
-    ASSERT_EQ(LBitmapHistogram::GetHistograms(bitmap, counts), LBase::Success);
-    for (const LBitmapHistogram::Histogram& channel : counts)
+    LBitmap::Histograms counts;
+    ASSERT_EQ(bitmap.GetHistograms(counts), LBase::Success);
+    for (const LBitmap::Histogram& channel : counts)
         EXPECT_EQ(channel[77], 12u);
 }
 
 TEST(LBitmapHistogram, RefusesMissingPixelsAndUnknownChannels) {
     LBitmap empty;
-    LBitmapHistogram::Histogram counts;
-    EXPECT_EQ(LBitmapHistogram::GetHistogram(empty, counts, LBitmapHistogram::ChannelMaster), LBase::ErrorNoBitmap);
+    LBitmap::Histogram counts;
+    EXPECT_EQ(empty.GetHistogram(counts, LBitmap::ChannelMaster), LBase::ErrorNoBitmap);
     LBitmap bitmap = Filled(QImage::Format_RGB32, qRgb(1, 2, 3));
-    EXPECT_EQ(LBitmapHistogram::GetHistogram(bitmap, counts, 4), LBase::ErrorInvalidParameter);
-    EXPECT_EQ(LBitmapHistogram::GetHistogram(bitmap, counts, -1), LBase::ErrorInvalidParameter);
+    EXPECT_EQ(bitmap.GetHistogram(counts, 4), LBase::ErrorInvalidParameter);
+    EXPECT_EQ(bitmap.GetHistogram(counts, -1), LBase::ErrorInvalidParameter);
 }
 
 TEST(LBitmapHistogram, CopyRectTakesTheRectangleCutToTheBitmapWithoutRegion) {
@@ -68,12 +68,12 @@ TEST(LBitmapHistogram, CopyRectTakesTheRectangleCutToTheBitmapWithoutRegion) {
     ASSERT_EQ(ellipse.SetEllipse({8, 6}, QRect(2, 1, 5, 4)), LBase::Success);
     ASSERT_EQ(bitmap.SetRgn(ellipse), LBase::Success);
     LBitmap copy;
-    ASSERT_EQ(LBitmapHistogram::CopyRect(bitmap, copy, QRect(5, 4, 10, 10)), LBase::Success);
+    ASSERT_EQ(copy.CopyRect(bitmap, QRect(5, 4, 10, 10)), LBase::Success);
     EXPECT_EQ(QSize(copy.GetWidth(), copy.GetHeight()), QSize(3, 2));
     EXPECT_EQ(copy.Image().pixel(0, 0), qRgb(5, 4, 0));
     EXPECT_FALSE(copy.HasRgn());
     EXPECT_EQ(copy.GetBitsPerPixel(), bitmap.GetBitsPerPixel());
-    EXPECT_EQ(LBitmapHistogram::CopyRect(bitmap, copy, QRect(20, 20, 2, 2)), LBase::ErrorInvalidParameter);
+    EXPECT_EQ(copy.CopyRect(bitmap, QRect(20, 20, 2, 2)), LBase::ErrorInvalidParameter);
     EXPECT_EQ(QSize(copy.GetWidth(), copy.GetHeight()), QSize(3, 2));
 }
 
@@ -86,10 +86,10 @@ TEST(LBitmapHistogram, RemapHoldsEntriesToALevelAndKeepsOutsideTheRegion) {
     LBitmapRgn left;
     ASSERT_EQ(left.SetRect({4, 1}, QRect(0, 0, 3, 1)), LBase::Success);
     ASSERT_EQ(plane.SetRgn(left), LBase::Success);
-    LBitmapHistogram::Table table{};
+    LBitmap::RemapTable table{};
     for (int i = 0; i < 256; ++i)
         table[size_t(i)] = 4 * i - 400; // 0 -> -400, 80 -> -80, 160 -> 240, 240 -> 560
-    ASSERT_EQ(LBitmapHistogram::RemapIntensity(plane, table), LBase::Success);
+    ASSERT_EQ(plane.RemapIntensity(table), LBase::Success);
     const uchar* row = plane.Image().constScanLine(0);
     EXPECT_EQ(row[0], 0);
     EXPECT_EQ(row[1], 0);
@@ -97,6 +97,6 @@ TEST(LBitmapHistogram, RemapHoldsEntriesToALevelAndKeepsOutsideTheRegion) {
     EXPECT_EQ(row[3], 240) << "outside the region";
     plane.FreeRgn();
     table[240] = 999;
-    ASSERT_EQ(LBitmapHistogram::RemapIntensity(plane, table), LBase::Success);
+    ASSERT_EQ(plane.RemapIntensity(table), LBase::Success);
     EXPECT_EQ(plane.Image().constScanLine(0)[3], 255);
 }

@@ -1,7 +1,6 @@
 // The palette and 16-bit depths: the tables they keep, the palettes and the dithering of
 // the colour-resolution change, and how the other operations read such bitmaps.
 #include "LBitmap.h"
-#include "LBitmapHistogram.h"
 #include "LBitmapPalette.h"
 
 #include <gtest/gtest.h>
@@ -142,9 +141,9 @@ TEST(LBitmapPalette, OperationsReadTheColoursNotTheIndices) {
     ASSERT_EQ(counted.CountColors(count), LBase::Success);
     EXPECT_EQ(count, 4);
 
-    LBitmapHistogram::Histograms histograms{};
-    ASSERT_EQ(LBitmapHistogram::GetHistograms(counted, histograms), LBase::Success);
-    EXPECT_EQ(histograms[size_t(LBitmapHistogram::ChannelRed)][200], 32);
+    LBitmap::Histograms histograms{};
+    ASSERT_EQ(counted.GetHistograms(histograms), LBase::Success);
+    EXPECT_EQ(histograms[size_t(LBitmap::ChannelRed)][200], 32);
 
     // Geometry keeps the palette and the depth.
     LBitmap trimmed = FourColours();

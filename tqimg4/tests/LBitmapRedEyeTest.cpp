@@ -1,10 +1,12 @@
-// Red eye removal on single pixels of every layout, on an eye with a circular region, and
-// with values out of range.
-#include "LBitmapRedEye.h"
+// Red eye removal on single pixels of every layout, on an eye with a circular region, on
+// palette and 16-bit pixels, and with values out of range.
+#include "LBitmap.h"
+#include "LBitmapPalette.h"
 
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
 
 namespace {
 
@@ -53,7 +55,7 @@ TEST(LBitmapRedEye, EachPixelFollowsTheRedRuleAndTakesTheColourAtItsLightness) {
         for (const auto& [bits, order] : {std::pair{24, int(LBitmapBase::OrderBGR)}, {24, LBitmapBase::OrderRGB},
                                           {32, LBitmapBase::OrderBGR}, {32, LBitmapBase::OrderRGB}}) {
             LBitmap bitmap = OnePixel(row.pixel, bits, order);
-            ASSERT_EQ(LBitmapRedEye::Remove(bitmap, row.color, row.threshold, row.lightness), LBase::Success);
+            ASSERT_EQ(bitmap.RedEyeRemove(row.color, row.threshold, row.lightness), LBase::Success);
             EXPECT_EQ(PixelOf(bitmap, 0, 0) & 0xFFFFFF, row.expected & 0xFFFFFF)
                 << std::hex << row.pixel << " " << row.color << std::dec << " " << row.threshold << " "
                 << row.lightness << " at " << bits << "/" << order;
@@ -70,7 +72,7 @@ TEST(LBitmapRedEye, OnlyThePixelsInsideTheRegionChange) {
     ASSERT_EQ(circle.SetEllipse(QSize(16, 16), QRect(0, 0, 16, 16)), LBase::Success);
     ASSERT_EQ(bitmap.SetRgn(circle), LBase::Success);
     bitmap.SetResolution(300, 300);
-    ASSERT_EQ(LBitmapRedEye::Remove(bitmap, 0x000000, 0, 0), LBase::Success);
+    ASSERT_EQ(bitmap.RedEyeRemove(0x000000, 0, 0), LBase::Success);
     // The region and the resolution stay with the bitmap.
     EXPECT_TRUE(bitmap.HasRgn());
     EXPECT_EQ(bitmap.GetXResolution(), 300);
@@ -85,7 +87,7 @@ TEST(LBitmapRedEye, GreyBitmapsAndValuesOutOfRange) {
     LBitmap grey = OnePixel(qRgb(200, 0, 0), 24, LBitmapBase::OrderBGR);
     ASSERT_EQ(grey.GrayScale(8), LBase::Success);
     const QImage greyBefore = grey.Image();
-    EXPECT_EQ(LBitmapRedEye::Remove(grey, 0xFFFFFF, 0, 0), LBase::Success);
+    EXPECT_EQ(grey.RedEyeRemove(0xFFFFFF, 0, 0), LBase::Success);
     EXPECT_EQ(grey.Image(), greyBefore);
 
     const struct {
@@ -95,10 +97,41 @@ TEST(LBitmapRedEye, GreyBitmapsAndValuesOutOfRange) {
     for (const auto& row : bad) {
         LBitmap bitmap = OnePixel(qRgb(200, 0, 0), 24, LBitmapBase::OrderBGR);
         const QImage before = bitmap.Image();
-        EXPECT_EQ(LBitmapRedEye::Remove(bitmap, 0, row.threshold, row.lightness), LBase::ErrorInvalidParameter)
+        EXPECT_EQ(bitmap.RedEyeRemove(0, row.threshold, row.lightness), LBase::ErrorInvalidParameter)
             << row.threshold << " " << row.lightness;
         EXPECT_EQ(bitmap.Image(), before);
     }
     LBitmap empty;
-    EXPECT_EQ(LBitmapRedEye::Remove(empty, 0, 0, 0), LBase::ErrorNoBitmap);
+    EXPECT_EQ(empty.RedEyeRemove(0, 0, 0), LBase::ErrorNoBitmap);
+}
+
+TEST(LBitmapRedEye, PaletteAndSixteenBitPixelsAreJudgedByTheirColours) {
+    // Four pixels a row: a byte-per-pixel read of a three-byte pixel would run past the
+    // row's end at its last pixel.
+    QImage image(4, 2, QImage::Format_RGB32);
+    image.fill(qRgb(255, 255, 255));
+    image.setPixel(0, 0, qRgb(240, 30, 30));
+    image.setPixel(3, 1, qRgb(240, 30, 30));
+    const struct {
+        int bits;
+        int flags;
+    } rows[] = {{8, LBitmapPalette::OptimizedPalette}, {16, 0}};
+    for (const auto& row : rows) {
+        LBitmap bitmap;
+        ASSERT_EQ(bitmap.SetImage(image), LBase::Success);
+        ASSERT_EQ(LBitmapPalette::ColorRes(bitmap, row.bits, LBitmapBase::OrderBGR, row.flags), LBase::Success);
+        const QImage before = bitmap.Image().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(bitmap.RedEyeRemove(0x000000, 0, 0), LBase::Success);
+        EXPECT_EQ(bitmap.GetBitsPerPixel(), 24) << row.bits;
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 4; ++x) {
+                // Judged by the colour the pixel shows, which the palette may have moved.
+                const QRgb was = before.pixel(x, y);
+                const bool red = qRed(was) > std::max(qGreen(was), qBlue(was));
+                EXPECT_TRUE(red || image.pixel(x, y) == qRgb(255, 255, 255)) << x << "," << y;
+                const int grey = (qRed(was) + qGreen(was) + qBlue(was)) / 3;
+                EXPECT_EQ(PixelOf(bitmap, x, y) & 0xFFFFFF, (red ? qRgb(grey, grey, grey) : was) & 0xFFFFFF)
+                    << row.bits << " bits at " << x << "," << y;
+            }
+    }
 }

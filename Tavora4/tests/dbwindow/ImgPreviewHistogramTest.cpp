@@ -19,7 +19,7 @@ int CountOf(const QImage& image, QRgb colour) {
     return count;
 }
 
-size_t PeakOf(const LBitmapHistogram::Histogram& counts) {
+size_t PeakOf(const LBitmap::Histogram& counts) {
     return size_t(std::max_element(counts.begin(), counts.end()) - counts.begin());
 }
 
@@ -35,11 +35,11 @@ TEST_F(ImgPreviewHistogramTest, TheHistogramUnderTheImageCountsTheShownImage) {
 
     Show(AddJpeg(u"red.jpg"_qs, QSize(80, 60), Red));
     ASSERT_TRUE(histogram.HasHistogram());
-    const LBitmapHistogram::Histograms& counts = histogram.GetCounts();
-    const auto& red = counts[LBitmapHistogram::ChannelRed];
+    const LBitmap::Histograms& counts = histogram.GetCounts();
+    const auto& red = counts[LBitmap::ChannelRed];
     EXPECT_EQ(std::accumulate(red.begin(), red.end(), 0u), 80u * 60u);
     EXPECT_NEAR(double(PeakOf(red)), qRed(Red), 8);
-    EXPECT_NEAR(double(PeakOf(counts[LBitmapHistogram::ChannelBlue])), qBlue(Red), 8);
+    EXPECT_NEAR(double(PeakOf(counts[LBitmap::ChannelBlue])), qBlue(Red), 8);
     const QImage drawn = histogram.grab().toImage();
     EXPECT_EQ(drawn.pixel(drawn.width() / 2, CHistoWnd::Inset + 2), Grey);
     EXPECT_GT(CountOf(drawn, CurveRed), 0);
@@ -71,7 +71,7 @@ TEST_F(ImgPreviewHistogramTest, TheHistogramCountsTheCacheImageShownAndNothingWh
         const CHistoWnd& histogram = m_preview.Histogram();
         ASSERT_EQ(histogram.HasHistogram(), c.counted) << c.what;
         if (c.counted)
-            EXPECT_NEAR(double(PeakOf(histogram.GetCounts()[LBitmapHistogram::ChannelBlue])), qBlue(Blue), 8)
+            EXPECT_NEAR(double(PeakOf(histogram.GetCounts()[LBitmap::ChannelBlue])), qBlue(Blue), 8)
                 << c.what;
     }
 }

@@ -41,7 +41,7 @@ TEST_F(DlgHSLTest, TheHistogramShowsTheColourCurvesOverTheArea) {
     Show(dialog);
     EXPECT_EQ(dialog.GetHistogram()->GetMode(), CHistoWnd::ModeMaster | CHistoWnd::ModeColours);
     Preview(dialog);
-    EXPECT_GT(dialog.GetHistogram()->GetCounts()[LBitmapHistogram::ChannelRed][255], 0u);
+    EXPECT_GT(dialog.GetHistogram()->GetCounts()[LBitmap::ChannelRed][255], 0u);
 }
 
 TEST_F(DlgHSLTest, ResetAndOk) {

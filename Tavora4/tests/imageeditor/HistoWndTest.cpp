@@ -163,8 +163,8 @@ TEST_F(HistoWndTest, ARegionCountsItsBoundingRectangle) {
     ASSERT_EQ(ellipse.SetEllipse({320, 240}, QRect(40, 30, 200, 100)), LBase::Success);
     ASSERT_EQ(bitmap.SetRgn(ellipse), LBase::Success);
     histogram.Update(&bitmap);
-    EXPECT_EQ(histogram.GetCounts()[LBitmapHistogram::ChannelRed][90], 200u * 100u);
-    EXPECT_EQ(histogram.GetCounts()[LBitmapHistogram::ChannelRed][0], 0u);
+    EXPECT_EQ(histogram.GetCounts()[LBitmap::ChannelRed][90], 200u * 100u);
+    EXPECT_EQ(histogram.GetCounts()[LBitmap::ChannelRed][0], 0u);
 }
 
 TEST_F(HistoWndTest, TheMarkerShowsTheBrightnessOfAColour) {

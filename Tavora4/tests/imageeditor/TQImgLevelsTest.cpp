@@ -8,8 +8,8 @@ namespace {
 // Grey levels 5..200 across the width, one level a column.
 LBitmap Ramp() { return GreyRamp(5, 200, 4); }
 
-LBitmapHistogram::Histogram Lightness(const LBitmap& bitmap) {
-    LBitmapHistogram::Histogram counts{};
+LBitmap::Histogram Lightness(const LBitmap& bitmap) {
+    LBitmap::Histogram counts{};
     EXPECT_EQ(CTQImgLevels::LightnessHistogram(bitmap, counts), LBase::Success);
     return counts;
 }
@@ -17,7 +17,7 @@ LBitmapHistogram::Histogram Lightness(const LBitmap& bitmap) {
 } // namespace
 
 TEST(TQImgLevels, TheLightnessOfAGreyRampRunsOverItsLevels) {
-    const LBitmapHistogram::Histogram counts = Lightness(Ramp());
+    const LBitmap::Histogram counts = Lightness(Ramp());
     EXPECT_EQ(counts[4], 0u);
     EXPECT_EQ(counts[5], 4u);
     EXPECT_EQ(counts[200], 4u);
@@ -25,7 +25,7 @@ TEST(TQImgLevels, TheLightnessOfAGreyRampRunsOverItsLevels) {
 }
 
 TEST(TQImgLevels, TheTableStretchesTheLevelsBetweenTheEffectivePoints) {
-    const LBitmapHistogram::Histogram ramp = Lightness(Ramp());
+    const LBitmap::Histogram ramp = Lightness(Ramp());
     struct SLevel {
         int level;
         int mapped;
@@ -55,15 +55,15 @@ TEST(TQImgLevels, TheTableStretchesTheLevelsBetweenTheEffectivePoints) {
 }
 
 TEST(TQImgLevels, ASpreadBelowTwoLevelsChangesNothing) {
-    LBitmapHistogram::Histogram one{};
+    LBitmap::Histogram one{};
     one[100] = 50;
     EXPECT_FALSE(CTQImgLevels::MakeTable(one, 10, 50, 100));
-    LBitmapHistogram::Histogram two{};
+    LBitmap::Histogram two{};
     two[100] = two[101] = 50;
     EXPECT_FALSE(CTQImgLevels::MakeTable(two, 10, 50, 100));
     // The black point above every level leaves no spread either.
     EXPECT_FALSE(CTQImgLevels::MakeTable(Lightness(Ramp()), 90, 50, 100));
-    EXPECT_FALSE(CTQImgLevels::MakeTable(LBitmapHistogram::Histogram{}, 10, 50, 100));
+    EXPECT_FALSE(CTQImgLevels::MakeTable(LBitmap::Histogram{}, 10, 50, 100));
 }
 
 TEST(TQImgLevels, RemapChangesTheLightnessOnly) {
