@@ -1,9 +1,10 @@
 #pragma once
 
 // A thumbnail window over the million-file catalog for the benchmarks that measure one: made
-// after the catalog and the main frame, attached to the catalog's engine, in a parent of
-// 800 x 600 that is shown with every file of the catalog. Each benchmark makes its own: a
-// widget left to the exit handlers would outlive the application.
+// after the catalog and the main frame, attached to the catalog's engine (or to another
+// engine given), in a parent of 800 x 600 that is shown with every file of the catalog.
+// Each benchmark makes its own: a widget left to the exit handlers would outlive the
+// application.
 #include "BigThumbViews.h"
 #include "thumbs/ThumbWindow.h"
 
@@ -19,10 +20,10 @@ struct SBigThumbWindow {
     QWidget parent;
     CThumbWindow window;
 
-    explicit SBigThumbWindow(int32_t content) {
+    explicit SBigThumbWindow(int32_t content, CTQWinEngine* engine = nullptr) {
         parent.resize(800, 600);
         window.CreateFor(content, &parent, {0, 0, 800, 600});
-        window.AttachEngine(&Big().engine);
+        window.AttachEngine(engine ? engine : &Big().engine);
     }
     ~SBigThumbWindow() { window.Clear(); }
     // Shows the parent with the million files, up to the first paint.

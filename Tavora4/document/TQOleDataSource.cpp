@@ -9,12 +9,12 @@
 #include "TQURI.h"
 #include "TQWinEngine.h"
 #include "document/CaughtException.h"
+#include "document/UriListBuilder.h"
 
 #include <QClipboard>
 #include <QDrag>
 #include <QGuiApplication>
 #include <QMimeData>
-#include <QUrl>
 #include <QtEndian>
 #include <cstring>
 
@@ -26,13 +26,6 @@ constexpr uint32_t StreamGrowth = 4 * 1024;
 
 // Whether the last drag ended on one of the program's own drop targets.
 bool s_dropped = false;
-
-// A file's entry in the file list: a local file's URL, another address as its text.
-QUrl ListedUrl(const CTQURI& uri) {
-    if (uri.Type() == CTQURI::eLocal)
-        return QUrl::fromLocalFile(uri.WindowsPath());
-    return QUrl(uri.AsString(), QUrl::TolerantMode);
-}
 
 } // namespace
 
@@ -126,7 +119,7 @@ bool CTQOleDataSource::CacheFormats(uint32_t flags) {
     s_dropped = false;
     try {
         if (!m_data)
-            m_data = std::make_unique<QMimeData>();
+            m_data = std::make_unique<CFileListMimeData>();
         if (flags & FormatOwn) {
             const QByteArray block = RenderOwnFormat();
             if (block.isEmpty())
@@ -161,20 +154,19 @@ QByteArray CTQOleDataSource::RenderOwnFormat() const {
     }
 }
 
-bool CTQOleDataSource::RenderFileList(QMimeData& data) const {
+bool CTQOleDataSource::RenderFileList(CFileListMimeData& data) const {
     if (m_payload.Kind == STransferItems::KindNone || !m_engine)
         return false;
-    QList<QUrl> urls;
-    urls.reserve(qsizetype(m_payload.FileOids.size()));
+    CUriListBuilder list;
     for (const uint32_t oid : m_payload.FileOids) {
         CTQURI uri;
         // A file whose address cannot be had is left out; the list stays well formed.
         if (m_engine->GetFileURI(oid, uri) == TQErr::Ok)
-            urls.push_back(ListedUrl(uri));
+            list.Append(uri);
     }
-    if (urls.isEmpty())
+    if (list.IsEmpty())
         return false;
-    data.setUrls(urls);
+    data.SetFileList(list.Take());
     return true;
 }
 

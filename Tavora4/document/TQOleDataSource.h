@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TQBase.h"
+#include "document/FileListMimeData.h"
 #include "shell/TransferItems.h"
 
 #include <QByteArray>
@@ -12,7 +13,6 @@
 #include <vector>
 
 class CTQWinEngine;
-class QMimeData;
 class QObject;
 struct TQGuid;
 
@@ -89,7 +89,7 @@ public:
 private:
     // The blocks of the formats; empty when there is nothing to offer.
     QByteArray RenderOwnFormat() const;
-    bool RenderFileList(QMimeData& data) const;
+    bool RenderFileList(CFileListMimeData& data) const;
     uint32_t UniteCategories(const std::vector<uint32_t>& categories);
     // Inside a catch block: logs the exception and tells the user.
     void ReportException(int line) const;
@@ -98,5 +98,5 @@ private:
 
     CTQWinEngine* m_engine;
     STransferItems m_payload;
-    std::unique_ptr<QMimeData> m_data;
+    std::unique_ptr<CFileListMimeData> m_data;
 };

@@ -131,14 +131,15 @@ bool CThumbControlEx::DragResult(Qt::DropAction action, const CTQOleDataSource& 
 }
 
 // Only files whose folder is on line and which are gone from it have been moved away; the
-// accessor's on-line answer for a file already counts a missing file as off line.
+// accessor's on-line answer for a file already counts a missing file as off line. Most
+// files are still there, so their folder is looked at only for a file that is not.
 void CThumbControlEx::RemoveVanished(const std::vector<uint32_t>& files) {
     std::vector<uint32_t> vanished;
     const CTQFileSystemAccessor& disk = m_engine->FileSys();
     for (const uint32_t file : files) {
         uint32_t folder = 0;
-        if (m_engine->GetFileFolder(file, folder) == TQErr::Ok && disk.IsFolderOnline(folder) == TQErr::Ok &&
-            !disk.FileExists(file))
+        if (!disk.FileExists(file) && m_engine->GetFileFolder(file, folder) == TQErr::Ok &&
+            disk.IsFolderOnline(folder) == TQErr::Ok)
             vanished.push_back(file);
     }
     for (const uint32_t file : vanished)

@@ -6,6 +6,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QUrl>
 #include <functional>
 #include <QtEndian>
@@ -104,6 +105,29 @@ TEST_F(DragDropPayloadTest, CacheFormatsOffersWhatThePayloadCanGive) {
         }
         EXPECT_EQ(data->urls(), c.urls);
     }
+}
+
+// The file list of the fixture's files is what QMimeData writes for their QUrls, the web
+// address as its text, in the payload's order with duplicates.
+TEST_F(DragDropPayloadTest, TheFileListIsQtsListOfTheFilesUrls) {
+    const std::vector<uint32_t> files = Masters();
+    const uint32_t web = AddWebFile();
+    ASSERT_NE(web, 0u);
+    CTQOleDataSource source(&Engine());
+    ASSERT_TRUE(source.SetItems({files[1], web, files[0], files[1]}));
+    ASSERT_TRUE(source.CacheFormats(CTQOleDataSource::FormatOwn | CTQOleDataSource::FormatFileList));
+    QMimeData expected;
+    expected.setUrls({QUrl::fromLocalFile(Src(u"img1.jpg"_qs)), QUrl(u"http://example.com/shots/web.jpg"_qs),
+                      QUrl::fromLocalFile(Src(u"img0.jpg"_qs)), QUrl::fromLocalFile(Src(u"img1.jpg"_qs))});
+    const QString format = QString::fromLatin1(CTQOleDataSource::FileListFormat);
+    EXPECT_EQ(source.GetData()->formats(), (QStringList{CTQOleDataSource::Format(), format}));
+    EXPECT_TRUE(source.GetData()->hasUrls());
+    EXPECT_EQ(source.GetData()->data(format), expected.data(format));
+    EXPECT_EQ(source.GetData()->urls(), expected.urls());
+    // Handed over for a drag, the formats stay the same.
+    const std::unique_ptr<QMimeData> taken = source.TakeData();
+    EXPECT_EQ(taken->data(format), expected.data(format));
+    EXPECT_EQ(taken->data(CTQOleDataSource::Format()).size(), qsizetype(26 + 4 * 4));
 }
 
 // The answers of ReadClipboard: this database's payload, another database's, text alone

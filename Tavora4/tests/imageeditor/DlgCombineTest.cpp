@@ -4,6 +4,8 @@
 #include "imageeditor/DlgCombine.h"
 
 #include <QProgressBar>
+#include <QTest>
+#include <QTimerEvent>
 #include <gtest/gtest.h>
 
 namespace {
@@ -17,6 +19,32 @@ LBitmap Solid(QSize size, QRgb colour) {
 }
 
 using DlgCombineTest = OpenImagesFixture;
+
+// Where a colour shows on a grab: how often inside the rectangle and outside it, and the
+// mean column of its pixels inside.
+struct SSeen {
+    int inside = 0;
+    int outside = 0;
+    double column = 0;
+};
+
+SSeen Seen(const QImage& shown, const QRect& area, QRgb colour) {
+    SSeen seen;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            if ((shown.pixel(x, y) & 0xFFFFFF) != (colour & 0xFFFFFF))
+                continue;
+            if (!area.contains(x, y)) {
+                ++seen.outside;
+                continue;
+            }
+            ++seen.inside;
+            seen.column += x;
+        }
+    if (seen.inside > 0)
+        seen.column /= seen.inside;
+    return seen;
+}
 
 TEST_F(DlgCombineTest, OneOpenImageIsCombinedWithItself) {
     OpenTitled(u"Only"_qs, Solid({6, 4}, qRgb(100, 30, 200)));
@@ -72,6 +100,60 @@ TEST_F(DlgCombineTest, TheOperationsCarryTheirCodes) {
     for (int i = 0; i < 12; ++i) {
         EXPECT_EQ(dialog.Operation().itemText(i), texts[i]);
         EXPECT_EQ(dialog.Operation().itemData(i).toInt(), i * 256);
+    }
+}
+
+// What the dialog shows: its result pane holds the chosen images joined pixel by pixel,
+// each half where it is in the first image, and shows the join of the operation chosen
+// next.
+TEST_F(DlgCombineTest, ThePreviewShowsTheJoinedPixels) {
+    QImage halves(40, 20, QImage::Format_RGB32);
+    for (int y = 0; y < halves.height(); ++y)
+        for (int x = 0; x < halves.width(); ++x)
+            halves.setPixel(x, y, x < 20 ? qRgb(255, 100, 0) : qRgb(0, 100, 255));
+    LBitmap first;
+    ASSERT_EQ(first.SetImage(halves), LBase::Success);
+    OpenTitled(u"A"_qs, first);
+    OpenTitled(u"B"_qs, Solid({40, 20}, qRgb(201, 97, 60)));
+    CDlgCombine dialog;
+    dialog.show();
+    QApplication::processEvents();
+    ASSERT_EQ(dialog.First().currentText(), u"A"_qs);
+    ASSERT_EQ(dialog.Second().currentText(), u"B"_qs);
+    const CTQPreviewWnd& pane = dialog.GetPreview().GetResultPane();
+    ASSERT_TRUE(pane.isVisible());
+    const QRect area(pane.mapTo(&dialog, QPoint(0, 0)), pane.size());
+    const struct {
+        const char* name;
+        int downs;
+        QRgb left;
+        QRgb right;
+    } cases[] = {
+        {"And, the first choice", 0, qRgb(201, 96, 0), qRgb(0, 96, 60)},
+        {"Or, one down", 1, qRgb(255, 101, 60), qRgb(201, 101, 255)},
+        {"Add, two more down", 2, qRgb(255, 197, 60), qRgb(201, 197, 255)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int i = 0; i < c.downs; ++i)
+            QTest::keyClick(&dialog.Operation(), Qt::Key_Down);
+        QTimer& timer = dialog.GetPreview().GetUpdateTimer();
+        if (c.downs > 0) {
+            ASSERT_TRUE(timer.isActive());
+            QTimerEvent tick(timer.timerId());
+            QCoreApplication::sendEvent(&timer, &tick);
+        }
+        const QImage shown = dialog.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const SSeen left = Seen(shown, area, c.left);
+        const SSeen right = Seen(shown, area, c.right);
+        // Each half is 20 x 20; the join's edge may be softened by the preview's sharpening.
+        EXPECT_GE(left.inside, 300);
+        EXPECT_LE(left.inside, 400);
+        EXPECT_GE(right.inside, 300);
+        EXPECT_LE(right.inside, 400);
+        EXPECT_EQ(left.outside, 0);
+        EXPECT_EQ(right.outside, 0);
+        EXPECT_LT(left.column + 10, right.column);
     }
 }
 
