@@ -149,6 +149,11 @@ public:
     // allows. 10001 or the code of the failure; the outputs are written only on success.
     static uint32_t GetLoadResolutions(const QString& path, std::vector<SResolution>& resolutions,
                                        int& pageCount);
+    // The file's width, height, depth (0 when the header does not tell it) and page count
+    // as its header gives them, through the imaging core without decoding pixels where the
+    // type allows: the open dialog asks it at every change of the selection. 10001 or the
+    // code of the failure; `info` is written only on success, its flags left 0.
+    static uint32_t GetFileInfo(const QString& path, STQImgFileInfo& info);
     // The file decoded at full size to the clipboard ("image/png" into `data` when given,
     // which the caller then sets; else straight onto the application's clipboard). The
     // window is kept for callers. 10001 or the code of the failure.

@@ -1,12 +1,12 @@
 // The border mask dialog's preview render of a 12-megapixel image (the mask decoded from
 // its file each time, as the dialog does) against AddImageFrame called on a copy with the
 // same options; listing a folder of 10,000 presets against QDir::entryList with the same
-// filter; and the header read of the image file dialog over 1,000,000 directory entries
-// against QImageReader::size() on the same paths.
+// filter; and the image engine's header read (GetFileInfo), as the image file dialog makes
+// it, over 1,000,000 directory entries against QImageReader::size() on the same paths.
 #include "BenchApplication.h"
 #include "GradientImage.h"
 #include "LBitmap.h"
-#include "TQImgFileInfoReader.h"
+#include "TQImgEngine.h"
 #include "foundation/AddImageFrame.h"
 #include "foundation/FrameOptions.h"
 #include "imageeditor/DlgTQImgMaskFrame.h"
@@ -152,7 +152,7 @@ void BM_FileInfoHeaders(benchmark::State& state) {
         int64_t pixels = 0;
         for (const QString& path : paths) {
             STQImgFileInfo info;
-            if (CTQImgFileInfoReader::Read(path, info) == 10001)
+            if (CTQImgEngine::GetFileInfo(path, info) == 10001)
                 pixels += int64_t(info.Width) * info.Height;
         }
         benchmark::DoNotOptimize(pixels);

@@ -2,7 +2,6 @@
 
 #include "Locale.h"
 #include "TQImgEngine.h"
-#include "TQImgFileInfoReader.h"
 #include "TQResultCodes.h"
 #include "TQURI.h"
 #include "TQWnd.h"
@@ -148,7 +147,7 @@ void CDlgTQImgFile::OnFileNameChange(const QString& path) {
     m_colors->setText(u"?"_qs);
     const bool file = QFileInfo(path).isFile();
     STQImgFileInfo info;
-    if (file && CTQImgFileInfoReader::Read(path, info) == TQErr::Ok) {
+    if (file && CTQImgEngine::GetFileInfo(path, info) == TQErr::Ok) {
         m_width->setText(QString::number(info.Width));
         m_height->setText(QString::number(info.Height));
         m_colors->setText(ColorsOf(info.BitsPerPixel));

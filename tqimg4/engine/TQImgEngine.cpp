@@ -292,3 +292,12 @@ uint32_t CTQImgEngine::GetLoadResolutions(const QString& path, std::vector<SReso
     pageCount = facts.pageCount;
     return TQErr::Ok;
 }
+
+uint32_t CTQImgEngine::GetFileInfo(const QString& path, STQImgFileInfo& info) {
+    SImgFileFacts facts;
+    if (EImgStatus s = CImgLoader::ReadFacts(path, SImgDecodeRequest(), facts); s != EImgStatus::Ok)
+        return Fail(s);
+    info = {.Width = facts.fullWidth, .Height = facts.fullHeight,
+            .BitsPerPixel = facts.headerBitsPerPixel, .PageCount = facts.pageCount};
+    return TQErr::Ok;
+}

@@ -7,6 +7,7 @@
 #include "TQImgTestFiles.h"
 
 #include <QClipboard>
+#include <QDir>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <memory>
@@ -38,6 +39,22 @@ struct SFixture {
     int fileBits;
     bool grey;
     uint32_t flags;
+    // The depth the header tells without pixels; 0 where the type's facts read gives none.
+    int headerBits;
+};
+
+// The files of the fixture folder as a full load of their first page reports them.
+const SFixture kFixtures[] = {
+    {u"photo.jpg", 400, 300, 1, 24, false, kWhole | kWritable, 24},
+    {u"grey.jpg", 400, 300, 1, 8, true, kWhole | kWritable, 8},
+    {u"photo.png", 400, 300, 1, 24, false, kWhole | kWritable, 24},
+    {u"photo.gif", 400, 300, 1, 8, false, kWhole | kWritable, 8},
+    {u"pages.tif", 300, 80, 3, 24, false, kWhole | kWritable, 0},
+    {u"reduced.tif", 400, 80, 2, 24, false, kWhole | kWritable, 0},
+    // SaveImage writes 48-bit TIFF pages, so a reload of a deep TIFF may save it back.
+    {u"deep.tif", 120, 80, 1, 48, false, kWhole | kWritable, 0},
+    {u"layers.psd", 60, 40, 1, 24, false, kWritable, 0},
+    {u"flat.psd", 60, 40, 1, 24, false, kWhole | kWritable, 0},
 };
 
 } // namespace
@@ -64,20 +81,8 @@ protected:
 // Every fixture at each depth, page and load resolution: what loads, how large, and what
 // the file information says about the file.
 TEST_F(TQImgLoadImage, LoadsPagesAtDepthsAndResolutions) {
-    const SFixture fixtures[] = {
-        {u"photo.jpg", 400, 300, 1, 24, false, kWhole | kWritable},
-        {u"grey.jpg", 400, 300, 1, 8, true, kWhole | kWritable},
-        {u"photo.png", 400, 300, 1, 24, false, kWhole | kWritable},
-        {u"photo.gif", 400, 300, 1, 8, false, kWhole | kWritable},
-        {u"pages.tif", 300, 80, 3, 24, false, kWhole | kWritable},
-        {u"reduced.tif", 400, 80, 2, 24, false, kWhole | kWritable},
-        // SaveImage writes 48-bit TIFF pages, so a reload of a deep TIFF may save it back.
-        {u"deep.tif", 120, 80, 1, 48, false, kWhole | kWritable},
-        {u"layers.psd", 60, 40, 1, 24, false, kWritable},
-        {u"flat.psd", 60, 40, 1, 24, false, kWhole | kWritable},
-    };
     CTQImgEngine engine;
-    for (const SFixture& f : fixtures) {
+    for (const SFixture& f : kFixtures) {
         const QString path = m_folder.Path(f.name);
         for (const int depth : {24, 32, 0}) {
             for (const int page : {1, 2, f.pages + 1}) {
@@ -247,6 +252,31 @@ TEST_F(TQImgLoadImage, ASetAbortFlagEndsTheLoadWith10010) {
     STQImgFileInfo info;
     EXPECT_EQ(engine.LoadImageW(path, bitmap, info, load, 24, 1, 0, 0), 10010u);
     EXPECT_FALSE(bitmap.IsAllocated());
+}
+
+// The header read without decoding tells the size and page count the full load tells, and
+// the depth where the header gives it; a file it cannot read leaves the information as it
+// was.
+TEST_F(TQImgLoadImage, TheHeaderTellsWhatTheLoadTells) {
+    for (const SFixture& f : kFixtures) {
+        SCOPED_TRACE(QString::fromUtf16(f.name).toStdString());
+        STQImgFileInfo info;
+        info.Flags = 0xFF;
+        ASSERT_EQ(CTQImgEngine::GetFileInfo(m_folder.Path(f.name), info), 10001u);
+        EXPECT_EQ(info.Width, f.width);
+        EXPECT_EQ(info.Height, f.height);
+        EXPECT_EQ(info.BitsPerPixel, f.headerBits);
+        EXPECT_EQ(info.PageCount, f.pages);
+        EXPECT_EQ(info.Flags, 0u);
+    }
+    WriteFile(m_folder.Path(u"text.jpg"), "not an image at all");
+    ASSERT_TRUE(QDir().mkpath(m_folder.Path(u"sub")));
+    for (const char16_t* name : {u"missing.jpg", u"text.jpg", u"sub"}) {
+        STQImgFileInfo info;
+        info.Width = -7;
+        EXPECT_NE(CTQImgEngine::GetFileInfo(m_folder.Path(name), info), 10001u);
+        EXPECT_EQ(info.Width, -7);
+    }
 }
 
 TEST_F(TQImgLoadImage, StoredResolutionsOfTheFirstPageAndThePageCount) {

@@ -2,12 +2,14 @@
 // a hang or an unbounded allocation.
 #include "ByteMutations.h"
 #include "ImgDngFixtures.h"
+#include "ImgGifFixtures.h"
 #include "LBuffer.h"
 #include "LMemoryFile.h"
 #include "TQImgEngine.h"
 #include "TQImgTestFiles.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 
 using namespace tqimgtest;
 
@@ -154,6 +156,40 @@ TEST_F(TQImgMutation, DamagedFilesTransformOrStayAsTheyWere) {
             ASSERT_TRUE(IsCode(code)) << code;
             if (code != 10001)
                 ASSERT_EQ(ReadFile(path), damaged);
+        }
+    }
+}
+
+// The header read of the open dialog over headers damaged where their sizes and depths are
+// kept: flips in the first 64 bytes, cuts, and wild sizes at bytes 16 to 24 (the PNG
+// header's width and height). It gives the file's size or a code and leaves the
+// information untouched.
+TEST_F(TQImgMutation, DamagedHeadersGiveTheFileInfoOrACode) {
+    const QByteArray sources[] = {fixtures::MakeJpeg(fixtures::Pattern(300, 200)),
+                                  fixtures::MakePng(40, 30, 6, 8),
+                                  fixtures::MakeGif(50, 60, {{0, 0, 50, 60}, {5, 5, 20, 20}}),
+                                  PagedTiff({40, 30}, true),
+                                  LayeredPsd(24, 16),
+                                  fixtures::MakeDng(32, 24, 16, 12)};
+    QRandomGenerator random(170);
+    const QString target = m_folder.Path(u"mutant");
+    for (const QByteArray& original : sources) {
+        for (int round = 0; round < 60; ++round) {
+            QByteArray bytes = original;
+            if (round % 3 == 0) {
+                bytes.truncate(int(random.bounded(int(bytes.size()))));
+            } else {
+                for (int flip = 0; flip < 4; ++flip)
+                    bytes[int(random.bounded(int(std::min<qsizetype>(bytes.size(), 64))))] =
+                        char(random.bounded(256));
+            }
+            if (round % 5 == 4 && bytes.size() > 24)
+                bytes.replace(16, 8, QByteArray("\x7f\xff\xff\xff\x7f\xff\xff\xff", 8));
+            WriteFile(target, bytes);
+            STQImgFileInfo info;
+            const uint32_t code = CTQImgEngine::GetFileInfo(target, info);
+            ASSERT_TRUE(IsCode(code)) << code;
+            EXPECT_TRUE(code == 10001u ? info.Width > 0 && info.Height > 0 : info.Width == 0);
         }
     }
 }

@@ -3,7 +3,6 @@
 #include "GuiTestApplication.h"
 #include "LBitmap.h"
 #include "TQImgEngine.h"
-#include "TQImgFileInfoReader.h"
 #include "UserLocaleGuard.h"
 
 #include <QCheckBox>
@@ -13,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -240,32 +238,3 @@ TEST_F(DlgTQImgFileTest, TheTypesAreAllFilesThenEveryReadableType) {
     EXPECT_TRUE(filters[1].contains(types.front().Patterns.front()));
 }
 
-TEST_F(DlgTQImgFileTest, FileInformationOfDamagedHeadersEndsWithAResult) {
-    const QString sources[] = {Path(u"photo.jpg"_qs), Path(u"alpha.png"_qs), Path(u"plain.gif"_qs)};
-    QRandomGenerator random(170);
-    const QString target = Path(u"mutant"_qs);
-    for (const QString& source : sources) {
-        QFile in(source);
-        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
-        const QByteArray original = in.readAll();
-        for (int round = 0; round < 60; ++round) {
-            QByteArray bytes = original;
-            if (round % 3 == 0) {
-                bytes.truncate(int(random.bounded(int(bytes.size()))));
-            } else {
-                for (int flip = 0; flip < 4; ++flip)
-                    bytes[int(random.bounded(int(std::min<qsizetype>(bytes.size(), 64))))] =
-                        char(random.bounded(256));
-            }
-            if (round % 5 == 4 && bytes.size() > 24)
-                bytes.replace(16, 8, QByteArray("\x7f\xff\xff\xff\x7f\xff\xff\xff", 8));
-            QFile out(target);
-            ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            out.write(bytes);
-            out.close();
-            STQImgFileInfo info;
-            const uint32_t code = CTQImgFileInfoReader::Read(target, info);
-            EXPECT_TRUE(code == 10001u ? info.Width > 0 && info.Height > 0 : info.Width == 0);
-        }
-    }
-}
