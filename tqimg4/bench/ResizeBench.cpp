@@ -29,7 +29,12 @@ const LBitmap& Photo() {
 
 void BM_KitResizeBicubic24To12MP(benchmark::State& state) {
     for (auto _ : state) {
-        LBitmap bitmap = Photo();
+        // Qt's side scales a shared image; this side gets its own pixels before the clock
+        // runs, so that both measure the scaling alone.
+        state.PauseTiming();
+        LBitmap bitmap;
+        bitmap.SetImage(Photo().Image().copy());
+        state.ResumeTiming();
         if (bitmap.Size(kToWidth, kToHeight, LBitmap::SizeBicubic) != LBase::Success) {
             state.SkipWithError("size failed");
             break;
