@@ -103,7 +103,7 @@ void CDBView::OnEngineHint(TQView* sender, const CDocHint& hint) {
         HintToThumbWindows(sender, EngineHint, &hint);
     }
     HintToPanes(sender, EngineHint, &hint);
-    if (CTQWinEngine* engine = GetWinEngine())
+    if (GetWinEngine())
         m_shownStamp = EngineStamp();
 }
 

@@ -61,13 +61,11 @@ const QIcon& TreeImage(int image) {
 } // namespace
 
 CPPDBPropsMetaDataEdit::CPPDBPropsMetaDataEdit()
-    : CPropertyPageBase(TemplateId), m_labelDelegate(
-                                         MaxLabelLength,
-                                         [this](const QModelIndex& index) { return CanEditLabel(index); },
-                                         [this](const QModelIndex& index, const QString& text) {
-                                             OnEndLabelEdit(index, text);
-                                         }),
-      m_placeholder(this), m_tree(this), m_reset(this), m_typeLabel(this), m_typeName(this),
+    : CPropertyPageBase(TemplateId), m_placeholder(this), m_tree(this),
+      m_labelDelegate(
+          MaxLabelLength, [this](const QModelIndex& index) { return CanEditLabel(index); },
+          [this](const QModelIndex& index, const QString& text) { OnEndLabelEdit(index, text); }),
+      m_reset(this), m_typeLabel(this), m_typeName(this),
       m_descriptionLabel(this), m_description(this), m_defaultLabel(this), m_defaultText(this),
       m_defaultBool(this), m_heightLabel(this), m_heightEdit(this), m_heightSpin(Qt::Vertical, this),
       m_currencyLabel(this), m_currency(this), m_setLabel(this), m_setList(this), m_linkLabel(this),

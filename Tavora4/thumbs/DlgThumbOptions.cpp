@@ -119,7 +119,7 @@ void CDlgThumbOptions::accept() {
     m_info.MaxWidth = size;
     m_info.MaxHeight = size;
     m_info.Quality = uint32_t(m_quality.value());
-    m_info.Flags = m_embedded.isChecked() ? STQThumbInfoNew::FlagUseEmbeddedPreview : 0;
+    m_info.Flags = m_embedded.isChecked() ? uint32_t(STQThumbInfoNew::FlagUseEmbeddedPreview) : 0u;
     CDialogBase::accept();
 }
 

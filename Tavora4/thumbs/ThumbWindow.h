@@ -438,7 +438,7 @@ private:
     bool IsFolderCheckDue() const;
     bool FolderChanged(uint32_t refresh);
     void StampCheckedFolder();
-    void OnEngineHint(const CDocHint& hint, bool& passOn, bool& control);
+    void OnEngineHint(const CDocHint& hint, bool& control);
     bool OnFileMoved(uint32_t file, uint32_t moved);
     void OnBatchEnds();
     void RemoveFileEntry(uint32_t file);

@@ -57,7 +57,7 @@ void CThumbWindow::CheckShownFolder(QObject*, intptr_t hint, const CDocHint* obj
         case HintIdle: CheckFolderOnIdle(); break;
         case HintEngine:
             if (object)
-                OnEngineHint(*object, passOn, control);
+                OnEngineHint(*object, control);
             break;
         case HintReopened:
             ResetStateCache();
@@ -165,7 +165,7 @@ void CThumbWindow::StampCheckedFolder() {
             log->AddError(code, u"The checked folder cannot be stamped", __LINE__, Source);
 }
 
-void CThumbWindow::OnEngineHint(const CDocHint& hint, bool& passOn, bool& control) {
+void CThumbWindow::OnEngineHint(const CDocHint& hint, bool& control) {
     if (hint.Class != int32_t(CTQWinEngine::CBObjectChanged))
         return;
     const bool folder = m_contentKind == ContentFolder;
