@@ -98,7 +98,10 @@ protected:
     bool MatchPropTime(const SSelProps& props, const CTQProperty& value, double& score) const;
     bool MatchPropBool(const SSelProps& props, const CTQProperty& value, double& score) const;
     bool MatchPropRef(const SSelProps& props, const CTQProperty& value, double& score) const;
-    bool PatternMatchFileName(const QString& name, double& score) const;
+    bool PatternMatchFileName(const QString& name, double& score);
+    // The name's stem, or upper-cased, in the check's own buffer.
+    const QString& StemOf(QStringView name);
+    const QString& UpperStemOf(QStringView name);
 
     double MatchDuplicates(const STQDBRec_3& reference, const STQDBRec_3& candidate) const;
     double MatchHistogram(const STQDBRec_3& reference, const STQDBRec_3& candidate) const;
@@ -139,6 +142,9 @@ private:
     // many of them are required ("+").
     std::vector<QString> m_patternWords;
     qsizetype m_requiredWords = 0;
+    // What the name checks test, kept from file to file: a check object serves one
+    // thread, and a million names need no million strings.
+    QString m_subject;
     STQSelWeights m_weights;
     CTQSelMatcher m_matcher;
     double m_threshold = 0.0;

@@ -53,6 +53,7 @@ private:
         uint32_t ShapeCode = 0; // 10001 when every record of the batch was read
         std::vector<STQDBRec_3> Shapes;
         std::vector<CTQCatFile> Files;
+        std::vector<const CTQCatFile*> Found; // the catalog's records while they are copied
         std::vector<uint32_t> FileCodes;
         std::vector<CTQURI> URIs;
         // The workers' outcomes, one per candidate, and per slice a flag set once its
@@ -61,6 +62,15 @@ private:
         std::unique_ptr<std::atomic<uint8_t>[]> Checked;
         // The number of the batch the slot holds, plus one, once it was read.
         std::atomic<size_t> Loaded{0};
+    };
+    // What the main loop knows of an entry's matches since its last cut: whether they
+    // are the full kept list in order, its size then, its lowest score and the matches
+    // left out since because they scored no more.
+    struct SKept {
+        bool Full = false;
+        size_t Size = 0;
+        double Floor = 0.0;
+        size_t Passed = 0;
     };
     class CWorkers;
 
@@ -77,6 +87,7 @@ private:
     bool CheckAlone(size_t number);
     bool MergeChecked(size_t number);
     bool Merge(const SBatch& batch, size_t index, SOutcome& outcome);
+    void CutOff(STQResultSetEntry& entry, SKept& kept, size_t keep);
     size_t Batches() const { return (m_oids.size() + BatchSize - 1) / BatchSize; }
     SBatch& Slot(size_t number) { return m_slots[number % m_depth]; }
     void StartRead(size_t number);
@@ -114,6 +125,7 @@ private:
     // Checksum and size (one key) and entry number of each original, in that order
     // (identical-only runs).
     std::vector<std::pair<uint64_t, uint32_t>> m_byChecksum;
+    std::vector<SKept> m_kept;
     size_t m_done = 0;
     bool m_reportedZero = false;
     uint32_t m_lastPercent = 0;

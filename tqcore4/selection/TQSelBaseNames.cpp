@@ -49,8 +49,7 @@ bool CTQSelBase::CheckFileName(double& score) {
     case 1:
         return scored(LooseMatchFileName(m_engine->GetCurrentOriginal()->Properties().Name, name), 0.5);
     case 2: {
-        const QString subject = m_patternHasPoint ? name : Stem(name).toString();
-        if (m_regExp.Match(subject, nullptr) != CTQRegExp::Matched)
+        if (m_regExp.Match(m_patternHasPoint ? name : StemOf(name), nullptr) != CTQRegExp::Matched)
             return false;
         score = 100.0;
         return true;
@@ -106,9 +105,32 @@ void CTQSelBase::SplitPatternWords() {
                                     [](const QString& w) { return w.startsWith(u'+'); });
 }
 
-bool CTQSelBase::PatternMatchFileName(const QString& name, double& score) const {
+const QString& CTQSelBase::StemOf(QStringView name) {
+    const QStringView stem = Stem(name);
+    m_subject.resize(stem.size());
+    std::copy(stem.begin(), stem.end(), m_subject.begin());
+    return m_subject;
+}
+
+// Names are mostly ASCII, whose upper case is one subtraction; any other goes through the
+// full mapping, which can change a name's length.
+const QString& CTQSelBase::UpperStemOf(QStringView name) {
+    const QStringView stem = Stem(name);
+    if (!std::all_of(stem.begin(), stem.end(), [](QChar c) { return c.unicode() < 0x80; })) {
+        m_subject = stem.toString().toUpper();
+        return m_subject;
+    }
+    m_subject.resize(stem.size());
+    std::transform(stem.begin(), stem.end(), m_subject.begin(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return QChar(u >= u'a' && u <= u'z' ? char16_t(u - (u'a' - u'A')) : u);
+    });
+    return m_subject;
+}
+
+bool CTQSelBase::PatternMatchFileName(const QString& name, double& score) {
     score = 0.0;
-    const QString subject = Stem(name).toString().toUpper();
+    const QString& subject = UpperStemOf(name);
     qsizetype found = 0;
     bool hit = false;
     for (const QString& word : m_patternWords) {

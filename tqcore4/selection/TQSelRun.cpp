@@ -16,6 +16,7 @@
 #include "TQSelRunWorkers.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <time.h>
 
 namespace {
@@ -33,6 +34,18 @@ Clock::time_point ReportClock() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
     return Clock::time_point(std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec));
+}
+
+// Records and names fetched ahead of their copies, far enough for the memory to answer and
+// near enough to be still in the cache.
+constexpr size_t RecordsAhead = 16;
+constexpr size_t NamesAhead = 8;
+
+// Fetches the header of a string's shared data, whose count the copy raises, for writing.
+void PrefetchShared(const QString& text) {
+    const auto data = reinterpret_cast<std::uintptr_t>(text.constData());
+    __builtin_prefetch(reinterpret_cast<const void*>(data - sizeof(QArrayData)), 1);
+    __builtin_prefetch(text.constData(), 1);
 }
 
 [[noreturn]] void Throw(uint32_t code, int line) {
@@ -110,6 +123,7 @@ void CTQSelRun::Body() {
     for (const auto& check : e.m_checks)
         check->PreSelect(candidates);
     BuildEntries();
+    m_kept.assign(m_resultSet.Properties().Entries.size(), SKept());
     const auto mainState = [&] {
         e.Feedback(CTQSelEngine::StateProgress, 100);
         e.Feedback(CTQSelEngine::StateMain, std::max(n, 1u) * candidates.Count());
@@ -452,12 +466,28 @@ void CTQSelRun::ReadBatch(SBatch& batch, size_t first, bool pooled) {
 void CTQSelRun::ReadFiles(SBatch& batch) const {
     const CTQSelEngine& e = m_engine;
     const bool external = e.m_externalMatch;
-    // The batch's catalog records come under one hold of the engine lock.
+    // The batch's catalog records come under one hold of the engine lock, which every other
+    // reader waits for. They are looked up first and copied after, each copy with the
+    // records and names a few places ahead already on their way from memory: nearly every
+    // copy would otherwise wait for a cold record and a cold name.
     auto lock = e.m_engine->LockGuard();
     const CTQCatalog& catalog = e.m_engine->Catalog();
+    auto& found = batch.Found;
+    found.resize(batch.Count);
+    for (size_t i = 0; i < batch.Count; ++i)
+        found[i] = catalog.GetFile(m_oids[batch.First + i]);
     for (size_t i = 0; i < batch.Count; ++i) {
+        if (i + RecordsAhead < batch.Count && found[i + RecordsAhead])
+            __builtin_prefetch(found[i + RecordsAhead]);
+        if (i + NamesAhead < batch.Count && found[i + NamesAhead])
+            PrefetchShared(found[i + NamesAhead]->Properties().Name);
         const uint32_t oid = m_oids[batch.First + i];
-        batch.FileCodes[i] = e.m_engine->GetFile(oid, batch.Files[i]);
+        if (found[i]) {
+            batch.Files[i] = *found[i];
+            batch.FileCodes[i] = TQErr::Ok;
+        } else {
+            batch.FileCodes[i] = e.m_engine->GetFile(oid, batch.Files[i]); // its code and log entry
+        }
         if (external)
             catalog.GetFileURI(oid, batch.URIs[i]);
     }
@@ -534,6 +564,10 @@ void CTQSelRun::CheckCandidate(STQSelState& state, const std::vector<CTQSelectio
             score *= 0.75;
         outcome.Matches.emplace_back(uint32_t(k), score / double(checks.size()));
     }
+    // The checks were the name's last readers. Letting go of it here, on the checking
+    // thread, spares the reader that fills the slot again the release of a cold string
+    // while it holds the engine lock, which every reader waits for.
+    batch.Files[index].Properties().Name = QString();
 }
 
 bool CTQSelRun::Merge(const SBatch& batch, size_t index, SOutcome& outcome) {
@@ -546,12 +580,17 @@ bool CTQSelRun::Merge(const SBatch& batch, size_t index, SOutcome& outcome) {
     const uint32_t oid = m_oids[batch.First + index];
     const uint32_t folder = batch.Files[index].Properties().FolderOid;
     auto& entries = m_resultSet.Properties().Entries;
-    const size_t limit = size_t(m_cutOffInterval) + size_t(std::max(e.m_limits.MaxResults, 0));
+    const size_t keep = size_t(std::max(e.m_limits.MaxResults, 0));
+    const size_t limit = size_t(m_cutOffInterval) + keep;
     for (const auto& [k, score] : outcome.Matches) {
         STQResultSetEntry& entry = entries[k];
-        entry.Matches.push_back({oid, folder, score});
-        if (entry.Matches.size() > limit)
-            e.ResultCutOff(entry);
+        SKept& kept = m_kept[k];
+        if (kept.Full && score <= kept.Floor)
+            ++kept.Passed;
+        else
+            entry.Matches.push_back({oid, folder, score});
+        if (entry.Matches.size() + kept.Passed > limit)
+            CutOff(entry, kept, keep);
     }
     if (outcome.Code != TQErr::Ok) {
         e.LogError(outcome.Code, QStringLiteral("Invalid Object Identifier OID used"), __LINE__);
@@ -560,6 +599,23 @@ bool CTQSelRun::Merge(const SBatch& batch, size_t index, SOutcome& outcome) {
     }
     ++m_done;
     return Progress(uint32_t(std::min<size_t>(100, m_done * 100 / std::max<size_t>(m_oids.size(), 1))), true);
+}
+
+// A match that scores no more than the last of a full, sorted kept list comes after all of
+// them and never returns into it: a cut keeps the best in the order found, scales every
+// score alike and drops a score below the minimum only with every lower one. It is only
+// counted, so that the cuts come where they came with it; a cut that finds nothing added
+// since the last has nothing to change.
+void CTQSelRun::CutOff(STQResultSetEntry& entry, SKept& kept, size_t keep) {
+    auto& matches = entry.Matches;
+    if (!kept.Full || matches.size() != kept.Size)
+        m_engine.ResultCutOff(entry);
+    kept.Passed = 0;
+    kept.Size = matches.size();
+    kept.Full = keep > 0 && matches.size() == keep &&
+                std::is_sorted(matches.begin(), matches.end(),
+                               [](const auto& a, const auto& b) { return a.Score > b.Score; });
+    kept.Floor = kept.Full ? matches.back().Score : 0.0;
 }
 
 bool CTQSelRun::Progress(uint32_t percent, bool mainLoop) {

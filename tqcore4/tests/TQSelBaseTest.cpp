@@ -235,7 +235,16 @@ TEST_F(CTQSelBaseTest, FileNameModes) {
                           SCase{2, u"(a+)+$", u"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaab.jpg", false},
                           SCase{3, u"-raw", u"holiday.jpg", true}, SCase{3, u"-raw", u"holiday_RAW.jpg", false},
                           SCase{3, u"+sun beach", u"sunset.jpg", true}, SCase{3, u"+sun beach", u"beach.jpg", false},
-                          SCase{7, u"", u"x.jpg", false}}) {
+                          SCase{7, u"", u"x.jpg", false},
+                          // Each name is tested alone, whatever the one before left behind.
+                          SCase{3, u"beachcomber", u"beachcomber_at_dawn.jpg", true},
+                          SCase{3, u"dawn", u"beach.jpg", false}, SCase{3, u"2024", u"beach.2024.jpg", true},
+                          SCase{2, u"^IMG_\\d{4}$", u"IMG_20240101_long_name.jpg", false},
+                          SCase{2, u"^IMG_\\d{4}$", u"IMG_1234.JPG", true},
+                          // Beyond ASCII the full upper case holds: "ß" is "SS".
+                          SCase{3, u"straße", u"STRASSE_1.jpg", true}, SCase{3, u"STRASSE", u"Straße_2.jpg", true},
+                          SCase{3, u"café", u"CAFÉ.jpg", true}, SCase{3, u"café", u"CAFE.jpg", false},
+                          SCase{3, u"+Ärger", u"ärger_und_mehr.jpg", true}}) {
         name.Reset();
         name.Mode = c.mode;
         name.Pattern = QString::fromUtf16(c.pattern);

@@ -210,3 +210,36 @@ TEST_F(SelEngineEdgeTest, TenRunsLeaveThreadsAndConnectionsAsTheyWere) {
         RunStream(4, selector, Originals({size_t(run) * 100}));
     EXPECT_EQ(ThreadsAndConnections(m_info.Path), before);
 }
+
+// Cut after cut, many originals each collecting matches of every score: what a run keeps is
+// the best of all its matches in the order found, as if nothing had been cut on the way.
+TEST_F(SelEngineEdgeTest, RepeatedCutsKeepTheBestOfAllMatches) {
+    AddFiles(2000, 41);
+    std::vector<STQFileDescriptor> originals;
+    for (size_t i = 0; i < 110; ++i)
+        originals.push_back({m_oids[i * 18], 0, CTQURI()});
+    constexpr size_t kKeep = 20;
+    const CTQResultSet all = Run(QuickMatch(1'000'000), originals);
+    const auto& full = all.Properties().Entries;
+    for (uint32_t workers : {1u, 4u}) {
+        SCOPED_TRACE(workers);
+        CRecordingEngine engine(&m_engine);
+        engine.SetWorkers(workers);
+        ASSERT_EQ(engine.InitSelection(QuickMatch(int32_t(kKeep)), originals), TQErr::Ok);
+        CTQResultSet cut;
+        ASSERT_EQ(engine.Run(cut), TQErr::Ok);
+        const auto& kept = cut.Properties().Entries;
+        ASSERT_EQ(kept.size(), full.size());
+        size_t longLists = 0;
+        for (size_t k = 0; k < kept.size(); ++k) {
+            longLists += full[k].Matches.size() > 2 * kKeep + 500 ? 1 : 0;
+            const size_t expected = std::min(kKeep, full[k].Matches.size());
+            ASSERT_EQ(kept[k].Matches.size(), expected) << k;
+            for (size_t i = 0; i < expected; ++i) {
+                EXPECT_EQ(kept[k].Matches[i].Oid, full[k].Matches[i].Oid) << k << " " << i;
+                EXPECT_EQ(kept[k].Matches[i].Score, full[k].Matches[i].Score) << k << " " << i;
+            }
+        }
+        EXPECT_GT(longLists, 0u); // lists long enough to be cut more than once on the way
+    }
+}
