@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <unordered_set>
+#include <utility>
 
 namespace tqeditors {
 
@@ -176,8 +177,12 @@ void CPPIPTCBase::ExchangeListItems(QListWidget& list, uint32_t dataset, bool sa
     if (!save) {
         list.clear();
         sheet->GetFieldValues(dataset, values);
-        for (const CTQProperty& value : values)
-            list.addItem(value.String());
+        // One insertion for all of them: the list and its index react once.
+        QStringList texts;
+        texts.reserve(values.size());
+        for (const CTQProperty& value : std::as_const(values))
+            texts.append(value.String());
+        list.addItems(texts);
         return;
     }
     if (droppedDuplicates)

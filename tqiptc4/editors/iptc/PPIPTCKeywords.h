@@ -188,7 +188,8 @@ private:
 
     // Keywords and categories.
     void OnEntered(const SKeywordNotify& notify);
-    void EnterKeyword(const QString& text, bool withSynonyms);
+    void EnterKeywords(const QStringList& texts, bool withSynonyms);
+    int ListKeyword(const QString& text, bool withSynonyms, bool& added);
     void EnterCategory(const QString& text, bool select);
     int AddCategory(const QString& text);
     void OnTakeKeyword(int index);

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <set>
 #include <unordered_set>
+#include <utility>
 
 namespace tqeditors {
 
@@ -37,10 +38,11 @@ void AppendTexts(QComboBox& combo, QStringList texts) {
     combo.addItems(texts);
 }
 
-// Appending the first item to an empty combo would put it in the typing field.
-void AppendKeepingText(QComboBox& combo, const QString& text) {
+// Appending the first item to an empty combo would put it in the typing field. The texts
+// go in as one insertion: a combo of a whole thesaurus then reacts once, not per text.
+void AppendKeepingText(QComboBox& combo, const QStringList& texts) {
     const QString typed = combo.currentText();
-    combo.addItem(text);
+    combo.addItems(texts);
     if (combo.currentText() != typed)
         combo.setEditText(typed);
 }
@@ -60,18 +62,29 @@ void CPPIPTCKeywords::FillCombo(uint32_t dataset, QComboBox& combo, bool fromUse
         values = tag.VALUES;
     QStringList texts;
     texts.reserve(values.size());
-    for (const CTQProperty& value : values)
+    // The list shares the record's thesaurus: walking it as const copies none of it.
+    for (const CTQProperty& value : std::as_const(values))
         texts.append(value.String());
     AppendTexts(combo, std::move(texts));
 }
 
 int CPPIPTCKeywords::AddKeyword(const QString& text, bool withSynonyms) {
+    bool added = false;
+    const int row = ListKeyword(text, withSynonyms, added);
+    if (added)
+        m_keywords.Select(row);
+    return row;
+}
+
+// The synonyms go after their keyword, which keeps its row; added says whether the keyword
+// itself is new to the list.
+int CPPIPTCKeywords::ListKeyword(const QString& text, bool withSynonyms, bool& added) {
     if (text.size() > LongKeyword)
         ShowCoachMessage(CoachLongKeyword, CDlgPrompt::IconInformation, 0, QString(), this);
     int row = m_keywords.FindExact(text);
-    if (row < 0) {
+    added = row < 0;
+    if (added) {
         row = m_keywords.AddText(text);
-        m_keywords.Select(row);
         MarkModified();
     }
     CPSIPTC* sheet = GetSheet();
@@ -106,26 +119,40 @@ void CPPIPTCKeywords::OnEntered(const SKeywordNotify& notify) {
     const bool withSynonyms = keywords && IsCtrlHeld();
     if (!notify.text.contains(u';')) {
         if (keywords)
-            EnterKeyword(notify.text, withSynonyms);
+            EnterKeywords({notify.text}, withSynonyms);
         else if (!m_categories.Contains(notify.text))
             EnterCategory(notify.text, true);
         return;
     }
-    for (const QString& piece : notify.text.split(u';')) {
-        if (piece.trimmed().isEmpty())
-            continue;
-        if (keywords)
-            EnterKeyword(piece, withSynonyms);
-        else
-            EnterCategory(piece, true);
+    QStringList pieces = notify.text.split(u';');
+    pieces.removeIf([](const QString& piece) { return piece.trimmed().isEmpty(); });
+    if (keywords) {
+        EnterKeywords(pieces, withSynonyms);
+        return;
     }
+    for (const QString& piece : pieces)
+        EnterCategory(piece, true);
 }
 
-void CPPIPTCKeywords::EnterKeyword(const QString& text, bool withSynonyms) {
-    AddKeyword(text, withSynonyms);
-    if (m_keywordEntry.Contains(text))
+// As if each text were entered on its own, with the list selecting only the last new
+// keyword and the entry combo taking its new texts in one go.
+void CPPIPTCKeywords::EnterKeywords(const QStringList& texts, bool withSynonyms) {
+    const QListWidgetItem* lastAdded = nullptr;
+    QStringList fresh;
+    std::unordered_set<QString> freshFolded;
+    for (const QString& text : texts) {
+        bool added = false;
+        const int row = ListKeyword(text, withSynonyms, added);
+        if (added)
+            lastAdded = m_keywords.item(row);
+        if (!m_keywordEntry.Contains(text) && freshFolded.insert(text.toCaseFolded()).second)
+            fresh.append(text);
+    }
+    if (lastAdded)
+        m_keywords.Select(m_keywords.row(lastAdded));
+    if (fresh.isEmpty())
         return;
-    AppendKeepingText(m_keywordEntry, text);
+    AppendKeepingText(m_keywordEntry, fresh);
     MarkModified();
 }
 

@@ -204,6 +204,11 @@ void CPSIPTC::LogInfo(const QString& text) const {
         log->AddInformal(text, 4);
 }
 
+bool CPSIPTC::LogsInfo() const {
+    const CQDLLogfile* log = Log();
+    return log && log->Enabled() && log->GetLogLevel() >= 4;
+}
+
 void CPSIPTC::LogError(const QString& text) const {
     if (CQDLLogfile* log = Log())
         log->AddError(text);

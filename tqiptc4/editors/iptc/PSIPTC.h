@@ -5,6 +5,7 @@
 #include "TQIPTC.h"
 #include "TQIPTCINI.h"
 #include "TQPropertySheet.h"
+#include "TQFormat.h"
 #include "TQToolBar.h"
 
 #include <QFrame>
@@ -194,6 +195,13 @@ private:
     QString String(uint32_t id) const;
     CQDLLogfile* Log() const;
     void LogInfo(const QString& text) const;
+    // Formats the line only when the log writes lines of its level: a loop over many files
+    // logs several lines per file.
+    template <class... A> void LogInfo(QStringView format, const A&... args) const {
+        if (LogsInfo())
+            LogInfo(TQFormat(format, args...));
+    }
+    bool LogsInfo() const;
     void LogError(const QString& text) const;
     bool ResolvePath(uint32_t oid, QString& path, QString* uriText = nullptr) const;
     // A file of the list with its path and its address as text.

@@ -39,9 +39,9 @@ int CPSIPTC::LoadFile(uint32_t oid) {
         const bool resolved = ResolvePath(oid, path);
         if (resolved) {
             m_bCurrentWritable = m_pEngine->FileSys().IsFileMutable(oid);
-            LogInfo(TQFormat(u"Loading file %s. Mutable: %d", path, int(m_bCurrentWritable)));
+            LogInfo(u"Loading file %s. Mutable: %d", path, int(m_bCurrentWritable));
             result = m_pRecord->ReadIPTCBlob(path, m_formatInfo);
-            LogInfo(TQFormat(u"Result: %lu", uint32_t(result)));
+            LogInfo(u"Result: %lu", uint32_t(result));
             m_loadedFields = m_pRecord->Fields();
         } else {
             m_bCurrentWritable = false;
@@ -52,7 +52,7 @@ int CPSIPTC::LoadFile(uint32_t oid) {
             RefreshActivePage();
             return result;
         }
-        LogInfo(TQFormat(u"Failed to parse file: %lu", uint32_t(result)));
+        LogInfo(u"Failed to parse file: %lu", uint32_t(result));
         LogError(TQFormat(u"IPTCEdit: Failed to parse file: %s", path));
         TQMessageBox::Show(CIPTC::GetErrorMessage(CIPTC::eNotReadable, path), MB_OK | MB_ICONERROR);
         return CIPTC::eNotReadable;
@@ -109,9 +109,9 @@ std::vector<CPSIPTC::SWorkFile> CPSIPTC::CollectWorkFiles(bool withCurrent, bool
         const bool resolved = m_pEngine->GetFileURI(oid, uri) == TQErr::Ok;
         const QString path = resolved ? uri.WindowsPath() : QString();
         if (writableOnly && (!resolved || !m_pEngine->FileSys().IsFileMutable(uri))) {
-            LogInfo(TQFormat(u"File %s skipped (offline or not found)", path));
+            LogInfo(u"File %s skipped (offline or not found)", path);
         } else if (resolved) {
-            LogInfo(TQFormat(u"Adding workfile %s", path));
+            LogInfo(u"Adding workfile %s", path);
             work.push_back({oid, path, uri.AsString()});
         }
     }
@@ -134,12 +134,12 @@ bool CPSIPTC::SaveCurrentFile(size_t workFiles, int& result) {
         result = 7;
         return false;
     }
-    LogInfo(TQFormat(u"Saving file %s", path));
+    LogInfo(u"Saving file %s", path);
     if (m_bCreatedFromEXIF || m_bReleaseFromEXIF)
         SetDatesFromEXIF(m_nCurrentOid, *m_pRecord);
     result = WriteRecord(path, m_formatInfo);
     m_written.Set(m_nCurrentOid);
-    LogInfo(TQFormat(u"Result: %lu", uint32_t(result)));
+    LogInfo(u"Result: %lu", uint32_t(result));
     if (result != CIPTC::eOK) {
         LogError(TQFormat(u"Failed to add IPTC comments to file %s (%d)", uriText, result));
         if (!ContinueAfterFailure(path, workFiles))
@@ -177,10 +177,10 @@ void CPSIPTC::SaveWorkFiles(const std::vector<SWorkFile>& work, const std::vecto
 
 bool CPSIPTC::SaveWorkFile(uint32_t oid, const QString& path, const QString& uriText,
                            const std::vector<CIPTC::SIPTCItem>& editor, size_t workFiles, int& result) {
-    LogInfo(TQFormat(u"Loading file %s", path));
+    LogInfo(u"Loading file %s", path);
     CIPTC::SIPTCFormatInfo info;
     const int read = m_pRecord->ReadIPTCBlob(path, info);
-    LogInfo(TQFormat(u"Result: %d", read));
+    LogInfo(u"Result: %d", read);
     // A record the read could not fill would carry damaged or another file's data into
     // this file: the file keeps its bytes, and the failure is reported as a write's.
     if (!UsableRead(read)) {
@@ -195,9 +195,9 @@ bool CPSIPTC::SaveWorkFile(uint32_t oid, const QString& path, const QString& uri
     options.forceKeywords = m_bForceKeywords;
     options.forceCategories = m_bForceCategories;
     MergeDatasets(editor, m_loadedFields, *m_pRecord, options);
-    LogInfo(TQFormat(u"Writing file %s", uriText));
+    LogInfo(u"Writing file %s", uriText);
     result = WriteRecord(path, info);
-    LogInfo(TQFormat(u"Result %d", result));
+    LogInfo(u"Result %d", result);
     if (result != CIPTC::eOK) {
         LogError(TQFormat(u"Failed to add IPTC comments to file %s (%d)", uriText, result));
         return ContinueAfterFailure(path, workFiles);
@@ -216,7 +216,7 @@ bool CPSIPTC::ContinueAfterFailure(const QString& path, size_t workFiles) {
 }
 
 void CPSIPTC::RefreshFile(uint32_t oid, const QString& uriText) {
-    LogInfo(TQFormat(u"Updating file %s in engine", uriText));
+    LogInfo(u"Updating file %s in engine", uriText);
     if (const uint32_t code = RefreshEngineFile(oid); code != TQErr::Ok) {
         if (CQDLLogfile* log = Log())
             log->AddError(code, QStringLiteral("Updating database record after IPTC update"), __LINE__,

@@ -60,10 +60,10 @@ bool CPSIPTC::ApplyKeywordsToFile(const SWorkFile& file, size_t files, int mode,
                                   const std::vector<CTQProperty>& keywords, bool caseInsensitive) {
     const QString& path = file.path;
     m_written.Set(file.oid);
-    LogInfo(TQFormat(u"Loading file %s", path));
+    LogInfo(u"Loading file %s", path);
     CIPTC::SIPTCFormatInfo info;
     const int read = m_pRecord->ReadIPTCBlob(path, info);
-    LogInfo(TQFormat(u"Result: %d", read));
+    LogInfo(u"Result: %d", read);
     // A file without IPTC data can take keywords; there are none to remove from it.
     if (read != CIPTC::eOK && !(read == CIPTC::eNoIPTC && mode == KeywordsAdd))
         return true;
@@ -73,9 +73,9 @@ bool CPSIPTC::ApplyKeywordsToFile(const SWorkFile& file, size_t files, int mode,
         return true;
     std::sort(list.begin(), list.end());
     m_pRecord->SetField(DsKeywords, list);
-    LogInfo(TQFormat(u"Writing file %s", file.uriText));
+    LogInfo(u"Writing file %s", file.uriText);
     const int result = WriteRecord(path, info);
-    LogInfo(TQFormat(u"Result %d", result));
+    LogInfo(u"Result %d", result);
     if (result != CIPTC::eOK) {
         LogError(TQFormat(u"Failed to add IPTC comments to file %s (%d)", file.uriText, result));
         return ContinueAfterFailure(path, files);
@@ -102,7 +102,7 @@ bool CPSIPTC::EditKeywords(int mode, const std::vector<CTQProperty>& keywords, b
         if (mode == KeywordsAdd) {
             if (std::none_of(list.begin(), list.end(), same)) {
                 list.append(keyword);
-                LogInfo(TQFormat(u"  Keyword %s added", keyword.String()));
+                LogInfo(u"  Keyword %s added", keyword.String());
                 changed = true;
             }
             continue;
@@ -111,7 +111,7 @@ bool CPSIPTC::EditKeywords(int mode, const std::vector<CTQProperty>& keywords, b
             if (!same(list[i]))
                 continue;
             list.removeAt(i);
-            LogInfo(TQFormat(u"  Keyword %s removed", keyword.String()));
+            LogInfo(u"  Keyword %s removed", keyword.String());
             changed = true;
         }
         if (list.isEmpty())
@@ -127,10 +127,10 @@ void CPSIPTC::ImportKeywordsToThesaurus() {
     for (const CTQProperty& value : current)
         texts.insert(value.String());
     const bool ran = RunOverFiles(false, [&](const SWorkFile& file, size_t) {
-        LogInfo(TQFormat(u"Loading file %s", file.path));
+        LogInfo(u"Loading file %s", file.path);
         CIPTC::SIPTCFormatInfo info;
         const int result = m_pRecord->ReadIPTCBlob(file.path, info);
-        LogInfo(TQFormat(u"Result: %d", result));
+        LogInfo(u"Result: %d", result);
         if (result == CIPTC::eOK)
             for (const CIPTC::SIPTCItem& item : m_pRecord->Fields())
                 if (item.dataset == DsKeywords)

@@ -477,6 +477,26 @@ TEST_F(ImageInformationPageTest, KeywordEntrySplitsAtSemicolonsAndAddsSynonyms) 
     }
 }
 
+// Many keywords in one entry end as if entered one by one: the list selects the last new
+// keyword, and the entry list takes each text it lacks once, whatever its case, in the
+// order typed.
+TEST_F(ImageInformationPageTest, SemicolonEntrySelectsTheLastNewKeywordAndListsEachTextOnce) {
+    SetUserList(Keywords, {u"Sea"_qs});
+    const std::vector<uint32_t> files = {AddImage(0, {{Keywords, {u"beach"_qs}}})};
+    RunOnPage(files, [&](CPSIPTC& sheet, CPPIPTCKeywords& page) {
+        const QString typed = u"sky;sea;Sky;beach"_qs;
+        Enter(page, *page.KeywordEntry(), typed, false);
+        EXPECT_EQ(Items(*page.KeywordList()), (QStringList{u"beach"_qs, u"sea"_qs, u"sky"_qs}));
+        EXPECT_EQ(page.KeywordList()->Selected(), 1);
+        QStringList entries;
+        for (int i = 0; i < page.KeywordEntry()->count(); ++i)
+            entries.append(page.KeywordEntry()->itemText(i));
+        EXPECT_EQ(entries, (QStringList{u"Sea"_qs, u"sky"_qs, u"beach"_qs}));
+        EXPECT_EQ(page.KeywordEntry()->currentText(), typed);
+        EXPECT_TRUE(sheet.IsModified());
+    });
+}
+
 TEST_F(ImageInformationPageTest, ChoosingFromTheEntryListAlwaysAddsSynonyms) {
     SetUserList(Keywords, {u"Sea"_qs, u"Sky"_qs});
     SetSynonyms(Keywords, {{u"Sky"_qs, {u"Cloud"_qs, u"Air"_qs}}});
