@@ -9,6 +9,7 @@
 #include "builder/SelectStrings.h"
 
 #include <QKeyEvent>
+#include <utility>
 
 CPPSelBase::CPPSelBase(uint32_t templateId, QWidget* parent) : CDialogBaseSel(templateId, parent) {
     // A click on the page itself takes the focus, which goes on to a failing control.
@@ -57,14 +58,55 @@ bool CPPSelBase::Validate() {
 
 uint32_t CPPSelBase::Reset() {
     m_common.Reset();
-    EnableControls(IsActive());
+    EnableForState();
     return TQErr::Ok;
 }
 
 void CPPSelBase::Load(CTQMemFile& file) {
     m_common.Load(&file, false);
     UpdateData(false);
-    EnableControls(IsActive());
+    EnableForState();
+}
+
+uint32_t CPPSelBase::ResetAndLoad(CTQMemFile* feature) {
+    if (!feature)
+        return Reset();
+    try {
+        const uint32_t code = ResetQuietly();
+        if (code == TQErr::Ok)
+            Load(*feature);
+        WriteDeferredControls();
+        return code;
+    } catch (...) {
+        WriteDeferredControls();
+        throw;
+    }
+}
+
+uint32_t CPPSelBase::ResetQuietly() {
+    m_deferControls = true;
+    try {
+        const uint32_t code = Reset();
+        m_deferControls = false;
+        return code;
+    } catch (...) {
+        m_deferControls = false;
+        throw;
+    }
+}
+
+void CPPSelBase::EnableForState() {
+    if (m_deferControls)
+        m_enablePending = true;
+    else
+        EnableControls(IsActive());
+}
+
+void CPPSelBase::WriteDeferredControls() {
+    if (std::exchange(m_dataPending, false))
+        Exchange(false);
+    if (std::exchange(m_enablePending, false))
+        EnableControls(IsActive());
 }
 
 void CPPSelBase::Store(CTQMemFile& file) {
@@ -76,6 +118,7 @@ void CPPSelBase::EnableControls(bool enable) {
     // the focus would hop through them all.
     if (QWidget* focus = window()->focusWidget(); !enable && focus && isAncestorOf(focus))
         focus->clearFocus();
+    m_enablePending = false;
     for (QWidget* child : findChildren<QWidget*>())
         child->setEnabled(enable);
     UpdateControls();
@@ -91,6 +134,21 @@ void CPPSelBase::OnInitDialog() {
 }
 
 bool CPPSelBase::UpdateData(bool save) {
+    if (m_deferControls) {
+        if (!save) {
+            m_dataPending = true;
+            return true;
+        }
+        // What is read back must be what the data shows.
+        if (std::exchange(m_dataPending, false))
+            Exchange(false);
+    }
+    return Exchange(save);
+}
+
+bool CPPSelBase::Exchange(bool save) {
+    if (!save)
+        m_dataPending = false;
     return CDataExchange::Run(this, save, [this](CDataExchange& dx) { DoDataExchange(dx); });
 }
 
@@ -113,10 +171,16 @@ void CPPSelBase::FailValidation(CDataExchange& dx, uint32_t controlId, uint32_t 
 }
 
 void CPPSelBase::LoadRecord(CTQMemFile& file, SSelCoreData& record, const QString& source) {
-    if (const uint32_t code = Reset(); code != TQErr::Ok)
-        throw CTQException(code, 0, source, __LINE__);
-    CPPSelBase::Load(file);
-    record.Load(&file, false);
+    try {
+        if (const uint32_t code = ResetQuietly(); code != TQErr::Ok)
+            throw CTQException(code, 0, source, __LINE__);
+        CPPSelBase::Load(file);
+        record.Load(&file, false);
+    } catch (...) {
+        // A load that stopped shows the defaults its reset held back.
+        WriteDeferredControls();
+        throw;
+    }
 }
 
 void CPPSelBase::keyPressEvent(QKeyEvent* event) {

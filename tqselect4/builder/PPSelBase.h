@@ -41,6 +41,10 @@ public:
     virtual void Store(CTQMemFile& file);
     // Enables or disables every descendant control.
     virtual void EnableControls(bool enable);
+    // The master's load of the page: its defaults, then the feature when there is one.
+    // A reset followed by a load leaves the controls to the load, which writes them
+    // anyway; the reset's code (its exceptions pass through).
+    uint32_t ResetAndLoad(CTQMemFile* feature);
     // The control that failed the last validation.
     virtual void SetErrorControl(QWidget* control);
 
@@ -69,6 +73,10 @@ protected:
     // The start of a page's load: Reset (a failure is thrown with the page's source name),
     // the common part, then the record's own fields.
     void LoadRecord(CTQMemFile& file, SSelCoreData& record, const QString& source);
+    // Reset with the controls' data and enabling held back for the load that follows;
+    // what the load does not write is written by WriteDeferredControls.
+    uint32_t ResetQuietly();
+    void WriteDeferredControls();
 
     bool UpdatesAfterInput() const override { return true; }
     void keyPressEvent(QKeyEvent* event) override;
@@ -77,5 +85,12 @@ protected:
     SSelCoreData m_common;
 
 private:
+    // The controls follow the page's state now, or at the end of a master's load.
+    void EnableForState();
+    bool Exchange(bool save);
+
     QPointer<QWidget> m_errorControl;
+    bool m_deferControls = false;
+    bool m_dataPending = false;
+    bool m_enablePending = false;
 };

@@ -234,10 +234,9 @@ uint32_t CSelDefMaster::LoadSelector(const CTQSelector& selector) {
         pages = Pages();
         for (; loaded < pages.size(); ++loaded) {
             CPPSelBase* page = pages[loaded];
-            if (const uint32_t code = page->Reset(); code != TQErr::Ok)
+            CTQMemFile* feature = selector.GetFeature(page->GetKey(), file) ? &file : nullptr;
+            if (const uint32_t code = page->ResetAndLoad(feature); code != TQErr::Ok)
                 throw CTQException(code, 0, QString::fromUtf16(kSource), __LINE__, false);
-            if (selector.GetFeature(page->GetKey(), file))
-                page->Load(file);
         }
         if (!AnyActive(m_propPages))
             GroupItem(ESelGroup::UserDefinedProperties)->setExpanded(false);
@@ -245,13 +244,18 @@ uint32_t CSelDefMaster::LoadSelector(const CTQSelector& selector) {
             GroupItem(ESelGroup::PlugInSelectors)->setExpanded(false);
         QTreeWidgetItem* remembered = m_tree.currentItem();
         m_tree.setCurrentItem(nullptr);
+        // Only a shown page that refused to be left is still shown here.
+        const bool refused = m_container.CurrentPage() != nullptr;
         MarkActiveItems(m_tree.topLevelItem(0), true);
         if (!m_tree.currentItem())
             SelectItem(remembered);
         QTreeWidgetItem* selected = m_tree.currentItem();
         if (selected)
             m_tree.scrollToItem(selected);
-        if (CPPSelBase* page = CSelDefTree::PageOf(selected)) {
+        // A page the selection above showed is up to date; showing it again would only
+        // validate, hide and enable it once more.
+        CPPSelBase* page = CSelDefTree::PageOf(selected);
+        if (page && (refused || page != m_container.CurrentPage())) {
             m_caption.SetCheck(page->IsActive());
             m_container.EnablePage(page->IsActive());
             SelectPage(page, selected->text(0));
@@ -271,11 +275,12 @@ uint32_t CSelDefMaster::StoreSelector(CTQSelector& selector) {
     uint32_t result = TQErr::Ok;
     selector.Clear();
     try {
-        // One stream for every page, rewound but not emptied: a shorter record is
-        // followed by what a longer one left, and readers read only their own record.
+        // One stream for every page, emptied before each: a feature holds its own
+        // record only, never the tail of a longer one stored before it.
         CTQMemFile file(false, kStreamSize, kStreamSize);
         for (CPPSelBase* page : Pages()) {
             file.Rewind();
+            file.SetEndOfFile();
             if (!page->IsActive())
                 continue;
             page->Store(file);

@@ -67,8 +67,10 @@ uint32_t CPPSelPropsBase::Reset() {
 }
 
 void CPPSelPropsBase::Load(CTQMemFile& file) {
-    if (const uint32_t code = Reset(); code != TQErr::Ok)
+    if (const uint32_t code = ResetQuietly(); code != TQErr::Ok) {
+        WriteDeferredControls();
         TQ_THROW(code, 0);
+    }
     CPPSelBase::Load(file);
     try {
         m_record.Load(&file, false);

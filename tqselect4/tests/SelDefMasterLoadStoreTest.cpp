@@ -27,7 +27,7 @@ TEST_F(SelDefMasterLoadStoreTest, StoreWritesOnlyActivePagesAndOrsTheirNeedForOr
     EXPECT_EQ(out.Properties().Name, u"kept"_qs);
 }
 
-TEST_F(SelDefMasterLoadStoreTest, AShorterRecordStoredAfterALongerKeepsTheLongerTail) {
+TEST_F(SelDefMasterLoadStoreTest, AShorterRecordStoredAfterALongerHoldsOnlyItsOwnBytes) {
     Make();
     const STestSelRecord longer{1, 2, QString(40, u'L')};
     const STestSelRecord shorter{3, 4, u"s"_qs};
@@ -42,10 +42,22 @@ TEST_F(SelDefMasterLoadStoreTest, AShorterRecordStoredAfterALongerKeepsTheLonger
     const QByteArray shortBytes = Bytes(Feature(true, shorter));
     ASSERT_LT(shortBytes.size(), longBytes.size());
     EXPECT_EQ(FeatureBytes(out, Categories), longBytes);
-    EXPECT_EQ(FeatureBytes(out, FileSize), shortBytes + longBytes.mid(shortBytes.size()));
-    // Read back, each page takes only its own record.
+    EXPECT_EQ(FeatureBytes(out, FileSize), shortBytes);
     ASSERT_EQ(m_master->LoadSelector(out), TQErr::Ok);
     EXPECT_EQ(m_pages[FileSize]->Edit(CTestSelPage::TextId).text(), u"s"_qs);
+}
+
+TEST_F(SelDefMasterLoadStoreTest, AStoredFeatureWithAnotherPagesTailStillLoads) {
+    Make();
+    // Selectors stored before carry the tail of a longer record after their own.
+    const QByteArray own = Bytes(Feature(true, {3, 4, u"s"_qs}));
+    const QByteArray longer = Bytes(Feature(true, {1, 2, QString(40, u'L')}));
+    ASSERT_EQ(m_master->LoadSelector(SelectorWith(FileSize, own + longer.mid(own.size()))), TQErr::Ok);
+    EXPECT_EQ(m_pages[FileSize]->Edit(CTestSelPage::TextId).text(), u"s"_qs);
+    EXPECT_EQ(m_pages[FileSize]->Edit(CTestSelPage::UpperId).text(), u"4"_qs);
+    CTQSelector out;
+    ASSERT_EQ(m_master->StoreSelector(out), TQErr::Ok);
+    EXPECT_EQ(FeatureBytes(out, FileSize), own);
 }
 
 TEST_F(SelDefMasterLoadStoreTest, AnEmptySelectorResetsEveryPageAndKeepsTheSelectedItem) {
@@ -121,6 +133,25 @@ TEST_F(SelDefMasterLoadStoreTest, AFailingResetStopsTheLoadLogsItAndResetsTheRes
     EXPECT_FALSE(m_pages[FileSize]->IsActive());
     EXPECT_EQ(m_pages[FileSize]->Edit(CTestSelPage::TextId).text(), QString());
     EXPECT_TRUE(LogText().contains(u"SelDefMaster"_qs));
+}
+
+TEST_F(SelDefMasterLoadStoreTest, AFeatureThatCannotBeReadLeavesItsPageShowingTheDefaults) {
+    Make();
+    CTQSelector first;
+    first.SetFeature(FileSize, Feature(true, {1, 9, u"old"_qs}));
+    ASSERT_EQ(m_master->LoadSelector(first), TQErr::Ok);
+    ASSERT_EQ(m_pages[FileSize]->Edit(CTestSelPage::TextId).text(), u"old"_qs);
+    ASSERT_FALSE(m_pages[FileSize]->Edit(CTestSelPage::TextId).testAttribute(Qt::WA_ForceDisabled));
+
+    // Version 16, then a tag whose length runs far past the bytes there are.
+    const QByteArray damaged = QByteArray::fromHex("1000" "ffffffff" "ffffff7f" "5300");
+    EXPECT_NE(m_master->LoadSelector(SelectorWith(FileSize, damaged)), TQErr::Ok);
+    // The reset before the load held its controls back; the stopped load still shows
+    // them, not what the previous selector left.
+    EXPECT_FALSE(m_pages[FileSize]->IsActive());
+    EXPECT_EQ(m_pages[FileSize]->Edit(CTestSelPage::TextId).text(), QString());
+    EXPECT_EQ(m_pages[FileSize]->Edit(CTestSelPage::UpperId).text(), u"100"_qs);
+    EXPECT_TRUE(m_pages[FileSize]->Edit(CTestSelPage::TextId).testAttribute(Qt::WA_ForceDisabled));
 }
 
 TEST_F(SelDefMasterLoadStoreTest, AFailingStoreClearsTheSelectorAndGivesTheCode) {
