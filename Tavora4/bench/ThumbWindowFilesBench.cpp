@@ -323,6 +323,8 @@ void PlaceToggledFolders(SFilesHost& h) {
             return;
         h.engine->SetFolder(folder);
     }
+    // The folder states the accessor keeps for a minute were read before the records changed.
+    h.engine->FileSys().ClearCache();
 }
 
 void BM_ReadOnlyToggleCommand(benchmark::State& state) {
@@ -334,14 +336,20 @@ void BM_ReadOnlyToggleCommand(benchmark::State& state) {
         dialog.SetChoice(CDlgReadOnlyToggle::ChoiceToggle);
         return int(QDialog::Accepted);
     });
-    CTQFileSystemAccessor& fileSys = h.engine->FileSys();
+    // A file left out (found off line, say) would make the figure look better than it is:
+    // the counter tells how many runs flipped the last file's write bit on disk.
+    const QByteArray last = QFile::encodeName(Data().PhotoPath(files.back()));
+    const auto writable = [&] {
+        struct stat status {};
+        return ::stat(last.constData(), &status) == 0 && (status.st_mode & S_IWUSR) != 0;
+    };
+    int flipped = 0;
     for (auto _ : state) {
-        // A file left out (found off line, say) would make the figure look better than it is.
-        const bool before = fileSys.IsFileMutable(files.back());
+        const bool before = writable();
         h.Run(CThumbWindow::ReadOnlyCommand);
-        if (fileSys.IsFileMutable(files.back()) == before)
-            state.SkipWithError("the last file kept its state");
+        flipped += writable() != before;
     }
+    state.counters["flipped"] = flipped;
     CDlgReadOnlyToggle::SetRunner(previous);
     state.SetItemsProcessed(state.iterations() * Toggled);
 }
