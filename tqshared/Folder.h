@@ -41,6 +41,10 @@ public:
               bool recurse, ReadCallback callback, void* user);
     // Files becomes the files of Path matching one of the masks (none without masks).
     void ReadFiles(const QStringList* include);
+    // The names of the entries of Path that match one of the masks and are not folders,
+    // as ReadFiles would list them but without reading each file's data: only links and
+    // entries of a file system that gives no entry types are stat'ed.
+    void ReadFileNames(const QStringList& include, std::vector<QString>& names) const;
     // Drops the files that match one of the masks.
     void FilterFiles(const QStringList* exclude);
     // Stable sorts by name (files) or path (folders), without regard to case.

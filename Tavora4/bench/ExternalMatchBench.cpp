@@ -5,6 +5,7 @@
 #include "BenchApplication.h"
 #include "BigWinCatalog.h"
 #include "ImgFixtures.h"
+#include "TQFolderFileNames.h"
 #include "TQImgEngine.h"
 #include "TQWinEngine.h"
 #include "match/DlgExternalMatch.h"
@@ -105,20 +106,19 @@ void BM_ExternalMatchRunTree100k(benchmark::State& state) {
 }
 BENCHMARK(BM_ExternalMatchRunTree100k)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 
-// The share of the run that the file-system accessor's listing takes: the tree, then each
-// folder's images, as the run asks for them.
-size_t ListTree(const CTQFileSystemAccessor& fileSys, const CTQFileSystemAccessor::FSAFolder& node,
-                const std::vector<QString>& masks) {
-    std::vector<CTQFileSystemAccessor::FSAFileInfo> files;
-    if (!fileSys.GetFolderFiles(node.URI, masks, files, false))
-        return 0;
-    size_t count = files.size();
+// The files that count(folder) finds in the node's folder and in each folder below it.
+template <class Count>
+size_t CountTree(const CTQFileSystemAccessor::FSAFolder& node, const Count& count) {
+    size_t files = count(node.URI);
     for (const auto& sub : node.SubFolders)
-        count += ListTree(fileSys, *sub, masks);
-    return count;
+        files += CountTree(*sub, count);
+    return files;
 }
 
-void BM_AccessorListingTree100k(benchmark::State& state) {
+// The share of the run that the file-system accessor's listing takes: the tree, then each
+// folder's images as count(folder, masks) lists them.
+template <class Count>
+void ListingOfTheTree(benchmark::State& state, const Count& count) {
     SMatchHost& host = Host();
     if (!host.ready) {
         state.SkipWithError("no tree");
@@ -127,16 +127,36 @@ void BM_AccessorListingTree100k(benchmark::State& state) {
     std::vector<QString> masks;
     for (const QString& mask : CTQImgEngine::GetFileMasks().split(u';', Qt::SkipEmptyParts))
         masks.push_back(mask);
+    const auto inFolder = [&](const CTQURI& folder) { return count(host.engine.FileSys(), folder, masks); };
     for (auto _ : state) {
         CTQFileSystemAccessor::FSAFolder tree;
         const CTQURI root(host.tree, true);
         if (!host.engine.FileSys().ScanFolder(root, tree, true, nullptr) ||
-            ListTree(host.engine.FileSys(), tree, masks) != size_t(TreeFiles))
+            CountTree(tree, inFolder) != size_t(TreeFiles))
             state.SkipWithError("wrong number of files");
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * TreeFiles);
 }
+
+// Each folder's images with their data, as the run listed them before it took names alone.
+void BM_AccessorListingTree100k(benchmark::State& state) {
+    ListingOfTheTree(state, [](const CTQFileSystemAccessor& fileSys, const CTQURI& folder,
+                               const std::vector<QString>& masks) {
+        std::vector<CTQFileSystemAccessor::FSAFileInfo> files;
+        return fileSys.GetFolderFiles(folder, masks, files, false) ? files.size() : 0;
+    });
+}
 BENCHMARK(BM_AccessorListingTree100k)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+
+// Each folder's image names alone, as the run lists them.
+void BM_AccessorNamesListingTree100k(benchmark::State& state) {
+    ListingOfTheTree(state, [](const CTQFileSystemAccessor& fileSys, const CTQURI& folder,
+                               const std::vector<QString>& masks) {
+        std::vector<QString> names;
+        return CTQFolderFileNames(fileSys).List(folder, masks, names) ? names.size() : 0;
+    });
+}
+BENCHMARK(BM_AccessorNamesListingTree100k)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 
 void BM_DirectoryWalkWithLookupsTree100k(benchmark::State& state) {
     SMatchHost& host = Host();

@@ -4,7 +4,8 @@
 // command, against rename(2) of the same files with the engine's record moves alone;
 // deleting them into the desktop trash through the delete command, against
 // QFile::moveToTrash with the record removals alone; the read-only toggle of the 100,000
-// files of folder "t", against a loop of stat and chmod. Then the grid of a window showing
+// files of the catalog's first 1,000 folders, made on disk for it, against a loop of stat
+// and chmod. Then the grid of a window showing
 // the million-file catalog after 10,000 removals reported by the engine, against resetting
 // a QListView's model to the remaining files.
 #include "BigThumbViews.h"
@@ -27,6 +28,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstring>
@@ -65,10 +67,18 @@ private:
     std::optional<CTQCatalog::CDeferredFolders> m_folders;
 };
 
+// The catalog's folders lie below "photos" of the benchmark's folder, where none exists
+// until the read-only toggle makes its files.
 struct SFilesData {
     SFilesData() {
-        info = MakeSettledBigCatalog(dir, Folders, FilesPerFolder);
+        info = MakeSettledBigCatalog(dir, Folders, FilesPerFolder, Photos());
         qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath(u"data"_qs)));
+    }
+    QString Photos() const { return dir.filePath(u"photos"_qs); }
+    // The disk path of the catalog's file with the OID (counted from 1, folder by folder).
+    QString PhotoPath(uint32_t oid) const {
+        return QStringLiteral("%1/%2/").arg(Photos()).arg((oid - 1) / FilesPerFolder + 1) +
+               BenchFileName((oid - 1) % FilesPerFolder);
     }
     QTemporaryDir dir;
     CTQEngine::STQCreateInfo info;
@@ -77,6 +87,23 @@ struct SFilesData {
 SFilesData& Data() {
     static SFilesData data;
     return data;
+}
+
+// The files of the catalog's first folders, written empty on disk once; their OIDs.
+const std::vector<uint32_t>& ToggledPhotos() {
+    static const std::vector<uint32_t> oids = [] {
+        std::vector<uint32_t> made;
+        made.reserve(Toggled);
+        for (uint32_t oid = 1; oid <= uint32_t(Toggled); ++oid) {
+            const QString path = Data().PhotoPath(oid);
+            if ((oid - 1) % FilesPerFolder == 0)
+                QDir().mkpath(QFileInfo(path).path());
+            QFile(path).open(QIODevice::WriteOnly);
+            made.push_back(oid);
+        }
+        return made;
+    }();
+    return oids;
 }
 
 // The target dialog answers with folder "b", to be added to the database.
@@ -285,18 +312,44 @@ void BM_MoveToTrashAndRecordRemovalsAlone(benchmark::State& state) {
 }
 BENCHMARK(BM_MoveToTrashAndRecordRemovalsAlone)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
+// The records of the toggled files' folders name the volume that holds them, so that the
+// window finds the files on line.
+void PlaceToggledFolders(SFilesHost& h) {
+    const CRecordBatch batch(*h.engine);
+    for (uint32_t oid = 1; oid <= uint32_t(Toggled) / FilesPerFolder; ++oid) {
+        CTQFolder folder;
+        if (h.engine->GetFolder(oid, folder) != TQErr::Ok ||
+            !h.engine->FileSys().GetFolderMediaInfo(folder.URI(), folder.MediaID(), folder.MediaSerial()))
+            return;
+        h.engine->SetFolder(folder);
+    }
+    // The folder states the accessor keeps for a minute were read before the records changed.
+    h.engine->FileSys().ClearCache();
+}
+
 void BM_ReadOnlyToggleCommand(benchmark::State& state) {
     SFilesHost h;
-    uint32_t tOid = 0;
-    const QString t = h.AddFolder(u"t"_qs, tOid);
-    const std::vector<uint32_t> files = h.Fill(t, tOid, Toggled);
-    h.ShowSelected(files, tOid);
+    const std::vector<uint32_t>& files = ToggledPhotos();
+    PlaceToggledFolders(h);
+    h.ShowSelected(files, 1);
     const CDlgReadOnlyToggle::Runner previous = CDlgReadOnlyToggle::SetRunner([](CDlgReadOnlyToggle& dialog) {
         dialog.SetChoice(CDlgReadOnlyToggle::ChoiceToggle);
         return int(QDialog::Accepted);
     });
-    for (auto _ : state)
+    // A file left out (found off line, say) would make the figure look better than it is:
+    // the counter tells how many runs flipped the last file's write bit on disk.
+    const QByteArray last = QFile::encodeName(Data().PhotoPath(files.back()));
+    const auto writable = [&] {
+        struct stat status {};
+        return ::stat(last.constData(), &status) == 0 && (status.st_mode & S_IWUSR) != 0;
+    };
+    int flipped = 0;
+    for (auto _ : state) {
+        const bool before = writable();
         h.Run(CThumbWindow::ReadOnlyCommand);
+        flipped += writable() != before;
+    }
+    state.counters["flipped"] = flipped;
     CDlgReadOnlyToggle::SetRunner(previous);
     state.SetItemsProcessed(state.iterations() * Toggled);
 }
@@ -304,12 +357,12 @@ BENCHMARK(BM_ReadOnlyToggleCommand)->Unit(benchmark::kMillisecond)->Iterations(2
 
 void BM_StatAndChmodLoop(benchmark::State& state) {
     SFilesHost h;
-    uint32_t tOid = 0;
-    const QString t = h.AddFolder(u"t"_qs, tOid);
-    h.Fill(t, tOid, Toggled);
+    std::vector<QString> paths;
+    for (const uint32_t oid : ToggledPhotos())
+        paths.push_back(Data().PhotoPath(oid));
     for (auto _ : state) {
-        for (int i = 0; i < Toggled; ++i) {
-            const QByteArray path = QFile::encodeName(t + Name(i));
+        for (const QString& file : paths) {
+            const QByteArray path = QFile::encodeName(file);
             struct stat status {};
             if (::stat(path.constData(), &status) == 0)
                 ::chmod(path.constData(), (status.st_mode & 07777) ^ (S_IWUSR | S_IWGRP | S_IWOTH));

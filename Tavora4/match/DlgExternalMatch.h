@@ -91,7 +91,7 @@ protected:
     virtual uint32_t ReadTemplate(uint32_t oid, CTQSelector& selector);
     // The disk side of a run, over the engine's file-system accessor.
     virtual bool ScanTree(const CTQURI& folder, CTQFileSystemAccessor::FSAFolder& tree, bool recursive);
-    virtual bool ListImages(const CTQURI& folder, std::vector<CTQFileSystemAccessor::FSAFileInfo>& files);
+    virtual bool ListImages(const CTQURI& folder, std::vector<QString>& names);
 
 private:
     bool FillTemplates(const QIcon& icon);

@@ -2,6 +2,7 @@
 
 #include "QDLLogfile.h"
 #include "TQException.h"
+#include "TQFolderFileNames.h"
 #include "TQImgEngine.h"
 #include "TQMessageBox.h"
 #include "TQPathFunctions.h"
@@ -82,11 +83,11 @@ void CDlgExternalMatch::RunEntries() {
 void CDlgExternalMatch::AddFolderFiles(const CTQFileSystemAccessor::FSAFolder& node, bool includeSubFolders) {
     QString folder = node.URI.WindowsPath();
     AddTrailingSlash(folder);
-    std::vector<CTQFileSystemAccessor::FSAFileInfo> files;
-    if (!ListImages(node.URI, files))
+    std::vector<QString> names;
+    if (!ListImages(node.URI, names))
         return;
-    for (const CTQFileSystemAccessor::FSAFileInfo& file : files)
-        m_descriptors.emplace_back(0, 0, CTQURI(folder + file.FileName().toString(), false));
+    for (const QString& name : names)
+        m_descriptors.emplace_back(0, 0, CTQURI(folder + name, false));
     for (const auto& sub : node.SubFolders)
         AddFolderFiles(*sub, includeSubFolders);
 }
@@ -123,6 +124,7 @@ bool CDlgExternalMatch::ScanTree(const CTQURI& folder, CTQFileSystemAccessor::FS
     return m_engine && m_engine->FileSys().ScanFolder(folder, tree, recursive, this);
 }
 
-bool CDlgExternalMatch::ListImages(const CTQURI& folder, std::vector<CTQFileSystemAccessor::FSAFileInfo>& files) {
-    return m_engine && m_engine->FileSys().GetFolderFiles(folder, m_masks, files, false);
+// The run builds each descriptor from the file's name alone.
+bool CDlgExternalMatch::ListImages(const CTQURI& folder, std::vector<QString>& names) {
+    return m_engine && CTQFolderFileNames(m_engine->FileSys()).List(folder, m_masks, names);
 }

@@ -10,6 +10,20 @@
 
 namespace {
 constexpr char16_t Source[] = u"tqcatalog";
+
+// Whether a record leaves what the indexes hold of the folder, its address and its files,
+// as they are: touching a folder of thousands of files then re-indexes none of their names.
+bool KeepsIndexes(const CTQFolder& old, const CTQFolder& record) {
+    return old.URI().AsString() == record.URI().AsString() && old.Files() == record.Files();
+}
+
+// Whether a folder's change can give the tree new links: only an address, a medium or a
+// parent link decides where folders connect, and every other change (a touch, a comment)
+// leaves the tree as connected as it was.
+bool MayConnect(const CTQFolder& old, const CTQFolder& now) {
+    return old.URI().AsString() != now.URI().AsString() || old.MediaID() != now.MediaID() ||
+           old.MediaSerial() != now.MediaSerial() || old.ParentFolder() != now.ParentFolder();
+}
 } // namespace
 
 uint32_t CTQCatalog::AddFolder(const CTQFolder& folder) {
@@ -66,10 +80,15 @@ uint32_t CTQCatalog::UpdateFolder(const CTQFolder& record) {
         if (!folder)
             return TQErr::NotFound;
         const CTQFolder old = *folder;
-        ReplaceFolder(*folder, record);
+        if (KeepsIndexes(old, record))
+            *folder = record;
+        else
+            ReplaceFolder(*folder, record);
         folder->Touch();
-        ConnectChildren();
-        folder = m_folders.Find(oid);
+        if (MayConnect(old, *folder)) {
+            ConnectChildren();
+            folder = m_folders.Find(oid);
+        }
         if (const uint32_t code = StoreFolder(oid); code != TQErr::Ok) {
             // The tree links ConnectChildren made are stored with the other folders: keep them.
             CTQFolder restored = old;

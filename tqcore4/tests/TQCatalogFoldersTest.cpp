@@ -5,6 +5,7 @@
 #include "TQCoreResultCodes.h"
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -109,6 +110,54 @@ TEST_F(CatalogFoldersTest, FailedStoresLeaveMemoryAsTheTables) {
     ASSERT_EQ(Reopen(), TQErr::Ok);
     EXPECT_FALSE(Catalog().Store(CTQCatalog::StoreFolders).HasOid(child.Oid()));
     EXPECT_EQ(Folder(moving).URI().AsString(), "file:///m/");
+}
+
+// An update re-indexes and reconnects only what it changed; after each the tree, the
+// folder and name look-ups and the tables agree. Each case has folders of its own: "%1"
+// is the case's number.
+TEST_F(CatalogFoldersTest, UpdatesKeepTheTreeAndTheLookUpsRight) {
+    const auto unlinked = [](const QString& address) {
+        return [address](CTQFolder& f, int i) {
+            f.URI() = CTQURI(address.arg(i), true);
+            f.ParentFolder() = 0;
+        };
+    };
+    const struct {
+        const char* what;
+        std::function<void(CTQFolder&, int)> change;
+        QString address;
+        bool linked;
+    } cases[] = {
+        {"a comment", [](CTQFolder& f, int) { f.Comment() = "new"; }, "/a%1/m", true},
+        {"a touch", [](CTQFolder& f, int) { f.Touch(); }, "/a%1/m", true},
+        {"the parent link dropped", [](CTQFolder& f, int) { f.ParentFolder() = 0; }, "/a%1/m", true},
+        {"another address", unlinked("/z%1/m"), "/z%1/m", false},
+        {"a Windows address", unlinked("C:\\m%1"), "C:\\m%1", false},
+    };
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.what);
+        const QString top = QStringLiteral("/a%1").arg(i);
+        const uint32_t parent = AddFolder(top);
+        const uint32_t changedOid = AddFolder(top + "/m");
+        const uint32_t child = AddFolder(top + "/m/c");
+        const uint32_t file = AddFile(changedOid, "x.jpg");
+        CTQFolder changed = Folder(changedOid);
+        c.change(changed, i);
+        ASSERT_EQ(Catalog().UpdateFolder(changed), TQErr::Ok);
+        const QString address = c.address.arg(i);
+        for (const bool reopened : {false, true}) {
+            if (reopened)
+                ASSERT_EQ(Reopen(), TQErr::Ok);
+            EXPECT_EQ(Catalog().LookupFolder(CTQURI(address, true), "disk", ""), changedOid) << reopened;
+            EXPECT_EQ(Catalog().LookupFile("x.jpg", changedOid), file) << reopened;
+            // Windows addresses find names without regard to case, POSIX ones do not.
+            EXPECT_EQ(Catalog().LookupFile("X.JPG", changedOid), address.startsWith(u'/') ? 0 : file) << reopened;
+            EXPECT_EQ(Folder(changedOid).ParentFolder(), c.linked ? parent : 0u) << reopened;
+            EXPECT_EQ(Folder(child).ParentFolder(), changedOid) << reopened;
+            ExpectConsistent();
+        }
+    }
 }
 
 TEST_F(CatalogFoldersTest, RemovingRecursivelyTakesFilesAndChildFolders) {

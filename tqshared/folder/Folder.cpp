@@ -16,6 +16,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
+#include <unordered_set>
 
 namespace {
 
@@ -43,6 +44,38 @@ bool MatchesAny(QStringView name, const QStringList& masks) {
                        [&](const QString& mask) { return CFolder::MatchMask(name, mask); });
 }
 
+QString Folded(QStringView text) {
+    QString folded(text.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i)
+        folded[i] = QChar(Fold(text[i].unicode()));
+    return folded;
+}
+
+// The masks "*.ext" as their folded extensions, so that a name costs one look-up instead
+// of a match per mask (an image engine has dozens); the other masks go to others, to be
+// matched as they are. A name fits "*.ext" exactly when its text after the last dot folds
+// to ext.
+std::unordered_set<QString> FoldedExtensions(const QStringList& masks, QStringList& others) {
+    std::unordered_set<QString> extensions;
+    for (const QString& mask : masks) {
+        const QStringView extension = mask.startsWith(u"*.") ? QStringView(mask).sliced(2) : QStringView();
+        if (!extension.isNull() && !extension.contains(u'*') && !extension.contains(u'?') &&
+            !extension.contains(u'.'))
+            extensions.insert(Folded(extension));
+        else
+            others << mask;
+    }
+    return extensions;
+}
+
+bool MatchesAny(QStringView name, const std::unordered_set<QString>& extensions,
+                const QStringList& others) {
+    const qsizetype dot = name.lastIndexOf(u'.');
+    if (dot >= 0 && !extensions.empty() && extensions.contains(Folded(name.mid(dot + 1))))
+        return true;
+    return MatchesAny(name, others);
+}
+
 } // namespace
 
 // The device and inode of a folder being read, for telling a link back up the tree.
@@ -59,27 +92,47 @@ struct CFolder::SFolderId {
 
 namespace {
 
-// Calls visit(name, stat) for every entry of the folder except "." and "..", in the file
-// system's order, with links followed; entries that cannot be stat'ed (a dangling link,
-// one removed meanwhile) are left out. wants(name, type) sees the directory entry's type
-// first and skips the stat of an entry the caller has no use for: with a hundred
-// thousand files a stat per entry is most of a listing's time. Nothing happens when the
-// folder cannot be opened.
-template <class Wants, class Visit>
-void ForEachEntry(const QString& path, Wants wants, Visit visit) {
+// Calls visit(fd, raw, name, type) for every entry of the folder except "." and "..", in
+// the file system's order: the folder's descriptor, the entry's name as the file system
+// holds it and decoded, and the directory entry's type. Nothing happens when the folder
+// cannot be opened.
+template <class Visit>
+void ForEachName(const QString& path, Visit visit) {
     DirHandle dir(::opendir(LocalPath(path).constData()));
     if (!dir)
         return;
     const int fd = ::dirfd(dir.get());
-    struct statx st;
     while (const dirent* e = ::readdir(dir.get())) {
         const char* n = e->d_name;
         if (n[0] == '.' && (n[1] == '\0' || (n[1] == '.' && n[2] == '\0')))
             continue;
-        QString name = QFile::decodeName(n);
-        if (wants(name, e->d_type) && ::statx(fd, n, 0, kStatMask, &st) == 0)
-            visit(std::move(name), st);
+        visit(fd, n, QFile::decodeName(n), e->d_type);
     }
+}
+
+// Calls visit(name, stat) for every entry of the folder, with links followed; entries
+// that cannot be stat'ed (a dangling link, one removed meanwhile) are left out.
+// wants(name, type) sees the directory entry's type first and skips the stat of an entry
+// the caller has no use for: with a hundred thousand files a stat per entry is most of a
+// listing's time.
+template <class Wants, class Visit>
+void ForEachEntry(const QString& path, Wants wants, Visit visit) {
+    struct statx st;
+    ForEachName(path, [&](int fd, const char* raw, QString&& name, unsigned char type) {
+        if (wants(name, type) && ::statx(fd, raw, 0, kStatMask, &st) == 0)
+            visit(std::move(name), st);
+    });
+}
+
+// Whether the entry is a folder or no entry at all once links are followed; only links
+// and entries of a file system that gives no types need a stat to tell.
+bool IsFolderOrGone(int fd, const char* raw, unsigned char type) {
+    if (type == DT_DIR)
+        return true;
+    if (type != DT_LNK && type != DT_UNKNOWN)
+        return false;
+    struct statx st;
+    return ::statx(fd, raw, 0, STATX_TYPE, &st) != 0 || S_ISDIR(st.stx_mode);
 }
 
 // Whether an entry can be a file the listing keeps or a folder it descends; links and
@@ -189,6 +242,18 @@ void CFolder::ReadFiles(const QStringList* include) {
     ForEachEntry(m_path, wants, [&](QString&& name, const struct statx& st) {
         if (!S_ISDIR(st.stx_mode))
             AddIfMatching(std::move(name), st, include);
+    });
+}
+
+void CFolder::ReadFileNames(const QStringList& include, std::vector<QString>& names) const {
+    names.clear();
+    if (include.isEmpty())
+        return;
+    QStringList others;
+    const std::unordered_set<QString> extensions = FoldedExtensions(include, others);
+    ForEachName(m_path, [&](int fd, const char* raw, QString&& name, unsigned char type) {
+        if (MatchesAny(name, extensions, others) && !IsFolderOrGone(fd, raw, type))
+            names.push_back(std::move(name));
     });
 }
 

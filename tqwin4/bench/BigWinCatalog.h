@@ -31,8 +31,10 @@ inline CTQEngine::STQCreateInfo MakeBigCatalog(const QTemporaryDir& dir, uint32_
 // The same, opened once more by a document engine and closed, so that every later open
 // finds its filters and persistent data.
 inline CTQEngine::STQCreateInfo MakeSettledBigCatalog(const QTemporaryDir& dir, uint32_t folders,
-                                                      uint32_t perFolder) {
-    const CTQEngine::STQCreateInfo made = MakeBigCatalog(dir, folders, perFolder);
+                                                      uint32_t perFolder,
+                                                      const QString& root = QStringLiteral("/photos")) {
+    const CTQEngine::STQCreateInfo made = MakeBigCatalog(
+        dir, folders, perFolder, [](uint32_t, uint32_t i) { return BenchFileName(i); }, root);
     CTQWinEngine engine;
     engine.Open(made);
     return made;

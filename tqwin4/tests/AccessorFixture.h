@@ -30,6 +30,14 @@ public:
     QString unreadable;
 };
 
+// The names of the listed files, in their order.
+inline QStringList FileNames(const std::vector<CTQFileSystemAccessor::FSAFileInfo>& files) {
+    QStringList names;
+    for (const auto& file : files)
+        names << file.FileName().toString();
+    return names;
+}
+
 // An open database, the volumes above installed and a clock the test moves.
 class AccessorTest : public WinEngineTest {
 protected:

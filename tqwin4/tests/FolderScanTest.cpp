@@ -15,13 +15,6 @@ QString Shape(const Node& node, const QString& root) {
     return text + u'(' + children.join(u',') + u')';
 }
 
-QStringList Names(const std::vector<CTQFileSystemAccessor::FSAFileInfo>& files) {
-    QStringList names;
-    for (const auto& file : files)
-        names << file.FileName().toString();
-    return names;
-}
-
 // A tree "r" with sub-folders "b", "A", "c" and "a" (b holding "y" and "X") and files of
 // several kinds.
 class FolderScanTest : public AccessorTest {
@@ -55,14 +48,14 @@ TEST_F(FolderScanTest, TreesAreSortedByNameCaseFoldedThenExact) {
 TEST_F(FolderScanTest, FilesOfTheFolderThenOfEachSubFolderInOrder) {
     std::vector<CTQFileSystemAccessor::FSAFileInfo> files;
     ASSERT_TRUE(Fsa().GetFolderFiles(Root(), {u"*.jpg"_qs}, files, true));
-    QStringList top = Names(files).mid(0, 2);
+    QStringList top = FileNames(files).mid(0, 2);
     top.sort();
     EXPECT_EQ(top, (QStringList{u"1.jpg"_qs, u"2.JPG"_qs}));
-    EXPECT_EQ(Names(files).mid(2), (QStringList{u"6.jpg"_qs, u"4.jpg"_qs, u"5.jpg"_qs}));
+    EXPECT_EQ(FileNames(files).mid(2), (QStringList{u"6.jpg"_qs, u"4.jpg"_qs, u"5.jpg"_qs}));
 
     // Two masks that both fit a file list it once.
     ASSERT_TRUE(Fsa().GetFolderFiles(Root(), {u"*.jpg"_qs, u"1.*"_qs, u"*.png"_qs}, files, false));
-    QStringList names = Names(files);
+    QStringList names = FileNames(files);
     names.sort();
     EXPECT_EQ(names, (QStringList{u"1.jpg"_qs, u"2.JPG"_qs, u"3.png"_qs}));
 

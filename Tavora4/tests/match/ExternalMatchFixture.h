@@ -42,12 +42,12 @@ protected:
             return TQErr::NotFound;
         return CDlgExternalMatch::ReadTemplate(oid, selector);
     }
-    bool ListImages(const CTQURI& folder, std::vector<CTQFileSystemAccessor::FSAFileInfo>& files) override {
+    bool ListImages(const CTQURI& folder, std::vector<QString>& names) override {
         if (onList)
             onList(folder.WindowsPath());
         if (!unreadable.isEmpty() && folder.WindowsPath() == unreadable)
             return false;
-        return CDlgExternalMatch::ListImages(folder, files);
+        return CDlgExternalMatch::ListImages(folder, names);
     }
 };
 
