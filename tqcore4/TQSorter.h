@@ -6,6 +6,7 @@
 #include "TQTable.h"
 #include "qdlblobdb.h"
 
+#include <QString>
 #include <QStringView>
 #include <cstdint>
 #include <vector>
@@ -49,6 +50,11 @@ public:
     // By sequence and name of every category from the root down, without regard to case.
     uint32_t SortGroups(std::vector<uint32_t>& oids, STQSortItemDefinition::ESortOrder order,
                         bool reverse);
+    // As above, also giving each category's full name ("Trips.2024.Sea") in the sorted
+    // order, from the same walk up its parents; on failure the OIDs stay and no name is
+    // given.
+    uint32_t SortGroups(std::vector<uint32_t>& oids, std::vector<QString>& fullNames,
+                        STQSortItemDefinition::ESortOrder order, bool reverse);
     // Re-creates this sorter on the engine with the one criterion folder (ascending) and
     // sorts the files by medium and folder.
     uint32_t SortByDriveMediaFolder(CTQEngine* engine, std::vector<uint32_t>& oids, bool reverse);
@@ -101,7 +107,7 @@ private:
     // Folders and categories: each OID's key text, folded, then sorted.
     template <class KeyOf>
     uint32_t SortByKey(std::vector<uint32_t>& oids, STQSortItemDefinition::ESortOrder order,
-                       bool reverse, KeyOf keyOf);
+                       bool reverse, KeyOf keyOf, std::vector<QString>* names);
     void PlanCriteria();
     // Loads the keys of the cached files and gives their positions in sorted order.
     uint32_t SortCache(std::vector<uint32_t>& positions);

@@ -75,10 +75,9 @@ void CThumbPropGroupListBox::Fill(const std::vector<uint32_t>& files) {
     Clear();
     std::vector<SRow> rows;
     const uint32_t result = files.empty() ? TQErr::Ok : CollectGroups(files, rows);
-    if (rows.size() > 1)
-        SortRows(rows);
+    const bool named = !rows.empty() && SortRows(rows);
     if (result == TQErr::Ok)
-        AddRows(rows);
+        AddRows(rows, named);
     RestoreSelection(selected);
 }
 
@@ -106,7 +105,7 @@ uint32_t CThumbPropGroupListBox::CollectGroups(const std::vector<uint32_t>& file
         const auto it = oid == CCheckTreeCtrl::RootCategory ? groups.end() : groups.find(oid);
         if (it == groups.end() || it->second.IsFTI())
             continue;
-        rows.push_back({oid, !HoldsAll(it->second.Images(), selection, selected)});
+        rows.push_back({oid, !HoldsAll(it->second.Images(), selection, selected), {}});
     }
     return result;
 }
@@ -121,29 +120,33 @@ bool CThumbPropGroupListBox::HoldsAll(const CBitVector& set, const CBitVector& s
     return set.CountCommon(selection) == selected;
 }
 
-// The rows in the category tree's order; a failed sort is logged and leaves them as read.
-void CThumbPropGroupListBox::SortRows(std::vector<SRow>& rows) {
+// The rows in the category tree's order with their full names, which the sort's walk up
+// each category's parents gives on the way; a failed sort is logged and leaves the rows as
+// read, without names.
+bool CThumbPropGroupListBox::SortRows(std::vector<SRow>& rows) {
     std::vector<uint32_t> oids(rows.size());
     std::transform(rows.begin(), rows.end(), oids.begin(), [](const SRow& r) { return r.Category; });
     CTQSorter sorter;
     sorter.Create(*m_engine, CTQSortDefinition());
-    if (const uint32_t sorted = sorter.SortGroups(oids, STQSortItemDefinition::Ascending, false);
+    std::vector<QString> names;
+    if (const uint32_t sorted = sorter.SortGroups(oids, names, STQSortItemDefinition::Ascending, false);
         sorted != TQErr::Ok) {
         if (Log())
             Log()->AddError(sorted, __LINE__, Source);
-        return;
+        return false;
     }
     std::unordered_map<uint32_t, bool> partial(rows.size());
     for (const SRow& r : rows)
         partial.emplace(r.Category, r.Partial);
-    std::transform(oids.begin(), oids.end(), rows.begin(), [&partial](uint32_t oid) {
-        return SRow{oid, partial.at(oid)};
-    });
+    for (size_t i = 0; i < rows.size(); ++i)
+        rows[i] = {oids[i], partial.at(oids[i]), std::move(names[i])};
+    return true;
 }
 
 // The rows go in at once: a list told of each row on its own spends more on the telling
-// than on the rows.
-void CThumbPropGroupListBox::AddRows(const std::vector<SRow>& rows) {
+// than on the rows. Rows without their names read them one by one; a row whose name cannot
+// be read is logged and left out.
+void CThumbPropGroupListBox::AddRows(std::vector<SRow>& rows, bool named) {
     if (rows.empty()) {
         addItem(LoadTavora4String(HintText));
         return;
@@ -152,31 +155,31 @@ void CThumbPropGroupListBox::AddRows(const std::vector<SRow>& rows) {
     QStringList names;
     names.reserve(qsizetype(rows.size()));
     m_rows.reserve(rows.size());
-    QString name;
-    for (const SRow& r : rows) {
-        const uint32_t named = m_engine->GetFullGroupName(r.Category, name);
-        if (named != TQErr::Ok) {
+    for (SRow& r : rows) {
+        if (const uint32_t read = named ? TQErr::Ok : m_engine->GetFullGroupName(r.Category, r.Name);
+            read != TQErr::Ok) {
             if (Log())
-                Log()->AddError(named, __LINE__, Source);
+                Log()->AddError(read, __LINE__, Source);
             continue;
         }
-        widest = std::max(widest, NameWidth(name));
-        names.push_back(name);
-        m_rows.push_back(r);
+        widest = std::max(widest, NameWidth(r.Category, r.Name));
+        names.push_back(r.Name);
+        m_rows.push_back(std::move(r));
     }
     m_extent = widest;
     addItems(names);
 }
 
 // Measuring a text is the dearest step of a fill, and the same categories come back as the
-// user moves through the files: the widths are kept for the font they were measured in.
-int CThumbPropGroupListBox::NameWidth(const QString& name) {
-    if (const auto it = m_widths.find(name); it != m_widths.end())
-        return it->second;
+// user moves through the files: the widths are kept by category, with the name measured,
+// for the font they were measured in.
+int CThumbPropGroupListBox::NameWidth(uint32_t category, const QString& name) {
+    if (const auto it = m_widths.find(category); it != m_widths.end() && it->second.Name == name)
+        return it->second.Width;
     if (m_widths.size() >= MaxKeptWidths)
         m_widths.clear();
     const int width = fontMetrics().horizontalAdvance(name);
-    m_widths.emplace(name, width);
+    m_widths.insert_or_assign(category, SWidth{name, width});
     return width;
 }
 

@@ -64,18 +64,24 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    // A listed category and whether only some of the files are in it.
+    // A listed category, whether only some of the files are in it, and its full name.
     struct SRow {
         uint32_t Category = 0;
         bool Partial = false;
+        QString Name;
+    };
+    // A measured name's width.
+    struct SWidth {
+        QString Name;
+        int Width = 0;
     };
     // The categories to list, each with its partial flag; the result of the engine's read.
     uint32_t CollectGroups(const std::vector<uint32_t>& files, std::vector<SRow>& rows);
     static bool HoldsAll(const CBitVector& set, const CBitVector& selection, uint32_t selected);
-    void SortRows(std::vector<SRow>& rows);
-    void AddRows(const std::vector<SRow>& rows);
-    // The name's width in the list's font.
-    int NameWidth(const QString& name);
+    bool SortRows(std::vector<SRow>& rows);
+    void AddRows(std::vector<SRow>& rows, bool named);
+    // The category's name's width in the list's font.
+    int NameWidth(uint32_t category, const QString& name);
     void RestoreSelection(int row);
     uint32_t SelectedCategory() const;
     // Posts a request about the selected category to the host; beeps without a category.
@@ -86,9 +92,10 @@ private:
     CTQWinEngine* m_engine = nullptr;
     // The categories of the rows in their order; none for the hint row.
     std::vector<SRow> m_rows;
-    // The widths of names measured in the current font; emptied when it holds the most.
+    // The widths of categories' names measured in the current font; emptied when it holds
+    // the most.
     static constexpr size_t MaxKeptWidths = 100000;
-    std::unordered_map<QString, int> m_widths;
+    std::unordered_map<uint32_t, SWidth> m_widths;
     int m_extent = 0;
     bool m_readOnly = false;
 };

@@ -12,15 +12,7 @@ uint32_t CTQCatalog::GetFullGroupName(uint32_t oid, QString& name) const {
     if (const uint32_t code = WalkGroupChain(m_groups, oid, AllGroupOid, TQFormulaErr::Circular, chain);
         code != TQErr::Ok)
         return code;
-    qsizetype length = 0;
-    for (const CTQGroup* group : chain)
-        length += group->Name().size() + 1;
-    name.reserve(length);
-    for (qsizetype i = chain.size(); i-- > 0;) {
-        name += chain[i]->Name();
-        if (i > 0)
-            name += u'.';
-    }
+    JoinGroupChain(chain, chain.size(), name);
     return TQErr::Ok;
 }
 

@@ -3,6 +3,7 @@
 #include "TQGroup.h"
 #include "TQResultCodes.h"
 
+#include <QString>
 #include <QVarLengthArray>
 #include <cstdint>
 #include <map>
@@ -27,4 +28,28 @@ inline uint32_t WalkGroupChain(const std::map<uint32_t, CTQGroup>& groups, uint3
         at = it->second.Parent();
     }
     return TQErr::Ok;
+}
+
+// The full name ("Trips.2024.Sea") of the chain's first levels, the root's first: names
+// joined by ".".
+inline void JoinGroupChain(const TQGroupChain& chain, qsizetype levels, QString& name) {
+    qsizetype length = 0;
+    for (qsizetype i = 0; i < levels; ++i)
+        length += chain[i]->Name().size() + 1;
+    name.clear();
+    name.reserve(length);
+    for (qsizetype i = levels; i-- > 0;) {
+        name += chain[i]->Name();
+        if (i > 0)
+            name += u'.';
+    }
+}
+
+// How many levels of a chain walked to OID 0 a full name takes: a parent "@All" stands
+// for none, as the stored record has it, so the name ends below it.
+inline qsizetype NamedGroupLevels(const TQGroupChain& chain) {
+    for (qsizetype i = 0; i < chain.size(); ++i)
+        if (chain[i]->Parent() == AllGroupOid)
+            return i + 1;
+    return chain.size();
 }

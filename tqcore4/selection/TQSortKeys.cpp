@@ -41,13 +41,10 @@ QString Upper(QStringView text) {
 }
 
 int CompareUnits(QStringView a, QStringView b) {
-    const qsizetype n = std::min(a.size(), b.size());
-    const char16_t* x = a.utf16();
-    const char16_t* y = b.utf16();
-    for (qsizetype i = 0; i < n; ++i)
-        if (x[i] != y[i])
-            return x[i] < y[i] ? -1 : 1;
-    return Sign(a.size(), b.size());
+    // Qt's case-sensitive comparison runs in code-unit order too, many units at a time:
+    // sorted keys share long heads.
+    const int c = a.compare(b, Qt::CaseSensitive);
+    return (c > 0) - (c < 0);
 }
 
 namespace {

@@ -18,10 +18,12 @@ namespace {
 
 constexpr QStringView Source = u"sorting";
 
-// A folder's or category's key with its OID, ordered by the key.
+// A folder's or category's key with its OID, ordered by the key; a category's full name
+// when it was asked for.
 struct SKeyed {
     QString Key;
     uint32_t Oid = 0;
+    QString Name;
 };
 
 // Sorts by the folded keys, descending as b before a, so equal keys stay equivalent in
@@ -33,9 +35,9 @@ void SortKeyed(std::vector<SKeyed>& keyed, std::vector<uint32_t>& oids,
         return descending ? TQSortKeys::CompareUnits(b.Key, a.Key) < 0
                           : TQSortKeys::CompareUnits(a.Key, b.Key) < 0;
     });
-    std::transform(keyed.begin(), keyed.end(), oids.begin(), [](const SKeyed& k) { return k.Oid; });
     if (reverse)
-        std::reverse(oids.begin(), oids.end());
+        std::reverse(keyed.begin(), keyed.end());
+    std::transform(keyed.begin(), keyed.end(), oids.begin(), [](const SKeyed& k) { return k.Oid; });
 }
 
 // The category's sequence, three digits at least, then its name.
@@ -51,16 +53,25 @@ void AppendSegment(QString& key, const CTQGroup& group) {
     key += group.Name();
 }
 
-// The category's segments from the root down; 10020 for an unknown category or ancestor,
-// 15014 when the parents run in a circle.
-uint32_t GroupKey(const CTQCatalog& catalog, uint32_t oid, QString& key) {
-    constexpr uint32_t ParentLoop = 15014;
+// The category's segments from the root down, from its chain walked to OID 0.
+void ChainKey(const TQGroupChain& chain, QString& key) {
     key.resize(0);
-    TQGroupChain chain;
-    if (const uint32_t code = WalkGroupChain(catalog.Groups(), oid, 0, ParentLoop, chain); code != TQErr::Ok)
-        return code;
     for (qsizetype i = chain.size(); i-- > 0;)
         AppendSegment(key, *chain[i]);
+}
+
+// The category's chain to OID 0; 10020 for an unknown category or ancestor, 15014 when
+// the parents run in a circle.
+uint32_t WalkToRoot(const CTQCatalog& catalog, uint32_t oid, TQGroupChain& chain) {
+    constexpr uint32_t ParentLoop = 15014;
+    return WalkGroupChain(catalog.Groups(), oid, 0, ParentLoop, chain);
+}
+
+uint32_t GroupKey(const CTQCatalog& catalog, uint32_t oid, QString& key, QString&) {
+    TQGroupChain chain;
+    if (const uint32_t code = WalkToRoot(catalog, oid, chain); code != TQErr::Ok)
+        return code;
+    ChainKey(chain, key);
     return TQErr::Ok;
 }
 
@@ -250,7 +261,7 @@ uint32_t CTQSorter::SortLightTable(std::vector<uint32_t>& oids, std::vector<uint
 
 template <class KeyOf>
 uint32_t CTQSorter::SortByKey(std::vector<uint32_t>& oids, STQSortItemDefinition::ESortOrder order,
-                              bool reverse, KeyOf keyOf) {
+                              bool reverse, KeyOf keyOf, std::vector<QString>* names) {
     return Guarded(
         [&] {
             if (!m_engine)
@@ -260,15 +271,22 @@ uint32_t CTQSorter::SortByKey(std::vector<uint32_t>& oids, STQSortItemDefinition
                 CTQSortSource(*m_engine).WithCatalog([&](const CTQCatalog& catalog) {
                     QString key;
                     for (size_t i = 0; i < oids.size(); ++i) {
-                        if (const uint32_t c = keyOf(catalog, oids[i], key); c != TQErr::Ok)
+                        if (const uint32_t c = keyOf(catalog, oids[i], key, keyed[i].Name); c != TQErr::Ok)
                             return c;
-                        keyed[i] = {TQSortKeys::Folded(key), oids[i]};
+                        keyed[i].Key = TQSortKeys::Folded(key);
+                        keyed[i].Oid = oids[i];
                     }
                     return TQErr::Ok;
                 });
-            if (code == TQErr::Ok)
-                SortKeyed(keyed, oids, order, reverse);
-            return code;
+            if (code != TQErr::Ok)
+                return code;
+            SortKeyed(keyed, oids, order, reverse);
+            if (names) {
+                names->resize(keyed.size());
+                std::transform(keyed.begin(), keyed.end(), names->begin(),
+                               [](SKeyed& k) { return std::move(k.Name); });
+            }
+            return TQErr::Ok;
         },
         __LINE__);
 }
@@ -276,18 +294,34 @@ uint32_t CTQSorter::SortByKey(std::vector<uint32_t>& oids, STQSortItemDefinition
 uint32_t CTQSorter::SortFolders(std::vector<uint32_t>& oids,
                                 STQSortItemDefinition::ESortOrder order, bool reverse) {
     return SortByKey(oids, order, reverse,
-                     [](const CTQCatalog& catalog, uint32_t oid, QString& key) {
+                     [](const CTQCatalog& catalog, uint32_t oid, QString& key, QString&) {
                          const CTQFolder* folder = catalog.GetFolder(oid);
                          if (!folder)
                              return TQErr::NotFound;
                          key = folder->URI().AsString();
                          return TQErr::Ok;
-                     });
+                     },
+                     nullptr);
 }
 
 uint32_t CTQSorter::SortGroups(std::vector<uint32_t>& oids, STQSortItemDefinition::ESortOrder order,
                                bool reverse) {
-    return SortByKey(oids, order, reverse, &GroupKey);
+    return SortByKey(oids, order, reverse, &GroupKey, nullptr);
+}
+
+uint32_t CTQSorter::SortGroups(std::vector<uint32_t>& oids, std::vector<QString>& fullNames,
+                               STQSortItemDefinition::ESortOrder order, bool reverse) {
+    return SortByKey(
+        oids, order, reverse,
+        [](const CTQCatalog& catalog, uint32_t oid, QString& key, QString& name) {
+            TQGroupChain chain;
+            if (const uint32_t code = WalkToRoot(catalog, oid, chain); code != TQErr::Ok)
+                return code;
+            ChainKey(chain, key);
+            JoinGroupChain(chain, NamedGroupLevels(chain), name);
+            return TQErr::Ok;
+        },
+        &fullNames);
 }
 
 uint32_t CTQSorter::SortByDriveMediaFolder(CTQEngine* engine, std::vector<uint32_t>& oids,

@@ -410,6 +410,47 @@ TEST_F(SorterTest, GroupsSortBySequenceAndNameFromTheRoot) {
     EXPECT_EQ(list, (Oids{a, 4242}));
 }
 
+TEST_F(SorterTest, GroupsSortWithTheirFullNamesInTheSameOrder) {
+    const uint32_t b = AddGroup(u"b"_qs, -5);
+    const uint32_t a = AddGroup(u"A"_qs, 0);
+    const uint32_t child = AddGroup(u"a"_qs, 0, b);
+    const uint32_t grandchild = AddGroup(u"x"_qs, 2, child);
+    const uint32_t top = AddGroup(u"Top"_qs, 0, AllGroupOid);
+    const uint32_t below = AddGroup(u"Below"_qs, 0, top);
+    CTQSorter sorter;
+    sorter.Create(&m_engine, CTQSortDefinition());
+    struct Case {
+        Item::ESortOrder order;
+        bool reverse;
+    };
+    for (const Case c : {Case{Item::Ascending, false}, Case{Item::Descending, false}, Case{Item::Descending, true}}) {
+        Oids plain = {below, grandchild, b, top, child, a};
+        ASSERT_EQ(sorter.SortGroups(plain, c.order, c.reverse), TQErr::Ok);
+        Oids named = {below, grandchild, b, top, child, a};
+        std::vector<QString> names;
+        ASSERT_EQ(sorter.SortGroups(named, names, c.order, c.reverse), TQErr::Ok);
+        EXPECT_EQ(named, plain) << int(c.order) << c.reverse;
+        ASSERT_EQ(names.size(), named.size());
+        for (size_t i = 0; i < named.size(); ++i) {
+            QString full;
+            ASSERT_EQ(Catalog().GetFullGroupName(named[i], full), TQErr::Ok);
+            EXPECT_EQ(names[i], full) << i;
+        }
+    }
+    // The names themselves: a parent "@All" is left out of the name.
+    Oids list = {below, grandchild};
+    std::vector<QString> names;
+    ASSERT_EQ(sorter.SortGroups(list, names, Item::Ascending, false), TQErr::Ok);
+    EXPECT_EQ(list, (Oids{grandchild, below}));
+    EXPECT_EQ(names, (std::vector<QString>{u"b.a.x"_qs, u"Top.Below"_qs}));
+    // An unknown category fails the sort: the list stays and no name is given.
+    list = {a, 4242};
+    names.clear();
+    EXPECT_EQ(sorter.SortGroups(list, names, Item::Ascending, false), TQErr::NotFound);
+    EXPECT_EQ(list, (Oids{a, 4242}));
+    EXPECT_TRUE(names.empty());
+}
+
 TEST_F(SorterTest, FoldersSortByAddressWithoutRegardToCase) {
     const uint32_t upper = AddFolder("/B");
     const uint32_t under = AddFolder("/A_");

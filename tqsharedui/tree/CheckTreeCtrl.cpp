@@ -19,6 +19,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScopeGuard>
+#include <QSignalBlocker>
 #include <algorithm>
 #include <unordered_set>
 
@@ -476,10 +477,16 @@ void CCheckTreeCtrl::SetCheckedItems(const std::vector<uint32_t>& keys, bool sel
 
 void CCheckTreeCtrl::CheckItems(const std::vector<uint32_t>& keys) {
     const auto& itemsByKey = ItemsByKey();
-    for (uint32_t key : keys) {
-        const auto [first, last] = itemsByKey.equal_range(key);
-        for (auto it = first; it != last; ++it)
-            SetCheckState(it->second, CTS_CHECKED);
+    {
+        // The model would tell the view of every item's change on its own, which costs more
+        // than the change; a tick moves no item and keeps its height, so one repaint after
+        // serves them all.
+        const QSignalBlocker quiet(model());
+        for (uint32_t key : keys) {
+            const auto [first, last] = itemsByKey.equal_range(key);
+            for (auto it = first; it != last; ++it)
+                SetCheckState(it->second, CTS_CHECKED);
+        }
     }
     viewport()->update();
 }

@@ -252,3 +252,21 @@ TEST_F(ThumbPropGroupListTest, TheScrollWidthFollowsTheFontOfTheList) {
     EXPECT_EQ(m_list->HorizontalExtent(), m_list->fontMetrics().horizontalAdvance(u"A"_qs));
     EXPECT_GT(m_list->HorizontalExtent(), small);
 }
+
+TEST_F(ThumbPropGroupListTest, ListsNestedCategoriesByFullNameAndMeasuresARenamedOneAnew) {
+    const uint32_t sub = AddCategory(u"Sub"_qs, {m_files[0]}, 0, m_b);
+    const uint32_t top = AddCategory(u"Top"_qs, {}, 0, AllGroupOid);
+    const uint32_t below = AddCategory(u"Below"_qs, {m_files[0], m_files[1]}, 0, top);
+    m_list->Fill({m_files[0], m_files[1]});
+    // A name leaves out a parent super category, which still has its place in the order.
+    EXPECT_EQ(Rows(), (std::vector<QString>{u"A"_qs, u"~B"_qs, u"~B.Sub"_qs, u"Top.Below"_qs}));
+    EXPECT_EQ(m_list->GetCategory(2), sub);
+    EXPECT_EQ(m_list->GetCategory(3), below);
+    // The same category under a longer name: the kept width of the old name must not serve.
+    CTQGroup renamed = Category(m_a);
+    renamed.Name() = u"A category with a much longer name than any other"_qs;
+    ASSERT_EQ(m_engine.SetGroup(renamed), TQErr::Ok);
+    m_list->Fill({m_files[0], m_files[1]});
+    EXPECT_EQ(m_list->item(0)->text(), renamed.Name());
+    EXPECT_EQ(m_list->HorizontalExtent(), m_list->fontMetrics().horizontalAdvance(renamed.Name()));
+}
