@@ -223,6 +223,8 @@ void AddedStream(benchmark::State& state, SFolderDatabase& database,
         state.ResumeTiming();
         for (uint32_t oid : announced)
             Notify(tree, 14, oid);
+        // The stream ends when the tree is painted again.
+        benchmark::DoNotOptimize(tree.viewport()->grab());
     }
     state.SetItemsProcessed(state.iterations() * int64_t(announced.size()));
 }
@@ -239,7 +241,7 @@ void BM_RepoTreeFoldersAddedUnderOneParent(benchmark::State& state) {
     AddedStream(state, database, database.extra);
 }
 
-// The bare model's inserts of the same items, at their parents' ends.
+// The bare model's inserts of the same items, at their parents' ends, and a paint.
 void BareAdded(benchmark::State& state, const SFolderDatabase& database, size_t base) {
     for (auto _ : state) {
         state.PauseTiming();
@@ -251,6 +253,7 @@ void BareAdded(benchmark::State& state, const SFolderDatabase& database, size_t 
             items[database.parents[i]]->appendRow(item);
             items[database.folders[i]] = item;
         }
+        benchmark::DoNotOptimize(bare.view.viewport()->grab());
     }
     state.SetItemsProcessed(state.iterations() * int64_t(database.folders.size() - base));
 }
