@@ -1,6 +1,6 @@
 // The folder tree against a bare tree view over a standard item model of the same shape:
-// filling it in both picture modes, and the streams of folder notifications that a scan
-// and a rescan send into an open tree.
+// filling it in both picture modes, the streams of folder notifications that a scan and a
+// rescan send into an open tree, and scrolling the expanded tree page by page.
 #include "BenchApplication.h"
 #include "BigCatalog.h"
 #include "TQEngine.h"
@@ -12,9 +12,12 @@
 #include "dbwindow/FakeTreeHost.h"
 #include "shell/Settings.h"
 
+#include <QElapsedTimer>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTreeView>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <map>
 #include <memory>
@@ -122,6 +125,18 @@ struct STreeHost {
     FakeTreeHost host;
 };
 
+// A shown tree filled with the whole database, every branch open.
+struct SFilledTree {
+    explicit SFilledTree(SFolderDatabase& database) : host(database.engine, false), tree(host.host) {
+        tree.resize(300, 700);
+        tree.show();
+        tree.Fill(&database.engine, 0);
+        tree.expandAll();
+    }
+    STreeHost host;
+    CDBRepoTree tree;
+};
+
 void Notify(CDBRepoTree& tree, int32_t code, uint32_t folder) {
     CDocHint hint;
     hint.Class = 13;
@@ -208,6 +223,8 @@ void AddedStream(benchmark::State& state, SFolderDatabase& database,
         state.ResumeTiming();
         for (uint32_t oid : announced)
             Notify(tree, 14, oid);
+        // The stream ends when the tree is painted again.
+        benchmark::DoNotOptimize(tree.viewport()->grab());
     }
     state.SetItemsProcessed(state.iterations() * int64_t(announced.size()));
 }
@@ -224,7 +241,7 @@ void BM_RepoTreeFoldersAddedUnderOneParent(benchmark::State& state) {
     AddedStream(state, database, database.extra);
 }
 
-// The bare model's inserts of the same items, at their parents' ends.
+// The bare model's inserts of the same items, at their parents' ends, and a paint.
 void BareAdded(benchmark::State& state, const SFolderDatabase& database, size_t base) {
     for (auto _ : state) {
         state.PauseTiming();
@@ -236,6 +253,7 @@ void BareAdded(benchmark::State& state, const SFolderDatabase& database, size_t 
             items[database.parents[i]]->appendRow(item);
             items[database.folders[i]] = item;
         }
+        benchmark::DoNotOptimize(bare.view.viewport()->grab());
     }
     state.SetItemsProcessed(state.iterations() * int64_t(database.folders.size() - base));
 }
@@ -254,15 +272,10 @@ void BM_BareFoldersAddedUnderOneParent(benchmark::State& state) {
 void BM_RepoTreeFoldersUpdated(benchmark::State& state) {
     SFolderDatabase& database = Database(uint32_t(state.range(0)));
     const size_t count = std::min<size_t>(50000, database.folders.size() / 2);
-    STreeHost host(database.engine, false);
-    CDBRepoTree tree(host.host);
-    tree.resize(300, 700);
-    tree.show();
-    tree.Fill(&database.engine, 0);
-    tree.expandAll();
+    SFilledTree filled(database);
     for (auto _ : state)
         for (size_t i = database.folders.size() - count; i < database.folders.size(); ++i)
-            Notify(tree, 17, database.folders[i]);
+            Notify(filled.tree, 17, database.folders[i]);
     state.SetItemsProcessed(state.iterations() * int64_t(count));
 }
 
@@ -277,6 +290,43 @@ void BM_BareFoldersUpdated(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * int64_t(count));
 }
 
+// Scrolls the expanded tree down 200 pages, each page painted once as it comes into view;
+// the frames over 16.7 ms are counted.
+void ScrollPages(benchmark::State& state, QTreeView& view) {
+    QScrollBar* bar = view.verticalScrollBar();
+    for (auto _ : state) {
+        state.PauseTiming();
+        bar->setValue(0);
+        benchmark::DoNotOptimize(view.viewport()->grab());
+        state.ResumeTiming();
+        int slow = 0;
+        double worst = 0;
+        for (int page = 0; page < 200; ++page) {
+            QElapsedTimer clock;
+            clock.start();
+            bar->setValue(bar->value() + bar->pageStep());
+            benchmark::DoNotOptimize(view.viewport()->grab());
+            const double ms = double(clock.nsecsElapsed()) / 1e6;
+            slow += ms > 16.7 ? 1 : 0;
+            worst = std::max(worst, ms);
+        }
+        state.counters["slowFrames"] = slow;
+        state.counters["worstFrameMs"] = worst;
+    }
+}
+
+void BM_BareTreeScroll(benchmark::State& state) {
+    SFolderDatabase& database = Database(uint32_t(state.range(0)));
+    SBareTree bare(database, database.folders.size());
+    ScrollPages(state, bare.view);
+}
+
+void BM_RepoTreeScroll(benchmark::State& state) {
+    SFolderDatabase& database = Database(uint32_t(state.range(0)));
+    SFilledTree filled(database);
+    ScrollPages(state, filled.tree);
+}
+
 } // namespace
 
 BENCHMARK(BM_BareTreeFill)->Arg(10000)->Arg(99999)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
@@ -288,3 +338,5 @@ BENCHMARK(BM_BareFoldersAddedUnderOneParent)->Unit(benchmark::kMillisecond)->Ite
 BENCHMARK(BM_RepoTreeFoldersAddedUnderOneParent)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_BareFoldersUpdated)->Arg(10000)->Arg(99999)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_RepoTreeFoldersUpdated)->Arg(10000)->Arg(99999)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_BareTreeScroll)->Arg(99999)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_RepoTreeScroll)->Arg(99999)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);

@@ -58,6 +58,7 @@ CDBRepoTree::CDBRepoTree(IDBRepoTreeHost& host, QWidget* parent)
     setIconSize(RepoTreeIconSize);
     m_changeTimer.setSingleShot(true);
     m_stateTimer.setSingleShot(true);
+    m_sortTimer.setSingleShot(true);
     // Drops and folder drags scroll and open folders by their own rules.
     setAutoScroll(false);
     setAutoExpandDelay(-1);
@@ -66,6 +67,7 @@ CDBRepoTree::CDBRepoTree(IDBRepoTreeHost& host, QWidget* parent)
     connect(&m_dragTimer, &QTimer::timeout, this, [this] { OnDragTimer(); });
     connect(&m_changeTimer, &QTimer::timeout, this, [this] { OnChangeTimer(); });
     connect(&m_stateTimer, &QTimer::timeout, this, [this] { OnStateTimer(); });
+    connect(&m_sortTimer, &QTimer::timeout, this, [this] { SortDeferredBranches(); });
     m_pToolTip = std::make_unique<CTQToolTip>();
     m_pToolTip->SetDelayTime(TipDelayMs);
     m_pToolTip->CreateInstance(0, this);
@@ -82,6 +84,7 @@ CDBRepoTree::~CDBRepoTree() {
     m_DropTarget.Revoke();
     m_changeTimer.stop();
     m_stateTimer.stop();
+    m_sortTimer.stop();
     if (CSettings* settings = Settings())
         settings->Data.FolderTreeFilter = int32_t(m_nHideMask);
     StopFolderWatch();
@@ -272,9 +275,15 @@ CDBRepoTree::Item* CDBRepoTree::InsertFolderItem(CTQWinEngine& engine, uint32_t 
         Item probe;
         probe.Oid = folder;
         probe.SortKey = SortKey(record);
-        const int position = sorted ? SortedPosition(parent, probe, nullptr) : -1;
+        const bool deferred =
+            sorted && (parent->SortDeferred || parent->Children.size() >= DeferSortFrom);
+        const int position = sorted && !deferred ? SortedPosition(parent, probe, nullptr) : -1;
         item = m_model.Insert(parent, position, CDBRepoTreeModel::FolderNode, folder);
         item->SortKey = probe.SortKey;
+        if (deferred) {
+            m_model.DeferSort(parent);
+            m_sortTimer.start(0);
+        }
     }
     if (item->Parent && item->Parent->Expanded)
         item->State = GetFolderState(folder);
@@ -336,6 +345,17 @@ void CDBRepoTree::SortBranch(Item* item) {
     m_model.SortChildren(item, [this](const Item& a, const Item& b) { return Less(a, b); });
     for (const std::unique_ptr<Item>& child : item->Children)
         SortBranch(child.get());
+}
+
+void CDBRepoTree::SortDeferredBranches() {
+    m_sortTimer.stop();
+    if (m_model.HasDeferredSorts())
+        m_model.SortDeferred([this](const Item& a, const Item& b) { return Less(a, b); });
+}
+
+void CDBRepoTree::doItemsLayout() {
+    SortDeferredBranches();
+    QTreeView::doItemsLayout();
 }
 
 void CDBRepoTree::SelectItem(Item* item) {

@@ -126,6 +126,10 @@ public:
     void AddFolder(uint32_t folder);
     // Orders every level of the item's branch.
     void SortBranch(Item* item);
+    // Sorts the folders whose new children were appended out of order; the view lays out
+    // only sorted lists, and every change but another added folder finds them sorted.
+    void SortDeferredBranches();
+    void doItemsLayout() override;
     uint32_t GetHideMask() const { return m_nHideMask; }
     void SetHideMask(uint32_t mask) { m_nHideMask = mask; }
 
@@ -234,6 +238,9 @@ private:
     QString ItemText(const CTQFolder& record);
     QString SortKey(const CTQFolder& record) const;
     bool Less(const Item& a, const Item& b) const;
+    // From this many children a new folder is appended and its list sorted once the stream
+    // of added folders pauses.
+    static constexpr size_t DeferSortFrom = 256;
     // Moves the item to its sorted place among its siblings.
     void PlaceAmongSiblings(Item* item);
     int SortedPosition(const Item* parent, const Item& item, const Item* skip) const;
@@ -344,6 +351,7 @@ private:
     uint32_t m_nPendingFolder = 0;
     QTimer m_changeTimer;
     QTimer m_stateTimer;
+    QTimer m_sortTimer;
     Clock m_clock;
     // The engine of a running fill, which reads the catalog for all of it.
     CTQWinEngine* m_pFillEngine = nullptr;

@@ -10,6 +10,7 @@ CDBRepoTreeModel::~CDBRepoTreeModel() = default;
 CDBRepoTreeModel::SItem* CDBRepoTreeModel::Reset(const QString& text, int image) {
     beginResetModel();
     m_items.clear();
+    m_deferred.clear();
     m_root = std::make_unique<SItem>();
     m_root->Kind = DatabaseNode;
     m_root->Text = text;
@@ -27,6 +28,7 @@ CDBRepoTreeModel::SItem* CDBRepoTreeModel::Insert(SItem* parent, int position, E
     item->Kind = kind;
     item->Oid = oid;
     item->Parent = parent;
+    item->Row = row;
     SItem* inserted = item.get();
     beginInsertRows(IndexOf(parent), row, row);
     parent->Children.insert(parent->Children.begin() + row, std::move(item));
@@ -38,6 +40,8 @@ CDBRepoTreeModel::SItem* CDBRepoTreeModel::Insert(SItem* parent, int position, E
 }
 
 void CDBRepoTreeModel::Unhash(SItem* item) {
+    if (item->SortDeferred)
+        std::erase(m_deferred, item);
     if (item->Kind == FolderNode) {
         const auto found = m_items.find(item->Oid);
         if (found != m_items.end() && found->second == item)
@@ -75,6 +79,7 @@ void CDBRepoTreeModel::Move(SItem* item, SItem* newParent, int position) {
     if (oldParent == newParent && to > from)
         --to;
     taken->Parent = newParent;
+    taken->Row = to;
     newParent->Children.insert(newParent->Children.begin() + to, std::move(taken));
     RowsChangedFrom(newParent, to);
     endMoveRows();
@@ -103,6 +108,22 @@ void CDBRepoTreeModel::SortChildren(SItem* item,
         after.push_back(IndexOf(owner));
     changePersistentIndexList(before, after);
     emit layoutChanged({QPersistentModelIndex(parent)});
+}
+
+void CDBRepoTreeModel::DeferSort(SItem* item) {
+    if (!item->SortDeferred) {
+        item->SortDeferred = true;
+        m_deferred.push_back(item);
+    }
+}
+
+void CDBRepoTreeModel::SortDeferred(const std::function<bool(const SItem&, const SItem&)>& less) {
+    std::vector<SItem*> deferred;
+    deferred.swap(m_deferred);
+    for (SItem* item : deferred) {
+        item->SortDeferred = false;
+        SortChildren(item, less);
+    }
 }
 
 CDBRepoTreeModel::SItem* CDBRepoTreeModel::Find(uint32_t oid) const {

@@ -35,6 +35,8 @@ public:
         QPixmap Thumbnail;
         int State = 0;
         bool Expanded = false;
+        // Children were appended out of order and wait for one sort of the list.
+        bool SortDeferred = false;
         QString SortKey;
         SItem* Parent = nullptr;
         std::vector<std::unique_ptr<SItem>> Children;
@@ -63,6 +65,11 @@ public:
     void Move(SItem* item, SItem* newParent, int position);
     // Orders the item's children by less (stable), in one layout change.
     void SortChildren(SItem* item, const std::function<bool(const SItem&, const SItem&)>& less);
+    // Leaves the item's children out of order until SortDeferred: many new children of one
+    // folder are appended and sorted once, where placing each would shift the whole list.
+    void DeferSort(SItem* item);
+    bool HasDeferredSorts() const { return !m_deferred.empty(); }
+    void SortDeferred(const std::function<bool(const SItem&, const SItem&)>& less);
     SItem* Find(uint32_t oid) const;
     size_t FolderCount() const { return m_items.size(); }
 
@@ -85,6 +92,8 @@ private:
 
     std::unique_ptr<SItem> m_root;
     std::unordered_map<uint32_t, SItem*> m_items;
+    // The items whose children wait for their sort.
+    std::vector<SItem*> m_deferred;
     ImageSource m_imageSource;
     QColor m_textColor;
 };

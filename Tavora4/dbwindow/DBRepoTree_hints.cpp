@@ -54,6 +54,10 @@ uint32_t CDBRepoTree::SlideShowMessage() {
 }
 
 void CDBRepoTree::OnDocumentUpdate(intptr_t hint, const CDocHint* object) {
+    const bool added = hint == EngineHint && object && object->Class == kFolderClass &&
+                       object->Code == FolderAdded;
+    if (!added)
+        SortDeferredBranches();
     switch (hint) {
     case IdleHint: OnIdle(); break;
     case OpenedHint:

@@ -109,6 +109,7 @@ void CDBRepoTree::PlaceAmongSiblings(Item* item) {
     Item* parent = item->Parent;
     if (!parent)
         return;
+    SortDeferredBranches();
     const int from = CDBRepoTreeModel::PositionOf(item);
     const int place = SortedPosition(parent, *item, item);
     m_model.Move(item, parent, place < from ? place : place + 1);

@@ -6,6 +6,9 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <algorithm>
+#include <functional>
+#include <map>
 
 namespace {
 
@@ -283,4 +286,57 @@ TEST_F(RepoTreeUpdateFixture, DisabledWatchIsNeverStarted) {
     CTQProfile::WriteInt(u"Settings"_qs, u"DisableFSM"_qs, 1);
     Select(m_photos);
     EXPECT_TRUE(m_host.Calls(u"watch start"_qs).isEmpty());
+}
+
+// Folders added under a folder with hundreds of children are appended and sorted once the
+// stream pauses: when the event loop runs, before another change and before the view lays
+// the rows out. The selection and the open and closed branches stay as they were.
+TEST_F(RepoTreeUpdateFixture, FoldersAddedUnderACrowdedFolderAreSortedBeforeAnythingSeesThem) {
+    const std::function<void()> pauses[] = {
+        [] { QCoreApplication::processEvents(); },
+        [this] { Notify(19, Child(u"d"_qs)); },
+        [this] { m_tree->viewport()->grab(); },
+    };
+    QStringList names({u"b"_qs, u"d"_qs, u"f"_qs});
+    std::map<QString, uint32_t> crowd;
+    for (int i = 0; i < 300; ++i) {
+        const QString name = u"c%1"_qs.arg(i, 3, 10, QLatin1Char('0'));
+        crowd[name] = AddFolder(m_pictures.Path(u"photos/") + name, m_photos);
+        names << name;
+    }
+    const uint32_t open = AddFolder(m_pictures.Path(u"photos/c150/inner"), crowd[u"c150"_qs]);
+    const uint32_t closed = AddFolder(m_pictures.Path(u"photos/c100/inner"), crowd[u"c100"_qs]);
+    for (size_t pause = 0; pause < std::size(pauses); ++pause) {
+        Filled();
+        m_tree->collapse(m_tree->Model().IndexOf(m_tree->FindFolderItem(crowd[u"c100"_qs])));
+        Select(crowd[u"c150"_qs]);
+        QStringList expected = names;
+        std::vector<uint32_t> added;
+        // The first sorts right after c150 and before those of the earlier rounds.
+        const QString round = QString::number(pause);
+        const QStringList newNames{u"C150"_qs + QChar(char16_t(u'x' - pause)), u"a"_qs + round,
+                                   u"zz"_qs + round};
+        for (const QString& name : newNames) {
+            added.push_back(AddFolder(m_pictures.Path(u"photos/") + name, m_photos));
+            expected << name;
+            Notify(14, added.back());
+            EXPECT_NE(m_tree->FindFolderItem(added.back()), nullptr) << pause;
+        }
+        std::sort(expected.begin(), expected.end(), [](const QString& a, const QString& b) {
+            return a.compare(b, Qt::CaseInsensitive) < 0;
+        });
+        pauses[pause]();
+        EXPECT_EQ(PhotoChildren(), expected) << pause;
+        const QRect selected = m_tree->visualRect(m_tree->currentIndex());
+        EXPECT_EQ(m_tree->FindFolderItem(crowd[u"c150"_qs]),
+                  CDBRepoTreeModel::ItemOf(m_tree->currentIndex())) << pause;
+        // The open branch's child and then the new folder follow the selected folder.
+        const QModelIndex inner = m_tree->Model().IndexOf(m_tree->FindFolderItem(open));
+        EXPECT_EQ(m_tree->visualRect(inner).top(), selected.bottom() + 1) << pause;
+        const QModelIndex next = m_tree->Model().IndexOf(m_tree->FindFolderItem(added.front()));
+        EXPECT_EQ(m_tree->visualRect(next).top(), m_tree->visualRect(inner).bottom() + 1) << pause;
+        EXPECT_FALSE(m_tree->isExpanded(m_tree->Model().IndexOf(m_tree->FindFolderItem(crowd[u"c100"_qs]))));
+        EXPECT_FALSE(m_tree->visualRect(m_tree->Model().IndexOf(m_tree->FindFolderItem(closed))).isValid());
+        names = expected;
+    }
 }
