@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <QSet>
+#include <algorithm>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -21,14 +23,48 @@ ESynced SyncFile(const QString& path) {
     return ::fsync(fd.Get()) == 0 ? ESynced::Done : ESynced::Failed;
 }
 
+// One sync of each file system holding copies forces them all, with their folders'
+// entries, to disk; false when any of them failed, or a file system cannot be opened.
+bool SyncFileSystems(const std::vector<QString>& files) {
+    QSet<QString> folders;
+    std::vector<dev_t> devices;
+    bool synced = true;
+    for (const QString& file : files) {
+        const QString folder = GetFolderOfPath(file);
+        if (folders.contains(folder))
+            continue;
+        folders.insert(folder);
+        const CTQUniqueFd fd(::open(LocalPath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        struct stat st;
+        if (!fd.IsValid() || ::fstat(fd.Get(), &st) != 0) {
+            synced = false;
+            continue;
+        }
+        if (std::find(devices.begin(), devices.end(), st.st_dev) != devices.end())
+            continue;
+        devices.push_back(st.st_dev);
+        synced = ::syncfs(fd.Get()) == 0 && synced;
+    }
+    return synced;
+}
+
 } // namespace
 
 std::vector<QString> CTQSyncList::SyncAll(const Refusal& refused) {
     std::vector<QString> failed;
+    // A batch's copies mostly share one folder, so the file systems are synced once each;
+    // only where that fails is each copy forced to disk by itself, to learn which failed.
+    const bool whole = SyncFileSystems(m_files);
     std::vector<QString> folders;
     QSet<QString> seen;
     for (const QString& file : m_files) {
-        const ESynced synced = refused && refused(file) ? ESynced::Failed : SyncFile(file);
+        if (refused && refused(file)) {
+            failed.push_back(file);
+            continue;
+        }
+        if (whole)
+            continue;
+        const ESynced synced = SyncFile(file);
         if (synced == ESynced::Failed)
             failed.push_back(file);
         const QString folder = GetFolderOfPath(file);
