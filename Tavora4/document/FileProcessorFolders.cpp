@@ -266,10 +266,15 @@ int CFileProcessor::ProcessFolderFilesProc(CFolder& folder, void* user) {
     CTQFolder targetRecord;
     if (sourceOid != 0 && targetOid != 0 && context.pEngine->GetFolder(sourceOid, sourceRecord) == Success &&
         context.pEngine->GetFolder(targetOid, targetRecord) == Success) {
-        targetRecord.Comment() = sourceRecord.Comment();
-        targetRecord.SetFriendlyName(sourceRecord.FriendlyName());
-        if (const uint32_t code = context.pEngine->SetFolder(targetRecord); code != Success)
-            self.LogError(code, __LINE__);
+        // A folder record written makes the catalog connect its folders again: only a
+        // comment or name that differs is written.
+        if (targetRecord.Comment() != sourceRecord.Comment() ||
+            targetRecord.FriendlyName() != sourceRecord.FriendlyName()) {
+            targetRecord.Comment() = sourceRecord.Comment();
+            targetRecord.SetFriendlyName(sourceRecord.FriendlyName());
+            if (const uint32_t code = context.pEngine->SetFolder(targetRecord); code != Success)
+                self.LogError(code, __LINE__);
+        }
         if (context.bMove)
             context.pEngine->Catalog().MoveFolderReferences(sourceOid, targetOid);
     }
