@@ -135,7 +135,12 @@ bool CFileProcessor::WalkFolders(uint32_t sourceFolder, uint32_t targetFolder, c
     if (progress && progress->IsCancelled()) {
         context.bCancelled = true;
     } else {
-        tree.EnumFolders(&CFileProcessor::CreateTargetFolderProc, true, &context);
+        {
+            // The tree's new folder records are committed together, not one by one.
+            CSQLiteTransaction folders(m_pEngine->DB(), true);
+            folders.BeginTrans();
+            tree.EnumFolders(&CFileProcessor::CreateTargetFolderProc, true, &context);
+        }
         if (context.bOk && !context.bCancelled) {
             tree.EnumFolders(&CFileProcessor::ProcessFolderFilesProc, true, &context);
             EndFolderBatch(context, 0, true);

@@ -203,7 +203,9 @@ bool CopyFile(const QString& source, const QString& target, TQCopy::ProgressRout
         ::fstat(in.GetHandle(), &st) != 0 || S_ISDIR(st.st_mode))
         return Fail(TQSystemError::FileNotFound);
 
-    const QString folder = GetFolderOfPath(target);
+    // The folder by the last separator: the full split asks for the path's mount point.
+    const qsizetype slash = target.lastIndexOf(u'/');
+    const QString folder = slash >= 0 ? target.left(slash + 1) : GetFolderOfPath(target);
     const QByteArray temp = LocalPath(CopyTempPath(folder, target));
     CTQUniqueFd out;
     CTQUniqueFd held;

@@ -16,6 +16,12 @@ namespace {
 
 enum class ESynced { Done, Gone, Failed };
 
+// The folder by the last separator: the full split asks for the path's mount point.
+QString FolderOf(const QString& path) {
+    const qsizetype slash = path.lastIndexOf(u'/');
+    return slash >= 0 ? path.left(slash + 1) : GetFolderOfPath(path);
+}
+
 ESynced SyncFile(const QString& path) {
     const CTQUniqueFd fd(::open(LocalPath(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
     if (!fd.IsValid())
@@ -30,7 +36,7 @@ bool SyncFileSystems(const std::vector<QString>& files) {
     std::vector<dev_t> devices;
     bool synced = true;
     for (const QString& file : files) {
-        const QString folder = GetFolderOfPath(file);
+        const QString folder = FolderOf(file);
         if (folders.contains(folder))
             continue;
         folders.insert(folder);
@@ -67,7 +73,7 @@ std::vector<QString> CTQSyncList::SyncAll(const Refusal& refused) {
         const ESynced synced = SyncFile(file);
         if (synced == ESynced::Failed)
             failed.push_back(file);
-        const QString folder = GetFolderOfPath(file);
+        const QString folder = FolderOf(file);
         if (synced == ESynced::Done && !seen.contains(folder)) {
             seen.insert(folder);
             folders.push_back(folder);
