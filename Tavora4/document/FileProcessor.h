@@ -2,6 +2,7 @@
 
 #include "TQBase.h"
 #include "TQCatalog.h"
+#include "TQSyncList.h"
 #include "TQURI.h"
 #include "match/FPFilePair.h"
 
@@ -43,7 +44,9 @@ struct SNotifyInfo {
 //
 // A run's record changes are committed in batches (every 1,000 pairs and every 2
 // seconds, and at its end), so that a process killed in the middle leaves at most one
-// batch of files whose records lag behind the disk, which the folder check mends.
+// batch of files whose records lag behind the disk, which the folder check mends. The
+// batch's new copies are forced to disk together just before its records are committed,
+// so that no committed record names a copy that a crash could lose.
 class CFileProcessor : public CTQBase {
 public:
     enum EFlags : uint32_t {
@@ -70,6 +73,8 @@ public:
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
     // Consulted before every record step with the step's name ("CopyFile", "MoveFile",
     // "RemoveFile", "RenameFile"); an answer other than 10001 stands as the step's result.
+    // Also consulted as "SyncCopy" for each copy forced to disk at a batch's end, where
+    // another answer counts as a failed sync.
     using RecordFault = std::function<uint32_t(QStringView step)>;
     // Called after each pair of a run with its position.
     using PairHook = std::function<void(size_t position)>;
@@ -119,12 +124,15 @@ public:
     std::vector<uint32_t> m_RemovedFiles;
 
 private:
-    // A folder's medium texts and catalog OID, read once per folder and run.
+    // A folder's medium texts and catalog OID, read once per folder and run, and, once
+    // asked for, its drive's type and whether its record could be read.
     struct SFolderInfo {
         bool MediaRead = false;
         QString Label;
         QString Serial;
         uint32_t Oid = 0;
+        uint32_t DriveType = 0;
+        bool RecordRead = false;
     };
     // The work list of one AddItems call with its duplicate sets.
     struct SWorkList {
@@ -212,12 +220,20 @@ private:
     bool ClearReadOnly(SFPFilePair& pair, const CTQURI& file, bool target, SRunChoices& choices);
     void ReportFailure(size_t index);
     void CheckOnline(size_t index);
+    bool IsOnline(const CTQURI& file);
     void BeginBatch();
     void EndBatch(bool last);
     bool CommitBatch();
+    // Forces the batch's new copies to disk; a copy that cannot be forced there loses its
+    // record and its file, and its pair fails.
+    void SyncCopies();
+    void DropUnsyncedCopy(const QString& path);
 
     // Logs and announces the step and changes the disk; 10001 when it did.
     uint32_t DiskStep(const SFPFilePair& pair, const SFPFile& target, bool move);
+    // Copies to a free name leaving the sync to the batch's end; false where the copy is
+    // the accessor's to make.
+    bool CopyForLater(const CTQURI& source, const CTQURI& target);
     uint32_t CopyOne(SFPFilePair& pair, const SFPFile& target, bool keep);
     uint32_t MoveOne(SFPFilePair& pair, const SFPFile& target, bool keep);
     uint32_t DeleteOne(SFPFilePair& pair);
@@ -273,5 +289,7 @@ private:
     // The folder lists the batch changed, written once at its commit.
     std::unique_ptr<CTQCatalog::CDeferredFolders> m_deferredFolders;
     size_t m_batchPairs = 0;
+    // The batch's copies to free names, not yet forced to disk.
+    CTQSyncList m_unsyncedCopies;
     std::chrono::steady_clock::time_point m_batchStart{};
 };

@@ -135,7 +135,12 @@ bool CFileProcessor::WalkFolders(uint32_t sourceFolder, uint32_t targetFolder, c
     if (progress && progress->IsCancelled()) {
         context.bCancelled = true;
     } else {
-        tree.EnumFolders(&CFileProcessor::CreateTargetFolderProc, true, &context);
+        {
+            // The tree's new folder records are committed together, not one by one.
+            CSQLiteTransaction folders(m_pEngine->DB(), true);
+            folders.BeginTrans();
+            tree.EnumFolders(&CFileProcessor::CreateTargetFolderProc, true, &context);
+        }
         if (context.bOk && !context.bCancelled) {
             tree.EnumFolders(&CFileProcessor::ProcessFolderFilesProc, true, &context);
             EndFolderBatch(context, 0, true);
@@ -266,10 +271,15 @@ int CFileProcessor::ProcessFolderFilesProc(CFolder& folder, void* user) {
     CTQFolder targetRecord;
     if (sourceOid != 0 && targetOid != 0 && context.pEngine->GetFolder(sourceOid, sourceRecord) == Success &&
         context.pEngine->GetFolder(targetOid, targetRecord) == Success) {
-        targetRecord.Comment() = sourceRecord.Comment();
-        targetRecord.SetFriendlyName(sourceRecord.FriendlyName());
-        if (const uint32_t code = context.pEngine->SetFolder(targetRecord); code != Success)
-            self.LogError(code, __LINE__);
+        // A folder record written makes the catalog connect its folders again: only a
+        // comment or name that differs is written.
+        if (targetRecord.Comment() != sourceRecord.Comment() ||
+            targetRecord.FriendlyName() != sourceRecord.FriendlyName()) {
+            targetRecord.Comment() = sourceRecord.Comment();
+            targetRecord.SetFriendlyName(sourceRecord.FriendlyName());
+            if (const uint32_t code = context.pEngine->SetFolder(targetRecord); code != Success)
+                self.LogError(code, __LINE__);
+        }
         if (context.bMove)
             context.pEngine->Catalog().MoveFolderReferences(sourceOid, targetOid);
     }

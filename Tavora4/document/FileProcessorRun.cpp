@@ -7,6 +7,7 @@
 #include "TQFormat.h"
 #include "TQMessageBox.h"
 #include "TQResultCodes.h"
+#include "TQVolumeFunctions.h"
 #include "TQWinEngine.h"
 #include "WaitCursor.h"
 #include "document/FileConflictDialog.h"
@@ -166,11 +167,34 @@ void CFileProcessor::EndBatch(bool last) {
 
 // The batch's folder lists go in with its file records, or nothing of the batch does.
 bool CFileProcessor::CommitBatch() {
+    SyncCopies();
     if (m_pEngine->Catalog().StoreDeferredFolders() != TQErr::Ok) {
         m_transaction->Rollback();
         return false;
     }
     return m_transaction->Commit();
+}
+
+void CFileProcessor::SyncCopies() {
+    const auto refused = [this](const QString&) {
+        return RecordStep(u"SyncCopy", [] { return Success; }) != Success;
+    };
+    for (const QString& path : m_unsyncedCopies.SyncAll(refused))
+        DropUnsyncedCopy(path);
+}
+
+// The copy's bytes may be lost in a crash: neither its record nor the file may stay.
+void CFileProcessor::DropUnsyncedCopy(const QString& path) {
+    LogError(QStringLiteral("The copy %1 could not be forced to disk").arg(path), __LINE__);
+    const CTQURI copy(path, false);
+    if (const uint32_t folder = FolderOid(copy); folder != 0)
+        if (const uint32_t oid = m_pEngine->LookupFile(copy.FileName(), folder); oid != 0)
+            if (const uint32_t code = m_pEngine->RemoveFile(oid); code != Success)
+                LogError(code, __LINE__);
+    FileSys().DeleteFileW(copy, false, false);
+    for (SFPFilePair& pair : m_Pairs)
+        if (pair.State == SFPFilePair::FPS_DONE && pair.Target.URI.WindowsPath() == path)
+            pair.State = SFPFilePair::FPS_FAILED;
 }
 
 bool CFileProcessor::HandlePair(size_t index, SRunChoices& choices) {
@@ -182,9 +206,20 @@ bool CFileProcessor::HandlePair(size_t index, SRunChoices& choices) {
     return HandleCopyOrMove(index, choices);
 }
 
+// On a fixed drive a file is on line when it exists, and the drive of a folder does not
+// change during a run: its type is asked for once per folder, not once per file.
+bool CFileProcessor::IsOnline(const CTQURI& file) {
+    SFolderInfo& folder = Folder(CTQURI(file.URIPath(), true));
+    if (file.Type() == CTQURI::eLocal && folder.DriveType == TQDriveType::Unknown)
+        folder.DriveType = FileSys().GetDriveTypeW(file);
+    if (file.Type() == CTQURI::eLocal && folder.DriveType == TQDriveType::Fixed)
+        return FileSys().FileExists(file);
+    return FileSys().IsFileOnline(file) == Success;
+}
+
 void CFileProcessor::CheckOnline(size_t index) {
     SFPFilePair& pair = m_Pairs[index];
-    if (FileSys().IsFileOnline(pair.Source.URI) == Success)
+    if (IsOnline(pair.Source.URI))
         return;
     std::unique_ptr<IOffLineFileHandler> handler;
     if (pair.Source.OID != 0)

@@ -8,6 +8,7 @@
 #include "TQFileLinks.h"
 #include "TQFolder.h"
 #include "TQMessageBox.h"
+#include "TQPathFunctions.h"
 #include "TQResultCodes.h"
 #include "TQWinEngine.h"
 #include "shell/Settings.h"
@@ -60,14 +61,17 @@ bool CFileProcessor::AdoptFolder(const CTQURI& folder, uint32_t& oid, bool logSt
 
 bool CFileProcessor::TargetFolder(const CTQURI& target, uint32_t& oid, bool logSteps) {
     const CTQURI folder(target.URIPath(), true);
-    oid = Folder(folder).Oid;
+    SFolderInfo& info = Folder(folder);
+    oid = info.Oid;
     if (oid != 0) {
+        // The record is read once per run: the target folder's files need not read it each.
         CTQFolder record;
-        if (const uint32_t code = m_pEngine->GetFolder(oid, record); code != Success) {
+        if (const uint32_t code = info.RecordRead ? Success : m_pEngine->GetFolder(oid, record); code != Success) {
             m_nResult = code;
             oid = 0;
             return false;
         }
+        info.RecordRead = true;
         if (logSteps)
             LogStep(u"Folder retrieved. OID is %s", QString::number(oid));
         return true;
@@ -85,10 +89,27 @@ uint32_t CFileProcessor::DiskStep(const SFPFilePair& pair, const SFPFile& target
     SFPFilePair shown = pair;
     shown.Target = target;
     Notify(move ? FPN_MOVE : FPN_COPY, shown, true);
+    if (!move && CopyForLater(pair.Source.URI, target.URI))
+        return m_nResult;
     m_nResult = move ? FileSys().MoveFileW(pair.Source.URI, target.URI, false)
                      : FileSys().CopyFileW(pair.Source.URI, target.URI, false);
     m_dwSysError = FileSys().GetLastError();
     return m_nResult;
+}
+
+// A copy to a free name of this machine's disks is forced to disk with the rest of its
+// batch; a copy that replaces a file, and one that fails here, go the accessor's way,
+// which makes the copy durable before the old file goes and reports its own failures.
+bool CFileProcessor::CopyForLater(const CTQURI& source, const CTQURI& target) {
+    const auto onDisk = [](const CTQURI& uri) {
+        return uri.Type() == CTQURI::eLocal && !uri.IsFolder() && !IsWindowsStylePath(uri.WindowsPath());
+    };
+    if (!onDisk(source) || !onDisk(target) || FileSys().FileExists(target) ||
+        !m_unsyncedCopies.Copy(source.WindowsPath(), target.WindowsPath()))
+        return false;
+    m_nResult = Success;
+    m_dwSysError = 0;
+    return true;
 }
 
 uint32_t CFileProcessor::CopyOne(SFPFilePair& pair, const SFPFile& target, bool keep) {

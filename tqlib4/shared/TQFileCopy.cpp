@@ -1,6 +1,7 @@
 #include "TQFileFunctions.h"
 #include "TQFileSystem.h"
 #include "TQPathFunctions.h"
+#include "TQSyncList.h"
 #include "TQSystemError.h"
 #include "TQUniqueFd.h"
 #include "WFile.h"
@@ -112,10 +113,16 @@ struct CopyRun {
     }
 };
 
-// Gives the finished copy the source's mode and times and makes it durable.
-bool FinishCopy(int fd, const struct stat& st) {
+// Gives the finished copy the source's mode and times and makes it durable, or, for a
+// copy synced later, starts writing it out so that the later sync finds little to wait for.
+bool FinishCopy(int fd, const struct stat& st, bool sync) {
     const timespec times[2] = {st.st_atim, st.st_mtim};
-    return ::fchmod(fd, st.st_mode & 07777) == 0 && ::futimens(fd, times) == 0 && ::fsync(fd) == 0;
+    if (::fchmod(fd, st.st_mode & 07777) != 0 || ::futimens(fd, times) != 0)
+        return false;
+    if (sync)
+        return ::fsync(fd) == 0;
+    ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    return true;
 }
 
 // The temporary of a copy: the fixed prefix and the target's name, cut to what a file
@@ -178,9 +185,10 @@ int RemoveCopyLeftovers(const QString& folder) {
     return removed;
 }
 
-bool CopyFileWithProgress(const QString& source, const QString& target,
-                          TQCopy::ProgressRoutine progress, void* data,
-                          const std::atomic<bool>* cancel, uint32_t flags) {
+namespace {
+
+bool CopyFile(const QString& source, const QString& target, TQCopy::ProgressRoutine progress,
+              void* data, const std::atomic<bool>* cancel, uint32_t flags, bool sync) {
     const bool failIfExists = (flags & TQCopy::FailIfExists) != 0;
     struct stat st;
     if (::stat(LocalPath(target).constData(), &st) == 0) {
@@ -195,7 +203,9 @@ bool CopyFileWithProgress(const QString& source, const QString& target,
         ::fstat(in.GetHandle(), &st) != 0 || S_ISDIR(st.st_mode))
         return Fail(TQSystemError::FileNotFound);
 
-    const QString folder = GetFolderOfPath(target);
+    // The folder by the last separator: the full split asks for the path's mount point.
+    const qsizetype slash = target.lastIndexOf(u'/');
+    const QString folder = slash >= 0 ? target.left(slash + 1) : GetFolderOfPath(target);
     const QByteArray temp = LocalPath(CopyTempPath(folder, target));
     CTQUniqueFd out;
     CTQUniqueFd held;
@@ -210,7 +220,7 @@ bool CopyFileWithProgress(const QString& source, const QString& target,
         return Abandon(temp, code);
     if (run.Cancelled())
         return Abandon(temp, TQSystemError::RequestAborted);
-    if (!FinishCopy(out.Get(), st) || !out.Close())
+    if (!FinishCopy(out.Get(), st, sync) || !out.Close())
         return Abandon(temp, TQSystemError::WriteFault);
 
     const QByteArray to = LocalPath(target);
@@ -218,11 +228,28 @@ bool CopyFileWithProgress(const QString& source, const QString& target,
                      : ::rename(temp.constData(), to.constData()) == 0) {
         // The folder's entries go to disk, so that the renamed file is found there after a
         // crash; a file system that cannot sync a folder has made the rename all the same.
-        CTQFileSystem::SyncToDisk(folder);
+        if (sync)
+            CTQFileSystem::SyncToDisk(folder);
         return true;
     }
     return Abandon(temp,
                    errno == EEXIST ? TQSystemError::FileExists : TQSystemError::FromErrno(errno));
+}
+
+} // namespace
+
+bool CopyFileWithProgress(const QString& source, const QString& target,
+                          TQCopy::ProgressRoutine progress, void* data,
+                          const std::atomic<bool>* cancel, uint32_t flags) {
+    return CopyFile(source, target, progress, data, cancel, flags, true);
+}
+
+// Defined here, beside the copy it shares with CopyFileWithProgress.
+bool CTQSyncList::Copy(const QString& source, const QString& target) {
+    if (!CopyFile(source, target, nullptr, nullptr, nullptr, TQCopy::FailIfExists, false))
+        return false;
+    m_files.push_back(target);
+    return true;
 }
 
 bool RemoveFile(const QString& path) {

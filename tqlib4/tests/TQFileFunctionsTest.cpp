@@ -1,5 +1,6 @@
 #include "TQFileFunctions.h"
 #include "TQPathFunctions.h"
+#include "TQSyncList.h"
 #include "TQSystemError.h"
 #include "TempFolder.h"
 
@@ -19,11 +20,14 @@
 
 namespace {
 
-// The folders forced to disk while a test records them, by device and inode.
+// The files and folders forced to disk while a test records them, by device and inode,
+// and the file systems synced whole, by device (refused while failSyncfs is set).
 struct SyncedFolders {
     std::mutex mutex;
     bool recording = false;
+    bool failSyncfs = false;
     std::vector<std::pair<dev_t, ino_t>> folders;
+    std::vector<dev_t> devices;
 
     static SyncedFolders& Get() {
         static SyncedFolders synced;
@@ -33,13 +37,15 @@ struct SyncedFolders {
         const std::lock_guard lock(mutex);
         recording = on;
         folders.clear();
+        devices.clear();
     }
     bool Holds(const QString& folder) {
         struct stat st {};
         ::stat(QFile::encodeName(folder).constData(), &st);
         const std::lock_guard lock(mutex);
         return std::find(folders.begin(), folders.end(), std::pair(st.st_dev, st.st_ino)) !=
-               folders.end();
+                   folders.end() ||
+               std::find(devices.begin(), devices.end(), st.st_dev) != devices.end();
     }
 };
 
@@ -66,6 +72,15 @@ QByteArray Pattern(qsizetype size) {
 }
 
 class TQFileFunctions : public ::testing::Test, public TempFolder {};
+
+// Writes a copy's source with mode 0640 and a fixed modification time, which it gives.
+STQFileTime WriteSource(const QString& path, const QByteArray& data) {
+    WriteFile(path, data);
+    Chmod(path, 0640);
+    const STQFileTime written{STQFileTime::FromTimespec({1300000000, 123456700}).ticks};
+    EXPECT_TRUE(SetFileTimes(path, nullptr, nullptr, &written, false));
+    return written;
+}
 
 uint32_t CancelFirst(int64_t, int64_t, int64_t, int64_t, uint32_t, uint32_t, void*, void*, void*) {
     return TQCopy::Cancel;
@@ -100,15 +115,32 @@ uint32_t SignalAndHang(int64_t, int64_t transferred, int64_t, int64_t, uint32_t,
 } // namespace
 
 // Stands in for the C library's fsync in this test program, so that a test can see which
-// folders the code under test forces to disk.
+// files and folders the code under test forces to disk.
 extern "C" int fsync(int fd) {
     static const auto real = reinterpret_cast<int (*)(int)>(::dlsym(RTLD_NEXT, "fsync"));
     struct stat st {};
     auto& synced = SyncedFolders::Get();
     {
         const std::lock_guard lock(synced.mutex);
-        if (synced.recording && ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode))
+        if (synced.recording && ::fstat(fd, &st) == 0)
             synced.folders.emplace_back(st.st_dev, st.st_ino);
+    }
+    return real(fd);
+}
+
+// The same for the C library's syncfs.
+extern "C" int syncfs(int fd) {
+    static const auto real = reinterpret_cast<int (*)(int)>(::dlsym(RTLD_NEXT, "syncfs"));
+    struct stat st {};
+    auto& synced = SyncedFolders::Get();
+    {
+        const std::lock_guard lock(synced.mutex);
+        if (synced.recording && synced.failSyncfs) {
+            errno = EIO;
+            return -1;
+        }
+        if (synced.recording && ::fstat(fd, &st) == 0)
+            synced.devices.push_back(st.st_dev);
     }
     return real(fd);
 }
@@ -149,10 +181,7 @@ TEST_F(TQFileFunctions, CopyKeepsModeAndTimesAndHonoursReadOnlyAndFailIfExists) 
     const QString source = Path(u"src.bin");
     const QString target = Path(u"dst.bin");
     const QByteArray data = Pattern(200000);
-    WriteFile(source, data);
-    Chmod(source, 0640);
-    const STQFileTime written{STQFileTime::FromTimespec({1300000000, 123456700}).ticks};
-    ASSERT_TRUE(SetFileTimes(source, nullptr, nullptr, &written, false));
+    const STQFileTime written = WriteSource(source, data);
 
     ASSERT_TRUE(CopyFileWithProgress(source, target, nullptr, nullptr, nullptr, 0));
     EXPECT_EQ(ReadFile(target), data);
@@ -452,4 +481,49 @@ TEST_F(TQFileFunctions, CurrentFolderAndModulePath) {
     EXPECT_TRUE(
         GetModulePath(reinterpret_cast<const void*>(&MakeTempFileName)).endsWith(u"/libtqlib4.so"));
     EXPECT_TRUE(GetModulePath(nullptr).isEmpty());
+}
+
+// A listed copy is made at once with the source's bytes, mode and times, and reaches the
+// disk, its folder after it, only when the list is synced: by one sync of its file
+// system, or, where that fails, copy by copy. A taken name is left alone, a copy removed
+// meanwhile needs nothing, and a refused sync is given back.
+TEST_F(TQFileFunctions, SyncListCopiesAtOnceAndForcesThemToDiskTogether) {
+    const QString source = Path(u"src.bin");
+    const QByteArray data = Pattern(150000);
+    const STQFileTime written = WriteSource(source, data);
+    for (const bool failSyncfs : {false, true}) {
+        SCOPED_TRACE(failSyncfs ? "file by file" : "whole file system");
+        QDir(Path(u"to")).removeRecursively();
+        ASSERT_TRUE(QDir(Folder()).mkdir(u"to"_qs));
+        WriteFile(Path(u"to/taken.bin"), "old");
+
+        CTQSyncList list;
+        SyncedFolders::Get().Record(true);
+        SyncedFolders::Get().failSyncfs = failSyncfs;
+        for (const char16_t* name : {u"to/a.bin", u"to/gone.bin", u"to/refused.bin"})
+            ASSERT_TRUE(list.Copy(source, Path(name)));
+        EXPECT_FALSE(list.Copy(source, Path(u"to/taken.bin")));
+        EXPECT_EQ(TQSystemError::Last(), TQSystemError::FileExists);
+        EXPECT_EQ(ReadFile(Path(u"to/taken.bin")), "old");
+        EXPECT_EQ(ReadFile(Path(u"to/a.bin")), data);
+        EXPECT_EQ(ModeOf(Path(u"to/a.bin")), mode_t(0640));
+        STQFileTime c, a, w;
+        ASSERT_TRUE(GetFileTimes(Path(u"to/a.bin"), c, a, w));
+        EXPECT_EQ(w, written);
+        EXPECT_FALSE(SyncedFolders::Get().Holds(Path(u"to/a.bin")));
+        EXPECT_FALSE(SyncedFolders::Get().Holds(Path(u"to")));
+        EXPECT_FALSE(list.IsEmpty());
+
+        ASSERT_TRUE(QFile::remove(Path(u"to/gone.bin")));
+        const QString refused = Path(u"to/refused.bin");
+        EXPECT_EQ(list.SyncAll([&](const QString& path) { return path == refused; }),
+                  std::vector<QString>{refused});
+        EXPECT_TRUE(SyncedFolders::Get().Holds(Path(u"to/a.bin")));
+        EXPECT_TRUE(SyncedFolders::Get().Holds(Path(u"to")));
+        SyncedFolders::Get().failSyncfs = false;
+        SyncedFolders::Get().Record(false);
+        EXPECT_TRUE(list.IsEmpty());
+        EXPECT_TRUE(list.SyncAll().empty());
+        EXPECT_TRUE(Leftovers(Path(u"to"), {u"a.bin"_qs, u"refused.bin"_qs, u"taken.bin"_qs}).isEmpty());
+    }
 }

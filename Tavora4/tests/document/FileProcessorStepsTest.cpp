@@ -282,3 +282,29 @@ TEST_F(FileProcessorProgressTest, StatusLineIsThrottledAndCancelKeepsWhatWasDone
 }
 
 } // namespace
+
+// The copies of a batch are forced to disk before its records are committed: a copy the
+// disk could not be made to keep loses its record and its file, its pair fails, and the
+// other copies stay with their records.
+TEST_F(FileProcessorStepsTest, ACopyThatCannotBeForcedToDiskKeepsNoRecord) {
+    MakeShots();
+    int syncs = 0;
+    int32_t uncommitted = 0;
+    CFileProcessor::SetRecordFault([&](QStringView step) {
+        if (step != u"SyncCopy")
+            return 10001u;
+        uncommitted += Engine().DB()->GetTransactionLevel() > 0 ? 1 : 0;
+        return ++syncs == 2 ? InjectedFailure : 10001u;
+    });
+    m_boxes.clear();
+    auto processor = Processor(FP::FP_COPY);
+    ASSERT_TRUE(processor->AddFiles(Masters(), Dst()));
+    EXPECT_TRUE(processor->Run());
+    EXPECT_EQ(syncs, 3);
+    EXPECT_EQ(uncommitted, 3);
+    EXPECT_EQ(States(processor->GetPairs()), (QStringList{u"img0.jpg=0"_qs, u"img1.jpg=4"_qs, u"img2.jpg=0"_qs}));
+    EXPECT_EQ(OnDisk(Dst()), (QStringList{u"img0.jpg"_qs, u"img2.jpg"_qs}));
+    EXPECT_EQ(Names(Dst()), (QStringList{u"img0.jpg"_qs, u"img2.jpg"_qs}));
+    EXPECT_EQ(OnDisk(Src()).filter(u".jpg"_qs), Jpegs());
+    EXPECT_TRUE(m_boxes.empty());
+}
