@@ -47,15 +47,7 @@ void CDlgWaitModal::BuildControls() {
 void CDlgWaitModal::SetStatusText(const QString& text) {
     m_pendingStatus = text;
     ShowPendingStatus();
-    DispatchEvents();
-}
-
-void CDlgWaitModal::DispatchEvents() {
-    const auto now = std::chrono::steady_clock::now();
-    if (m_dispatched && now - *m_dispatched < DispatchInterval)
-        return;
     QCoreApplication::processEvents();
-    m_dispatched = std::chrono::steady_clock::now();
 }
 
 void CDlgWaitModal::ShowPendingStatus() {
@@ -76,7 +68,7 @@ int CDlgWaitModal::SetProgress(int32_t position) {
     if (MovesTheBar(position))
         m_progress.setValue(position);
     ShowPendingStatus();
-    DispatchEvents();
+    QCoreApplication::processEvents();
     return 0;
 }
 

@@ -16,8 +16,7 @@ namespace tqeditors {
 // The editors' progress window: a status line, a bar and an optional Cancel button, shown
 // while a long loop runs on the GUI thread. It blocks every other window of the program,
 // yet runs no loop of its own: the caller's SetStatusText and SetProgress calls dispatch
-// the pending events (at most every DispatchInterval), so it paints and its Cancel is
-// reachable between work steps.
+// the pending events, so it paints and its Cancel is reachable between work steps.
 class CDlgWaitModal : public QDialog {
 public:
     static constexpr uint32_t TemplateId = 5028;
@@ -28,9 +27,6 @@ public:
 
     // The status line shows the newest text at most this often.
     static constexpr std::chrono::milliseconds StatusInterval{40};
-    // The pending events are dispatched at the first call and then at most this often: a
-    // loop over many files calls twice per file, and Cancel still answers at once.
-    static constexpr std::chrono::milliseconds DispatchInterval{10};
 
     void SetStatusText(const QString& text);
     int SetProgress(int32_t position);
@@ -54,7 +50,6 @@ private:
     void OnCancel();
     bool MovesTheBar(int32_t position) const;
     void ShowPendingStatus();
-    void DispatchEvents();
 
     QPushButton m_cancel;
     QLabel m_status;
@@ -63,7 +58,6 @@ private:
     int32_t m_position = 0;
     QString m_pendingStatus;
     std::optional<std::chrono::steady_clock::time_point> m_statusShown;
-    std::optional<std::chrono::steady_clock::time_point> m_dispatched;
     bool m_bCancelled = false;
     bool m_bCancelAllowed;
 };

@@ -9,8 +9,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QWidget>
-#include <chrono>
-#include <thread>
 
 using tqeditors::CDlgWaitModal;
 using tqeditors::CreateWaitDialog;
@@ -180,27 +178,4 @@ TEST(DlgWaitModal, StatusTextsInABurstShowTheNewest) {
     QTest::qWait(int(CDlgWaitModal::StatusInterval.count()) + 20);
     dialog->SetProgress(1);
     EXPECT_EQ(dialog->StatusLine()->text(), QStringLiteral("Processing c.jpg"));
-}
-
-// A loop's steps dispatch the pending events at the first step and then once the interval
-// has passed, not at every step.
-TEST(DlgWaitModal, StepsDispatchEventsAtMostOncePerInterval) {
-    auto dialog = CreateWaitDialog(QStringLiteral("Writing"), 0, 10, nullptr, true);
-    ASSERT_NE(dialog, nullptr);
-    int delivered = 0;
-    QObject receiver;
-    const auto post = [&] { QMetaObject::invokeMethod(&receiver, [&] { ++delivered; }, Qt::QueuedConnection); };
-    post();
-    dialog->SetProgress(1);
-    EXPECT_EQ(delivered, 1);
-    post();
-    const auto posted = std::chrono::steady_clock::now();
-    dialog->SetStatusText(QStringLiteral("Processing a.jpg"));
-    dialog->SetProgress(2);
-    // Only a machine too slow to make two calls within the interval sees it earlier.
-    if (std::chrono::steady_clock::now() - posted < CDlgWaitModal::DispatchInterval)
-        EXPECT_EQ(delivered, 1);
-    std::this_thread::sleep_for(CDlgWaitModal::DispatchInterval + std::chrono::milliseconds(5));
-    dialog->SetProgress(3);
-    EXPECT_EQ(delivered, 2);
 }
