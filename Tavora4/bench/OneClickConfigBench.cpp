@@ -226,3 +226,16 @@ void BM_OneClickBarOneReload(benchmark::State& state) {
         b.bar->Tab()->LoadConfiguration(b.oid);
 }
 BENCHMARK(BM_OneClickBarOneReload)->Unit(benchmark::kMillisecond);
+
+// A reload after which one list's buttons differ, as when a category of the Assign buttons
+// is removed: that list alone is filled again.
+void BM_OneClickBarReloadOneListChanged(benchmark::State& state) {
+    SOneClickBar& b = Bar();
+    COCCListBox& assign = b.bar->Tab()->List(int(EOCCKind::Assign));
+    for (auto _ : state) {
+        assign.Clear();
+        b.bar->Tab()->LoadConfiguration(b.oid);
+    }
+    state.counters["rows"] = double(assign.count());
+}
+BENCHMARK(BM_OneClickBarReloadOneListChanged)->Unit(benchmark::kMillisecond);
