@@ -10,7 +10,6 @@
 #include "thumbs/OCCScriptFiles.h"
 #include "thumbs/ThumbLog.h"
 
-#include <QStringList>
 #include <algorithm>
 #include <memory>
 #include <unordered_map>
@@ -26,12 +25,13 @@ constexpr uint32_t kRecordStart = 4096;
 void LogCaught(int line) { LogThumbException(line, kSource, {}); }
 
 // A stored target may only name a file below the scripts folder: an absolute path or a
-// step up would let a record run any file of the disk.
+// step up would let a record run any file of the disk. The steps are looked at in place,
+// as a thousand Script buttons would otherwise split a thousand paths.
 bool StaysBelowFolder(const QString& target) {
     if (target.startsWith(u'/'))
         return false;
-    const QStringList steps = target.split(u'/');
-    return !steps.contains(QStringLiteral(".."));
+    return target != u".." && !target.startsWith(u"../") && !target.endsWith(u"/..") &&
+           !target.contains(u"/../");
 }
 
 // Whether the items read from a record still point to something that exists. Each list

@@ -2,6 +2,7 @@
 #include "OCCDatabaseFixture.h"
 #include "OleDateTime.h"
 
+#include <QFileInfo>
 #include <QtEndian>
 #include <random>
 
@@ -192,6 +193,34 @@ TEST_F(OCCConfigTest, ScriptsAddedOrRemovedBetweenLoadsCountAtTheNextLoad) {
         ASSERT_TRUE(loaded.Load(oid));
         EXPECT_EQ(Names(loaded.Items(EOCCKind::Script)), s.kept) << s.step << ", kept listing";
     }
+}
+
+// Dots that are no step up leave a script below the folder; every step up drops it, even
+// one that leads back to an existing script.
+TEST_F(OCCConfigTest, OnlyScriptTargetsWithAStepUpAreDropped) {
+    WriteFile(m_scripts.Path(u"a..b.bas"), "x");
+    WriteFile(m_scripts.Path(u"..c.bas"), "x");
+    WriteFile(m_scripts.Path(u"tools/d.."), "x");
+    const QString back = u"../"_qs + QFileInfo(m_scripts.Folder()).fileName() + u"/tools/a.bas"_qs;
+    const struct {
+        QString target;
+        bool kept;
+    } cases[] = {
+        {u"a..b.bas"_qs, true},       {u"..c.bas"_qs, true},         {u"tools/d.."_qs, true},
+        {u"tools/a.bas"_qs, true},    {back, false},                 {u"tools/../tools/a.bas"_qs, false},
+        {u"tools/a.bas/.."_qs, false}, {u".."_qs, false},
+    };
+    for (const auto& c : cases)
+        m_config.Items(EOCCKind::Script).push_back({c.target, 0, c.target});
+    uint32_t oid = 0;
+    ASSERT_TRUE(m_config.Save(oid));
+    COCCConfig loaded(&m_engine);
+    ASSERT_TRUE(loaded.Load(oid));
+    QStringList kept;
+    for (const auto& c : cases)
+        if (c.kept)
+            kept << c.target;
+    EXPECT_EQ(Names(loaded.Items(EOCCKind::Script)), kept);
 }
 
 TEST_F(OCCConfigTest, ARecordEndingInsideAListKeepsTheLivingItemsReadBefore) {
