@@ -22,6 +22,9 @@
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -52,6 +55,10 @@ struct SOneClickCatalog {
             Add(EOCCKind::Script, u"Run "_qs + n, 0, u"script"_qs + n + u".bas"_qs);
         }
         engine.SetGroupSplashers(splashers);
+        // A scripts folder as the program meets it, unchanged for a while: a folder changed
+        // within the last seconds is listed again at every load.
+        const timespec anHourAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+        utimensat(AT_FDCWD, QFile::encodeName(scripts.path()).constData(), anHourAgo, 0);
         config.Name = u"Bench"_qs;
         config.Save(oid);
     }
@@ -226,3 +233,16 @@ void BM_OneClickBarOneReload(benchmark::State& state) {
         b.bar->Tab()->LoadConfiguration(b.oid);
 }
 BENCHMARK(BM_OneClickBarOneReload)->Unit(benchmark::kMillisecond);
+
+// A reload after which one list's buttons differ, as when a category of the Assign buttons
+// is removed: that list alone is filled again.
+void BM_OneClickBarReloadOneListChanged(benchmark::State& state) {
+    SOneClickBar& b = Bar();
+    COCCListBox& assign = b.bar->Tab()->List(int(EOCCKind::Assign));
+    for (auto _ : state) {
+        assign.Clear();
+        b.bar->Tab()->LoadConfiguration(b.oid);
+    }
+    state.counters["rows"] = double(assign.count());
+}
+BENCHMARK(BM_OneClickBarReloadOneListChanged)->Unit(benchmark::kMillisecond);

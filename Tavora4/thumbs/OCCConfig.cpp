@@ -7,13 +7,11 @@
 #include "TQWinEngine.h"
 #include "shell/Settings.h"
 #include "shell/TavoraApp.h"
+#include "thumbs/OCCScriptFiles.h"
 #include "thumbs/ThumbLog.h"
 
-#include <QFile>
-#include <QStringList>
-#include <dirent.h>
+#include <algorithm>
 #include <memory>
-#include <sys/stat.h>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -27,77 +25,102 @@ constexpr uint32_t kRecordStart = 4096;
 void LogCaught(int line) { LogThumbException(line, kSource, {}); }
 
 // A stored target may only name a file below the scripts folder: an absolute path or a
-// step up would let a record run any file of the disk.
+// step up would let a record run any file of the disk. The steps are looked at in place,
+// as a thousand Script buttons would otherwise split a thousand paths.
 bool StaysBelowFolder(const QString& target) {
     if (target.startsWith(u'/'))
         return false;
-    const QStringList steps = target.split(u'/');
-    return !steps.contains(QStringLiteral(".."));
+    return target != u".." && !target.startsWith(u"../") && !target.endsWith(u"/..") &&
+           !target.contains(u"/../");
 }
 
-struct SDirCloser {
-    void operator()(DIR* dir) const { closedir(dir); }
-};
-
-// The names of the folder's regular files, links to them included, from the system's own
-// listing: the framework's listing makes a file record of every entry and sorts them,
-// which cost more than the rest of a record's load.
-std::unordered_set<QString> FilesOf(const QString& folder) {
-    std::unordered_set<QString> files;
-    const std::unique_ptr<DIR, SDirCloser> dir(opendir(QFile::encodeName(folder).constData()));
-    if (!dir)
-        return files;
-    const int fd = dirfd(dir.get());
-    while (const dirent* entry = readdir(dir.get())) {
-        struct stat st {};
-        const bool regular = entry->d_type == DT_REG ||
-                             ((entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) &&
-                              fstatat(fd, entry->d_name, &st, 0) == 0 && S_ISREG(st.st_mode));
-        if (regular)
-            files.insert(QFile::decodeName(entry->d_name));
-    }
-    return files;
-}
-
-// Whether an item read from a record still points to something that exists.
+// Whether the items read from a record still point to something that exists. Each list
+// is checked once it has been read, so that the engine is asked in ascending id order:
+// one pass down its category map and folder table instead of a thousand scattered
+// look-ups, which cost more than reading the record.
 class STargetCheck {
 public:
-    explicit STargetCheck(const CTQWinEngine& engine) : m_engine(engine), m_scripts(COCCConfig::ScriptFolder()) {
-        for (const CTQWinEngine::SGroupSplasher& splasher : engine.GroupSplashers())
-            m_splashers.insert(splasher.Name);
-    }
+    explicit STargetCheck(const CTQWinEngine& engine) : m_engine(engine), m_scripts(COCCConfig::ScriptFolder()) {}
 
-    bool Passes(EOCCKind kind, const SOCCItem& item) {
+    // Drops the items of the list that fail their kind's check, keeping the others' order.
+    void Filter(EOCCKind kind, COCCConfig::ItemList& items) {
+        std::vector<char> keep(items.size());
         switch (kind) {
         case EOCCKind::Copy:
         case EOCCKind::Move:
-            return m_engine.HasFolder(item.Id);
+            CheckIds(items, keep, [this](uint32_t id) { return m_engine.HasFolder(id); });
+            break;
         case EOCCKind::Assign:
-            return m_engine.HasGroup(item.Id);
+            CheckIds(items, keep, [this](uint32_t id) { return m_engine.HasGroup(id); });
+            break;
         case EOCCKind::Splash:
-            return m_splashers.contains(item.Target);
+            for (size_t n = 0; n < items.size(); ++n)
+                keep[n] = SplasherExists(items[n].Target);
+            break;
         case EOCCKind::Script:
-            return StaysBelowFolder(item.Target) && ScriptExists(item.Target);
+            for (size_t n = 0; n < items.size(); ++n)
+                keep[n] = StaysBelowFolder(items[n].Target) && ScriptExists(items[n].Target);
+            break;
         }
-        return false;
+        size_t kept = 0;
+        for (size_t n = 0; n < items.size(); ++n) {
+            if (keep[n] && kept != n)
+                items[kept] = std::move(items[n]);
+            kept += keep[n] ? 1 : 0;
+        }
+        items.resize(kept);
     }
 
 private:
-    // Each folder a target names is listed once: a record of a thousand script buttons
-    // costs one listing, not a thousand look-ups of the disk.
+    template <class Exists>
+    static void CheckIds(const COCCConfig::ItemList& items, std::vector<char>& keep, Exists exists) {
+        std::vector<std::pair<uint32_t, size_t>> order;
+        order.reserve(items.size());
+        for (size_t n = 0; n < items.size(); ++n)
+            order.emplace_back(items[n].Id, n);
+        std::sort(order.begin(), order.end());
+        for (size_t i = 0; i < order.size(); ++i) {
+            const bool same = i > 0 && order[i].first == order[i - 1].first;
+            keep[order[i].second] = same ? keep[order[i - 1].second] : exists(order[i].first);
+        }
+    }
+
+    // The splashers' names are gathered at the first Splash item: most configurations
+    // have few of them, and a database may have many splashers.
+    bool SplasherExists(const QString& name) {
+        if (!m_splashersRead) {
+            const std::vector<CTQWinEngine::SGroupSplasher>& splashers = m_engine.GroupSplashers();
+            m_splashers.reserve(splashers.size());
+            for (const CTQWinEngine::SGroupSplasher& splasher : splashers)
+                m_splashers.insert(splasher.Name);
+            m_splashersRead = true;
+        }
+        return m_splashers.contains(name);
+    }
+
+    // Each folder a target names is listed once, and kept between loads while it is
+    // unchanged; consecutive targets of one folder ask for its listing once.
     bool ScriptExists(const QString& target) {
         const qsizetype slash = target.lastIndexOf(u'/');
-        const QString folder = m_scripts + target.left(slash + 1);
-        auto found = m_listed.find(folder);
-        if (found == m_listed.end())
-            found = m_listed.emplace(folder, FilesOf(folder)).first;
-        return found->second.contains(target.mid(slash + 1));
+        const QStringView part = QStringView(target).left(slash + 1);
+        if (!m_listing || part != m_part) {
+            m_part = part.toString();
+            const QString folder = m_scripts + m_part;
+            auto found = m_listed.find(folder);
+            if (found == m_listed.end())
+                found = m_listed.emplace(folder, COCCScriptFiles::Shared().Listing(folder)).first;
+            m_listing = found->second;
+        }
+        return COCCScriptFiles::Contains(*m_listing, QStringView(target).mid(slash + 1));
     }
 
     const CTQWinEngine& m_engine;
     QString m_scripts;
-    std::unordered_set<QString> m_splashers;
-    std::unordered_map<QString, std::unordered_set<QString>> m_listed;
+    bool m_splashersRead = false;
+    std::unordered_set<QStringView, COCCScriptFiles::SHash> m_splashers;
+    std::unordered_map<QString, std::shared_ptr<const COCCScriptFiles::SListing>> m_listed;
+    QString m_part;
+    std::shared_ptr<const COCCScriptFiles::SListing> m_listing;
 };
 
 uint32_t ReadCount(CTQFile& file) {
@@ -105,6 +128,19 @@ uint32_t ReadCount(CTQFile& file) {
     uint32_t count = 0;
     file >> count;
     return count;
+}
+
+void ReadItems(CTQFile& file, uint16_t version, EOCCKind kind, uint32_t count, uint32_t& splash,
+               COCCConfig::ItemList& items) {
+    // Reading sets every field: one item serves the whole list, so the default colours
+    // are looked up once, not for every item.
+    SOCCItem item;
+    for (uint32_t n = 0; n < count; ++n) {
+        item.Read(file, version);
+        if (kind == EOCCKind::Splash)
+            item.Id = splash++;
+        items.push_back(std::move(item));
+    }
 }
 
 } // namespace
@@ -168,16 +204,14 @@ void COCCConfig::ReadRecord(CTQFile& file) {
         file.CheckLength(uint64_t(count) * 2 * sizeof(uint32_t));
         ItemList& items = m_items[size_t(k)];
         items.reserve(count);
-        // Reading sets every field: one item serves the whole list, so the default
-        // colours are looked up once, not for every item.
-        SOCCItem item;
-        for (uint32_t n = 0; n < count; ++n) {
-            item.Read(file, version);
-            if (kind == EOCCKind::Splash)
-                item.Id = splash++;
-            if (check.Passes(kind, item))
-                items.push_back(std::move(item));
+        // A record that ends within the list keeps the items read before, checked too.
+        try {
+            ReadItems(file, version, kind, count, splash, items);
+        } catch (...) {
+            check.Filter(kind, items);
+            throw;
         }
+        check.Filter(kind, items);
     }
 }
 

@@ -34,6 +34,8 @@ struct SOCCItem {
     static COLORREF DefaultBackground();
     static COLORREF DefaultTextColor();
 
+    bool operator==(const SOCCItem&) const = default;
+
     QString Name;
     uint32_t Id = 0;
     QString Target;

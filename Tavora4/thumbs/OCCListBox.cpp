@@ -49,12 +49,15 @@ void COCCListBox::Clear() {
     m_rows.clear();
     m_keyCounter = 0;
     m_items.clear();
+    m_filledWidth = -1;
 }
 
 void COCCListBox::Fill(const ItemList& items) {
     Clear();
     m_items = items;
-    COCCCaptionMeasure measure(font(), CaptionWidth());
+    m_filledWidth = CaptionWidth();
+    m_filledFont = font();
+    COCCCaptionMeasure measure(m_filledFont, m_filledWidth);
     QStringList captions;
     captions.reserve(qsizetype(m_items.size()));
     m_rows.reserve(m_items.size());
@@ -66,6 +69,11 @@ void COCCListBox::Fill(const ItemList& items) {
     }
     // One insertion of every row: adding them one by one costs the view a round per row.
     addItems(captions);
+}
+
+bool COCCListBox::IsFilledWith(const ItemList& items) {
+    return m_filledWidth >= 0 && m_filledWidth == CaptionWidth() && m_filledFont == font() &&
+           m_items == items;
 }
 
 // A hidden list lays out its viewport only when it is shown: the bar fills the lists of

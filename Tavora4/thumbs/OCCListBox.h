@@ -2,6 +2,7 @@
 
 #include "thumbs/OCCItem.h"
 
+#include <QFont>
 #include <QListWidget>
 #include <chrono>
 #include <cstdint>
@@ -33,6 +34,9 @@ public:
     void Setup();
     // Replaces the rows by the items, each row as high as its wrapped caption.
     void Fill(const ItemList& items);
+    // Whether the rows are those Fill would give for the items now: the same items,
+    // measured at the present caption width in the present font.
+    bool IsFilledWith(const ItemList& items);
     void Clear();
     // The list's own copy of the row's item; false for a row without one.
     bool FindItem(int row, const ItemList*& items, size_t& position) const;
@@ -77,5 +81,8 @@ private:
     // Where the mouse was at its last event over the list, in viewport coordinates.
     QPoint m_cursor{-1, -1};
     ItemList m_items;
+    // What the rows were measured with at the last Fill; -1 after Clear.
+    int m_filledWidth = -1;
+    QFont m_filledFont;
     std::chrono::milliseconds m_pressPause{50};
 };

@@ -50,10 +50,7 @@ COCCTab::COCCTab(QWidget* pane, TQDatabaseDocument* document)
     m_reload.setObjectName(QStringLiteral("OCCReload"));
     m_reload.setSingleShot(true);
     m_reload.setInterval(0);
-    connect(&m_reload, &QTimer::timeout, this, [this] {
-        LoadConfiguration(m_config.Id);
-        update();
-    });
+    connect(&m_reload, &QTimer::timeout, this, [this] { LoadConfiguration(m_config.Id); });
 }
 
 COCCTab::~COCCTab() {
@@ -129,12 +126,21 @@ void COCCTab::LoadConfiguration(uint32_t id) {
             return;
         m_config = loaded;
         m_loadedStamp = m_config.Stamp;
+        // Most notices that ask for a reload change no button, and a list that would get
+        // the rows it has keeps them, with its place and its current row.
+        bool refilled = false;
         for (int k = 0; k < OCCKindCount; ++k) {
             COCCListBox& list = List(k);
+            const COCCConfig::ItemList& items = m_config.Items(EOCCKind(k));
+            if (list.IsFilledWith(items))
+                continue;
             const int top = TopRow(list);
-            list.Fill(m_config.Items(EOCCKind(k)));
+            list.Fill(items);
             ScrollToRow(list, top);
+            refilled = true;
         }
+        if (refilled)
+            update();
         // Naming the active record writes the database's settings: a reload of the same
         // record has nothing to write.
         if (m_engine->GetActiveOCC() != m_config.Id)
@@ -181,7 +187,6 @@ void COCCTab::ReloadIfNewer() {
     if (!StoredIsNewer())
         return;
     LoadConfiguration(m_config.Id);
-    update();
 }
 
 void COCCTab::SelectKind(int kind) {

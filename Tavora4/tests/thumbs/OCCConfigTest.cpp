@@ -1,6 +1,8 @@
+#include "FolderTimes.h"
 #include "OCCDatabaseFixture.h"
 #include "OleDateTime.h"
 
+#include <QFileInfo>
 #include <QtEndian>
 #include <random>
 
@@ -137,6 +139,102 @@ TEST_F(OCCConfigTest, LoadDropsItemsWhoseTargetIsGoneAndTheNextSaveForgetsThem) 
     EXPECT_EQ(Names(again.Items(EOCCKind::Splash)), (QStringList{u"1"_qs, u"4"_qs}));
     EXPECT_EQ(Names(again.Items(EOCCKind::Script)), QStringList{u"a"_qs});
     EXPECT_EQ(again.Items(EOCCKind::Splash)[1].Id, 2u);
+}
+
+// The engine is asked in id order, but the buttons kept stay in the order they were stored.
+TEST_F(OCCConfigTest, ButtonsCheckedByTheEngineKeepTheirStoredOrder) {
+    const uint32_t gone = AddCategory(u"Gone"_qs, 0);
+    m_config.Items(EOCCKind::Copy) = {{u"B"_qs, m_folderB, {}}, {u"none"_qs, 999999, {}},
+                                      {u"A"_qs, m_folderA, {}}, {u"B2"_qs, m_folderB, {}},
+                                      {u"zero"_qs, 0, {}}};
+    m_config.Items(EOCCKind::Assign) = {{u"Sealed"_qs, m_sealed, {}}, {u"Gone"_qs, gone, {}},
+                                        {u"Plain"_qs, m_plain, {}}, {u"Sealed2"_qs, m_sealed, {}},
+                                        {u"Gone2"_qs, gone, {}}, {u"Plain2"_qs, m_plain, {}}};
+    uint32_t oid = 0;
+    ASSERT_TRUE(m_config.Save(oid));
+    ASSERT_EQ(m_engine.RemoveGroup(gone), TQErr::Ok);
+    COCCConfig loaded(&m_engine);
+    ASSERT_TRUE(loaded.Load(oid));
+    EXPECT_EQ(Names(loaded.Items(EOCCKind::Copy)), (QStringList{u"B"_qs, u"A"_qs, u"B2"_qs}));
+    EXPECT_EQ(Names(loaded.Items(EOCCKind::Assign)),
+              (QStringList{u"Sealed"_qs, u"Plain"_qs, u"Sealed2"_qs, u"Plain2"_qs}));
+    EXPECT_EQ(loaded.Items(EOCCKind::Assign)[1].Id, m_plain);
+}
+
+// The scripts folder's listing is kept between loads while the folder is unchanged.
+TEST_F(OCCConfigTest, ScriptsAddedOrRemovedBetweenLoadsCountAtTheNextLoad) {
+    m_config.Items(EOCCKind::Script) = {{u"a"_qs, 0, u"tools/a.bas"_qs}, {u"b"_qs, 0, u"tools/b.bas"_qs},
+                                        {u"top"_qs, 0, u"top.bas"_qs}};
+    uint32_t oid = 0;
+    ASSERT_TRUE(m_config.Save(oid));
+    const QString tools = m_scripts.Path(u"tools");
+    const struct {
+        const char* step;
+        QStringList kept;
+    } steps[] = {
+        {"as made", {u"a"_qs}},
+        {"b added", {u"a"_qs, u"b"_qs}},
+        {"a removed", {u"b"_qs}},
+        {"top added", {u"b"_qs, u"top"_qs}},
+    };
+    for (const auto& s : steps) {
+        const QString step = QString::fromLatin1(s.step);
+        if (step == u"b added"_qs)
+            WriteFile(m_scripts.Path(u"tools/b.bas"), "x");
+        else if (step == u"a removed"_qs)
+            ASSERT_TRUE(QFile::remove(m_scripts.Path(u"tools/a.bas")));
+        else if (step == u"top added"_qs)
+            WriteFile(m_scripts.Path(u"top.bas"), "x");
+        COCCConfig loaded(&m_engine);
+        ASSERT_TRUE(loaded.Load(oid));
+        EXPECT_EQ(Names(loaded.Items(EOCCKind::Script)), s.kept) << s.step;
+        AgeFolder(tools, 3600);
+        AgeFolder(m_scripts.Folder(), 3600);
+        ASSERT_TRUE(loaded.Load(oid));
+        EXPECT_EQ(Names(loaded.Items(EOCCKind::Script)), s.kept) << s.step << ", kept listing";
+    }
+}
+
+// Dots that are no step up leave a script below the folder; every step up drops it, even
+// one that leads back to an existing script.
+TEST_F(OCCConfigTest, OnlyScriptTargetsWithAStepUpAreDropped) {
+    WriteFile(m_scripts.Path(u"a..b.bas"), "x");
+    WriteFile(m_scripts.Path(u"..c.bas"), "x");
+    WriteFile(m_scripts.Path(u"tools/d.."), "x");
+    const QString back = u"../"_qs + QFileInfo(m_scripts.Folder()).fileName() + u"/tools/a.bas"_qs;
+    const struct {
+        QString target;
+        bool kept;
+    } cases[] = {
+        {u"a..b.bas"_qs, true},       {u"..c.bas"_qs, true},         {u"tools/d.."_qs, true},
+        {u"tools/a.bas"_qs, true},    {back, false},                 {u"tools/../tools/a.bas"_qs, false},
+        {u"tools/a.bas/.."_qs, false}, {u".."_qs, false},
+    };
+    for (const auto& c : cases)
+        m_config.Items(EOCCKind::Script).push_back({c.target, 0, c.target});
+    uint32_t oid = 0;
+    ASSERT_TRUE(m_config.Save(oid));
+    COCCConfig loaded(&m_engine);
+    ASSERT_TRUE(loaded.Load(oid));
+    QStringList kept;
+    for (const auto& c : cases)
+        if (c.kept)
+            kept << c.target;
+    EXPECT_EQ(Names(loaded.Items(EOCCKind::Script)), kept);
+}
+
+TEST_F(OCCConfigTest, ARecordEndingInsideAListKeepsTheLivingItemsReadBefore) {
+    const uint32_t gone = AddCategory(u"Gone"_qs, 0);
+    m_config.Items(EOCCKind::Assign) = {{u"Gone"_qs, gone, {}}, {u"Plain"_qs, m_plain, {}},
+                                        {u"Sealed"_qs, m_sealed, {}}};
+    uint32_t oid = 0;
+    ASSERT_TRUE(m_config.Save(oid));
+    ASSERT_EQ(m_engine.RemoveGroup(gone), TQErr::Ok);
+    // Without the Splash and Script counts and the end of the last item's target.
+    const QByteArray bytes = StoredBytes(oid);
+    COCCConfig loaded(&m_engine);
+    EXPECT_FALSE(loaded.Load(StoreBytes(bytes.left(bytes.size() - 2 * 4 - 2))));
+    EXPECT_EQ(Names(loaded.Items(EOCCKind::Assign)), QStringList{u"Plain"_qs});
 }
 
 TEST_F(OCCConfigTest, AMissingRecordGivesAnEmptyConfigurationWithThatId) {

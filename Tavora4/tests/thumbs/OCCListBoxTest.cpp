@@ -180,4 +180,43 @@ TEST_F(OCCListBoxTest, AfterFillingWithNothingNoRowHasAnItem) {
         EXPECT_FALSE(m_list.FindItem(row, items, position)) << row;
 }
 
+// The rows Fill would give now: any change of a button, of the width the captions wrap in,
+// or of the font, asks for a new fill.
+TEST_F(OCCListBoxTest, TellsWhetherItsRowsAreThoseOfTheItemsNow) {
+    const COCCListBox::ItemList items = {Item(u"One"_qs), Item(u"Two"_qs)};
+    m_list.Fill(items);
+    EXPECT_TRUE(m_list.IsFilledWith(items));
+    const struct {
+        const char* change;
+        void (*apply)(SOCCItem&);
+    } changes[] = {
+        {"caption", [](SOCCItem& item) { item.Name += u'!'; }},
+        {"id", [](SOCCItem& item) { ++item.Id; }},
+        {"target", [](SOCCItem& item) { item.Target = u"t"_qs; }},
+        {"background", [](SOCCItem& item) { item.Background ^= 1; }},
+        {"text colour", [](SOCCItem& item) { item.TextColor ^= 1; }},
+    };
+    for (const auto& c : changes) {
+        COCCListBox::ItemList changed = items;
+        c.apply(changed[1]);
+        EXPECT_FALSE(m_list.IsFilledWith(changed)) << c.change;
+    }
+    EXPECT_FALSE(m_list.IsFilledWith({items[0]}));
+    EXPECT_FALSE(m_list.IsFilledWith({items[1], items[0]}));
+
+    m_list.resize(m_list.width() - 40, m_list.height());
+    EXPECT_FALSE(m_list.IsFilledWith(items)) << "narrower";
+    m_list.Fill(items);
+    EXPECT_TRUE(m_list.IsFilledWith(items));
+    QFont bigger = m_list.font();
+    bigger.setBold(!bigger.bold());
+    m_list.setFont(bigger);
+    EXPECT_FALSE(m_list.IsFilledWith(items)) << "font";
+    m_list.Fill(items);
+    m_list.Clear();
+    EXPECT_FALSE(m_list.IsFilledWith(items)) << "cleared";
+    m_list.Fill({});
+    EXPECT_TRUE(m_list.IsFilledWith({}));
+}
+
 } // namespace

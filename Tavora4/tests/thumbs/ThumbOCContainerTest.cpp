@@ -276,6 +276,38 @@ TEST_F(ThumbOCContainerTest, RemovingACategoryReloadsEveryBarOnceAndDropsOnlyIts
     }
 }
 
+// A reload fills again only the lists whose buttons changed; the others keep their rows
+// and their current row.
+TEST_F(ThumbOCContainerTest, AReloadRefillsOnlyTheListsWhoseButtonsChanged) {
+    Seed();
+    CThumbOCContainer& bar = MakeBar();
+    COCCTab& tab = *bar.Tab();
+    tab.List(0).setCurrentRow(1);
+    // A mark on each list's first row, which a new fill would not carry.
+    constexpr int Mark = Qt::UserRole + 77;
+    for (int k = 0; k < OCCKindCount; ++k)
+        tab.List(k).item(0)->setData(Mark, true);
+    const auto marked = [&tab](int k) { return tab.List(k).item(0) && tab.List(k).item(0)->data(Mark).toBool(); };
+    CDocHint hint;
+    hint.Class = COCCTab::EngineClass;
+    hint.Code = CTQWinEngine::CBGroupChanged;
+    bar.OnDocumentUpdate(nullptr, COCCTab::EngineHint, &hint);
+    QCoreApplication::processEvents();
+    for (int k = 0; k < OCCKindCount; ++k)
+        EXPECT_TRUE(marked(k)) << "nothing changed, kind " << k;
+    EXPECT_EQ(tab.List(0).currentRow(), 1);
+
+    ASSERT_EQ(m_engine.RemoveGroup(m_plain), TQErr::Ok);
+    hint.Code = CTQWinEngine::CBGroupRemoved;
+    bar.OnDocumentUpdate(nullptr, COCCTab::EngineHint, &hint);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Shown(tab.List(2)), QStringList{u"Sealed"_qs});
+    EXPECT_FALSE(marked(2));
+    for (const int k : {0, 1, 3, 4})
+        EXPECT_TRUE(marked(k)) << "Assign changed, kind " << k;
+    EXPECT_EQ(tab.List(0).currentRow(), 1);
+}
+
 TEST_F(ThumbOCContainerTest, OtherNoticesLeaveTheButtons) {
     Seed();
     CThumbOCContainer& bar = MakeBar();
