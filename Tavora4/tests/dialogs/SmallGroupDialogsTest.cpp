@@ -175,21 +175,21 @@ TEST_F(FindGroupTest, ListsNameMatchesAndDescriptionMatchesOnlyWhenAsked) {
     EXPECT_EQ(dialog.windowTitle(), u"Find Category"_qs);
     EXPECT_EQ(Entries(dialog), (QStringList{u"Cats (Cats)"_qs, u"Scatter (Dogs.Scatter)"_qs}));
     QTest::mouseClick(&dialog.DescriptionsBox(), Qt::LeftButton, {}, QPoint(6, dialog.DescriptionsBox().height() / 2));
-    EXPECT_TRUE(dialog.SearchTimer().isActive());
     EXPECT_EQ(dialog.SearchTimer().interval(), 0);
-    dialog.SearchTimer().stop();
-    QMetaObject::invokeMethod(&dialog.SearchTimer(), "timeout");
+    ASSERT_TRUE(FireTimer(dialog, dialog.SearchTimer().objectName()));
     // The built-in categories' descriptions may match as well; each entry comes once.
     const QStringList described = Entries(dialog);
     EXPECT_EQ(described.count(u"Dogs (Dogs)"_qs), 1);
     EXPECT_EQ(described.count(u"Cats (Cats)"_qs), 1);
     EXPECT_EQ(described.count(u"Scatter (Dogs.Scatter)"_qs), 1);
     EXPECT_EQ(QSet<QString>(described.begin(), described.end()).size(), described.size());
-    // Typing waits for the keyboard to rest.
+    // Typing waits for the keyboard to rest: nothing is searched until the timer runs out.
+    // The timer is fired here rather than waited for, so a loaded machine cannot fail it.
     dialog.TextEdit().clear();
     QTest::keyClicks(&dialog.TextEdit(), u"dog"_qs);
     EXPECT_EQ(dialog.SearchTimer().interval(), 500);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.SearchTimer().isActive(); }, 2000));
+    EXPECT_EQ(Entries(dialog), described);
+    ASSERT_TRUE(FireTimer(dialog, dialog.SearchTimer().objectName()));
     EXPECT_EQ(Entries(dialog), (QStringList{u"Dogs (Dogs)"_qs}));
 }
 
