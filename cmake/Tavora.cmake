@@ -62,10 +62,11 @@ function(tavora_link_check)
                      "${CMAKE_BINARY_DIR}")
 endfunction()
 
-# One test program per deliverable; every test is registered with CTest under
-# "<deliverable>.<Suite>.<Test>". With RECURSE the tests are also gathered from the
-# subfolders of tests/ (one per area, as the program has them); without it a subfolder
-# of tests/ holds a program or library of its own that the deliverable builds itself.
+# One test program per deliverable; each of its test suites is registered with CTest as
+# "<deliverable>.<Suite>" and runs in one process. With RECURSE the tests are also gathered
+# from the subfolders of tests/ (one per area, as the program has them); without it a
+# subfolder of tests/ holds a program or library of its own that the deliverable builds
+# itself.
 function(tavora_tests name)
     if(NOT TAVORA_TESTS)
         return()
@@ -86,11 +87,22 @@ function(tavora_tests name)
                           GTest::gtest_main Threads::Threads)
     target_compile_definitions(${name}_tests PRIVATE
         TAVORA_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
-    gtest_discover_tests(${name}_tests
-        TEST_PREFIX "${name}."
-        DISCOVERY_MODE PRE_TEST
-        DISCOVERY_TIMEOUT 120
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=UTC")
+    tavora_suite_tests(${name}_tests "${name}.")
+endfunction()
+
+# Registers the test suites of a test program with CTest, one test per suite named
+# "<prefix><Suite>", listed from the built program each time CTest starts.
+function(tavora_suite_tests target prefix)
+    set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites_include.cmake")
+    file(GENERATE OUTPUT "${include_file}" CONTENT
+"set(TAVORA_TEST_PROGRAM [==[$<TARGET_FILE:${target}>]==])
+set(TAVORA_TEST_PREFIX [==[${prefix}]==])
+set(TAVORA_TEST_LIST [==[${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake]==])
+set(TAVORA_TEST_ENVIRONMENT QT_QPA_PLATFORM=offscreen TZ=UTC)
+set(TAVORA_CMAKE [==[${CMAKE_COMMAND}]==])
+include([==[${PROJECT_SOURCE_DIR}/cmake/TavoraSuiteTests.cmake]==])
+")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
 endfunction()
 
 # One benchmark program per deliverable, built but never run by the tests. WIDGETS gives

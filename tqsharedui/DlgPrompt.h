@@ -30,7 +30,8 @@ public:
     };
 
     // Runs a made dialog and gives its result; the default shows it modally. Tests install
-    // their own to press its buttons.
+    // their own to press its buttons; a new runner stands for a new run of the program, so
+    // the messages shown "once per run" so far are forgotten.
     using Runner = std::function<int(CDlgPrompt& dialog)>;
     static Runner SetRunner(Runner runner);
 

@@ -32,9 +32,13 @@ constexpr QRect IconPlace(4, 8, 21, 20);
 
 // The messages shown in this run, one list per resource module: a component's message
 // and the program's own with the same registry id do not silence each other.
-std::set<uint32_t>& ShownList() {
+std::map<QString, std::set<uint32_t>>& ShownLists() {
     static std::map<QString, std::set<uint32_t>> shown;
-    return shown[TQStringTable::ModuleScope::Current()];
+    return shown;
+}
+
+std::set<uint32_t>& ShownList() {
+    return ShownLists()[TQStringTable::ModuleScope::Current()];
 }
 
 bool& ReenableHintShown() {
@@ -92,6 +96,8 @@ int ShowPlain(uint32_t messageId, const QString& text, QWidget* parent) {
 } // namespace
 
 CDlgPrompt::Runner CDlgPrompt::SetRunner(Runner runner) {
+    ShownLists().clear();
+    ReenableHintShown() = false;
     return std::exchange(CurrentRunner(), std::move(runner));
 }
 

@@ -52,6 +52,9 @@ protected:
         ASSERT_TRUE(m_window.IsLightTableSort());
     }
     void TearDown() override {
+        // The cursor moves of a test queue mouse events for its window: they are delivered
+        // while the window is still there, not to the next test.
+        QCoreApplication::processEvents();
         CDlgPrompt::SetRunner(m_previousPrompt);
         CThumbControlEx::SetDragPause(m_previousPause);
         CThumbControlEx::SetDragRunner(m_previousRunner);

@@ -1,0 +1,40 @@
+# Run by CTest before the tests (see tavora_suite_tests in Tavora.cmake): lists the tests
+# of one test program and registers one CTest test per test suite, "<prefix><Suite>",
+# which runs the suite's tests in one process. A process per single test spent most of
+# the suite's time starting and ending the sanitized programs.
+#
+# Variables: TAVORA_TEST_PROGRAM, TAVORA_TEST_PREFIX, TAVORA_TEST_LIST (the file written),
+# TAVORA_TEST_ENVIRONMENT, TAVORA_CMAKE.
+
+if(NOT EXISTS "${TAVORA_TEST_PROGRAM}")
+    add_test("${TAVORA_TEST_PREFIX}NOT_BUILT" "${TAVORA_TEST_PROGRAM}")
+    return()
+endif()
+
+if(NOT EXISTS "${TAVORA_TEST_LIST}" OR "${TAVORA_TEST_PROGRAM}" IS_NEWER_THAN "${TAVORA_TEST_LIST}")
+    execute_process(
+        COMMAND "${TAVORA_CMAKE}" -E env ${TAVORA_TEST_ENVIRONMENT}
+                "${TAVORA_TEST_PROGRAM}" --gtest_list_tests
+        OUTPUT_VARIABLE listing
+        RESULT_VARIABLE listed
+        TIMEOUT 120)
+    if(NOT listed EQUAL 0)
+        message(FATAL_ERROR "Listing the tests of ${TAVORA_TEST_PROGRAM} failed (${listed}):\n${listing}")
+    endif()
+    string(REPLACE ";" "\\;" listing "${listing}")
+    string(REPLACE "\n" ";" lines "${listing}")
+    set(script "")
+    foreach(line IN LISTS lines)
+        # A suite line starts in the first column and ends with the point before its
+        # tests; a typed or parameterised suite carries a comment after it.
+        if(line MATCHES "^([^ #][^ ]*)\\.( *#.*)?$")
+            set(suite "${CMAKE_MATCH_1}")
+            set(name "${TAVORA_TEST_PREFIX}${suite}")
+            string(APPEND script
+                "add_test([==[${name}]==] [==[${TAVORA_TEST_PROGRAM}]==] [==[--gtest_filter=${suite}.*]==])\n"
+                "set_tests_properties([==[${name}]==] PROPERTIES ENVIRONMENT [==[${TAVORA_TEST_ENVIRONMENT}]==])\n")
+        endif()
+    endforeach()
+    file(WRITE "${TAVORA_TEST_LIST}" "${script}")
+endif()
+include("${TAVORA_TEST_LIST}")
