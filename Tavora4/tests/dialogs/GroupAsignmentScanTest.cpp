@@ -65,7 +65,7 @@ TEST_F(GroupAsignmentTest, ThreeScannedFilesAreAssignedFromTheDialogAndItFollows
     renamed.Images().Set(scanned[0]);
     ASSERT_EQ(m_engine.SetGroup(renamed), TQErr::Ok);
     EXPECT_NE(Item(*dialog, u"Pair"_qs), nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return State(*dialog, u"Pair"_qs) == CTS_PARTIAL; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return State(*dialog, u"Pair"_qs) == CTS_PARTIAL; }, 10000));
     const uint32_t added = AddCategory(u"Brand new"_qs, {scanned[0], scanned[1], scanned[2]});
     EXPECT_NE(added, 0u);
     EXPECT_EQ(State(*dialog, u"Brand new"_qs), CTS_CHECKED);

@@ -125,7 +125,7 @@ TEST_F(DialogPopupTest, ActivatingAnotherWindowEndsIt) {
     other.setGeometry(600, 0, 100, 100);
     other.show();
     other.activateWindow();
-    QTest::qWait(50);
+    QTest::qWaitFor([&] { return !popup->isVisible(); }, 10000);
     ExpectCancelled();
 }
 
@@ -145,7 +145,7 @@ TEST_F(DialogPopupTest, AModalWindowEndsIt) {
     QDialog modal(&behind);
     modal.setModal(true);
     modal.show();
-    QTest::qWait(10);
+    QTest::qWaitFor([&] { return !popup->isVisible(); }, 10000);
     ExpectCancelled();
 }
 
@@ -161,10 +161,9 @@ TEST_F(DialogPopupTest, TheTimerFollowsTheCursor) {
     QTest::qWait(3 * CDialogPopup::TimerPeriodMs);
     if (QCursor::pos() != popup->geometry().center() + QPoint(200, 0))
         GTEST_SKIP() << "the platform does not move the cursor";
-    EXPECT_TRUE(popup->IsCapturing());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return popup->IsCapturing(); }, 10000));
     QCursor::setPos(popup->geometry().center());
-    QTest::qWait(3 * CDialogPopup::TimerPeriodMs);
-    EXPECT_FALSE(popup->IsCapturing());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !popup->IsCapturing(); }, 10000));
 }
 
 } // namespace

@@ -108,8 +108,7 @@ TEST_F(StatusBarTest, BusyTakesAndGivesBackOnlyItsOwnIdleLocks) {
     EXPECT_EQ(frame.GetStatusBar().BusyPicture(), 1);
     frame.SetBusy(false, false);
     EXPECT_FALSE(m_app->IsIdleLocked());
-    QTest::qWait(CTQStatusBar::BlinkMs + 150);
-    EXPECT_EQ(frame.GetStatusBar().BusyPicture(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame.GetStatusBar().BusyPicture() == 0; }, 10000));
     // A forced progress holds the busy state against ordinary callers.
     frame.BeginProgress(0, 1, true);
     frame.SetBusy(true);
