@@ -142,6 +142,14 @@ TEST_F(PPSelBaseTest, UpdatesFollowControlsAddedRemovedAndRenumberedAfterTheFirs
              return added.get();
          },
          false, 2},
+        {"a control with the text's id made elsewhere and placed on the page",
+         [](CSwitchedPage& page, std::unique_ptr<QLineEdit>& added) {
+             added = std::make_unique<QLineEdit>();
+             CTQWnd::SetDlgCtrlID(added.get(), CTestSelPage::TextId);
+             added->setParent(&page);
+             return added.get();
+         },
+         false, 2},
         {"a control given the text's id",
          [](CSwitchedPage& page, std::unique_ptr<QLineEdit>&) {
              CTQWnd::SetDlgCtrlID(&page.m_tipped, CTestSelPage::TextId);
