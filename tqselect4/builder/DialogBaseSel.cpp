@@ -8,10 +8,15 @@
 
 #include <QApplication>
 #include <QChildEvent>
+#include <QDynamicPropertyChangeEvent>
 #include <QKeyEvent>
 #include <QTimer>
+#include <utility>
 
 namespace {
+
+// Where CTQWnd keeps a widget's control id.
+constexpr char kCtrlIdProperty[] = "TQCtrlId";
 
 bool IsInputEvent(QEvent::Type type) {
     switch (type) {
@@ -76,7 +81,24 @@ void CDialogBaseSel::UpdateControls() {
         return;
     }
     m_updateOnShow = false;
-    CWidgetCmdUI::UpdateDialogControls(this, this, false);
+    if (!std::exchange(m_controlsKnown, true))
+        m_controls = CWidgetCmdUI::IdentifiedControls(this);
+    // A handler may add or remove widgets, and the list is read again at the next update.
+    const CWidgetCmdUI::Controls controls = m_controls;
+    CWidgetCmdUI::UpdateControls(controls, this, false);
+}
+
+bool CDialogBaseSel::ChangesControls(const QEvent* event) {
+    switch (event->type()) {
+    case QEvent::ChildAdded:
+    case QEvent::ChildRemoved:
+    case QEvent::ZOrderChange:
+        return true;
+    case QEvent::DynamicPropertyChange:
+        return static_cast<const QDynamicPropertyChangeEvent*>(event)->propertyName() == kCtrlIdProperty;
+    default:
+        return false;
+    }
 }
 
 void CDialogBaseSel::showEvent(QShowEvent* event) {
@@ -91,6 +113,8 @@ bool CDialogBaseSel::event(QEvent* event) {
 }
 
 bool CDialogBaseSel::eventFilter(QObject* watched, QEvent* event) {
+    if (ChangesControls(event))
+        m_controlsKnown = false;
     // The page and every descendant are watched, also those added later.
     if (event->type() == QEvent::ChildAdded) {
         Watch(static_cast<QChildEvent*>(event)->child());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WidgetCmdUI.h"
+
 #include <QWidget>
 #include <cstdint>
 
@@ -43,7 +45,14 @@ private:
     // The help of the control the key went to, else of the page.
     void OnHelp(const QWidget* over);
 
+    // Whether the event may change which descendants have which control ids.
+    static bool ChangesControls(const QEvent* event);
+
     uint32_t m_templateId;
     bool m_updateQueued = false;
     bool m_updateOnShow = false;
+    // The descendants with a control id, read again after the page's widgets or ids
+    // changed: every update would otherwise search each descendant's properties by name.
+    CWidgetCmdUI::Controls m_controls;
+    bool m_controlsKnown = false;
 };

@@ -124,6 +124,11 @@ void CPPSelBase::EnableControls(bool enable) {
     UpdateControls();
 }
 
+void CPPSelBase::SetActiveWithControls(bool active) {
+    m_common.SetActive(active);
+    EnableControls(active);
+}
+
 void CPPSelBase::SetErrorControl(QWidget* control) {
     m_errorControl = control;
 }

@@ -41,6 +41,9 @@ public:
     virtual void Store(CTQMemFile& file);
     // Enables or disables every descendant control.
     virtual void EnableControls(bool enable);
+    // Switches the criterion on or off with its controls, running the update handlers
+    // once, for the new state.
+    void SetActiveWithControls(bool active);
     // The master's load of the page: its defaults, then the feature when there is one.
     // A reset followed by a load leaves the controls to the load, which writes them
     // anyway; the reset's code (its exceptions pass through).

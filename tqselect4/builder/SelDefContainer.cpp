@@ -64,8 +64,7 @@ void CSelDefContainer::EnablePage(bool enable) {
     setEnabled(enable);
     if (CPPSelBase* page = m_current) {
         page->setEnabled(enable);
-        page->EnableControls(enable);
-        page->SetActive(enable);
+        page->SetActiveWithControls(enable);
     }
 }
 

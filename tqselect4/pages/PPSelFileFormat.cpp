@@ -10,6 +10,10 @@
 #include "builder/SelPageTable.h"
 #include "builder/SelectStrings.h"
 
+#include <QSignalBlocker>
+#include <QStringList>
+#include <vector>
+
 namespace {
 
 enum EFormatMode { SameFormat = 0, SelectedFormats = 1 };
@@ -82,13 +86,29 @@ QString CPPSelFileFormat::GetKey() const {
 }
 
 void CPPSelFileFormat::FillFormats(QListWidget& list) {
-    for (const CTQImgEngine::SFileDescriptor& descriptor : CTQImgEngine::GetFileDescriptors()) {
-        auto item = std::make_unique<QListWidgetItem>(descriptor.Description);
-        item->setData(Qt::UserRole, descriptor.Id);
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-        item->setCheckState(Qt::Unchecked);
-        list.addItem(item.release());
+    const std::vector<CTQImgEngine::SFileDescriptor> descriptors = CTQImgEngine::GetFileDescriptors();
+    if (descriptors.empty())
+        return;
+    QStringList names;
+    names.reserve(qsizetype(descriptors.size()));
+    for (const CTQImgEngine::SFileDescriptor& descriptor : descriptors)
+        names.append(descriptor.Description);
+    // One insertion for the whole list: an item added alone makes the view restart its
+    // timers and the selection move its indexes each time.
+    const int first = list.count();
+    list.insertItems(first, names);
+    QAbstractItemModel& model = *list.model();
+    {
+        // The view lays the new rows out later anyway; one change below tells it of all.
+        const QSignalBlocker quiet(&model);
+        for (int i = 0; i < int(descriptors.size()); ++i) {
+            QListWidgetItem& item = *list.item(first + i);
+            item.setData(Qt::UserRole, descriptors[size_t(i)].Id);
+            item.setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+            item.setCheckState(Qt::Unchecked);
+        }
     }
+    emit model.dataChanged(model.index(first, 0), model.index(list.count() - 1, 0));
 }
 
 void CPPSelFileFormat::OnInitDialog() {

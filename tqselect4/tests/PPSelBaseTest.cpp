@@ -6,6 +6,8 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QTest>
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -25,11 +27,27 @@ public:
     bool OnCmdMsg(uint32_t id, int code, CCmdUI* ui) override {
         if (id != TextId || code != CN_UPDATE_COMMAND_UI)
             return false;
+        ++updates;
         ui->Enable(IsActive() && m_switch.isChecked());
         return true;
     }
     QCheckBox m_switch;
     QLabel m_tipped;
+    // How often a control with the text's id was updated.
+    int updates = 0;
+};
+
+// The switched page shown in a container that stands for the master.
+struct SShownSwitchedPage {
+    explicit SShownSwitchedPage(CTQWinEngine& engine) {
+        container.resize(400, 300);
+        container.SetEngine(&engine);
+        page.OnInitDialog();
+        container.show();
+        container.ShowPage(&page);
+    }
+    CSelDefContainer container{nullptr};
+    CSwitchedPage page{&container};
 };
 
 } // namespace
@@ -91,4 +109,81 @@ TEST_F(PPSelBaseTest, F1OverAPageAsksForItsTemplateOrTheControlsContext) {
     ASSERT_EQ(asked.size(), 2u);
     EXPECT_EQ(asked[0], std::make_pair(uint32_t(0x20000 + 130), CDialogBase::HelpContext));
     EXPECT_EQ(asked[1], std::make_pair(777u, CDialogBase::HelpContextPopup));
+}
+
+TEST_F(PPSelBaseTest, SwitchingTheShownPageRunsEachUpdateHandlerOnce) {
+    SShownSwitchedPage shown(m_engine);
+    CSwitchedPage& page = shown.page;
+    page.m_switch.setChecked(true);
+    for (const bool enable : {true, false, true}) {
+        page.updates = 0;
+        shown.container.EnablePage(enable);
+        EXPECT_EQ(page.updates, 1) << enable;
+        EXPECT_EQ(page.IsActive(), enable);
+        EXPECT_EQ(page.Edit(CTestSelPage::TextId).isEnabled(), enable) << "the handler saw the new state";
+    }
+}
+
+TEST_F(PPSelBaseTest, UpdatesFollowControlsAddedRemovedAndRenumberedAfterTheFirst) {
+    // The switch stays clear: the handler keeps every control with the text's id off on an
+    // active page, while the page's other controls are on.
+    struct SCase {
+        const char* name;
+        std::function<QWidget*(CSwitchedPage&, std::unique_ptr<QLineEdit>&)> change;
+        bool enabled;
+        // Updates of controls with the text's id at the next switch.
+        int updates;
+    };
+    const std::vector<SCase> cases{
+        {"a control added with the text's id",
+         [](CSwitchedPage& page, std::unique_ptr<QLineEdit>& added) {
+             added = std::make_unique<QLineEdit>(&page);
+             CTQWnd::SetDlgCtrlID(added.get(), CTestSelPage::TextId);
+             return added.get();
+         },
+         false, 2},
+        {"a control with the text's id made elsewhere and placed on the page",
+         [](CSwitchedPage& page, std::unique_ptr<QLineEdit>& added) {
+             added = std::make_unique<QLineEdit>();
+             CTQWnd::SetDlgCtrlID(added.get(), CTestSelPage::TextId);
+             added->setParent(&page);
+             return added.get();
+         },
+         false, 2},
+        {"a control given the text's id",
+         [](CSwitchedPage& page, std::unique_ptr<QLineEdit>&) {
+             CTQWnd::SetDlgCtrlID(&page.m_tipped, CTestSelPage::TextId);
+             return static_cast<QWidget*>(&page.m_tipped);
+         },
+         false, 2},
+        {"the text's id taken away",
+         [](CSwitchedPage& page, std::unique_ptr<QLineEdit>&) {
+             page.Edit(CTestSelPage::TextId).setProperty("TQCtrlId", QVariant());
+             return static_cast<QWidget*>(&page.Edit(CTestSelPage::TextId));
+         },
+         true, 0},
+        {"a control with the text's id destroyed",
+         [](CSwitchedPage& page, std::unique_ptr<QLineEdit>&) {
+             {
+                 QLineEdit gone(&page);
+                 CTQWnd::SetDlgCtrlID(&gone, CTestSelPage::TextId);
+                 page.SetActiveWithControls(true);
+             }
+             return static_cast<QWidget*>(&page.Edit(CTestSelPage::LowerId));
+         },
+         true, 1},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SShownSwitchedPage shown(m_engine);
+        CSwitchedPage& page = shown.page;
+        shown.container.EnablePage(true);
+        ASSERT_FALSE(page.Edit(CTestSelPage::TextId).isEnabled());
+        std::unique_ptr<QLineEdit> added;
+        QWidget* control = c.change(page, added);
+        page.updates = 0;
+        shown.container.EnablePage(true);
+        EXPECT_EQ(control->isEnabled(), c.enabled);
+        EXPECT_EQ(page.updates, c.updates);
+    }
 }

@@ -36,12 +36,26 @@ void CWidgetCmdUI::SetText(const QString& text) {
 void CWidgetCmdUI::UpdateDialogControls(QWidget* dialog, QObject* target, bool disableIfNoHandler) {
     if (!dialog || !target)
         return;
+    UpdateControls(IdentifiedControls(dialog), target, disableIfNoHandler);
+}
+
+CWidgetCmdUI::Controls CWidgetCmdUI::IdentifiedControls(const QWidget* dialog) {
+    Controls controls;
+    if (!dialog)
+        return controls;
     for (QWidget* child : dialog->findChildren<QWidget*>()) {
         // The id is looked up once: it is a named property, searched by name.
-        const uint32_t id = CTQWnd::GetDlgCtrlID(child);
-        if (id == 0)
-            continue;
-        CWidgetCmdUI ui(child, id);
+        if (const uint32_t id = CTQWnd::GetDlgCtrlID(child))
+            controls.emplace_back(child, id);
+    }
+    return controls;
+}
+
+void CWidgetCmdUI::UpdateControls(const Controls& controls, QObject* target, bool disableIfNoHandler) {
+    if (!target)
+        return;
+    for (const auto& [control, id] : controls) {
+        CWidgetCmdUI ui(control, id);
         ui.DoUpdate(target, disableIfNoHandler);
     }
 }
