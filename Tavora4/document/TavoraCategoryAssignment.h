@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+struct CDocHint;
+
 // The modeless category assignment dialog as the document drives it: the files it works
 // on, whether it shows, and whether a click assigns at once.
 class ITavoraCategoryAssignment {
@@ -16,4 +18,6 @@ public:
     // Shows the dialog without activating it, or hides it.
     virtual void ShowWindow(bool show) = 0;
     virtual void SetImmediateMode(bool immediate) = 0;
+    // A change of the catalog, handed on after the views with their hint number.
+    virtual void OnEngineHint(intptr_t, const CDocHint&) {}
 };

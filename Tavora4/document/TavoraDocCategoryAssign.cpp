@@ -1,6 +1,7 @@
 #include "document/TavoraDoc.h"
 
 #include "document/TavoraCategoryAssignment.h"
+#include "document/TavoraDocText.h"
 #include "shell/IdleLock.h"
 
 ITavoraCategoryAssignment* CTavoraDoc::GetCategoryAssignmentDialog() {
@@ -11,7 +12,9 @@ ITavoraCategoryAssignment* CTavoraDoc::GetCategoryAssignmentDialog() {
         try {
             m_pCategoryAssignment = create(*this);
         } catch (...) {
-            LogFailure(u"Failed to create group assignment dialog"_qs, __LINE__, false);
+            // What went wrong, then the failure itself, whatever was thrown.
+            LogFailure(u"CTavoraDoc::GetCategoryAssignmentDialog"_qs, __LINE__, false);
+            TavoraDocText::Error(u"Failed to create group assignment dialog"_qs, __LINE__);
             m_pCategoryAssignment.reset();
         }
     }

@@ -5,6 +5,7 @@
 #include "TQFormat.h"
 #include "TQMessageBox.h"
 #include "WaitCursor.h"
+#include "document/TavoraCategoryAssignment.h"
 #include "document/TavoraDocText.h"
 #include "shell/DocHint.h"
 #include "shell/MainFrame.h"
@@ -153,6 +154,8 @@ bool CTavoraDoc::HasOfflineCache(uint32_t folder) const {
 
 void CTavoraDoc::SendEngineHint(const CDocHint& hint) {
     UpdateAllViews(nullptr, EngineChangeHint, &hint);
+    if (m_pCategoryAssignment)
+        m_pCategoryAssignment->OnEngineHint(EngineChangeHint, hint);
     if (const auto& dialog = Services().CategoryAssignmentHint)
         dialog(EngineChangeHint, hint);
 }

@@ -12,6 +12,7 @@
 #include "WidgetCmdUI.h"
 #include "WindowPlacement.h"
 #include "dbwindow/GlobalCatAssignWnd.h"
+#include "dialogs/DocCategoryAssignment.h"
 #include "document/TavoraDoc.h"
 #include "match/DlgExternalMatch.h"
 #include "match/DlgFolderWatch.h"
@@ -167,6 +168,8 @@ void CMainFrame::ConnectServices() {
         documents.RunFolderWatch = &CDlgFolderWatch::RunForDocument;
     if (!documents.RunCategoryPopup)
         documents.RunCategoryPopup = &CGlobalCatAssignWnd::RunForDocument;
+    if (!documents.CreateCategoryAssignment)
+        documents.CreateCategoryAssignment = &CDocCategoryAssignment::Create;
 }
 
 bool CMainFrame::CreateToolBars() {
