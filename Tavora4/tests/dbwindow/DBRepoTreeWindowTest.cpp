@@ -1,18 +1,19 @@
 #include "DBViewFixture.h"
 #include "DBWindowScanFixture.h"
 
+#include <QUrl>
 #include <algorithm>
 
 namespace {
 
-// The scan road of the real folder window with the spying view on the right, whose engine
-// stamp the test moves on where an import changes a file.
-class RepoTreeScanEndTest : public DBWindowScanFixture {
+// The tree in the real folder window with the spying view on the right, whose engine stamp
+// the test moves on where an import changes a file.
+class RepoTreeWindowTest : public DBWindowScanFixture {
 protected:
-    RepoTreeScanEndTest() {
+    RepoTreeWindowTest() {
         m_previousMaker = CDBChildFrame::SetRightViewMaker([] { return std::make_unique<SpyDBView>(); });
     }
-    ~RepoTreeScanEndTest() override {
+    ~RepoTreeWindowTest() override {
         CloseDocuments();
         CDBChildFrame::SetRightViewMaker(m_previousMaker);
     }
@@ -32,7 +33,7 @@ protected:
 // Adding a folder ends with the folder window's own selection of the new folder and the end
 // of the scan; the right view loads the folder once, and once more only when an import
 // changed the engine in between.
-TEST_F(RepoTreeScanEndTest, ScanEndLoadsTheShownFolderAgainOnlyWhenAnImportChangedIt) {
+TEST_F(RepoTreeWindowTest, ScanEndLoadsTheShownFolderAgainOnlyWhenAnImportChangedIt) {
     for (const bool importChanges : {false, true}) {
         SCOPED_TRACE(importChanges ? "import changes a file" : "nothing changes");
         OpenNew();
@@ -62,4 +63,24 @@ TEST_F(RepoTreeScanEndTest, ScanEndLoadsTheShownFolderAgainOnlyWhenAnImportChang
         EXPECT_EQ(Loads(added), 1);
         CloseDocuments();
     }
+}
+
+// A help request without a topic reaches the focused tree through the right view; the tree
+// opens its own topic, or the one a request names.
+TEST_F(RepoTreeWindowTest, ContextHelpOfTheFocusedTreeOpensItsTopic) {
+    const QString helpFile = m_env.Home() + u"/help.html"_qs;
+    WriteFile(helpFile, QByteArray("<html></html>"));
+    CTQProfile::WriteString(u"Settings"_qs, u"HelpFileName"_qs, helpFile);
+    QStringList opened;
+    m_app->SetHelpOpener([&opened](const QString& url) {
+        opened << QUrl(url).fragment();
+        return true;
+    });
+    OpenNew();
+    CDBRepoTree& tree = *Window().GetTree();
+    tree.setFocus();
+    ASSERT_TRUE(tree.hasFocus());
+    EXPECT_EQ(KSWindowMessageEvent::Send(&View(), CDBView::CommandHelpMessage, 0, 0).value_or(0), 1);
+    EXPECT_EQ(KSWindowMessageEvent::Send(&tree, CDBRepoTree::CommandHelpMessage, 0, 4711).value_or(0), 1);
+    EXPECT_EQ(opened, (QStringList{u"166003"_qs, u"4711"_qs}));
 }
