@@ -2,11 +2,11 @@
 // filling it in both picture modes, the streams of folder notifications that a scan and a
 // rescan send into an open tree, and scrolling the expanded tree page by page.
 #include "BenchApplication.h"
-#include "BigCatalog.h"
+#include "BareFolderTree.h"
+#include "BigFolderTree.h"
 #include "TQEngine.h"
 #include "TQFolder.h"
 #include "TQURI.h"
-#include "TQVolumeProvider.h"
 #include "TQWinEngine.h"
 #include "dbwindow/DBRepoTree.h"
 #include "dbwindow/FakeTreeHost.h"
@@ -26,90 +26,19 @@
 
 namespace {
 
-// Nine top-level folders with ten sub-folders on each of four levels below: 99,999
-// folders for a branching of 10 (five levels); the first `leaves` folders below one
-// parent come after them.
-struct SFolderDatabase {
-    QTemporaryDir dir;
-    CTQWinEngine engine;
-    std::vector<uint32_t> folders;
-    std::vector<uint32_t> parents;
-    std::vector<uint32_t> extra;
-
-    SFolderDatabase(uint32_t total, uint32_t siblings, uint32_t extraUnderOne) {
-        CTQEngine::STQCreateInfo info;
-        info.Path = dir.filePath("bench.tqd4");
-        engine.Create(info, {}, QString());
-        std::vector<std::pair<uint32_t, QString>> level;
-        for (uint32_t i = 0; i < 9 && folders.size() < total; ++i)
-            level.push_back({Add(u"/photos/r%1"_qs.arg(i), 0), u"/photos/r%1"_qs.arg(i)});
-        while (folders.size() < total) {
-            std::vector<std::pair<uint32_t, QString>> next;
-            for (const auto& [parent, path] : level)
-                for (uint32_t c = 0; c < siblings && folders.size() < total; ++c) {
-                    const QString child = path + u"/f%1"_qs.arg(c);
-                    next.push_back({Add(child, parent), child});
-                }
-            level.swap(next);
-        }
-        for (uint32_t i = 0; i < extraUnderOne; ++i)
-            extra.push_back(Add(u"/photos/r0/x%1"_qs.arg(i), folders.front()));
-        Store(info);
-    }
-    // The records go straight into the folder table in one transaction; opening the
-    // database again loads them.
-    void Store(const CTQEngine::STQCreateInfo& info) {
-        CTQEngine& core = engine;
-        {
-            CSQLiteTransaction transaction(core.DB(), true);
-            transaction.BeginTrans();
-            CTQBlobStore& store = core.Catalog().Store(CTQCatalog::StoreFolders);
-            for (const CTQFolder& record : m_records) {
-                CTQMemFile mem(false, 131072, 4096);
-                mem << record;
-                store.Set(record.Oid(), mem, true);
-            }
-            transaction.Commit();
-        }
-        m_records.clear();
-        engine.Close();
-        engine.Open(info);
-    }
-    uint32_t Add(const QString& path, uint32_t parent) {
-        const uint32_t oid = uint32_t(m_records.size()) + 1;
-        m_records.emplace_back(CTQURI(path, true), oid, parent);
-        if (parent != 0)
-            m_records[parent - 1].Children().push_back(oid);
-        folders.push_back(oid);
-        parents.push_back(parent);
-        return oid;
-    }
-
-private:
-    std::vector<CTQFolder> m_records;
-};
-
-// The databases close their engines at exit, which asks for the volumes: the volume
-// provider is made first so that it goes last.
-void KeepVolumeProvider() {
-    static const std::shared_ptr<CTQVolumeProvider> provider = CTQVolumeProvider::Current();
-}
-
-SFolderDatabase& Database(uint32_t total) {
-    KeepVolumeProvider();
-    static std::map<uint32_t, std::unique_ptr<SFolderDatabase>> made;
-    std::unique_ptr<SFolderDatabase>& database = made[total];
+SBigFolderTree& Database(uint32_t total) {
+    static std::map<uint32_t, std::unique_ptr<SBigFolderTree>> made;
+    std::unique_ptr<SBigFolderTree>& database = made[total];
     if (!database)
-        database = std::make_unique<SFolderDatabase>(total, 10, 0);
+        database = std::make_unique<SBigFolderTree>(total, 10, 0);
     return *database;
 }
 
 // 5,000 children of one folder, then 50,000 more that the benchmark announces.
-SFolderDatabase& CrowdedDatabase() {
-    KeepVolumeProvider();
-    static std::unique_ptr<SFolderDatabase> database;
+SBigFolderTree& CrowdedDatabase() {
+    static std::unique_ptr<SBigFolderTree> database;
     if (!database)
-        database = std::make_unique<SFolderDatabase>(5010, 5000, 50000);
+        database = std::make_unique<SBigFolderTree>(5010, 5000, 50000);
     return *database;
 }
 
@@ -127,7 +56,7 @@ struct STreeHost {
 
 // A shown tree filled with the whole database, every branch open.
 struct SFilledTree {
-    explicit SFilledTree(SFolderDatabase& database) : host(database.engine, false), tree(host.host) {
+    explicit SFilledTree(SBigFolderTree& database) : host(database.engine, false), tree(host.host) {
         tree.resize(300, 700);
         tree.show();
         tree.Fill(&database.engine, 0);
@@ -145,52 +74,15 @@ void Notify(CDBRepoTree& tree, int32_t code, uint32_t folder) {
     tree.OnDocumentUpdate(3, &hint);
 }
 
-// The same shape in a standard item model: every folder under its parent's item.
-void FillBare(QStandardItemModel& model, const SFolderDatabase& database, size_t count,
-              std::unordered_map<uint32_t, QStandardItem*>& items) {
-    auto* root = new QStandardItem(u"Database"_qs);
-    model.appendRow(root);
-    items[0] = root;
-    for (size_t i = 0; i < count; ++i) {
-        auto* item = new QStandardItem(u"f%1"_qs.arg(database.folders[i]));
-        items[database.parents[i]]->appendRow(item);
-        items[database.folders[i]] = item;
-    }
-}
-
-// A shown, expanded bare tree of the database's first count folders.
-struct SBareTree {
-    SBareTree(const SFolderDatabase& database, size_t count) {
-        view.resize(300, 700);
-        view.setModel(&model);
-        FillBare(model, database, count, items);
-        view.expandAll();
-        view.show();
-    }
-    QApplication& qt = BenchApplication();
-    QStandardItemModel model;
-    std::unordered_map<uint32_t, QStandardItem*> items;
-    QTreeView view;
-};
-
 void BM_BareTreeFill(benchmark::State& state) {
-    SFolderDatabase& database = Database(uint32_t(state.range(0)));
+    SBigFolderTree& database = Database(uint32_t(state.range(0)));
     BenchApplication();
-    for (auto _ : state) {
-        QStandardItemModel model;
-        std::unordered_map<uint32_t, QStandardItem*> items;
-        QTreeView view;
-        view.resize(300, 700);
-        view.setModel(&model);
-        FillBare(model, database, database.folders.size(), items);
-        view.expand(model.index(0, 0));
-        view.show();
-        benchmark::DoNotOptimize(view.viewport()->grab());
-    }
+    for (auto _ : state)
+        PaintBareFolderTree(database);
 }
 
 void FillTree(benchmark::State& state, bool thumbnails) {
-    SFolderDatabase& database = Database(uint32_t(state.range(0)));
+    SBigFolderTree& database = Database(uint32_t(state.range(0)));
     STreeHost host(database.engine, thumbnails);
     for (auto _ : state) {
         CDBRepoTree tree(host.host);
@@ -207,7 +99,7 @@ void BM_RepoTreeFillThumbnails(benchmark::State& state) { FillTree(state, true);
 
 // The last `count` folders (leaves of the deepest level) are taken out untimed and
 // announced again, one notification each.
-void AddedStream(benchmark::State& state, SFolderDatabase& database,
+void AddedStream(benchmark::State& state, SBigFolderTree& database,
                  const std::vector<uint32_t>& announced) {
     STreeHost host(database.engine, false);
     CDBRepoTree tree(host.host);
@@ -230,19 +122,19 @@ void AddedStream(benchmark::State& state, SFolderDatabase& database,
 }
 
 void BM_RepoTreeFoldersAdded(benchmark::State& state) {
-    SFolderDatabase& database = Database(uint32_t(state.range(0)));
+    SBigFolderTree& database = Database(uint32_t(state.range(0)));
     const size_t count = std::min<size_t>(50000, database.folders.size() / 2);
     AddedStream(state, database,
                 std::vector<uint32_t>(database.folders.end() - ptrdiff_t(count), database.folders.end()));
 }
 
 void BM_RepoTreeFoldersAddedUnderOneParent(benchmark::State& state) {
-    SFolderDatabase& database = CrowdedDatabase();
+    SBigFolderTree& database = CrowdedDatabase();
     AddedStream(state, database, database.extra);
 }
 
 // The bare model's inserts of the same items, at their parents' ends, and a paint.
-void BareAdded(benchmark::State& state, const SFolderDatabase& database, size_t base) {
+void BareAdded(benchmark::State& state, const SBigFolderTree& database, size_t base) {
     for (auto _ : state) {
         state.PauseTiming();
         SBareTree bare(database, base);
@@ -259,18 +151,18 @@ void BareAdded(benchmark::State& state, const SFolderDatabase& database, size_t 
 }
 
 void BM_BareFoldersAdded(benchmark::State& state) {
-    SFolderDatabase& database = Database(uint32_t(state.range(0)));
+    SBigFolderTree& database = Database(uint32_t(state.range(0)));
     const size_t count = std::min<size_t>(50000, database.folders.size() / 2);
     BareAdded(state, database, database.folders.size() - count);
 }
 
 void BM_BareFoldersAddedUnderOneParent(benchmark::State& state) {
-    SFolderDatabase& database = CrowdedDatabase();
+    SBigFolderTree& database = CrowdedDatabase();
     BareAdded(state, database, database.folders.size() - database.extra.size());
 }
 
 void BM_RepoTreeFoldersUpdated(benchmark::State& state) {
-    SFolderDatabase& database = Database(uint32_t(state.range(0)));
+    SBigFolderTree& database = Database(uint32_t(state.range(0)));
     const size_t count = std::min<size_t>(50000, database.folders.size() / 2);
     SFilledTree filled(database);
     for (auto _ : state)
@@ -280,7 +172,7 @@ void BM_RepoTreeFoldersUpdated(benchmark::State& state) {
 }
 
 void BM_BareFoldersUpdated(benchmark::State& state) {
-    SFolderDatabase& database = Database(uint32_t(state.range(0)));
+    SBigFolderTree& database = Database(uint32_t(state.range(0)));
     const size_t count = std::min<size_t>(50000, database.folders.size() / 2);
     SBareTree bare(database, database.folders.size());
     std::unordered_map<uint32_t, QStandardItem*>& items = bare.items;
@@ -316,13 +208,13 @@ void ScrollPages(benchmark::State& state, QTreeView& view) {
 }
 
 void BM_BareTreeScroll(benchmark::State& state) {
-    SFolderDatabase& database = Database(uint32_t(state.range(0)));
+    SBigFolderTree& database = Database(uint32_t(state.range(0)));
     SBareTree bare(database, database.folders.size());
     ScrollPages(state, bare.view);
 }
 
 void BM_RepoTreeScroll(benchmark::State& state) {
-    SFolderDatabase& database = Database(uint32_t(state.range(0)));
+    SBigFolderTree& database = Database(uint32_t(state.range(0)));
     SFilledTree filled(database);
     ScrollPages(state, filled.tree);
 }

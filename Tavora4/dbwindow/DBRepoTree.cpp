@@ -127,7 +127,7 @@ bool CDBRepoTree::Fill(CTQWinEngine* engine, uint32_t folder) {
     m_pFillEngine = engine;
     StopFolderWatch();
     std::vector<uint32_t> folders;
-    const bool listed = engine->GetFolders(folders) == TQErr::Ok;
+    const bool listed = ReadFolderList(*engine, folders) == TQErr::Ok;
     setUpdatesEnabled(false);
     m_host.ClearAccessorCache();
     const CSettings* settings = Settings();
@@ -162,6 +162,10 @@ bool CDBRepoTree::Fill(CTQWinEngine* engine, uint32_t folder) {
     RefreshItemStates(true);
     viewport()->update();
     return listed;
+}
+
+uint32_t CDBRepoTree::ReadFolderList(CTQWinEngine& engine, std::vector<uint32_t>& folders) {
+    return engine.GetFolders(folders);
 }
 
 // The folder met during the fill is selected already; any other selection is the

@@ -38,6 +38,9 @@ public:
     // The folder tree's keys, loaded into the frame while the tree has the focus.
     static constexpr uint32_t FolderAccelTable = 6366;
     static constexpr uint32_t IdSwitchPanes = 32818;
+    // The frame's context-help request and the tree's own topic, for a request without one.
+    static constexpr uint32_t CommandHelpMessage = 0x0365;
+    static constexpr uint32_t HelpContext = 166003;
     // Names, directory names, attributes, size, last write and security.
     static constexpr uint32_t WatchFilter = 0x11F;
     static constexpr int ChangeDelayMs = 5000;
@@ -218,6 +221,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     // One file record read for a folder tip's size sum.
     virtual uint32_t ReadTipFile(CTQWinEngine& engine, uint32_t file, CTQCatFile& record);
+    // The list of every folder of the database that a fill starts from.
+    virtual uint32_t ReadFolderList(CTQWinEngine& engine, std::vector<uint32_t>& folders);
 
 private:
     struct SFillContext;

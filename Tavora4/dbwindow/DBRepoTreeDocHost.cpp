@@ -32,6 +32,8 @@ constexpr int32_t kIdleText = 57345;
 const QString kFileManager = u"org.freedesktop.FileManager1"_qs;
 // The smart rename's source kind of a folder.
 constexpr uint16_t kFolderSource = 1;
+// The help's command that opens the topic of a context id.
+constexpr uint32_t kHelpContext = 1;
 } // namespace
 
 CDBRepoTreeDocHost::CDBRepoTreeDocHost(CDBWindow& window) : m_window(window) {}
@@ -185,6 +187,11 @@ void CDBRepoTreeDocHost::AddOfflineCachedFolder(uint32_t folder) {
 
 void CDBRepoTreeDocHost::Beep() {
     QApplication::beep();
+}
+
+void CDBRepoTreeDocHost::ShowHelp(uint32_t context) {
+    if (CTavoraApp* app = TavoraApp())
+        app->WinHelp(context, kHelpContext);
 }
 
 void CDBRepoTreeDocHost::RefreshXMPCache(const SXMPCacheRequest& request) {

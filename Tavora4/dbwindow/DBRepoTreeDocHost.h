@@ -39,6 +39,7 @@ public:
     uint32_t NavigateFolderHistory(bool back, bool move) override;
     void AddOfflineCachedFolder(uint32_t folder) override;
     void Beep() override;
+    void ShowHelp(uint32_t context) override;
     void RefreshXMPCache(const SXMPCacheRequest& request) override;
     void RunImportExport(const SImportExportRequest& request) override;
     bool HasToolMenu() override;

@@ -71,6 +71,8 @@ public:
     virtual uint32_t NavigateFolderHistory(bool back, bool move) = 0;
     virtual void AddOfflineCachedFolder(uint32_t folder) = 0;
     virtual void Beep() = 0;
+    // The program's help at the topic.
+    virtual void ShowHelp(uint32_t context) = 0;
     // The document's runs on the tree's folders.
     virtual void RefreshXMPCache(const SXMPCacheRequest& request) = 0;
     virtual void RunImportExport(const SImportExportRequest& request) = 0;

@@ -325,6 +325,11 @@ bool CDBRepoTree::event(QEvent* event) {
             message->SetReply(OnToolTipMessage(message->WParam(), message->LParam()));
             return true;
         }
+        if (message->Message() == CommandHelpMessage) {
+            m_host.ShowHelp(message->LParam() != 0 ? uint32_t(message->LParam()) : HelpContext);
+            message->SetReply(1);
+            return true;
+        }
     }
     if (event->type() == QEvent::WindowDeactivate)
         CancelFolderDrag();

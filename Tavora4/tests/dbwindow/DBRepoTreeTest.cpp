@@ -248,3 +248,46 @@ TEST_F(RepoTreeFixture, UnreadableFoldersStayOutWithoutAMessage) {
     EXPECT_EQ(tree.FindFolderItem(777777), nullptr);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
+
+namespace {
+
+// A tree whose list of the database's folders fails, as a broken catalog answers.
+class FailingListTree : public CDBRepoTree {
+public:
+    using CDBRepoTree::CDBRepoTree;
+    uint32_t failure = 0;
+
+protected:
+    uint32_t ReadFolderList(CTQWinEngine& engine, std::vector<uint32_t>& folders) override {
+        return failure != 0 ? failure : CDBRepoTree::ReadFolderList(engine, folders);
+    }
+};
+
+} // namespace
+
+// A fill whose folder list fails leaves only the database node, on screen too, and says so;
+// the next fill that can list them shows the folders again.
+TEST_F(RepoTreeFixture, FailingFolderListLeavesOnlyTheDatabaseNode) {
+    const uint32_t photos = AddFolder(m_pictures.Path(u"photos"));
+    AddFolder(m_pictures.Path(u"photos/a"), photos);
+    FailingListTree& tree = MakeTree<FailingListTree>();
+    ASSERT_TRUE(tree.Fill(&m_engine, photos));
+    ASSERT_NE(tree.FindFolderItem(photos), nullptr);
+    for (const uint32_t failure : {TQErr::Unknown, TQErr::Framework}) {
+        tree.failure = failure;
+        m_host.calls.clear();
+        EXPECT_FALSE(tree.Fill(&m_engine, photos)) << failure;
+        tree.expandAll();
+        EXPECT_EQ(tree.Model().rowCount(), 1) << failure;
+        EXPECT_EQ(tree.Model().Root()->Text, u"Database"_qs);
+        EXPECT_TRUE(tree.Model().Root()->Children.empty()) << failure;
+        EXPECT_EQ(tree.FindFolderItem(photos), nullptr) << failure;
+        const QRect database = tree.visualRect(tree.Model().IndexOf(tree.Model().Root()));
+        EXPECT_FALSE(tree.indexAt(QPoint(database.center().x(), database.bottom() + 4)).isValid()) << failure;
+        EXPECT_EQ(CDBRepoTreeModel::ItemOf(tree.currentIndex()), tree.Model().Root()) << failure;
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+    tree.failure = 0;
+    EXPECT_TRUE(tree.Fill(&m_engine, photos));
+    EXPECT_NE(tree.FindFolderItem(photos), nullptr);
+}

@@ -340,3 +340,15 @@ TEST_F(RepoTreeUpdateFixture, FoldersAddedUnderACrowdedFolderAreSortedBeforeAnyt
         names = expected;
     }
 }
+
+// The frame's context-help request opens the tree's topic, or the one it names, and is
+// answered as handled so that no other pane is asked.
+TEST_F(RepoTreeUpdateFixture, ContextHelpOpensTheTreesTopicOrTheOneAsked) {
+    const std::pair<intptr_t, QString> cases[] = {{0, u"help 166003"_qs}, {4711, u"help 4711"_qs}};
+    for (const auto& [context, expected] : cases) {
+        m_host.calls.clear();
+        EXPECT_EQ(KSWindowMessageEvent::Send(m_tree.get(), CDBRepoTree::CommandHelpMessage, 0, context),
+                  std::optional<intptr_t>(1)) << context;
+        EXPECT_EQ(m_host.Calls(u"help"_qs), QStringList{expected}) << context;
+    }
+}

@@ -119,6 +119,7 @@ public:
     }
     void AddOfflineCachedFolder(uint32_t folder) override { cached.insert(folder); }
     void Beep() override { calls << u"beep"_qs; }
+    void ShowHelp(uint32_t context) override { calls << u"help %1"_qs.arg(context); }
     void RefreshXMPCache(const SXMPCacheRequest& request) override {
         QStringList oids;
         for (uint32_t oid : request.Oids)
