@@ -273,8 +273,10 @@ TEST_F(DlgThumbViewCustomizeTest, TemplatesLoadFromEveryMarkAndDamagedFilesLoadW
         Loaded(*dialog, bad);
     for (const QByteArray& damaged : ByteMutations(little, {}, 162, 60))
         Loaded(*dialog, damaged);
-    const QByteArray large = QByteArray("\xFF\xFE", 2) + QByteArray(50 * 1024 * 1024, 'a');
-    EXPECT_EQ(Loaded(*dialog, large).size(), 25 * 1024 * 1024);
+    // Far beyond any template, yet small enough that the editor's layout of it stays within
+    // the memory of a machine running the tests side by side.
+    const QByteArray large = QByteArray("\xFF\xFE", 2) + QByteArray(16 * 1024 * 1024, 'a');
+    EXPECT_EQ(Loaded(*dialog, large).size(), 8 * 1024 * 1024);
     EXPECT_TRUE(dialog->HTMLWnd().GetEditMode());
 }
 
