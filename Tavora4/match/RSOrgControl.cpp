@@ -153,6 +153,7 @@ void CRSOrgControl::ShowResult(uint32_t resultNumber) {
     m_records.clear();
     m_oidKeys.clear();
     m_oidIndexed = false;
+    m_keptThumbnails.clear();
     ++m_generation;
     m_nResultNumber = resultNumber;
     const SResultEntry* entry = m_document ? m_document->FindResultEntry(int32_t(resultNumber)) : nullptr;

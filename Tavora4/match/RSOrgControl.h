@@ -16,6 +16,7 @@
 #include <QThreadPool>
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <unordered_map>
@@ -50,6 +51,8 @@ public:
         // or the next fill instead of being tried at every paint.
         bool ThumbnailFailed = false;
         bool ThumbnailPending = false;
+        // Which making of the list's thumbnails this one was, for letting the oldest go.
+        uint64_t ThumbnailSerial = 0;
         // The card's texts and category colours as last drawn; read again after a change of
         // the record or of the catalog's categories and folders.
         QStringList Texts;
@@ -77,6 +80,9 @@ public:
     static constexpr int MaxBoxSide = 200;
     static constexpr int MinCellWidth = 6;
     static constexpr int Margin = 4;
+    // The thumbnails kept at most: scrolling through 100,000 originals keeps only the most
+    // recently made ones, and a card whose thumbnail was let go makes it again when drawn.
+    static constexpr size_t MaxKeptThumbnails = 512;
 
     // The commands of the list's menu for the selected line, with the codes of OnCmdMsg:
     // carried out, asked whether it has a handler, or updated; false for a command the list
@@ -177,6 +183,7 @@ private:
     void LogText(const QString& text, int line) const;
     bool ReadItemURI(const SOriginalItem& item, CTQURI& uri) const;
     bool LoadStoredThumbnail(SOriginalItem& item);
+    void KeepThumbnail(int32_t key, SOriginalItem& item);
     void StartOutsideThumbnail(int32_t key, SOriginalItem& item);
     void TakeOutsideThumbnail(uint64_t generation, int32_t key, const QImage& image, bool ok);
     void OnMousePress(const QPoint& at);
@@ -217,6 +224,9 @@ private:
     // Fills and removals move the view's selection themselves; the list decides instead.
     bool m_quiet = false;
     uint64_t m_generation = 0;
+    // The records given a thumbnail, oldest first, with the serial each was given.
+    std::deque<std::pair<int32_t, uint64_t>> m_keptThumbnails;
+    uint64_t m_thumbnailSerial = 0;
     int m_paints = 0;
     int m_outsideLoads = 0;
     CLocale m_locale;

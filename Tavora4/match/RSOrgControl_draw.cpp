@@ -281,7 +281,21 @@ bool CRSOrgControl::LoadThumbnail(int row) {
     }
     const bool made = LoadStoredThumbnail(*item);
     item->ThumbnailFailed = !made;
+    if (made)
+        KeepThumbnail(m_model.KeyAt(row), *item);
     return made;
+}
+
+void CRSOrgControl::KeepThumbnail(int32_t key, SOriginalItem& item) {
+    item.ThumbnailSerial = ++m_thumbnailSerial;
+    m_keptThumbnails.emplace_back(key, item.ThumbnailSerial);
+    while (m_keptThumbnails.size() > MaxKeptThumbnails) {
+        const auto [oldest, serial] = m_keptThumbnails.front();
+        m_keptThumbnails.pop_front();
+        // A record whose thumbnail was made again since keeps the newer one.
+        if (SOriginalItem* kept = FindRecord(oldest); kept && kept->ThumbnailSerial == serial)
+            kept->Thumbnail = QImage();
+    }
 }
 
 bool CRSOrgControl::LoadStoredThumbnail(SOriginalItem& item) {
@@ -366,7 +380,9 @@ void CRSOrgControl::TakeOutsideThumbnail(uint64_t generation, int32_t key, const
     item.ThumbnailPending = false;
     item.ThumbnailFailed = !ok;
     item.Thumbnail = image;
-    if (!ok)
+    if (ok)
+        KeepThumbnail(key, item);
+    else
         LogText(u"LoadImage failed"_qs, __LINE__);
     Repaint();
 }

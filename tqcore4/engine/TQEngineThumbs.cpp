@@ -121,19 +121,13 @@ uint32_t CTQEngine::GetThumbDimensions(uint32_t oid, uint32_t& width, uint32_t& 
     return TQErr::Ok;
 }
 
+// The cached sizes are read under one lock of the cache; a list in rising OID order, as
+// result sets and selections mostly are, steps through the cache instead of searching it
+// for each OID. The OIDs the cache does not know are read from the store afterwards.
 uint32_t CTQEngine::GetThumbSetInfo(const std::vector<uint32_t>& oids, SThumbSetInfo& info) {
     return FinalLog(Read([&] {
                         std::optional<SThumbSetInfo> seen;
-                        for (uint32_t oid : oids) {
-                            uint32_t width = 0;
-                            uint32_t height = 0;
-                            CTQThumb thumb;
-                            if (!CachedThumbSize(oid, width, height)) {
-                                if (const_cast<CTQEngine*>(this)->ReadThumb(oid, thumb) != TQErr::Ok)
-                                    continue;
-                                width = thumb.Width();
-                                height = thumb.Height();
-                            }
+                        const auto take = [&seen](uint32_t width, uint32_t height) {
                             const auto w = int32_t(width);
                             const auto h = int32_t(height);
                             if (!seen)
@@ -142,6 +136,28 @@ uint32_t CTQEngine::GetThumbSetInfo(const std::vector<uint32_t>& oids, SThumbSet
                             seen->MaxWidth = std::max(seen->MaxWidth, w);
                             seen->MinHeight = std::min(seen->MinHeight, h);
                             seen->MaxHeight = std::max(seen->MaxHeight, h);
+                        };
+                        std::vector<uint32_t> unknown;
+                        {
+                            std::lock_guard lock(m_thumbSizesLock);
+                            auto next = m_thumbSizes.end();
+                            for (uint32_t oid : oids) {
+                                const auto found = next != m_thumbSizes.end() && next->first == oid
+                                                       ? next
+                                                       : m_thumbSizes.find(oid);
+                                if (found == m_thumbSizes.end()) {
+                                    unknown.push_back(oid);
+                                    next = found;
+                                    continue;
+                                }
+                                take(found->second.first, found->second.second);
+                                next = std::next(found);
+                            }
+                        }
+                        for (uint32_t oid : unknown) {
+                            CTQThumb thumb;
+                            if (const_cast<CTQEngine*>(this)->ReadThumb(oid, thumb) == TQErr::Ok)
+                                take(thumb.Width(), thumb.Height());
                         }
                         info = seen.value_or(SThumbSetInfo{0, 0, 0, 0});
                         // Raised to at least 40, the smallest never above the largest.

@@ -80,7 +80,13 @@ TEST_F(EngineFilesTest, ThumbnailSetInfoIsAtLeastForty) {
                  {{small}, {40, 40, 40, 40}},
                  {{}, {40, 40, 40, 40}},
                  {{none}, {40, 40, 40, 40}},
-                 {{small, big}, {40, 160, 40, 120}}};
+                 {{small, big}, {40, 160, 40, 120}},
+                 // The sizes come from the cache now, in and out of OID order.
+                 {{big, small}, {40, 160, 40, 120}},
+                 {{mid, mid}, {100, 100, 75, 75}},
+                 {{small, mid}, {40, 100, 40, 75}},
+                 {{none, mid, small}, {40, 100, 40, 75}},
+                 {{mid, none, small, big, mid}, {40, 160, 40, 120}}};
     for (const Case& c : cases) {
         CTQEngine::SThumbSetInfo info;
         EXPECT_EQ(m_engine.GetThumbSetInfo(c.oids, info), TQErr::Ok);

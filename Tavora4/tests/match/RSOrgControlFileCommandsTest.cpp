@@ -87,6 +87,35 @@ TEST_F(RSOrgControlFileCommandsTest, TheFileListCarriesTheOriginalsMedium) {
     EXPECT_TRUE(m_processors.runs[1].files[0].Medium.isEmpty());
 }
 
+// The medium's serial is read from the drive that holds the original's folder now: the
+// card in the reader gives its own, a drive missing from the mount table, an outside
+// original and an OID the catalog does not hold give none.
+TEST_F(RSOrgControlFileCommandsTest, TheMediumsSerialIsTheFoldersDriveNow) {
+    const uint32_t card = MoreId(u"more-1.jpg"_qs);
+    const uint32_t disk = FileId(u"same-1.jpg"_qs);
+    EXPECT_EQ(m_org->GetMediaSerial(card), QString::fromUtf16(CardSerial));
+    const QString diskSerial = m_org->GetMediaSerial(disk);
+    EXPECT_FALSE(diskSerial.isEmpty());
+    EXPECT_NE(diskSerial, QString::fromUtf16(CardSerial));
+    EXPECT_EQ(m_org->GetMediaSerial(0), QString());
+    EXPECT_EQ(m_org->GetMediaSerial(987654), QString());
+
+    SwapCard();
+    EXPECT_EQ(m_org->GetMediaSerial(card), u"1584364171"_qs);
+    EXPECT_EQ(m_org->GetMediaSerial(disk), diskSerial);
+
+    // Only the card is mounted: the disk's originals have no drive to read.
+    const uint64_t big = uint64_t(1) << 40;
+    CTQVolumeProvider::Install(std::make_shared<FakeVolumeProvider>(std::vector<FakeVolumeProvider::Volume>{
+        FakeVolumeProvider::Make({m_more, u"/"_qs, u"vfat"_qs, u"/dev/sdb1"_qs, 8, 17},
+                                 {u"CARD"_qs, u"1A2B-3C4D"_qs, u"vfat"_qs}, {true, true, false},
+                                 {big, big, 255, false}),
+    }));
+    Engine().FileSys().ClearCache();
+    EXPECT_EQ(m_org->GetMediaSerial(disk), QString());
+    EXPECT_EQ(m_org->GetMediaSerial(card), QString::fromUtf16(CardSerial));
+}
+
 // Copy and Move through the folder dialog: its folder goes to the front of its history,
 // 256 when the folder is not to be added; Cancel does nothing.
 TEST_F(RSOrgControlFileCommandsTest, CopyAndMoveTakeTheDialogsFolder) {

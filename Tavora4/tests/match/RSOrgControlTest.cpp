@@ -5,6 +5,7 @@
 #include "shell/RessourceCache.h"
 #include "shell/Settings.h"
 
+#include <QPainter>
 #include <QTest>
 
 namespace {
@@ -350,4 +351,35 @@ TEST_F(RSOrgControlTest, FailedThumbnailWaitsForAThumbnailChange) {
     Notify(33, item->Oid);
     EXPECT_FALSE(m_org->GetItem(0)->Thumbnail.isNull());
     EXPECT_FALSE(m_org->GetItem(0)->ThumbnailFailed);
+}
+
+// Drawing more cards than the list keeps thumbnails for lets the oldest thumbnails go; a
+// card whose thumbnail went shows the same thumbnail again when it is drawn next.
+TEST_F(RSOrgControlTest, OnlyTheNewestThumbnailsAreKept) {
+    CTQResultSet set;
+    const uint32_t count = uint32_t(CRSOrgControl::MaxKeptThumbnails) + 40;
+    for (uint32_t number = 1; number <= count; ++number)
+        AddRecord(set, number, Original(number % 2 ? u"same-1.jpg"_qs : u"wide.jpg"_qs), {u"same-2.jpg"});
+    ASSERT_NE(OpenWith(set, Selector(true, false)), nullptr);
+    ASSERT_EQ(m_org->GetCount(), int(count));
+    const QRect card(0, 0, 400, m_org->GetItemHeight());
+    auto draw = [&](int row) {
+        QImage picture(card.size(), QImage::Format_ARGB32);
+        picture.fill(Qt::magenta);
+        QPainter painter(&picture);
+        m_org->DrawItem(painter, row, card, false);
+        return picture;
+    };
+    const QImage first = draw(0);
+    for (int row = 1; row < int(count); ++row)
+        draw(row);
+    int kept = 0;
+    for (int row = 0; row < int(count); ++row)
+        kept += m_org->GetItem(row)->Thumbnail.isNull() ? 0 : 1;
+    EXPECT_EQ(kept, int(CRSOrgControl::MaxKeptThumbnails));
+    EXPECT_TRUE(m_org->GetItem(0)->Thumbnail.isNull());
+    EXPECT_FALSE(m_org->GetItem(0)->ThumbnailFailed);
+    EXPECT_FALSE(m_org->GetItem(int(count) - 1)->Thumbnail.isNull());
+    EXPECT_EQ(draw(0), first);
+    EXPECT_FALSE(m_org->GetItem(0)->Thumbnail.isNull());
 }
