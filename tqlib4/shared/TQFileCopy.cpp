@@ -125,6 +125,12 @@ bool FinishCopy(int fd, const struct stat& st, bool sync) {
     return true;
 }
 
+// The folder by the last separator: the full split asks for the path's mount point.
+QString FolderOf(const QString& path) {
+    const qsizetype slash = path.lastIndexOf(u'/');
+    return slash >= 0 ? path.left(slash + 1) : GetFolderOfPath(path);
+}
+
 // The temporary of a copy: the fixed prefix and the target's name, cut to what a file
 // name may hold.
 QString CopyTempPath(const QString& folder, const QString& target) {
@@ -187,8 +193,18 @@ int RemoveCopyLeftovers(const QString& folder) {
 
 namespace {
 
+// A copy left under its temporary name for a sync later: where it lies and the descriptor
+// holding its lock.
+struct SCopyTemp {
+    QString Folder;
+    QString Path;
+    CTQUniqueFd Held;
+};
+
+// Copies source to target, synced and renamed into place; with waiting the copy stays
+// under its temporary name without waiting for the disk, handed over in waiting.
 bool CopyFile(const QString& source, const QString& target, TQCopy::ProgressRoutine progress,
-              void* data, const std::atomic<bool>* cancel, uint32_t flags, bool sync) {
+              void* data, const std::atomic<bool>* cancel, uint32_t flags, SCopyTemp* waiting) {
     const bool failIfExists = (flags & TQCopy::FailIfExists) != 0;
     struct stat st;
     if (::stat(LocalPath(target).constData(), &st) == 0) {
@@ -203,10 +219,9 @@ bool CopyFile(const QString& source, const QString& target, TQCopy::ProgressRout
         ::fstat(in.GetHandle(), &st) != 0 || S_ISDIR(st.st_mode))
         return Fail(TQSystemError::FileNotFound);
 
-    // The folder by the last separator: the full split asks for the path's mount point.
-    const qsizetype slash = target.lastIndexOf(u'/');
-    const QString folder = slash >= 0 ? target.left(slash + 1) : GetFolderOfPath(target);
-    const QByteArray temp = LocalPath(CopyTempPath(folder, target));
+    const QString folder = FolderOf(target);
+    const QString tempPath = CopyTempPath(folder, target);
+    const QByteArray temp = LocalPath(tempPath);
     CTQUniqueFd out;
     CTQUniqueFd held;
     if (!MakeCopyTemp(temp, out, held)) {
@@ -220,16 +235,19 @@ bool CopyFile(const QString& source, const QString& target, TQCopy::ProgressRout
         return Abandon(temp, code);
     if (run.Cancelled())
         return Abandon(temp, TQSystemError::RequestAborted);
-    if (!FinishCopy(out.Get(), st, sync) || !out.Close())
+    if (!FinishCopy(out.Get(), st, waiting == nullptr) || !out.Close())
         return Abandon(temp, TQSystemError::WriteFault);
+    if (waiting) {
+        *waiting = {folder, tempPath, std::move(held)};
+        return true;
+    }
 
     const QByteArray to = LocalPath(target);
     if (failIfExists ? RenameNoReplace(temp, to)
                      : ::rename(temp.constData(), to.constData()) == 0) {
         // The folder's entries go to disk, so that the renamed file is found there after a
         // crash; a file system that cannot sync a folder has made the rename all the same.
-        if (sync)
-            CTQFileSystem::SyncToDisk(folder);
+        CTQFileSystem::SyncToDisk(folder);
         return true;
     }
     return Abandon(temp,
@@ -241,14 +259,19 @@ bool CopyFile(const QString& source, const QString& target, TQCopy::ProgressRout
 bool CopyFileWithProgress(const QString& source, const QString& target,
                           TQCopy::ProgressRoutine progress, void* data,
                           const std::atomic<bool>* cancel, uint32_t flags) {
-    return CopyFile(source, target, progress, data, cancel, flags, true);
+    return CopyFile(source, target, progress, data, cancel, flags, nullptr);
 }
 
 // Defined here, beside the copy it shares with CopyFileWithProgress.
 bool CTQSyncList::Copy(const QString& source, const QString& target) {
-    if (!CopyFile(source, target, nullptr, nullptr, nullptr, TQCopy::FailIfExists, false))
+    // A waiting copy's name is free on disk until the list is synced, yet taken.
+    if (Holds(target))
+        return Fail(TQSystemError::FileExists);
+    SCopyTemp temp;
+    if (!CopyFile(source, target, nullptr, nullptr, nullptr, TQCopy::FailIfExists, &temp))
         return false;
-    m_files.push_back(target);
+    m_byTarget.insert(target, m_copies.size());
+    m_copies.push_back({target, temp.Folder, temp.Path, std::move(temp.Held)});
     return true;
 }
 
