@@ -113,16 +113,13 @@ struct CopyRun {
     }
 };
 
-// Gives the finished copy the source's mode and times and makes it durable, or, for a
-// copy synced later, starts writing it out so that the later sync finds little to wait for.
+// Gives the finished copy the source's mode and times and, unless it is synced later
+// with its batch (whose one sync writes it out with the others), makes it durable.
 bool FinishCopy(int fd, const struct stat& st, bool sync) {
     const timespec times[2] = {st.st_atim, st.st_mtim};
     if (::fchmod(fd, st.st_mode & 07777) != 0 || ::futimens(fd, times) != 0)
         return false;
-    if (sync)
-        return ::fsync(fd) == 0;
-    ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
-    return true;
+    return !sync || ::fsync(fd) == 0;
 }
 
 // The folder by the last separator: the full split asks for the path's mount point.
@@ -158,9 +155,10 @@ bool RemoveIfAbandoned(const QByteArray& temp) {
 }
 
 // Makes the temporary and takes its lock through a descriptor of its own, which the copy
-// keeps until it has renamed the temporary. A temporary of the same name that no copy
-// holds is left from a killed one and is replaced.
-bool MakeCopyTemp(const QByteArray& temp, CTQUniqueFd& out, CTQUniqueFd& held) {
+// keeps until it has renamed the temporary; without held the lock is taken through out,
+// which then stays open as long. A temporary of the same name that no copy holds is left
+// from a killed one and is replaced.
+bool MakeCopyTemp(const QByteArray& temp, CTQUniqueFd& out, CTQUniqueFd* held) {
     for (int attempt = 0; attempt < 2; ++attempt) {
         out = CTQUniqueFd(::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
         if (out.IsValid())
@@ -174,8 +172,10 @@ bool MakeCopyTemp(const QByteArray& temp, CTQUniqueFd& out, CTQUniqueFd& held) {
     }
     if (!out.IsValid())
         return false;
-    held = CTQUniqueFd(::open(temp.constData(), O_RDONLY | O_CLOEXEC));
-    return held.IsValid() && ::flock(held.Get(), LOCK_EX | LOCK_NB) == 0;
+    if (!held)
+        return ::flock(out.Get(), LOCK_EX | LOCK_NB) == 0;
+    *held = CTQUniqueFd(::open(temp.constData(), O_RDONLY | O_CLOEXEC));
+    return held->IsValid() && ::flock(held->Get(), LOCK_EX | LOCK_NB) == 0;
 }
 
 } // namespace
@@ -224,7 +224,7 @@ bool CopyFile(const QString& source, const QString& target, TQCopy::ProgressRout
     const QByteArray temp = LocalPath(tempPath);
     CTQUniqueFd out;
     CTQUniqueFd held;
-    if (!MakeCopyTemp(temp, out, held)) {
+    if (!MakeCopyTemp(temp, out, waiting ? nullptr : &held)) {
         if (out.IsValid())
             return Abandon(temp, TQSystemError::AccessDenied);
         return Fail(errno == EEXIST ? TQSystemError::SharingViolation : TQSystemError::AccessDenied);
@@ -235,12 +235,14 @@ bool CopyFile(const QString& source, const QString& target, TQCopy::ProgressRout
         return Abandon(temp, code);
     if (run.Cancelled())
         return Abandon(temp, TQSystemError::RequestAborted);
-    if (!FinishCopy(out.Get(), st, waiting == nullptr) || !out.Close())
+    if (!FinishCopy(out.Get(), st, waiting == nullptr))
         return Abandon(temp, TQSystemError::WriteFault);
     if (waiting) {
-        *waiting = {folder, tempPath, std::move(held)};
+        *waiting = {folder, tempPath, std::move(out)};
         return true;
     }
+    if (!out.Close())
+        return Abandon(temp, TQSystemError::WriteFault);
 
     const QByteArray to = LocalPath(target);
     if (failIfExists ? RenameNoReplace(temp, to)

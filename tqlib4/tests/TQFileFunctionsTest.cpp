@@ -129,7 +129,8 @@ uint32_t SignalAndHang(int64_t, int64_t transferred, int64_t, int64_t, uint32_t,
 // Runs work in a child process, which writes a byte to the descriptor it is given once it
 // is under way and then waits; whileAlive runs meanwhile, then the child is killed. True
 // when the child got under way and was killed.
-bool KillWhenUnderWay(const std::function<void(int)>& work, const std::function<void()>& whileAlive = {}) {
+bool KillWhenUnderWay(const std::function<void(int)>& work,
+                      const std::function<void()>& whileAlive = {}) {
     int pipeFds[2];
     if (::pipe(pipeFds) != 0)
         return false;
@@ -191,9 +192,11 @@ extern "C" int syncfs(int fd) {
 }
 
 // The same for the renames that give copies their names.
-extern "C" int renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned int flags) {
-    static const auto real = reinterpret_cast<int (*)(int, const char*, int, const char*, unsigned int)>(
-        ::dlsym(RTLD_NEXT, "renameat2"));
+extern "C" int renameat2(int fromDir, const char* from, int toDir, const char* to,
+                         unsigned int flags) {
+    static const auto real =
+        reinterpret_cast<int (*)(int, const char*, int, const char*, unsigned int)>(
+            ::dlsym(RTLD_NEXT, "renameat2"));
     struct stat st {};
     auto& synced = SyncedFolders::Get();
     {
@@ -305,9 +308,8 @@ TEST_F(TQFileFunctions, KilledCopyNeverLeavesADamagedTarget) {
     const QString target = Path(u"dst.bin");
     WriteFile(source, Pattern(4 << 20));
     WriteFile(target, "the old target");
-    ASSERT_TRUE(KillWhenUnderWay([&](int fd) {
-        CopyFileWithProgress(source, target, SignalAndHang, &fd, nullptr, 0);
-    }));
+    ASSERT_TRUE(KillWhenUnderWay(
+        [&](int fd) { CopyFileWithProgress(source, target, SignalAndHang, &fd, nullptr, 0); }));
     EXPECT_EQ(ReadFile(target), "the old target");
 }
 
@@ -533,7 +535,8 @@ TEST_F(TQFileFunctions, SyncListCopiesAtOnceAndForcesThemToDiskTogether) {
         CTQSyncList list;
         SyncedFolders::Get().Record(true);
         SyncedFolders::Get().failSyncfs = failSyncfs;
-        for (const char16_t* name : {u"to/a.bin", u"to/gone.bin", u"to/refused.bin", u"to/late.bin"})
+        for (const char16_t* name :
+             {u"to/a.bin", u"to/gone.bin", u"to/refused.bin", u"to/late.bin"})
             ASSERT_TRUE(list.Copy(source, Path(name)));
         for (const char16_t* name : {u"to/taken.bin", u"to/a.bin"}) {
             EXPECT_FALSE(list.Copy(source, Path(name)));
@@ -565,7 +568,8 @@ TEST_F(TQFileFunctions, SyncListCopiesAtOnceAndForcesThemToDiskTogether) {
         ASSERT_TRUE(GetFileTimes(Path(u"to/a.bin"), c, a, w));
         EXPECT_EQ(w, written);
         EXPECT_EQ(ReadFile(Path(u"to/late.bin")), "came first");
-        EXPECT_TRUE(Leftovers(Path(u"to"), {u"a.bin"_qs, u"late.bin"_qs, u"taken.bin"_qs}).isEmpty());
+        EXPECT_TRUE(
+            Leftovers(Path(u"to"), {u"a.bin"_qs, u"late.bin"_qs, u"taken.bin"_qs}).isEmpty());
     }
 }
 
@@ -593,8 +597,10 @@ TEST_F(TQFileFunctions, SyncListNamesACopyOnlyOnceItsBytesAreOnDisk) {
         ASSERT_EQ(::stat(QFile::encodeName(Path(u"to")).constData(), &folder), 0);
         const std::lock_guard lock(synced.mutex);
         const auto& order = synced.order;
-        const auto isSyncOf = [](const SyncedFolders::Event& sync, const SyncedFolders::Event& file) {
-            return sync.device == file.device && (sync.kind == 's' || (sync.kind == 'f' && sync.inode == file.inode));
+        const auto isSyncOf = [](const SyncedFolders::Event& sync,
+                                 const SyncedFolders::Event& file) {
+            return sync.device == file.device &&
+                   (sync.kind == 's' || (sync.kind == 'f' && sync.inode == file.inode));
         };
         size_t renames = 0;
         size_t lastRename = 0;
@@ -613,7 +619,8 @@ TEST_F(TQFileFunctions, SyncListNamesACopyOnlyOnceItsBytesAreOnDisk) {
         }));
         synced.recording = false;
     }
-    EXPECT_TRUE(Leftovers(Path(u"to"), {u"sa"_qs, u"sb"_qs, u"sc"_qs, u"fa"_qs, u"fb"_qs, u"fc"_qs}).isEmpty());
+    EXPECT_TRUE(Leftovers(Path(u"to"), {u"sa"_qs, u"sb"_qs, u"sc"_qs, u"fa"_qs, u"fb"_qs, u"fc"_qs})
+                    .isEmpty());
 }
 
 // A batch killed before its sync leaves no file under a copy's name, only temporaries;
