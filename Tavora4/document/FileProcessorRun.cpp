@@ -293,7 +293,10 @@ bool CFileProcessor::ClearReadOnly(SFPFilePair& pair, const CTQURI& file, bool t
 
 bool CFileProcessor::HandleCopyOrMove(size_t index, SRunChoices& choices) {
     CTQFileSystemAccessor& files = FileSys();
-    if (!choices.NoPrompt && files.FileExists(m_Pairs[index].Target.URI)) {
+    // Without a conflict the target is not asked for again: nothing has changed it.
+    const bool asked = !choices.NoPrompt;
+    const bool existed = asked && files.FileExists(m_Pairs[index].Target.URI);
+    if (existed) {
         SFPFilePair& pair = m_Pairs[index];
         if (pair.Source.URI.ExtPart().toUpper() == u".XMP" && IsBinaryIdentical(pair)) {
             pair.State = SFPFilePair::FPS_SKIPPED;
@@ -303,7 +306,7 @@ bool CFileProcessor::HandleCopyOrMove(size_t index, SRunChoices& choices) {
             return false;
     }
     SFPFilePair& pair = m_Pairs[index];
-    if (pair.State == SFPFilePair::FPS_PENDING && files.FileExists(pair.Target.URI) &&
+    if (pair.State == SFPFilePair::FPS_PENDING && (existed || !asked) && files.FileExists(pair.Target.URI) &&
         !files.IsFileMutable(pair.Target.URI) && !ClearReadOnly(pair, pair.Target.URI, true, choices))
         return false;
     if (pair.State != SFPFilePair::FPS_PENDING)

@@ -104,7 +104,8 @@ bool CFileProcessor::CopyForLater(const CTQURI& source, const CTQURI& target) {
     const auto onDisk = [](const CTQURI& uri) {
         return uri.Type() == CTQURI::eLocal && !uri.IsFolder() && !IsWindowsStylePath(uri.WindowsPath());
     };
-    if (!onDisk(source) || !onDisk(target) || FileSys().FileExists(target) ||
+    // The list takes free names only: a taken one fails at once and goes the accessor's way.
+    if (!onDisk(source) || !onDisk(target) ||
         !m_unsyncedCopies.Copy(source.WindowsPath(), target.WindowsPath()))
         return false;
     m_nResult = Success;
