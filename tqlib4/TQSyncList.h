@@ -22,6 +22,12 @@ public:
     // Answers whether a file's sync is to count as failed; consulted before each file.
     using Refusal = std::function<bool(const QString& path)>;
 
+    CTQSyncList() = default;
+    CTQSyncList(const CTQSyncList&) = delete;
+    CTQSyncList& operator=(const CTQSyncList&) = delete;
+    // A list dropped before its sync removes the temporaries of its waiting copies.
+    ~CTQSyncList();
+
     // Copies source to target as CopyFileWithProgress does, but only to a name nobody
     // holds, and without waiting for the disk; the copy joins the list under its
     // temporary name. False with the system error set where the copy failed: 80 for a

@@ -134,7 +134,8 @@ bool CFileProcessor::RunPairs(SRunChoices& choices) {
             return false;
         if (HookSlot())
             HookSlot()(i);
-        if (++m_batchPairs >= BatchPairs || Now() - m_batchStart >= BatchTime || m_unsyncedCopies.IsFull())
+        if (++m_batchPairs >= BatchPairs || Now() - m_batchStart >= BatchTime ||
+            m_unsyncedCopies.IsFull())
             EndBatch(false);
     }
     if (operation == 2 && BuddiesOn()) {
@@ -306,8 +307,9 @@ bool CFileProcessor::HandleCopyOrMove(size_t index, SRunChoices& choices) {
             return false;
     }
     SFPFilePair& pair = m_Pairs[index];
-    if (pair.State == SFPFilePair::FPS_PENDING && (existed || !asked) && files.FileExists(pair.Target.URI) &&
-        !files.IsFileMutable(pair.Target.URI) && !ClearReadOnly(pair, pair.Target.URI, true, choices))
+    if (pair.State == SFPFilePair::FPS_PENDING && (existed || !asked) &&
+        files.FileExists(pair.Target.URI) && !files.IsFileMutable(pair.Target.URI) &&
+        !ClearReadOnly(pair, pair.Target.URI, true, choices))
         return false;
     if (pair.State != SFPFilePair::FPS_PENDING)
         return true;

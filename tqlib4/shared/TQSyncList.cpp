@@ -45,6 +45,12 @@ void CTQSyncList::Drop(SWaiting& copy, EState state) {
     copy.State = state;
 }
 
+CTQSyncList::~CTQSyncList() {
+    for (SWaiting& copy : m_copies)
+        if (copy.State == EState::Waiting)
+            Drop(copy, EState::Discarded);
+}
+
 bool CTQSyncList::Discard(const QString& target) {
     const auto at = m_byTarget.constFind(target);
     if (at == m_byTarget.cend())

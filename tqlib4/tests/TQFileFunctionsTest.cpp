@@ -575,7 +575,8 @@ TEST_F(TQFileFunctions, SyncListCopiesAtOnceAndForcesThemToDiskTogether) {
 
 // No copy is ever under its name before its bytes are on disk: each rename of a synced
 // list comes after a sync of the renamed file or of its whole file system, and the
-// folder's sync comes after the last rename. A discarded copy leaves nothing.
+// folder's sync comes after the last rename. A discarded copy leaves nothing, nor does a
+// list dropped unsynced.
 TEST_F(TQFileFunctions, SyncListNamesACopyOnlyOnceItsBytesAreOnDisk) {
     const QString source = Path(u"src.bin");
     WriteFile(source, Pattern(70000));
@@ -619,8 +620,15 @@ TEST_F(TQFileFunctions, SyncListNamesACopyOnlyOnceItsBytesAreOnDisk) {
         }));
         synced.recording = false;
     }
-    EXPECT_TRUE(Leftovers(Path(u"to"), {u"sa"_qs, u"sb"_qs, u"sc"_qs, u"fa"_qs, u"fb"_qs, u"fc"_qs})
-                    .isEmpty());
+    const QStringList named{u"sa"_qs, u"sb"_qs, u"sc"_qs, u"fa"_qs, u"fb"_qs, u"fc"_qs};
+    EXPECT_TRUE(Leftovers(Path(u"to"), named).isEmpty());
+
+    {
+        CTQSyncList list;
+        ASSERT_TRUE(list.Copy(source, Path(u"to/unsynced")));
+        EXPECT_TRUE(QFile::exists(Path(u"to/.tqcopy-unsynced")));
+    }
+    EXPECT_TRUE(Leftovers(Path(u"to"), named).isEmpty());
 }
 
 // A batch killed before its sync leaves no file under a copy's name, only temporaries;

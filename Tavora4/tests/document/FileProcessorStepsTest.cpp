@@ -339,7 +339,8 @@ TEST_F(FileProcessorStepsTest, CopiesWaitUnderTemporaryNamesUntilTheBatchIsOnDis
     m_boxes.clear();
     EXPECT_TRUE(processor->Run());
     EXPECT_EQ(atSync, (QStringList{u".tqcopy-img0.jpg"_qs, u".tqcopy-img2.jpg"_qs}));
-    EXPECT_EQ(States(processor->GetPairs()), (QStringList{u"img0.jpg=0"_qs, u"img1.jpg=4"_qs, u"img2.jpg=0"_qs}));
+    EXPECT_EQ(States(processor->GetPairs()),
+              (QStringList{u"img0.jpg=0"_qs, u"img1.jpg=4"_qs, u"img2.jpg=0"_qs}));
     EXPECT_EQ(WithHidden(Dst()), (QStringList{u"img0.jpg"_qs, u"img2.jpg"_qs}));
     EXPECT_EQ(Names(Dst()), (QStringList{u"img0.jpg"_qs, u"img2.jpg"_qs}));
     EXPECT_EQ(ReadFile(Dst(u"img2.jpg"_qs)), ReadFile(Src(u"img2.jpg"_qs)));
@@ -354,7 +355,8 @@ TEST_F(FileProcessorStepsTest, ALaterPairMeetsAnEarlierCopyOfItsBatchUnderItsNam
     WriteFile(other + u"img0.jpg"_qs, Jpeg(5));
     ASSERT_EQ(Scan(other), 10001u);
     auto processor = Processor(FP::FP_COPY);
-    ASSERT_TRUE(processor->AddFiles({FileOid(Src(), u"img0.jpg"_qs), FileOid(other, u"img0.jpg"_qs)}, Dst()));
+    ASSERT_TRUE(processor->AddFiles(
+        {FileOid(Src(), u"img0.jpg"_qs), FileOid(other, u"img0.jpg"_qs)}, Dst()));
     m_boxes.clear();
     EXPECT_TRUE(processor->Run());
     EXPECT_EQ(FakeConflictDialog::shown.size(), 1u);
