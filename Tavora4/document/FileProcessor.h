@@ -224,10 +224,12 @@ private:
     void BeginBatch();
     void EndBatch(bool last);
     bool CommitBatch();
-    // Forces the batch's new copies to disk; a copy that cannot be forced there loses its
-    // record and its file, and its pair fails.
+    // Forces the batch's new copies to disk and gives them their names; a copy that
+    // cannot be forced there loses its record and its file, and its pair fails.
     void SyncCopies();
     void DropUnsyncedCopy(const QString& path);
+    // Removes a copy whose record step failed, whether or not it waits for the sync.
+    void DeleteCopy(const CTQURI& copy);
 
     // Logs and announces the step and changes the disk; 10001 when it did.
     uint32_t DiskStep(const SFPFilePair& pair, const SFPFile& target, bool move);
@@ -289,7 +291,7 @@ private:
     // The folder lists the batch changed, written once at its commit.
     std::unique_ptr<CTQCatalog::CDeferredFolders> m_deferredFolders;
     size_t m_batchPairs = 0;
-    // The batch's copies to free names, not yet forced to disk.
+    // The batch's copies to free names, not yet forced to disk nor under their names.
     CTQSyncList m_unsyncedCopies;
     std::chrono::steady_clock::time_point m_batchStart{};
 };

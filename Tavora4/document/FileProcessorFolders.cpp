@@ -163,6 +163,9 @@ bool CFileProcessor::RemoveSourceFolders(SFolderOpContext& context) {
     }
     QStringList folders = context.Folders;
     folders.sort();
+    // The removed folders' records are committed together, not one by one.
+    CSQLiteTransaction removals(m_pEngine->DB(), true);
+    removals.BeginTrans();
     int32_t handled = 0;
     for (auto at = folders.crbegin(); at != folders.crend(); ++at, ++handled) {
         if (context.pProgress && context.pProgress->IsCancelled())

@@ -134,7 +134,8 @@ bool CFileProcessor::RunPairs(SRunChoices& choices) {
             return false;
         if (HookSlot())
             HookSlot()(i);
-        if (++m_batchPairs >= BatchPairs || Now() - m_batchStart >= BatchTime)
+        if (++m_batchPairs >= BatchPairs || Now() - m_batchStart >= BatchTime ||
+            m_unsyncedCopies.IsFull())
             EndBatch(false);
     }
     if (operation == 2 && BuddiesOn()) {
@@ -183,7 +184,8 @@ void CFileProcessor::SyncCopies() {
         DropUnsyncedCopy(path);
 }
 
-// The copy's bytes may be lost in a crash: neither its record nor the file may stay.
+// The copy never got its name (the list removed it): its record may not stay. A file
+// under the name is another's and stays.
 void CFileProcessor::DropUnsyncedCopy(const QString& path) {
     LogError(QStringLiteral("The copy %1 could not be forced to disk").arg(path), __LINE__);
     const CTQURI copy(path, false);
@@ -191,13 +193,18 @@ void CFileProcessor::DropUnsyncedCopy(const QString& path) {
         if (const uint32_t oid = m_pEngine->LookupFile(copy.FileName(), folder); oid != 0)
             if (const uint32_t code = m_pEngine->RemoveFile(oid); code != Success)
                 LogError(code, __LINE__);
-    FileSys().DeleteFileW(copy, false, false);
     for (SFPFilePair& pair : m_Pairs)
         if (pair.State == SFPFilePair::FPS_DONE && pair.Target.URI.WindowsPath() == path)
             pair.State = SFPFilePair::FPS_FAILED;
 }
 
 bool CFileProcessor::HandlePair(size_t index, SRunChoices& choices) {
+    // The batch's copies wait under temporary names: a pair that reads or replaces one
+    // finds it under its own name.
+    const SFPFilePair& next = m_Pairs[index];
+    if (m_unsyncedCopies.Holds(next.Source.URI.WindowsPath()) ||
+        m_unsyncedCopies.Holds(next.Target.URI.WindowsPath()))
+        SyncCopies();
     CheckOnline(index);
     if (m_Pairs[index].State != SFPFilePair::FPS_PENDING)
         return true;
@@ -287,7 +294,10 @@ bool CFileProcessor::ClearReadOnly(SFPFilePair& pair, const CTQURI& file, bool t
 
 bool CFileProcessor::HandleCopyOrMove(size_t index, SRunChoices& choices) {
     CTQFileSystemAccessor& files = FileSys();
-    if (!choices.NoPrompt && files.FileExists(m_Pairs[index].Target.URI)) {
+    // Without a conflict the target is not asked for again: nothing has changed it.
+    const bool asked = !choices.NoPrompt;
+    const bool existed = asked && files.FileExists(m_Pairs[index].Target.URI);
+    if (existed) {
         SFPFilePair& pair = m_Pairs[index];
         if (pair.Source.URI.ExtPart().toUpper() == u".XMP" && IsBinaryIdentical(pair)) {
             pair.State = SFPFilePair::FPS_SKIPPED;
@@ -297,8 +307,9 @@ bool CFileProcessor::HandleCopyOrMove(size_t index, SRunChoices& choices) {
             return false;
     }
     SFPFilePair& pair = m_Pairs[index];
-    if (pair.State == SFPFilePair::FPS_PENDING && files.FileExists(pair.Target.URI) &&
-        !files.IsFileMutable(pair.Target.URI) && !ClearReadOnly(pair, pair.Target.URI, true, choices))
+    if (pair.State == SFPFilePair::FPS_PENDING && (existed || !asked) &&
+        files.FileExists(pair.Target.URI) && !files.IsFileMutable(pair.Target.URI) &&
+        !ClearReadOnly(pair, pair.Target.URI, true, choices))
         return false;
     if (pair.State != SFPFilePair::FPS_PENDING)
         return true;
@@ -330,6 +341,8 @@ void CFileProcessor::ReportFailure(size_t index) {
 }
 
 bool CFileProcessor::AskConflict(size_t index, SRunChoices& choices) {
+    // The dialog shows and renames the target's buddies, which may be copies of the batch.
+    SyncCopies();
     SFPFilePair& pair = m_Pairs[index];
     SFileConflictRequest request;
     request.Pairs = &m_Pairs;

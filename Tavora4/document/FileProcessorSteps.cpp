@@ -104,12 +104,20 @@ bool CFileProcessor::CopyForLater(const CTQURI& source, const CTQURI& target) {
     const auto onDisk = [](const CTQURI& uri) {
         return uri.Type() == CTQURI::eLocal && !uri.IsFolder() && !IsWindowsStylePath(uri.WindowsPath());
     };
-    if (!onDisk(source) || !onDisk(target) || FileSys().FileExists(target) ||
+    // The list takes free names only: a taken one fails at once and goes the accessor's way.
+    if (!onDisk(source) || !onDisk(target) ||
         !m_unsyncedCopies.Copy(source.WindowsPath(), target.WindowsPath()))
         return false;
     m_nResult = Success;
     m_dwSysError = 0;
     return true;
+}
+
+// A copy still waiting for the batch's sync is dropped from the list; one under its
+// name goes from the disk.
+void CFileProcessor::DeleteCopy(const CTQURI& copy) {
+    if (!m_unsyncedCopies.Discard(copy.WindowsPath()))
+        FileSys().DeleteFileW(copy, false, false);
 }
 
 uint32_t CFileProcessor::CopyOne(SFPFilePair& pair, const SFPFile& target, bool keep) {
@@ -144,12 +152,12 @@ uint32_t CFileProcessor::CopyOne(SFPFilePair& pair, const SFPFile& target, bool 
         }
         if (m_nResult != Success) {
             LogInfo(QStringLiteral("Deleting copy target because of an error"));
-            FileSys().DeleteFileW(target.URI, false, false);
+            DeleteCopy(target.URI);
         }
     } catch (const std::exception& e) {
         LogCaught(e, __LINE__);
         if (copied)
-            FileSys().DeleteFileW(target.URI, false, false);
+            DeleteCopy(target.URI);
     }
     if (m_nResult != Success)
         LogError(m_nResult, __LINE__);

@@ -113,16 +113,19 @@ struct CopyRun {
     }
 };
 
-// Gives the finished copy the source's mode and times and makes it durable, or, for a
-// copy synced later, starts writing it out so that the later sync finds little to wait for.
+// Gives the finished copy the source's mode and times and, unless it is synced later
+// with its batch (whose one sync writes it out with the others), makes it durable.
 bool FinishCopy(int fd, const struct stat& st, bool sync) {
     const timespec times[2] = {st.st_atim, st.st_mtim};
     if (::fchmod(fd, st.st_mode & 07777) != 0 || ::futimens(fd, times) != 0)
         return false;
-    if (sync)
-        return ::fsync(fd) == 0;
-    ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
-    return true;
+    return !sync || ::fsync(fd) == 0;
+}
+
+// The folder by the last separator: the full split asks for the path's mount point.
+QString FolderOf(const QString& path) {
+    const qsizetype slash = path.lastIndexOf(u'/');
+    return slash >= 0 ? path.left(slash + 1) : GetFolderOfPath(path);
 }
 
 // The temporary of a copy: the fixed prefix and the target's name, cut to what a file
@@ -152,9 +155,10 @@ bool RemoveIfAbandoned(const QByteArray& temp) {
 }
 
 // Makes the temporary and takes its lock through a descriptor of its own, which the copy
-// keeps until it has renamed the temporary. A temporary of the same name that no copy
-// holds is left from a killed one and is replaced.
-bool MakeCopyTemp(const QByteArray& temp, CTQUniqueFd& out, CTQUniqueFd& held) {
+// keeps until it has renamed the temporary; without held the lock is taken through out,
+// which then stays open as long. A temporary of the same name that no copy holds is left
+// from a killed one and is replaced.
+bool MakeCopyTemp(const QByteArray& temp, CTQUniqueFd& out, CTQUniqueFd* held) {
     for (int attempt = 0; attempt < 2; ++attempt) {
         out = CTQUniqueFd(::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
         if (out.IsValid())
@@ -168,8 +172,10 @@ bool MakeCopyTemp(const QByteArray& temp, CTQUniqueFd& out, CTQUniqueFd& held) {
     }
     if (!out.IsValid())
         return false;
-    held = CTQUniqueFd(::open(temp.constData(), O_RDONLY | O_CLOEXEC));
-    return held.IsValid() && ::flock(held.Get(), LOCK_EX | LOCK_NB) == 0;
+    if (!held)
+        return ::flock(out.Get(), LOCK_EX | LOCK_NB) == 0;
+    *held = CTQUniqueFd(::open(temp.constData(), O_RDONLY | O_CLOEXEC));
+    return held->IsValid() && ::flock(held->Get(), LOCK_EX | LOCK_NB) == 0;
 }
 
 } // namespace
@@ -187,8 +193,18 @@ int RemoveCopyLeftovers(const QString& folder) {
 
 namespace {
 
+// A copy left under its temporary name for a sync later: where it lies and the descriptor
+// holding its lock.
+struct SCopyTemp {
+    QString Folder;
+    QString Path;
+    CTQUniqueFd Held;
+};
+
+// Copies source to target, synced and renamed into place; with waiting the copy stays
+// under its temporary name without waiting for the disk, handed over in waiting.
 bool CopyFile(const QString& source, const QString& target, TQCopy::ProgressRoutine progress,
-              void* data, const std::atomic<bool>* cancel, uint32_t flags, bool sync) {
+              void* data, const std::atomic<bool>* cancel, uint32_t flags, SCopyTemp* waiting) {
     const bool failIfExists = (flags & TQCopy::FailIfExists) != 0;
     struct stat st;
     if (::stat(LocalPath(target).constData(), &st) == 0) {
@@ -203,13 +219,12 @@ bool CopyFile(const QString& source, const QString& target, TQCopy::ProgressRout
         ::fstat(in.GetHandle(), &st) != 0 || S_ISDIR(st.st_mode))
         return Fail(TQSystemError::FileNotFound);
 
-    // The folder by the last separator: the full split asks for the path's mount point.
-    const qsizetype slash = target.lastIndexOf(u'/');
-    const QString folder = slash >= 0 ? target.left(slash + 1) : GetFolderOfPath(target);
-    const QByteArray temp = LocalPath(CopyTempPath(folder, target));
+    const QString folder = FolderOf(target);
+    const QString tempPath = CopyTempPath(folder, target);
+    const QByteArray temp = LocalPath(tempPath);
     CTQUniqueFd out;
     CTQUniqueFd held;
-    if (!MakeCopyTemp(temp, out, held)) {
+    if (!MakeCopyTemp(temp, out, waiting ? nullptr : &held)) {
         if (out.IsValid())
             return Abandon(temp, TQSystemError::AccessDenied);
         return Fail(errno == EEXIST ? TQSystemError::SharingViolation : TQSystemError::AccessDenied);
@@ -220,7 +235,13 @@ bool CopyFile(const QString& source, const QString& target, TQCopy::ProgressRout
         return Abandon(temp, code);
     if (run.Cancelled())
         return Abandon(temp, TQSystemError::RequestAborted);
-    if (!FinishCopy(out.Get(), st, sync) || !out.Close())
+    if (!FinishCopy(out.Get(), st, waiting == nullptr))
+        return Abandon(temp, TQSystemError::WriteFault);
+    if (waiting) {
+        *waiting = {folder, tempPath, std::move(out)};
+        return true;
+    }
+    if (!out.Close())
         return Abandon(temp, TQSystemError::WriteFault);
 
     const QByteArray to = LocalPath(target);
@@ -228,8 +249,7 @@ bool CopyFile(const QString& source, const QString& target, TQCopy::ProgressRout
                      : ::rename(temp.constData(), to.constData()) == 0) {
         // The folder's entries go to disk, so that the renamed file is found there after a
         // crash; a file system that cannot sync a folder has made the rename all the same.
-        if (sync)
-            CTQFileSystem::SyncToDisk(folder);
+        CTQFileSystem::SyncToDisk(folder);
         return true;
     }
     return Abandon(temp,
@@ -241,14 +261,19 @@ bool CopyFile(const QString& source, const QString& target, TQCopy::ProgressRout
 bool CopyFileWithProgress(const QString& source, const QString& target,
                           TQCopy::ProgressRoutine progress, void* data,
                           const std::atomic<bool>* cancel, uint32_t flags) {
-    return CopyFile(source, target, progress, data, cancel, flags, true);
+    return CopyFile(source, target, progress, data, cancel, flags, nullptr);
 }
 
 // Defined here, beside the copy it shares with CopyFileWithProgress.
 bool CTQSyncList::Copy(const QString& source, const QString& target) {
-    if (!CopyFile(source, target, nullptr, nullptr, nullptr, TQCopy::FailIfExists, false))
+    // A waiting copy's name is free on disk until the list is synced, yet taken.
+    if (Holds(target))
+        return Fail(TQSystemError::FileExists);
+    SCopyTemp temp;
+    if (!CopyFile(source, target, nullptr, nullptr, nullptr, TQCopy::FailIfExists, &temp))
         return false;
-    m_files.push_back(target);
+    m_byTarget.insert(target, m_copies.size());
+    m_copies.push_back({target, temp.Folder, temp.Path, std::move(temp.Held)});
     return true;
 }
 

@@ -2,10 +2,8 @@
 
 #include "TQFileFunctions.h"
 #include "TQFileSystem.h"
-#include "TQPathFunctions.h"
 #include "TQUniqueFd.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <QSet>
 #include <algorithm>
@@ -14,32 +12,12 @@
 
 namespace {
 
-enum class ESynced { Done, Gone, Failed };
-
-// The folder by the last separator: the full split asks for the path's mount point.
-QString FolderOf(const QString& path) {
-    const qsizetype slash = path.lastIndexOf(u'/');
-    return slash >= 0 ? path.left(slash + 1) : GetFolderOfPath(path);
-}
-
-ESynced SyncFile(const QString& path) {
-    const CTQUniqueFd fd(::open(LocalPath(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
-    if (!fd.IsValid())
-        return errno == ENOENT ? ESynced::Gone : ESynced::Failed;
-    return ::fsync(fd.Get()) == 0 ? ESynced::Done : ESynced::Failed;
-}
-
-// One sync of each file system holding copies forces them all, with their folders'
-// entries, to disk; false when any of them failed, or a file system cannot be opened.
-bool SyncFileSystems(const std::vector<QString>& files) {
-    QSet<QString> folders;
+// One sync of each file system holding the folders forces every file in them to disk;
+// false when any of them failed, or a folder cannot be opened.
+bool SyncFileSystems(const QSet<QString>& folders) {
     std::vector<dev_t> devices;
     bool synced = true;
-    for (const QString& file : files) {
-        const QString folder = FolderOf(file);
-        if (folders.contains(folder))
-            continue;
-        folders.insert(folder);
+    for (const QString& folder : folders) {
         const CTQUniqueFd fd(::open(LocalPath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         struct stat st;
         if (!fd.IsValid() || ::fstat(fd.Get(), &st) != 0) {
@@ -56,33 +34,82 @@ bool SyncFileSystems(const std::vector<QString>& files) {
 
 } // namespace
 
-std::vector<QString> CTQSyncList::SyncAll(const Refusal& refused) {
-    std::vector<QString> failed;
+void CTQSyncList::Drop(SWaiting& copy, EState state) {
+    const QByteArray temp = LocalPath(copy.Temp);
+    struct stat held;
+    struct stat named;
+    if (::fstat(copy.Held.Get(), &held) == 0 && ::lstat(temp.constData(), &named) == 0 &&
+        held.st_dev == named.st_dev && held.st_ino == named.st_ino)
+        ::unlink(temp.constData());
+    copy.Held.Reset();
+    copy.State = state;
+}
+
+CTQSyncList::~CTQSyncList() {
+    for (SWaiting& copy : m_copies)
+        if (copy.State == EState::Waiting)
+            Drop(copy, EState::Discarded);
+}
+
+bool CTQSyncList::Discard(const QString& target) {
+    const auto at = m_byTarget.constFind(target);
+    if (at == m_byTarget.cend())
+        return false;
+    Drop(m_copies[*at], EState::Discarded);
+    m_byTarget.erase(at);
+    return true;
+}
+
+void CTQSyncList::SyncBytes(const Refusal& refused) {
+    QSet<QString> folders;
+    for (SWaiting& copy : m_copies) {
+        if (copy.State != EState::Waiting)
+            continue;
+        if (refused && refused(copy.Target))
+            Drop(copy, EState::Failed);
+        else
+            folders.insert(copy.Folder);
+    }
     // A batch's copies mostly share one folder, so the file systems are synced once each;
     // only where that fails is each copy forced to disk by itself, to learn which failed.
-    const bool whole = SyncFileSystems(m_files);
-    std::vector<QString> folders;
+    if (SyncFileSystems(folders))
+        return;
+    for (SWaiting& copy : m_copies)
+        if (copy.State == EState::Waiting && ::fsync(copy.Held.Get()) != 0)
+            Drop(copy, EState::Failed);
+}
+
+void CTQSyncList::NameCopies() {
     QSet<QString> seen;
-    for (const QString& file : m_files) {
-        if (refused && refused(file)) {
-            failed.push_back(file);
+    std::vector<QString> folders;
+    for (SWaiting& copy : m_copies) {
+        if (copy.State != EState::Waiting)
+            continue;
+        // Never over a file that took the name meanwhile.
+        if (!MovePath(copy.Temp, copy.Target, false)) {
+            Drop(copy, EState::Failed);
             continue;
         }
-        if (whole)
-            continue;
-        const ESynced synced = SyncFile(file);
-        if (synced == ESynced::Failed)
-            failed.push_back(file);
-        const QString folder = FolderOf(file);
-        if (synced == ESynced::Done && !seen.contains(folder)) {
-            seen.insert(folder);
-            folders.push_back(folder);
+        copy.State = EState::Named;
+        if (!seen.contains(copy.Folder)) {
+            seen.insert(copy.Folder);
+            folders.push_back(copy.Folder);
         }
     }
-    // The folders' entries after the files' bytes; a file system that cannot sync a
-    // folder has made its renames all the same.
+    // The folders' entries after the renames; a file system that cannot sync a folder
+    // has made its renames all the same.
     for (const QString& folder : folders)
         CTQFileSystem::SyncToDisk(folder);
-    m_files.clear();
+}
+
+std::vector<QString> CTQSyncList::SyncAll(const Refusal& refused) {
+    SyncBytes(refused);
+    NameCopies();
+    std::vector<QString> failed;
+    for (const SWaiting& copy : m_copies)
+        if (copy.State == EState::Failed)
+            failed.push_back(copy.Target);
+    m_copies.clear();
+    m_byTarget.clear();
     return failed;
 }

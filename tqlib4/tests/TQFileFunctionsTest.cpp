@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <csignal>
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <sys/stat.h>
@@ -28,6 +30,14 @@ struct SyncedFolders {
     bool failSyncfs = false;
     std::vector<std::pair<dev_t, ino_t>> folders;
     std::vector<dev_t> devices;
+    // Every sync and rename in the order they were made: 'f' for a file's or folder's
+    // sync, 's' for a file system's (no inode), 'r' for a rename (the renamed inode).
+    struct Event {
+        char kind;
+        dev_t device;
+        ino_t inode;
+    };
+    std::vector<Event> order;
 
     static SyncedFolders& Get() {
         static SyncedFolders synced;
@@ -38,6 +48,10 @@ struct SyncedFolders {
         recording = on;
         folders.clear();
         devices.clear();
+        order.clear();
+    }
+    void Add(char kind, const struct stat& st) {
+        order.push_back({kind, st.st_dev, kind == 's' ? ino_t(0) : st.st_ino});
     }
     bool Holds(const QString& folder) {
         struct stat st {};
@@ -112,6 +126,34 @@ uint32_t SignalAndHang(int64_t, int64_t transferred, int64_t, int64_t, uint32_t,
     return TQCopy::Continue;
 }
 
+// Runs work in a child process, which writes a byte to the descriptor it is given once it
+// is under way and then waits; whileAlive runs meanwhile, then the child is killed. True
+// when the child got under way and was killed.
+bool KillWhenUnderWay(const std::function<void(int)>& work,
+                      const std::function<void()>& whileAlive = {}) {
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0)
+        return false;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipeFds[0]);
+        work(pipeFds[1]);
+        ::_exit(0);
+    }
+    ::close(pipeFds[1]);
+    char byte = 0;
+    const ssize_t got = child > 0 ? ::read(pipeFds[0], &byte, 1) : 0;
+    ::close(pipeFds[0]);
+    if (child < 0)
+        return false;
+    if (whileAlive)
+        whileAlive();
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return got == 1 && WIFSIGNALED(status);
+}
+
 } // namespace
 
 // Stands in for the C library's fsync in this test program, so that a test can see which
@@ -122,8 +164,10 @@ extern "C" int fsync(int fd) {
     auto& synced = SyncedFolders::Get();
     {
         const std::lock_guard lock(synced.mutex);
-        if (synced.recording && ::fstat(fd, &st) == 0)
+        if (synced.recording && ::fstat(fd, &st) == 0) {
             synced.folders.emplace_back(st.st_dev, st.st_ino);
+            synced.Add('f', st);
+        }
     }
     return real(fd);
 }
@@ -139,10 +183,28 @@ extern "C" int syncfs(int fd) {
             errno = EIO;
             return -1;
         }
-        if (synced.recording && ::fstat(fd, &st) == 0)
+        if (synced.recording && ::fstat(fd, &st) == 0) {
             synced.devices.push_back(st.st_dev);
+            synced.Add('s', st);
+        }
     }
     return real(fd);
+}
+
+// The same for the renames that give copies their names.
+extern "C" int renameat2(int fromDir, const char* from, int toDir, const char* to,
+                         unsigned int flags) {
+    static const auto real =
+        reinterpret_cast<int (*)(int, const char*, int, const char*, unsigned int)>(
+            ::dlsym(RTLD_NEXT, "renameat2"));
+    struct stat st {};
+    auto& synced = SyncedFolders::Get();
+    {
+        const std::lock_guard lock(synced.mutex);
+        if (synced.recording && ::fstatat(fromDir, from, &st, AT_SYMLINK_NOFOLLOW) == 0)
+            synced.Add('r', st);
+    }
+    return real(fromDir, from, toDir, to, flags);
 }
 
 TEST_F(TQFileFunctions, ExistenceAndReadOnlyOfFilesAndFolders) {
@@ -246,24 +308,8 @@ TEST_F(TQFileFunctions, KilledCopyNeverLeavesADamagedTarget) {
     const QString target = Path(u"dst.bin");
     WriteFile(source, Pattern(4 << 20));
     WriteFile(target, "the old target");
-    int pipeFds[2];
-    ASSERT_EQ(::pipe(pipeFds), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::close(pipeFds[0]);
-        CopyFileWithProgress(source, target, SignalAndHang, &pipeFds[1], nullptr, 0);
-        ::_exit(0);
-    }
-    ::close(pipeFds[1]);
-    char byte = 0;
-    const ssize_t got = ::read(pipeFds[0], &byte, 1);
-    ::close(pipeFds[0]);
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_EQ(got, 1);
-    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_TRUE(KillWhenUnderWay(
+        [&](int fd) { CopyFileWithProgress(source, target, SignalAndHang, &fd, nullptr, 0); }));
     EXPECT_EQ(ReadFile(target), "the old target");
 }
 
@@ -274,26 +320,13 @@ TEST_F(TQFileFunctions, KilledCopyLeavesANamedTemporaryThatTheCleanUpRemoves) {
     const QString target = Path(u"dst.bin");
     const QString temporary = Path(u".tqcopy-dst.bin");
     WriteFile(source, Pattern(4 << 20));
-    int pipeFds[2];
-    ASSERT_EQ(::pipe(pipeFds), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::close(pipeFds[0]);
-        CopyFileWithProgress(source, target, SignalAndHang, &pipeFds[1], nullptr, 0);
-        ::_exit(0);
-    }
-    ::close(pipeFds[1]);
-    char byte = 0;
-    const ssize_t got = ::read(pipeFds[0], &byte, 1);
-    ::close(pipeFds[0]);
-    EXPECT_TRUE(QFile::exists(temporary));
-    EXPECT_EQ(RemoveCopyLeftovers(Folder()), 0);
-    EXPECT_TRUE(QFile::exists(temporary));
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_EQ(got, 1);
+    ASSERT_TRUE(KillWhenUnderWay(
+        [&](int fd) { CopyFileWithProgress(source, target, SignalAndHang, &fd, nullptr, 0); },
+        [&] {
+            EXPECT_TRUE(QFile::exists(temporary));
+            EXPECT_EQ(RemoveCopyLeftovers(Folder()), 0);
+            EXPECT_TRUE(QFile::exists(temporary));
+        }));
 
     EXPECT_TRUE(QFile::exists(temporary));
     EXPECT_FALSE(QFile::exists(target));
@@ -483,10 +516,12 @@ TEST_F(TQFileFunctions, CurrentFolderAndModulePath) {
     EXPECT_TRUE(GetModulePath(nullptr).isEmpty());
 }
 
-// A listed copy is made at once with the source's bytes, mode and times, and reaches the
-// disk, its folder after it, only when the list is synced: by one sync of its file
-// system, or, where that fails, copy by copy. A taken name is left alone, a copy removed
-// meanwhile needs nothing, and a refused sync is given back.
+// A listed copy is made at once and waits under its temporary name; it reaches the disk,
+// then its name, then its folder reaches the disk, only when the list is synced: by one
+// sync of its file system, or, where that fails, copy by copy. It keeps the source's
+// bytes, mode and times. A taken name is left alone, as is a name taken while the copy
+// waits; a copy whose temporary went, a refused sync and a taken name are given back,
+// and no temporary is left.
 TEST_F(TQFileFunctions, SyncListCopiesAtOnceAndForcesThemToDiskTogether) {
     const QString source = Path(u"src.bin");
     const QByteArray data = Pattern(150000);
@@ -500,30 +535,128 @@ TEST_F(TQFileFunctions, SyncListCopiesAtOnceAndForcesThemToDiskTogether) {
         CTQSyncList list;
         SyncedFolders::Get().Record(true);
         SyncedFolders::Get().failSyncfs = failSyncfs;
-        for (const char16_t* name : {u"to/a.bin", u"to/gone.bin", u"to/refused.bin"})
+        for (const char16_t* name :
+             {u"to/a.bin", u"to/gone.bin", u"to/refused.bin", u"to/late.bin"})
             ASSERT_TRUE(list.Copy(source, Path(name)));
-        EXPECT_FALSE(list.Copy(source, Path(u"to/taken.bin")));
-        EXPECT_EQ(TQSystemError::Last(), TQSystemError::FileExists);
+        for (const char16_t* name : {u"to/taken.bin", u"to/a.bin"}) {
+            EXPECT_FALSE(list.Copy(source, Path(name)));
+            EXPECT_EQ(TQSystemError::Last(), TQSystemError::FileExists);
+        }
         EXPECT_EQ(ReadFile(Path(u"to/taken.bin")), "old");
-        EXPECT_EQ(ReadFile(Path(u"to/a.bin")), data);
-        EXPECT_EQ(ModeOf(Path(u"to/a.bin")), mode_t(0640));
-        STQFileTime c, a, w;
-        ASSERT_TRUE(GetFileTimes(Path(u"to/a.bin"), c, a, w));
-        EXPECT_EQ(w, written);
-        EXPECT_FALSE(SyncedFolders::Get().Holds(Path(u"to/a.bin")));
+        EXPECT_FALSE(QFile::exists(Path(u"to/a.bin")));
+        EXPECT_TRUE(list.Holds(Path(u"to/a.bin")));
+        EXPECT_EQ(ReadFile(Path(u"to/.tqcopy-a.bin")), data);
+        EXPECT_FALSE(SyncedFolders::Get().Holds(Path(u"to/.tqcopy-a.bin")));
         EXPECT_FALSE(SyncedFolders::Get().Holds(Path(u"to")));
         EXPECT_FALSE(list.IsEmpty());
 
-        ASSERT_TRUE(QFile::remove(Path(u"to/gone.bin")));
+        ASSERT_TRUE(QFile::remove(Path(u"to/.tqcopy-gone.bin")));
+        WriteFile(Path(u"to/late.bin"), "came first");
         const QString refused = Path(u"to/refused.bin");
         EXPECT_EQ(list.SyncAll([&](const QString& path) { return path == refused; }),
-                  std::vector<QString>{refused});
+                  (std::vector<QString>{Path(u"to/gone.bin"), refused, Path(u"to/late.bin")}));
         EXPECT_TRUE(SyncedFolders::Get().Holds(Path(u"to/a.bin")));
         EXPECT_TRUE(SyncedFolders::Get().Holds(Path(u"to")));
         SyncedFolders::Get().failSyncfs = false;
         SyncedFolders::Get().Record(false);
         EXPECT_TRUE(list.IsEmpty());
+        EXPECT_FALSE(list.Holds(Path(u"to/a.bin")));
         EXPECT_TRUE(list.SyncAll().empty());
-        EXPECT_TRUE(Leftovers(Path(u"to"), {u"a.bin"_qs, u"refused.bin"_qs, u"taken.bin"_qs}).isEmpty());
+        EXPECT_EQ(ReadFile(Path(u"to/a.bin")), data);
+        EXPECT_EQ(ModeOf(Path(u"to/a.bin")), mode_t(0640));
+        STQFileTime c, a, w;
+        ASSERT_TRUE(GetFileTimes(Path(u"to/a.bin"), c, a, w));
+        EXPECT_EQ(w, written);
+        EXPECT_EQ(ReadFile(Path(u"to/late.bin")), "came first");
+        EXPECT_TRUE(
+            Leftovers(Path(u"to"), {u"a.bin"_qs, u"late.bin"_qs, u"taken.bin"_qs}).isEmpty());
     }
+}
+
+// No copy is ever under its name before its bytes are on disk: each rename of a synced
+// list comes after a sync of the renamed file or of its whole file system, and the
+// folder's sync comes after the last rename. A discarded copy leaves nothing, nor does a
+// list dropped unsynced.
+TEST_F(TQFileFunctions, SyncListNamesACopyOnlyOnceItsBytesAreOnDisk) {
+    const QString source = Path(u"src.bin");
+    WriteFile(source, Pattern(70000));
+    ASSERT_TRUE(QDir(Folder()).mkdir(u"to"_qs));
+    for (const bool failSyncfs : {false, true}) {
+        SCOPED_TRACE(failSyncfs ? "file by file" : "whole file system");
+        const QString set = failSyncfs ? u"f"_qs : u"s"_qs;
+        CTQSyncList list;
+        for (const QString& name : {u"a"_qs, u"b"_qs, u"c"_qs, u"dropped"_qs})
+            ASSERT_TRUE(list.Copy(source, Path(u"to") + u'/' + set + name));
+        EXPECT_TRUE(list.Discard(Path(u"to") + u'/' + set + u"dropped"_qs));
+        EXPECT_FALSE(list.Discard(Path(u"to") + u'/' + set + u"dropped"_qs));
+        auto& synced = SyncedFolders::Get();
+        synced.Record(true);
+        synced.failSyncfs = failSyncfs;
+        EXPECT_TRUE(list.SyncAll().empty());
+        synced.failSyncfs = false;
+        struct stat folder {};
+        ASSERT_EQ(::stat(QFile::encodeName(Path(u"to")).constData(), &folder), 0);
+        const std::lock_guard lock(synced.mutex);
+        const auto& order = synced.order;
+        const auto isSyncOf = [](const SyncedFolders::Event& sync,
+                                 const SyncedFolders::Event& file) {
+            return sync.device == file.device &&
+                   (sync.kind == 's' || (sync.kind == 'f' && sync.inode == file.inode));
+        };
+        size_t renames = 0;
+        size_t lastRename = 0;
+        for (size_t i = 0; i < order.size(); ++i) {
+            if (order[i].kind != 'r')
+                continue;
+            ++renames;
+            lastRename = i;
+            EXPECT_TRUE(std::any_of(order.begin(), order.begin() + i,
+                                    [&](const auto& sync) { return isSyncOf(sync, order[i]); }))
+                << "rename " << renames << " before its file reached the disk";
+        }
+        EXPECT_EQ(renames, 3u);
+        EXPECT_TRUE(std::any_of(order.begin() + lastRename, order.end(), [&](const auto& sync) {
+            return sync.kind == 'f' && sync.inode == folder.st_ino;
+        }));
+        synced.recording = false;
+    }
+    const QStringList named{u"sa"_qs, u"sb"_qs, u"sc"_qs, u"fa"_qs, u"fb"_qs, u"fc"_qs};
+    EXPECT_TRUE(Leftovers(Path(u"to"), named).isEmpty());
+
+    {
+        CTQSyncList list;
+        ASSERT_TRUE(list.Copy(source, Path(u"to/unsynced")));
+        EXPECT_TRUE(QFile::exists(Path(u"to/.tqcopy-unsynced")));
+    }
+    EXPECT_TRUE(Leftovers(Path(u"to"), named).isEmpty());
+}
+
+// A batch killed before its sync leaves no file under a copy's name, only temporaries;
+// they stay while the batch's process lives and the clean-up of leftovers removes them
+// once it is gone.
+TEST_F(TQFileFunctions, KilledSyncListLeavesOnlyTemporariesThatTheCleanUpRemoves) {
+    const QString source = Path(u"src.bin");
+    WriteFile(source, Pattern(200000));
+    ASSERT_TRUE(QDir(Folder()).mkdir(u"to"_qs));
+    const QStringList names{u"a.bin"_qs, u"b.bin"_qs, u"c.bin"_qs};
+    ASSERT_TRUE(KillWhenUnderWay(
+        [&](int fd) {
+            CTQSyncList list;
+            for (const QString& name : names)
+                if (!list.Copy(source, Path(u"to") + u'/' + name))
+                    return;
+            const char byte = 1;
+            [[maybe_unused]] const ssize_t n = ::write(fd, &byte, 1);
+            for (;;)
+                ::pause();
+        },
+        [&] { EXPECT_EQ(RemoveCopyLeftovers(Path(u"to")), 0); }));
+
+    QStringList temporaries;
+    for (const QString& name : names)
+        temporaries.push_back(u".tqcopy-"_qs + name);
+    EXPECT_TRUE(Leftovers(Path(u"to"), temporaries).isEmpty());
+    EXPECT_EQ(Leftovers(Path(u"to"), {}).size(), names.size());
+    EXPECT_EQ(RemoveCopyLeftovers(Path(u"to")), 3);
+    EXPECT_TRUE(Leftovers(Path(u"to"), {}).isEmpty());
 }

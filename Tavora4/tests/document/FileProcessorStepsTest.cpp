@@ -308,3 +308,62 @@ TEST_F(FileProcessorStepsTest, ACopyThatCannotBeForcedToDiskKeepsNoRecord) {
     EXPECT_EQ(OnDisk(Src()).filter(u".jpg"_qs), Jpegs());
     EXPECT_TRUE(m_boxes.empty());
 }
+
+namespace {
+
+QStringList WithHidden(const QString& folder) {
+    QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    names.sort();
+    return names;
+}
+
+} // namespace
+
+// The copies of a batch wait under temporary names while the batch is forced to disk,
+// so that none is under its name before its bytes are on disk; afterwards every copy
+// has its name and no temporary is left, not even of a copy whose record step failed.
+TEST_F(FileProcessorStepsTest, CopiesWaitUnderTemporaryNamesUntilTheBatchIsOnDisk) {
+    MakeShots();
+    QStringList atSync;
+    bool first = true;
+    CFileProcessor::SetRecordFault([&](QStringView step) {
+        if (step == u"SyncCopy" && first) {
+            first = false;
+            atSync = WithHidden(Dst());
+        }
+        return step == u"CopyFile" && m_failing ? InjectedFailure : 10001u;
+    });
+    CFileProcessor::SetPairHook([this](size_t position) { m_failing = position == 0; });
+    auto processor = Processor(FP::FP_COPY);
+    ASSERT_TRUE(processor->AddFiles(Masters(), Dst()));
+    m_boxes.clear();
+    EXPECT_TRUE(processor->Run());
+    EXPECT_EQ(atSync, (QStringList{u".tqcopy-img0.jpg"_qs, u".tqcopy-img2.jpg"_qs}));
+    EXPECT_EQ(States(processor->GetPairs()),
+              (QStringList{u"img0.jpg=0"_qs, u"img1.jpg=4"_qs, u"img2.jpg=0"_qs}));
+    EXPECT_EQ(WithHidden(Dst()), (QStringList{u"img0.jpg"_qs, u"img2.jpg"_qs}));
+    EXPECT_EQ(Names(Dst()), (QStringList{u"img0.jpg"_qs, u"img2.jpg"_qs}));
+    EXPECT_EQ(ReadFile(Dst(u"img2.jpg"_qs)), ReadFile(Src(u"img2.jpg"_qs)));
+}
+
+// A later pair of a batch whose target is an earlier pair's waiting copy meets that copy
+// under its name: the conflict is asked, and replacing it leaves one file with one record.
+TEST_F(FileProcessorStepsTest, ALaterPairMeetsAnEarlierCopyOfItsBatchUnderItsName) {
+    MakeShots();
+    const QString other = Folder(u"other/"_qs);
+    ASSERT_TRUE(QDir().mkpath(other));
+    WriteFile(other + u"img0.jpg"_qs, Jpeg(5));
+    ASSERT_EQ(Scan(other), 10001u);
+    auto processor = Processor(FP::FP_COPY);
+    ASSERT_TRUE(processor->AddFiles(
+        {FileOid(Src(), u"img0.jpg"_qs), FileOid(other, u"img0.jpg"_qs)}, Dst()));
+    m_boxes.clear();
+    EXPECT_TRUE(processor->Run());
+    EXPECT_EQ(FakeConflictDialog::shown.size(), 1u);
+    const std::vector<SFPFilePair>& pairs = processor->GetPairs();
+    ASSERT_EQ(pairs.size(), 2u);
+    EXPECT_EQ(States(pairs), (QStringList{u"img0.jpg=0"_qs, u"img0.jpg=0"_qs}));
+    EXPECT_EQ(WithHidden(Dst()), QStringList{u"img0.jpg"_qs});
+    EXPECT_EQ(Names(Dst()), QStringList{u"img0.jpg"_qs});
+    EXPECT_EQ(ReadFile(Dst(u"img0.jpg"_qs)), ReadFile(pairs[1].Source.URI.WindowsPath()));
+}
