@@ -138,6 +138,14 @@ public:
     // Read-only clears every write bit; writeable sets the owner write bit.
     bool SetFileReadOnly(const CTQURI& file, bool readOnly) const;
     bool SetFileReadOnly(uint32_t oid, bool readOnly) const;
+    // What a read-only change makes of a file; a toggle makes a file with its owner write
+    // bit read-only and any other writable.
+    enum class ReadOnlyChange { Writable, ReadOnly, Toggle };
+    // The change decided from the file's mode as the one stat before it reads it, with the
+    // state given in madeReadOnly: 10001; NotFound when nothing is at the address;
+    // NotAFileAddress for another protocol and WrongKind for a folder address;
+    // AttributeFailed when the mode cannot be set.
+    uint32_t ChangeFileReadOnly(const CTQURI& file, ReadOnlyChange change, bool& madeReadOnly) const;
     // Replaces the trash (the desktop's, by default).
     void SetTrash(Trash trash);
     // Moves the file that a delete put in the desktop's trash back to its address (the

@@ -464,6 +464,8 @@ private:
     // State caches.
     using StateMap = std::map<uint32_t, SFileStateEntry>;
     const SFileStateEntry* Look(StateMap& cache, uint32_t oid, bool folder);
+    // The entry when it was asked within the minute before now; null otherwise.
+    const SFileStateEntry* Fresh(const StateMap& cache, uint32_t oid, std::chrono::steady_clock::time_point now) const;
     std::chrono::steady_clock::time_point Now() const;
 
     // Handing files to other programs.
@@ -533,8 +535,8 @@ private:
     void ToggleReadOnly();
     // The names of a folder's files by their upper-case spelling, listed once per run.
     using CompanionListings = std::map<QString, std::map<QString, QString>>;
-    // Sets the file's state and gives its camera companion the same; false when the file's
-    // own state could not be set.
+    // Sets the state of the file when it is on line and gives its camera companion the
+    // same; false when the file's own state could not be set.
     bool SetReadOnly(uint32_t file, int choice, CompanionListings& listings);
     void Relocate();
     void SendEmail();

@@ -72,7 +72,7 @@ void CThumbWindow::ToggleReadOnly() {
             batch.emplace(*document);
         CompanionListings listings;
         for (const uint32_t file : files)
-            if (IsFileOnline(file) && !SetReadOnly(file, choice, listings))
+            if (!SetReadOnly(file, choice, listings))
                 TQMessageBox::Show(LoadTavora4String(ReadOnlyFailedId), MB_OK | MB_ICONERROR, ReadOnlyFailedId);
     } catch (...) {
         LogThumbException(__LINE__, Source);
@@ -82,18 +82,35 @@ void CThumbWindow::ToggleReadOnly() {
         m_control.viewport()->update();
 }
 
+// A file is on line as the window's answer of the last minute says. Without one, the folder's
+// answer and the change's own look at the file decide, the questions the window would ask
+// the disk, each file asked once: a file that is not there is off line and left alone.
 bool CThumbWindow::SetReadOnly(uint32_t file, int choice, CompanionListings& listings) {
-    CTQFileSystemAccessor& fileSys = m_engine->FileSys();
+    const SFileStateEntry* known = Fresh(m_fileState, file, Now());
+    if (known && !known->Online)
+        return true;
+    CTQURI uri;
+    if (m_engine->GetFileURI(file, uri) != Success)
+        return !known;
+    uint32_t folder = 0;
+    if (!known && (m_engine->GetFileFolder(file, folder) != Success || !IsFolderOnline(folder)))
+        return true;
     // A toggle flips what the disk says now: another program may have changed the file
     // since the window last asked.
-    const bool readOnly = choice == CDlgReadOnlyToggle::ChoiceToggle ? fileSys.IsFileMutable(file)
-                                                                      : choice == CDlgReadOnlyToggle::ChoiceReadOnly;
-    const bool done = fileSys.SetFileReadOnly(file, readOnly);
-    CTQURI uri;
-    if (m_engine->GetFileURI(file, uri) == Success && uri.Type() == CTQURI::eLocal) {
+    using Change = CTQFileSystemAccessor::ReadOnlyChange;
+    const Change change = choice == CDlgReadOnlyToggle::ChoiceToggle     ? Change::Toggle
+                          : choice == CDlgReadOnlyToggle::ChoiceReadOnly ? Change::ReadOnly
+                                                                         : Change::Writable;
+    CTQFileSystemAccessor& fileSys = m_engine->FileSys();
+    bool readOnly = change == Change::ReadOnly;
+    const uint32_t code = fileSys.ChangeFileReadOnly(uri, change, readOnly);
+    if (code == CTQFileSystemAccessor::NotFound && !known)
+        return true;
+    // A toggle that could not read the file knows no state to give the companion.
+    if ((code == Success || change != Change::Toggle) && uri.Type() == CTQURI::eLocal) {
         const QString companion = FindCompanion(uri.WindowsPath(), listings);
         if (!companion.isEmpty())
             fileSys.SetFileReadOnly(CTQURI(companion, false), readOnly);
     }
-    return done;
+    return code == Success;
 }

@@ -34,16 +34,17 @@ const SFileStateEntry* CThumbWindow::Look(StateMap& cache, uint32_t oid, bool fo
     if (oid == 0)
         return nullptr;
     const auto now = Now();
-    auto it = cache.find(oid);
-    if (it != cache.end() && now - it->second.CheckedAt <= StateFreshFor)
-        return &it->second;
+    if (const SFileStateEntry* fresh = Fresh(cache, oid, now))
+        return fresh;
     SFileStateEntry entry = folder ? AskFolderState(oid) : AskFileState(oid);
     entry.CheckedAt = now;
-    if (it == cache.end())
-        it = cache.emplace(oid, entry).first;
-    else
-        it->second = entry;
-    return &it->second;
+    return &cache.insert_or_assign(oid, entry).first->second;
+}
+
+const SFileStateEntry* CThumbWindow::Fresh(const StateMap& cache, uint32_t oid,
+                                           std::chrono::steady_clock::time_point now) const {
+    const auto it = cache.find(oid);
+    return it != cache.end() && now - it->second.CheckedAt <= StateFreshFor ? &it->second : nullptr;
 }
 
 bool CThumbWindow::IsFileOnline(uint32_t file) {

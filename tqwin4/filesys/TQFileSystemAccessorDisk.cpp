@@ -237,25 +237,39 @@ uint32_t CTQFileSystemAccessor::CreateFolder(const CTQURI& folder) {
 }
 
 bool CTQFileSystemAccessor::SetFileReadOnly(const CTQURI& file, bool readOnly) const {
+    bool made = false;
+    return ChangeFileReadOnly(file, readOnly ? ReadOnlyChange::ReadOnly : ReadOnlyChange::Writable, made) ==
+           TQErr::Ok;
+}
+
+uint32_t CTQFileSystemAccessor::ChangeFileReadOnly(const CTQURI& file, ReadOnlyChange change,
+                                                   bool& madeReadOnly) const {
     SetLastError(0);
     try {
-        if (file.IsFolder() || !IsLocal(file))
-            return false;
+        if (!IsLocal(file))
+            return NotAFileAddress;
+        if (file.IsFolder())
+            return WrongKind;
         const QString path = FileSysPaths::Local(file);
         struct stat st;
         errno = 0;
         if (!Stat(path, st)) {
+            const bool missing = path.isEmpty() || errno == ENOENT || errno == ENOTDIR;
             SystemCallFailed();
-            return false;
+            return missing ? uint32_t(NotFound) : uint32_t(AttributeFailed);
         }
+        const bool readOnly = change == ReadOnlyChange::Toggle ? !S_ISDIR(st.st_mode) && (st.st_mode & S_IWUSR)
+                                                               : change == ReadOnlyChange::ReadOnly;
         const mode_t mode = readOnly ? st.st_mode & ~kAllWrite : st.st_mode | S_IWUSR;
-        if (::chmod(LocalPath(path).constData(), mode & 07777) == 0)
-            return true;
-        SystemCallFailed();
-        return false;
+        if (::chmod(LocalPath(path).constData(), mode & 07777) != 0) {
+            SystemCallFailed();
+            return AttributeFailed;
+        }
+        madeReadOnly = readOnly;
+        return TQErr::Ok;
     } catch (...) {
         Caught(__LINE__);
-        return false;
+        return AttributeFailed;
     }
 }
 

@@ -22,6 +22,11 @@ protected:
         return st.st_mtime;
     }
     static bool Exists(const QString& path) { return QFileInfo::exists(path); }
+    static mode_t Mode(const QString& path) {
+        struct stat st {};
+        EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+        return st.st_mode & 07777;
+    }
 };
 
 TEST_F(AccessorChangeTest, CopyAndMoveOntoExistingFiles) {
@@ -244,6 +249,49 @@ TEST_F(AccessorChangeTest, ReadOnlyState) {
     EXPECT_TRUE(Fsa().SetFileReadOnly(oid, true));
     EXPECT_FALSE(Fsa().IsFileMutable(oid));
     EXPECT_FALSE(Fsa().SetFileReadOnly(uint32_t(99999), true));
+}
+
+// The change reads the mode it starts from with its own stat: a toggle flips the owner write
+// bit it finds, whatever the caller last saw.
+TEST_F(AccessorChangeTest, ReadOnlyChangeDecidesFromTheModeOnDisk) {
+    using Change = Fs::ReadOnlyChange;
+    const QString file = Path(u"fixed/a.jpg");
+    const QString folder = Path(u"fixed/sub");
+    QDir().mkpath(folder);
+    Chmod(folder, 0555);
+    const struct {
+        const char* name;
+        mode_t before;
+        CTQURI address;
+        Change change;
+        uint32_t code;
+        bool madeReadOnly;
+        mode_t after;
+    } cases[] = {
+        {"toggle writable", 0664, File(file), Change::Toggle, Ok, true, 0444},
+        {"toggle group-writable only", 0464, File(file), Change::Toggle, Ok, false, 0664},
+        {"toggle read-only", 0444, File(file), Change::Toggle, Ok, false, 0644},
+        {"writable", 0444, File(file), Change::Writable, Ok, false, 0644},
+        {"read-only", 0666, File(file), Change::ReadOnly, Ok, true, 0444},
+        {"toggle a folder named as a file", 0444, File(folder), Change::Toggle, Ok, false, 0444},
+        {"missing", 0644, File(Path(u"fixed/none.jpg")), Change::ReadOnly, Fs::NotFound, false, 0644},
+        {"below a file", 0644, File(file + u"/x.jpg"_qs), Change::ReadOnly, Fs::NotFound, false, 0644},
+        {"folder address", 0644, Dir(folder), Change::ReadOnly, Fs::WrongKind, false, 0644},
+        {"other protocol", 0644, CTQURI(u"ftp://host/a.jpg"_qs, false), Change::ReadOnly, Fs::NotAFileAddress,
+         false, 0644},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(file, "x");
+        Chmod(file, c.before);
+        bool madeReadOnly = !c.madeReadOnly;
+        EXPECT_EQ(Fsa().ChangeFileReadOnly(c.address, c.change, madeReadOnly), c.code);
+        if (c.code == Ok)
+            EXPECT_EQ(madeReadOnly, c.madeReadOnly);
+        EXPECT_EQ(Mode(file), c.after);
+    }
+    // The folder named as a file was made writable for its owner, nothing else.
+    EXPECT_EQ(Mode(folder), mode_t(0755));
 }
 
 } // namespace

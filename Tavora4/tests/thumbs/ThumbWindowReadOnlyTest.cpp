@@ -82,6 +82,25 @@ TEST_F(ThumbWindowFilesTest, EachFileWhoseStateCannotBeSetShowsOneBoxAndTheOther
     EXPECT_FALSE(OwnerWritable(CameraPath() + u"/photo2.THM"_qs));
 }
 
+// Files the window has no answer of the last minute for are asked once: those gone from
+// disk and those of a folder that is away are off line, left alone without a box.
+TEST_F(ThumbWindowFilesTest, FilesTheWindowHasNotAskedAboutAreSetOnlyWhenOnLine) {
+    ShowCategory();
+    const std::vector<uint32_t> shown = {m_here[0], m_here[1], m_away[0]};
+    m_window.FocusFile(m_here[0], true);
+    m_window.SelectFiles(shown);
+    ASSERT_TRUE(m_window.IsFileOnline(m_away[0]) && m_window.IsFileOnline(m_here[1]));
+    const QString away = FilePath(m_away[0]);
+    ASSERT_TRUE(QFile::remove(FilePath(m_here[1])));
+    Unplug();
+    Advance(CThumbWindow::StateFreshFor + std::chrono::seconds(1));
+    toggleChoice = CDlgReadOnlyToggle::ChoiceReadOnly;
+    EXPECT_TRUE(Run(Toggle));
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_FALSE(OwnerWritable(FilePath(m_here[0])));
+    EXPECT_TRUE(OwnerWritable(AwayPath() + u".gone/"_qs + QFileInfo(away).fileName()));
+}
+
 TEST_F(ThumbWindowFilesTest, ACancelledToggleDialogAndAnEmptySelectionChangeNoFile) {
     ShowCamera();
     m_window.FocusFile(m_camera[0], true);
