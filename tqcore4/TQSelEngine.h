@@ -117,14 +117,15 @@ public:
     virtual double ResultCutOff(STQResultSetEntry& entry);
     virtual void PrepareResult(STQResultSetEntry& entry);
     // Threads that check candidates (0: one per hardware thread, at most RecordWorkers for
-    // a run that reads no similarity records). Any number gives the same result; a run with
-    // a match plug-in checks on one.
+    // a run bound by its reads). Any number gives the same result; a run with a match
+    // plug-in checks on one.
     void SetWorkers(uint32_t workers) { m_workers = workers; }
-    // The workers of a run that reads similarity records or not.
-    uint32_t Workers(bool readsShapes) const;
-    // A run without similarity records reads only catalog records, one batch at a time
-    // under the engine lock: it goes at the pace of that one reader, which a few workers
-    // keep up with. More only wait for the batches and wake one another.
+    // The workers of a run; one bound by its reads reads no similarity records and checks
+    // each candidate against one original at most.
+    uint32_t Workers(bool readBound) const;
+    // A run bound by its reads goes at the pace of its one reader of catalog records, which
+    // reads one batch at a time under the engine lock; a few workers keep up with it. More
+    // only wait for the batches and wake one another.
     static constexpr uint32_t RecordWorkers = 4;
     // Whether a duplicate search compares only the pairs whose bound lets them pass (the
     // default) or every pair. Both give the same result.

@@ -315,7 +315,9 @@ void CTQSelRun::MainLoop() {
         cloneable = cloneable && base && !base->PlugInsActive();
         primaries.push_back(base);
     }
-    const uint32_t workers = cloneable ? e.Workers(m_needShapes) : 1;
+    // Checked against many originals, a candidate costs its workers more than its reader.
+    const bool readBound = !m_needShapes && m_resultSet.Properties().Entries.size() <= 1;
+    const uint32_t workers = cloneable ? e.Workers(readBound) : 1;
     // As many threads read a batch's similarity records as check one: one worker reads with
     // one read-ahead thread, and more workers are not left waiting for a few readers. The
     // catalog's records are read by one thread at a time, under the engine lock.
