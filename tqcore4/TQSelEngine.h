@@ -116,10 +116,17 @@ public:
     // Trims the entry's matches to the limits; the new cut-off score.
     virtual double ResultCutOff(STQResultSetEntry& entry);
     virtual void PrepareResult(STQResultSetEntry& entry);
-    // Threads that check candidates (0: one per hardware thread). Any number gives the
-    // same result; a run with a match plug-in checks on one.
+    // Threads that check candidates (0: one per hardware thread, at most RecordWorkers for
+    // a run bound by its reads). Any number gives the same result; a run with a match
+    // plug-in checks on one.
     void SetWorkers(uint32_t workers) { m_workers = workers; }
-    uint32_t Workers() const;
+    // The workers of a run; one bound by its reads reads no similarity records and checks
+    // each candidate against one original at most.
+    uint32_t Workers(bool readBound) const;
+    // A run bound by its reads goes at the pace of its one reader of catalog records, which
+    // reads one batch at a time under the engine lock; a few workers keep up with it. More
+    // only wait for the batches and wake one another.
+    static constexpr uint32_t RecordWorkers = 4;
     // Whether a duplicate search compares only the pairs whose bound lets them pass (the
     // default) or every pair. Both give the same result.
     void SetPruned(bool pruned) { m_pruned = pruned; }

@@ -41,6 +41,10 @@ public:
 private:
     // Batches in the ring of a run with several workers.
     static constexpr size_t ReadAheadDepth = 4;
+    // The ring of a run with several workers that reads no similarity records: its one
+    // reader runs further ahead, so that a reader or worker that waits a moment for its
+    // processor does not hold up the others.
+    static constexpr size_t RecordsAheadDepth = 8;
     // What checking one candidate gave: its matches per entry, or the code that ends the run.
     struct SOutcome {
         uint32_t Code = 0;
@@ -91,6 +95,8 @@ private:
     size_t Batches() const { return (m_oids.size() + BatchSize - 1) / BatchSize; }
     SBatch& Slot(size_t number) { return m_slots[number % m_depth]; }
     void StartRead(size_t number);
+    void ReadRequested();
+    void ReadInto(size_t number, bool pooled);
     void ReadBatch(SBatch& batch, size_t first, bool ownThread);
     void ReadFiles(SBatch& batch) const;
     void WaitForReads();
@@ -115,6 +121,11 @@ private:
     std::condition_variable m_readDone;
     size_t m_reading = 0;
     bool m_readAhead = false;
+    // Catalog records only: one reader at a time reads the batches requested, in order,
+    // instead of readers that wait for the engine lock in turn. Under the read lock.
+    bool m_oneReader = false;
+    size_t m_requested = 0;
+    size_t m_nextRead = 0;
     uint32_t m_readers = 1;
     // The calling thread's own store, for reading inside its open transaction.
     std::unique_ptr<CTQBlobStore> m_ownStore;

@@ -44,8 +44,11 @@ int32_t CTQSelEngine::GetTQBitmap(const QString&, CTQBitmap&, bool, int, int, bo
     return int32_t(TQErr::Error);
 }
 
-uint32_t CTQSelEngine::Workers() const {
-    return m_workers ? m_workers : std::max(1u, std::thread::hardware_concurrency());
+uint32_t CTQSelEngine::Workers(bool readBound) const {
+    if (m_workers)
+        return m_workers;
+    const uint32_t hardware = std::max(1u, std::thread::hardware_concurrency());
+    return readBound ? std::min(hardware, RecordWorkers) : hardware;
 }
 
 uint32_t CTQSelEngine::InitSelection(const CTQSelector& selector, const std::vector<STQFileDescriptor>& originals) {

@@ -315,11 +315,15 @@ void CTQSelRun::MainLoop() {
         cloneable = cloneable && base && !base->PlugInsActive();
         primaries.push_back(base);
     }
-    const uint32_t workers = cloneable ? e.Workers() : 1;
-    // As many threads read a batch as check one: one worker reads with one read-ahead
-    // thread, and more workers are not left waiting for a few readers.
+    // Checked against many originals, a candidate costs its workers more than its reader.
+    const bool readBound = !m_needShapes && m_resultSet.Properties().Entries.size() <= 1;
+    const uint32_t workers = cloneable ? e.Workers(readBound) : 1;
+    // As many threads read a batch's similarity records as check one: one worker reads with
+    // one read-ahead thread, and more workers are not left waiting for a few readers. The
+    // catalog's records are read by one thread at a time, under the engine lock.
     m_readers = workers;
-    m_depth = workers > 1 ? ReadAheadDepth : 2;
+    m_oneReader = !m_needShapes;
+    m_depth = workers == 1 ? 2 : m_oneReader ? RecordsAheadDepth : ReadAheadDepth;
     m_slots = std::make_unique<SBatch[]>(m_depth);
     // A thread inside its own transaction reads alone: only it sees its writes, and a
     // reader of another connection could wait on its lock.
@@ -390,36 +394,62 @@ void CTQSelRun::StartRead(size_t number) {
     if (number >= Batches() || number < m_posted)
         return;
     m_posted = number + 1;
-    SBatch& batch = Slot(number);
-    CWorkers::Clear(batch);
-    const size_t first = number * BatchSize;
-    const auto read = [this, &batch, first, number](bool pooled) {
-        ReadBatch(batch, first, pooled);
-        batch.Loaded.store(number + 1, std::memory_order_release);
-        batch.Loaded.notify_all();
-    };
+    CWorkers::Clear(Slot(number));
     if (!m_readAhead) {
-        read(false);
+        ReadInto(number, false);
         return;
+    }
+    {
+        std::lock_guard lock(m_readLock);
+        m_requested = number + 1;
+        // The reader at work takes this batch on after the ones before.
+        if (m_oneReader && m_reading != 0)
+            return;
+        ++m_reading;
     }
     const auto ended = [this] {
         std::lock_guard lock(m_readLock);
         --m_reading;
         m_readDone.notify_all();
     };
-    {
-        std::lock_guard lock(m_readLock);
-        ++m_reading;
-    }
     try {
-        m_engine.m_engine->SelReaders().Post([read, ended] {
-            read(true);
+        if (m_oneReader) {
+            m_engine.m_engine->SelReaders().Post([this] { ReadRequested(); });
+            return;
+        }
+        m_engine.m_engine->SelReaders().Post([this, number, ended] {
+            ReadInto(number, true);
             ended();
         });
     } catch (...) {
         ended(); // never posted: the clean-up must not wait for it
         throw;
     }
+}
+
+// The one reader of a run's catalog records: reads the batches requested until it has
+// caught up with the requests.
+void CTQSelRun::ReadRequested() {
+    for (;;) {
+        size_t number = 0;
+        {
+            std::lock_guard lock(m_readLock);
+            if (m_nextRead == m_requested) {
+                --m_reading;
+                m_readDone.notify_all();
+                return;
+            }
+            number = m_nextRead++;
+        }
+        ReadInto(number, true);
+    }
+}
+
+void CTQSelRun::ReadInto(size_t number, bool pooled) {
+    SBatch& batch = Slot(number);
+    ReadBatch(batch, number * BatchSize, pooled);
+    batch.Loaded.store(number + 1, std::memory_order_release);
+    batch.Loaded.notify_all();
 }
 
 void CTQSelRun::WaitForReads() {

@@ -1,5 +1,9 @@
 #include "SelEngineRunFixture.h"
 
+#include "SelFileName.h"
+
+#include <tuple>
+
 namespace {
 
 // Ten batches, so that reads, checks and moves overlap; the sanitizers make the run many
@@ -9,6 +13,8 @@ constexpr uint32_t kEqualityFiles = 9000;
 #else
 constexpr uint32_t kEqualityFiles = 20000;
 #endif
+// Ten batches, more than the ring of a run that reads only catalog records holds.
+constexpr uint32_t kWordSearchFiles = 20000;
 
 } // namespace
 
@@ -23,6 +29,72 @@ TEST_F(SelEngineRunTest, OneAndEightWorkersGiveTheSameResult) {
     EXPECT_EQ(RunStream(8, selector, originals, &eight), single);
     EXPECT_EQ(eight, one);
     EXPECT_GT(single.size(), 1000);
+}
+
+// A word search reads no similarity records: its one reader fills a deeper ring. Over more
+// batches than the ring holds, with cuts on the way, every worker count (0: the default)
+// gives the matches one gives; a run cancelled early ends all the same. (Without originals
+// the entry's own record is a fresh one, stamped with the time: only the matches compare.)
+TEST_F(SelEngineRunTest, WordSearchGivesTheSameResultWithEveryWorkerCount) {
+    AddFiles(kWordSearchFiles, 5);
+    CTQSelector selector;
+    SSelFileName name;
+    name.Reset();
+    name.Mode = 3;
+    name.Pattern = u"+f1 -f13"_qs;
+    PutFeature(selector, name);
+    SSelLimits limits;
+    limits.Reset();
+    limits.MaxResults = 1500;
+    PutFeature(selector, limits);
+    const auto matches = [&](uint32_t workers) {
+        CRecordingEngine engine(&m_engine);
+        engine.SetWorkers(workers);
+        EXPECT_EQ(engine.InitSelection(selector, {}), TQErr::Ok);
+        CTQResultSet results;
+        EXPECT_EQ(engine.Run(results), TQErr::Ok);
+        std::vector<std::tuple<uint32_t, uint32_t, double>> found;
+        for (const auto& entry : results.Properties().Entries)
+            for (const auto& match : entry.Matches)
+                found.emplace_back(match.Oid, match.FolderOid, match.Score);
+        return found;
+    };
+    const auto single = matches(1);
+    EXPECT_EQ(single.size(), 1500u);
+    for (uint32_t workers : {4u, 0u, 16u}) {
+        SCOPED_TRACE(workers);
+        EXPECT_EQ(matches(workers), single);
+        CRecordingEngine engine(&m_engine);
+        engine.SetWorkers(workers);
+        engine.CancelAt = 2;
+        ASSERT_EQ(engine.InitSelection(selector, {}), TQErr::Ok);
+        CTQResultSet results;
+        EXPECT_EQ(engine.Run(results), TQErr::Ok);
+        EXPECT_TRUE(engine.Aborted());
+        EXPECT_EQ(engine.States.back(), CTQSelEngine::StateFinished);
+    }
+}
+
+// Left to itself, a run bound by its reads checks on a few threads and any other on every
+// hardware thread; a count that was set holds for both.
+TEST_F(SelEngineRunTest, DefaultWorkersFollowWhatBindsTheRun) {
+    const uint32_t hardware = std::max(1u, std::thread::hardware_concurrency());
+    const struct {
+        uint32_t set;
+        bool readBound;
+        uint32_t workers;
+    } cases[] = {
+        {0, false, hardware},
+        {0, true, std::min(hardware, CTQSelEngine::RecordWorkers)},
+        {16, true, 16},
+        {16, false, 16},
+        {1, false, 1},
+    };
+    for (const auto& c : cases) {
+        CTQSelEngine engine(&m_engine);
+        engine.SetWorkers(c.set);
+        EXPECT_EQ(engine.Workers(c.readBound), c.workers) << c.set << " " << c.readBound;
+    }
 }
 
 TEST_F(SelEngineRunTest, TwoEnginesAtOnceMatchTwoRunsInARow) {
