@@ -227,6 +227,7 @@ private:
     // Forces the batch's new copies to disk and gives them their names; a copy that
     // cannot be forced there loses its record and its file, and its pair fails.
     void SyncCopies();
+    // Removes the record of a copy that never got its name.
     void DropUnsyncedCopy(const QString& path);
     // Removes a copy whose record step failed, whether or not it waits for the sync.
     void DeleteCopy(const CTQURI& copy);

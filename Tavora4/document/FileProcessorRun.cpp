@@ -18,6 +18,7 @@
 #include "shell/TavoraApp.h"
 
 #include <QCoreApplication>
+#include <QSet>
 #include <QWidget>
 #include <algorithm>
 
@@ -180,8 +181,19 @@ void CFileProcessor::SyncCopies() {
     const auto refused = [this](const QString&) {
         return RecordStep(u"SyncCopy", [] { return Success; }) != Success;
     };
-    for (const QString& path : m_unsyncedCopies.SyncAll(refused))
+    const std::vector<QString> failed = m_unsyncedCopies.SyncAll(refused);
+    if (failed.empty())
+        return;
+    QSet<QString> lost;
+    for (const QString& path : failed) {
         DropUnsyncedCopy(path);
+        lost.insert(path);
+    }
+    // One pass over the run's pairs however many copies were lost: a failing disk loses
+    // every copy of every batch, over runs of a million pairs.
+    for (SFPFilePair& pair : m_Pairs)
+        if (pair.State == SFPFilePair::FPS_DONE && lost.contains(pair.Target.URI.WindowsPath()))
+            pair.State = SFPFilePair::FPS_FAILED;
 }
 
 // The copy never got its name (the list removed it): its record may not stay. A file
@@ -193,9 +205,6 @@ void CFileProcessor::DropUnsyncedCopy(const QString& path) {
         if (const uint32_t oid = m_pEngine->LookupFile(copy.FileName(), folder); oid != 0)
             if (const uint32_t code = m_pEngine->RemoveFile(oid); code != Success)
                 LogError(code, __LINE__);
-    for (SFPFilePair& pair : m_Pairs)
-        if (pair.State == SFPFilePair::FPS_DONE && pair.Target.URI.WindowsPath() == path)
-            pair.State = SFPFilePair::FPS_FAILED;
 }
 
 bool CFileProcessor::HandlePair(size_t index, SRunChoices& choices) {
