@@ -9,14 +9,19 @@
 
 // The compiled-in string tables of the deliverables (id -> text). Each deliverable
 // registers its table once, usually from a static registrar in one of its sources;
-// a lookup without a module name searches every table, the most recently registered
-// first, so a later (higher) deliverable's text wins for an id both define. While a
-// ModuleScope is alive on the thread, its module's table is searched before all others.
+// a lookup without a module name searches every shared table, the most recently
+// registered first, so a later (higher) deliverable's text wins for an id both define.
+// A component that reads its strings by its own name registers them private: its ids
+// then never answer another module's unnamed lookup (a dialog's control id that happens
+// to be one of them would otherwise take its text as a tip). While a ModuleScope is
+// alive on the thread, its module's table, private or not, is searched before all others.
 class TQStringTable {
 public:
     using Entry = std::pair<uint32_t, const char16_t*>;
+    enum class Visibility { Shared, Private };
 
-    static void Register(const QString& module, std::initializer_list<Entry> entries);
+    static void Register(const QString& module, std::initializer_list<Entry> entries,
+                         Visibility visibility = Visibility::Shared);
     static std::optional<QString> Lookup(uint32_t id);
     static std::optional<QString> Lookup(const QString& module, uint32_t id);
     // The module and id of every entry given twice, in one registration or with another
@@ -27,8 +32,9 @@ public:
     // Registers a table when a deliverable's library is loaded:
     //   static const TQStringTable::Registrar reg(u"tqprop4", {{15002, u"Yes"}});
     struct Registrar {
-        Registrar(const QString& module, std::initializer_list<Entry> entries) {
-            Register(module, entries);
+        Registrar(const QString& module, std::initializer_list<Entry> entries,
+                  Visibility visibility = Visibility::Shared) {
+            Register(module, entries, visibility);
         }
     };
 

@@ -8,6 +8,7 @@
 #include "TQGUIWinDefs.h"
 #include "TQMessageBox.h"
 #include "TQProfile.h"
+#include "TQSelectCore.h"
 #include "TQStringTable.h"
 #include "WidgetCmdUI.h"
 #include "WindowPlacement.h"
@@ -170,6 +171,11 @@ void CMainFrame::ConnectServices() {
         documents.RunCategoryPopup = &CGlobalCatAssignWnd::RunForDocument;
     if (!documents.CreateCategoryAssignment)
         documents.CreateCategoryAssignment = &CDocCategoryAssignment::Create;
+    if (!documents.RunSelectionBuilder)
+        documents.RunSelectionBuilder = [](CTQWinEngine& engine, CTQSelector& selector, QString& startPage,
+                                           const QStringList& originals, bool load) {
+            return CTQSelectCore(&engine).RunSelectionBuilder(selector, startPage, originals, load);
+        };
 }
 
 bool CMainFrame::CreateToolBars() {

@@ -6,6 +6,8 @@ namespace {
 
 const QString Module = u"tqcore4"_qs;
 
+// Read by this library's name only; private, so that its small ids (1 is "@All") never
+// become the texts of the program's controls with those ids.
 const TQStringTable::Registrar Strings(
     Module, {
                 {TQCoreString::AllGroupName, u"@All"},
@@ -20,7 +22,8 @@ const TQStringTable::Registrar Strings(
                 {TQCoreString::FolderOperand, u"Folder@"},
                 {TQCoreString::RecursiveFolderOperand, u"RFolder@"},
                 {TQCoreString::CategoryOperand, u"Category@"},
-            });
+            },
+    TQStringTable::Visibility::Private);
 
 } // namespace
 

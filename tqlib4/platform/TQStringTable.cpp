@@ -13,6 +13,8 @@ struct Table {
     // Ids given twice with different texts, or twice in one registration: the later
     // text replaced the earlier.
     std::vector<uint32_t> repeated;
+    // Answers unnamed lookups only inside its own module scope.
+    bool isPrivate = false;
 };
 
 struct Registry {
@@ -35,7 +37,8 @@ std::optional<QString> Find(const Table& table, uint32_t id) {
 
 } // namespace
 
-void TQStringTable::Register(const QString& module, std::initializer_list<Entry> entries) {
+void TQStringTable::Register(const QString& module, std::initializer_list<Entry> entries,
+                            Visibility visibility) {
     auto& r = registry();
     std::lock_guard guard(r.lock);
     Table* table = nullptr;
@@ -43,7 +46,10 @@ void TQStringTable::Register(const QString& module, std::initializer_list<Entry>
         if (t.module == module)
             table = &t;
     if (!table)
-        table = &r.tables.emplace_back(Table{module, {}, {}});
+        table = &r.tables.emplace_back(Table{module, {}, {}, false});
+    // One private registration makes the whole module private: its sources may register
+    // in any order.
+    table->isPrivate = table->isPrivate || visibility == Visibility::Private;
     std::unordered_set<uint32_t> given;
     for (const auto& [id, text] : entries) {
         QString value = QString::fromUtf16(text);
@@ -73,8 +79,9 @@ std::optional<QString> TQStringTable::Lookup(uint32_t id) {
                 if (auto found = Find(t, id))
                     return found;
     for (auto it = r.tables.rbegin(); it != r.tables.rend(); ++it)
-        if (auto found = Find(*it, id))
-            return found;
+        if (!it->isPrivate)
+            if (auto found = Find(*it, id))
+                return found;
     return std::nullopt;
 }
 

@@ -39,6 +39,26 @@ TEST(TQStringTableScope, TheScopesModuleWinsOnItsThreadOnly) {
     EXPECT_EQ(TQStringTable::Lookup(BothId), u"upper"_qs);
 }
 
+TEST(TQStringTableScope, APrivateTableAnswersByNameAndInsideItsScopeOnly) {
+    constexpr uint32_t PrivateId = 48930;
+    constexpr uint32_t SharedToo = 48931;
+    TQStringTable::Register(u"scope-shared"_qs, {{SharedToo, u"shared"}});
+    TQStringTable::Register(u"scope-private"_qs, {{PrivateId, u"private"}, {SharedToo, u"private too"}},
+                            TQStringTable::Visibility::Private);
+    // A later shared registration of the module does not make it public again.
+    TQStringTable::Register(u"scope-private"_qs, {{PrivateId + 2, u"later"}});
+
+    EXPECT_EQ(TQStringTable::Lookup(PrivateId), std::nullopt);
+    EXPECT_EQ(TQStringTable::Lookup(PrivateId + 2), std::nullopt);
+    EXPECT_EQ(TQStringTable::Lookup(SharedToo), u"shared"_qs);
+    EXPECT_EQ(TQStringTable::Lookup(u"scope-private"_qs, PrivateId), u"private"_qs);
+    {
+        const TQStringTable::ModuleScope scope(u"scope-private"_qs);
+        EXPECT_EQ(TQStringTable::Lookup(PrivateId), u"private"_qs);
+        EXPECT_EQ(TQStringTable::Lookup(SharedToo), u"private too"_qs);
+    }
+}
+
 } // namespace
 
 TEST(TQStringTableRepeats, AnIdGivenTwiceIsReportedAndTheLaterTextStands) {

@@ -4,6 +4,8 @@
 
 namespace {
 
+// Read by this library's name only (its pages and dialogs); private, so that the program's
+// controls never take one of these texts as a tip through a shared id.
 const TQStringTable::Registrar g_strings(QStringLiteral("tqselect4"), {
     {130, u"Categories"},
     {132, u"File Size"},
@@ -63,7 +65,7 @@ const TQStringTable::Registrar g_strings(QStringLiteral("tqselect4"), {
     {14401, u"Controls in which order match modules are evaluated"},
     {15013, u"Work only with the files contained in the active folder"},
     {15014, u"Work with all files in the selected folders below"},
-});
+}, TQStringTable::Visibility::Private);
 
 } // namespace
 

@@ -1,4 +1,4 @@
-#include "builder/TQSelectCore.h"
+#include "TQSelectCore.h"
 
 #include "TQGUIMessages.h"
 #include "TQResultCodes.h"

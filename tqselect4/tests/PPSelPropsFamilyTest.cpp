@@ -4,7 +4,7 @@
 #include "TQResultSet.h"
 #include "builder/DlgHelp.h"
 #include "builder/DlgSelBuilder.h"
-#include "builder/TQSelectCore.h"
+#include "TQSelectCore.h"
 #include "pages/PPSelPropsBool.h"
 #include "pages/PPSelPropsDate.h"
 #include "pages/PPSelPropsNum.h"

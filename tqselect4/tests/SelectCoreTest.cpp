@@ -3,7 +3,7 @@
 #include "DialogBase.h"
 #include "TQProfile.h"
 #include "builder/DlgSelBuilder.h"
-#include "builder/TQSelectCore.h"
+#include "TQSelectCore.h"
 
 #include <QTest>
 #include <QTimer>

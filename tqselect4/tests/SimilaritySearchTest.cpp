@@ -7,7 +7,7 @@
 #include "TQResultSet.h"
 #include "TempFolder.h"
 #include "builder/DlgSelBuilder.h"
-#include "builder/TQSelectCore.h"
+#include "TQSelectCore.h"
 #include "pages/PPSelFileSize.h"
 
 #include <QDir>

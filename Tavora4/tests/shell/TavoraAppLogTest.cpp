@@ -84,7 +84,8 @@ TEST_F(TavoraAppLogTest, DumpNamesTheTimeZoneAndTheLibraries) {
         // numbers of their file name.
         EXPECT_TRUE(log.contains(u"libtqlib4.so], version info: "_qs) ||
                     log.contains(u"[libtqlib4.so] not found"_qs));
-        EXPECT_TRUE(log.contains(u"[libtqselect4.so] not found"_qs));
+        EXPECT_TRUE(log.contains(u"libtqselect4.so], version info: "_qs) ||
+                    log.contains(u"[libtqselect4.so] not found"_qs));
         EXPECT_TRUE(log.contains(QRegularExpression(u"libQt6Core\\.so\\.6\\], version info: 6\\.\\d+\\.\\d+\\.0"_qs)));
     }
     qputenv("TZ", saved);
