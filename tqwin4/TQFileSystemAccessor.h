@@ -161,6 +161,9 @@ public:
 
     // Forgets folder states and drive types; icons stay.
     void ClearCache();
+    // Forgets the state of one folder, whose record was written: it may name another
+    // place or volume now.
+    void ForgetFolder(uint32_t folder);
     // Called by the main program when a mount comes or goes.
     void OnDeviceChangeEvent();
     // The icon of the file name's type, cached by upper-case extension.

@@ -58,6 +58,8 @@ uint32_t CTQWinEngine::SetFolder(const CTQFolder& folder) {
     const uint32_t thumb = FolderThumb(folder.Oid());
     const uint32_t result = m_engine.SetFolder(folder);
     if (result == TQErr::Ok) {
+        // A record given another volume must not be answered from what the old one said.
+        m_fileSys.ForgetFolder(folder.Oid());
         Notify(CBObjectChanged, CBFolderChanged, folder.Oid());
         NotifyThumbChange(folder.Oid(), thumb);
     }

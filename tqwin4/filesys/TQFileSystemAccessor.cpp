@@ -236,6 +236,11 @@ void CTQFileSystemAccessor::ClearCache() {
     m_driveTypes.clear();
 }
 
+void CTQFileSystemAccessor::ForgetFolder(uint32_t folder) {
+    const std::lock_guard lock(m_cacheLock);
+    m_folderStates.erase(folder);
+}
+
 void CTQFileSystemAccessor::OnDeviceChangeEvent() {
     ClearCache();
 }

@@ -112,6 +112,19 @@ TEST_F(FolderOnlineTest, AnswersStayFreshForSixtySeconds) {
     EXPECT_EQ(Fsa().IsFolderOnline(oid), TQErr::Ok);
 }
 
+// A folder record rewritten with another volume is asked again at once: its files do not
+// show off line for the rest of the minute.
+TEST_F(FolderOnlineTest, ARewrittenFolderRecordIsNotAnsweredFromTheCache) {
+    const uint32_t oid = AddFolder(Path(u"card/DCIM"), u"OTHER"_qs, u"439041101"_qs);
+    EXPECT_EQ(Fsa().IsFolderOnline(oid), WrongMedia);
+    CTQFolder folder;
+    ASSERT_EQ(Core().GetFolder(oid, folder), TQErr::Ok);
+    folder.MediaID() = u"CARD"_qs;
+    ASSERT_EQ(m_engine.SetFolder(folder), TQErr::Ok);
+    EXPECT_EQ(Fsa().IsFolderOnline(oid), TQErr::Ok);
+    EXPECT_EQ(Fsa().IsFolderMutable(oid), TQErr::Ok);
+}
+
 TEST_F(FolderOnlineTest, MutableOfAFolderCachedOffLineGivesTheOffLineCode) {
     const uint32_t oid = AddFolder(Path(u"nas/Share"), u""_qs, u"1"_qs);
     Install(u"nas"_qs);

@@ -10,6 +10,7 @@
 #include "TQWinEngine.h"
 #include "TempFolder.h"
 #include "document/TavoraDoc.h"
+#include "res/Tavora4Strings.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -71,6 +72,7 @@ TEST_F(MainFrameSelectionBuilderTest, TheDocumentsBuilderIsTheRealOneAndItsEndin
 // program dialog's Start button (id 1, the core's "@All") and a list with the builder's
 // id 14400 get no tips, while a control with one of the program's own tips keeps it.
 TEST(ProgramDialogTips, ComeFromTheProgramsStringsOnly) {
+    RegisterTavora4Strings();
     CDialogBase dialog(0, nullptr);
     QPushButton start(&dialog);
     QPushButton list(&dialog);
