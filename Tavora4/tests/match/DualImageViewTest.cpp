@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QToolButton>
 
 namespace {
 
@@ -298,6 +299,25 @@ TEST_F(DualImageViewTest, BandHoldsTheZoomListAndTheToolBarWithItsCheckButtons) 
         EXPECT_EQ((bar->GetButtonStyle(index) & TBBS_CHECKBOX) != 0, id != CDualImageView::IdFitToWindow) << id;
     }
     EXPECT_LT(m_view.GetBand().geometry().bottom(), m_view.GetPane(0).geometry().top());
+}
+
+// Every button shows its own picture, and a hot one of its own under the pointer.
+TEST_F(DualImageViewTest, ToolBarButtonsShowTheirOwnPicturesAndHotOnes) {
+    CTQToolBar* bar = m_view.GetToolBar();
+    ASSERT_NE(bar, nullptr);
+    std::vector<QImage> pictures;
+    for (int i = 0; i < bar->GetCount(); ++i) {
+        const auto* button = qobject_cast<QToolButton*>(bar->ButtonWidget(i));
+        if (!button || bar->GetItemID(i) == 0)
+            continue;
+        const QImage normal = button->icon().pixmap(QSize(16, 15), QIcon::Normal).toImage();
+        EXPECT_FALSE(normal.isNull()) << i;
+        EXPECT_NE(normal, button->icon().pixmap(QSize(16, 15), QIcon::Active).toImage()) << i;
+        for (const QImage& earlier : pictures)
+            EXPECT_NE(normal, earlier) << i;
+        pictures.push_back(normal);
+    }
+    EXPECT_EQ(pictures.size(), 11u);
 }
 
 TEST_F(DualImageViewTest, OriginalsMenuLacksTheCommandsOfAMatchAndSendsItsCommandToTheMainWindow) {
