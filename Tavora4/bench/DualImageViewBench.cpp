@@ -4,7 +4,8 @@
 // 1,000 originals with every request made before the deferral timer fires, the timer then
 // fired by the benchmark: the time of each step (the request and the event loop turn that
 // paints the view) at the median and the 99th percentile, and the loads per pass, with the
-// preview on against the same stepping with the preview (the view's loading) switched off.
+// preview on against the same stepping, pass for pass, with the preview (the view's
+// loading) switched off.
 #include "BenchApplication.h"
 #include "GradientImage.h"
 #include "ImgFixtures.h"
@@ -66,11 +67,21 @@ protected:
     }
 };
 
-// The program's settings and fonts, the view alone in its tab, shown off screen.
-struct SViewHost {
-    SViewHost() {
+// The program with its settings and fonts, one for every view of the run.
+struct SProgram {
+    SProgram() {
         app.SetSettings(std::make_unique<CSettings>());
         app.GetResourceCache().Load();
+    }
+    static SProgram& Instance() { return BenchObject<SProgram>(); }
+
+    QApplication& qt = BenchApplication();
+    CTavoraApp app;
+};
+
+// The view alone in its tab, shown off screen.
+struct SViewHost {
+    SViewHost() {
         tab.resize(kView);
         view.setParent(&tab);
         view.setGeometry(QRect(QPoint(0, 0), kView));
@@ -87,8 +98,7 @@ struct SViewHost {
         QMetaObject::invokeMethod(&timer, "timeout", Qt::DirectConnection);
     }
 
-    QApplication& qt = BenchApplication();
-    CTavoraApp app;
+    SProgram& program = SProgram::Instance();
     QWidget tab;
     BenchDualImageView view;
 };
@@ -130,39 +140,59 @@ double Percentile(std::vector<double>& values, double fraction) {
     return *at;
 }
 
-// range(0): 1 with the preview on, 0 with it off.
-void BM_DualViewStepOriginals(benchmark::State& state) {
-    const SFiles& files = SFiles::Instance();
-    SViewHost host;
-    if ((state.range(0) != 0) != host.view.IsPreviewOn())
-        host.view.OnCmdMsg(CDualImageView::IdTogglePreview, CN_COMMAND, nullptr);
-    host.FireLeftTimer();
-    host.view.loads = 0;
-    std::vector<double> frames;
-    frames.reserve(size_t(state.max_iterations) * (kOriginals + 1));
-    QElapsedTimer clock;
-    const auto frame = [&](auto&& work) {
+// One view stepping with its preview on and one with it off, their passes taking turns so
+// that both meet the same load of the machine.
+struct SStepper {
+    explicit SStepper(bool preview) {
+        if (preview != host.view.IsPreviewOn())
+            host.view.OnCmdMsg(CDualImageView::IdTogglePreview, CN_COMMAND, nullptr);
+        host.FireLeftTimer();
+        host.view.loads = 0;
+    }
+    // One frame: the work, then the event loop's turn that paints the view.
+    template <class Work>
+    void Frame(Work&& work) {
         clock.start();
         work();
         host.view.update();
         QCoreApplication::processEvents();
         frames.push_back(double(clock.nsecsElapsed()) / 1e3);
-    };
-    bool backwards = false;
-    for (auto _ : state) {
-        // Every other pass steps back, so that each pass ends on a file the pane does not show.
+    }
+    // Every other pass steps back, so that each pass ends on a file the pane does not show.
+    void Pass(const std::vector<STQFileDescriptor>& originals) {
         for (int i = 0; i < kOriginals; ++i) {
-            const STQFileDescriptor& original = files.originals[size_t(backwards ? kOriginals - 1 - i : i)];
-            frame([&] { host.view.SetLeftFile(original); });
+            const STQFileDescriptor& original = originals[size_t(backwards ? kOriginals - 1 - i : i)];
+            Frame([&] { host.view.SetLeftFile(original); });
         }
-        frame([&] { host.FireLeftTimer(); });
+        Frame([&] { host.FireLeftTimer(); });
         backwards = !backwards;
     }
+
+    SViewHost host;
+    std::vector<double> frames;
+    QElapsedTimer clock;
+    bool backwards = false;
+};
+
+void BM_DualViewStepOriginals(benchmark::State& state) {
+    const SFiles& files = SFiles::Instance();
+    SStepper on(true);
+    SStepper off(false);
+    for (auto _ : state) {
+        on.Pass(files.originals);
+        off.Pass(files.originals);
+    }
     const double passes = double(state.iterations());
-    state.counters["loads_per_pass"] = double(host.view.loads) / passes;
-    state.counters["median_frame_us"] = Percentile(frames, 0.5);
-    state.counters["p99_frame_us"] = Percentile(frames, 0.99);
+    state.counters["loads_per_pass"] = double(on.host.view.loads) / passes;
+    state.counters["loads_per_pass_off"] = double(off.host.view.loads) / passes;
+    state.counters["median_frame_us"] = Percentile(on.frames, 0.5);
+    state.counters["median_frame_us_off"] = Percentile(off.frames, 0.5);
+    const double p99 = Percentile(on.frames, 0.99);
+    const double p99Off = Percentile(off.frames, 0.99);
+    state.counters["p99_frame_us"] = p99;
+    state.counters["p99_frame_us_off"] = p99Off;
+    state.counters["p99_ratio"] = p99Off > 0 ? p99 / p99Off : 0;
 }
-BENCHMARK(BM_DualViewStepOriginals)->Arg(1)->Arg(0)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DualViewStepOriginals)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 } // namespace
