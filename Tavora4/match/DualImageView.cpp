@@ -1,6 +1,5 @@
 #include "match/DualImageView.h"
 
-#include "CommandIcons.h"
 #include "KSWindowMessageEvent.h"
 #include "TQStringTable.h"
 #include "TQCmdUI.h"
@@ -9,6 +8,7 @@
 #include "TQToolBarDefs.h"
 #include "TQToolBarResource.h"
 #include "match/RSTab.h"
+#include "res/Tavora4Pictures.h"
 #include "shell/RessourceCache.h"
 #include "shell/TavoraApp.h"
 #include "shell/TQWorkspace.h"
@@ -105,8 +105,8 @@ void CDualImageView::CreateToolBar() {
         !bar->LoadToolBar(IdToolBar))
         return;
     bar->setIconSize(QSize(16, 15));
-    if (!bar->SetImages(BitmapHot, BitmapNormal, 16, 15))
-        CCommandIcons::Apply(bar.get(), "TQCtrlId");
+    RegisterTavora4Pictures();
+    bar->SetImages(BitmapHot, BitmapNormal, 16, 15);
     for (uint32_t id : {IdTogglePreview, IdMaximize, IdSplitMode}) {
         const int index = bar->CommandToIndex(id);
         bar->SetButtonStyle(index, bar->GetButtonStyle(index) | TBBS_CHECKBOX);

@@ -9,6 +9,7 @@
 #include "WaitCursor.h"
 #include "document/TavoraDoc.h"
 #include "foundation/TQImgTransform.h"
+#include "shell/DCFHelper.h"
 #include "shell/Settings.h"
 #include "shell/TavoraApp.h"
 
@@ -101,6 +102,7 @@ void CDualImageView::ReloadPane(CDIVVovaWnd& pane, const STQFileDescriptor& file
     info.RequestedHeight = std::max(1, height());
     info.LoadMode = hasCache && preferCache ? 2 : 3;
     info.Path = file.URI.WindowsPath();
+    CDCFHelper::CheckColorSpace(info.Path, info);
     if (LoadFileImage(info, bitmap))
         ShowTransformed(pane, bitmap, file.Oid);
     else if (info.LoadMode == 3)
@@ -140,12 +142,14 @@ bool CDualImageView::LoadCacheImage(uint32_t oid, LBitmap& bitmap) const {
     return m_pDocument && m_pDocument->LoadOfflineCacheImage(oid, bitmap, false);
 }
 
-// The decode is reduced in the DCT as far as the view's size allows.
+// The decode is reduced in the DCT as far as the view's size allows: the engine takes that
+// size from its width and height arguments, not from the record.
 bool CDualImageView::LoadFileImage(const CTQImgEngine::SLoadFileInfo& info, LBitmap& bitmap) const {
     CTQImgEngine engine;
     engine.SetLoadResolution(CTQImgEngine::UseRequestedSize);
     STQImgFileInfo fileInfo;
-    return engine.LoadImageW(info.Path, bitmap, fileInfo, info, 24, 0, 0, 0, 4) == 10001;
+    return engine.LoadImageW(info.Path, bitmap, fileInfo, info, 24, 0, info.RequestedWidth, info.RequestedHeight, 4) ==
+           10001;
 }
 
 QString CDualImageView::OfflineText(const STQFileDescriptor& file) const {

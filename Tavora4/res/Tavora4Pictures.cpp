@@ -664,6 +664,66 @@ void DrawSelToolButton(QPainter& painter, int x, int button, bool hot) {
     }
 }
 
+// A triangle pointing left or right at x, from top to bottom, its point at tip.
+void DrawStepTriangle(QPainter& painter, int x, int tip, bool right) {
+    const int base = right ? tip - 5 : tip + 5;
+    painter.drawPolygon(QPolygon({QPoint(x + base, 3), QPoint(x + tip, 7), QPoint(x + base, 11)}));
+}
+
+// One button of the dual image view's tool bar at x: a frame filled to its edges for fit,
+// "1:1" for the original size, a window with a wide caption for maximise, two sheets for
+// copy, a sheet of lines for the name, a split frame, an eye for the preview, one triangle
+// to step through the originals and two to step through the matches.
+void DrawDualViewToolButton(QPainter& painter, int x, int button, bool hot) {
+    const QColor ink = hot ? QColor(0, 70, 190) : QColor(50, 50, 50);
+    painter.setPen(ink);
+    painter.setBrush(Qt::NoBrush);
+    switch (button) {
+    case 0:
+        painter.drawRect(x + 1, 1, 13, 12);
+        painter.fillRect(x + 3, 3, 10, 9, hot ? QColor(120, 170, 230) : QColor(150, 150, 150));
+        break;
+    case 1: {
+        QFont font = painter.font();
+        font.setPixelSize(8);
+        painter.setFont(font);
+        painter.drawText(QRect(x, 0, 16, 15), Qt::AlignCenter, u"1:1"_qs);
+        break;
+    }
+    case 2:
+        painter.drawRect(x + 1, 2, 13, 11);
+        painter.fillRect(x + 1, 2, 14, 4, ink);
+        break;
+    case 3:
+        painter.drawRect(x + 1, 1, 8, 9);
+        painter.setBrush(Qt::white);
+        painter.drawRect(x + 6, 4, 8, 9);
+        break;
+    case 4:
+        painter.drawRect(x + 2, 1, 11, 12);
+        for (int y : {4, 7, 10})
+            painter.drawLine(x + 4, y, x + 11, y);
+        break;
+    case 5:
+        painter.drawRect(x + 1, 1, 13, 12);
+        painter.drawLine(x + 1, 7, x + 14, 7);
+        break;
+    case 6:
+        painter.drawEllipse(x + 1, 3, 13, 8);
+        painter.setBrush(ink);
+        painter.drawEllipse(QPoint(x + 8, 7), 2, 2);
+        break;
+    default:
+        painter.setBrush(ink);
+        const bool right = button % 2 == 0;
+        const bool match = button >= 9;
+        DrawStepTriangle(painter, x, right ? (match ? 9 : 11) : (match ? 6 : 4), right);
+        if (match)
+            DrawStepTriangle(painter, x, right ? 14 : 1, right);
+        break;
+    }
+}
+
 } // namespace
 
 void RegisterTavora4Pictures() {
@@ -714,6 +774,8 @@ void RegisterTavora4Pictures() {
                               DrawGroupBuilderToolButton);
         CTQResources::RegisterIcon(IdSelTreeIcons, QIcon(SelTreeStrip()));
         RegisterToolBarStrips(IdSelToolBarNormal, IdSelToolBarHot, SelToolBarButtons, DrawSelToolButton);
+        RegisterToolBarStrips(IdDualViewToolBarNormal, IdDualViewToolBarHot, DualViewToolBarButtons,
+                              DrawDualViewToolButton);
     });
 }
 

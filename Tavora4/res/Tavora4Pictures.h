@@ -128,3 +128,8 @@ std::vector<QPixmap> SelTreeIcons();
 constexpr uint32_t IdSelToolBarNormal = 769;
 constexpr uint32_t IdSelToolBarHot = 770;
 constexpr int SelToolBarButtons = 4;
+// The result window's dual image view's tool bar: fit, original size, maximise, copy, copy
+// name, split mode, preview, previous and next original, previous and next match.
+constexpr uint32_t IdDualViewToolBarNormal = 2500;
+constexpr uint32_t IdDualViewToolBarHot = 2501;
+constexpr int DualViewToolBarButtons = 11;

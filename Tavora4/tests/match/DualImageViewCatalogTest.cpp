@@ -2,6 +2,9 @@
 #include "TQCatFileTransform.h"
 #include "match/DualImageViewFixture.h"
 #include "shell/DocHint.h"
+#include "shell/TavoraApp.h"
+
+#include <QPainter>
 
 namespace {
 
@@ -31,25 +34,54 @@ protected:
         return STQFileDescriptor(oid, m_folder, CTQURI(m_pictures.Folder() + u'/' + name, false));
     }
     bool Fire(int32_t pane) { return FireTimer(m_view.GetTimer(pane)); }
+    // Loads a catalogued file whose medium is away; the file, the pane's text read.
+    STQFileDescriptor ShowOffline(const QString& name) {
+        const STQFileDescriptor file = Catalogued(name);
+        m_view.states[file.URI.WindowsPath()] = CDualImageView::Offline;
+        m_view.SetLeftFile(file);
+        EXPECT_TRUE(Fire(0));
+        const QString text = m_view.GetPane(0).Message();
+        EXPECT_TRUE(text.contains(u'\n' + m_pictures.Folder())) << text.toStdString();
+        return file;
+    }
 
     DualViewParent m_parent;
     CatalogDualImageView m_view;
 };
 
 TEST_F(DualImageViewCatalogTest, OfflineFileOfAReadableFolderShowsTheFoldersDetails) {
-    STQFileDescriptor file = Catalogued(u"away.jpg"_qs);
-    m_view.states[file.URI.WindowsPath()] = CDualImageView::Offline;
-    m_view.SetLeftFile(file);
-    ASSERT_TRUE(Fire(0));
+    STQFileDescriptor file = ShowOffline(u"away.jpg"_qs);
     const QString text = m_view.GetPane(0).Message();
     EXPECT_TRUE(text.startsWith(u"The image media is offline.\nMedia '"_qs)) << text.toStdString();
-    EXPECT_TRUE(text.contains(u'\n' + m_pictures.Folder())) << text.toStdString();
     EXPECT_TRUE(text.contains(u"Off-line Caching (<Shift>+<Ctrl>+<F12>)."_qs));
     file.FolderOid = 0;
     m_view.SetLeftFile(file);
     m_view.OnDocumentUpdate(4, nullptr);
     ASSERT_TRUE(Fire(0));
     EXPECT_TRUE(m_view.GetPane(0).Message().startsWith(u"The image media is offline.\nPlease insert"_qs));
+}
+
+// The text of an off-line pane as the pane draws it: in the message colour, wrapped at
+// the pane's width, over the pane's empty background.
+QImage DrawnText(const QWidget& viewport, QRgb background, const QString& text) {
+    QImage drawn(viewport.size(), QImage::Format_RGB32);
+    drawn.fill(background);
+    QPainter painter(&drawn);
+    painter.setPen(Qt::white);
+    painter.setFont(TavoraApp()->GetResourceCache().GUIFont);
+    painter.drawText(QRect(QPoint(0, 0), viewport.size()), Qt::TextWordWrap, text);
+    return drawn;
+}
+
+TEST_F(DualImageViewCatalogTest, OfflinePaneShowsTheFoldersDetailsOnScreen) {
+    ShowOffline(u"shown.jpg"_qs);
+    const QString text = m_view.GetPane(0).Message();
+    QWidget& viewport = *m_view.GetPane(0).viewport();
+    const QImage shown = viewport.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRgb background = shown.pixel(shown.width() - 1, shown.height() - 1);
+    EXPECT_EQ(shown, DrawnText(viewport, background, text));
+    for (const QString& other : {QString(), u"The image media is offline.\nPlease insert the correct media"_qs})
+        EXPECT_NE(shown, DrawnText(viewport, background, other)) << other.toStdString();
 }
 
 TEST_F(DualImageViewCatalogTest, RenamedOrMovedOriginalTakesItsNewAddressWithoutAReload) {

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QToolButton>
 
 namespace {
 
@@ -27,17 +28,38 @@ bool Enabled(CDualImageView& view, uint32_t id) {
     return ui.IsEnabled();
 }
 
-TEST_F(DualImageViewTest, TenQuickRequestsLoadOnlyTheLast) {
+// The original steps forward through the files while the match steps back through them,
+// each request before the timers fire: each pane loads once, and shows its last file.
+TEST_F(DualImageViewTest, AThousandQuickRequestsLoadOnlyTheLast) {
+    constexpr int count = 1000;
     std::vector<STQFileDescriptor> files;
-    for (int i = 0; i < 10; ++i)
-        files.push_back(Picture(u"step%1.jpg"_qs.arg(i), qRgb(i * 20, 0, 0)));
-    for (const STQFileDescriptor& file : files)
-        m_view.SetLeftFile(file);
-    ASSERT_TRUE(Fire(0));
-    EXPECT_FALSE(Fire(0));
-    EXPECT_EQ(m_view.loads, 1);
-    EXPECT_TRUE(m_view.GetPane(0).HasImage());
+    for (int i = 0; i < count; ++i)
+        files.push_back(Picture(u"step%1.jpg"_qs.arg(i), i == 0 ? Red : i == count - 1 ? Blue : qRgb(0, i % 200, 0), 16, 12));
+    for (int i = 0; i < count; ++i) {
+        m_view.SetLeftFile(files[size_t(i)]);
+        m_view.SetRightFile(files[size_t(count - 1 - i)], i % 2 == 0);
+    }
     EXPECT_EQ(m_view.GetTimer(0).interval(), CDualImageView::LeftDelay);
+    EXPECT_EQ(m_view.GetTimer(1).interval(), CDualImageView::LeftDelay);
+    ASSERT_TRUE(Fire(0));
+    ASSERT_TRUE(Fire(1));
+    EXPECT_FALSE(Fire(0));
+    EXPECT_FALSE(Fire(1));
+    EXPECT_EQ(m_view.loads, 2);
+    const QImage shown = Shown(m_view);
+    EXPECT_TRUE(Near(CentreOf(shown, m_view.GetPane(0)), Blue));
+    EXPECT_TRUE(Near(CentreOf(shown, m_view.GetPane(1)), Red));
+}
+
+// A large file is decoded no larger than it takes to cover the view, not at its full size.
+TEST_F(DualImageViewTest, LargeFileIsDecodedReducedToTheViewsSize) {
+    m_view.SetLeftFile(Picture(u"large.jpg"_qs, Red, 2400, 1800));
+    ASSERT_TRUE(Fire(0));
+    const LBitmap& decoded = m_view.GetPane(0).Bitmap();
+    EXPECT_LT(decoded.GetWidth(), 2400);
+    EXPECT_TRUE(decoded.GetWidth() >= m_view.width() || decoded.GetHeight() >= m_view.height())
+        << decoded.GetWidth() << " x " << decoded.GetHeight();
+    EXPECT_EQ(decoded.GetWidth() * 3, decoded.GetHeight() * 4);
 }
 
 TEST_F(DualImageViewTest, SameFileAgainIsNotReloadedButAReloadHintReloadsIt) {
@@ -277,6 +299,25 @@ TEST_F(DualImageViewTest, BandHoldsTheZoomListAndTheToolBarWithItsCheckButtons) 
         EXPECT_EQ((bar->GetButtonStyle(index) & TBBS_CHECKBOX) != 0, id != CDualImageView::IdFitToWindow) << id;
     }
     EXPECT_LT(m_view.GetBand().geometry().bottom(), m_view.GetPane(0).geometry().top());
+}
+
+// Every button shows its own picture, and a hot one of its own under the pointer.
+TEST_F(DualImageViewTest, ToolBarButtonsShowTheirOwnPicturesAndHotOnes) {
+    CTQToolBar* bar = m_view.GetToolBar();
+    ASSERT_NE(bar, nullptr);
+    std::vector<QImage> pictures;
+    for (int i = 0; i < bar->GetCount(); ++i) {
+        const auto* button = qobject_cast<QToolButton*>(bar->ButtonWidget(i));
+        if (!button || bar->GetItemID(i) == 0)
+            continue;
+        const QImage normal = button->icon().pixmap(QSize(16, 15), QIcon::Normal).toImage();
+        EXPECT_FALSE(normal.isNull()) << i;
+        EXPECT_NE(normal, button->icon().pixmap(QSize(16, 15), QIcon::Active).toImage()) << i;
+        for (const QImage& earlier : pictures)
+            EXPECT_NE(normal, earlier) << i;
+        pictures.push_back(normal);
+    }
+    EXPECT_EQ(pictures.size(), 11u);
 }
 
 TEST_F(DualImageViewTest, OriginalsMenuLacksTheCommandsOfAMatchAndSendsItsCommandToTheMainWindow) {
