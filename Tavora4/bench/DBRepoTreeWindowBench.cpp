@@ -7,11 +7,7 @@
 // thumbnail window's ShowFiles of the same lists. Both sides run in every iteration;
 // "ratio" is the window's time over the baselines'.
 #include "BareFolderTree.h"
-#include "BenchApplication.h"
-#include "BigFolderTree.h"
-#include "DlgPrompt.h"
-#include "TQMessageBox.h"
-#include "TQProfile.h"
+#include "DatabaseWindowProgram.h"
 #include "TQResultCodes.h"
 #include "TQWinEngine.h"
 #include "dbwindow/DBChildFrame.h"
@@ -42,16 +38,10 @@
 
 namespace {
 
-using SteadyClock = std::chrono::steady_clock;
-
 constexpr uint32_t TotalFolders = 99999;
 constexpr uint64_t TotalFiles = 1000000;
 constexpr uint32_t RememberedFiles = 10000;
 constexpr int Clicks = 100;
-
-double Seconds(SteadyClock::time_point since) {
-    return std::chrono::duration<double>(SteadyClock::now() - since).count();
-}
 
 // The last folder (a leaf of the deepest level) holds 10,000 files; the others share the
 // rest evenly.
@@ -91,72 +81,16 @@ void Click(QWidget& widget, const QPoint& at) {
     QCoreApplication::sendEvent(&widget, &release);
 }
 
-// The program around the database: its main frame and the database template with the real
-// database frame; message boxes and coach messages answered at once.
-struct SProgram {
-    SProgram() {
-        CTQProfile::SetFile(profile.filePath(u"Tavora4.conf"_qs));
-        app.SetSettings(std::make_unique<CSettings>());
-        app.GetSettings()->Data.ShowFolderThumbnails = 0;
-        main.LoadFrame();
-        main.resize(1200, 800);
-        auto made = std::make_unique<TQMultiDocTemplate>(
-            129, u"Database"_qs, [] { return std::make_unique<CTavoraDoc>(); },
-            [] { return std::make_unique<CDBChildFrame>(); }, nullptr);
-        made->SetMdiArea(main.GetMdiArea());
-        databases = made.get();
-        app.AddDocTemplate(std::move(made));
-        main.show();
-        previousBox = TQMessageBox::SetHandler([](const QString&, uint32_t, uint32_t) { return IDOK; });
-        previousRunner = CDlgPrompt::SetRunner([](CDlgPrompt&) { return IDOK; });
-    }
-    ~SProgram() {
-        for (const QPointer<TQDocument>& document : databases->GetDocuments())
-            if (document && !document->IsClosed())
-                document->OnCloseDocument();
-        Settle();
-        TQMessageBox::SetHandler(previousBox);
-        CDlgPrompt::SetRunner(previousRunner);
-        CTQProfile::SetFile(QString());
-    }
-    static void Settle() {
-        QCoreApplication::processEvents();
-        for (int round = 0; round < 3; ++round)
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    CTavoraDoc* Open() {
-        return static_cast<CTavoraDoc*>(databases->OpenDocumentFile(database.info.Path, true));
-    }
-    static CDBChildFrame* FrameOf(TQDocument* document) {
-        return dynamic_cast<CDBChildFrame*>(document->GetViews().front()->GetParentFrame());
-    }
-    static CDBView* RightOf(TQDocument* document) {
-        return dynamic_cast<CDBView*>(FrameOf(document)->GetSplitter().GetPane(1));
-    }
-    static CDBRepoTree* TreeOf(TQDocument* document) {
-        auto* left = dynamic_cast<CDBRepoView*>(FrameOf(document)->GetSplitter().GetPane(0));
-        CDBWindow* window = left && left->GetTab() ? left->GetTab()->GetFolderWindow() : nullptr;
-        return window ? window->GetTree() : nullptr;
-    }
-    // The window shows the remembered folder: the tree has it selected and the right view
-    // shows it.
-    static bool ShowsRemembered(TQDocument* document) {
-        const CDBRepoTree* tree = TreeOf(document);
-        const CDBView* right = RightOf(document);
-        return tree && right && tree->GetSelectedFolder() == RememberedFolder() &&
-               right->GetShownFolder() == RememberedFolder();
-    }
+using SProgram = SDatabaseWindowProgram;
 
-    // The database is made before the program that opens it.
-    SBigFolderTree& database = WindowDatabase();
-    QApplication& qt = BenchApplication();
-    QTemporaryDir profile;
-    CTavoraApp app;
-    CMainFrame main;
-    TQMultiDocTemplate* databases = nullptr;
-    TQMessageBox::Handler previousBox;
-    CDlgPrompt::Runner previousRunner;
-};
+// The window shows the remembered folder: the tree has it selected and the right view
+// shows it.
+bool ShowsRemembered(TQDocument* document) {
+    const CDBRepoTree* tree = SProgram::TreeOf(document);
+    const CDBView* right = SProgram::RightOf(document);
+    return tree && right && tree->GetSelectedFolder() == RememberedFolder() &&
+           right->GetShownFolder() == RememberedFolder();
+}
 
 // The database opened once in its window with the remembered folder selected, so that its
 // stored layout names that folder when the window closes.
@@ -178,8 +112,8 @@ double TimedWindowOpen(SProgram& program, bool& shown) {
         return -1.0;
     QCoreApplication::processEvents();
     benchmark::DoNotOptimize(SProgram::FrameOf(document)->grab());
-    const double took = Seconds(start);
-    shown = SProgram::ShowsRemembered(document);
+    const double took = SecondsSince(start);
+    shown = ShowsRemembered(document);
     document->OnCloseDocument();
     SProgram::Settle();
     return took;
@@ -193,7 +127,7 @@ double TimedBaselineOpen() {
     CTQWinEngine engine;
     if (engine.Open(database.info) != TQErr::Ok)
         return -1.0;
-    double took = Seconds(start);
+    double took = SecondsSince(start);
     QStringList rows;
     for (uint32_t i = 0; i < RememberedFiles; ++i)
         rows << BenchFileName(i);
@@ -208,12 +142,12 @@ double TimedBaselineOpen() {
         view.show();
         benchmark::DoNotOptimize(view.grab());
     }
-    took += Seconds(start);
+    took += SecondsSince(start);
     return took;
 }
 
 void BM_OpenDatabaseWindow1M(benchmark::State& state) {
-    SProgram program;
+    SProgram program(WindowDatabase());
     if (!RememberFolder(program))
         return state.SkipWithError("the database window did not open");
     double window = 0.0;
@@ -274,7 +208,7 @@ double TimedWindowClicks(CTavoraDoc& document, const std::vector<uint32_t>& fold
         const auto start = SteadyClock::now();
         Click(*tree.viewport(), at);
         benchmark::DoNotOptimize(frame.grab());
-        took += Seconds(start);
+        took += SecondsSince(start);
         shown = shown && SProgram::RightOf(&document)->GetShownFolder() == folder;
     }
     return took;
@@ -294,13 +228,13 @@ double TimedBaselineClicks(SBareTree& bare, CThumbWindow& thumbs, QWidget& area,
         thumbs.ShowFiles(lists[i], folders[i], 1.0);
         benchmark::DoNotOptimize(bare.view.grab());
         benchmark::DoNotOptimize(area.grab());
-        took += Seconds(start);
+        took += SecondsSince(start);
     }
     return took;
 }
 
 void BM_ClickHundredFolders1M(benchmark::State& state) {
-    SProgram program;
+    SProgram program(WindowDatabase());
     // The window opens as it was left, on the remembered folder.
     CTavoraDoc* document = RememberFolder(program) ? program.Open() : nullptr;
     if (!document || !SProgram::TreeOf(document))

@@ -95,6 +95,9 @@ public:
     // The context menus of a folder and of a drive node.
     static constexpr uint32_t FolderMenu = 701;
     static constexpr uint32_t DriveNodeMenu = 12006;
+    // The folder menu's pop-up of the scripts, whose commands the main frame runs.
+    static constexpr uint32_t ScriptsText = 806;
+    static constexpr uint32_t FirstScriptCommand = 33107;
     // The database's folder records name at most 3 characters for the root of a drive.
     static constexpr int DriveRootLength = 3;
 
@@ -182,6 +185,8 @@ public:
     // The menu of the item (the folder menu or the drive node menu) as the tree shows it at
     // a right click; null for the database node.
     std::unique_ptr<QMenu> ContextMenuFor(const Item* item);
+    // A command picked from a context menu.
+    void RunChosenCommand(uint32_t command);
     // A folder whose address is the root of its drive: a mount point for a local folder,
     // an address of at most 3 characters ("C:\") for one written on Windows.
     bool IsDriveRoot(const CTQURI& address);
@@ -289,6 +294,7 @@ private:
     bool CanModify() const;
     bool IsSelectedOnline() const;
     bool IsSelectedWritable();
+    void AddContextScripts(QMenu& menu);
     void NewFolder();
     void DeleteFolder();
     QString DeleteQuestion(const CTQFolder& record) const;

@@ -257,6 +257,11 @@ void CDBRepoTreeDocHost::RunSmartRename(uint32_t folder, const std::vector<uint3
     ::RunSmartRename(document, entries);
 }
 
+CTQScriptManager* CDBRepoTreeDocHost::ScriptManager() {
+    CMainFrame* frame = CMainFrame::Get();
+    return frame ? frame->GetScriptManager() : nullptr;
+}
+
 // Until the folder operation dialog is part of the program, a box with its two choices
 // asks; closing it cancels.
 IDBRepoTreeHost::EFolderOperation CDBRepoTreeDocHost::AskFolderOperation(const QString& source,

@@ -51,6 +51,7 @@ public:
     bool CanShowProperties() override;
     void ShowProperties(const QString& path) override;
     void RunSmartRename(uint32_t folder, const std::vector<uint32_t>& files) override;
+    CTQScriptManager* ScriptManager() override;
     EFolderOperation AskFolderOperation(const QString& source, const QString& target) override;
 
 private:

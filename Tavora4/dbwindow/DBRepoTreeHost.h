@@ -9,6 +9,7 @@
 
 class CCmdUI;
 class CSettings;
+class CTQScriptManager;
 class CTQURI;
 class CTQWinEngine;
 class CTavoraDoc;
@@ -91,6 +92,8 @@ public:
     virtual void ShowProperties(const QString& path) = 0;
     // The smart rename dialog on the folder's own files and, on OK, its renames.
     virtual void RunSmartRename(uint32_t folder, const std::vector<uint32_t>& files) = 0;
+    // The main frame's scripts; null without a main frame.
+    virtual CTQScriptManager* ScriptManager() = 0;
 
     // The folder operation question for a folder dragged onto another (Windows paths).
     enum EFolderOperation { FolderOperationCancel = 0, FolderOperationCopy = 1, FolderOperationMove = 2 };

@@ -17,6 +17,7 @@
 #include "foundation/TQResources.h"
 #include "res/Tavora4Menus.h"
 #include "res/Tavora4Strings.h"
+#include "scripting/TQScriptManager.h"
 #include "shell/IdleLock.h"
 #include "shell/Settings.h"
 
@@ -26,6 +27,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
+#include <algorithm>
 
 namespace {
 
@@ -237,7 +239,33 @@ std::unique_ptr<QMenu> CDBRepoTree::ContextMenuFor(const Item* item) {
             action->setChecked(true);
         }
     }
+    if (item->Kind == CDBRepoTreeModel::FolderNode)
+        AddContextScripts(*menu);
     return menu;
+}
+
+// The scripts' pop-up goes right after Run Selection, built afresh for this menu (which
+// owns it); scripts that do not load, or none at all, add nothing.
+void CDBRepoTree::AddContextScripts(QMenu& menu) {
+    CTQScriptManager* scripts = m_host.ScriptManager();
+    if (!scripts || menu.isEmpty())
+        return;
+    std::unique_ptr<QMenu> popup;
+    {
+        const CWaitCursor wait;
+        if (scripts->LoadScripts(false) != CTQScriptManager::Loaded)
+            return;
+        popup.reset(scripts->GetScriptMenu(FirstScriptCommand, true));
+    }
+    const QList<QAction*> actions = menu.actions();
+    const auto after = std::find_if(actions.begin(), actions.end(), [](const QAction* action) {
+        return CTQResources::CommandOf(action) == IdRunSelection;
+    });
+    if (!popup || popup->isEmpty() || after == actions.end())
+        return;
+    popup->setTitle(LoadTavora4String(ScriptsText));
+    popup->setParent(&menu, popup->windowFlags());
+    menu.insertMenu(after + 1 == actions.end() ? nullptr : *(after + 1), popup.release());
 }
 
 void CDBRepoTree::contextMenuEvent(QContextMenuEvent* event) {
@@ -250,8 +278,14 @@ void CDBRepoTree::contextMenuEvent(QContextMenuEvent* event) {
     if (!menu)
         return;
     QAction* chosen = menu->exec(event->globalPos());
-    if (const uint32_t command = chosen ? CTQResources::CommandOf(chosen) : 0)
-        m_host.RouteCommand(command, CN_COMMAND, nullptr);
+    RunChosenCommand(chosen ? CTQResources::CommandOf(chosen) : 0);
+}
+
+// The menu's own commands go through the folder window; the rest, the scripts among
+// them, are the main frame's.
+void CDBRepoTree::RunChosenCommand(uint32_t command) {
+    if (command != 0 && !m_host.RouteCommand(command, CN_COMMAND, nullptr))
+        m_host.PostMainCommand(command);
 }
 
 void CDBRepoTree::NewFolder() {

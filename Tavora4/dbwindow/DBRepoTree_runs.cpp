@@ -38,7 +38,7 @@ void CDBRepoTree::RefreshXmpCache() {
     if (info.Kind == 1) {
         CBitVector files;
         if (engine->GetFiles(files) == TQErr::Ok)
-            files.ForEachSet([&request](uint32_t oid) { request.Oids.push_back(oid); });
+            files.Convert(request.Oids);
         request.Kind = SXMPCacheRequest::Files;
     } else if (info.Kind == 3 && m_host.IsFolderOnline(info.Folder) == TQErr::Ok) {
         request.Oids.push_back(info.Folder);

@@ -1,5 +1,7 @@
 #include "TreeCommandsFixture.h"
 
+#include "ScriptingFakes.h"
+
 #include "TQFileSystemAccessor.h"
 #include "foundation/TQClipboardHelper.h"
 #include "foundation/TQResources.h"
@@ -12,6 +14,7 @@
 #include <QMimeData>
 #include <QRegularExpression>
 #include <QMenu>
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -22,6 +25,32 @@ constexpr uint32_t kDelete = CDBRepoTree::IdDeleteFolder;
 
 QString Repeat(int bytes) {
     return QString(bytes, u'n');
+}
+
+// Scripts whose folder cannot be read.
+class UnloadedScripts : public FakeScriptManager {
+public:
+    int32_t LoadScripts(bool) override { return CTQScriptManager::Loaded + 1; }
+};
+
+// A scripts folder without scripts: the fresh pop-up comes empty.
+class NoScripts : public FakeScriptManager {
+public:
+    QMenu* GetScriptMenu(uint32_t, bool fresh) override { return fresh ? std::make_unique<QMenu>().release() : nullptr; }
+};
+
+// The menu's entries in order: a pop-up by its title and entries, a command by its text.
+QStringList Entries(const QMenu& menu) {
+    QStringList entries;
+    for (const QAction* action : menu.actions()) {
+        if (action->isSeparator())
+            continue;
+        QString entry = action->text();
+        if (const QMenu* popup = action->menu())
+            entry += u" [%1]"_qs.arg(Entries(*popup).join(u','));
+        entries << entry;
+    }
+    return entries;
 }
 
 } // namespace
@@ -391,6 +420,68 @@ TEST_F(TreeCommandsFixture, ContextMenusOfFolderAndDriveNodeShowTheirCommandsEna
     EXPECT_TRUE(menu->actions()[0]->isEnabled());
     EXPECT_FALSE(menu->actions()[2]->isEnabled());
     EXPECT_EQ(m_tree->ContextMenuFor(m_tree->Model().Root()), nullptr);
+}
+
+// The scripts' pop-up, built afresh for every folder menu, sits right after Run Selection;
+// without a manager, with scripts that do not load or with none it stays out, and a drive
+// node's menu never has it.
+TEST_F(TreeCommandsFixture, FolderMenuCarriesTheContextScriptsAfterRunSelection) {
+    Settings().ShowDriveNodes = 1;
+    const uint32_t folder = MakeFolder(u"s"_qs, m_folder);
+    Filled(folder);
+    FakeScriptManager loaded;
+    UnloadedScripts unloaded;
+    NoScripts empty;
+    const struct {
+        const char* name;
+        CTQScriptManager* scripts;
+        bool shown;
+    } cases[] = {
+        {"no manager", nullptr, false},
+        {"not loaded", &unloaded, false},
+        {"no scripts", &empty, false},
+        {"loaded", &loaded, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_host.scripts = c.scripts;
+        const std::unique_ptr<QMenu> menu = m_tree->ContextMenuFor(m_tree->FindFolderItem(folder));
+        ASSERT_NE(menu, nullptr);
+        const QList<QAction*> actions = menu->actions();
+        const auto run = std::find_if(actions.begin(), actions.end(), [](const QAction* action) {
+            return CTQResources::CommandOf(action) == CDBRepoTree::IdRunSelection;
+        });
+        ASSERT_NE(run, actions.end());
+        ASSERT_NE(run + 1, actions.end());
+        const QMenu* popup = run[1]->menu();
+        EXPECT_EQ(popup != nullptr, c.shown) << Entries(*menu).join(u" | "_qs).toStdString();
+        if (popup)
+            EXPECT_EQ(run[1]->text(), u"Conte&xt Scripts"_qs);
+        const auto popups = std::count_if(actions.begin(), actions.end(), [](const QAction* a) { return a->menu(); });
+        EXPECT_EQ(popups, c.shown ? 1 : 0);
+    }
+    // Each menu has a pop-up of its own, freed with it.
+    const std::unique_ptr<QMenu> again = m_tree->ContextMenuFor(m_tree->FindFolderItem(folder));
+    EXPECT_TRUE(Entries(*again).contains(u"Conte&xt Scripts [2]"_qs));
+    EXPECT_EQ(loaded.loads, 2);
+
+    const std::unique_ptr<QMenu> drive = m_tree->ContextMenuFor(m_tree->FindFolderItem(m_folder)->Parent);
+    ASSERT_NE(drive, nullptr);
+    EXPECT_FALSE(Entries(*drive).join(u'|').contains(u"Conte&xt Scripts"_qs));
+    EXPECT_EQ(loaded.loads, 2);
+}
+
+// A script picked from the menu is the main frame's to run; the tree's own commands run
+// in the tree and reach the main frame no more.
+TEST_F(TreeCommandsFixture, ChosenScriptGoesToTheMainFrame) {
+    Filled(m_folder);
+    Select(m_folder);
+    m_host.calls.clear();
+    m_tree->RunChosenCommand(CDBRepoTree::FirstScriptCommand + 1);
+    m_tree->RunChosenCommand(CDBRepoTree::IdHideEmpty);
+    m_tree->RunChosenCommand(0);
+    EXPECT_EQ(m_host.Calls(u"command"_qs), QStringList{u"command 33108"_qs});
+    EXPECT_EQ(m_tree->GetHideMask(), uint32_t(CDBRepoTree::HideEmpty));
 }
 
 TEST_F(TreeCommandsFixture, HideOptionsAndDriveNodesToggle) {

@@ -200,6 +200,8 @@ public:
     int HandleEngineNotification(const STQEngineNotification& record, TQView* view) override {
         ++notified;
         lastView = view;
+        if (record.Code == CTQWinEngine::CBObjectChanged)
+            changes.emplace_back(record.Value1, record.Value2);
         if (mode == Throw)
             throw std::runtime_error("handler");
         if (mode == CloseFrame)
@@ -210,6 +212,8 @@ public:
     static inline EMode mode = Handle;
     int notified = 0;
     TQView* lastView = nullptr;
+    // Each catalogue change told: its code and object.
+    std::vector<std::pair<uint32_t, uint32_t>> changes;
 };
 
 // The program's database template with its real frames in a shown, active main frame of a

@@ -153,6 +153,7 @@ public:
     void RunSmartRename(uint32_t folder, const std::vector<uint32_t>& files) override {
         calls << u"RunSmartRename %1 %2"_qs.arg(folder).arg(files.size());
     }
+    CTQScriptManager* ScriptManager() override { return scripts; }
     EFolderOperation AskFolderOperation(const QString& source, const QString& target) override {
         calls << u"AskFolderOperation %1 %2"_qs.arg(source, target);
         return folderOperation;
@@ -186,6 +187,7 @@ public:
     int coachAnswer = 1;
     bool matchAccepted = true, matchRecursive = false, fileManager = false;
     std::vector<uint32_t> selected;
+    CTQScriptManager* scripts = nullptr;
 
 private:
     template <typename T>
