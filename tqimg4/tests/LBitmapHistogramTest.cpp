@@ -41,15 +41,16 @@ TEST(LBitmapHistogram, CountsEachChannelInEveryLayout) {
     }
 }
 
-// Widths around the four pixels counted together, in each layout, against the colour of
-// every pixel read one by one.
+// Short and tall images (counted in bands of rows) of several widths, in each layout,
+// against the colour of every pixel read one by one.
 TEST(LBitmapHistogram, CountsEveryPixelOfRowsOfAnyWidth) {
     const QImage::Format formats[] = {QImage::Format_RGB32, QImage::Format_RGB888, QImage::Format_BGR888,
                                       QImage::Format_RGBX8888};
     std::mt19937 random(7);
     for (const QImage::Format format : formats) {
-        for (const int width : {1, 3, 4, 5, 8, 9}) {
-            QImage image(width, 3, QImage::Format_RGB32);
+        for (const QSize size : {QSize(1, 3), QSize(5, 3), QSize(9, 2), QSize(3, 97), QSize(8, 130)}) {
+            const int width = size.width();
+            QImage image(size, QImage::Format_RGB32);
             for (int y = 0; y < image.height(); ++y)
                 for (int x = 0; x < width; ++x)
                     // Runs of one colour beside mixed colours.
@@ -70,7 +71,7 @@ TEST(LBitmapHistogram, CountsEveryPixelOfRowsOfAnyWidth) {
             ASSERT_EQ(bitmap.SetImage(image.convertToFormat(format)), LBase::Success);
             LBitmap::Histograms counts;
             ASSERT_EQ(bitmap.GetHistograms(counts), LBase::Success);
-            EXPECT_EQ(counts, expected) << "format " << int(format) << ", width " << width;
+            EXPECT_EQ(counts, expected) << "format " << int(format) << ", " << width << " x " << size.height();
         }
     }
 }
