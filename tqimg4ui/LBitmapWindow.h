@@ -111,6 +111,10 @@ public:
     QPoint ViewportToBitmapUnclamped(const QPoint& point) const;
     // The percent the bitmap is drawn at (the fitted scale at zoom 0); 100 without one.
     int DrawnPercent() const;
+    // The colour the window shows at a viewport point: the bitmap zoomed, resampled when
+    // asked and with the display gamma (of an enlarged bitmap the nearest pixel); false
+    // outside the bitmap.
+    bool GetShownColour(const QPoint& point, QRgb& colour);
     bool IsToolDragging() const { return m_dragging; }
 
     // The offset of the window's top-left corner in the zoomed bitmap.

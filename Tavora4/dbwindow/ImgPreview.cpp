@@ -149,10 +149,9 @@ void CImgPreview::DetachHistogram() {
 }
 
 void CImgPreview::MarkColour(const QPoint& at) {
-    QPoint pixel;
-    if (!m_histogram.isVisible() || !m_imageWindow.HasImage() || !m_imageWindow.ViewportToBitmap(at, pixel))
+    QRgb colour = 0;
+    if (!m_histogram.isVisible() || !m_imageWindow.HasImage() || !m_imageWindow.GetShownColour(at, colour))
         return;
-    const QRgb colour = m_imageWindow.Bitmap().Image().pixel(pixel);
     m_histogram.ShowValue(RGB(qRed(colour), qGreen(colour), qBlue(colour)));
 }
 

@@ -66,8 +66,8 @@ public:
     bool IsTimerRunning(int timer) const;
     // One step of the mouse wheel over the image: up for a delta of 0 or more.
     void StepZoom(int delta);
-    // Marks in the histogram, while it is shown, the colour of the shown image's pixel
-    // under a point of the image window's viewport.
+    // Marks in the histogram, while it is shown, the colour the image window shows under a
+    // point of its viewport (zoomed and with the monitor's gamma).
     void MarkColour(const QPoint& at);
 
     bool IsPreviewEnabled() const { return m_enabled; }

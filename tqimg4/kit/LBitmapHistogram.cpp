@@ -1,9 +1,11 @@
 // The level counts of a bitmap's channels and the remapping of its levels through a table.
 #include "LBitmap.h"
 
+#include "ImgRows.h"
 #include "LKitPalette.h"
 
 #include <algorithm>
+#include <mutex>
 
 namespace {
 
@@ -25,22 +27,15 @@ SLayout LayoutOf(const QImage& image) {
     }
 }
 
-} // namespace
-
-int LBitmap::GetHistograms(Histograms& counts) const {
-    if (!IsAllocated())
-        return Report(ErrorNoBitmap);
-    Histograms made{};
-    Histogram& red = made[size_t(ChannelRed)];
-    Histogram& green = made[size_t(ChannelGreen)];
-    Histogram& blue = made[size_t(ChannelBlue)];
-    QImage pixels = m_pixels;
-    if (int code = LKitPalette::Expand(pixels); code != Success)
-        return code;
-    const SLayout layout = LayoutOf(pixels);
+// The red, green and blue counts of the rows first..end-1.
+LBitmap::Histograms CountRows(const QImage& pixels, const SLayout& layout, int first, int end) {
+    LBitmap::Histograms made{};
+    LBitmap::Histogram& red = made[size_t(LBitmap::ChannelRed)];
+    LBitmap::Histogram& green = made[size_t(LBitmap::ChannelGreen)];
+    LBitmap::Histogram& blue = made[size_t(LBitmap::ChannelBlue)];
     const size_t step = size_t(layout.step);
     const int width = pixels.width();
-    for (int y = 0; y < pixels.height(); ++y) {
+    for (int y = first; y < end; ++y) {
         const uchar* p = pixels.constScanLine(y);
         for (int x = 0; x < width; ++x, p += step) {
             ++red[p[layout.red]];
@@ -48,10 +43,35 @@ int LBitmap::GetHistograms(Histograms& counts) const {
             ++blue[p[layout.blue]];
         }
     }
+    return made;
+}
+
+} // namespace
+
+int LBitmap::GetHistograms(Histograms& counts) const {
+    if (!IsAllocated())
+        return Report(ErrorNoBitmap);
+    Histograms made{};
+    QImage pixels = m_pixels;
+    if (int code = LKitPalette::Expand(pixels); code != Success)
+        return code;
+    const SLayout layout = LayoutOf(pixels);
+    std::mutex adding;
+    // A camera's image has tens of millions of pixels: bands of rows are counted apart and
+    // added up, which gives the same counts in any order.
+    CImgRows::ForBands(pixels.height(), 0, [&](int first, int end) {
+        const Histograms band = CountRows(pixels, layout, first, end);
+        const std::lock_guard lock(adding);
+        for (size_t c = 1; c < band.size(); ++c)
+            for (size_t j = 0; j < 256; ++j)
+                made[c][j] += band[c][j];
+    });
     // Grey pixels are one sample each; colour pixels three.
     const bool grey = layout.step == 1;
+    const Histogram& red = made[size_t(ChannelRed)];
     for (size_t j = 0; j < 256; ++j)
-        made[size_t(ChannelMaster)][j] = grey ? red[j] : red[j] + green[j] + blue[j];
+        made[size_t(ChannelMaster)][j] =
+            grey ? red[j] : red[j] + made[size_t(ChannelGreen)][j] + made[size_t(ChannelBlue)][j];
     counts = made;
     return Success;
 }

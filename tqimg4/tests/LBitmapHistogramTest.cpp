@@ -1,6 +1,7 @@
 #include "LBitmap.h"
 
 #include <gtest/gtest.h>
+#include <random>
 
 namespace {
 
@@ -37,6 +38,41 @@ TEST(LBitmapHistogram, CountsEachChannelInEveryLayout) {
         LBitmap::Histogram one;
         ASSERT_EQ(bitmap.GetHistogram(one, LBitmap::ChannelGreen), LBase::Success);
         EXPECT_EQ(one, counts[LBitmap::ChannelGreen]);
+    }
+}
+
+// Short and tall images (counted in bands of rows) of several widths, in each layout,
+// against the colour of every pixel read one by one.
+TEST(LBitmapHistogram, CountsEveryPixelOfRowsOfAnyWidth) {
+    const QImage::Format formats[] = {QImage::Format_RGB32, QImage::Format_RGB888, QImage::Format_BGR888,
+                                      QImage::Format_RGBX8888};
+    std::mt19937 random(7);
+    for (const QImage::Format format : formats) {
+        for (const QSize size : {QSize(1, 3), QSize(5, 3), QSize(9, 2), QSize(3, 97), QSize(8, 130)}) {
+            const int width = size.width();
+            QImage image(size, QImage::Format_RGB32);
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < width; ++x)
+                    // Runs of one colour beside mixed colours.
+                    image.setPixel(x, y, random() % 2 ? qRgb(9, 9, 9)
+                                                      : qRgb(int(random() % 256), int(random() % 256),
+                                                             int(random() % 256)));
+            LBitmap::Histograms expected{};
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < width; ++x) {
+                    const QRgb pixel = image.pixel(x, y);
+                    for (const int level : {qRed(pixel), qGreen(pixel), qBlue(pixel)})
+                        ++expected[LBitmap::ChannelMaster][size_t(level)];
+                    ++expected[LBitmap::ChannelRed][size_t(qRed(pixel))];
+                    ++expected[LBitmap::ChannelGreen][size_t(qGreen(pixel))];
+                    ++expected[LBitmap::ChannelBlue][size_t(qBlue(pixel))];
+                }
+            LBitmap bitmap;
+            ASSERT_EQ(bitmap.SetImage(image.convertToFormat(format)), LBase::Success);
+            LBitmap::Histograms counts;
+            ASSERT_EQ(bitmap.GetHistograms(counts), LBase::Success);
+            EXPECT_EQ(counts, expected) << "format " << int(format) << ", " << width << " x " << size.height();
+        }
     }
 }
 

@@ -111,3 +111,38 @@ TEST_F(LBitmapWindowTest, ResamplingDiffersFromTheNearestPixel) {
     const int picked = qRed(nearest.pixel(100, 100));
     EXPECT_TRUE(picked == 0 || picked == 255) << picked;
 }
+
+// The colour under a point is the one the window shows there: zoomed out, at full size or
+// enlarged, with and without the gamma and smoothing.
+TEST_F(LBitmapWindowTest, TheShownColourIsThePixelOnTheScreen) {
+    struct SCase {
+        int zoom;
+        unsigned gamma;
+        uint32_t mode;
+    };
+    const SCase cases[] = {{0, 100, 0},   {0, 200, 0}, {0, 200, LBitmapWindow::DisplayResample},
+                           {100, 150, 0}, {300, 60, 0}};
+    QImage stripes(301, 301, QImage::Format_RGB32);
+    for (int y = 0; y < stripes.height(); ++y)
+        for (int x = 0; x < stripes.width(); ++x)
+            stripes.setPixel(x, y, qRgb(x % 7 * 30, y % 5 * 50, 90));
+    window.SetBitmap(BitmapOf(stripes));
+    for (const SCase& c : cases) {
+        window.SetZoom(c.zoom);
+        window.SetGamma(c.gamma);
+        window.SetDisplayMode(c.mode);
+        const QImage screen = Shown(window);
+        const QRect covered = window.VisibleRect();
+        SCOPED_TRACE(c.zoom * 1000 + int(c.gamma));
+        for (const QPoint at : {covered.topLeft(), covered.center(), covered.bottomRight() - QPoint(1, 1)}) {
+            QRgb colour = 0;
+            ASSERT_TRUE(window.GetShownColour(at, colour));
+            EXPECT_EQ(colour & 0xFFFFFF, screen.pixel(at) & 0xFFFFFF) << at.x() << ',' << at.y();
+        }
+    }
+    window.SetZoom(0);
+    QRgb colour = 0;
+    EXPECT_FALSE(window.GetShownColour(window.VisibleRect().topLeft() - QPoint(1, 1), colour));
+    window.FreeBitmap();
+    EXPECT_FALSE(window.GetShownColour(QPoint(100, 100), colour));
+}

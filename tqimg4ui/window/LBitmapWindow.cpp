@@ -167,6 +167,19 @@ const QImage& LBitmapWindow::Picture() {
     return m_picture;
 }
 
+bool LBitmapWindow::GetShownColour(const QPoint& point, QRgb& colour) {
+    const QRect target = DisplayRect();
+    if (!m_bitmap.IsAllocated() || !target.contains(point) || !viewport()->rect().contains(point))
+        return false;
+    const QImage& picture = Picture();
+    if (picture.isNull())
+        return false;
+    const QPoint offset = point - target.topLeft();
+    colour = picture.pixel(int(int64_t(offset.x()) * picture.width() / target.width()),
+                           int(int64_t(offset.y()) * picture.height() / target.height()));
+    return true;
+}
+
 void LBitmapWindow::paintEvent(QPaintEvent*) {
     QPainter painter(viewport());
     const QRect target = DisplayRect();

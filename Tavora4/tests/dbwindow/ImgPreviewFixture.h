@@ -53,6 +53,7 @@ protected:
         CTQProfile::Remove(u"Settings\\Preview"_qs, u"ShowHisto"_qs);
         Settings().Data.HistogramChannels = true;
         Settings().Data.DisplaySharpening = 0;
+        Settings().Data.MonitorGamma = 100;
         Settings().Data.SlideShow.lowResolution = false;
         Settings().Data.CacheAlwaysUse = false;
         Settings().Data.CacheUseThumbnail = false;

@@ -159,4 +159,29 @@ TEST_F(ImgPreviewHistogramTest, TheMarkFollowsTheColourUnderThePointerWhileTheHi
     EXPECT_EQ(moveTo(light), left);
 }
 
+// The mark shows the colour as the window shows it, after the monitor's gamma, not the
+// stored pixel.
+TEST_F(ImgPreviewHistogramTest, TheMarkTakesTheColourTheWindowShows) {
+    Settings().Data.MonitorGamma = 200;
+    Show(AddJpeg(u"grey.jpg"_qs, QSize(80, 60), qRgb(100, 100, 100)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_host));
+    CTQPVovaWnd& window = m_preview.ImageWindow();
+    const QPoint middle = window.viewport()->rect().center();
+    const QRgb shown = window.viewport()->grab().toImage().pixel(middle);
+    QPoint pixel;
+    ASSERT_TRUE(window.ViewportToBitmap(middle, pixel));
+    const QRgb stored = window.Bitmap().Image().pixel(pixel);
+    ASSERT_GT(std::abs(qGray(shown) - qGray(stored)), 20);
+
+    CHistoWnd& histogram = m_preview.Histogram();
+    histogram.ShowValue(RGB(qRed(stored), qGreen(stored), qBlue(stored)));
+    const int atStored = histogram.GetMarkerPosition();
+    histogram.ShowValue(RGB(qRed(shown), qGreen(shown), qBlue(shown)));
+    const int atShown = histogram.GetMarkerPosition();
+    ASSERT_NE(atStored, atShown);
+    histogram.ShowValue(RGB(qRed(stored), qGreen(stored), qBlue(stored)));
+    m_preview.MarkColour(middle);
+    EXPECT_EQ(histogram.GetMarkerPosition(), atShown);
+}
+
 } // namespace
