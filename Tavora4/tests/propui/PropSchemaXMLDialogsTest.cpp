@@ -263,6 +263,39 @@ TEST_F(PropSchemaXMLDialogsTest, TheExportDialogShowsItsMembersAndCompletesTheFi
     EXPECT_EQ(dialog.m_nExportMode, CDlgImpExpXMLPropDB::ExportContents);
 }
 
+TEST_F(PropSchemaXMLDialogsTest, TheOptionDialogsKeepTheirButtonsCurrentAsTheUserTypes) {
+    CDlgImpExpXMLPropDB dialog(nullptr);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    dialog.FileEdit().setFocus();
+    QTest::keyClick(&dialog.FileEdit(), Qt::Key_A);
+    EXPECT_EQ(dialog.FileEdit().text(), u"a"_qs);
+    // The state the last key left is shown at the next input.
+    QTest::keyClick(&dialog.FileEdit(), Qt::Key_Shift);
+    EXPECT_TRUE(dialog.OkButton().isEnabled());
+    QTest::keyClick(&dialog.FileEdit(), Qt::Key_Backspace);
+    QTest::keyClick(&dialog.FileEdit(), Qt::Key_Shift);
+    EXPECT_FALSE(dialog.OkButton().isEnabled());
+}
+
+TEST_F(PropSchemaXMLDialogsTest, HelpAsksForTheDialogsOwnTopic) {
+    std::vector<uint32_t> topics;
+    const CDialogBase::HelpHook previous =
+        CDialogBase::SetHelpHook([&](uint32_t data, uint32_t) { topics.push_back(data); });
+    const QStringList messages;
+    CDlgImpExpXMLPropDB exportDialog(nullptr);
+    CDlgImpExpXMLPropDBImport importDialog(nullptr, nullptr);
+    CDlgImpExpXMLPropDBImportMessages messagesDialog(messages, nullptr);
+    for (QWidget* dialog : std::initializer_list<QWidget*>{&exportDialog, &importDialog, &messagesDialog}) {
+        for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+            if (button->text() == u"&Help"_qs)
+                button->click();
+        }
+    }
+    CDialogBase::SetHelpHook(previous);
+    EXPECT_EQ(topics, (std::vector<uint32_t>{0x20000 + 5037, 0x20000 + 5069, 0x20000 + 5070}));
+}
+
 TEST_F(PropSchemaXMLDialogsTest, TheImageSetIsListedFirstAndCheckingOnlyItHandsExactlyItsName) {
     m_schemas[u"/s/a.tqps"_qs] = Schema({{u"Places"_qs, u"Where"_qs, false},
                                          {u"Image"_qs, u"The images"_qs, true},
