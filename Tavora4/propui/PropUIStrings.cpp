@@ -37,6 +37,9 @@ QString PropUIString(uint32_t id) {
         {1610, u"Insert a new record\nInsert (Ctrl+Return)"},
         {1611, u"Remove the selected record\nRemove (Ctrl+Del)"},
         {34113, u"Fit column with to column contents\nFit column width"},
+        {115, u"Document Type Definitions (*.dtd)|*.dtd||"},
+        {116, u"Tavora Property Schemas (*.tqps)|*.tqps|XML Documents (*.xml)|*.xml|All Documents (*.*)|*.*||"},
+        {117, u"XML Stylesheets (*.xsl)|*.xsl|All Documents (*.*)|*.*||"},
     });
     return TQStringTable::Lookup(u"Tavora4"_qs, id).value_or(QString());
 }

@@ -1,6 +1,7 @@
 #include "PropDatabaseFixture.h"
 #include "TQPropertySheet.h"
 #include "propui/DlgPropDBBoolPicker.h"
+#include "propui/DlgPropDBDateTimePicker.h"
 #include "propui/PPDBPropsDataInput.h"
 
 #include <QApplication>
@@ -287,6 +288,55 @@ TEST_F(PropBrowserPageTest, ManyRecordsAreNotSizedOnLoadingAndFittingAsksFirst) 
     m_page.RunCommand(Page::CmdFitColumns);
     EXPECT_EQ(m_boxes.size(), 1u);
     EXPECT_EQ(m_page.Grid().GetColumnWidth(1), unsized);
+}
+
+TEST_F(PropBrowserPageTest, TheDatePickerOnAnEmptyDateCellOpensAtTodayAndCancelStoresNothing) {
+    // The picker shows the current date for a start value of 0, which an empty cell stores.
+    constexpr double Today = 46375.4375;
+    const CDlgPropDBDateTimePicker::Clock previous = CDlgPropDBDateTimePicker::SetClock([] { return Today; });
+    SetCell(m_thing, Day, CTQProperty());
+    OpenSheet();
+    ShowSet(u"Things"_qs);
+    double shown = -1;
+    QTimer::singleShot(0, [&] {
+        auto* picker = dynamic_cast<CDlgPropDBDateTimePicker*>(QApplication::activeModalWidget());
+        ASSERT_NE(picker, nullptr);
+        shown = picker->m_dtDateValue;
+        picker->reject();
+    });
+    const int64_t before = Writes();
+    m_page.Grid().edit(m_page.Grid().model()->index(0, Day - 1));
+    QApplication::processEvents();
+    CDlgPropDBDateTimePicker::SetClock(previous);
+    EXPECT_EQ(shown, Today);
+    EXPECT_EQ(Writes(), before);
+    EXPECT_TRUE(Stored(m_thing, Day).IsNull());
+}
+
+TEST_F(PropBrowserPageTest, RemoveWorksOnTheImageSetAfterTheQuestion) {
+    auto caption = MakeColumn(u"Caption"_qs, CTQProperty::eString, 1);
+    ASSERT_EQ(m_db->TableAddColumn(CTQPropDB::ImageSet, caption), 10001u);
+    CTQPropDB::Record cells(1);
+    cells[0].coid = ReadPropertySet(*m_db, CTQPropDB::ImageSet).Columns().at(0).columnOid;
+    for (const uint32_t image : {42u, 43u}) {
+        cells[0].value.SetString(u"image "_qs + QString::number(image));
+        ASSERT_EQ(m_db->SetRecord(CTQPropDB::ImageSet, image, cells), 10001u);
+    }
+    OpenSheet();
+    ASSERT_EQ(m_page.CurrentSet(), CTQPropDB::ImageSet);
+    ASSERT_EQ(m_page.RecordOids().size(), 2u);
+    m_page.Grid().setCurrentIndex(m_page.Grid().model()->index(0, 0));
+    ASSERT_TRUE(m_page.IsEnabled(Page::CmdRemove));
+    m_answers = {IDNO, IDYES};
+    m_page.RunCommand(Page::CmdRemove);
+    EXPECT_EQ(m_page.RecordOids().size(), 2u);
+    m_page.RunCommand(Page::CmdRemove);
+    ASSERT_EQ(m_page.RecordOids().size(), 1u);
+    EXPECT_EQ(m_boxes.size(), 2u);
+    std::vector<uint32_t> stored;
+    ASSERT_EQ(m_db->GetRecordOids(CTQPropDB::ImageSet, stored, nullptr), 10001u);
+    EXPECT_EQ(stored, m_page.RecordOids());
+    EXPECT_EQ(m_page.RecordCount().text(), u"Number of records: 1"_qs);
 }
 
 } // namespace

@@ -42,10 +42,11 @@ protected:
         ASSERT_NE(m_db, nullptr);
         std::vector<uint32_t> sets;
         ASSERT_EQ(m_db->GetTables(sets), 10001u);
-        if (sets.empty())
+        if (sets.empty()) {
             ASSERT_EQ(AddPropertySet(*m_db, u"ImageProperties"_qs,
                                      {MakeColumn(u"Caption"_qs, CTQProperty::eString, 1)}),
                       CTQPropDB::ImageSet);
+        }
     }
 
     void TearDown() override {
