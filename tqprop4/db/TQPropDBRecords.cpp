@@ -194,7 +194,8 @@ uint32_t CTQPropDB::GetRecord(uint32_t set, uint32_t record, Record& out) {
         // Cells come in ascending column OID, the order of the entries: the search for
         // the next cell starts after the last one found.
         auto next = out.begin();
-        for (int rc = select.Execute(); rc == SqliteRow; rc = select.Step()) {
+        int rc = select.Execute();
+        for (; rc == SqliteRow; rc = select.Step()) {
             const auto coid = uint32_t(select.GetInt(1));
             const auto match = [coid](const STQPropColumnData& c) { return c.coid == coid; };
             auto it = std::find_if(next, out.end(), match);
@@ -208,6 +209,10 @@ uint32_t CTQPropDB::GetRecord(uint32_t set, uint32_t record, Record& out) {
             ReadPropertyBytes(bytes, size, it->value);
             next = it + 1;
         }
+        // A query that failed must not pass for a record with every cell empty.
+        code = WalkResult(rc);
+        if (code != TQErr::Ok)
+            LogError(code, __LINE__);
     } catch (...) {
         LogException(__LINE__);
         code = TQCurrentExceptionCode();
@@ -287,11 +292,13 @@ uint32_t CTQPropDB::GetRecordOids(uint32_t set, std::vector<uint32_t>& records,
         CStatement select(m_db);
         select.Prepare(Sql(SelectRecordOids));
         select.BindInt(1, set);
-        for (int rc = select.Execute(); rc == SqliteRow; rc = select.Step())
+        int rc = select.Execute();
+        for (; rc == SqliteRow; rc = select.Step())
             records.push_back(uint32_t(select.GetInt(0)));
         select.Reset();
+        code = WalkResult(rc);
         // An empty list of items leaves the numbers in query order.
-        if (sort && !sort->empty())
+        if (code == TQErr::Ok && sort && !sort->empty())
             code = SortRecords(*table, records, *sort);
     } catch (...) {
         LogException(__LINE__);

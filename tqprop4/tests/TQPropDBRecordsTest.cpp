@@ -75,6 +75,21 @@ TEST_F(CTQPropDBRecords, FailedRecordCountIsReportedAndBlocksATypeChange) {
     EXPECT_EQ(m_props->TableModifyColumn(m_set, column), N::ErrTypeChange);
 }
 
+// A record or a record list whose query fails is an error, not a record with every cell
+// empty or an empty set; the statements were used before, so they are prepared again.
+TEST_F(CTQPropDBRecords, FailedRecordReadsAreReported) {
+    const uint32_t record = Add(u"a"_qs);
+    CTQPropDB::Record cells;
+    std::vector<uint32_t> records;
+    ASSERT_EQ(m_props->GetRecord(m_set, record, cells), 10001u);
+    ASSERT_EQ(m_props->GetRecordOids(m_set, records, nullptr), 10001u);
+    ASSERT_EQ(m_sql.Execute(u"ALTER TABLE tqtpd RENAME TO tqtpd_gone"_qs), 0);
+    EXPECT_EQ(m_props->GetRecord(m_set, record, cells), 17201u);
+    EXPECT_NE(m_props->GetRecordOids(m_set, records, nullptr), 10001u);
+    STQPropColumnData cell;
+    EXPECT_EQ(m_props->GetColumn(m_set, record, m_title, cell), 17201u);
+}
+
 TEST_F(CTQPropDBRecords, GivenNumbersAndSkippedCells) {
     uint32_t record = 5000;
     EXPECT_EQ(m_props->AddRecord(m_set, record, Cells({{m_title, u"x"_qs}}), true), 10001u);
