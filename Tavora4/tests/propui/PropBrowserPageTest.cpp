@@ -142,6 +142,19 @@ TEST_F(PropBrowserPageTest, CellsShowValuesDefaultsAndReferencedNames) {
         EXPECT_EQ(m_page.GetCellText(c.row, c.column), c.text) << c.row << "," << c.column;
 }
 
+// A record that can no longer be read shows empty cells, not its defaults.
+TEST_F(PropBrowserPageTest, ARecordThatCannotBeReadShowsEmptyCells) {
+    OpenSheet();
+    ShowSet(u"Things"_qs);
+    ASSERT_EQ(m_page.GetCellText(1, Text), u"Lamp"_qs);
+    CTQSQLite::CStatement rename(m_db->DBInstance());
+    ASSERT_EQ(rename.Prepare(u"ALTER TABLE tqtpd RENAME TO tqtpd_gone"_qs), 0);
+    rename.Step();
+    for (const int column : {Text, Number, Place})
+        EXPECT_EQ(m_page.GetCellText(1, column), QString()) << column;
+    EXPECT_EQ(m_page.GetCellText(1, 0), u"1"_qs);
+}
+
 TEST_F(PropBrowserPageTest, ASetWithoutPropertiesShowsOnlyTheNumberColumn) {
     AddPropertySet(*m_db, u"Empty"_qs, {});
     OpenSheet();
