@@ -21,8 +21,14 @@ constexpr uint32_t WatchMask = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_
 // Added to whatever else watches the same folder under another name.
 constexpr uint32_t RootParentMask = IN_MOVED_FROM | IN_MOVED_TO | IN_ONLYDIR | IN_MASK_ADD;
 
+// Every event of a watched folder makes one of these: built in one allocation.
 QString Join(const QString& folder, const QString& name) {
-    return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
+    QString path;
+    path.reserve(folder.size() + 1 + name.size());
+    path.append(folder);
+    if (!folder.endsWith(u'/'))
+        path.append(u'/');
+    return path.append(name);
 }
 
 QString ParentOf(const QString& path) {
@@ -142,6 +148,10 @@ void CInotifyTree::OnReadable() {
 
 void CInotifyTree::OnBytes(QByteArrayView bytes) {
     qsizetype at = 0;
+    // A file's events come in a row (created, then closed after writing): its name is
+    // decoded once.
+    QByteArrayView lastName;
+    QString text;
     while (at + qsizetype(sizeof(inotify_event)) <= bytes.size()) {
         inotify_event header;
         std::memcpy(&header, bytes.data() + at, sizeof header);
@@ -149,7 +159,11 @@ void CInotifyTree::OnBytes(QByteArrayView bytes) {
         if (header.len > uint32_t(bytes.size() - nameAt))
             break;
         const char* name = bytes.data() + nameAt;
-        const QString text = QFile::decodeName(QByteArray(name, qsizetype(strnlen(name, header.len))));
+        const QByteArrayView raw(name, qsizetype(strnlen(name, header.len)));
+        if (raw != lastName || text.isNull()) {
+            text = QString::fromLocal8Bit(raw);
+            lastName = raw;
+        }
         at = nameAt + qsizetype(header.len);
         Dispatch(header.wd, header.mask, header.cookie, text);
     }
@@ -184,7 +198,7 @@ void CInotifyTree::Dispatch(int wd, uint32_t mask, uint32_t cookie, const QStrin
         OnMovedSelf(folder->second);
         return;
     }
-    const QString path = Join(folder->second, name);
+    const QString path = PathOf(folder->second, name);
     if (mask & IN_MOVED_FROM) {
         FlushMovedFrom();
         m_movedFrom = SMovedFrom{cookie, path, isFolder};
@@ -205,6 +219,12 @@ void CInotifyTree::Dispatch(int wd, uint32_t mask, uint32_t cookie, const QStrin
     } else if (mask & IN_ATTRIB) {
         m_sinks.event(ShellNotifyCode::Attributes, path, {});
     }
+}
+
+QString CInotifyTree::PathOf(const QString& folder, const QString& name) {
+    if (m_lastPath.name != name || m_lastPath.folder != folder || m_lastPath.path.isNull())
+        m_lastPath = {folder, name, Join(folder, name)};
+    return m_lastPath.path;
 }
 
 void CInotifyTree::OnMovedTo(uint32_t cookie, const QString& path, bool folder) {

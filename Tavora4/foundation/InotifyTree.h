@@ -59,6 +59,8 @@ private:
 
     void OnReadable();
     void Dispatch(int wd, uint32_t mask, uint32_t cookie, const QString& name);
+    // The entry's path; the last one is kept, since a file's events come in a row.
+    QString PathOf(const QString& folder, const QString& name);
     void OnMovedTo(uint32_t cookie, const QString& path, bool folder);
     bool ParentWatched(const QString& folder) const;
     // The parent of a root is watched for the moves of its entries only.
@@ -89,6 +91,12 @@ private:
     std::unordered_map<QString, int> m_watches; // by path
     std::unordered_map<int, QString> m_rootParentPaths; // by watch descriptor
     std::unordered_map<QString, int> m_rootParents;     // by path
+    struct SLastPath {
+        QString folder;
+        QString name;
+        QString path;
+    };
+    SLastPath m_lastPath;
     std::optional<SMovedFrom> m_movedFrom;
     // Paths the listings of this batch and of the one before reported: their creation
     // events, if any, come at the latest in the next batch.
