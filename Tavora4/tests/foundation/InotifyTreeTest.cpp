@@ -190,7 +190,7 @@ QByteArray Record(int wd, uint32_t mask, const QByteArray& name) {
 
 // Two roots in one folder: the first is watch 1, its folder watch 2 (for the roots'
 // moves), the second watch 3. Each event names its own folder's entry, also where one
-// name follows another in a different folder or repeats in the same one.
+// name follows another in a different folder or repeats in the same one; names are UTF-8.
 TEST_F(InotifyTreeTest, EachRecordNamesTheEntryOfItsOwnFolder) {
     const QString first = m_dir.Path(u"first");
     const QString second = m_dir.Path(u"second");
@@ -200,12 +200,12 @@ TEST_F(InotifyTreeTest, EachRecordNamesTheEntryOfItsOwnFolder) {
     ASSERT_TRUE(m_tree.Watch(second));
     m_tree.OnBytes(Record(1, IN_CREATE, "a") + Record(1, IN_CLOSE_WRITE, "a") + Record(3, IN_CREATE, "a") +
                    Record(3, IN_CLOSE_WRITE, "a") + Record(3, IN_ATTRIB, "b") + Record(1, IN_ATTRIB, "b") +
-                   Record(1, IN_DELETE, "a"));
+                   Record(1, IN_DELETE, "a") + Record(3, IN_CREATE, "caf\xC3\xA9"));
     const std::map<std::pair<int, QString>, int> expected{
         {{SNC::Create, first + u"/a"_qs}, 1},     {{SNC::UpdateItem, first + u"/a"_qs}, 1},
         {{SNC::Create, second + u"/a"_qs}, 1},    {{SNC::UpdateItem, second + u"/a"_qs}, 1},
         {{SNC::Attributes, second + u"/b"_qs}, 1}, {{SNC::Attributes, first + u"/b"_qs}, 1},
-        {{SNC::Delete, first + u"/a"_qs}, 1},
+        {{SNC::Delete, first + u"/a"_qs}, 1},     {{SNC::Create, second + u"/caf\u00E9"_qs}, 1},
     };
     EXPECT_EQ(m_counts, expected);
 }
