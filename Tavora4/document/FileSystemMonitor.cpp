@@ -233,7 +233,9 @@ void CFileSystemMonitor::Deliver(bool all) {
         }
         m_lastChange.erase(id);
         // Without an owner, or with one gone, the identifier is dropped.
-        if (m_running && m_owner && KSWindowMessageEvent::Post(m_owner, Message(), 0, intptr_t(id)))
+        // A change of many folders posts many reports: the line is made only for a log.
+        if (m_running && m_owner && KSWindowMessageEvent::Post(m_owner, Message(), 0, intptr_t(id)) &&
+            CTavoraApp::GetLogFile())
             Log(TQFormat(u"Triggered FSM event for folder %lu", id), 4);
     }
     m_pending = std::move(waiting);

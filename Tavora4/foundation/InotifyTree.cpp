@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSocketNotifier>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <sys/inotify.h>
@@ -21,8 +22,24 @@ constexpr uint32_t WatchMask = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_
 // Added to whatever else watches the same folder under another name.
 constexpr uint32_t RootParentMask = IN_MOVED_FROM | IN_MOVED_TO | IN_ONLYDIR | IN_MASK_ADD;
 
-QString Join(const QString& folder, const QString& name) {
-    return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
+// The folder's path with room for a name after its separator.
+QString FolderPrefix(const QString& folder, qsizetype nameSize) {
+    QString path;
+    path.reserve(folder.size() + 1 + nameSize);
+    path.append(folder);
+    if (!folder.endsWith(u'/'))
+        path.append(u'/');
+    return path;
+}
+
+QString Join(const QString& folder, const QString& name) { return FolderPrefix(folder, name.size()).append(name); }
+
+// Every event of a watched folder makes one of these: built in one allocation, with the
+// kernel's name (in the file system's encoding) copied straight in when it is ASCII.
+QString Join(const QString& folder, QByteArrayView name) {
+    if (!std::all_of(name.begin(), name.end(), [](char c) { return uchar(c) < 0x80; }))
+        return Join(folder, QFile::decodeName(name.toByteArray()));
+    return FolderPrefix(folder, name.size()).append(QLatin1StringView(name.data(), name.size()));
 }
 
 QString ParentOf(const QString& path) {
@@ -96,7 +113,7 @@ bool CInotifyTree::RootParentWatched(const QString& folder) const {
 
 // Only the moves of watched roots count here: the parent's other entries are not watched.
 void CInotifyTree::DispatchRootParent(const QString& parent, uint32_t mask, uint32_t cookie,
-                                      const QString& name) {
+                                      QByteArrayView name) {
     const QString path = Join(parent, name);
     if (mask & IN_MOVED_FROM) {
         if (!m_watches.contains(path))
@@ -149,15 +166,16 @@ void CInotifyTree::OnBytes(QByteArrayView bytes) {
         if (header.len > uint32_t(bytes.size() - nameAt))
             break;
         const char* name = bytes.data() + nameAt;
-        const QString text = QFile::decodeName(QByteArray(name, qsizetype(strnlen(name, header.len))));
         at = nameAt + qsizetype(header.len);
-        Dispatch(header.wd, header.mask, header.cookie, text);
+        Dispatch(header.wd, header.mask, header.cookie, QByteArrayView(name, qsizetype(strnlen(name, header.len))));
     }
+    // The kept name points into this buffer.
+    m_lastPath = {};
     FlushMovedFrom();
     m_listedBefore = std::exchange(m_listed, {});
 }
 
-void CInotifyTree::Dispatch(int wd, uint32_t mask, uint32_t cookie, const QString& name) {
+void CInotifyTree::Dispatch(int wd, uint32_t mask, uint32_t cookie, QByteArrayView name) {
     if (mask & IN_Q_OVERFLOW) {
         m_movedFrom.reset();
         m_sinks.overflow();
@@ -184,7 +202,7 @@ void CInotifyTree::Dispatch(int wd, uint32_t mask, uint32_t cookie, const QStrin
         OnMovedSelf(folder->second);
         return;
     }
-    const QString path = Join(folder->second, name);
+    const QString path = PathOf(folder->second, name);
     if (mask & IN_MOVED_FROM) {
         FlushMovedFrom();
         m_movedFrom = SMovedFrom{cookie, path, isFolder};
@@ -205,6 +223,12 @@ void CInotifyTree::Dispatch(int wd, uint32_t mask, uint32_t cookie, const QStrin
     } else if (mask & IN_ATTRIB) {
         m_sinks.event(ShellNotifyCode::Attributes, path, {});
     }
+}
+
+QString CInotifyTree::PathOf(const QString& folder, QByteArrayView name) {
+    if (m_lastPath.name != name || m_lastPath.folder != folder || m_lastPath.path.isNull())
+        m_lastPath = {folder, name, Join(folder, name)};
+    return m_lastPath.path;
 }
 
 void CInotifyTree::OnMovedTo(uint32_t cookie, const QString& path, bool folder) {

@@ -58,13 +58,16 @@ private:
     };
 
     void OnReadable();
-    void Dispatch(int wd, uint32_t mask, uint32_t cookie, const QString& name);
+    void Dispatch(int wd, uint32_t mask, uint32_t cookie, QByteArrayView name);
+    // The entry's path; the last one is kept while a buffer is read, since a file's events
+    // come in a row.
+    QString PathOf(const QString& folder, QByteArrayView name);
     void OnMovedTo(uint32_t cookie, const QString& path, bool folder);
     bool ParentWatched(const QString& folder) const;
     // The parent of a root is watched for the moves of its entries only.
     void WatchRootParent(const QString& root);
     bool RootParentWatched(const QString& folder) const;
-    void DispatchRootParent(const QString& parent, uint32_t mask, uint32_t cookie, const QString& name);
+    void DispatchRootParent(const QString& parent, uint32_t mask, uint32_t cookie, QByteArrayView name);
     // Ends the watch on a root's parent once no watched root is left in it.
     void ReleaseRootParent(const QString& parent);
     void OnMovedSelf(QString self);
@@ -89,6 +92,12 @@ private:
     std::unordered_map<QString, int> m_watches; // by path
     std::unordered_map<int, QString> m_rootParentPaths; // by watch descriptor
     std::unordered_map<QString, int> m_rootParents;     // by path
+    struct SLastPath {
+        QString folder;
+        QByteArrayView name;
+        QString path;
+    };
+    SLastPath m_lastPath;
     std::optional<SMovedFrom> m_movedFrom;
     // Paths the listings of this batch and of the one before reported: their creation
     // events, if any, come at the latest in the next batch.

@@ -177,6 +177,7 @@ void CDlgFolderWatch::CreateBottomControls() {
     connect(m_start, &QPushButton::clicked, this, &CDlgFolderWatch::accept);
     connect(m_close, &QPushButton::clicked, this, &CDlgFolderWatch::reject);
     connect(m_shrink, &QPushButton::clicked, this, &CDlgFolderWatch::OnShrinkToTray);
+    connect(help, &QPushButton::clicked, this, [this] { CallHelpHook(HelpIdBase + GetTemplateId(), HelpContext); });
 }
 
 void CDlgFolderWatch::OnInitDialog() {

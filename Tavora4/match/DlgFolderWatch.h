@@ -131,6 +131,7 @@ private:
     bool ProcessUpdates();
     uint32_t ProcessFolder(const QString& path);
     intptr_t OnEngineNotify(const STQEngineNotification& note);
+    void ShowEngineNotification(const STQEngineNotification& note);
     void Tick();
     void ShowLight(int phase);
     void SetTrayIcon(uint32_t icon);

@@ -8,6 +8,7 @@
 #include "TQException.h"
 #include "TQFileSystemAccessor.h"
 #include "TQFolder.h"
+#include "TQURI.h"
 #include "TQImgEngine.h"
 #include "TQMessageBox.h"
 #include "TQPathFunctions.h"
@@ -19,6 +20,7 @@
 #include "res/Tavora4Strings.h"
 #include "shell/TavoraApp.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
@@ -44,9 +46,11 @@ constexpr uint32_t ScanFlags = 0x8C;
 
 enum EScanAction : uint32_t { FileNew = 0, FileUpdated = 1, FileCurrent = 2, FileNotAdded = 3 };
 
-// The local path of a folder record without its closing separator.
+// The local path of a folder record without its closing separator. Every folder report
+// asks for it, so the form follows the address's kind without asking the disk.
 QString FolderPath(const CTQFolder& folder) {
-    QString path = folder.URI().IsLocal() ? folder.URI().WindowsPath() : folder.URI().AsString();
+    const CTQURI& uri = folder.URI();
+    QString path = uri.Type() == CTQURI::eLocal ? uri.WindowsPath() : uri.AsString();
     RemoveTrailingSlash(path);
     return path;
 }
@@ -213,7 +217,19 @@ uint32_t CDlgFolderWatch::ProcessFolder(const QString& path) {
     return code;
 }
 
+// The engine's runs hold the GUI thread while they report: what a report changed is
+// painted at once, while folder reports and ticks wait in the queue for the run's end.
 intptr_t CDlgFolderWatch::OnEngineNotify(const STQEngineNotification& note) {
+    try {
+        ShowEngineNotification(note);
+    } catch (const CTQException&) {
+        // A report the dialog could not show does not stop the engine's run.
+    }
+    QCoreApplication::sendPostedEvents(window(), QEvent::UpdateRequest);
+    return m_bAbort ? 0 : 1;
+}
+
+void CDlgFolderWatch::ShowEngineNotification(const STQEngineNotification& note) {
     switch (note.Code) {
     case 0:
         m_progress->setRange(0, int(note.Value1));
@@ -251,7 +267,6 @@ intptr_t CDlgFolderWatch::OnEngineNotify(const STQEngineNotification& note) {
     default:
         break;
     }
-    return m_bAbort ? 0 : 1;
 }
 
 void CDlgFolderWatch::StopMonitor() {

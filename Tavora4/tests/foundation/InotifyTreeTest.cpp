@@ -10,7 +10,10 @@
 #include <QFile>
 #include <QProcess>
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <cstring>
 #include <map>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -173,6 +176,71 @@ TEST_F(InotifyTreeTest, AWatchedRootMovedIntoAWatchedFolderReportsTheMove) {
     EXPECT_EQ(m_moves, (std::vector<std::pair<QString, QString>>{{first, inside}, {second, renamed}}));
     EXPECT_EQ(Count(SNC::RmDir, first) + Count(SNC::RmDir, second), 0);
     EXPECT_EQ(m_tree.WatchCount(), 3u);
+}
+
+// The kernel's records as the tree reads them: a header and a name padded with NULs.
+QByteArray Record(int wd, uint32_t mask, const QByteArray& name) {
+    inotify_event header{};
+    header.wd = wd;
+    header.mask = mask;
+    header.len = name.isEmpty() ? 0 : uint32_t((name.size() / 16 + 1) * 16);
+    QByteArray bytes(reinterpret_cast<const char*>(&header), sizeof header);
+    return bytes + name + QByteArray(qsizetype(header.len) - name.size(), '\0');
+}
+
+// Two roots in one folder: the first is watch 1, its folder watch 2 (for the roots'
+// moves), the second watch 3. Each event names its own folder's entry, also where one
+// name follows another in a different folder or repeats in the same one; names are UTF-8.
+TEST_F(InotifyTreeTest, EachRecordNamesTheEntryOfItsOwnFolder) {
+    const QString first = m_dir.Path(u"first");
+    const QString second = m_dir.Path(u"second");
+    ASSERT_TRUE(QDir().mkpath(first));
+    ASSERT_TRUE(QDir().mkpath(second));
+    ASSERT_TRUE(m_tree.Watch(first));
+    ASSERT_TRUE(m_tree.Watch(second));
+    m_tree.OnBytes(Record(1, IN_CREATE, "a") + Record(1, IN_CLOSE_WRITE, "a") + Record(3, IN_CREATE, "a") +
+                   Record(3, IN_CLOSE_WRITE, "a") + Record(3, IN_ATTRIB, "b") + Record(1, IN_ATTRIB, "b") +
+                   Record(1, IN_DELETE, "a") + Record(3, IN_CREATE, "caf\xC3\xA9"));
+    const std::map<std::pair<int, QString>, int> expected{
+        {{SNC::Create, first + u"/a"_qs}, 1},     {{SNC::UpdateItem, first + u"/a"_qs}, 1},
+        {{SNC::Create, second + u"/a"_qs}, 1},    {{SNC::UpdateItem, second + u"/a"_qs}, 1},
+        {{SNC::Attributes, second + u"/b"_qs}, 1}, {{SNC::Attributes, first + u"/b"_qs}, 1},
+        {{SNC::Delete, first + u"/a"_qs}, 1},     {{SNC::Create, second + u"/caf\u00E9"_qs}, 1},
+    };
+    EXPECT_EQ(m_counts, expected);
+}
+
+// Damaged buffers: flipped bits, cut records and wild name lengths end in some events
+// or none, never in a crash or a read past the buffer.
+TEST_F(InotifyTreeTest, DamagedRecordsAreReadWithinTheirBuffer) {
+    const QString first = m_dir.Path(u"first");
+    ASSERT_TRUE(QDir().mkpath(first));
+    int overflows = 0;
+    int failures = 0;
+    CInotifyTree tree({[this](int code, const QString& path, const QString&) { ++m_counts[{code, path}]; },
+                       [&] { ++overflows; }, [&](int, const QString&) { ++failures; }});
+    ASSERT_TRUE(tree.Open());
+    ASSERT_TRUE(tree.Watch(first));
+    const QByteArray valid = Record(1, IN_CREATE, "a") + Record(1, IN_CLOSE_WRITE, "a") +
+                             Record(1, IN_MOVED_FROM, "b") + Record(1, IN_MOVED_TO, "c") + Record(1, IN_DELETE, "a");
+    std::mt19937 random(130);
+    for (int round = 0; round < 2000; ++round) {
+        QByteArray bytes = valid;
+        for (int flips = 1 + int(random() % 4); flips > 0; --flips)
+            bytes[qsizetype(random() % uint32_t(bytes.size()))] ^= char(1u << (random() % 8));
+        if (round % 3 == 0)
+            bytes.truncate(qsizetype(random() % uint32_t(bytes.size())));
+        if (round % 5 == 0 && bytes.size() >= 16) {
+            const uint32_t wild = round % 2 ? 0xFFFFFFFFu : uint32_t(random());
+            std::memcpy(bytes.data() + 12, &wild, sizeof wild);
+        }
+        tree.OnBytes(bytes);
+    }
+    // Each record reports at most itself and an unpaired move before it.
+    size_t events = 0;
+    for (const auto& [key, count] : m_counts)
+        events += size_t(count);
+    EXPECT_LE(events, 2000u * 5u * 2u);
 }
 
 } // namespace

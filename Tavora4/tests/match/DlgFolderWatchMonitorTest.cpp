@@ -10,6 +10,7 @@
 #include "res/Tavora4Strings.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QMenu>
 #include <QPushButton>
 #include <QSystemTrayIcon>
@@ -17,6 +18,19 @@
 namespace {
 
 using FW = CDlgFolderWatch;
+
+// Counts the paint events of the widgets it watches.
+class CountPaints : public QObject {
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 class DlgFolderWatchMonitorTest : public FolderWatchFixture {
 protected:
@@ -83,6 +97,24 @@ TEST_F(DlgFolderWatchMonitorTest, TheStatusFollowsTheEnginesNotifications) {
     m_dialog->accept();
     // A stopped monitor asks the engine to stop what it runs.
     EXPECT_EQ(Notify(6, 0, 0, QString()), 0);
+}
+
+// The engine reports from inside its run, which holds the GUI thread: the status it
+// changed is painted before the report returns, while a folder report waits its turn.
+TEST_F(DlgFolderWatchMonitorTest, AnEngineReportIsPaintedAtOnceAndFolderReportsWait) {
+    const uint32_t watched = CataloguedFolder(u"watched"_qs, 1);
+    StartWatching({watched});
+    // The progress bar, which paints itself at once, stays where the report leaves it.
+    EXPECT_EQ(Notify(63, 0, 0, QString()), 1);
+    QCoreApplication::processEvents();
+    CountPaints paints;
+    Control(FW::IdStatus)->installEventFilter(&paints);
+    KSWindowMessageEvent::Post(m_dialog.get(), CFileSystemMonitor::Message(), 0, intptr_t(watched));
+    EXPECT_EQ(Notify(7, 0, 0, QString()), 1);
+    EXPECT_GT(paints.count, 0);
+    EXPECT_TRUE(m_dialog->PendingFolders().isEmpty());
+    QCoreApplication::sendPostedEvents(m_dialog.get(), KSWindowMessageEvent::EventType());
+    EXPECT_EQ(m_dialog->PendingFolders(), QStringList{Folder(u"watched"_qs)});
 }
 
 TEST_F(DlgFolderWatchMonitorTest, ReportsWaitForTheIntervalAndAreProcessedTogetherOnce) {

@@ -258,6 +258,18 @@ TEST_F(DlgFolderWatchTest, ControlsWithAStringOfTheirIdShowItAsTip) {
     EXPECT_EQ(m_dialog->windowTitle(), u"Tavora FolderWatch"_qs);
 }
 
+TEST_F(DlgFolderWatchTest, HelpAsksForTheDialogsPage) {
+    OpenDialog();
+    std::vector<std::pair<uint32_t, uint32_t>> requests;
+    const CDialogBase::HelpHook previous =
+        CDialogBase::SetHelpHook([&](uint32_t data, uint32_t command) { requests.emplace_back(data, command); });
+    Click(FW::IdHelp);
+    CDialogBase::SetHelpHook(previous);
+    const std::vector<std::pair<uint32_t, uint32_t>> expected{{CDialogBase::HelpIdBase + FW::TemplateId, CDialogBase::HelpContext}};
+    EXPECT_EQ(requests, expected);
+    EXPECT_TRUE(m_dialog->isVisible());
+}
+
 // The document's FolderWatch command opens the dialog modally for its database, and
 // closing it writes the settings file beside the database.
 TEST_F(DlgFolderWatchTest, TheDocumentCommandRunsTheDialogForItsDatabase) {
