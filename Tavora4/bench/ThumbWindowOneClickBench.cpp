@@ -5,6 +5,7 @@
 // "to", against a file processor's copy of the same files alone.
 #include "BigWinCatalog.h"
 #include "DocumentBenchHost.h"
+#include "FirstFileOids.h"
 #include "SQLiteTransaction.h"
 #include "TQCatFile.h"
 #include "TQDBRec_3.h"
@@ -128,13 +129,6 @@ struct SOneClickHost {
     QWidget parent;
     CThumbWindow window;
 };
-
-std::vector<uint32_t> FirstFiles(uint32_t count) {
-    std::vector<uint32_t> files(count);
-    for (uint32_t i = 0; i < count; ++i)
-        files[i] = i + 1;
-    return files;
-}
 
 void BM_OneClickAssignClick(benchmark::State& state) {
     SOneClickHost h;

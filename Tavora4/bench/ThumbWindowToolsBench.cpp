@@ -9,6 +9,7 @@
 #include "BigWinCatalog.h"
 #include "BitVector.h"
 #include "DocumentBenchHost.h"
+#include "FirstFileOids.h"
 #include "KSWindowMessageEvent.h"
 #include "TQCmdUI.h"
 #include "TQGroup.h"
@@ -36,13 +37,6 @@ struct SToolsData {
 SToolsData& Data() {
     static SToolsData data;
     return data;
-}
-
-std::vector<uint32_t> FirstFiles(uint32_t count) {
-    std::vector<uint32_t> files(count);
-    for (uint32_t i = 0; i < count; ++i)
-        files[i] = i + 1;
-    return files;
 }
 
 // The program around the database opened as a document, with a category window in a shown

@@ -99,7 +99,9 @@ bool CGroupTree::LoadTree(CTQWinEngine* engine) {
             CTQGroup group;
             for (uint32_t oid : oids) {
                 m_host.SetProgress(++done);
-                if (oid == AllImages || !ReadGroup(oid, group) || group.Parent() != 0)
+                // A category already in the tree came in below its parent: only the top
+                // level is read here, not every category a second time.
+                if (oid == AllImages || m_items.count(oid) != 0 || !ReadGroup(oid, group) || group.Parent() != 0)
                     continue;
                 InsertBranch(oid, group, m_pRoot);
             }

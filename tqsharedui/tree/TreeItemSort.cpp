@@ -16,13 +16,23 @@ struct SViewState {
     QTreeWidgetItem* current = nullptr;
 };
 
-void NoteSubtree(QTreeWidgetItem* item, SViewState& state) {
-    if (item->isExpanded())
+// The model index of an item of the tree, found through its ancestors' rows.
+QModelIndex IndexOf(QTreeWidget& tree, QTreeWidgetItem* item) {
+    QTreeWidgetItem* const parent = item->parent();
+    if (!parent)
+        return tree.model()->index(tree.indexOfTopLevelItem(item), 0);
+    return tree.model()->index(parent->indexOfChild(item), 0, IndexOf(tree, parent));
+}
+
+// Walked by rows: asking an item itself for its state looks its row up among all its
+// siblings, which for thousands of children makes the walk quadratic.
+void NoteSubtree(QTreeWidget& tree, const QModelIndex& index, QTreeWidgetItem* item, SViewState& state) {
+    if (tree.isExpanded(index))
         state.expanded.push_back(item);
-    if (item->isSelected())
+    if (tree.selectionModel()->isSelected(index))
         state.selected.push_back(item);
     for (int i = 0; i < item->childCount(); ++i)
-        NoteSubtree(item->child(i), state);
+        NoteSubtree(tree, tree.model()->index(i, 0, index), item->child(i), state);
 }
 
 } // namespace
@@ -45,8 +55,9 @@ void SortTreeItemChildren(QTreeWidgetItem* parent,
     QTreeWidget* const tree = parent->treeWidget();
     SViewState state;
     if (tree) {
-        for (QTreeWidgetItem* child : children)
-            NoteSubtree(child, state);
+        const QModelIndex under = parent == tree->invisibleRootItem() ? QModelIndex() : IndexOf(*tree, parent);
+        for (int i = 0; i < parent->childCount(); ++i)
+            NoteSubtree(*tree, tree->model()->index(i, 0, under), parent->child(i), state);
         state.current = tree->currentItem();
     }
     // The taken list is dropped: the sorted order goes back instead.

@@ -72,6 +72,24 @@ TEST_F(SortTreeChildrenTest, EqualCategoriesKeepTheirOrderAndGrandchildrenStay) 
     EXPECT_EQ(m_tree.currentItem(), first);
 }
 
+// The state of items deeper down comes back too: an expanded item below a collapsed one,
+// and a selected one below another branch.
+TEST_F(SortTreeChildrenTest, ExpandedAndSelectedItemsBelowTheSortedOnesKeepTheirState) {
+    QTreeWidgetItem* const later = AddItem(nullptr, u"later"_qs, 2);
+    QTreeWidgetItem* const sooner = AddItem(nullptr, u"sooner"_qs, 1);
+    QTreeWidgetItem* const hidden = AddItem(later, u"hidden"_qs, 0);
+    AddItem(hidden, u"leaf"_qs, 0);
+    QTreeWidgetItem* const chosen = AddItem(sooner, u"chosen"_qs, 0);
+    m_tree.expandItem(hidden);
+    chosen->setSelected(true);
+    SortTreeChildren(&m_engine, &m_tree, nullptr);
+    EXPECT_EQ(Texts(m_tree.invisibleRootItem()), (QStringList{u"sooner"_qs, u"later"_qs}));
+    EXPECT_TRUE(hidden->isExpanded());
+    EXPECT_FALSE(later->isExpanded());
+    EXPECT_TRUE(chosen->isSelected());
+    EXPECT_FALSE(hidden->isSelected());
+}
+
 TEST_F(SortTreeChildrenTest, CompareCategoryItemsAnswersLikeACallback) {
     const uint32_t low = AddCategory(u"b"_qs, 1);
     const uint32_t high = AddCategory(u"a"_qs, 2);
