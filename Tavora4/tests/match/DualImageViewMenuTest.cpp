@@ -7,6 +7,8 @@
 #include "shell/TQWorkspace.h"
 
 #include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <algorithm>
 #include <map>
 #include <string>
@@ -185,6 +187,25 @@ TEST_F(DualImageViewMenuTest, TheChosenCommandGoesToTheMainWindowAndNothingOpens
     ASSERT_TRUE(m_view.OpenPaneMenu(0, QPoint()));
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(m_routing.commands, std::vector<uint32_t>{32976});
+}
+
+// The command goes to the main window's active view: the view's frame becomes the active
+// one before the menu shows.
+TEST_F(DualImageViewMenuTest, OpeningAPaneMenuActivatesTheViewsFrame) {
+    QMdiArea area;
+    area.resize(900, 700);
+    QMdiSubWindow* own = area.addSubWindow(std::make_unique<QWidget>().release());
+    QMdiSubWindow* other = area.addSubWindow(std::make_unique<QWidget>().release());
+    m_parent.setParent(own->widget());
+    area.show();
+    ShowBoth();
+    for (int32_t pane : {0, 1}) {
+        area.setActiveSubWindow(other);
+        ASSERT_EQ(area.activeSubWindow(), other);
+        ASSERT_TRUE(m_view.OpenPaneMenu(pane, QPoint())) << pane;
+        EXPECT_EQ(area.activeSubWindow(), own) << pane;
+    }
+    m_parent.setParent(nullptr);
 }
 
 // Import and Export works on the image of the focused pane, or on none.
