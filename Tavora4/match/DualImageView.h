@@ -49,6 +49,7 @@ public:
         IdNextOriginal = 32975,
         IdNextMatch = 33046,
         IdPreviousMatch = 33045,
+        IdImportExport = 32976,
     };
     // The requests to the parent, wParam of "TQDualView".
     enum ERequest : uintptr_t {
@@ -143,6 +144,7 @@ private:
     bool OnCommand(uint32_t id);
     bool OnUpdateCommand(uint32_t id, CCmdUI& ui);
     void CopyName();
+    void ImportExport();
     void RefreshLeftDescriptor();
     CDIVVovaWnd* FocusedPane();
     const STQFileDescriptor* FocusedRequest();

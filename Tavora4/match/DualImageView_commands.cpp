@@ -6,6 +6,8 @@
 #include "TQWinEngine.h"
 #include "WaitCursor.h"
 #include "document/TavoraDoc.h"
+#include "document/TavoraDocRequests.h"
+#include "match/CurrentSelection.h"
 #include "shell/DocHint.h"
 #include "shell/FileInfoText.h"
 #include "shell/Settings.h"
@@ -19,6 +21,11 @@ namespace {
 
 enum : intptr_t { HintEngineChange = 3 };
 enum : int32_t { ClassCatalog = 13, CodeFileRenamed = 24, CodeFileMoved = 25 };
+
+bool IdleLocked() {
+    const CTavoraApp* app = TavoraApp();
+    return app && app->IsIdleLocked();
+}
 
 bool InfoTipsOn() {
     const CTavoraApp* app = TavoraApp();
@@ -80,6 +87,9 @@ bool CDualImageView::OnUpdateCommand(uint32_t id, CCmdUI& ui) {
     case IdPreviousMatch:
         ui.Enable(true);
         return true;
+    case IdImportExport:
+        ui.Enable(!IdleLocked());
+        return true;
     default:
         return false;
     }
@@ -125,6 +135,9 @@ bool CDualImageView::OnCommand(uint32_t id) {
     case IdPreviousMatch:
         AskParent(GoPreviousMatch);
         return true;
+    case IdImportExport:
+        ImportExport();
+        return true;
     default:
         return false;
     }
@@ -141,6 +154,18 @@ CDIVVovaWnd* CDualImageView::FocusedPane() {
 const STQFileDescriptor* CDualImageView::FocusedRequest() {
     const CDIVVovaWnd* pane = FocusedPane();
     return pane ? &GetRequested(pane->GetIndex()) : nullptr;
+}
+
+// The image of the focused pane is the current selection; without a focused pane there is
+// none.
+void CDualImageView::ImportExport() {
+    if (!m_pDocument)
+        return;
+    const STQFileDescriptor* file = FocusedRequest();
+    SCurrentSelection selection;
+    selection.Kind = SCurrentSelection::PreviewImage;
+    selection.ObjectId = file ? int32_t(file->Oid) : 0;
+    m_pDocument->RunImportExport(selection.DialogRequest());
 }
 
 void CDualImageView::CopyName() {

@@ -12,8 +12,8 @@
 #include "res/Tavora4Strings.h"
 #include "scripting/TQScriptManager.h"
 #include "shell/ActionCmdUI.h"
+#include "shell/ContextMenuEntries.h"
 #include "shell/MainFrame.h"
-#include "shell/QuickFolders.h"
 #include "shell/Settings.h"
 #include "shell/TavoraApp.h"
 
@@ -36,21 +36,6 @@ CRSOrgControlMenu::CRSOrgControlMenu(CRSOrgControl& list) : m_list(list) {}
 QMenu* CRSOrgControlMenu::ImagePopup(const QMenu& menu) {
     const QList<QAction*> actions = menu.actions();
     return actions.isEmpty() ? nullptr : actions.front()->menu();
-}
-
-// Entry i shows the history's folder i; entries beyond the history go.
-void CRSOrgControlMenu::FillHistory(QMenu& popup, const QStringList& history, uint32_t first) {
-    for (uint32_t i = 0; i < CRSOrgControlCommands::QuickEntries; ++i) {
-        QAction* entry = FindCommand(popup, first + i);
-        if (!entry)
-            continue;
-        if (qsizetype(i) < history.size()) {
-            entry->setText(CQuickFolders::MenuText(history[qsizetype(i)]));
-            continue;
-        }
-        popup.removeAction(entry);
-        const std::unique_ptr<QAction> gone(entry);
-    }
 }
 
 void CRSOrgControlMenu::AddScripts(QMenu& popup, CTQScriptManager& scripts, uint32_t editCommand) {
@@ -79,13 +64,9 @@ std::unique_ptr<QMenu> CRSOrgControlMenu::Build(const CSettings* settings, CTQSc
     QMenu* popup = menu ? ImagePopup(*menu) : nullptr;
     if (!popup)
         return nullptr;
-    const QList<QAction*> actions = popup->actions();
-    const auto copies = std::find_if(actions.begin(), actions.end(), [](const QAction* a) { return a->menu(); });
-    if (copies != actions.end() && settings) {
-        FillHistory(*(*copies)->menu(), settings->Data.CopyHistory, CRSOrgControlCommands::QuickCopyFirst);
-        if (const auto moves = copies + 1; moves != actions.end() && (*moves)->menu())
-            FillHistory(*(*moves)->menu(), settings->Data.MoveHistory, CRSOrgControlCommands::QuickMoveFirst);
-    }
+    if (settings)
+        CContextMenuEntries::FillQuickFolders(*popup, settings->Data.CopyHistory, settings->Data.MoveHistory,
+                                              QString());
     if (scripts)
         AddScripts(*popup, *scripts, CRSOrgControlCommands::Edit);
     if (frame)
@@ -94,17 +75,9 @@ std::unique_ptr<QMenu> CRSOrgControlMenu::Build(const CSettings* settings, CTQSc
 }
 
 void CRSOrgControlMenu::Update(QMenu& menu) {
-    for (QAction* action : menu.actions()) {
-        if (QMenu* inner = action->menu()) {
-            Update(*inner);
-            continue;
-        }
-        CActionCmdUI ui(action);
-        if (ui.m_nID == 0 || m_list.OnCmdMsg(ui.m_nID, CN_UPDATE_COMMAND_UI, &ui))
-            continue;
-        if (QWidget* main = CTQGUIMessages::TQMainWindow())
-            ui.DoUpdate(main, true);
-    }
+    CContextMenuEntries::Update(menu, [this](CActionCmdUI& ui) {
+        return m_list.OnCmdMsg(ui.m_nID, CN_UPDATE_COMMAND_UI, &ui);
+    });
 }
 
 void CRSOrgControlMenu::Dispatch(uint32_t command) {

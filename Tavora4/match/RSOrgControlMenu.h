@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QPoint>
-#include <QStringList>
 #include <cstdint>
 #include <memory>
 
@@ -41,7 +40,6 @@ public:
     static void AddScripts(QMenu& popup, CTQScriptManager& scripts, uint32_t editCommand);
 
 private:
-    static void FillHistory(QMenu& popup, const QStringList& history, uint32_t first);
     void Dispatch(uint32_t command);
 
     CRSOrgControl& m_list;

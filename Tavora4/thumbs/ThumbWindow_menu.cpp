@@ -19,6 +19,7 @@
 #include "res/Tavora4Menus.h"
 #include "res/Tavora4Strings.h"
 #include "shell/ActionCmdUI.h"
+#include "shell/ContextMenuEntries.h"
 #include "shell/MainFrame.h"
 #include "shell/QuickFolders.h"
 #include "shell/Settings.h"
@@ -27,8 +28,6 @@
 
 #include <QContextMenuEvent>
 #include <QCursor>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QMenu>
 
 namespace {
@@ -38,9 +37,6 @@ constexpr uint32_t Success = 10001;
 constexpr uint32_t ThumbCoachId = 12972;
 constexpr uint32_t OpenWithText = 45036;
 constexpr uint32_t SendToText = 45032;
-constexpr uint32_t QuickCopyFirst = 32853;
-constexpr uint32_t QuickMoveFirst = 32833;
-constexpr uint32_t QuickEntries = 20;
 constexpr uint32_t PersistentResultCommand = 32941;
 constexpr uint32_t ReplaceOriginalCommand = 34114;
 constexpr uint32_t UnassignCommand = 34149;
@@ -52,47 +48,6 @@ constexpr size_t OpenWithLimit = 10;
 void DeleteEntry(QMenu& menu, QAction* action) {
     menu.removeAction(action);
     const std::unique_ptr<QAction> gone(action);
-}
-
-// The entry of the command anywhere in the menu goes.
-void RemoveCommand(QMenu& menu, uint32_t id) {
-    for (QAction* action : menu.actions()) {
-        if (QMenu* inner = action->menu())
-            RemoveCommand(*inner, id);
-        else if (CTQResources::CommandOf(action) == id)
-            DeleteEntry(menu, action);
-    }
-}
-
-// Entry first + k shows history entry k unless that is the shown folder; an entry without a
-// folder goes, and the others keep their commands.
-void FillHistory(QMenu& popup, const QStringList& history, uint32_t first, const QString& shown) {
-    for (QAction* action : popup.actions()) {
-        const uint32_t command = CTQResources::CommandOf(action);
-        if (command < first || command >= first + QuickEntries)
-            continue;
-        const qsizetype k = qsizetype(command - first);
-        if (k < history.size() && !CQuickFolders::IsShownFolder(history[k], shown))
-            action->setText(CQuickFolders::MenuText(history[k]));
-        else
-            DeleteEntry(popup, action);
-    }
-}
-
-// The entry of the chosen command gets its state from the window's rules, else from the
-// main window's routing.
-void UpdateEntries(QMenu& menu, CThumbWindow& window) {
-    for (QAction* action : menu.actions()) {
-        if (QMenu* inner = action->menu()) {
-            UpdateEntries(*inner, window);
-            continue;
-        }
-        CActionCmdUI ui(action);
-        if (ui.m_nID == 0 || window.OnCmdMsg(ui.m_nID, CN_UPDATE_COMMAND_UI, &ui))
-            continue;
-        if (QWidget* main = CTQGUIMessages::TQMainWindow())
-            ui.DoUpdate(main, true);
-    }
 }
 
 void RemoveSendTo(QMenu& popup) {
@@ -117,15 +72,6 @@ bool SelectsFewerThan(const CThumbControlEx* control, size_t limit) {
     return true;
 }
 
-void ActivateFrame(QWidget& window) {
-    for (QWidget* w = window.parentWidget(); w; w = w->parentWidget())
-        if (auto* frame = qobject_cast<QMdiSubWindow*>(w)) {
-            if (QMdiArea* area = frame->mdiArea())
-                area->setActiveSubWindow(frame);
-            return;
-        }
-}
-
 } // namespace
 
 void CThumbWindow::contextMenuEvent(QContextMenuEvent* event) {
@@ -143,11 +89,13 @@ bool CThumbWindow::ShowContextMenu(const QPoint& cursor) {
         QMenu* popup = menu ? CRSOrgControlMenu::ImagePopup(*menu) : nullptr;
         if (!popup)
             return false;
-        ActivateFrame(*this);
+        CContextMenuEntries::ActivateFrame(*this);
         RemoveSendTo(*popup);
         if (const CMainFrame* frame = CMainFrame::Get())
             frame->AddMenuIcons(menu.get());
-        UpdateEntries(*popup, *this);
+        CContextMenuEntries::Update(*popup, [this](CActionCmdUI& ui) {
+            return OnCmdMsg(ui.m_nID, CN_UPDATE_COMMAND_UI, &ui);
+        });
         m_sendToMenuOwn = true;
         if (const uint32_t command = TrackContextMenu(*popup, cursor); command != 0)
             CTQGUIMessages::PostCommand(command);
@@ -179,16 +127,11 @@ uint32_t CThumbWindow::TrackContextMenu(QMenu& popup, const QPoint& screen) {
 
 // The first pop-up of the menu is the quick copy, the entry after it the quick move.
 void CThumbWindow::FillQuickFolders(QMenu& popup) {
-    const QList<QAction*> actions = popup.actions();
-    const auto copies = std::find_if(actions.begin(), actions.end(), [](const QAction* a) { return a->menu(); });
-    if (copies == actions.end())
-        return;
     const CTavoraApp* app = TavoraApp();
     const CSettings* settings = app ? app->GetSettings() : nullptr;
-    const QString shown = ShownFolderLocation();
-    FillHistory(*(*copies)->menu(), settings ? settings->Data.CopyHistory : QStringList(), QuickCopyFirst, shown);
-    if (const auto moves = copies + 1; moves != actions.end() && (*moves)->menu())
-        FillHistory(*(*moves)->menu(), settings ? settings->Data.MoveHistory : QStringList(), QuickMoveFirst, shown);
+    CContextMenuEntries::FillQuickFolders(popup, settings ? settings->Data.CopyHistory : QStringList(),
+                                          settings ? settings->Data.MoveHistory : QStringList(),
+                                          ShownFolderLocation());
 }
 
 QString CThumbWindow::ShownFolderLocation() {
@@ -205,19 +148,19 @@ QString CThumbWindow::ShownFolderLocation() {
 
 void CThumbWindow::RemoveByContent(QMenu& popup) {
     if (m_contentKind == ContentFolder)
-        RemoveCommand(popup, GotoFolderCommand);
+        CContextMenuEntries::Remove(popup, GotoFolderCommand);
     if (m_contentKind != ContentResultSet) {
-        RemoveCommand(popup, PersistentResultCommand);
-        RemoveCommand(popup, ReplaceOriginalCommand);
+        CContextMenuEntries::Remove(popup, PersistentResultCommand);
+        CContextMenuEntries::Remove(popup, ReplaceOriginalCommand);
     }
     if (m_contentKind == ContentCategory && ShowsFormulaCategory())
-        RemoveCommand(popup, UnassignCommand);
+        CContextMenuEntries::Remove(popup, UnassignCommand);
     if (m_contentKind != ContentCategory) {
-        RemoveCommand(popup, UnassignCommand);
-        RemoveCommand(popup, NewSplasherCommand);
+        CContextMenuEntries::Remove(popup, UnassignCommand);
+        CContextMenuEntries::Remove(popup, NewSplasherCommand);
     }
     if (m_lightTableSort)
-        RemoveCommand(popup, ResetLightTableCommand);
+        CContextMenuEntries::Remove(popup, ResetLightTableCommand);
 }
 
 // A category made by a formula takes no files by hand.
