@@ -20,6 +20,11 @@ constexpr char16_t Source[] = u"TQBlobStore";
 constexpr uint32_t InitialWork = 65536;
 constexpr uint32_t WorkGrowth = 32768;
 constexpr int SchemaRetries = 10;
+// Records are written far more often than their size matters: touching a thousand folder
+// records spent nine tenths of its time in zlib's default level. Its fastest level makes
+// streams every reader inflates alike, about as small for these records, several times
+// sooner.
+constexpr int CompressLevel = 1;
 // Keys further apart than this start a new range statement: stepping over the rows
 // between them would cost more than seeking anew.
 constexpr uint32_t MaxRangeGap = 32;
@@ -190,7 +195,8 @@ int CTQBlobStore::Write(CTQSQLite::CStatement& statement, const uint32_t* oid, c
     if (compress && size >= MinCompressSize) {
         m_workLength = static_cast<uint32_t>(compressBound(size));
         unsigned char* work = m_work.GetBuffer(m_workLength);
-        if (CTQCompressor::CompressBuffer(data, size, work, m_workLength, 0) == CTQCompressor::Ok) {
+        if (CTQCompressor::CompressBuffer(data, size, work, m_workLength, CompressLevel) ==
+            CTQCompressor::Ok) {
             bytes = work;
             length = m_workLength;
             flags = 1;
