@@ -162,17 +162,20 @@ QTreeWidgetItem* CGroupTree::InsertBranch(uint32_t oid, const CTQGroup& group, Q
     return item;
 }
 
+// The children are sorted by what was read to insert them, not read again.
 void CGroupTree::InsertChildren(const CTQGroup& group, QTreeWidgetItem* item) {
+    std::vector<SCategorySortKey> keys;
+    keys.reserve(group.Children().size());
     CTQGroup child;
     for (uint32_t oid : group.Children()) {
         if (!ReadGroup(oid, child))
             continue;
         CGroupTreeItem* childItem = NewItem(oid, child);
         item->addChild(childItem);
+        keys.push_back({child.SortSequence(), child.Name()});
         InsertChildren(child, childItem);
     }
-    if (!group.Children().empty())
-        SortChildren(item);
+    SortTreeChildren(item, keys);
 }
 
 CGroupTreeItem* CGroupTree::NewItem(uint32_t oid, const CTQGroup& group) {

@@ -397,6 +397,17 @@ TEST_F(GroupTreeTest, NotificationsInsertRefreshAndRemoveItemsAndShowTheSelected
     }
 }
 
+// Names equal but for case keep the order of their parent's list.
+TEST_F(GroupTreeTest, LoadingOrdersEachLevelWithoutRegardToCase) {
+    const uint32_t parent = AddCategory(u"Parent"_qs);
+    for (const QString& name : {u"delta"_qs, u"\u00c9clair"_qs, u"Bravo"_qs, u"alpha"_qs, u"charlie"_qs, u"ALPHA"_qs,
+                                u"Alpha2"_qs, u"alpha 1"_qs})
+        AddCategory(name, {}, 0, parent);
+    Load();
+    EXPECT_EQ(ChildNames(Item(parent)), (QStringList{u"alpha"_qs, u"ALPHA"_qs, u"alpha 1"_qs, u"Alpha2"_qs,
+                                                     u"Bravo"_qs, u"charlie"_qs, u"delta"_qs, u"\u00c9clair"_qs}));
+}
+
 TEST_F(GroupTreeTest, FiveQuickSelectionMovesShowOnlyTheLastCategoryOnce) {
     std::vector<uint32_t> oids;
     for (int i = 0; i < 5; ++i)
