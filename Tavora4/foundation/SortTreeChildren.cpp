@@ -98,3 +98,21 @@ void SortTreeChildren(QTreeWidgetItem* parent, const std::vector<SCategorySortKe
         order.push_back(entry.item);
     ReorderTreeItemChildren(parent, order);
 }
+
+bool IsInSortedPlace(CTQWinEngine* engine, QTreeWidgetItem* item, int32_t position, const QString& name) {
+    QTreeWidget* const tree = item ? item->treeWidget() : nullptr;
+    QTreeWidgetItem* const parent =
+        item && item->parent() ? item->parent() : tree ? tree->invisibleRootItem() : nullptr;
+    if (!parent)
+        return true;
+    const int row = parent->indexOfChild(item);
+    if (row > 0) {
+        const SSortInfo before = ReadSortInfo(engine, CategoryOf(parent->child(row - 1)));
+        if (CompareCategorySortInfo(before.position, before.name, position, name) > 0)
+            return false;
+    }
+    if (row + 1 >= parent->childCount())
+        return true;
+    const SSortInfo after = ReadSortInfo(engine, CategoryOf(parent->child(row + 1)));
+    return CompareCategorySortInfo(position, name, after.position, after.name) <= 0;
+}

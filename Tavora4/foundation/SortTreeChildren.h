@@ -22,6 +22,11 @@ struct SCategorySortKey {
 // the children's present order; nothing changes when their number differs.
 void SortTreeChildren(QTreeWidgetItem* parent, const std::vector<SCategorySortKey>& keys);
 
+// Whether the item of a category with this sort position and name sorts after its previous
+// sibling and before its next one: when its siblings were in order, they still are. An
+// item outside a tree is in place.
+bool IsInSortedPlace(CTQWinEngine* engine, QTreeWidgetItem* item, int32_t position, const QString& name);
+
 // The order of two categories for a tree: below zero when a comes first, zero when
 // position and name (letter case aside) are equal.
 int CompareCategoryItems(uint32_t a, uint32_t b, CTQWinEngine* engine);
