@@ -3,6 +3,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class QTreeWidgetItem;
 
@@ -12,6 +13,10 @@ class QTreeWidgetItem;
 // stay as they were.
 void SortTreeItemChildren(QTreeWidgetItem* parent,
                           const std::function<int(const QTreeWidgetItem*, const QTreeWidgetItem*)>& compare);
+
+// Puts the direct children of parent into the order of children, which holds each of them
+// once. Expanded items, the current item and the selection stay as they were.
+void ReorderTreeItemChildren(QTreeWidgetItem* parent, const std::vector<QTreeWidgetItem*>& children);
 
 // The order of two categories in a tree: smaller sort position first (negative positions
 // before all others), equal positions by name without regard to case.

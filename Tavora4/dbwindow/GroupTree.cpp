@@ -137,8 +137,10 @@ QTreeWidgetItem* CGroupTree::InsertOrUpdateCategory(uint32_t oid, uint32_t paren
         return nullptr;
     }
     // A refreshed item may have a new name: its own siblings are ordered again, wherever
-    // it sits, not only the level the caller named.
-    if (item && sortParent)
+    // it sits, not only the level the caller named. They were in order before, so only a
+    // name or position that took the item out of its place between its neighbours needs it.
+    const bool inPlace = existing && IsInSortedPlace(m_pEngine, existing, group.SortSequence(), group.Name());
+    if (item && sortParent && !inPlace)
         SortChildren(existing ? existing->parent() : parentItem);
     MarkViewsStale();
     return item;
@@ -162,17 +164,20 @@ QTreeWidgetItem* CGroupTree::InsertBranch(uint32_t oid, const CTQGroup& group, Q
     return item;
 }
 
+// The children are sorted by what was read to insert them, not read again.
 void CGroupTree::InsertChildren(const CTQGroup& group, QTreeWidgetItem* item) {
+    std::vector<SCategorySortKey> keys;
+    keys.reserve(group.Children().size());
     CTQGroup child;
     for (uint32_t oid : group.Children()) {
         if (!ReadGroup(oid, child))
             continue;
         CGroupTreeItem* childItem = NewItem(oid, child);
         item->addChild(childItem);
+        keys.push_back({child.SortSequence(), child.Name()});
         InsertChildren(child, childItem);
     }
-    if (!group.Children().empty())
-        SortChildren(item);
+    SortTreeChildren(item, keys);
 }
 
 CGroupTreeItem* CGroupTree::NewItem(uint32_t oid, const CTQGroup& group) {
@@ -183,7 +188,9 @@ CGroupTreeItem* CGroupTree::NewItem(uint32_t oid, const CTQGroup& group) {
 }
 
 QTreeWidgetItem* CGroupTree::RefreshItem(QTreeWidgetItem* item, const CTQGroup& group) {
-    SetImage(item, ImageIndex(ItemOid(item), group));
+    // Each change of a shown item repaints it: an unchanged picture is not set again.
+    if (const int image = ImageIndex(ItemOid(item), group); item->data(0, ImageRole) != QVariant(image))
+        SetImage(item, image);
     const std::vector<uint32_t>& children = group.Children();
     const std::unordered_set<uint32_t> wanted(children.begin(), children.end());
     std::unordered_set<uint32_t> present;
@@ -209,8 +216,13 @@ QTreeWidgetItem* CGroupTree::RefreshItem(QTreeWidgetItem* item, const CTQGroup& 
 void CGroupTree::SetImage(QTreeWidgetItem* item, int image) {
     item->setIcon(0, m_icons.at(size_t(image)));
     item->setData(0, ImageRole, image);
+    // Only a bold item carries a font of its own (until it is plain again): the others draw
+    // in the tree's, without a font kept on each of thousands of items.
+    const bool bold = image == ImageInteractive;
+    if (!bold && !item->data(0, Qt::FontRole).isValid())
+        return;
     QFont font = item->font(0);
-    font.setBold(image == ImageInteractive);
+    font.setBold(bold);
     item->setFont(0, font);
 }
 

@@ -51,7 +51,10 @@ void SortTreeItemChildren(QTreeWidgetItem* parent,
     if (std::is_sorted(children.begin(), children.end(), less))
         return;
     std::stable_sort(children.begin(), children.end(), less);
+    ReorderTreeItemChildren(parent, children);
+}
 
+void ReorderTreeItemChildren(QTreeWidgetItem* parent, const std::vector<QTreeWidgetItem*>& children) {
     QTreeWidget* const tree = parent->treeWidget();
     SViewState state;
     if (tree) {
@@ -60,7 +63,7 @@ void SortTreeItemChildren(QTreeWidgetItem* parent,
             NoteSubtree(*tree, tree->model()->index(i, 0, under), parent->child(i), state);
         state.current = tree->currentItem();
     }
-    // The taken list is dropped: the sorted order goes back instead.
+    // The taken list is dropped: the new order goes back instead.
     static_cast<void>(parent->takeChildren());
     parent->addChildren(QList<QTreeWidgetItem*>(children.begin(), children.end()));
     for (QTreeWidgetItem* item : state.expanded)

@@ -397,6 +397,79 @@ TEST_F(GroupTreeTest, NotificationsInsertRefreshAndRemoveItemsAndShowTheSelected
     }
 }
 
+// Each change is made outside the tree over the same three siblings, the middle one
+// selected and a sibling with a child expanded: a new name or position moves the item to
+// its sorted place, anything else leaves the level as it was.
+TEST_F(GroupTreeTest, AChangedCategoryMovesToItsSortedPlaceAndAnUnchangedOneStays) {
+    struct SCase {
+        const char* change;
+        QString name;
+        int32_t position;
+        QStringList order;
+    };
+    const SCase cases[] = {
+        {"before all", u"A"_qs, -1, {u"A"_qs, u"B"_qs, u"F"_qs}},
+        {"after all", u"G"_qs, -1, {u"B"_qs, u"F"_qs, u"G"_qs}},
+        {"lower case, same place", u"e"_qs, -1, {u"B"_qs, u"e"_qs, u"F"_qs}},
+        {"lower case, moves", u"a"_qs, -1, {u"a"_qs, u"B"_qs, u"F"_qs}},
+        {"not ASCII", u"\u00c4rger"_qs, -1, {u"B"_qs, u"F"_qs, u"\u00c4rger"_qs}},
+        {"description only", u"D"_qs, -1, {u"B"_qs, u"D"_qs, u"F"_qs}},
+        {"position", u"D"_qs, 0, {u"B"_qs, u"F"_qs, u"D"_qs}},
+    };
+    for (const SCase& c : cases) {
+        const uint32_t parent = AddCategory(u"Parent"_qs);
+        const uint32_t b = AddCategory(u"B"_qs, {}, 0, parent);
+        const uint32_t d = AddCategory(u"D"_qs, {}, 0, parent);
+        AddCategory(u"Inner"_qs, {}, 0, b);
+        AddCategory(u"F"_qs, {}, 0, parent);
+        Load();
+        m_tree->collapseAll();
+        Item(CGroupTree::AllImages)->setExpanded(true);
+        Item(parent)->setExpanded(true);
+        Item(b)->setExpanded(true);
+        m_tree->SelectCategory(d);
+        CTQGroup group = Category(d);
+        group.Name() = c.name;
+        group.SortSequence() = c.position;
+        group.Description() = u"changed"_qs;
+        ASSERT_EQ(m_engine.SetGroup(group), TQErr::Ok) << c.change;
+        EXPECT_EQ(ChildNames(Item(parent)), c.order) << c.change;
+        EXPECT_EQ(m_tree->GetSelectedCategory(), d) << c.change;
+        EXPECT_TRUE(Item(d)->isSelected()) << c.change;
+        EXPECT_TRUE(Item(b)->isExpanded()) << c.change;
+        EXPECT_EQ(Text(d), c.name) << c.change;
+        ASSERT_EQ(m_engine.RemoveGroup(parent), TQErr::Ok);
+    }
+}
+
+// A rename in the tree orders the level by the new name; a rename back outside the tree
+// must move the item again, though its name is the one it had when the tree was loaded.
+TEST_F(GroupTreeTest, ACategoryRenamedBackOutsideTheTreeReturnsToItsPlace) {
+    const uint32_t parent = AddCategory(u"Parent"_qs);
+    AddCategory(u"B"_qs, {}, 0, parent);
+    const uint32_t d = AddCategory(u"D"_qs, {}, 0, parent);
+    AddCategory(u"F"_qs, {}, 0, parent);
+    Load();
+    ASSERT_TRUE(m_tree->EndLabelEdit(Item(d), u"Z"_qs));
+    QApplication::processEvents();
+    EXPECT_EQ(ChildNames(Item(parent)), (QStringList{u"B"_qs, u"F"_qs, u"Z"_qs}));
+    CTQGroup group = Category(d);
+    group.Name() = u"D"_qs;
+    ASSERT_EQ(m_engine.SetGroup(group), TQErr::Ok);
+    EXPECT_EQ(ChildNames(Item(parent)), (QStringList{u"B"_qs, u"D"_qs, u"F"_qs}));
+}
+
+// Names equal but for case keep the order of their parent's list.
+TEST_F(GroupTreeTest, LoadingOrdersEachLevelWithoutRegardToCase) {
+    const uint32_t parent = AddCategory(u"Parent"_qs);
+    for (const QString& name : {u"delta"_qs, u"\u00c9clair"_qs, u"Bravo"_qs, u"alpha"_qs, u"charlie"_qs, u"ALPHA"_qs,
+                                u"Alpha2"_qs, u"alpha 1"_qs})
+        AddCategory(name, {}, 0, parent);
+    Load();
+    EXPECT_EQ(ChildNames(Item(parent)), (QStringList{u"alpha"_qs, u"ALPHA"_qs, u"alpha 1"_qs, u"Alpha2"_qs,
+                                                     u"Bravo"_qs, u"charlie"_qs, u"delta"_qs, u"\u00c9clair"_qs}));
+}
+
 TEST_F(GroupTreeTest, FiveQuickSelectionMovesShowOnlyTheLastCategoryOnce) {
     std::vector<uint32_t> oids;
     for (int i = 0; i < 5; ++i)
