@@ -1,21 +1,25 @@
 #pragma once
 
-#include "TQUniqueFd.h"
+#include "TQMountInfoSource.h"
 #include "TQVolumeProvider.h"
 
 #include <QByteArray>
 #include <map>
 #include <mutex>
+#include <tuple>
 
 // The volume facts of this machine: the kernel's mount table (/proc/self/mountinfo,
 // read again only when the kernel reports a change), labels and UUIDs from the udev
 // database or, failing that, from blkid probing the device, device traits from sysfs
-// and sizes from statvfs.
+// and sizes from statvfs. Labels, UUIDs and traits are kept until the mounts change.
+// Safe across threads.
 class CTQSystemVolumeProvider : public CTQVolumeProvider {
 public:
     CTQSystemVolumeProvider();
+    // Reads the mount table from the given source instead of the kernel's.
+    explicit CTQSystemVolumeProvider(std::unique_ptr<CTQMountInfoSource> source);
 
-    std::shared_ptr<const std::vector<STQMount>> Mounts() override;
+    std::shared_ptr<const CTQMountTable> Mounts() override;
     STQVolumeIds Ids(const STQMount& mount) override;
     STQDeviceTraits Traits(const STQMount& mount) override;
     bool Space(const STQMount& mount, STQVolumeSpace& space) override;
@@ -26,13 +30,11 @@ public:
 private:
     // Reads the mount table again when it changed; call with the mutex held.
     void RefreshLocked();
-    // Opens the mount table of the process's present mount namespace when it left the one
-    // the open table shows; true when it did.
-    bool FollowNamespaceLocked();
 
     std::mutex m_mutex;
-    CTQUniqueFd m_mountInfo;
-    uint64_t m_namespace = 0; // the inode of the mount namespace m_mountInfo shows
-    std::shared_ptr<const std::vector<STQMount>> m_mounts;
-    std::map<QString, STQVolumeIds> m_ids; // by mount point, dropped when mounts change
+    std::unique_ptr<CTQMountInfoSource> m_source;
+    std::shared_ptr<const CTQMountTable> m_mounts;
+    // Dropped when the mounts change: the ids by mount point, the traits by device.
+    std::map<QString, STQVolumeIds> m_ids;
+    std::map<std::tuple<uint32_t, uint32_t, QString>, STQDeviceTraits> m_traits;
 };

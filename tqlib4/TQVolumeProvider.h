@@ -1,19 +1,10 @@
 #pragma once
 
+#include "TQMountTable.h"
+
 #include <QString>
 #include <cstdint>
 #include <memory>
-#include <vector>
-
-// One mounted file system, as the mount table lists it.
-struct STQMount {
-    QString mountPoint; // "/", "/media/u/My Card" (escapes decoded)
-    QString root;       // the folder of the file system mounted there ("/" for all of it)
-    QString fsType;     // "ext4", "vfat", "nfs4", "fuse.sshfs"
-    QString source;     // "/dev/sdb1", "server:/export", "tmpfs"
-    uint32_t major = 0; // device number of the file system
-    uint32_t minor = 0;
-};
 
 // What the device database knows of a file system: label, UUID (as blkid prints it,
 // "1A2B-3C4D" for FAT) and type; empty when unknown.
@@ -44,8 +35,9 @@ class CTQVolumeProvider {
 public:
     virtual ~CTQVolumeProvider() = default;
 
-    // The current mount table, in the kernel's order.
-    virtual std::shared_ptr<const std::vector<STQMount>> Mounts() = 0;
+    // The current mount table, in the kernel's order. Asked at every path lookup: a
+    // provider keeps its table and gives the same one until the mounts change.
+    virtual std::shared_ptr<const CTQMountTable> Mounts() = 0;
     virtual STQVolumeIds Ids(const STQMount& mount) = 0;
     virtual STQDeviceTraits Traits(const STQMount& mount) = 0;
     // False with errno set when the sizes cannot be read.

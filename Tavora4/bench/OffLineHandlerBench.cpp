@@ -20,18 +20,20 @@ constexpr uint32_t kMedia = 50;
 // Fifty card readers, one medium each, so the rule has to look at every file.
 class CReaders : public CTQVolumeProvider {
 public:
-    CReaders() : m_mounts(std::make_shared<std::vector<STQMount>>()) {
+    CReaders() {
+        std::vector<STQMount> mounts;
         for (uint32_t medium = 0; medium < kMedia; ++medium)
-            m_mounts->push_back({ReaderPath(medium), u"/"_qs, u"vfat"_qs, u"/dev/sdx"_qs, 8, medium});
+            mounts.push_back({ReaderPath(medium), u"/"_qs, u"vfat"_qs, u"/dev/sdx"_qs, 8, medium});
+        m_mounts = std::make_shared<const CTQMountTable>(std::move(mounts));
     }
     static QString ReaderPath(uint32_t medium) { return u"/media/u/READER%1"_qs.arg(medium); }
-    std::shared_ptr<const std::vector<STQMount>> Mounts() override { return m_mounts; }
+    std::shared_ptr<const CTQMountTable> Mounts() override { return m_mounts; }
     STQVolumeIds Ids(const STQMount&) override { return {}; }
     STQDeviceTraits Traits(const STQMount&) override { return {}; }
     bool Space(const STQMount&, STQVolumeSpace&) override { return false; }
 
 private:
-    std::shared_ptr<std::vector<STQMount>> m_mounts;
+    std::shared_ptr<const CTQMountTable> m_mounts;
 };
 
 struct SRun {

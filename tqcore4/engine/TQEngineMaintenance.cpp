@@ -5,6 +5,7 @@
 #include "QDLLogfile.h"
 #include "TQCoreResultCodes.h"
 #include "TQFileSystem.h"
+#include "TQPathFunctions.h"
 #include "TQPropDB.h"
 #include "TQResultCodes.h"
 #include "TQSQLite.h"
@@ -18,10 +19,10 @@ bool CTQEngine::DiskSpaceCheck(uint64_t bytes) const {
     try {
         if (!m_db->IsOpen())
             return true;
-        QString drive;
-        CTQFileSystem::SplitPath(m_db->GetFileName(), &drive, nullptr, nullptr, nullptr);
+        // Any path on a volume names it: the database's folder, found without the mount
+        // table, which the free space looks up once.
         uint64_t free = 0;
-        if (!CTQFileSystem::GetFreeDiskSpace(drive, free)) {
+        if (!CTQFileSystem::GetFreeDiskSpace(GetFolderOfPath(m_db->GetFileName()), free)) {
             if (m_log)
                 m_log->AddError(u"Unable to get disk free space", __LINE__, Source);
             return false;

@@ -232,10 +232,18 @@ void SplitUNCPath(const QString& path, QString* server, QString* share, QString*
 }
 
 QString GetFolderOfPath(const QString& path) {
-    QString drive;
-    QString folder;
-    SplitPathEx(path, &drive, &folder, nullptr, nullptr);
-    QString out = drive + folder;
+    QString out;
+    if (IsWindowsStylePath(path.trimmed())) {
+        QString drive;
+        QString folder;
+        SplitPathEx(path, &drive, &folder, nullptr, nullptr);
+        out = drive + folder;
+    } else {
+        // A local path's drive is the mount point, a folder of the path itself: drive and
+        // folder together are the path up to its last '/', found without the mount table.
+        const QString full = GetFullPath(path);
+        out = full.left(full.lastIndexOf(u'/') + 1);
+    }
     AddTrailingSlash(out);
     return out;
 }

@@ -1,17 +1,15 @@
 #include "TQSystemVolumeProvider.h"
 
 #include "TQFileFunctions.h"
+#include "TQKernelMountInfo.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <blkid.h>
 #include <cctype>
-#include <cerrno>
 #include <cstdlib>
-#include <fcntl.h>
 #include <libudev.h>
 #include <memory>
-#include <poll.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/sysmacros.h>
@@ -35,21 +33,6 @@ QString DecodeField(const QByteArray& field) {
         }
     }
     return QFile::decodeName(out);
-}
-
-QByteArray ReadFromStart(int fd) {
-    QByteArray text;
-    if (::lseek(fd, 0, SEEK_SET) != 0)
-        return text;
-    char buffer[16384];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return text;
-        text.append(buffer, got);
-    }
 }
 
 QByteArray ReadSysfs(const QString& path) {
@@ -131,42 +114,45 @@ STQVolumeIds IdsFromBlkid(dev_t device) {
     return ids;
 }
 
-uint64_t MountNamespace() {
-    struct stat st;
-    return ::stat("/proc/self/ns/mnt", &st) == 0 ? uint64_t(st.st_ino) : 0;
+STQDeviceTraits TraitsFromSysfs(const STQMount& mount) {
+    STQDeviceTraits traits;
+    const dev_t device = DeviceOf(mount);
+    if (device == 0)
+        return traits;
+    const QFileInfo node(
+        QStringLiteral("/sys/dev/block/%1:%2").arg(major(device)).arg(minor(device)));
+    const QString sysPath = node.canonicalFilePath();
+    if (sysPath.isEmpty())
+        return traits;
+    traits.blockDevice = true;
+    // A partition's traits are those of the disk holding it.
+    const QString disk =
+        QFileInfo::exists(sysPath + u"/partition"_qs) ? QFileInfo(sysPath).path() : sysPath;
+    traits.removable = ReadSysfs(disk + u"/removable"_qs) == "1";
+    traits.optical =
+        QFileInfo(disk).fileName().startsWith(u"sr") || ReadSysfs(disk + u"/device/type"_qs) == "5";
+    return traits;
 }
 
 } // namespace
 
-CTQSystemVolumeProvider::CTQSystemVolumeProvider() {
-    FollowNamespaceLocked();
-}
+CTQSystemVolumeProvider::CTQSystemVolumeProvider()
+    : CTQSystemVolumeProvider(std::make_unique<CTQKernelMountInfo>()) {}
 
-bool CTQSystemVolumeProvider::FollowNamespaceLocked() {
-    // An open mount table keeps showing the namespace it was opened in: after unshare or
-    // setns (a child given a private mount) it would neither list the new mounts nor
-    // report them as a change.
-    const uint64_t present = MountNamespace();
-    if (m_mountInfo.Get() >= 0 && present == m_namespace)
-        return false;
-    m_mountInfo.Reset(::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC));
-    m_namespace = present;
-    return true;
-}
+CTQSystemVolumeProvider::CTQSystemVolumeProvider(std::unique_ptr<CTQMountInfoSource> source)
+    : m_source(std::move(source)) {}
 
 void CTQSystemVolumeProvider::RefreshLocked() {
-    const bool moved = FollowNamespaceLocked();
-    // The kernel flags the open mount table (POLLPRI) whenever a mount comes or goes.
-    pollfd watch{m_mountInfo.Get(), POLLPRI, 0};
-    const bool changed = ::poll(&watch, 1, 0) > 0 && (watch.revents & (POLLPRI | POLLERR));
-    if (m_mounts && !changed && !moved)
+    // Asked first, so that a change made while the text is read is seen at the next call.
+    const bool changed = m_source->Changed();
+    if (m_mounts && !changed)
         return;
-    m_mounts = std::make_shared<const std::vector<STQMount>>(
-        ParseMountInfo(ReadFromStart(m_mountInfo.Get())));
+    m_mounts = std::make_shared<const CTQMountTable>(ParseMountInfo(m_source->Read()));
     m_ids.clear();
+    m_traits.clear();
 }
 
-std::shared_ptr<const std::vector<STQMount>> CTQSystemVolumeProvider::Mounts() {
+std::shared_ptr<const CTQMountTable> CTQSystemVolumeProvider::Mounts() {
     const std::lock_guard lock(m_mutex);
     RefreshLocked();
     return m_mounts;
@@ -188,22 +174,14 @@ STQVolumeIds CTQSystemVolumeProvider::Ids(const STQMount& mount) {
 }
 
 STQDeviceTraits CTQSystemVolumeProvider::Traits(const STQMount& mount) {
-    STQDeviceTraits traits;
-    const dev_t device = DeviceOf(mount);
-    if (device == 0)
-        return traits;
-    const QFileInfo node(
-        QStringLiteral("/sys/dev/block/%1:%2").arg(major(device)).arg(minor(device)));
-    const QString sysPath = node.canonicalFilePath();
-    if (sysPath.isEmpty())
-        return traits;
-    traits.blockDevice = true;
-    // A partition's traits are those of the disk holding it.
-    const QString disk =
-        QFileInfo::exists(sysPath + u"/partition"_qs) ? QFileInfo(sysPath).path() : sysPath;
-    traits.removable = ReadSysfs(disk + u"/removable"_qs) == "1";
-    traits.optical =
-        QFileInfo(disk).fileName().startsWith(u"sr") || ReadSysfs(disk + u"/device/type"_qs) == "5";
+    const std::lock_guard lock(m_mutex);
+    RefreshLocked();
+    // The traits follow from the device alone, which these name.
+    auto key = std::make_tuple(mount.major, mount.minor, mount.source);
+    if (const auto it = m_traits.find(key); it != m_traits.end())
+        return it->second;
+    const STQDeviceTraits traits = TraitsFromSysfs(mount);
+    m_traits.emplace(std::move(key), traits);
     return traits;
 }
 

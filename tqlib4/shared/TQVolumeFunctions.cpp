@@ -58,28 +58,18 @@ uint32_t StableHash(const QString& text) {
                                   static_cast<uint32_t>(bytes.size()));
 }
 
-// The mount whose mount point is the path or its longest folder; the later of two
-// mounts on the same point is the one on top.
-std::optional<STQMount> FindMount(CTQVolumeProvider& provider, const QString& path) {
+// The mount whose mount point is the path or its longest folder, the later of two mounts
+// on the same point being the one on top; it keeps its table alive.
+std::shared_ptr<const STQMount> FindMount(CTQVolumeProvider& provider, const QString& path) {
     if (IsWindowsStylePath(path))
-        return std::nullopt;
+        return nullptr;
     const QString full = GetFullPath(path);
-    if (!full.startsWith(u'/'))
-        return std::nullopt;
-    const auto mounts = provider.Mounts();
-    const STQMount* best = nullptr;
-    for (const STQMount& m : *mounts) {
-        const QString& point = m.mountPoint;
-        const bool holds =
-            point == u"/" ||
-            (full.startsWith(point) && (full.size() == point.size() || full[point.size()] == u'/'));
-        if (holds && (!best || point.size() >= best->mountPoint.size()))
-            best = &m;
-    }
-    return best ? std::optional<STQMount>(*best) : std::nullopt;
+    auto table = provider.Mounts();
+    const STQMount* mount = table ? table->Find(full) : nullptr;
+    return mount ? std::shared_ptr<const STQMount>(std::move(table), mount) : nullptr;
 }
 
-std::optional<STQMount> FindMountOrFail(CTQVolumeProvider& provider, const QString& path) {
+std::shared_ptr<const STQMount> FindMountOrFail(CTQVolumeProvider& provider, const QString& path) {
     auto mount = FindMount(provider, path);
     if (!mount)
         TQSystemError::SetLast(TQSystemError::PathNotFound);

@@ -21,13 +21,13 @@ public:
     }
 
     explicit FakeVolumeProvider(std::vector<Volume> volumes) : m_volumes(std::move(volumes)) {
-        auto mounts = std::make_shared<std::vector<STQMount>>();
+        std::vector<STQMount> mounts;
         for (const Volume& v : m_volumes)
-            mounts->push_back(v.mount);
-        m_mounts = mounts;
+            mounts.push_back(v.mount);
+        m_mounts = std::make_shared<const CTQMountTable>(std::move(mounts));
     }
 
-    std::shared_ptr<const std::vector<STQMount>> Mounts() override { return m_mounts; }
+    std::shared_ptr<const CTQMountTable> Mounts() override { return m_mounts; }
     STQVolumeIds Ids(const STQMount& mount) override { return Find(mount).ids; }
     STQDeviceTraits Traits(const STQMount& mount) override { return Find(mount).traits; }
     bool Space(const STQMount& mount, STQVolumeSpace& space) override {
@@ -67,5 +67,5 @@ private:
     }
 
     std::vector<Volume> m_volumes;
-    std::shared_ptr<const std::vector<STQMount>> m_mounts;
+    std::shared_ptr<const CTQMountTable> m_mounts;
 };

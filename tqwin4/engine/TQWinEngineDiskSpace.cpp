@@ -51,9 +51,11 @@ bool CTQWinEngine::CheckDiskSpace(uint64_t need, bool release) {
     const QString path = GuardedPath();
     if (path.isEmpty())
         return true;
-    const QString drive = DriveOf(path);
+    // Any path on a volume names it: the free space of the folder, found without the mount
+    // table, spares a lookup of the drive at every file; the window is told the drive.
+    const QString folder = GetFolderOfPath(path);
     uint64_t free = 0;
-    if (!FreeBytes(drive, free)) {
+    if (!FreeBytes(folder, free)) {
         Error(TQErr::Error, u"Unable to get free disk space", __LINE__);
         return false;
     }
@@ -67,14 +69,14 @@ bool CTQWinEngine::CheckDiskSpace(uint64_t need, bool release) {
             if (m_log)
                 m_log->AddWarning(u"FAILED to release safe pool", 1, __LINE__, u"TQWinEngine");
         } else {
-            FreeBytes(drive, free);
+            FreeBytes(folder, free);
         }
         if (free >= need) {
             Info(u"Safe pool released successfully");
         } else {
             // The window may free space in answer.
-            Notify(CBDiskSpaceLow, 0, 0, drive);
-            FreeBytes(drive, free);
+            Notify(CBDiskSpaceLow, 0, 0, DriveOf(path));
+            FreeBytes(folder, free);
             if (free > 3 * need) {
                 AllocSafePool({}, SafePoolSize);
                 Info(u"Safe pool reallocated");

@@ -24,10 +24,10 @@ public:
 class SpaceProvider : public CTQVolumeProvider {
 public:
     explicit SpaceProvider(std::deque<uint64_t> free) : m_free(std::move(free)) {
-        m_mounts = std::make_shared<std::vector<STQMount>>(
+        m_mounts = std::make_shared<const CTQMountTable>(
             std::vector<STQMount>{{u"/"_qs, u"/"_qs, u"ext4"_qs, u"/dev/sda1"_qs, 8, 1}});
     }
-    std::shared_ptr<const std::vector<STQMount>> Mounts() override { return m_mounts; }
+    std::shared_ptr<const CTQMountTable> Mounts() override { return m_mounts; }
     STQVolumeIds Ids(const STQMount&) override { return {}; }
     STQDeviceTraits Traits(const STQMount&) override { return {true, false, false}; }
     bool Space(const STQMount&, STQVolumeSpace& space) override {
@@ -38,7 +38,7 @@ public:
     }
 
 private:
-    std::shared_ptr<const std::vector<STQMount>> m_mounts;
+    std::shared_ptr<const CTQMountTable> m_mounts;
     std::deque<uint64_t> m_free;
 };
 
