@@ -193,6 +193,9 @@ public:
     // A folder may not be pasted into itself, its parent or anything below it while both
     // are on one medium.
     static bool RefusesFolderPaste(const CTQFolder& source, const CTQFolder& target);
+    // Where the last relocation of any tree took a folder, offered by the next one for the
+    // rest of the program's run (empty at first).
+    static QString& LastRelocationPath();
 
     // Label editing: the rename or friendly name of the selected folder.
     void EditLabel(Item* item);
@@ -318,6 +321,15 @@ private:
     void SortByDefault(CTQWinEngine& engine, std::vector<uint32_t>& files) const;
     void ShowFolderProperties();
     void SmartRename();
+    void RunSlideShow();
+    void Review();
+    // The commands of the relocation, find and off-line cache dialogs.
+    void RelocateFolder();
+    // True when the folder's record now names the chosen place.
+    bool RelocateTo(CTQWinEngine& engine, const CTQFolder& record);
+    void RelocateDriveNode();
+    void FindFolderByName();
+    void SetOfflineCaching();
     // The steps of a label edit.
     bool BeginLabelEdit(Item* item, QString& text);
     bool RenameFriendly(CTQFolder& record, const QString& text);

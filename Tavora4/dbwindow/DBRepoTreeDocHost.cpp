@@ -16,6 +16,8 @@
 #include "document/TavoraDocRequests.h"
 #include "shell/MainFrame.h"
 #include "shell/TavoraApp.h"
+#include "thumbs/TQToolMenu.h"
+#include "thumbs/ThumbWindowServices.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -34,6 +36,17 @@ const QString kFileManager = u"org.freedesktop.FileManager1"_qs;
 constexpr uint16_t kFolderSource = 1;
 // The help's command that opens the topic of a context id.
 constexpr uint32_t kHelpContext = 1;
+// The slide show starts at the first file and shows them in the order given; the reviewer
+// sorts them by the document's sort.
+constexpr uint32_t kFirstFile = 0;
+constexpr int32_t kSlideShowMode = 0;
+constexpr int32_t kReviewUnsorted = 0;
+
+// The main window's menu of the user tools, when it has one.
+CTQToolMenu* MainToolMenu() {
+    const auto& menu = SThumbWindowServices::Get().MainFrameToolMenu;
+    return menu ? menu(SThumbWindowServices::EToolMenu::Tools) : nullptr;
+}
 } // namespace
 
 CDBRepoTreeDocHost::CDBRepoTreeDocHost(CDBWindow& window) : m_window(window) {}
@@ -204,12 +217,14 @@ void CDBRepoTreeDocHost::RunImportExport(const SImportExportRequest& request) {
         document->RunImportExport(request);
 }
 
-// The user tools' menu is not part of the program yet.
 bool CDBRepoTreeDocHost::HasToolMenu() {
-    return false;
+    return MainToolMenu() != nullptr;
 }
 
-void CDBRepoTreeDocHost::RunTool(uint32_t, const std::vector<uint32_t>&) {}
+void CDBRepoTreeDocHost::RunTool(uint32_t command, const std::vector<uint32_t>& files) {
+    if (CTQToolMenu* menu = MainToolMenu())
+        menu->RunTool(command, Engine(), files);
+}
 
 int CDBRepoTreeDocHost::AskCoachOkCancel(uint32_t message) {
     return ShowCoachMessageOkCancel(message, CDlgPrompt::IconInformation, 0, QString(), &m_window);
@@ -255,6 +270,44 @@ void CDBRepoTreeDocHost::RunSmartRename(uint32_t folder, const std::vector<uint3
     std::vector<SRenameEntry> entries;
     dialog.GetRenameList(entries);
     ::RunSmartRename(document, entries);
+}
+
+// The slide show and the reviewer come with the parts of the program that provide them;
+// the relocation, find and off-line cache dialogs are not part of it yet.
+bool CDBRepoTreeDocHost::HasWindow(EWindow window) {
+    const SThumbWindowServices& services = SThumbWindowServices::Get();
+    switch (window) {
+    case SlideShowWindow: return bool(services.RunSlideShow);
+    case ReviewerWindow: return bool(services.RunReviewer);
+    default: return false;
+    }
+}
+
+void CDBRepoTreeDocHost::RunSlideShow(const std::vector<uint32_t>& files, QWidget* owner) {
+    const auto& run = SThumbWindowServices::Get().RunSlideShow;
+    if (CTQWinEngine* engine = Engine(); run && engine)
+        run(*engine, m_window.GetDocument(), owner, files, kFirstFile, kSlideShowMode);
+}
+
+void CDBRepoTreeDocHost::RunReviewer(const std::vector<uint32_t>& files, QWidget* owner) {
+    if (const auto& run = SThumbWindowServices::Get().RunReviewer)
+        run(m_window.GetDocument(), files, kReviewUnsorted, owner);
+}
+
+bool CDBRepoTreeDocHost::AskRelocation(uint32_t, const QString&, SRelocation&) {
+    return false;
+}
+
+bool CDBRepoTreeDocHost::RelocateDrive(const QString&) {
+    return false;
+}
+
+uint32_t CDBRepoTreeDocHost::FindFolder() {
+    return 0;
+}
+
+bool CDBRepoTreeDocHost::AskOfflineCache(uint32_t) {
+    return false;
 }
 
 CTQScriptManager* CDBRepoTreeDocHost::ScriptManager() {

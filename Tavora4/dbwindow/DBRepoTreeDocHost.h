@@ -52,6 +52,13 @@ public:
     void ShowProperties(const QString& path) override;
     void RunSmartRename(uint32_t folder, const std::vector<uint32_t>& files) override;
     CTQScriptManager* ScriptManager() override;
+    bool HasWindow(EWindow window) override;
+    void RunSlideShow(const std::vector<uint32_t>& files, QWidget* owner) override;
+    void RunReviewer(const std::vector<uint32_t>& files, QWidget* owner) override;
+    bool AskRelocation(uint32_t folder, const QString& path, SRelocation& chosen) override;
+    bool RelocateDrive(const QString& drive) override;
+    uint32_t FindFolder() override;
+    bool AskOfflineCache(uint32_t folder) override;
     EFolderOperation AskFolderOperation(const QString& source, const QString& target) override;
 
 private:

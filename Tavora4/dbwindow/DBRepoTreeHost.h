@@ -13,6 +13,7 @@ class CTQScriptManager;
 class CTQURI;
 class CTQWinEngine;
 class CTavoraDoc;
+class QWidget;
 struct CDocHint;
 struct SImportExportRequest;
 struct SSelectionRequest;
@@ -94,6 +95,36 @@ public:
     virtual void RunSmartRename(uint32_t folder, const std::vector<uint32_t>& files) = 0;
     // The main frame's scripts; null without a main frame.
     virtual CTQScriptManager* ScriptManager() = 0;
+
+    // The windows of other parts of the program that some commands open; a command whose
+    // window the program does not have shows disabled.
+    enum EWindow {
+        SlideShowWindow,
+        ReviewerWindow,
+        RelocateWindow,
+        RelocateDriveWindow,
+        FindFolderWindow,
+        OfflineCacheWindow,
+    };
+    virtual bool HasWindow(EWindow window) = 0;
+    // The slide show and the Image Reviewer over the files, owned by the window; the
+    // reviewer sorts them again by the document's sort.
+    virtual void RunSlideShow(const std::vector<uint32_t>& files, QWidget* owner) = 0;
+    virtual void RunReviewer(const std::vector<uint32_t>& files, QWidget* owner) = 0;
+    // Where the relocation dialog says a folder now lives, and on which medium.
+    struct SRelocation {
+        QString Address;
+        QString MediaId;
+        QString MediaSerial;
+    };
+    // The relocation dialog for the folder, opened at the path; false unless OK.
+    virtual bool AskRelocation(uint32_t folder, const QString& path, SRelocation& chosen) = 0;
+    // The drive node's relocation dialog, which moves its folders itself; true on OK.
+    virtual bool RelocateDrive(const QString& drive) = 0;
+    // The folder the user found by its name; 0 when cancelled.
+    virtual uint32_t FindFolder() = 0;
+    // The off-line cache options of the folder; true on OK.
+    virtual bool AskOfflineCache(uint32_t folder) = 0;
 
     // The folder operation question for a folder dragged onto another (Windows paths).
     enum EFolderOperation { FolderOperationCancel = 0, FolderOperationCopy = 1, FolderOperationMove = 2 };

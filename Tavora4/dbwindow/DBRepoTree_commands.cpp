@@ -19,10 +19,12 @@
 #include "res/Tavora4Strings.h"
 #include "scripting/TQScriptManager.h"
 #include "shell/IdleLock.h"
+#include "shell/MenuIcons.h"
 #include "shell/Settings.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QDir>
 #include <QLineEdit>
 #include <QMenu>
@@ -42,6 +44,8 @@ constexpr uint32_t kKnownDeleteQuestion = 412;
 constexpr uint32_t kFriendlyNoNewFolder = 1804;
 constexpr uint32_t kCachedParentQuestion = 15002;
 constexpr uint32_t kDriveNodesCoach = 13023;
+constexpr uint32_t kDatabaseViewCoach = 12971;
+constexpr uint32_t kFriendlyNamesCoach = 13003;
 
 // Asked when the trash will not take a folder: deleting it for good cannot be undone, so
 // No is the default.
@@ -144,14 +148,25 @@ bool CDBRepoTree::UpdateCommand(uint32_t id, CCmdUI& ui) {
     case IdRunSelection: ui.Enable(idle && folder != 0); return true;
     case IdSmartRename: ui.Enable(idle && folder != 0 && CanModify()); return true;
     case IdProperties: ui.Enable(IsSelectedOnline() && m_host.CanShowProperties()); return true;
-    // Their dialogs and runs are not part of the program yet.
     case IdRelocateFolder:
+        ui.Enable(idle && CanModify() && folder != 0 && m_host.HasWindow(IDBRepoTreeHost::RelocateWindow));
+        return true;
     case IdRelocateDriveNode:
-    case IdFindFolder:
+        ui.Enable(idle && CanModify() && m_host.HasWindow(IDBRepoTreeHost::RelocateDriveWindow));
+        return true;
+    case IdFindFolder: ui.Enable(idle && m_host.HasWindow(IDBRepoTreeHost::FindFolderWindow)); return true;
     case IdOfflineCaching:
-    case IdSlideShow:
+        ui.Enable(idle && folder != 0 && m_host.HasWindow(IDBRepoTreeHost::OfflineCacheWindow));
+        return true;
+    case IdSlideShow: {
+        CTQFolder record;
+        CTQWinEngine* engine = Engine();
+        ui.Enable(idle && folder != 0 && m_host.HasWindow(IDBRepoTreeHost::SlideShowWindow) && engine &&
+                  engine->GetFolder(folder, record) == TQErr::Ok && !record.Files().empty());
+        return true;
+    }
     case IdReview:
-        ui.Enable(false);
+        ui.Enable(idle && CanModify() && folder != 0 && m_host.HasWindow(IDBRepoTreeHost::ReviewerWindow));
         return true;
     default:
         if (id >= IdFirstUserTool && id <= IdLastUserTool) {
@@ -198,6 +213,12 @@ bool CDBRepoTree::RunCommand(uint32_t id) {
     case IdRunSelection: RunSelection(); break;
     case IdSmartRename: SmartRename(); break;
     case IdProperties: ShowFolderProperties(); break;
+    case IdSlideShow: RunSlideShow(); break;
+    case IdReview: Review(); break;
+    case IdRelocateFolder: RelocateFolder(); break;
+    case IdRelocateDriveNode: RelocateDriveNode(); break;
+    case IdFindFolder: FindFolderByName(); break;
+    case IdOfflineCaching: SetOfflineCaching(); break;
     case IdImportExport:
     case IdBatchProcessor:
     case IdContactSheets:
@@ -241,6 +262,7 @@ std::unique_ptr<QMenu> CDBRepoTree::ContextMenuFor(const Item* item) {
     }
     if (item->Kind == CDBRepoTreeModel::FolderNode)
         AddContextScripts(*menu);
+    CMenuIcons::Apply(menu.get());
     return menu;
 }
 
@@ -268,16 +290,20 @@ void CDBRepoTree::AddContextScripts(QMenu& menu) {
     menu.insertMenu(after + 1 == actions.end() ? nullptr : *(after + 1), popup.release());
 }
 
+// A menu asked for by the keyboard opens where the mouse pointer is.
 void CDBRepoTree::contextMenuEvent(QContextMenuEvent* event) {
     m_pToolTip->Pop();
-    Item* item = ItemAt(event->pos());
+    m_host.ShowCoach(kDatabaseViewCoach);
+    const bool mouse = event->reason() == QContextMenuEvent::Mouse;
+    const QPoint global = mouse ? event->globalPos() : QCursor::pos();
+    Item* item = ItemAt(mouse ? event->pos() : viewport()->mapFromGlobal(global));
     if (!item)
         return;
     SelectItem(item);
     std::unique_ptr<QMenu> menu = ContextMenuFor(item);
     if (!menu)
         return;
-    QAction* chosen = menu->exec(event->globalPos());
+    QAction* chosen = menu->exec(global);
     RunChosenCommand(chosen ? CTQResources::CommandOf(chosen) : 0);
 }
 
@@ -403,6 +429,7 @@ void CDBRepoTree::ToggleFriendlyNames() {
     CSettings* settings = Settings();
     if (!settings)
         return;
+    m_host.ShowCoach(kFriendlyNamesCoach);
     settings->Data.ShowFriendlyNames = settings->Data.ShowFriendlyNames != 0 ? 0 : 1;
     ApplyColors();
     m_host.SaveSettings();

@@ -1,5 +1,5 @@
 // The document's runs on the selected folder's files: the XMP cache, the import and
-// export modules and the user tools.
+// export modules, the user tools, the selection, the slide show and the reviewer.
 #include "dbwindow/DBRepoTree.h"
 
 #include "BitVector.h"
@@ -14,12 +14,15 @@
 #include "document/TavoraDocRequests.h"
 #include "document/TavoraRepoView.h"
 #include "match/CurrentSelection.h"
+#include "res/Tavora4Strings.h"
+#include "shell/IdleLock.h"
 
 namespace {
 
 constexpr uint32_t kFolderErrorHelp = 19;
 constexpr uint32_t kLargeSelectionCoach = 12985;
 constexpr size_t kToolFilesWithoutQuestion = 20;
+constexpr uint32_t kSlideShowQuestion = 13970;
 
 } // namespace
 
@@ -131,4 +134,34 @@ void CDBRepoTree::SmartRename() {
         return;
     }
     m_host.RunSmartRename(folder, record.Files());
+}
+
+// Nothing else runs in the document while the question and the show are up.
+void CDBRepoTree::RunSlideShow() {
+    CTQWinEngine* engine = Engine();
+    const uint32_t folder = GetSelectedFolder();
+    CTQFolder record;
+    if (!engine || engine->GetFolder(folder, record) != TQErr::Ok)
+        return;
+    const CIdleLock idle;
+    std::vector<uint32_t> files;
+    switch (TQMessageBox::Show(LoadTavora4String(kSlideShowQuestion), MB_YESNOCANCEL | MB_ICONQUESTION)) {
+    case IDYES:
+        if (engine->GetFolderFiles(folder, files, true) != TQErr::Ok)
+            return;
+        break;
+    case IDNO: files = record.Files(); break;
+    default: return;
+    }
+    if (!files.empty())
+        m_host.RunSlideShow(files, this);
+}
+
+void CDBRepoTree::Review() {
+    CTQWinEngine* engine = Engine();
+    std::vector<uint32_t> files;
+    if (!engine || engine->GetFolderFiles(GetSelectedFolder(), files, false) != TQErr::Ok || files.empty())
+        return;
+    SortByDefault(*engine, files);
+    m_host.RunReviewer(files, this);
 }

@@ -14,6 +14,7 @@
 #include "document/TavoraDoc.h"
 #include "document/TavoraRepoView.h"
 #include "res/Tavora4Pictures.h"
+#include "shell/MenuIcons.h"
 #include "shell/TQView.h"
 
 #include <QFrame>
@@ -110,6 +111,8 @@ void CDBWindow::CreateToolBar() {
     RegisterTavora4Pictures();
     if (!bar->SetImages(IdFolderToolBarHot, IdFolderToolBarNormal, 16, 15))
         CCommandIcons::Apply(bar.get(), "TQCtrlId");
+    // The folder tree's context menus show the pictures of these commands.
+    CMenuIcons::AddToolBar(ToolBarResource, IdFolderToolBarHot, IdFolderToolBarNormal);
     for (uint32_t id : {IdMaximizeView, IdFriendlyNames}) {
         const int index = bar->CommandToIndex(id);
         bar->SetButtonStyle(index, bar->GetButtonStyle(index) | TBBS_CHECKBOX);

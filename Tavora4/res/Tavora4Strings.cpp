@@ -845,6 +845,17 @@ void RegisterTavora4Strings() {
                u"normal folder name mode to create a new folder."},
         {12985, u"You have selected a large number of files.\n\nPlease note that some applications cannot "
                 u"handle more than a couple of files at once.\n\nDo you want to continue anyway?"},
+        {12971, u"This is the Database View.\n\nThe tree shows the folders of your database; click a folder "
+                u"to see its images on the right. Right-click a folder for the commands that work on it "
+                u"and on its images."},
+        {12997, u"The Tavora off-line cache keeps small copies of the images of a folder, so that you can "
+                u"still look at them while the folder's disk or medium is not at hand.\n\nFolders with an "
+                u"off-line cache show blue icons in the folder tree."},
+        {13003, u"Friendly Names show a name of your own choice for a folder in place of its name on disk; "
+                u"the folder on disk keeps its name.\n\nPress F2 to change the friendly name of the selected "
+                u"folder, and Shift+F to switch between friendly names and folder names."},
+        {11112, u"The target folder selected for the Relocate operation is already indexed by the current "
+                u"database!\n\nDo you want to relocate the folder there all the same?"},
         {13023, u"To re-enable drive nodes, go to the <b>Options</b> menu and choose <b>Preferences</b>, then "
                 u"click on the <b>General</b> tab."},
         {13502, u"You cannot copy or move the folder to this target folder."},

@@ -249,28 +249,12 @@ TEST_F(RepoTreeFixture, UnreadableFoldersStayOutWithoutAMessage) {
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
-namespace {
-
-// A tree whose list of the database's folders fails, as a broken catalog answers.
-class FailingListTree : public CDBRepoTree {
-public:
-    using CDBRepoTree::CDBRepoTree;
-    uint32_t failure = 0;
-
-protected:
-    uint32_t ReadFolderList(CTQWinEngine& engine, std::vector<uint32_t>& folders) override {
-        return failure != 0 ? failure : CDBRepoTree::ReadFolderList(engine, folders);
-    }
-};
-
-} // namespace
-
 // A fill whose folder list fails leaves only the database node, on screen too, and says so;
 // the next fill that can list them shows the folders again.
 TEST_F(RepoTreeFixture, FailingFolderListLeavesOnlyTheDatabaseNode) {
     const uint32_t photos = AddFolder(m_pictures.Path(u"photos"));
     AddFolder(m_pictures.Path(u"photos/a"), photos);
-    FailingListTree& tree = MakeTree<FailingListTree>();
+    ListingTree& tree = MakeTree<ListingTree>();
     ASSERT_TRUE(tree.Fill(&m_engine, photos));
     ASSERT_NE(tree.FindFolderItem(photos), nullptr);
     for (const uint32_t failure : {TQErr::Unknown, TQErr::Framework}) {

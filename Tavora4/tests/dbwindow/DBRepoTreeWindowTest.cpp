@@ -2,6 +2,11 @@
 #include "DBViewFixture.h"
 #include "DBWindowScanFixture.h"
 
+#include "TQCmdUI.h"
+#include "foundation/TQResources.h"
+#include "thumbs/TQToolMenu.h"
+#include "thumbs/ThumbWindowServices.h"
+
 #include <QUrl>
 #include <algorithm>
 
@@ -29,7 +34,80 @@ protected:
     CDBChildFrame::RightViewMaker m_previousMaker;
 };
 
+// The program's services as the test found them, given back at its end.
+struct SKeptServices {
+    SThumbWindowServices saved = SThumbWindowServices::Get();
+    ~SKeptServices() { SThumbWindowServices::Get() = saved; }
+};
+
+// A tool menu that writes its runs into the journal.
+class JournalToolMenu : public CTQToolMenu {
+public:
+    explicit JournalToolMenu(QStringList& journal) : m_journal(journal) {}
+    void RunTool(uint32_t command, CTQWinEngine*, const std::vector<uint32_t>& files) override {
+        m_journal << u"tool %1 %2"_qs.arg(command).arg(files.size());
+    }
+    void OnToolCommand(CTQWinEngine*, const std::vector<uint32_t>&) override {}
+
+private:
+    QStringList& m_journal;
+};
+
 } // namespace
+
+// The tree's slide show, review and user tools reach the parts of the program that provide
+// them, as the thumbnail windows' do, with the tree as their window; while a part is
+// missing its command shows disabled.
+TEST_F(RepoTreeWindowTest, SlideShowReviewAndToolsReachTheProgramsServices) {
+    SBigFolderTree database(1, 0, 0, [](size_t) { return 3u; });
+    ASSERT_EQ(database.engine.Close(), TQErr::Ok);
+    const uint32_t folder = database.folders[0];
+    m_document = Open(database.info.Path);
+    ASSERT_NE(m_document, nullptr);
+    CDBRepoTree& tree = *Window().GetTree();
+    tree.SelectFolder(folder);
+    ASSERT_EQ(tree.GetSelectedFolder(), folder);
+    const SKeptServices kept;
+    SThumbWindowServices& services = SThumbWindowServices::Get();
+    services.RunSlideShow = nullptr;
+    services.RunReviewer = nullptr;
+    services.MainFrameToolMenu = nullptr;
+    const uint32_t tool = CDBRepoTree::IdFirstUserTool + 2;
+    const auto enabled = [&tree](uint32_t id) {
+        CCmdUI ui;
+        ui.m_nID = id;
+        EXPECT_TRUE(tree.OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &ui));
+        return ui.IsEnabled();
+    };
+    for (const uint32_t id : {uint32_t(CDBRepoTree::IdSlideShow), uint32_t(CDBRepoTree::IdReview), tool})
+        EXPECT_FALSE(enabled(id)) << id;
+
+    QStringList journal;
+    JournalToolMenu tools(journal);
+    const auto ours = [&](QWidget* window, TQDatabaseDocument* document) {
+        return window == &tree && document == m_document;
+    };
+    services.RunSlideShow = [&](CTQWinEngine& engine, TQDatabaseDocument* document, QWidget* window,
+                                const std::vector<uint32_t>& files, uint32_t first, int32_t mode) {
+        journal << u"show %1 %2 %3 %4"_qs.arg(files.size()).arg(first).arg(mode).arg(
+                       ours(window, document) && &engine == &Engine());
+    };
+    services.RunReviewer = [&](TQDatabaseDocument* document, const std::vector<uint32_t>& files, int32_t sorted,
+                               QWidget* window) {
+        journal << u"review %1 %2 %3"_qs.arg(files.size()).arg(sorted).arg(ours(window, document));
+    };
+    services.MainFrameToolMenu = [&tools](SThumbWindowServices::EToolMenu kind) -> CTQToolMenu* {
+        return kind == SThumbWindowServices::EToolMenu::Tools ? &tools : nullptr;
+    };
+    for (const uint32_t id : {uint32_t(CDBRepoTree::IdSlideShow), uint32_t(CDBRepoTree::IdReview), tool})
+        EXPECT_TRUE(enabled(id)) << id;
+    m_answers = {IDNO};
+    Command(CDBRepoTree::IdSlideShow);
+    Command(CDBRepoTree::IdReview);
+    Command(tool);
+    EXPECT_EQ(journal, QStringList({u"show 3 0 0 1"_qs, u"review 3 0 1"_qs, u"tool %1 3"_qs.arg(tool)}));
+    CloseDocuments();
+}
 
 // Adding a folder ends with the folder window's own selection of the new folder and the end
 // of the scan; the right view loads the folder once, and once more only when an import
@@ -140,5 +218,26 @@ TEST_F(RepoTreeWindowTest, RemovingABranchOf100000FilesDropsItOnceAndLoadsTheVie
     tree.OnDocumentUpdate(3, &late);
     EXPECT_EQ(removals, 1);
     EXPECT_NE(tree.FindFolderItem(beside), nullptr);
+    CloseDocuments();
+}
+
+// A folder's menu shows the pictures the program has for its commands: the folder window's
+// tool bar gives those of its buttons.
+TEST_F(RepoTreeWindowTest, FolderMenuShowsThePicturesOfTheFolderWindowsButtons) {
+    SBigFolderTree database(1, 0, 0);
+    ASSERT_EQ(database.engine.Close(), TQErr::Ok);
+    m_document = Open(database.info.Path);
+    ASSERT_NE(m_document, nullptr);
+    CDBRepoTree& tree = *Window().GetTree();
+    const std::unique_ptr<QMenu> menu = tree.ContextMenuFor(tree.FindFolderItem(database.folders[0]));
+    ASSERT_NE(menu, nullptr);
+    std::map<uint32_t, bool> pictured;
+    for (const QAction* action : menu->actions())
+        if (const uint32_t command = CTQResources::CommandOf(action))
+            pictured[command] = !action->icon().isNull();
+    EXPECT_TRUE(pictured[CDBRepoTree::IdFriendlyNames]);
+    EXPECT_TRUE(pictured[CDBRepoTree::IdFindFolder]);
+    EXPECT_TRUE(pictured[CDBRepoTree::IdRescanFolder]);
+    EXPECT_FALSE(pictured[CDBRepoTree::IdNewFolder]);
     CloseDocuments();
 }

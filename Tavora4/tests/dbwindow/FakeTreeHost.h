@@ -7,6 +7,7 @@
 #include "document/SelectionRequest.h"
 #include "document/TavoraDocRequests.h"
 #include "shell/DocHint.h"
+#include "shell/IdleLock.h"
 
 #include <QObject>
 #include <QStringList>
@@ -154,6 +155,35 @@ public:
         calls << u"RunSmartRename %1 %2"_qs.arg(folder).arg(files.size());
     }
     CTQScriptManager* ScriptManager() override { return scripts; }
+    bool HasWindow(EWindow window) override { return windows.count(window) > 0; }
+    // The show runs under the idle lock of its command.
+    void RunSlideShow(const std::vector<uint32_t>& files, QWidget*) override {
+        calls << u"RunSlideShow %1 %2"_qs.arg(files.size()).arg(CIdleLock::IsHeld() ? u"locked" : u"free");
+        shown = files;
+    }
+    void RunReviewer(const std::vector<uint32_t>& files, QWidget*) override {
+        calls << u"RunReviewer %1"_qs.arg(files.size());
+        shown = files;
+    }
+    bool AskRelocation(uint32_t folder, const QString& path, SRelocation& chosen) override {
+        calls << u"AskRelocation %1 %2"_qs.arg(folder).arg(path);
+        chosen = relocation;
+        return relocationAccepted;
+    }
+    bool RelocateDrive(const QString& drive) override {
+        calls << u"RelocateDrive %1"_qs.arg(drive);
+        return dialogAccepted;
+    }
+    uint32_t FindFolder() override {
+        calls << u"FindFolder"_qs;
+        return foundFolder;
+    }
+    bool AskOfflineCache(uint32_t folder) override {
+        calls << u"AskOfflineCache %1"_qs.arg(folder);
+        if (dialogAccepted)
+            cached.insert(folder);
+        return dialogAccepted;
+    }
     EFolderOperation AskFolderOperation(const QString& source, const QString& target) override {
         calls << u"AskFolderOperation %1 %2"_qs.arg(source, target);
         return folderOperation;
@@ -188,6 +218,12 @@ public:
     bool matchAccepted = true, matchRecursive = false, fileManager = false;
     std::vector<uint32_t> selected;
     CTQScriptManager* scripts = nullptr;
+    // The windows the program has, and what their dialogs answer.
+    std::set<EWindow> windows;
+    std::vector<uint32_t> shown;
+    SRelocation relocation;
+    bool relocationAccepted = true, dialogAccepted = true;
+    uint32_t foundFolder = 0;
 
 private:
     template <typename T>

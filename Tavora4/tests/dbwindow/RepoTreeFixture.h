@@ -15,6 +15,21 @@
 #include <map>
 #include <set>
 
+// A tree that counts its fills and whose list of the database's folders can fail, as a
+// broken catalog answers.
+class ListingTree : public CDBRepoTree {
+public:
+    using CDBRepoTree::CDBRepoTree;
+    uint32_t failure = 0;
+    int fills = 0;
+
+protected:
+    uint32_t ReadFolderList(CTQWinEngine& engine, std::vector<uint32_t>& folders) override {
+        ++fills;
+        return failure != 0 ? failure : CDBRepoTree::ReadFolderList(engine, folders);
+    }
+};
+
 // A database of the test's own folders and a shown tree over it.
 class RepoTreeFixture : public PictureDatabaseFixture {
 protected:
