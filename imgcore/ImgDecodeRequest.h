@@ -43,6 +43,9 @@ struct SImgDecodeRequest {
     bool metadata = true;
     // Turn the image by its EXIF orientation.
     bool autoRotate = false;
+    // A colour JPEG decodes straight to four bytes a pixel (ARGB32, every alpha 255), for
+    // a caller that wants 32-bit pixels and would otherwise widen the three-byte rows.
+    bool opaqueArgb = false;
     SImgLimits limits;
     // Of raw files only; not owned, null for the defaults.
     const SImgRawOptions* raw = nullptr;

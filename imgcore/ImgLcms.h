@@ -30,6 +30,16 @@ public:
         QByteArray bytes(qsizetype(size), '\0');
         return cmsSaveProfileToMem(profile, bytes.data(), &size) ? bytes : QByteArray();
     }
+    // The bytes of sRGB and of Adobe RGB, made once: Little CMS stamps each profile it
+    // saves with the time it was made.
+    static const QByteArray& SRgbBytes() {
+        static const QByteArray bytes = Save(ImgLcmsProfile(cmsCreate_sRGBProfile()).get());
+        return bytes;
+    }
+    static const QByteArray& AdobeRgbBytes() {
+        static const QByteArray bytes = Save(AdobeRgb().get());
+        return bytes;
+    }
     // Adobe RGB (1998): D65, its primaries, the gamma 563/256.
     static ImgLcmsProfile AdobeRgb() {
         const cmsCIExyY white = {0.3127, 0.3290, 1.0};

@@ -9,6 +9,8 @@ public:
     // Thumbnails are shown through the display profile.
     bool UseThumbsProfile() const;
     bool UseDisplayProfile() const;
+    // Loads convert the colours of a file with an embedded profile to sRGB.
+    bool UseEmbeddedProfile() const;
     // The display profile's file.
     QString GetDisplayProfile() const;
     // Files are checked for the colour space their DCF 2.0 EXIF declares.

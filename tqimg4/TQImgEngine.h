@@ -55,6 +55,10 @@ public:
     // The parameters of one load: sizes and mode of the window that shows it, how it
     // treats colour and raw data, and how it reports progress.
     struct SLoadFileInfo {
+        // With the settings' embedded profiles on (CTQICC::UseEmbeddedProfile) a load
+        // converts a colour image to sRGB from its embedded profile or, when it has none
+        // and ColorSpaceAdobeRGB is set, from Adobe RGB; either bit of a caller's own
+        // choice keeps the colours as the file stores them.
         enum : uint32_t {
             // The caller chose the colour space (either bit).
             ColorSpaceChosen1 = 0x1,

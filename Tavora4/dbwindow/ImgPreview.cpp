@@ -38,6 +38,11 @@ constexpr int OptionsHint = 4;
 constexpr int OptionsHint2 = 19;
 constexpr int RefreshAllHint = 12;
 constexpr uint32_t HelpContextCommand = 1;
+// The channel lines are drawn on a mid-grey ground, over which the window's light grey
+// area stands out. Alone on white, the area is drawn at the same mid-grey level instead:
+// the light grey would hardly show there.
+constexpr int ChannelsGroundLevel = 128;
+constexpr int PlainMasterLevel = 128;
 
 // The zoom list's entries after "Fit", in percent.
 constexpr int ZoomPercents[] = {25, 50, 75, 100, 125, 150, 175, 200, 300, 400, 600, 800, 1000, 1200, 1400, 1600};
@@ -136,8 +141,11 @@ void CImgPreview::LayOut() {
 void CImgPreview::ConfigureHistogram() {
     const CTavoraApp* app = TavoraApp();
     const bool channels = !app || !app->GetSettings() || app->GetSettings()->Data.HistogramChannels;
+    m_histogram.SetMasterColor(channels ? CHistoWnd::DefaultMasterColor
+                                        : RGB(PlainMasterLevel, PlainMasterLevel, PlainMasterLevel));
     m_histogram.SetMode(channels ? CHistoWnd::ModeMaster | CHistoWnd::ModeColours : CHistoWnd::ModeMaster);
-    m_histogram.SetBackColor(channels ? RGB(128, 128, 128) : RGB(255, 255, 255));
+    m_histogram.SetBackColor(channels ? RGB(ChannelsGroundLevel, ChannelsGroundLevel, ChannelsGroundLevel)
+                                      : RGB(255, 255, 255));
 }
 
 void CImgPreview::AttachHistogram() {

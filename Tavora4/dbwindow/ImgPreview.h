@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 
+class CTQCatFileTransform;
 class CTQToolBar;
 class CTQURI;
 class QWheelEvent;
@@ -112,8 +113,8 @@ private:
     void AddCacheMark(CTQImgBitmap& bitmap) const;
     uint32_t ShowCacheImage(uint32_t file, bool online);
     uint32_t ShowLoadedFile(uint32_t file, const CTQURI& address);
-    bool LoadReduced(uint32_t file, const QString& path, CTQImgBitmap& bitmap);
-    QSize WantedSize(uint32_t file) const;
+    bool LoadReduced(const QString& path, const CTQCatFileTransform* transform, CTQImgBitmap& bitmap);
+    QSize WantedSize(const CTQCatFileTransform* transform) const;
     void ShowBitmap(CTQImgBitmap& bitmap, bool sharpen);
     void Sharpen(CTQImgBitmap& bitmap) const;
     void ClearImage();

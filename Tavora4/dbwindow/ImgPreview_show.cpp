@@ -6,6 +6,7 @@
 #include "QDLLogfile.h"
 #include "TQCatFileTransform.h"
 #include "TQException.h"
+#include "TQICC.h"
 #include "TQResultCodes.h"
 #include "TQURI.h"
 #include "TQWinEngine.h"
@@ -30,6 +31,8 @@ const QString DisabledText =
     u"\r\nThe preview is disabled.\r\nPress the toolbar button above to show the image."_qs;
 constexpr QPoint CacheMarkAt(4, 4);
 constexpr int MaxSharpenStrength = 1000;
+// The colour-space choice of a load that keeps the colours as the file stores them.
+constexpr uint32_t StoredColours = CTQImgEngine::SLoadFileInfo::ColorSpaceChosen2;
 
 const SSettingsData* SettingsData() {
     const CTavoraApp* app = TavoraApp();
@@ -161,30 +164,37 @@ void CImgPreview::AddCacheMark(CTQImgBitmap& bitmap) const {
 uint32_t CImgPreview::ShowLoadedFile(uint32_t file, const CTQURI& address) {
     const CWaitCursor wait;
     const QString path = address.WindowsPath();
+    // One read of the stored transform serves the size asked for and the turn of the image.
+    CTQImgTransform turner(&m_document->m_WinEngine);
+    CTQCatFileTransform transform;
+    const bool turned = turner.Read(file, transform);
     CTQImgBitmap bitmap;
-    if (!LoadReduced(file, path, bitmap)) {
+    if (!LoadReduced(path, turned ? &transform : nullptr, bitmap)) {
         CTQImgEngine::GetUnsupportedBitmap(bitmap, UnsupportedSide, UnsupportedSide);
         ShowBitmap(bitmap, false);
         DetachHistogram();
         return TQErr::Ok;
     }
-    CTQImgTransform(&m_document->m_WinEngine).Apply(bitmap, file);
+    if (turned)
+        turner.Apply(bitmap, transform);
     ShowBitmap(bitmap, true);
     AttachHistogram();
     m_loaded = true;
     return TQErr::Ok;
 }
 
-bool CImgPreview::LoadReduced(uint32_t file, const QString& path, CTQImgBitmap& bitmap) {
+bool CImgPreview::LoadReduced(const QString& path, const CTQCatFileTransform* transform, CTQImgBitmap& bitmap) {
     const SSettingsData* settings = SettingsData();
     CTQImgEngine::SLoadFileInfo load;
     load.Path = path;
+    if (!CTQICC().UseEmbeddedProfile())
+        load.ColorSpaceFlags = StoredColours;
     CDCFHelper::CheckColorSpace(path, load);
     STQImgFileInfo info;
     const bool reduced = settings && settings->SlideShow.lowResolution;
     if (!reduced)
         return LoadFile(path, bitmap, info, load, 0, 0, 0) == TQErr::Ok;
-    const QSize wanted = m_zoomList.currentIndex() == 0 ? WantedSize(file) : QSize(0, 0);
+    const QSize wanted = m_zoomList.currentIndex() == 0 ? WantedSize(transform) : QSize(0, 0);
     if (LoadFile(path, bitmap, info, load, CTQImgEngine::UseRequestedSize, wanted.width(), wanted.height()) !=
         TQErr::Ok)
         return false;
@@ -194,12 +204,11 @@ bool CImgPreview::LoadReduced(uint32_t file, const QString& path, CTQImgBitmap& 
 }
 
 // The window's size, turned with the stored quarter turns of the file.
-QSize CImgPreview::WantedSize(uint32_t file) const {
+QSize CImgPreview::WantedSize(const CTQCatFileTransform* transform) const {
     QSize size = m_imageWindow.viewport()->size();
-    CTQCatFileTransform transform;
-    if (m_document->m_WinEngine.GetFileTransform(file, transform) != TQErr::Ok)
+    if (!transform)
         return size;
-    for (const CTQCatFileTransform::SXFrm& step : transform.GetTransforms())
+    for (const CTQCatFileTransform::SXFrm& step : transform->GetTransforms())
         if (step.Type == CTQCatFileTransform::eRotate && step.Angle % 90 == 0 && step.Angle % 180 != 0)
             size.transpose();
     return size;

@@ -30,15 +30,20 @@ int ApplyStep(LBitmap& bitmap, const CTQCatFileTransform::SXFrm& step) {
 } // namespace
 
 bool CTQImgTransform::Apply(LBitmap& bitmap, uint32_t fileOid) {
+    CTQCatFileTransform transform;
+    return Read(fileOid, transform) && Apply(bitmap, transform);
+}
+
+bool CTQImgTransform::Read(uint32_t fileOid, CTQCatFileTransform& transform) {
     if (!m_engine)
         return false;
-    CTQCatFileTransform transform;
     const uint32_t read = m_engine->GetFileTransform(fileOid, transform);
-    if (read != TQErr::Ok) {
-        if (read != TQErr::NotFound)
-            LogError(read, __LINE__);
-        return false;
-    }
+    if (read != TQErr::Ok && read != TQErr::NotFound)
+        LogError(read, __LINE__);
+    return read == TQErr::Ok;
+}
+
+bool CTQImgTransform::Apply(LBitmap& bitmap, const CTQCatFileTransform& transform) {
     for (const CTQCatFileTransform::SXFrm& step : transform.GetTransforms()) {
         const uint32_t code = CTQImgEngine::MapVOVAErrorCode(ApplyStep(bitmap, step));
         if (code != TQErr::Ok) {

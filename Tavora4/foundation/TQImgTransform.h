@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+class CTQCatFileTransform;
 class CTQWinEngine;
 class LBitmap;
 
@@ -17,6 +18,10 @@ public:
     // one gives false with the bitmap untouched; a failing step is logged and ends the
     // work with the steps before it applied.
     bool Apply(LBitmap& bitmap, uint32_t fileOid);
+    // The same with the file's transform read before: true when every step succeeded.
+    bool Apply(LBitmap& bitmap, const CTQCatFileTransform& transform);
+    // The file's stored transform; false when it has none or the read failed (logged).
+    bool Read(uint32_t fileOid, CTQCatFileTransform& transform);
 
 private:
     void LogError(uint32_t code, int line) const;

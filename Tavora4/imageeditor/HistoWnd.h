@@ -16,6 +16,7 @@ public:
     enum : uint32_t { ModeStrip = 1, ModeMaster = 2, ModeColours = 4 };
     static constexpr int Inset = 4;
     static constexpr int StripHeight = 16;
+    static constexpr COLORREF DefaultMasterColor = RGB(192, 192, 192);
 
     CHistoWnd();
     ~CHistoWnd() override;
@@ -31,6 +32,7 @@ public:
     // Take effect at the next paint.
     void SetAxisColor(COLORREF colour) { m_axisColour = colour; }
     void SetMasterColor(COLORREF colour) { m_colours[0] = colour; }
+    COLORREF GetMasterColor() const { return m_colours[0]; }
     void SetBackColor(COLORREF colour);
     // Moves the marker to the brightness of the colour: the old and the new column are
     // painted again at once and that paint draws the marker; any other paint drops it.
@@ -58,7 +60,7 @@ private:
     double m_maximum = 0;
     uint32_t m_mode = ModeMaster;
     COLORREF m_axisColour = RGB(0, 0, 0);
-    std::array<COLORREF, 4> m_colours{RGB(192, 192, 192), RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255)};
+    std::array<COLORREF, 4> m_colours{DefaultMasterColor, RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255)};
     COLORREF m_backColour = RGB(255, 255, 255);
     bool m_hasHistogram = false;
     int m_markerPos = -1;

@@ -13,15 +13,9 @@ namespace {
 
 constexpr int kWidth = 6000, kHeight = 4000;
 
-const QByteArray& SRgb() {
-    static const QByteArray bytes = CImgLcms::Save(ImgLcmsProfile(cmsCreate_sRGBProfile()).get());
-    return bytes;
-}
+const QByteArray& SRgb() { return CImgLcms::SRgbBytes(); }
 
-const QByteArray& AdobeRgb() {
-    static const QByteArray bytes = CImgLcms::Save(CImgLcms::AdobeRgb().get());
-    return bytes;
-}
+const QByteArray& AdobeRgb() { return CImgLcms::AdobeRgbBytes(); }
 
 // A photo-like image in Adobe RGB: smooth gradients with detail.
 const CImgImage& Photo() {

@@ -147,7 +147,9 @@ EImgStatus Run(j_decompress_ptr cinfo, SJpegError& error, SJpegJob& job) {
             return EImgStatus::OutOfMemory;
         break;
     default:
-        cinfo->out_color_space = JCS_EXT_BGR;
+        // libjpeg-turbo fills the fourth byte with 255.
+        cinfo->out_color_space = request.opaqueArgb ? JCS_EXT_BGRA : JCS_EXT_BGR;
+        format = request.opaqueArgb ? QImage::Format_ARGB32 : QImage::Format_BGR888;
         break;
     }
     jpeg_calc_output_dimensions(cinfo);

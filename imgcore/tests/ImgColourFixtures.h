@@ -9,16 +9,9 @@
 
 namespace colourfixtures {
 
-// Made once: Little CMS stamps each profile with the time it was made.
-inline const QByteArray& SRgb() {
-    static const QByteArray bytes = CImgLcms::Save(ImgLcmsProfile(cmsCreate_sRGBProfile()).get());
-    return bytes;
-}
+inline const QByteArray& SRgb() { return CImgLcms::SRgbBytes(); }
 
-inline const QByteArray& AdobeRgb() {
-    static const QByteArray bytes = CImgLcms::Save(CImgLcms::AdobeRgb().get());
-    return bytes;
-}
+inline const QByteArray& AdobeRgb() { return CImgLcms::AdobeRgbBytes(); }
 
 inline QByteArray Grey() {
     cmsToneCurve* gamma = cmsBuildGamma(nullptr, 2.2);

@@ -16,6 +16,10 @@ bool CTQICC::UseDisplayProfile() const {
     return CTQProfile::GetInt(kSection, QStringLiteral("DisplayProfileEnabled"), 0) != 0;
 }
 
+bool CTQICC::UseEmbeddedProfile() const {
+    return CTQProfile::GetInt(kSection, QStringLiteral("EmbeddedProfileEnabled"), 0) != 0;
+}
+
 QString CTQICC::GetDisplayProfile() const {
     return CTQProfile::GetString(kSection, QStringLiteral("Display"));
 }

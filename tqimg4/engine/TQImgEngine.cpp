@@ -5,6 +5,7 @@
 #include "ImgFormatTable.h"
 #include "ImgLoader.h"
 #include "../kit/LKitStatus.h"
+#include "TQEmbeddedProfile.h"
 #include "TQImgCaptureDate.h"
 #include "TQImgPreview.h"
 #include "TQRawDevelopment.h"
@@ -109,12 +110,13 @@ void SetBox(int resolution, int width, int height, SImgDecodeRequest& request) {
     request.minWidth = request.minHeight = std::max(0, resolution);
 }
 
-STQImgFileInfo InfoOf(const CImgImage& decoded) {
+// `bitsPerPixel` is the file's depth as decoded.
+STQImgFileInfo InfoOf(const CImgImage& decoded, int bitsPerPixel) {
     const SImgFileFacts& facts = decoded.Facts();
     STQImgFileInfo info;
     info.Width = facts.fullWidth;
     info.Height = facts.fullHeight;
-    info.BitsPerPixel = decoded.BitsPerPixel();
+    info.BitsPerPixel = bitsPerPixel;
     info.PageCount = facts.pageCount;
     if (!facts.layered)
         info.Flags |= STQImgFileInfo::FlagWholeImage;
@@ -247,6 +249,7 @@ uint32_t CTQImgEngine::LoadImageW(const QString& path, CTQImgBitmap& bitmap, STQ
     request.autoRotate = CTQProfile::GetInt(kFormatSection, QStringLiteral("UseEXIFOrientation"), 1) != 0;
     request.abort = load.Abort;
     request.progress = load.Progress;
+    request.opaqueArgb = bitsPerPixel == 32;
     SImgRawOptions raw;
     if (load.RawParameters) {
         raw = CTQRawDevelopment::OptionsOf(*load.RawParameters);
@@ -255,26 +258,38 @@ uint32_t CTQImgEngine::LoadImageW(const QString& path, CTQImgBitmap& bitmap, STQ
     CImgImage decoded;
     if (EImgStatus s = CImgLoader::LoadFile(path, request, decoded); s != EImgStatus::Ok)
         return Fail(s);
+    // A JPEG has no alpha of its own: four-byte pixels came from the request.
+    const bool opaque = decoded.Facts().formatId == EImgFormatId::JPEG && decoded.Pixels().format() == QImage::Format_ARGB32;
+    if (EImgStatus s = CTQEmbeddedProfile::Apply(decoded, load.ColorSpaceFlags, request); s != EImgStatus::Ok)
+        return Fail(s);
     const bool developed = load.RawParameters && CImgFormatTable::IsRaw(decoded.Facts().formatId);
     if (developed) {
         QImage pixels = decoded.Pixels();
         CTQRawDevelopment::Tone(*load.RawParameters, pixels);
         decoded.SetPixels(std::move(pixels));
     }
+    const STQImgFileInfo loaded = InfoOf(decoded, opaque ? 24 : decoded.BitsPerPixel());
+    const int depth = BitmapDepth(bitsPerPixel, decoded);
+    const SImgFileFacts facts = decoded.Facts();
+    // The only reference left to the pixels, so the reinterpretation copies nothing.
+    QImage image = decoded.Pixels();
+    decoded = CImgImage();
+    if (opaque)
+        image.reinterpretAsFormat(QImage::Format_RGB32);
     LBitmap pixels;
-    if (int code = pixels.SetImage(decoded.Pixels()); code != LBase::Success)
+    if (int code = pixels.SetImage(image); code != LBase::Success)
         return MapVOVAErrorCode(code);
-    if (const int depth = BitmapDepth(bitsPerPixel, decoded); depth != pixels.GetBitsPerPixel())
+    image = QImage();
+    if (depth != pixels.GetBitsPerPixel())
         if (int code = pixels.ColorRes(depth, LBitmap::OrderBGR); code != LBase::Success)
             return MapVOVAErrorCode(code);
     if (developed)
         if (int code = CTQRawDevelopment::Sharpen(*load.RawParameters, pixels); code != LBase::Success)
             return MapVOVAErrorCode(code);
-    const SImgFileFacts& facts = decoded.Facts();
     pixels.SetExifBlock(facts.exif, facts.orientationApplied);
     const auto [dpiX, dpiY] = ResolutionOf(facts);
     pixels.SetResolution(dpiX, dpiY);
-    info = InfoOf(decoded);
+    info = loaded;
     bitmap = std::move(pixels);
     return TQErr::Ok;
 }

@@ -124,6 +124,31 @@ TEST_F(TQImgLoadImage, LoadsPagesAtDepthsAndResolutions) {
     }
 }
 
+// A colour JPEG asked for at 32 bits decodes straight to four bytes a pixel: the colours,
+// their order and the opaque fourth byte are those of the 24-bit load widened.
+TEST_F(TQImgLoadImage, ThirtyTwoBitJpegLoadsKeepTheColoursOfTheTwentyFourBitLoad) {
+    CTQImgEngine engine;
+    for (const int resolution : {0, -1}) {
+        engine.SetLoadResolution(resolution);
+        CTQImgBitmap narrow;
+        CTQImgBitmap wide;
+        STQImgFileInfo info;
+        const QString path = m_folder.Path(u"photo.jpg");
+        ASSERT_EQ(engine.LoadImageW(path, narrow, info, m_load, 24, 1, 200, 150), 10001u);
+        ASSERT_EQ(engine.LoadImageW(path, wide, info, m_load, 32, 1, 200, 150), 10001u);
+        EXPECT_EQ(info.BitsPerPixel, 24);
+        ASSERT_EQ(wide.Image().format(), QImage::Format_RGB32) << resolution;
+        ASSERT_EQ(wide.Image().size(), narrow.Image().size()) << resolution;
+        const QImage expected = narrow.Image().convertToFormat(QImage::Format_RGB32);
+        int differing = 0;
+        for (int y = 0; y < expected.height(); ++y)
+            for (int x = 0; x < expected.width(); ++x)
+                differing += wide.Image().pixel(x, y) != expected.pixel(x, y) ? 1 : 0;
+        EXPECT_EQ(differing, 0) << resolution;
+        EXPECT_EQ(qAlpha(reinterpret_cast<const QRgb*>(wide.Image().constScanLine(0))[0]), 255);
+    }
+}
+
 // The cheap reductions: the DCT scale of a JPEG and a stored reduced copy of a TIFF page;
 // a page without a copy of its own is never decoded from another page's.
 TEST_F(TQImgLoadImage, ReducedLoadsTakeTheSmallestCheapReductionOfTheirOwnPage) {

@@ -140,6 +140,28 @@ TEST_F(TQImgMutation, DamagedFilesLoadedForTheEditorEndWithACode) {
     }
 }
 
+// With embedded profiles in use, damage to a JPEG and its profile (wild lengths of the
+// profile's marker) ends in a converted or unconverted image or a code.
+TEST_F(TQImgMutation, DamagedEmbeddedProfilesLoadOrEndWithACode) {
+    CTQProfile::WriteInt(u"ColorManagement"_qs, u"EmbeddedProfileEnabled"_qs, 1);
+    fixtures::SJpegOptions options;
+    options.icc = AdobeRgbProfile();
+    const QByteArray valid = fixtures::MakeJpeg(fixtures::Pattern(24, 16), options);
+    const qsizetype marker = valid.indexOf("ICC_PROFILE") - 2;
+    ASSERT_GT(marker, 0);
+    const QString path = m_folder.Path(u"profile.jpg");
+    CTQImgEngine engine;
+    const CTQImgEngine::SLoadFileInfo load;
+    for (const QByteArray& damaged : ByteMutations(valid, {marker, marker + 14}, 57, 120)) {
+        WriteFile(path, damaged);
+        CTQImgBitmap bitmap;
+        STQImgFileInfo info;
+        const uint32_t code = engine.LoadImageW(path, bitmap, info, load, 32, 1, 0, 0);
+        ASSERT_TRUE(IsCode(code)) << code;
+        EXPECT_EQ(bitmap.IsAllocated(), code == 10001);
+    }
+}
+
 // A damaged file transforms or is refused with a code; refused, it keeps its bytes.
 TEST_F(TQImgMutation, DamagedFilesTransformOrStayAsTheyWere) {
     fixtures::SJpegOptions options;

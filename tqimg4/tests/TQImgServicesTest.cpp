@@ -3,6 +3,7 @@
 #include "TQICC.h"
 #include "TQImgEngine.h"
 #include "TQImgTestFiles.h"
+#include "TQProfile.h"
 
 #include <QClipboard>
 #include <QFile>
@@ -102,6 +103,54 @@ TEST_F(TQImgMetadataTest, DCF2CheckIsASetting) {
     EXPECT_FALSE(CTQICC::DoDCF2Check());
     CTQProfile::WriteInt(u"ColorManagement"_qs, u"CheckDCF2ColorSpaceInfo"_qs, 1);
     EXPECT_TRUE(CTQICC::DoDCF2Check());
+}
+
+// One green, stored as Adobe RGB numbers: converted to sRGB its red falls well below the
+// stored 40, while its green stays near.
+TEST_F(TQImgMetadataTest, LoadsConvertEmbeddedProfilesToSRgbOnlyWhileTheSettingsUseThem) {
+    using Load = CTQImgEngine::SLoadFileInfo;
+    QImage green(16, 16, QImage::Format_RGB888);
+    green.fill(qRgb(40, 180, 60));
+    fixtures::SJpegOptions options;
+    options.quality = 100;
+    const QString plain = Write(m_folder, u"plain.jpg", fixtures::MakeJpeg(green, options));
+    options.icc = tqimgtest::AdobeRgbProfile();
+    const QString adobe = Write(m_folder, u"adobe.jpg", fixtures::MakeJpeg(green, options));
+    options.icc = SRgbProfile();
+    const QString srgb = Write(m_folder, u"srgb.jpg", fixtures::MakeJpeg(green, options));
+    options.icc = QByteArray("not a profile at all").repeated(20);
+    const QString broken = Write(m_folder, u"broken.jpg", fixtures::MakeJpeg(green, options));
+    const struct {
+        const char* what;
+        bool setting;
+        QString path;
+        uint32_t flags;
+        bool converted;
+    } cases[] = {
+        {"setting off", false, adobe, 0, false},
+        {"embedded Adobe RGB", true, adobe, 0, true},
+        {"embedded before the EXIF's sRGB", true, adobe, Load::ColorSpaceSRGB, true},
+        {"the caller's own choice", true, adobe, Load::ColorSpaceChosen2, false},
+        {"the other choice bit", true, adobe, Load::ColorSpaceChosen1 | Load::ColorSpaceAdobeRGB, false},
+        {"embedded sRGB", true, srgb, 0, false},
+        {"a profile Little CMS refuses", true, broken, 0, false},
+        {"no profile", true, plain, 0, false},
+        {"no profile, EXIF says Adobe RGB", true, plain, Load::ColorSpaceAdobeRGB, true},
+        {"no profile, EXIF Adobe RGB, setting off", false, plain, Load::ColorSpaceAdobeRGB, false},
+    };
+    CTQImgEngine engine;
+    for (const auto& c : cases) {
+        CTQProfile::WriteInt(u"ColorManagement"_qs, u"EmbeddedProfileEnabled"_qs, c.setting ? 1 : 0);
+        EXPECT_EQ(CTQICC().UseEmbeddedProfile(), c.setting);
+        Load load;
+        load.ColorSpaceFlags = c.flags;
+        CTQImgBitmap bitmap;
+        STQImgFileInfo info;
+        ASSERT_EQ(engine.LoadImageW(c.path, bitmap, info, load, 32, 1, 0, 0), 10001u) << c.what;
+        const QRgb pixel = bitmap.Image().pixel(8, 8);
+        EXPECT_EQ(qRed(pixel) < 20, c.converted) << c.what << ": red " << qRed(pixel);
+        EXPECT_NEAR(qGreen(pixel), 180, 12) << c.what;
+    }
 }
 
 TEST_F(TQImgMetadataTest, ProfileNamesComeFromTheEmbeddedProfile) {

@@ -14,10 +14,28 @@
 #include <QtEndian>
 #include <gtest/gtest.h>
 #include <initializer_list>
+#include <lcms2.h>
+#include <memory>
 #include <tiffio.h>
 #include <vector>
 
 namespace tqimgtest {
+
+// Adobe RGB (1998): D65, its primaries, the gamma 563/256.
+inline QByteArray AdobeRgbProfile() {
+    const cmsCIExyY white = {0.3127, 0.3290, 1.0};
+    const cmsCIExyYTRIPLE primaries = {{0.64, 0.33, 1.0}, {0.21, 0.71, 1.0}, {0.15, 0.06, 1.0}};
+    cmsToneCurve* gamma = cmsBuildGamma(nullptr, 563.0 / 256.0);
+    cmsToneCurve* curves[3] = {gamma, gamma, gamma};
+    std::unique_ptr<void, decltype(&cmsCloseProfile)> profile(cmsCreateRGBProfile(&white, &primaries, curves),
+                                                              cmsCloseProfile);
+    cmsFreeToneCurve(gamma);
+    cmsUInt32Number size = 0;
+    cmsSaveProfileToMem(profile.get(), nullptr, &size);
+    QByteArray bytes(qsizetype(size), '\0');
+    cmsSaveProfileToMem(profile.get(), bytes.data(), &size);
+    return bytes;
+}
 
 inline QImage Solid(int width, int height, QRgb colour) {
     QImage image(width, height, QImage::Format_RGB888);

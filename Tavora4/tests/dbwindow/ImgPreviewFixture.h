@@ -21,11 +21,12 @@ public:
         QString path;
         int resolution = 0;
         QSize size;
+        uint32_t colorSpaceFlags = 0;
         bool operator==(const SLoad&) const = default;
     };
     uint32_t LoadFile(const QString& path, CTQImgBitmap& bitmap, STQImgFileInfo& info,
                       const CTQImgEngine::SLoadFileInfo& load, int resolution, int width, int height) override {
-        loads.push_back({path, resolution, QSize(width, height)});
+        loads.push_back({path, resolution, QSize(width, height), load.ColorSpaceFlags});
         if (throwOnLoad)
             throw std::runtime_error("decoder gone");
         return CImgPreview::LoadFile(path, bitmap, info, load, resolution, width, height);

@@ -76,6 +76,7 @@ TEST_F(ImgPreviewHistogramTest, TheHistogramCountsTheCacheImageShownAndNothingWh
     }
 }
 
+// Alone on white the area is drawn mid-grey; back with the channels it is light grey again.
 TEST_F(ImgPreviewHistogramTest, WithoutTheChannelOptionTheOptionsChangeLeavesTheGreyAreaOnWhite) {
     Show(AddJpeg(u"plain.jpg"_qs, QSize(80, 60), Red));
     Settings().Data.HistogramChannels = false;
@@ -85,6 +86,14 @@ TEST_F(ImgPreviewHistogramTest, WithoutTheChannelOptionTheOptionsChangeLeavesThe
     const QImage drawn = histogram.grab().toImage();
     EXPECT_EQ(drawn.pixel(drawn.width() / 2, CHistoWnd::Inset + 2), qRgb(255, 255, 255));
     EXPECT_EQ(CountOf(drawn, CurveRed), 0);
+    EXPECT_GT(CountOf(drawn, Grey), 0);
+    EXPECT_EQ(CountOf(drawn, qRgb(192, 192, 192)), 0);
+
+    Settings().Data.HistogramChannels = true;
+    m_preview.OnDocumentUpdate(nullptr, 19, nullptr);
+    EXPECT_EQ(histogram.GetMode(), CHistoWnd::ModeMaster | CHistoWnd::ModeColours);
+    EXPECT_EQ(histogram.GetMasterColor(), CHistoWnd::DefaultMasterColor);
+    EXPECT_GT(CountOf(histogram.grab().toImage(), CurveRed), 0);
 }
 
 TEST_F(ImgPreviewHistogramTest, TheHistogramCommandGivesItsPlaceToTheImageAndTheChoiceIsKept) {

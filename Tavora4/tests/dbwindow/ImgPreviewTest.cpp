@@ -1,4 +1,5 @@
 #include "ByteMutations.h"
+#include "ImgColourFixtures.h"
 #include "KSWindowMessageEvent.h"
 #include "ImgPreviewFixture.h"
 #include "TQCmdUI.h"
@@ -182,7 +183,10 @@ TEST_F(ImgPreviewTest, FitWithLowResAsksForTheWindowTurnedWithTheFileAndReloadsS
     ASSERT_EQ(m_preview.loads.size(), 1u);
     EXPECT_EQ(m_preview.loads[0].resolution, CTQImgEngine::UseRequestedSize);
     EXPECT_EQ(m_preview.loads[0].size, window.transposed());
-    EXPECT_TRUE(m_preview.IsLoaded());
+    ASSERT_TRUE(m_preview.IsLoaded());
+    // The same stored turn stands the landscape decode upright.
+    const QSize turned = m_preview.ImageWindow().Bitmap().Image().size();
+    EXPECT_GT(turned.height(), turned.width());
     // The reduced decode of a small image is under 200 pixels: loaded again at full size.
     const uint32_t small = AddJpeg(u"small.jpg"_qs, QSize(300, 180), Red);
     m_preview.loads.clear();
@@ -197,6 +201,38 @@ TEST_F(ImgPreviewTest, FitWithLowResAsksForTheWindowTurnedWithTheFileAndReloadsS
     m_preview.OnTimer(CImgPreview::ShowTimer);
     ASSERT_FALSE(m_preview.loads.empty());
     EXPECT_EQ(m_preview.loads[0].size, QSize(0, 0));
+}
+
+// A file that embeds Adobe RGB: shown as stored while the colour settings leave embedded
+// profiles out, converted to sRGB (the green less saturated in its red) once they use them.
+TEST_F(ImgPreviewTest, TheEmbeddedProfileCountsOnlyWhileTheColourSettingsUseIt) {
+    constexpr QRgb Stored = qRgb(40, 180, 60);
+    QImage image(QSize(80, 60), QImage::Format_RGB32);
+    image.fill(Stored);
+    fixtures::SJpegOptions options;
+    options.quality = 100;
+    options.icc = colourfixtures::AdobeRgb();
+    const uint32_t file = AddFile(u"adobe.jpg"_qs, fixtures::MakeJpeg(image, options));
+    const struct {
+        bool embedded;
+        uint32_t flags;
+        bool converted;
+    } cases[] = {{false, CTQImgEngine::SLoadFileInfo::ColorSpaceChosen2, false}, {true, 0, true}};
+    for (const auto& c : cases) {
+        CTQProfile::WriteInt(u"ColorManagement"_qs, u"EmbeddedProfileEnabled"_qs, c.embedded ? 1 : 0);
+        m_preview.loads.clear();
+        m_preview.OnDocumentUpdate(nullptr, 4, nullptr);
+        if (m_preview.GetFile() != file)
+            m_preview.SetImage(file, true);
+        m_preview.OnTimer(CImgPreview::ShowTimer);
+        ASSERT_EQ(m_preview.loads.size(), 1u) << c.embedded;
+        EXPECT_EQ(m_preview.loads[0].colorSpaceFlags, c.flags) << c.embedded;
+        ASSERT_TRUE(m_preview.IsLoaded()) << c.embedded;
+        const QRgb shown = m_preview.ImageWindow().Bitmap().Image().pixel(40, 30);
+        EXPECT_EQ(std::abs(qRed(shown) - qRed(Stored)) > 20, c.converted) << c.embedded << " " << qRed(shown);
+        EXPECT_NEAR(qGreen(shown), qGreen(Stored), 20) << c.embedded;
+    }
+    CTQProfile::Remove(u"ColorManagement"_qs, u"EmbeddedProfileEnabled"_qs);
 }
 
 TEST_F(ImgPreviewTest, TheWheelStepsThroughTheZoomListButNeverDownToFit) {
