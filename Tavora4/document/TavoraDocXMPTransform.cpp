@@ -83,7 +83,7 @@ void CTavoraDoc::TransformFiles(int32_t operation, uint32_t flag, const std::vec
         std::vector<uint32_t> work;
         if (!TransformableFiles(oids, work))
             return;
-        CImageTransformRun run(work.size());
+        CImageTransformRun run(work.size(), m_WinEngine.DB());
         for (size_t i = 0; i < work.size(); ++i) {
             TransformImageFile(work[i], operation, flag, run.IPTC());
             run.Done(i);

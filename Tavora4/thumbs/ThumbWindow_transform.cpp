@@ -167,7 +167,7 @@ void CThumbWindow::TransformImageFiles(int32_t code, const std::vector<uint32_t>
         std::vector<uint32_t> work;
         if (!ImageTransformWork(files, work))
             return;
-        CImageTransformRun run(work.size());
+        CImageTransformRun run(work.size(), m_engine->DB());
         for (size_t i = 0; i < work.size(); ++i) {
             if (!TransformImageFile(work[i], code, run.IPTC()))
                 break;
@@ -230,6 +230,9 @@ bool CThumbWindow::TransformImageFile(uint32_t file, int32_t code, CIPTC& iptc) 
     }
     if (failure.isEmpty())
         return true;
+    // The files done so far stay in the catalog whatever the user answers.
+    if (CImageTransformRun* run = CImageTransformRun::Current())
+        run->Commit();
     return TQMessageBox::Show(TQFormat(LoadTavora4String(TransformFailedId), failure), MB_YESNO | MB_ICONERROR,
                               TransformFailedHelpId) == IDYES;
 }

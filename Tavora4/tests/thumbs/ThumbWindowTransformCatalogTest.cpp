@@ -5,8 +5,13 @@
 #include "ByteMutations.h"
 #include "CatalogFile.h"
 #include "TQCmdUI.h"
+#include "TQDBRec_3.h"
 #include "TQEXIF.h"
+#include "TQIPTC.h"
 #include "TQImgEngine.h"
+#include "TQMessageBox.h"
+#include "TQSQLite.h"
+#include "shell/TavoraApp.h"
 #include "res/Tavora4Strings.h"
 #include "shell/RessourceCache.h"
 #include "thumbs/TIIcon.h"
@@ -18,6 +23,7 @@
 namespace {
 
 constexpr uint32_t UserCommentTag = 0x9286;
+constexpr uint32_t OrientationTag = 0x0112;
 constexpr char16_t Comment[] = u"Seen from the pier";
 
 class ThumbWindowTransformCatalogTest : public TavoraDocXMPFixture {
@@ -69,12 +75,37 @@ protected:
         options.iptc = IPTCBlock();
         return AddPicture(name, fixtures::MakeJpeg(fixtures::Pattern(64, 48), options));
     }
-    static QString UserComment(const QString& path) {
+    static QString ExifField(const QString& path, uint32_t tag) {
         CTQEXIF exif;
         QString text;
-        if (exif.LoadFile(path) != CTQEXIF::eOK || !exif.GetFormattedField(UserCommentTag, text))
+        if (exif.LoadFile(path) != CTQEXIF::eOK || !exif.GetFormattedField(tag, text))
             return u"<none>"_qs;
         return text;
+    }
+    static QString UserComment(const QString& path) { return ExifField(path, UserCommentTag); }
+    // What the catalog holds of a file besides its name and ids: the record's image and file
+    // facts, the thumbnail's pixels and the similarity record.
+    struct SStored {
+        std::vector<int64_t> record;
+        QByteArray thumb;
+        QByteArray shape;
+        bool operator==(const SStored&) const = default;
+    };
+    SStored Stored(uint32_t oid) {
+        SStored stored;
+        CTQCatFile file;
+        EXPECT_EQ(Engine().GetFile(oid, file), 10001u);
+        const CTQCatFile::SData& data = file.Properties();
+        stored.record = {data.Width, data.Height, data.FileSize, data.FormatId, data.CRC, data.Modified,
+                         data.BitsPerPixel, data.Flags, int64_t(data.ImageDate * 86400.0)};
+        CTQThumb thumb;
+        EXPECT_EQ(Engine().GetThumb(oid, thumb), 10001u);
+        stored.thumb = QByteArray(reinterpret_cast<const char*>(thumb.Data()), qsizetype(thumb.DataSize()));
+        stored.thumb += QByteArray::number(thumb.Width()) + 'x' + QByteArray::number(thumb.Height());
+        STQDBRec_3 shape;
+        EXPECT_EQ(Engine().GetShapeData(oid, shape), 10001u);
+        stored.shape = QByteArray(reinterpret_cast<const char*>(&shape), sizeof shape);
+        return stored;
     }
     static QImage Decoded(const QString& path) {
         CTQImgBitmap image;
@@ -163,6 +194,73 @@ TEST_F(ThumbWindowTransformCatalogTest, AQuarterTurnTurnsTheFileAndKeepsItsMetad
         EXPECT_EQ(StoredSize(oid), QSize(48, 64));
         EXPECT_EQ(ModifiedNs(path) == 1'000'000'000'000'000'000, keep);
     }
+}
+
+// The command leaves each file, its thumbnail and its record as the separate steps leave
+// them: turning the file, writing its saved IPTC record back, putting its times back and
+// reading it in again.
+TEST_F(ThumbWindowTransformCatalogTest, TheCommandWritesWhatItsStepsWrite) {
+    Settings().Data.EXIFWriteFlags |= 0x2;
+    const uint32_t reference = AddCommentedJpeg(u"reference.jpg"_qs);
+    const std::vector<uint32_t> turned = {AddCommentedJpeg(u"first.jpg"_qs), AddCommentedJpeg(u"second.jpg"_qs)};
+    const QString path = PathOf(reference);
+    CIPTC iptc;
+    ASSERT_EQ(iptc.Initialize(CTavoraApp::GetAppFolder(), CTavoraApp::GetAppDataFolder()), CIPTC::eOK);
+    CIPTC::SIPTCFormatInfo format = CIPTC::GetFormatFromFileExt(path);
+    ASSERT_EQ(iptc.ReadIPTCBlob(path, format), CIPTC::eOK);
+    ASSERT_EQ(Engine().ImageEngine()->Transform(path, 0, 0, true), 10001u);
+    ASSERT_EQ(iptc.WriteIPTCBlob(path, format), CIPTC::eOK);
+    SetModified(path, 1'000'000'000);
+    CTQWinEngine::EFileAddAction action = CTQWinEngine::FileNotAdded;
+    uint32_t added = 0;
+    ASSERT_EQ(Engine().AddFile(path, m_folder, CTQWinEngine::ScanForce, action, added), 10001u);
+    ASSERT_EQ(added, reference);
+
+    Show(turned);
+    m_boxes.clear();
+    ASSERT_TRUE(Run(34191, turned));
+    EXPECT_TRUE(m_boxes.empty());
+    EXPECT_EQ(Engine().DB()->GetTransactionLevel(), 0);
+    for (const uint32_t oid : turned) {
+        SCOPED_TRACE(oid);
+        EXPECT_EQ(ReadFile(PathOf(oid)), ReadFile(path));
+        EXPECT_EQ(ExifField(PathOf(oid), OrientationTag), ExifField(path, OrientationTag));
+        EXPECT_EQ(Stored(oid), Stored(reference));
+    }
+    EXPECT_EQ(StoredSize(turned[0]), QSize(48, 64));
+}
+
+// A file that fails in the middle of a run is asked about while the files turned before it
+// are committed to the catalog; No keeps those and leaves the files after it as they were.
+TEST_F(ThumbWindowTransformCatalogTest, AStopAfterAFailedFileKeepsTheFilesDoneBefore) {
+    const uint32_t done = AddPicture(u"done.jpg"_qs, Jpeg());
+    const uint32_t cut = AddPicture(u"cut.jpg"_qs, Jpeg());
+    const uint32_t left = AddPicture(u"left.jpg"_qs, Jpeg());
+    const QByteArray whole = ReadFile(PathOf(cut));
+    WriteFile(PathOf(cut), whole.left(whole.size() / 2));
+    const QByteArray leftBytes = ReadFile(PathOf(left));
+    Show({done, cut, left});
+    std::vector<int32_t> levels;
+    std::vector<QSize> sizes;
+    const TQMessageBox::Handler previous =
+        TQMessageBox::SetHandler([&](const QString& text, uint32_t style, uint32_t help) {
+            m_boxes.push_back({text, style, help});
+            levels.push_back(Engine().DB()->GetTransactionLevel());
+            sizes.push_back(StoredSize(done));
+            return IDNO;
+        });
+    m_boxes.clear();
+    const bool ran = Run(34191, {done, cut, left});
+    TQMessageBox::SetHandler(previous);
+    ASSERT_TRUE(ran);
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_EQ(m_boxes[0].help, 19u);
+    EXPECT_EQ(levels, std::vector<int32_t>{0});
+    EXPECT_EQ(sizes, std::vector<QSize>{QSize(48, 64)});
+    EXPECT_EQ(StoredSize(done), QSize(48, 64));
+    EXPECT_EQ(StoredSize(left), QSize(64, 48));
+    EXPECT_EQ(ReadFile(PathOf(left)), leftBytes);
+    EXPECT_EQ(Engine().DB()->GetTransactionLevel(), 0);
 }
 
 // The read-only file is asked about once and keeps its bytes while the others turn; a
