@@ -6,6 +6,7 @@
 #include "TQFolder.h"
 #include "TQFolderIndex.h"
 #include "TQGroup.h"
+#include "TQGroupMap.h"
 #include "TQOidMultiIndex.h"
 #include "TQOidTable.h"
 
@@ -138,7 +139,7 @@ public:
     uint32_t LookupGroup(uint32_t oid, CTQGroup& group) const;
     // How many of the files the category holds, read in place.
     uint32_t CountGroupImages(uint32_t oid, const CBitVector& files, uint32_t& count) const;
-    const std::map<uint32_t, CTQGroup>& Groups() const { return m_groups; }
+    const CTQGroupMap& Groups() const { return m_groups; }
     uint32_t AddGroup(const CTQGroup& group);
     uint32_t UpdateGroup(const CTQGroup& group);
     uint32_t RemoveGroup(uint32_t oid);
@@ -431,7 +432,7 @@ private:
     uint32_t RemoveFromSelections(uint32_t fileOid);
 
     CTQEngine* m_engine = nullptr;
-    std::map<uint32_t, CTQGroup> m_groups;
+    CTQGroupMap m_groups;
     FileTable m_files;
     FolderTable m_folders;
     CTQFolderIndex m_folderIndex;

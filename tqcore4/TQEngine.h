@@ -11,6 +11,7 @@
 #include "TQDatabaseLock.h"
 #include "TQEngineRecords.h"
 #include "TQMatchPlugIn.h"
+#include "TQOidTable.h"
 #include "qdlblobdb.h"
 
 #include <QString>
@@ -427,7 +428,8 @@ private:
     STQThumbInfoNew m_thumbInfo;
     CTQCatalog m_catalog;
     std::unique_ptr<CTQPropDB> m_props;
-    std::map<uint32_t, std::pair<uint32_t, uint32_t>> m_thumbSizes;
+    // Thumbnail sizes by file OID: a slot per file, as file OIDs lie close together.
+    CTQOidTable<std::pair<uint32_t, uint32_t>> m_thumbSizes;
     CSelTempStore m_templates;
     bool m_modified = false;
     CShape m_shape;

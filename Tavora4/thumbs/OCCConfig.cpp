@@ -10,7 +10,6 @@
 #include "thumbs/OCCScriptFiles.h"
 #include "thumbs/ThumbLog.h"
 
-#include <algorithm>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
@@ -35,9 +34,8 @@ bool StaysBelowFolder(const QString& target) {
 }
 
 // Whether the items read from a record still point to something that exists. Each list
-// is checked once it has been read, so that the engine is asked in ascending id order:
-// one pass down its category map and folder table instead of a thousand scattered
-// look-ups, which cost more than reading the record.
+// is checked once it has been read; the engine answers a folder or category by its id
+// from a table indexed by id, so the ids are asked in the list's own order.
 class STargetCheck {
 public:
     explicit STargetCheck(const CTQWinEngine& engine) : m_engine(engine), m_scripts(COCCConfig::ScriptFolder()) {}
@@ -48,10 +46,12 @@ public:
         switch (kind) {
         case EOCCKind::Copy:
         case EOCCKind::Move:
-            CheckIds(items, keep, [this](uint32_t id) { return m_engine.HasFolder(id); });
+            for (size_t n = 0; n < items.size(); ++n)
+                keep[n] = m_engine.HasFolder(items[n].Id);
             break;
         case EOCCKind::Assign:
-            CheckIds(items, keep, [this](uint32_t id) { return m_engine.HasGroup(id); });
+            for (size_t n = 0; n < items.size(); ++n)
+                keep[n] = m_engine.HasGroup(items[n].Id);
             break;
         case EOCCKind::Splash:
             for (size_t n = 0; n < items.size(); ++n)
@@ -72,19 +72,6 @@ public:
     }
 
 private:
-    template <class Exists>
-    static void CheckIds(const COCCConfig::ItemList& items, std::vector<char>& keep, Exists exists) {
-        std::vector<std::pair<uint32_t, size_t>> order;
-        order.reserve(items.size());
-        for (size_t n = 0; n < items.size(); ++n)
-            order.emplace_back(items[n].Id, n);
-        std::sort(order.begin(), order.end());
-        for (size_t i = 0; i < order.size(); ++i) {
-            const bool same = i > 0 && order[i].first == order[i - 1].first;
-            keep[order[i].second] = same ? keep[order[i - 1].second] : exists(order[i].first);
-        }
-    }
-
     // The splashers' names are gathered at the first Splash item: most configurations
     // have few of them, and a database may have many splashers.
     bool SplasherExists(const QString& name) {

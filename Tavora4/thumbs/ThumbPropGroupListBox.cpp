@@ -30,7 +30,6 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <algorithm>
-#include <map>
 
 namespace {
 
@@ -99,7 +98,7 @@ uint32_t CThumbPropGroupListBox::CollectGroups(const std::vector<uint32_t>& file
     const uint32_t selected = selection.Count();
     const CTQEngine& engine = *m_engine;
     const auto lock = engine.LockGuard();
-    const std::map<uint32_t, CTQGroup>& groups = engine.Catalog().Groups();
+    const CTQGroupMap& groups = engine.Catalog().Groups();
     rows.reserve(found.size());
     for (uint32_t oid : found) {
         const auto it = oid == CCheckTreeCtrl::RootCategory ? groups.end() : groups.find(oid);

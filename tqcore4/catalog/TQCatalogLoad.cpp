@@ -45,7 +45,7 @@ template <class T> void Put(CTQOidTable<T>& table, uint32_t oid, T&& record) {
     table.Set(oid, std::move(record));
 }
 
-template <class T> void Put(std::map<uint32_t, T>& table, uint32_t oid, T&& record) {
+void Put(CTQGroupMap& table, uint32_t oid, CTQGroup&& record) {
     table.insert_or_assign(oid, std::move(record));
 }
 
@@ -53,7 +53,7 @@ template <class T> void Reserve(CTQOidTable<T>& table, int64_t count) {
     table.Reserve(size_t(std::max<int64_t>(count, 0)));
 }
 
-template <class T> void Reserve(std::map<uint32_t, T>&, int64_t) {}
+void Reserve(CTQGroupMap& table, int64_t count) { table.reserve(size_t(std::max<int64_t>(count, 0))); }
 
 template <class Record, class Table>
 static bool ReadRecord(CQDLLogfile* log, uint32_t oid, CTQMemFile& mem, Table& table) {
@@ -130,8 +130,7 @@ void CTQCatalog::Skip(EStore store, uint32_t oid, std::vector<uint32_t>& skipped
     skipped.push_back(oid);
 }
 
-template uint32_t CTQCatalog::LoadStore<CTQGroup>(EStore, std::map<uint32_t, CTQGroup>&,
-                                                  std::vector<uint32_t>&);
+template uint32_t CTQCatalog::LoadStore<CTQGroup>(EStore, CTQGroupMap&, std::vector<uint32_t>&);
 template uint32_t CTQCatalog::LoadStore<CTQCatFile>(EStore, FileTable&, std::vector<uint32_t>&);
 template uint32_t CTQCatalog::LoadStore<CTQFolder>(EStore, FolderTable&, std::vector<uint32_t>&);
 

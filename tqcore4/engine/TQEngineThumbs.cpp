@@ -18,27 +18,27 @@ constexpr int32_t SmallestSetSize = 40;
 
 bool CTQEngine::CachedThumbSize(uint32_t oid, uint32_t& width, uint32_t& height) const {
     std::lock_guard lock(m_thumbSizesLock);
-    const auto found = m_thumbSizes.find(oid);
-    if (found == m_thumbSizes.end())
+    const auto* found = m_thumbSizes.Find(oid);
+    if (!found)
         return false;
-    width = found->second.first;
-    height = found->second.second;
+    width = found->first;
+    height = found->second;
     return true;
 }
 
 void CTQEngine::CacheThumbSize(uint32_t oid, uint32_t width, uint32_t height) {
     std::lock_guard lock(m_thumbSizesLock);
-    m_thumbSizes.insert_or_assign(oid, std::pair(width, height));
+    m_thumbSizes.Set(oid, std::pair(width, height));
 }
 
 void CTQEngine::ForgetThumbSize(uint32_t oid) {
     std::lock_guard lock(m_thumbSizesLock);
-    m_thumbSizes.erase(oid);
+    m_thumbSizes.Erase(oid);
 }
 
 void CTQEngine::ClearThumbSizes() {
     std::lock_guard lock(m_thumbSizesLock);
-    m_thumbSizes.clear();
+    m_thumbSizes.Clear();
 }
 
 uint32_t CTQEngine::StoreThumb(const CTQThumb& thumb) {
@@ -121,9 +121,8 @@ uint32_t CTQEngine::GetThumbDimensions(uint32_t oid, uint32_t& width, uint32_t& 
     return TQErr::Ok;
 }
 
-// The cached sizes are read under one lock of the cache; a list in rising OID order, as
-// result sets and selections mostly are, steps through the cache instead of searching it
-// for each OID. The OIDs the cache does not know are read from the store afterwards.
+// The cached sizes are read under one lock of the cache; the OIDs the cache does not know
+// are read from the store afterwards.
 uint32_t CTQEngine::GetThumbSetInfo(const std::vector<uint32_t>& oids, SThumbSetInfo& info) {
     return FinalLog(Read([&] {
                         std::optional<SThumbSetInfo> seen;
@@ -140,18 +139,11 @@ uint32_t CTQEngine::GetThumbSetInfo(const std::vector<uint32_t>& oids, SThumbSet
                         std::vector<uint32_t> unknown;
                         {
                             std::lock_guard lock(m_thumbSizesLock);
-                            auto next = m_thumbSizes.end();
                             for (uint32_t oid : oids) {
-                                const auto found = next != m_thumbSizes.end() && next->first == oid
-                                                       ? next
-                                                       : m_thumbSizes.find(oid);
-                                if (found == m_thumbSizes.end()) {
+                                if (const auto* found = m_thumbSizes.Find(oid))
+                                    take(found->first, found->second);
+                                else
                                     unknown.push_back(oid);
-                                    next = found;
-                                    continue;
-                                }
-                                take(found->second.first, found->second.second);
-                                next = std::next(found);
                             }
                         }
                         for (uint32_t oid : unknown) {
