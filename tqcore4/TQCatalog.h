@@ -212,6 +212,8 @@ public:
     uint32_t GetFiles(CBitVector& files) const;
     uint32_t GetFilesForFormat(const CBitVector& formats, CBitVector& files) const;
     uint32_t GetFilesForCRC(uint32_t crc, uint32_t size, CBitVector& files) const;
+    // The files of the CRC-32, and of the size unless it is 0, appended in no order.
+    void AddFilesForCRC(uint32_t crc, uint32_t size, std::vector<uint32_t>& oids) const;
     uint32_t GetFilesForOrientation(bool portrait, CBitVector& files, bool restrict, bool useTransform);
     uint32_t GetRank(int32_t rank, CBitVector& files) const;
     uint32_t GetLabel(const QString* label, CBitVector& files) const;

@@ -130,6 +130,9 @@ public:
     // Whether a duplicate search compares only the pairs whose bound lets them pass (the
     // default) or every pair. Both give the same result.
     void SetPruned(bool pruned) { m_pruned = pruned; }
+    // Whether an identical-only run over originals takes its candidates from the catalog's
+    // checksum index (the default) or from every file. Both give the same result.
+    void SetChecksumIndex(bool indexed) { m_checksumIndex = indexed; }
     uint32_t ResultCode() const { return m_resultCode; }
 
 protected:
@@ -142,6 +145,7 @@ protected:
     void KeepBest(std::vector<STQResultSetEntry::SMatch>& matches, size_t keep);
     uint32_t m_workers = 0;
     bool m_pruned = true;
+    bool m_checksumIndex = true;
 
     CTQEngine* m_engine;
     std::shared_ptr<CTQSelQueries> m_queries;

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+class CBitVector;
 class CTQResultSet;
 class CTQSelDuplicateIndex;
 class CTQSelEngine;
@@ -81,7 +82,10 @@ private:
     void Body();
     void CleanUp();
     void BuildEntries();
-    void SelectIdentical(class CBitVector& candidates);
+    void PreSelect(CBitVector& candidates);
+    void SelectIdentical(CBitVector& candidates);
+    void SelectIdenticalByIndex(CBitVector& candidates);
+    bool IdenticalProgress(size_t k, size_t count, uint32_t& last);
     void MainLoop();
     void BuildDuplicateIndex();
     // Identical-only runs: the originals by checksum and size, so that a candidate meets

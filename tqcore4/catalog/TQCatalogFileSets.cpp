@@ -116,13 +116,17 @@ uint32_t CTQCatalog::GetFilesForFormat(const CBitVector& formats, CBitVector& fi
     return TQErr::Ok;
 }
 
-uint32_t CTQCatalog::GetFilesForCRC(uint32_t crc, uint32_t size, CBitVector& files) const {
-    std::vector<uint32_t> oids;
+void CTQCatalog::AddFilesForCRC(uint32_t crc, uint32_t size, std::vector<uint32_t>& oids) const {
     m_crcs.ForEach((uint64_t(1) << 32) | crc, [&](uint32_t oid) {
         const CTQCatFile* file = m_files.Find(oid);
         if (file && file->Properties().CRC == crc && (size == 0 || file->Properties().FileSize == size))
             oids.push_back(oid);
     });
+}
+
+uint32_t CTQCatalog::GetFilesForCRC(uint32_t crc, uint32_t size, CBitVector& files) const {
+    std::vector<uint32_t> oids;
+    AddFilesForCRC(crc, size, oids);
     std::sort(oids.begin(), oids.end());
     Prepare(files, oids.empty() ? 0 : oids.back());
     for (uint32_t oid : oids)

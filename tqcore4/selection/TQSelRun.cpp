@@ -115,14 +115,25 @@ void CTQSelRun::Body() {
     CTQSelEngine& e = m_engine;
     const uint32_t n = CountOriginals();
     e.Feedback(CTQSelEngine::StateStart, n);
+    // An identical-only run over originals asks the checksum index for its candidates once
+    // the originals' records are read; every other run starts from every file.
+    const bool byIndex = e.m_checksumIndex && e.m_limits.IdenticalOnly && e.m_selector.Properties().NeedsOriginals;
     CBitVector candidates;
-    if (const uint32_t code = e.m_engine->GetFiles(candidates); code != TQErr::Ok)
+    uint32_t files = 0;
+    if (byIndex) {
+        const auto lock = e.m_engine->LockGuard();
+        files = uint32_t(e.m_engine->Catalog().Files().size());
+    } else if (const uint32_t code = e.m_engine->GetFiles(candidates); code != TQErr::Ok) {
         Throw(code, __LINE__);
+    } else {
+        files = candidates.Count();
+    }
     m_cutOffInterval = CutOffInterval(n, e.m_limits.MaxResults);
-    e.Feedback(CTQSelEngine::StatePreSelect, std::max(n, 1u) * candidates.Count());
-    for (const auto& check : e.m_checks)
-        check->PreSelect(candidates);
+    e.Feedback(CTQSelEngine::StatePreSelect, std::max(n, 1u) * files);
+    if (!byIndex)
+        PreSelect(candidates);
     BuildEntries();
+    BuildChecksumIndex();
     m_kept.assign(m_resultSet.Properties().Entries.size(), SKept());
     const auto mainState = [&] {
         e.Feedback(CTQSelEngine::StateProgress, 100);
@@ -130,6 +141,8 @@ void CTQSelRun::Body() {
     };
     if (e.m_abortedFlag)
         mainState();
+    else if (byIndex)
+        SelectIdenticalByIndex(candidates);
     else if (e.m_limits.IdenticalOnly)
         SelectIdentical(candidates);
     if (e.m_abortedFlag) {
@@ -146,7 +159,6 @@ void CTQSelRun::Body() {
         }
     }
     BuildDuplicateIndex();
-    BuildChecksumIndex();
     e.Feedback(CTQSelEngine::StateProgress, 100);
     e.Feedback(CTQSelEngine::StateMain, std::max(n, 1u) * uint32_t(m_oids.size()));
     e.LogInfo(QStringLiteral("  Preselection finished"));
@@ -186,6 +198,12 @@ void CTQSelRun::BuildEntries() {
         return;
     }
     const uint32_t n = CountOriginals();
+    // An identical-only run compares checksums: its originals need no similarity records,
+    // which would take 1.6 KB each.
+    const bool identical = e.m_limits.IdenticalOnly != 0;
+    entries.reserve(n);
+    if (!identical)
+        e.m_originalShapes.reserve(n);
     m_lastReport = ReportClock();
     m_lastPercent = 0;
     uint32_t done = 0;
@@ -194,9 +212,9 @@ void CTQSelRun::BuildEntries() {
         entry.Original = original;
         entry.Number = ++done;
         uint32_t code = TQErr::Ok;
-        if (original.Oid != 0 || e.m_limits.IdenticalOnly) {
+        if (original.Oid != 0 || identical) {
             code = e.CreateTQFile(original, entry.File, nullptr);
-            if (original.Oid != 0)
+            if (original.Oid != 0 && !identical)
                 e.m_originalShapes.emplace_back();
         } else {
             STQDBRec_3 shape{};
@@ -236,18 +254,11 @@ void CTQSelRun::SelectIdentical(CBitVector& candidates) {
             Throw(code, __LINE__);
         std::sort(crcs.begin(), crcs.end());
     }
-    const size_t divisor = std::max<size_t>(1, size_t(double(entries.size()) * 1.1));
     uint32_t last = 0;
     CBitVector same;
     for (size_t k = 0; k < entries.size(); ++k) {
-        const uint32_t p = uint32_t(std::min<size_t>(100, k * 100 / divisor));
-        if ((k < 100 || k % 100 == 0) && p >= last + 5) {
-            last = p;
-            if (!e.Feedback(CTQSelEngine::StateProgress, p)) {
-                Cancel();
-                return;
-            }
-        }
+        if (!IdenticalProgress(k, entries.size(), last))
+            return;
         const auto& props = entries[k].File.Properties();
         if (filter && !std::binary_search(crcs.begin(), crcs.end(), props.CRC))
             continue;
@@ -258,6 +269,47 @@ void CTQSelRun::SelectIdentical(CBitVector& candidates) {
         same |= files;
     }
     candidates &= same;
+}
+
+// The files of each checksum and size of the originals, asked of the catalog's index once
+// per distinct key: no walk over every file, and a thousand copies of one file cost one
+// look-up. The pre-selection then narrows them as it narrows every file.
+void CTQSelRun::SelectIdenticalByIndex(CBitVector& candidates) {
+    CTQSelEngine& e = m_engine;
+    std::vector<uint32_t> oids;
+    uint32_t last = 0;
+    for (size_t k = 0; k < m_byChecksum.size(); ++k) {
+        if (!IdenticalProgress(k, m_byChecksum.size(), last))
+            return;
+        const uint64_t key = m_byChecksum[k].first;
+        if (k > 0 && m_byChecksum[k - 1].first == key)
+            continue;
+        const auto lock = e.m_engine->LockGuard();
+        e.m_engine->Catalog().AddFilesForCRC(uint32_t(key >> 32), uint32_t(key), oids);
+    }
+    std::sort(oids.begin(), oids.end());
+    oids.erase(std::unique(oids.begin(), oids.end()), oids.end());
+    candidates = oids;
+    PreSelect(candidates);
+}
+
+void CTQSelRun::PreSelect(CBitVector& candidates) {
+    for (const auto& check : m_engine.m_checks)
+        check->PreSelect(candidates);
+}
+
+// Reports the progress of the look-ups at the k-th of count; false once the run is
+// cancelled.
+bool CTQSelRun::IdenticalProgress(size_t k, size_t count, uint32_t& last) {
+    const size_t divisor = std::max<size_t>(1, size_t(double(count) * 1.1));
+    const uint32_t p = uint32_t(std::min<size_t>(100, k * 100 / divisor));
+    if ((k >= 100 && k % 100 != 0) || p < last + 5)
+        return true;
+    last = p;
+    if (m_engine.Feedback(CTQSelEngine::StateProgress, p))
+        return true;
+    Cancel();
+    return false;
 }
 
 void CTQSelRun::BuildChecksumIndex() {
@@ -315,8 +367,9 @@ void CTQSelRun::MainLoop() {
         cloneable = cloneable && base && !base->PlugInsActive();
         primaries.push_back(base);
     }
-    // Checked against many originals, a candidate costs its workers more than its reader.
-    const bool readBound = !m_needShapes && m_resultSet.Properties().Entries.size() <= 1;
+    // Checked against many originals, a candidate costs its workers more than its reader;
+    // an identical-only candidate meets only the originals of its own checksum.
+    const bool readBound = !m_needShapes && (m_resultSet.Properties().Entries.size() <= 1 || !m_byChecksum.empty());
     const uint32_t workers = cloneable ? e.Workers(readBound) : 1;
     // As many threads read a batch's similarity records as check one: one worker reads with
     // one read-ahead thread, and more workers are not left waiting for a few readers. The

@@ -1,5 +1,6 @@
 #include "SelEngineRunFixture.h"
 
+#include "SelFolders.h"
 #include "TQEngine.h"
 
 #include <filesystem>
@@ -242,4 +243,81 @@ TEST_F(SelEngineEdgeTest, RepeatedCutsKeepTheBestOfAllMatches) {
         }
         EXPECT_GT(longLists, 0u); // lists long enough to be cut more than once on the way
     }
+}
+
+// An identical-only run takes its candidates from the checksum index; the walk over every
+// file must give the same results and reports. The catalog holds checksums shared by other
+// sizes, empty files (an original of size 0 asks for every size of its checksum), files on
+// a volume that is not there, and files deleted or given another checksum after they were
+// indexed, the last OID among them; the originals repeat and share keys, and a folder
+// restriction narrows the candidates.
+TEST_F(SelEngineEdgeTest, IdenticalRunsFromTheChecksumIndexMatchTheWalkOverEveryFile) {
+    const auto disk = AddChecksummed({{7, 1000}, {7, 1000}, {7, 999}, {8, 1000}, {7, 0}, {7, 0}, {9, 50}, {7, 1000}});
+    const uint32_t cd = AddFolder("file:///media/cd/", "cd");
+    const uint32_t onCd = AddFile(cd, "c0.jpg", 7, 1000);
+    const uint32_t onCdAlone = AddFile(cd, "c1.jpg", 9, 50);
+    const uint32_t changed = AddFile(cd, "c2.jpg", 8, 1000);
+    const uint32_t gone = AddFile(cd, "c3.jpg", 7, 1000);
+    const uint32_t goneLast = AddFile(cd, "c4.jpg", 9, 50);
+    ASSERT_EQ(Catalog().RemoveFile(gone), TQErr::Ok);
+    ASSERT_EQ(Catalog().RemoveFile(goneLast), TQErr::Ok);
+    CTQCatFile file = File(changed);
+    file.Properties().CRC = 10;
+    ASSERT_EQ(Catalog().UpdateFile(file), TQErr::Ok);
+
+    SSelFolders onDisk;
+    onDisk.Reset();
+    onDisk.Mode = 1;
+    onDisk.Folders = {File(disk[0]).Properties().FolderOid};
+    struct SCase {
+        std::vector<uint32_t> originals;
+        bool onlyWithMatches;
+        bool diskOnly;
+        uint32_t workers;
+        uint32_t code;
+    };
+    const SCase cases[] = {
+        {{disk[0]}, false, false, 1, TQErr::Ok},
+        {{disk[0], disk[2], disk[3], disk[4], disk[6], onCd, onCdAlone, changed}, false, false, 4, TQErr::Ok},
+        {{disk[4], disk[0], disk[0], onCd, disk[1]}, true, false, 1, TQErr::Ok},
+        {{onCd, disk[6], disk[3], changed}, true, true, 4, TQErr::Ok},
+        {{disk[7], onCd}, false, true, 1, TQErr::Ok},
+        {{disk[0], gone}, false, false, 1, TQErr::NotFound},
+    };
+    const auto run = [&](const SCase& c, bool indexed, std::vector<CTQSelEngine::EState>& states) {
+        CTQSelector selector = Identical(c.onlyWithMatches);
+        if (c.diskOnly)
+            PutFeature(selector, onDisk);
+        std::vector<STQFileDescriptor> originals;
+        for (const uint32_t oid : c.originals)
+            originals.push_back({oid, 0, CTQURI()});
+        CRecordingEngine engine(&m_engine);
+        engine.SetChecksumIndex(indexed);
+        engine.SetWorkers(c.workers);
+        EXPECT_EQ(engine.InitSelection(selector, originals), TQErr::Ok);
+        CTQResultSet results;
+        EXPECT_EQ(engine.Run(results), c.code);
+        states = engine.States;
+        CTQMemFile stream(false, 4096, 4096);
+        stream << results;
+        return std::make_pair(QByteArray(reinterpret_cast<const char*>(stream.GetBuffer()), int(stream.GetFileSize())),
+                              results.Properties().Entries);
+    };
+    size_t matches = 0;
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "originals " << c.originals.size() << " code " << c.code);
+        std::vector<CTQSelEngine::EState> walked;
+        std::vector<CTQSelEngine::EState> indexed;
+        const auto [walk, walkEntries] = run(c, false, walked);
+        const auto [index, entries] = run(c, true, indexed);
+        EXPECT_EQ(index, walk);
+        EXPECT_EQ(indexed, walked);
+        for (const STQResultSetEntry& entry : entries)
+            matches += entry.Matches.size();
+        if (&c == &cases[0]) {
+            ASSERT_EQ(entries.size(), 1u);
+            EXPECT_EQ(MatchOids(entries[0]), (std::vector<uint32_t>{disk[1], disk[7], onCd}));
+        }
+    }
+    EXPECT_GE(matches, 10u); // the cases are not all empty
 }
