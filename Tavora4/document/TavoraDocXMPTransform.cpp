@@ -30,14 +30,6 @@ constexpr uint32_t NotTransformableCoachId = 12964;
 constexpr uint32_t ReadOnlyQuestionId = 14520;
 // The format allows lossless transforms.
 constexpr uint32_t TransformableFormat = 0x0008;
-// The file-handling option bit that keeps file dates.
-constexpr int32_t KeepFileDates = 0x2;
-
-bool KeepsFileDates() {
-    CTavoraApp* app = TavoraApp();
-    const CSettings* settings = app ? app->GetSettings() : nullptr;
-    return settings && (settings->Data.EXIFWriteFlags & KeepFileDates) != 0;
-}
 
 // The two times Linux keeps of a file (access and modification), to be put back.
 struct SFileTimes {
@@ -143,7 +135,7 @@ CThumbDocHost::SFileTransformResult CTavoraDoc::TransformImageFile(uint32_t oid,
     const bool iptcRead = CIPTC::IsSupportedFormat(path) && iptc.ReadIPTCBlob(path, format) == CIPTC::eOK;
     CTQVovaEXIF comments;
     ReadEXIFComments(path, *images, comments);
-    const bool keepDates = KeepsFileDates();
+    const bool keepDates = CImageTransformRun::KeepsFileDates();
     result.Code = images->Transform(path, operation, flag, keepDates);
     comments.ClearComments();
     if (result.Code != TQErr::Ok) {
