@@ -1,12 +1,11 @@
 #pragma once
 
 #include "LBitmap.h"
+#include "LRgnOutline.h"
 
 #include <QAbstractScrollArea>
 #include <QColor>
 #include <QImage>
-#include <QList>
-#include <QPainterPath>
 #include <QPoint>
 #include <QRect>
 #include <QPolygon>
@@ -157,10 +156,6 @@ private:
     void PaintMagGlass(QPainter& painter);
     // Bitmap to viewport coordinates, for outlines.
     QTransform BitmapToViewport() const;
-    // The region's outline scaled to the displayed size, points less than a pixel apart
-    // merged: made again only when the region or that size changes, since a freehand
-    // region's thousands of points would otherwise be stroked twice on every repaint.
-    const QList<QPolygonF>& ShownOutline();
     void EndZoomRect(const QPoint& end, bool zoomOut);
     void EndRgn();
     void UpdateMarching();
@@ -194,8 +189,8 @@ private:
     QPolygon m_outline;
     // The dash offset of the moving outline, stepped by the timer.
     int m_dashOffset = 0;
-    QPainterPath m_shownOutlineOf;
-    QSize m_shownOutlineSize;
-    QList<QPolygonF> m_shownOutline;
+    // The region's outline at the shown size: made again only when the region or that
+    // size changes, since a freehand region has thousands of points.
+    LRgnOutline m_shownOutline;
     QTimer m_marching;
 };

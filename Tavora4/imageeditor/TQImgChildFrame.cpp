@@ -16,6 +16,7 @@ constexpr Qt::WindowStates kLarge = Qt::WindowMaximized | Qt::WindowMinimized;
 CTQImgChildFrame::CTQImgChildFrame() {
     CTQImgEditorResources::Register();
     m_editorMenu = CTQResources::Menu(CTQImgEditorResources::EditorMenu);
+    setWindowIcon(CTQResources::Icon(CTQImgEditorResources::ImageIcon));
     CMainFrame* frame = CMainFrame::Get();
     if (frame) {
         if (m_editorMenu)

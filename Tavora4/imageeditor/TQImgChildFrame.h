@@ -10,8 +10,8 @@ class TQMultiDocTemplate;
 
 // The frame of every image-editor window: the editor's menu bar (2600, with tool-bar
 // pictures) while it is active, its keys (table 2600) inside it, the image tool bar of
-// the main frame while at least one such frame is open, and a window that fits the image
-// again when it leaves the maximised or minimised state.
+// the main frame while at least one such frame is open, the image windows' icon, and a
+// window that fits the image again when it leaves the maximised or minimised state.
 class CTQImgChildFrame : public TQChildFrame {
 public:
     CTQImgChildFrame();

@@ -76,16 +76,31 @@ void CTQImgEditorResources::Register() {
         CTQResources::RegisterMenu(ContextMenu, &CTQImgEditorResources::MakeContextMenu);
         CTQResources::RegisterMenu(EditorMenu, &CTQImgEditorResources::MakeEditorMenu);
         CTQResources::RegisterAccelTable(EditorAccelTable, EditorAccelerators());
+        RegisterToolBar();
         // The editor's entries of the program's table: prompts and tips of its tool-bar
-        // commands ("prompt\ntip") and the document string of its template.
+        // commands ("prompt\ntip") and the document string of its template. Save takes
+        // the library's entry.
         TQStringTable::Register(QStringLiteral("Tavora4"), {
             {2600, u"\nTQImg\nTavora Image\nTavora Image Files (*.itqi)\n.tqi\nTavoraImage.Document\n"
                    u"Tavora Image Document"},
+            {32987, u"Show the image at its original size\nOriginal Size"},
+            {32989, u"Zoom into the image\nZoom In"},
+            {32990, u"Zoom out of the image\nZoom Out"},
             {33034, u"Pointer / Pan Tool\nDrag (Press SPACE to pan image at any time)"},
+            {33035, u"Select a rectangular area\nRectangle Selection"},
+            {33061, u"Select a circular or elliptic area\nCircular Selection"},
+            {33062, u"Select a polygonal area, closed by a double click\nPolygonal Selection"},
+            {33063, u"Select a freehand area\nFreehand Selection"},
             {33077, u"Delete the current document\nDelete Image (Hold down Ctrl to avoid prompt)"},
+            {34172, u"Fit the image into the window\nFit to Window"},
             {34205, u"Move to previous image in current selection\nMove Previous (NumPad 4)"},
+            {34206, u"Move to next image in current selection\nMove Next (NumPad 6)"},
+            {34207, u"Move to first image in current selection\nMove First (NumPad 8)"},
+            {34208, u"Move to last image in current selection\nMove Last (NumPad 2)"},
             {34265, u"Magnifier Glass\nMagnifier Glass"},
             {34304, u"Select rectangular zoom area to zoom in\nZoom into rectangular area (Use Ctrl to zoom out)"},
+            {57604, u"Save the image under a new name\nSave As (F12)"},
+            {57611, u"Save a copy of the image under a new name\nSave Copy As (Ctrl+F12)"},
         });
         return true;
     }();

@@ -443,26 +443,6 @@ void DrawFormulaToolButton(QPainter& painter, int x, int button, bool hot) {
     }
 }
 
-// Both strips of a tool bar as the program's bitmaps, PNG bytes kept for the process.
-void RegisterToolBarStrips(uint32_t normalId, uint32_t hotId, int buttons,
-                           void (*draw)(QPainter&, int, int, bool), int width = 16) {
-    static std::deque<QByteArray> kept;
-    for (const bool hot : {false, true}) {
-        const QPixmap strip = DrawnPicture(width * buttons, 15, [hot, buttons, draw, width](QPainter& painter) {
-            for (int button = 0; button < buttons; ++button)
-                draw(painter, width * button, button, hot);
-        });
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        strip.save(&buffer, "PNG");
-        kept.push_back(bytes);
-        KSBlob::RegisterResource(u"Tavora4"_qs, u"2"_qs, hot ? hotId : normalId,
-                                 reinterpret_cast<const unsigned char*>(kept.back().constData()),
-                                 uint32_t(kept.back().size()));
-    }
-}
-
 QPixmap PlaceholderPicture(bool small) {
     const int side = small ? 16 : 28;
     return DrawnPicture(side, side, [small, side](QPainter& painter) {
@@ -513,6 +493,26 @@ std::vector<QPixmap> Cut(const QPixmap& strip, QSize size) {
 }
 
 } // namespace
+
+// Both strips of a tool bar as the program's bitmaps, PNG bytes kept for the process.
+void RegisterToolBarStrips(uint32_t normalId, uint32_t hotId, int buttons,
+                           void (*draw)(QPainter&, int, int, bool), int width) {
+    static std::deque<QByteArray> kept;
+    for (const bool hot : {false, true}) {
+        const QPixmap strip = DrawnPicture(width * buttons, 15, [hot, buttons, draw, width](QPainter& painter) {
+            for (int button = 0; button < buttons; ++button)
+                draw(painter, width * button, button, hot);
+        });
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        strip.save(&buffer, "PNG");
+        kept.push_back(bytes);
+        KSBlob::RegisterResource(u"Tavora4"_qs, u"2"_qs, hot ? hotId : normalId,
+                                 reinterpret_cast<const unsigned char*>(kept.back().constData()),
+                                 uint32_t(kept.back().size()));
+    }
+}
 
 namespace {
 

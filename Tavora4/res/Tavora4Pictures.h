@@ -14,6 +14,13 @@
 // selection, bookmarks, other), its more-text marker and the pointer over its description.
 void RegisterTavora4Pictures();
 
+class QPainter;
+// Both strips of a tool bar drawn as the program's bitmaps (type "2") of the ids, PNG
+// bytes kept for the process: draw(painter, x, button, hot) paints button at x of a
+// strip 15 pixels high, each button width pixels wide.
+void RegisterToolBarStrips(uint32_t normalId, uint32_t hotId, int buttons, void (*draw)(QPainter&, int, int, bool),
+                           int width = 16);
+
 constexpr uint32_t IdSplashPicture = 2646;
 constexpr uint32_t IdAboutPicture = 753;
 constexpr QSize AboutPictureSize(450, 130);

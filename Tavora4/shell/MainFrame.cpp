@@ -15,6 +15,7 @@
 #include "dbwindow/GlobalCatAssignWnd.h"
 #include "dialogs/DocCategoryAssignment.h"
 #include "document/TavoraDoc.h"
+#include "imageeditor/TQImgEditorResources.h"
 #include "match/DlgExternalMatch.h"
 #include "match/DlgFolderWatch.h"
 #include "res/ProgramIcon.h"
@@ -198,11 +199,11 @@ bool CMainFrame::CreateToolBars() {
         return false;
     }
     m_wndImageToolBar.SetOwner(this);
-    // The image editor brings the image tool bar's resource; until it is there the bar
-    // stays empty.
+    // The image editor brings the image tool bar's buttons, pictures and tips.
+    CTQImgEditorResources::Register();
     if (m_wndImageToolBar.LoadToolBar(ImageToolBarId)) {
-        constexpr uint32_t HotImages = 2609;
-        constexpr uint32_t NormalImages = 2610;
+        constexpr uint32_t HotImages = CTQImgEditorResources::ToolBarHotStrip;
+        constexpr uint32_t NormalImages = CTQImgEditorResources::ToolBarNormalStrip;
         m_wndImageToolBar.SetImages(HotImages, NormalImages, 16, 15);
         CMenuIcons::AddToolBar(ImageToolBarId, HotImages, NormalImages);
         m_wndImageToolBar.SetButtonStyle(m_wndImageToolBar.CommandToIndex(IdImageToolGroup), TBBS_CHECKGROUP);

@@ -12,25 +12,26 @@ namespace {
 // Format_Mono keeps the leftmost pixel in a byte's highest bit.
 constexpr uchar BitOf(int x) { return uchar(0x80u >> (x & 7)); }
 
-// Flips the bits of columns [left, right] of a row.
-void FlipBits(uchar* row, int left, int right) {
+// Flips the bits of columns [left, right] of a row; true when one of them is set after.
+bool FlipBits(uchar* row, int left, int right) {
+    uchar set = 0;
     int x = left;
     for (; x <= right && (x & 7) != 0; ++x)
-        row[x >> 3] ^= BitOf(x);
+        set |= (row[x >> 3] ^= BitOf(x)) & BitOf(x);
     // Whole bytes in one plain loop, which the compiler runs many bytes at a time.
     const int first = x >> 3;
     const int end = (right + 1) >> 3;
     for (int i = first; i < end; ++i)
-        row[i] = uchar(~row[i]);
+        set |= row[i] = uchar(~row[i]);
     for (x = std::max(x, end * 8); x <= right; ++x)
-        row[x >> 3] ^= BitOf(x);
+        set |= (row[x >> 3] ^= BitOf(x)) & BitOf(x);
+    return set != 0;
 }
 
-// The first and last set column of a row of `width` pixels; false when none is set.
-bool SetColumns(const uchar* row, int width, int& first, int& last) {
-    const int bytes = (width + 7) / 8;
+// The index of the first byte of a row's `bytes` that has a bit set; bytes when none has.
+// Empty stretches are passed eight bytes at a time.
+int FirstSetByte(const uchar* row, int bytes) {
     int lo = 0;
-    // Empty stretches are passed eight bytes at a time.
     for (uint64_t word = 0; lo + 8 <= bytes; lo += 8) {
         std::memcpy(&word, row + lo, sizeof word);
         if (word != 0)
@@ -38,6 +39,13 @@ bool SetColumns(const uchar* row, int width, int& first, int& last) {
     }
     while (lo < bytes && row[lo] == 0)
         ++lo;
+    return lo;
+}
+
+// The first and last set column of a row of `width` pixels; false when none is set.
+bool SetColumns(const uchar* row, int width, int& first, int& last) {
+    const int bytes = (width + 7) / 8;
+    const int lo = FirstSetByte(row, bytes);
     if (lo == bytes)
         return false;
     int hi = bytes - 1;
@@ -143,13 +151,20 @@ int LBitmapRgn::XorRect(const QRect& rect) {
     const QRect cut = rect.normalized() & QRect(QPoint(0, 0), Size());
     if (cut.isEmpty())
         return LBase::Success;
+    bool set = false;
+    uchar* bits = m_coverage.bits();
+    const qsizetype stride = m_coverage.bytesPerLine();
     for (int y = cut.top(); y <= cut.bottom(); ++y)
-        FlipBits(m_coverage.scanLine(y), cut.left(), cut.right());
+        set |= FlipBits(bits + y * stride, cut.left(), cut.right());
     // Odd-even filling makes the rectangle added to the outline the exclusive or.
     m_path.addRect(QRectF(cut));
-    // The bounds, and whether any pixel is left, are found again when asked.
+    // The bounds are found again when asked, and so is whether any pixel is left unless
+    // one inside the rectangle is.
     m_bounds.reset();
-    m_empty.reset();
+    if (set)
+        m_empty = false;
+    else
+        m_empty.reset();
     return LBase::Success;
 }
 
@@ -161,7 +176,22 @@ void LBitmapRgn::Free() {
     m_empty.reset();
 }
 
-bool LBitmapRgn::IsEmpty() const { return m_coverage.isNull() || GetRgnBounds().isEmpty(); }
+bool LBitmapRgn::IsEmpty() const {
+    if (m_coverage.isNull())
+        return true;
+    if (m_bounds)
+        return m_bounds->isEmpty();
+    if (!m_empty) {
+        // Up to the first row with a pixel, each row's own bytes only: the padding at the
+        // end of a row is never written and may hold anything.
+        const int bytes = (m_coverage.width() + 7) / 8;
+        bool any = false;
+        for (int y = 0; y < m_coverage.height() && !any; ++y)
+            any = FirstSetByte(m_coverage.constScanLine(y), bytes) < bytes;
+        m_empty = !any;
+    }
+    return *m_empty;
+}
 
 QRect LBitmapRgn::GetRgnBounds() const {
     if (m_coverage.isNull())

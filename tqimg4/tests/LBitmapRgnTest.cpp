@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -96,6 +97,37 @@ TEST(LBitmapRgn, ExclusiveOrWithItselfLeavesAnEmptyRegion) {
     ASSERT_EQ(rgn.XorRect(QRect(3, 4, 20, 9)), LBase::Success);
     EXPECT_TRUE(rgn.IsEmpty());
     EXPECT_TRUE(rgn.GetRgnBounds().isEmpty());
+}
+
+// Whether a pixel is left after exclusive ors, against a count of the covered pixels:
+// pixels left inside the rectangle, only outside it, or none, at widths of whole and of
+// part bytes (the rectangles are cut to the image).
+TEST(LBitmapRgn, WhetherAPixelIsLeftFollowsEveryExclusiveOr) {
+    struct SCase {
+        const char* name;
+        QRect first;
+        std::vector<QRect> ors;
+    };
+    const QRect all(0, 0, 1000, 1000);
+    for (int width : {1, 7, 8, 9, 61, 64, 65}) {
+        const SCase cases[] = {
+            {"the same rectangle", {0, 3, 5, 4}, {{0, 3, 5, 4}}},
+            {"a part of it leaves the rest outside", {0, 0, 9, 6}, {{0, 0, 4, 6}}},
+            {"a rectangle beside it", {0, 0, 3, 3}, {{0, 4, 2, 2}}},
+            {"the whole image twice", {0, 1, 2, 2}, {all, all}},
+            {"the whole image, then the rest", {0, 1, 2, 2}, {all, all, {0, 1, 2, 2}}},
+            {"the last column only", {0, 0, 1, 1}, {{0, 0, 1, 1}, {width - 1, 0, 1, 5}}},
+        };
+        for (const SCase& c : cases) {
+            LBitmapRgn rgn;
+            ASSERT_EQ(rgn.SetRect({width, 12}, c.first), LBase::Success) << c.name << " at " << width;
+            for (const QRect& rect : c.ors) {
+                ASSERT_EQ(rgn.XorRect(rect), LBase::Success);
+                EXPECT_EQ(rgn.IsEmpty(), CoveredCount(rgn) == 0) << c.name << " at " << width;
+            }
+            EXPECT_EQ(rgn.GetRgnBounds().isEmpty(), rgn.IsEmpty()) << c.name << " at " << width;
+        }
+    }
 }
 
 TEST(LBitmapRgn, ShapesOverNoPixelAreRefusedAndLeaveTheRegion) {

@@ -223,6 +223,48 @@ TEST_F(LBitmapWindowToolsTest, TheOutlineFollowsTheRegionAndTheZoom) {
     EXPECT_EQ(marked(60, 40, 80), 0);
 }
 
+// The rectangle (100, 60)-(140, 100) outlined at 50 % and, scrolled, at 200 %: its four
+// edges are marked and the pixels beside them show the picture; the window painted into
+// a 24-bit image, through the painter, shows what its grab shows.
+TEST_F(LBitmapWindowToolsTest, TheOutlineIsWhereTheRegionIsAtEveryZoom) {
+    struct SCase {
+        int zoom;
+        QPoint scroll;
+        QRect edges;
+    };
+    const SCase cases[] = {
+        // 200 x 150 centred at (50, 25).
+        {50, {0, 0}, QRect(QPoint(100, 55), QPoint(120, 75))},
+        {200, {150, 80}, QRect(QPoint(50, 40), QPoint(130, 120))},
+    };
+    window.SetRgnFrameType(LBitmapWindow::RgnFrameMoving);
+    LBitmapRgn rgn;
+    ASSERT_EQ(rgn.SetRect({400, 300}, QRect(100, 60, 40, 40)), LBase::Success);
+    ASSERT_EQ(window.SetRgn(rgn), LBase::Success);
+    const auto marked = [](const QImage& shown, QPoint at) {
+        const QRgb p = shown.pixel(at) & 0xFFFFFF;
+        return p == 0 || p == 0xFFFFFF;
+    };
+    for (const SCase& c : cases) {
+        window.SetZoom(c.zoom);
+        window.SetScrollPosition(c.scroll);
+        const QImage shown = Shown(window);
+        const QRect e = c.edges;
+        for (QPoint on : {QPoint(e.center().x(), e.top()), QPoint(e.center().x(), e.bottom()),
+                          QPoint(e.left(), e.center().y()), QPoint(e.right(), e.center().y()), e.topLeft(),
+                          e.bottomRight()})
+            EXPECT_TRUE(marked(shown, on)) << c.zoom << ": " << on.x() << "," << on.y();
+        for (QPoint off : {QPoint(e.center().x(), e.top() - 1), QPoint(e.center().x(), e.top() + 1),
+                           QPoint(e.left() - 1, e.center().y()), QPoint(e.right() + 1, e.center().y()),
+                           e.center()})
+            EXPECT_FALSE(marked(shown, off)) << c.zoom << ": " << off.x() << "," << off.y();
+        QImage rendered(window.viewport()->size(), QImage::Format_RGB888);
+        window.viewport()->render(&rendered);
+        EXPECT_EQ(rendered.convertToFormat(QImage::Format_RGB32), shown.copy(window.viewport()->geometry()))
+            << c.zoom;
+    }
+}
+
 TEST_F(LBitmapWindowToolsTest, TheMagnifierShowsALensWhileTheButtonIsDown) {
     window.SetZoom(100);
     window.SetScrollPosition({0, 0});

@@ -4,7 +4,6 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <algorithm>
 #include <cmath>
 
@@ -21,18 +20,6 @@ constexpr int kClickSlack = 4;
 QRect Spanning(const QPoint& a, const QPoint& b) {
     return QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
                  QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
-}
-
-// The polygon without the points that lie less than a pixel from the last one kept; its
-// last point stays, so that a closed outline stays closed.
-QPolygonF MergedPixels(const QPolygonF& polygon) {
-    QPolygonF merged;
-    for (qsizetype i = 0; i < polygon.size(); ++i) {
-        const bool last = i + 1 == polygon.size();
-        if (merged.isEmpty() || last || (polygon[i] - merged.last()).manhattanLength() >= 1.0)
-            merged << polygon[i];
-    }
-    return merged;
 }
 
 int FloorDiv(int64_t value, int64_t divisor) {
@@ -285,35 +272,11 @@ void LBitmapWindow::PaintBackground(QPainter& painter, const QRect& image) {
         painter.fillRect(part, QBrush(m_patternTile));
 }
 
-const QList<QPolygonF>& LBitmapWindow::ShownOutline() {
-    const QPainterPath& path = GetRgn().Path();
-    const QSize size = DisplayRect().size();
-    if (size == m_shownOutlineSize && path == m_shownOutlineOf)
-        return m_shownOutline;
-    const QTransform scale = QTransform::fromScale(double(size.width()) / m_bitmap.GetWidth(),
-                                                   double(size.height()) / m_bitmap.GetHeight());
-    m_shownOutline.clear();
-    for (const QPolygonF& polygon : path.toSubpathPolygons(scale))
-        m_shownOutline << MergedPixels(polygon);
-    m_shownOutlineOf = path;
-    m_shownOutlineSize = size;
-    return m_shownOutline;
-}
-
 void LBitmapWindow::PaintTool(QPainter& painter) {
-    if (HasRgn() && m_rgnFrame == RgnFrameMoving && !DisplayRect().isEmpty()) {
-        painter.save();
-        painter.translate(DisplayRect().topLeft());
-        painter.setBrush(Qt::NoBrush);
-        QPen dashed(Qt::black, 0, Qt::CustomDashLine);
-        dashed.setDashPattern({4, 4});
-        dashed.setDashOffset(m_dashOffset);
-        for (const QPen& pen : {QPen(Qt::white, 0), dashed}) {
-            painter.setPen(pen);
-            for (const QPolygonF& polygon : ShownOutline())
-                painter.drawPolyline(polygon);
-        }
-        painter.restore();
+    if (const QRect shown = DisplayRect(); HasRgn() && m_rgnFrame == RgnFrameMoving && !shown.isEmpty()) {
+        if (!m_shownOutline.IsOf(GetRgn().Path(), shown.size()))
+            m_shownOutline.Make(GetRgn().Path(), m_bitmap.Image().size(), shown.size());
+        m_shownOutline.Paint(painter, shown.topLeft(), viewport()->rect(), m_dashOffset);
     }
     if (!m_dragging && !(m_toolType == ToolRegion && m_rgnType == RgnPolygon && !m_outline.isEmpty()))
         return;

@@ -4,6 +4,8 @@
 #include "FakeDatabaseDocument.h"
 #include "RecordingView.h"
 #include "TQStringTable.h"
+#include "TQToolBar.h"
+#include "ToolBarImages.h"
 #include "foundation/TQResources.h"
 #include "imageeditor/ITQImgDocView.h"
 #include "imageeditor/TQImgChildFrame.h"
@@ -11,9 +13,12 @@
 #include "shell/TQMultiDocTemplate.h"
 
 #include <QAction>
+#include <QIcon>
+#include <QImage>
 #include <QMdiArea>
 #include <QMenu>
 #include <QTest>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -110,6 +115,60 @@ TEST_F(TQImgChildFrameTest, TheImageToolBarStaysWhileAnImageFrameIsOpen) {
     EXPECT_TRUE(frame->GetImageToolBar().isHidden());
     // The template keeps no menu of a closed frame.
     EXPECT_EQ(images->GetSharedMenu(), nullptr);
+}
+
+// The main frame's image tool bar: the editor's buttons in their order, each with its tip
+// and prompt, a picture of its own on the normal strip and another on the hot one.
+TEST_F(TQImgChildFrameTest, TheImageToolBarHasTheEditorsButtonsWithPicturesAndTips) {
+    const std::vector<uint32_t> order{32989, 32990, 32987, 34172, 0,     57603, 57604, 57611,
+                                      0,     33077, 0,     33034, 34304, 34265, 0,     33035,
+                                      33061, 33062, 33063, 0,     34207, 34205, 34206, 34208};
+    CTQToolBar& bar = frame->GetImageToolBar();
+    std::vector<uint32_t> shown;
+    for (int i = 0; i < bar.GetCount(); ++i)
+        shown.push_back(bar.GetItemID(i));
+    EXPECT_EQ(shown, order);
+    for (QAction* action : bar.actions())
+        if (!action->isSeparator()) {
+            const uint32_t id = action->property("TQCommandId").toUInt();
+            EXPECT_FALSE(action->toolTip().isEmpty()) << id;
+            EXPECT_FALSE(action->statusTip().isEmpty()) << id;
+        }
+    // The strips alone, without the theme's icons that the bar may show instead.
+    CTQToolBar plain;
+    ASSERT_TRUE(plain.LoadToolBar(CTQImgEditorResources::ImageToolBar));
+    ASSERT_TRUE(SetToolBarImages(&plain, CTQImgEditorResources::ToolBarHotStrip,
+                                 CTQImgEditorResources::ToolBarNormalStrip, 16, 15));
+    std::set<std::vector<uchar>> pictures;
+    for (QAction* action : plain.actions()) {
+        if (action->isSeparator())
+            continue;
+        const uint32_t id = action->property("TQCommandId").toUInt();
+        const QImage normal = action->icon().pixmap(QSize(16, 15), QIcon::Normal).toImage().convertToFormat(
+            QImage::Format_ARGB32);
+        const QImage hot = action->icon().pixmap(QSize(16, 15), QIcon::Active).toImage().convertToFormat(
+            QImage::Format_ARGB32);
+        ASSERT_EQ(normal.size(), QSize(16, 15)) << id;
+        int drawn = 0;
+        for (int y = 0; y < normal.height(); ++y)
+            for (int x = 0; x < normal.width(); ++x)
+                drawn += qAlpha(normal.pixel(x, y)) != 0;
+        EXPECT_GT(drawn, 8) << id;
+        EXPECT_NE(normal, hot) << id;
+        pictures.insert(std::vector<uchar>(normal.constBits(), normal.constBits() + normal.sizeInBytes()));
+    }
+    EXPECT_EQ(pictures.size(), size_t(19));
+}
+
+TEST_F(TQImgChildFrameTest, ImageWindowsShowTheImageIcon) {
+    TQChildFrame* image = Open(images);
+    TQChildFrame* database = Open(databases);
+    ASSERT_TRUE(image && database);
+    const QIcon icon = CTQResources::Icon(CTQImgEditorResources::ImageIcon);
+    ASSERT_FALSE(icon.isNull());
+    const QImage expected = icon.pixmap(16, 16).toImage();
+    EXPECT_EQ(image->windowIcon().pixmap(16, 16).toImage(), expected);
+    EXPECT_NE(database->windowIcon().pixmap(16, 16).toImage(), expected);
 }
 
 TEST_F(TQImgChildFrameTest, RestoringAMaximisedFrameFitsItOnce) {
@@ -233,6 +292,8 @@ TEST_F(TQImgChildFrameTest, TheToolBarCommandsHaveTheirPromptsAndTips) {
         {34304, u"Select rectangular zoom area to zoom in", u"Zoom into rectangular area (Use Ctrl to zoom out)"},
         {34265, u"Magnifier Glass", u"Magnifier Glass"},
         {33034, u"Pointer / Pan Tool", u"Drag (Press SPACE to pan image at any time)"},
+        {33077, u"Delete the current document", u"Delete Image (Hold down Ctrl to avoid prompt)"},
+        {34205, u"Move to previous image in current selection", u"Move Previous (NumPad 4)"},
     };
     for (const SCase& c : cases) {
         QString prompt;
