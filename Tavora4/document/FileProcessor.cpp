@@ -182,6 +182,7 @@ const QStringList& Find(const QHash<QString, QStringList>& listing, const QStrin
 
 bool CFileProcessor::BuildWorkList(const std::vector<SFPFile>& items, bool dropFailing, SWorkList& work) {
     work.Items.reserve(items.size() * 2);
+    work.Oids.reserve(items.size() * 2);
     for (SFPFile item : items) {
         if (!ResolveItem(item, false)) {
             if (dropFailing)
@@ -189,7 +190,7 @@ bool CFileProcessor::BuildWorkList(const std::vector<SFPFile>& items, bool dropF
             return false;
         }
         work.Oids.insert(item.OID);
-        work.Uris.insert(item.URI.AsString());
+        work.Uris.Insert(item.URI.AsString());
         work.Items.push_back(std::move(item));
     }
     if (BuddiesOn())
@@ -247,12 +248,12 @@ void CFileProcessor::CollectBuddies(SFPFile item, SWorkList& work) {
 }
 
 void CFileProcessor::AddBuddyItem(SFPFile item, SWorkList& work) {
-    if (item.OID != 0 ? work.Oids.contains(item.OID) : work.Uris.contains(item.URI.AsString()))
+    if (item.OID != 0 ? work.Oids.contains(item.OID) : work.Uris.Contains(item.URI.AsString()))
         return;
     item.IsBuddy = true;
     if (item.OID != 0)
         work.Oids.insert(item.OID);
-    work.Uris.insert(item.URI.AsString());
+    work.Uris.Insert(item.URI.AsString());
     work.Items.push_back(std::move(item));
 }
 

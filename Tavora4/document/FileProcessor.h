@@ -4,6 +4,7 @@
 #include "TQCatalog.h"
 #include "TQSyncList.h"
 #include "TQURI.h"
+#include "document/FPUriSet.h"
 #include "match/FPFilePair.h"
 
 #include <QHash>
@@ -138,7 +139,7 @@ private:
     struct SWorkList {
         std::vector<SFPFile> Items;
         std::unordered_set<uint32_t> Oids;
-        std::unordered_set<QString> Uris;
+        CFPUriSet Uris;
     };
     // The answers a run keeps until it ends.
     struct SRunChoices {
