@@ -54,6 +54,7 @@ public:
     // GetMasters with check, for a caller that lists the sidecar's folder once for many
     // sidecars: named holds the folder's file names beginning with the sidecar's base name
     // and a full stop (in any letter case; more names do no harm), instead of a listing.
+    // For an XMP sidecar a master missing from named counts as absent.
     bool GetMasters(const QString& path, const QStringList& named, QStringList& masters) const;
     ELinkRelation IsRelated(QStringView first, QStringView second) const;
 

@@ -230,16 +230,26 @@ bool CTQFileLinks::GetMasters(const QString& path, QStringList& masters, bool ch
 
 bool CTQFileLinks::GetMasters(const QString& path, const QStringList& named, QStringList& masters) const {
     RuleMasters(path, masters);
-    masters.removeIf([](const QString& m) { return !FileExists(m); });
     const SSplit s = Split(path);
-    if (s.Extension != kXmp)
+    if (s.Extension != kXmp) {
+        masters.removeIf([](const QString& m) { return !FileExists(m); });
         return true;
+    }
     const bool exact = IsLocal(path);
     const QString folder = FolderOf(s);
     QStringList present;
     for (const QString& name : named)
         if (HasBaseName(name, s.Name, exact) && FileExists(folder + name))
             present << name;
+    // The rules name a sidecar's master for every master extension they know, and each
+    // is a file of the sidecar's base name: only those among the names present can exist,
+    // so the others are not looked up one by one on the disk.
+    masters.removeIf([&](const QString& m) {
+        const QStringView name = QStringView(m).mid(NameStart(m));
+        const bool listed = std::any_of(present.begin(), present.end(),
+                                        [&](const QString& p) { return SameName(p, name, exact); });
+        return !listed || (!exact && !FileExists(m));
+    });
     AddNamedMasters(path, present, masters);
     return true;
 }

@@ -154,6 +154,17 @@ TEST(FileLinks, MastersOfABuddy) {
     EXPECT_EQ(listed, masters);
     loaded.GetMasters(tmp.Path(u"DSC_1.THM"), named, listed);
     EXPECT_EQ(listed, QStringList{tmp.Path(u"DSC_1.CRW")});
+
+    // For a sidecar the names stand for the folder: a master they leave out is not there,
+    // one they name that has gone since is not either, and a master named in another
+    // letter case than the rules' comes in under its own name.
+    loaded.GetMasters(tmp.Path(u"DSC_1.XMP"), QStringList{u"DSC_1.tif"_qs, u"DSC_1.gone"_qs}, listed);
+    EXPECT_EQ(listed, QStringList{tmp.Path(u"DSC_1.tif")});
+    WriteFile(tmp.Path(u"DSC_2.crw"), "x");
+    loaded.GetMasters(tmp.Path(u"DSC_2.XMP"), QStringList{u"DSC_2.crw"_qs}, listed);
+    EXPECT_EQ(listed, QStringList{tmp.Path(u"DSC_2.crw")});
+    loaded.GetMasters(tmp.Path(u"DSC_2.XMP"), masters, true);
+    EXPECT_EQ(listed, masters);
 }
 
 // The rule file comes from outside: damaged files end in some set of rules, never a crash.
