@@ -39,8 +39,13 @@ struct SCatalog {
         SBigCategoryTree tree = bigcategories::Open(dir, engine);
         ids = std::move(tree.ids);
         CTQEngine& core = engine;
+        // Names of both cases, as schemas mix them: the index's order is then not the
+        // field list's, which sorts without regard to case.
         for (uint32_t tag = 0; tag < kTags; ++tag)
-            core.XMPDB()->FTISetU(1 + tag, QStringLiteral("http://ns.example/t/1.0/t:Tag%1").arg(tag),
+            core.XMPDB()->FTISetU(1 + tag,
+                                  QStringLiteral("http://ns.example/t/1.0/t:%1ag%2")
+                                      .arg(tag % 2 ? QChar(u't') : QChar(u'T'))
+                                      .arg(tag),
                                   QStringLiteral("v"), QString());
         edited = ids[9999];
         QString first;

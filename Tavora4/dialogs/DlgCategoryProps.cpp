@@ -24,6 +24,7 @@
 #include <QColorDialog>
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 namespace {
@@ -46,6 +47,101 @@ QRgb ToRgb(COLORREF color) {
 
 COLORREF ToColorRef(const QColor& color) {
     return COLORREF(color.red()) | COLORREF(color.green()) << 8 | COLORREF(color.blue()) << 16;
+}
+
+// Folds as QString::toCaseFolded does, onto the end of one buffer for all names: ASCII
+// names, the usual ones, are folded in place there, in loops the compiler vectorises.
+void AppendFolded(const QString& name, std::u16string& keys) {
+    const char16_t* unit = reinterpret_cast<const char16_t*>(name.utf16());
+    const size_t size = size_t(name.size());
+    char16_t bits = 0;
+    for (size_t i = 0; i < size; ++i)
+        bits |= unit[i];
+    if (bits >= 0x80) {
+        const QString folded = name.toCaseFolded();
+        keys.append(reinterpret_cast<const char16_t*>(folded.utf16()), size_t(folded.size()));
+        return;
+    }
+    const size_t offset = keys.size();
+    keys.resize(offset + size);
+    char16_t* key = keys.data() + offset;
+    for (size_t i = 0; i < size; ++i)
+        key[i] = char16_t(unit[i] + (char16_t(unit[i] - u'A') < 26 ? u'a' - u'A' : 0));
+}
+
+// The field list's order: without regard to case, names that fold alike by their units.
+bool FieldNameLess(QStringView foldedA, const QString& a, QStringView foldedB, const QString& b) {
+    const int order = foldedA.compare(foldedB);
+    return order != 0 ? order < 0 : a < b;
+}
+
+// Sorts by merging the ascending runs the entries already hold, pairwise: a few runs take
+// a few linear passes, and no more comparisons than a sort are ever made.
+template <class Entry, class Less> void MergeRuns(std::vector<Entry>& entries, const Less& less) {
+    std::vector<size_t> bounds{0};
+    for (size_t i = 1; i < entries.size(); ++i)
+        if (less(entries[i], entries[i - 1]))
+            bounds.push_back(i);
+    bounds.push_back(entries.size());
+    while (bounds.size() > 2) {
+        std::vector<size_t> merged;
+        size_t run = 0;
+        for (; run + 2 < bounds.size(); run += 2) {
+            std::inplace_merge(entries.begin() + bounds[run], entries.begin() + bounds[run + 1],
+                               entries.begin() + bounds[run + 2], less);
+            merged.push_back(bounds[run]);
+        }
+        merged.insert(merged.end(), bounds.begin() + run, bounds.end());
+        bounds = std::move(merged);
+    }
+}
+
+struct SNameKey {
+    size_t offset;
+    size_t length;
+    QString* name;
+};
+
+// The names in the field list's order, each once, moved into the list. The index gives
+// its tags in the order of their code units, which is the list's except where names
+// differ in case or are not ASCII: its runs of names alike in case need only be merged.
+QStringList SortedNames(const std::vector<QString*>& names) {
+    size_t units = 0;
+    for (const QString* name : names)
+        units += size_t(name->size());
+    std::u16string keys;
+    keys.reserve(units);
+    std::vector<SNameKey> entries;
+    entries.reserve(names.size());
+    for (QString* name : names) {
+        const size_t offset = keys.size();
+        AppendFolded(*name, keys);
+        entries.push_back({offset, keys.size() - offset, name});
+    }
+    const auto key = [&keys](const SNameKey& entry) {
+        return QStringView(keys.data() + entry.offset, qsizetype(entry.length));
+    };
+    const auto less = [&key](const SNameKey& a, const SNameKey& b) {
+        return FieldNameLess(key(a), *a.name, key(b), *b.name);
+    };
+    MergeRuns(entries, less);
+    const auto last = std::unique(entries.begin(), entries.end(),
+                                  [](const SNameKey& a, const SNameKey& b) { return *a.name == *b.name; });
+    QStringList sorted;
+    sorted.reserve(qsizetype(last - entries.begin()));
+    for (auto entry = entries.begin(); entry != last; ++entry)
+        sorted.push_back(std::move(*entry->name));
+    return sorted;
+}
+
+// The row of a name in a list in the field list's order, -1 when it holds no such name.
+int IndexOfName(const QStringList& sorted, const QString& name) {
+    const QString folded = name.toCaseFolded();
+    const auto found = std::lower_bound(sorted.begin(), sorted.end(), name,
+                                        [&folded](const QString& row, const QString& wanted) {
+                                            return FieldNameLess(row.toCaseFolded(), row, folded, wanted);
+                                        });
+    return found != sorted.end() && *found == name ? int(found - sorted.begin()) : -1;
 }
 
 } // namespace
@@ -198,7 +294,6 @@ bool CDlgCategoryProps::Open() {
     Exchange(false);
     m_bReady = true;
     ApplyColorCodingRule();
-    UpdateControls();
     return true;
 }
 
@@ -261,24 +356,19 @@ void CDlgCategoryProps::FillFieldList() {
     const CWaitCursor wait;
     std::vector<SFTITag> tags;
     if (m_engine->GetXMPFTITags(tags, true) == TQErr::Ok) {
-        // Sorted without regard to case by keys folded once, equal names side by side.
-        std::vector<std::pair<QString, QString>> keyed;
-        for (const QString& name : m_fieldList.stringList())
-            keyed.emplace_back(name.toCaseFolded(), name);
-        for (const SFTITag& tag : tags)
-            keyed.emplace_back(tag.tag.toCaseFolded(), tag.tag);
-        std::sort(keyed.begin(), keyed.end());
-        keyed.erase(std::unique(keyed.begin(), keyed.end()), keyed.end());
-        QStringList names;
-        names.reserve(qsizetype(keyed.size()));
-        for (const auto& [key, name] : keyed)
-            names.push_back(name);
-        m_fieldList.setStringList(names);
+        QStringList listed = m_fieldList.stringList();
+        std::vector<QString*> names;
+        names.reserve(size_t(listed.size()) + tags.size());
+        for (QString& name : listed)
+            names.push_back(&name);
+        for (SFTITag& tag : tags)
+            names.push_back(&tag.tag);
+        m_fieldList.setStringList(SortedNames(names));
     }
     const QString& tag = m_stored.FTITag();
     if (tag.isEmpty())
         return;
-    const int index = m_field.findText(tag, Qt::MatchExactly);
+    const int index = IndexOfName(m_fieldList.stringList(), tag);
     if (index >= 0)
         m_field.setCurrentIndex(index);
     else
@@ -330,9 +420,9 @@ bool CDlgCategoryProps::ReadNumber(QLineEdit& edit, const QString& field, uint32
 // With a formula the box keeps its state (the rules disable it); without one it shows
 // what the stored record says.
 void CDlgCategoryProps::ApplyColorCodingRule() {
-    if (!m_bReady || !Exchange(true))
+    if (!m_bReady)
         return;
-    if (m_formula.toPlainText().isEmpty())
+    if (Exchange(true) && m_formula.toPlainText().isEmpty())
         m_colorCoding.setChecked(m_stored.Flags() & FlagColorCoding);
     UpdateControls();
 }

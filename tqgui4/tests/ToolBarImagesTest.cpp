@@ -68,6 +68,28 @@ TEST(ToolBarImagesTest, EachButtonGetsItsPictureOfBothStrips) {
     }
 }
 
+// Pictures are kept between tool bars by the strip's bytes: an id given other bytes, or
+// the same strip cut to another size, gives the pictures of what is asked now.
+TEST(ToolBarImagesTest, BarsMadeAgainGetThePicturesOfTheirStripsAsRegisteredNow) {
+    const QImage first = Strip(100);
+    const QImage second = Strip(200);
+    Register(781, Png(first));
+    const auto normalPicture = [](int width, int height) {
+        QToolBar bar;
+        QAction* action = bar.addAction(u"a"_qs);
+        EXPECT_TRUE(SetToolBarImages(&bar, 781, 781, width, height, u"toolbar-test"_qs));
+        return action->icon().pixmap(QSize(width, height), QIcon::Normal).toImage().convertToFormat(QImage::Format_ARGB32);
+    };
+    EXPECT_EQ(normalPicture(4, 4), Expected(first, 0));
+    EXPECT_EQ(normalPicture(4, 4), Expected(first, 0));
+    Register(781, Png(second));
+    EXPECT_EQ(normalPicture(4, 4), Expected(second, 0));
+    QImage wide = second.copy(0, 0, 8, 4);
+    wide.setPixel(0, 0, qRgba(0, 0, 0, 0));
+    wide.setPixel(4, 0, qRgba(0, 0, 0, 0));
+    EXPECT_EQ(normalPicture(8, 4), wide);
+}
+
 TEST(ToolBarImagesTest, MissingOrDamagedStripsLeaveTheToolBarAlone) {
     static const QByteArray garbage("not a picture at all");
     Register(901, garbage);

@@ -39,6 +39,69 @@ TEST_F(CategoryPropsTest, OpeningShowsTheRecord) {
     EXPECT_FALSE(dialog->grab().isNull());
 }
 
+// The list's order folds case (non-ASCII names too), names that fold alike keep their
+// code-unit order, array items collapse into one pattern; the index's own order is kept
+// when it is already the list's, and mended when it is not (in several places).
+TEST_F(CategoryPropsTest, FieldListIsSortedWithoutRegardToCaseAndFindsTheCategorysField) {
+    const QString x = u"http://ns.example/x/1.0/x:"_qs;
+    const auto addTags = [&](std::initializer_list<const char16_t*> names) {
+        for (const char16_t* name : names)
+            ASSERT_EQ(Core().XMPDB()->FTISetU(m_files[3], x + QString::fromUtf16(name), u"v"_qs, QString()), 0);
+    };
+    const auto listed = [](QWidget& dialog) {
+        QComboBox& fields = Control<QComboBox>(dialog, Dlg::IdField);
+        QStringList names;
+        for (int i = 0; i < fields.count(); ++i)
+            names.push_back(fields.itemText(i));
+        return names;
+    };
+    addTags({u"Cat", u"Dog[1]", u"Dog[2]"});
+    EXPECT_EQ(listed(*Open(m_plain)), QStringList({x + u"Cat"_qs, CityTag, x + u"Dog%"_qs}));
+
+    addTags({u"zeta", u"\u00e9clair", u"apple", u"\u00c9clair", u"Apple", u"Banana", u"\u00d1u", u"\u00e0pple"});
+    const QStringList all = listed(*Open(m_plain));
+    const QStringList names = {u"Apple"_qs, u"apple"_qs, u"Banana"_qs, u"Cat"_qs, u"City"_qs, u"Dog%"_qs,
+                               u"zeta"_qs, u"\u00e0pple"_qs, u"\u00c9clair"_qs, u"\u00e9clair"_qs, u"\u00d1u"_qs};
+    QStringList expected;
+    for (const QString& name : names)
+        expected.push_back(x + name);
+    EXPECT_EQ(all, expected);
+
+    const struct {
+        QString tag;
+        int row; // -1: not in the list, shown in the edit
+    } cases[] = {
+        {x + u"apple"_qs, 1}, {x + u"Apple"_qs, 0}, {x + u"\u00e9clair"_qs, 9}, {x + u"Dog%"_qs, 5},
+        {x + u"dog%"_qs, -1}, {x + u"Nothing"_qs, -1},
+    };
+    for (const auto& c : cases) {
+        SetRecord(m_places, [&](CTQGroup& g) { g.FTITag() = c.tag; });
+        // The rules have run when the opening ends, before any event.
+        auto dialog = std::make_unique<TestCategoryProps>(m_places, &m_engine);
+        dialog->OnInitDialog();
+        QComboBox& fields = Control<QComboBox>(*dialog, Dlg::IdField);
+        EXPECT_TRUE(fields.isEnabled()) << c.tag.toStdString();
+        EXPECT_FALSE(Formula(*dialog).isEnabled()) << c.tag.toStdString();
+        EXPECT_EQ(fields.currentText(), c.tag);
+        if (c.row >= 0)
+            EXPECT_EQ(fields.currentIndex(), c.row) << c.tag.toStdString();
+        else
+            EXPECT_EQ(fields.findText(c.tag), -1) << c.tag.toStdString();
+    }
+}
+
+// The bar's pictures are the same in every dialog that opens, however often.
+TEST_F(CategoryPropsTest, FormulaToolBarLooksTheSameAtEveryOpening) {
+    auto first = Open(m_plain);
+    const QImage shown = first->ToolBar()->grab().toImage();
+    QAction* orButton = first->ToolBar()->actions().value(0);
+    ASSERT_NE(orButton, nullptr);
+    EXPECT_FALSE(orButton->icon().pixmap(QSize(Dlg::ButtonWidth, Dlg::ButtonHeight)).isNull());
+    first.reset();
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(Open(m_plain)->ToolBar()->grab().toImage(), shown) << i;
+}
+
 TEST_F(CategoryPropsTest, OpeningReadsActionAndNoRecursionFromTheFlags) {
     const struct {
         uint32_t flags;
