@@ -100,9 +100,10 @@ void CDBRepoTree::OnDocumentUpdate(intptr_t hint, const CDocHint* object) {
 }
 
 // The folder window's own end-of-scan selection has shown the folder; the right view
-// loads it again only when the engine changed since.
+// loads it again only when the engine changed since. A watch already running over the
+// selected folder (the scan's second end hint) goes on: starting it again walks the whole
+// tree below the folder once more.
 void CDBRepoTree::OnScanEnded() {
-    StopFolderWatch();
     const uint32_t selected = GetSelectedFolder();
     m_host.ShowFolder(selected, 0);
     m_bWatchSuspended = false;

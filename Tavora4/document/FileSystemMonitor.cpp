@@ -10,17 +10,49 @@
 #include "foundation/ShellNotifyEvent.h"
 #include "shell/TavoraApp.h"
 
-#include <QDirIterator>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <vector>
 
 namespace SNC = ShellNotifyCode;
 
 namespace {
 
 constexpr char16_t Source[] = u"FileSystemMonitor";
+
+struct SDirCloser {
+    void operator()(DIR* dir) const { closedir(dir); }
+};
+
+// The folders in the folder, links to folders left out, read from the system by kind: a
+// folder of many thousand files costs neither a text nor a look at each of them.
+std::vector<QString> SubFolders(const QString& parent) {
+    std::vector<QString> found;
+    const std::unique_ptr<DIR, SDirCloser> dir(opendir(QFile::encodeName(parent).constData()));
+    if (!dir)
+        return found;
+    const QString prefix = parent.endsWith(u'/') ? parent : parent + u'/';
+    const int fd = dirfd(dir.get());
+    while (const dirent* entry = readdir(dir.get())) {
+        unsigned char type = entry->d_type;
+        if (type == DT_UNKNOWN) {
+            struct stat st {};
+            if (fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode))
+                type = DT_DIR;
+        }
+        if (type == DT_DIR && std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+            found.push_back(prefix + QFile::decodeName(entry->d_name));
+    }
+    return found;
+}
 
 enum : uint32_t {
     FileNameChanges = 0x001,
@@ -140,16 +172,20 @@ bool CFileSystemMonitor::Start() {
 bool CFileSystemMonitor::WatchFolder(const QString& folder) { return m_tree->Watch(folder); }
 
 void CFileSystemMonitor::WatchTree(const SWatchedFolder& folder) {
-    QDirIterator below(folder.Path, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
-    while (below.hasNext()) {
-        const QString sub = below.next();
-        if (QFileInfo(sub).isSymLink() || WatchFolder(sub))
-            continue;
-        const int error = errno;
-        OnWatchFailed(error, sub);
-        // Past the watch limit every further folder fails alike.
-        if (error == ENOSPC)
-            return;
+    std::vector<QString> pending{folder.Path};
+    while (!pending.empty()) {
+        const QString parent = std::move(pending.back());
+        pending.pop_back();
+        for (QString& sub : SubFolders(parent)) {
+            if (!WatchFolder(sub)) {
+                const int error = errno;
+                OnWatchFailed(error, sub);
+                // Past the watch limit every further folder fails alike.
+                if (error == ENOSPC)
+                    return;
+            }
+            pending.push_back(std::move(sub));
+        }
     }
 }
 

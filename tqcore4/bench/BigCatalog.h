@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <unistd.h>
 
 // The resident memory of the process in bytes, without the pages of mapped files: a
@@ -41,12 +42,21 @@ struct SFreshEngine {
     }
 };
 
+// What a catalog of files that are on disk records beyond their names: the folders' volume
+// and the files' times and sizes, as a scan would have found them.
+struct SBigCatalogRecords {
+    std::function<void(CTQFolder&)> folder;
+    std::function<void(CTQCatFile&)> file;
+};
+
 // Writes folders × files-per-folder records straight into the catalog tables of a new
 // database, in one transaction; opening the database then loads them. nameOf(oid, i)
 // names the i-th file of its folder; the folders are root + "/1" up to root + "/" + folders.
+// records completes each record before it is stored.
 template <class NameOf>
 void StoreBigCatalog(CTQEngine& engine, uint32_t folders, uint32_t perFolder, NameOf nameOf,
-                     const QString& root = QStringLiteral("/photos")) {
+                     const QString& root = QStringLiteral("/photos"),
+                     const SBigCatalogRecords& records = {}) {
     CSQLiteTransaction transaction(engine.DB(), true);
     transaction.BeginTrans();
     CTQBlobStore& files = engine.Catalog().Store(CTQCatalog::StoreFiles);
@@ -58,11 +68,15 @@ void StoreBigCatalog(CTQEngine& engine, uint32_t folders, uint32_t perFolder, Na
             ++oid;
             CTQCatFile file(oid, nameOf(oid, i), f);
             file.Properties().CRC = oid * 2654435761u;
+            if (records.file)
+                records.file(file);
             CTQMemFile mem(false, 4096, 4096);
             mem << file;
             files.Set(oid, mem, true);
             folder.Files().push_back(oid);
         }
+        if (records.folder)
+            records.folder(folder);
         CTQMemFile record(false, 131072, 4096);
         record << folder;
         folderStore.Set(f, record, true);

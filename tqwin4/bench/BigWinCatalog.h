@@ -7,10 +7,12 @@
 
 // A database made in the folder by a document engine, with folders × files-per-folder
 // records written straight into its tables (nameOf names them as StoreBigCatalog does);
-// closed again, so that opening it loads them. The folders lie below root.
+// closed again, so that opening it loads them. The folders lie below root; records completes
+// each record before it is stored.
 template <class NameOf>
 CTQEngine::STQCreateInfo MakeBigCatalog(const QTemporaryDir& dir, uint32_t folders, uint32_t perFolder,
-                                        NameOf nameOf, const QString& root = QStringLiteral("/photos")) {
+                                        NameOf nameOf, const QString& root = QStringLiteral("/photos"),
+                                        const SBigCatalogRecords& records = {}) {
     CTQEngine::STQCreateInfo info;
     info.Path = dir.filePath(u"bench.tqd4"_qs);
     {
@@ -19,7 +21,7 @@ CTQEngine::STQCreateInfo MakeBigCatalog(const QTemporaryDir& dir, uint32_t folde
     }
     CTQEngine core;
     core.Open(info, nullptr, 0);
-    StoreBigCatalog(core, folders, perFolder, nameOf, root);
+    StoreBigCatalog(core, folders, perFolder, nameOf, root, records);
     return info;
 }
 

@@ -282,6 +282,22 @@ TEST_F(RepoTreeUpdateFixture, ScanEndAsksStatesOnlyForTheItemsInView) {
     EXPECT_LE(m_host.diskQuestions, 3 * rows);
 }
 
+// A scan stops the watch; its first end hint starts it again over the selected folder, and
+// its second leaves the running watch alone instead of walking the folder's tree once more.
+TEST_F(RepoTreeUpdateFixture, TheTwoEndHintsOfAScanStartTheWatchOnce) {
+    Select(m_photos);
+    ASSERT_EQ(m_host.Calls(u"watch start"_qs).size(), 1);
+    m_tree->OnDocumentUpdate(9, nullptr);
+    EXPECT_EQ(m_host.Calls(u"watch stop"_qs).size(), 1);
+    m_host.calls.clear();
+    m_tree->OnDocumentUpdate(10, nullptr);
+    m_tree->OnDocumentUpdate(10, nullptr);
+    EXPECT_EQ(m_host.Calls(u"watch start"_qs).size(), 1);
+    EXPECT_TRUE(m_host.Calls(u"watch stop"_qs).isEmpty());
+    ASSERT_NE(m_host.watch, nullptr);
+    EXPECT_TRUE(m_host.watch->IsFolderWatched(m_photos));
+}
+
 TEST_F(RepoTreeUpdateFixture, DisabledWatchIsNeverStarted) {
     CTQProfile::WriteInt(u"Settings"_qs, u"DisableFSM"_qs, 1);
     Select(m_photos);

@@ -30,6 +30,7 @@
 #include <QCoreApplication>
 #include <QMdiArea>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <stdexcept>
@@ -221,10 +222,13 @@ public:
 // text, and the new-database wizard naming the file.
 class DBWindowFixture : public testing::Test {
 protected:
-    DBWindowFixture() {
+    // The program object of a test, made once the Qt application is there.
+    using AppMaker = std::function<std::unique_ptr<CTavoraApp>()>;
+
+    explicit DBWindowFixture(const AppMaker& makeApp = {}) {
         m_env.Set("TZ", u"UTC"_qs, false);
         GuiTestApplication();
-        m_app = std::make_unique<CTavoraApp>();
+        m_app = makeApp ? makeApp() : std::make_unique<CTavoraApp>();
         m_app->SetSettings(std::make_unique<CSettings>());
         m_frame = std::make_unique<CMainFrame>();
         EXPECT_TRUE(m_frame->LoadFrame());

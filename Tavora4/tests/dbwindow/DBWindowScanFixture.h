@@ -2,6 +2,7 @@
 
 #include "DBWindowFixture.h"
 #include "GeneratedJpegs.h"
+#include "SpyDBView.h"
 #include "TQCmdUI.h"
 #include "TQFolder.h"
 #include "TQMemFile.h"
@@ -77,12 +78,28 @@ public:
     bool failDialog = false;
 };
 
-// A database window with the real folder window over a new database, message boxes
-// answered from a queue, and the wizard scripted: it ends with the code and fills the
-// record as the test says.
+// The program with each call of its idle handler recorded, and whether idle processing
+// was locked at the time.
+class IdleRecordingApp : public CTavoraApp {
+public:
+    bool OnIdle(int32_t count) override {
+        idleCalls.emplace_back(count, IsIdleLocked());
+        return CTavoraApp::OnIdle(count);
+    }
+    std::vector<std::pair<int32_t, bool>> idleCalls;
+};
+
+// A database window with the real folder window over a new database, the database view
+// on the right recording its fillings, message boxes answered from a queue, and the
+// wizard scripted: it ends with the code and fills the record as the test says.
 class DBWindowScanFixture : public DBWindowFixture {
 protected:
-    DBWindowScanFixture() {
+    DBWindowScanFixture() : DBWindowFixture([] { return std::make_unique<IdleRecordingApp>(); }) {
+        m_previousRightView = CDBChildFrame::SetRightViewMaker([] {
+            auto view = std::make_unique<SpyDBView>();
+            view->engineStamp = true;
+            return view;
+        });
         CDBRepoTab::WindowMakers().Folder = [] { return std::make_unique<ScanningFolderWindow>(); };
         m_previousBox = TQMessageBox::SetHandler([this](const QString& text, uint32_t, uint32_t) {
             m_boxes.push_back(text);
@@ -106,6 +123,7 @@ protected:
         CloseDocuments();
         CDBWindow::Services() = SDBWindowServices();
         TQMessageBox::SetHandler(m_previousBox);
+        CDBChildFrame::SetRightViewMaker(m_previousRightView);
     }
 
     NotifiedDoc* OpenNew() {
@@ -114,6 +132,8 @@ protected:
         return m_document;
     }
     ScanningFolderWindow& Window() { return Pane<ScanningFolderWindow>(m_document, CDBRepoTab::FolderTab); }
+    SpyDBView& RightView() { return dynamic_cast<SpyDBView&>(*RightOf(m_document)); }
+    IdleRecordingApp& App() { return static_cast<IdleRecordingApp&>(*m_app); }
     CDBChildFrame& Frame() { return *FrameOf(m_document); }
     CTQWinEngine& Engine() { return m_document->m_WinEngine; }
 
@@ -169,4 +189,5 @@ protected:
     int m_wizardEnd = SDBWindowServices::WizardFinish;
     bool m_saveAsDefault = false;
     TQMessageBox::Handler m_previousBox;
+    CDBChildFrame::RightViewMaker m_previousRightView;
 };

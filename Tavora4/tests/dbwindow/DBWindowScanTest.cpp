@@ -34,7 +34,11 @@ TEST_F(DBWindowScanTest, AddingAFolderScansItWithTheFrameHiddenAndSelectsItAfter
         }
         ScanningFolderWindow& window = Window();
         bool hiddenDuringScan = false;
-        window.duringScan = [&] { hiddenDuringScan = !Frame().isVisible() && !Frame().isEnabled(); };
+        std::vector<std::pair<int32_t, bool>> idleBeforeWalk;
+        window.duringScan = [&] {
+            hiddenDuringScan = !Frame().isVisible() && !Frame().isEnabled();
+            idleBeforeWalk = App().idleCalls;
+        };
         Command(CDBWindow::IdMaintenance);
 
         EXPECT_TRUE(hiddenDuringScan);
@@ -54,6 +58,21 @@ TEST_F(DBWindowScanTest, AddingAFolderScansItWithTheFrameHiddenAndSelectsItAfter
         ASSERT_NE(added, 0u);
         EXPECT_EQ(FileCount(added), 12u);
         EXPECT_EQ(window.GetSelectedFolder(), added);
+        // The idle handler's last two calls before the engine's walk, under the scan's lock
+        // (the idle timer only ever counts up).
+        ASSERT_GE(idleBeforeWalk.size(), 2u);
+        EXPECT_EQ(std::vector(idleBeforeWalk.end() - 2, idleBeforeWalk.end()),
+                  (std::vector<std::pair<int32_t, bool>>{{2, true}, {1, true}}));
+        // The right pane shows the new folder's 12 thumbnails, filled once in spite of the
+        // two end-of-scan hints.
+        SpyDBView& right = RightView();
+        EXPECT_EQ(right.GetActiveThumbWindow(), &right.FolderWindow());
+        EXPECT_EQ(right.FolderWindow().GetItemCount(), 12);
+        std::vector<size_t> fills;
+        for (const SpyDBView::SFill& fill : right.fills)
+            if (fill.window == &right.FolderWindow() && fill.owner == added)
+                fills.push_back(fill.files);
+        EXPECT_EQ(fills, std::vector<size_t>{12});
         EXPECT_EQ(window.flushes, 1);
         EXPECT_EQ(window.restarts, 1);
         EXPECT_FALSE(window.IsScanRunning());

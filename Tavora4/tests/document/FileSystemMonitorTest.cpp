@@ -45,6 +45,18 @@ protected:
     }
 };
 
+// A monitor that keeps the path of every folder it watches.
+class RecordingMonitor : public CFileSystemMonitor {
+public:
+    QStringList watched;
+
+protected:
+    bool WatchFolder(const QString& folder) override {
+        watched << folder;
+        return CFileSystemMonitor::WatchFolder(folder);
+    }
+};
+
 class FileSystemMonitorTest : public testing::Test {
 protected:
     FileSystemMonitorTest() {
@@ -162,6 +174,37 @@ TEST_F(FileSystemMonitorTest, TheListKeepsOneRecordPerExactPath) {
     EXPECT_FALSE(m_monitor.IsRunning());
     EXPECT_TRUE(m_monitor.Start());
     EXPECT_FALSE(m_monitor.IsRunning());
+}
+
+// A tree is watched folder by folder at every depth, hidden and oddly named ones among
+// them; files and links (to folders or files) are not watched, and a change in a hidden
+// folder deep down is told under the root's identifier.
+TEST_F(FileSystemMonitorTest, EveryFolderOfATreeIsWatchedButNoLinkOrFile) {
+    const QString root = Path(u"T"_qs);
+    for (const char* name : {"T/a/b/c", "T/.hidden/x", "T/\xc3\xbc x", "outside/sub"})
+        ASSERT_TRUE(QDir().mkpath(Path(QString::fromUtf8(name))));
+    Touch(u"T/a/photo.jpg"_qs);
+    ASSERT_TRUE(QFile::link(Path(u"outside"_qs), root + u"/link"_qs));
+    ASSERT_TRUE(QFile::link(Path(u"T/a/photo.jpg"_qs), root + u"/a/b/file link"_qs));
+    RecordingMonitor monitor;
+    monitor.SetClock([this] { return m_now; });
+    monitor.SetOwner(m_owner.get());
+    monitor.AddFolder(root, 5);
+    ASSERT_TRUE(monitor.Start());
+    QStringList expected;
+    for (const char* name : {"", "/.hidden", "/.hidden/x", "/a", "/a/b", "/a/b/c", "/\xc3\xbc x"})
+        expected << root + QString::fromUtf8(name);
+    monitor.watched.sort();
+    EXPECT_EQ(monitor.watched, expected);
+
+    Touch(u"T/.hidden/x/new.jpg"_qs);
+    QDeadlineTimer deadline(5000);
+    while (!monitor.HasChanged(false) && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    m_now = 20000;
+    monitor.CheckQuiet();
+    QCoreApplication::sendPostedEvents(m_owner.get());
+    EXPECT_EQ(m_owner->ids, Ids{5});
 }
 
 // Stop delivers what is pending at once; a missing folder is skipped without a word; a
