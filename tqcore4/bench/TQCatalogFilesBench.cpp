@@ -27,16 +27,19 @@ void CatalogAddFile(benchmark::State& state) {
         auto fresh = std::make_unique<SFreshEngine>();
         CTQCatalog& catalog = fresh->engine.Catalog();
         state.ResumeTiming();
-        auto lock = fresh->engine.LockGuard();
-        CSQLiteTransaction transaction(fresh->engine.DB(), true);
-        transaction.BeginTrans();
-        for (uint32_t f = 0; f < folders; ++f) {
-            CTQFolder folder(CTQURI(QStringLiteral("/photos/%1").arg(f), true), catalog.GenerateFolderOID(), 0);
-            catalog.AddFolder(folder);
-            for (uint32_t i = 0; i < perFolder; ++i)
-                catalog.AddFile(folder.Oid(), CTQCatFile(catalog.GenerateFileOID(), BenchFileName(i), folder.Oid()));
+        {
+            // The lock and the transaction end before the engine does.
+            auto lock = fresh->engine.LockGuard();
+            CSQLiteTransaction transaction(fresh->engine.DB(), true);
+            transaction.BeginTrans();
+            for (uint32_t f = 0; f < folders; ++f) {
+                CTQFolder folder(CTQURI(QStringLiteral("/photos/%1").arg(f), true), catalog.GenerateFolderOID(), 0);
+                catalog.AddFolder(folder);
+                for (uint32_t i = 0; i < perFolder; ++i)
+                    catalog.AddFile(folder.Oid(), CTQCatFile(catalog.GenerateFileOID(), BenchFileName(i), folder.Oid()));
+            }
+            transaction.Commit();
         }
-        transaction.Commit();
         state.PauseTiming();
         fresh.reset();
         state.ResumeTiming();

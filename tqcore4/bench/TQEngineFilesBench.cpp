@@ -33,20 +33,23 @@ void EngineAddFile(benchmark::State& state) {
         auto fresh = std::make_unique<SFreshEngine>();
         CTQEngine& engine = fresh->engine;
         state.ResumeTiming();
-        auto lock = engine.LockGuard();
-        CSQLiteTransaction transaction(engine.DB(), true);
-        transaction.BeginTrans();
-        for (uint32_t f = 0; f < folders; ++f) {
-            CTQFolder folder(CTQURI(QStringLiteral("/photos/%1").arg(f), true), 0, 0);
-            engine.AddFolder(folder);
-            for (uint32_t i = 0; i < perFolder; ++i) {
-                CTQCatFile file(0, BenchFileName(i), folder.Oid());
-                CTQThumb thumb = SmallThumb();
-                if (engine.AddFile(file, thumb, shape) != 10001)
-                    state.SkipWithError("AddFile failed");
+        {
+            // The lock and the transaction end before the engine does.
+            auto lock = engine.LockGuard();
+            CSQLiteTransaction transaction(engine.DB(), true);
+            transaction.BeginTrans();
+            for (uint32_t f = 0; f < folders; ++f) {
+                CTQFolder folder(CTQURI(QStringLiteral("/photos/%1").arg(f), true), 0, 0);
+                engine.AddFolder(folder);
+                for (uint32_t i = 0; i < perFolder; ++i) {
+                    CTQCatFile file(0, BenchFileName(i), folder.Oid());
+                    CTQThumb thumb = SmallThumb();
+                    if (engine.AddFile(file, thumb, shape) != 10001)
+                        state.SkipWithError("AddFile failed");
+                }
             }
+            transaction.Commit();
         }
-        transaction.Commit();
         state.PauseTiming();
         fresh.reset();
         state.ResumeTiming();

@@ -11,18 +11,62 @@
 #include "TQSQLite.h"
 #include "TQTable.h"
 
+#include <chrono>
+#include <mutex>
+
 namespace {
+
 constexpr char16_t Source[] = u"TQEngine";
+
+// The free space is asked for before every write, a million times over in a rescan. The
+// system's last answer serves for a moment while it leaves far more room than is asked
+// for: no write of that moment comes near the margin, and any closer answer is asked anew.
+constexpr auto FreeSpaceKept = std::chrono::milliseconds(250);
+constexpr uint64_t FreeSpaceMargin = uint64_t(256) << 20;
+
+struct SFreeSpaceMemo {
+    std::mutex lock;
+    QString database;
+    uint64_t free = 0;
+    std::chrono::steady_clock::time_point at;
+};
+
+SFreeSpaceMemo& FreeSpaceMemo() {
+    static SFreeSpaceMemo memo;
+    return memo;
 }
+
+// The free bytes of the volume that holds the database file; false when they cannot be had.
+bool FreeSpaceOf(const QString& database, uint64_t bytes, uint64_t& free) {
+    SFreeSpaceMemo& memo = FreeSpaceMemo();
+    const auto now = std::chrono::steady_clock::now();
+    {
+        const std::lock_guard guard(memo.lock);
+        if (memo.database == database && now - memo.at < FreeSpaceKept && memo.free >= FreeSpaceMargin &&
+            memo.free - FreeSpaceMargin >= bytes) {
+            free = memo.free;
+            return true;
+        }
+    }
+    // Any path on a volume names it: the database's folder, found without the mount
+    // table, which the free space looks up once.
+    if (!CTQFileSystem::GetFreeDiskSpace(GetFolderOfPath(database), free))
+        return false;
+    const std::lock_guard guard(memo.lock);
+    memo.database = database;
+    memo.free = free;
+    memo.at = now;
+    return true;
+}
+
+} // namespace
 
 bool CTQEngine::DiskSpaceCheck(uint64_t bytes) const {
     try {
         if (!m_db->IsOpen())
             return true;
-        // Any path on a volume names it: the database's folder, found without the mount
-        // table, which the free space looks up once.
         uint64_t free = 0;
-        if (!CTQFileSystem::GetFreeDiskSpace(GetFolderOfPath(m_db->GetFileName()), free)) {
+        if (!FreeSpaceOf(m_db->GetFileName(), bytes, free)) {
             if (m_log)
                 m_log->AddError(u"Unable to get disk free space", __LINE__, Source);
             return false;
