@@ -134,9 +134,7 @@ void CTavoraDoc::SetBookmarks(const std::vector<uint32_t>& oids) {
         // Whole words at a time: a million files cost about as much as one union.
         const CBitVector listed(oids);
         CBitVector bookmarks = m_WinEngine.Bookmarks();
-        CBitVector already = listed;
-        already &= bookmarks;
-        if (already.Count() == listed.Count())
+        if (listed.CountCommon(bookmarks) == listed.Count())
             bookmarks ^= listed;
         else
             bookmarks |= listed;

@@ -32,6 +32,13 @@ const CSettings* AppSettings() {
     return app ? app->GetSettings() : nullptr;
 }
 
+// The folders' states are kept for a while, so the files of one folder cost one look-up.
+bool IsFolderOfFileOnline(const CTQWinEngine& engine, uint32_t oid) {
+    uint32_t folder = 0;
+    return engine.GetFileFolder(oid, folder) == TQErr::Ok &&
+           engine.FileSys().IsFolderOnline(folder) == TQErr::Ok;
+}
+
 } // namespace
 
 uint32_t CTavoraDoc::UpdateFileXMP(uint32_t oid, bool force) {
@@ -186,8 +193,11 @@ void CTavoraDoc::LoadXMPCacheFiles(std::vector<uint32_t>& files, CSQLiteTransact
             if (dialog->IsCancelled())
                 break;
         }
+        // The load looks for the file itself and keeps the cached copy of one that is not
+        // there; only the folder is asked here, so that each file is looked for once. A
+        // file of an off-line folder is loaded only when the cache has no copy of it.
         SXMPRecord cached(oid);
-        if (m_WinEngine.FileSys().IsFileOnline(oid) == TQErr::Ok ||
+        if (IsFolderOfFileOnline(m_WinEngine, oid) ||
             m_WinEngine.GetXMP(&cached, false) != TQErr::Ok)
             m_pXMP->LoadFile(oid, nullptr, nullptr);
         if (processed > CommitBatch) {

@@ -153,15 +153,72 @@ TEST_F(TavoraDocXMPTest, CancelStopsARefreshAndAFileUpdateInsideItDoesNothing) {
     EXPECT_FALSE(Record(files[3]).has_value());
 }
 
-// An off-line file that the cache has a copy of is not read: its copy stays as it was.
-TEST_F(TavoraDocXMPTest, ARefreshKeepsTheCopyOfAnOffLineFile) {
-    const uint32_t oid = AddPicture(u"gone.jpg"_qs, Jpeg());
-    RateInCacheOnly(oid, 5);
-    ASSERT_TRUE(QFile::rename(PathOf(oid), PathOf(oid) + u".away"_qs));
-    m_document->RefreshXMPCache({SXMPCacheRequest::FileList, {oid}});
-    ASSERT_TRUE(Record(oid).has_value());
-    EXPECT_EQ(Record(oid)->rnk, 5);
-    EXPECT_TRUE(Record(oid)->pupd);
+// A file the refresh cannot reach keeps the cache's copy as it was, waiting to be written
+// or not, and one without a copy gets none; each case in a folder of its own, the file
+// rated 2 on disk after its copy was taken. The folder on line is read, as the control.
+TEST_F(TavoraDocXMPTest, ARefreshKeepsTheCopiesOfFilesItCannotReach) {
+    enum EPlace { OnLine, FileAway, FolderAway, OtherMedium };
+    struct SCase {
+        const char* name;
+        EPlace place;
+        bool copy;
+        bool waiting;
+        std::optional<int32_t> storedRating;
+    };
+    const SCase cases[] = {
+        {"on line", OnLine, true, false, 2},
+        {"file moved away, copy waiting", FileAway, true, true, 5},
+        {"file moved away, copy current", FileAway, true, false, 0},
+        {"file moved away, no copy", FileAway, false, false, std::nullopt},
+        {"folder moved away, copy current", FolderAway, true, false, 0},
+        {"folder on another medium, copy current", OtherMedium, true, false, 0},
+        {"folder on another medium, no copy", OtherMedium, false, false, std::nullopt},
+    };
+    const auto Packet = [](const SXMPRecord& record) {
+        return QByteArray(reinterpret_cast<const char*>(record.data.GetBuffer()),
+                          qsizetype(record.data.GetFileSize()));
+    };
+    int index = 0;
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folderPath = m_env.Home() + u"/place"_qs + QString::number(++index);
+        QDir().mkpath(folderPath);
+        const uint32_t folder = AddFolder(folderPath);
+        uint32_t oid = 0;
+        {
+            std::optional<CTavoraDoc::UpdateBracket> bracket;
+            if (!c.copy)
+                bracket.emplace(*m_document);
+            oid = AddPicture(u"far.jpg"_qs, Jpeg(), folderPath);
+        }
+        ASSERT_EQ(Record(oid).has_value(), c.copy);
+        if (c.waiting)
+            RateInCacheOnly(oid, 5);
+        const std::optional<SXMPRecord> before = Record(oid);
+        WriteFile(PathOf(oid), Jpeg(64, 48, 2));
+        if (c.place == FileAway)
+            ASSERT_TRUE(QFile::rename(PathOf(oid), PathOf(oid) + u".away"_qs));
+        if (c.place == FolderAway)
+            ASSERT_TRUE(QDir().rename(folderPath, folderPath + u".away"_qs));
+        if (c.place == OtherMedium) {
+            CTQFolder record;
+            ASSERT_EQ(Engine().GetFolder(folder, record), 10001u);
+            record.MediaSerial() = u"1234"_qs;
+            ASSERT_EQ(Engine().SetFolder(record), 10001u);
+        }
+        Engine().FileSys().ForgetFolder(folder);
+        m_document->RefreshXMPCache({SXMPCacheRequest::FileList, {oid}});
+        const std::optional<SXMPRecord> after = Record(oid);
+        ASSERT_EQ(after.has_value(), c.storedRating.has_value());
+        if (!after)
+            continue;
+        EXPECT_EQ(after->rnk, *c.storedRating);
+        EXPECT_EQ(after->pupd, c.waiting);
+        if (c.place != OnLine) {
+            EXPECT_EQ(after->lupd.m_dt, before->lupd.m_dt);
+            EXPECT_EQ(Packet(*after), Packet(*before));
+        }
+    }
 }
 
 // A refresh commits after the 102nd file and then every 101 files, and once at its end.
