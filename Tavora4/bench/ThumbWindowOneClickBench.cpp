@@ -3,6 +3,11 @@
 // an Assign click with 100,000 selected files, against GetGroup, AddImage and SetGroup of
 // the category alone; a Copy click of the 10,000 files of a real folder "from" into folder
 // "to", against a file processor's copy of the same files alone.
+// The two copy benchmarks compare only when their repetitions alternate and the disk is out
+// of the way: run them with --benchmark_enable_random_interleaving=true and TMPDIR on a
+// memory file system. On a disk shared with other writers a copy's time is mostly the file
+// system's (creating files where the last run's copies were just deleted, and the syncs),
+// and it varies from run to run far more than the two differ.
 #include "BigWinCatalog.h"
 #include "DocumentBenchHost.h"
 #include "FirstFileOids.h"
@@ -191,7 +196,9 @@ void BM_OneClickCopyClick(benchmark::State& state) {
         h.window.RunOneClickAction(CThumbWindow::OneClickClick, SOCCCommand{EOCCKind::Copy, &item, 0});
     });
 }
-BENCHMARK(BM_OneClickCopyClick)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+// Each repetition takes several clicks, so that one slow moment of a shared machine does
+// not make its figure.
+BENCHMARK(BM_OneClickCopyClick)->Unit(benchmark::kMillisecond)->Iterations(4)->Repetitions(5);
 
 void BM_OneClickFileProcessorCopyAlone(benchmark::State& state) {
     SOneClickHost h;
@@ -205,6 +212,6 @@ void BM_OneClickFileProcessorCopyAlone(benchmark::State& state) {
         processor.Run();
     });
 }
-BENCHMARK(BM_OneClickFileProcessorCopyAlone)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_OneClickFileProcessorCopyAlone)->Unit(benchmark::kMillisecond)->Iterations(4)->Repetitions(5);
 
 } // namespace
