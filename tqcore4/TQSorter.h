@@ -93,9 +93,10 @@ private:
         uint32_t Item = 0;  // its place in the definition
     };
 
-    // A file as the sort moves it: the head of its first criterion's key, ordered as the
+    // A file as the sort moves it: the head of its leading criterion's key, ordered as the
     // criterion orders wherever two heads differ, so that most comparisons read no key
-    // table; equal heads fall back to the full comparison of the positions.
+    // table; equal heads fall back to the full comparison of the positions, from the
+    // first criterion the heads do not settle.
     struct SSortEntry {
         uint64_t High = 0;
         uint64_t Low = 0;
@@ -118,9 +119,20 @@ private:
     uint32_t ReadLightTableOrder(const CQDLBlobDB::SSelector& key, std::vector<uint32_t>& order);
     SKey& KeyAt(size_t item, uint32_t slot) { return m_keys[item * m_slots + slot]; }
     SKey Text(QStringView text);
+    SKey FoldedText(QStringView name);
     QStringView TextOf(const SKey& key) const;
-    SSortEntry EntryOf(uint32_t position) const;
-    int Compare(size_t a, size_t b) const;
+    SSortEntry EntryOf(uint32_t position, const SCriterion& criterion) const;
+    // The first criterion equal heads still compare, and the number of ranks when the
+    // heads are ranks of texts (else 0).
+    struct SLead {
+        size_t From = 0;
+        size_t Ranks = 0;
+    };
+    SLead LeadEntries(std::vector<SSortEntry>& entries) const;
+    size_t RankTexts(const SCriterion& criterion, std::vector<SSortEntry>& entries) const;
+    void SortEntries(std::vector<SSortEntry>& entries, const SLead& lead) const;
+    // The criteria from the given one on, in their order.
+    int Compare(size_t a, size_t b, size_t from) const;
     int CompareBy(const SCriterion& criterion, const SKey* a, const SKey* b) const;
     void Error(uint32_t code, QStringView text, int line) const;
 
