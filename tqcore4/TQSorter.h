@@ -61,8 +61,9 @@ public:
 
     // Heap bytes of the key cache of the last file sort.
     size_t CacheBytes() const;
-    // Bytes per file a file sort holds only while it runs: its entries, the stable sort's
-    // buffer of them, and the sorted positions.
+    // Bytes per file a file sort holds only while it runs, at most: its entries with the
+    // stable sort's buffer of them, or with a text criterion's distinct texts and their
+    // ranks, and the sorted positions.
     static size_t SortBytesPerFile();
 
 protected:
@@ -122,14 +123,14 @@ private:
     SKey FoldedText(QStringView name);
     QStringView TextOf(const SKey& key) const;
     SSortEntry EntryOf(uint32_t position, const SCriterion& criterion) const;
-    // The first criterion equal heads still compare, and the number of ranks when the
-    // heads are ranks of texts (else 0).
+    // The first criterion equal heads still compare, and whether the heads are whole
+    // numbers in High alone (a number criterion's or a text's rank).
     struct SLead {
         size_t From = 0;
-        size_t Ranks = 0;
+        bool Whole = false;
     };
     SLead LeadEntries(std::vector<SSortEntry>& entries) const;
-    size_t RankTexts(const SCriterion& criterion, std::vector<SSortEntry>& entries) const;
+    void RankTexts(const SCriterion& criterion, std::vector<SSortEntry>& entries) const;
     void SortEntries(std::vector<SSortEntry>& entries, const SLead& lead) const;
     // The criteria from the given one on, in their order.
     int Compare(size_t a, size_t b, size_t from) const;

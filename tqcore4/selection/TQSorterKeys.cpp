@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QStringList>
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -134,7 +135,7 @@ void CTQSorter::PlanCriteria() {
 }
 
 size_t CTQSorter::SortBytesPerFile() {
-    return 2 * sizeof(SSortEntry) + sizeof(uint32_t);
+    return 2 * sizeof(SSortEntry) + 2 * sizeof(uint32_t);
 }
 
 size_t CTQSorter::CacheBytes() const {
@@ -437,42 +438,59 @@ CTQSorter::SLead CTQSorter::LeadEntries(std::vector<SSortEntry>& entries) const 
         entries[i].Position = uint32_t(i);
     for (size_t lead = 0; lead < m_criteria.size(); ++lead) {
         const SCriterion& c = m_criteria[lead];
-        size_t ranks = 0;
         if (ComparesOneText(c.Attribute)) {
-            ranks = RankTexts(c, entries);
+            RankTexts(c, entries);
         } else {
             for (size_t i = 0; i < entries.size(); ++i)
                 entries[i] = EntryOf(uint32_t(i), c);
             if (!HeadIsWhole(c.Attribute))
-                return {lead, 0};
+                return {lead, false};
         }
         if (std::any_of(entries.begin(), entries.end(), [&](const SSortEntry& e) { return !SameHead(e, entries.front()); }))
-            return {lead + 1, ranks};
+            return {lead + 1, true};
     }
-    return {m_criteria.size(), 0};
+    return {m_criteria.size(), true};
 }
 
-// Ranks are few and dense: the files are placed by rank in one counting pass, which keeps
-// the list order of equal ranks as the stable sort does, and only the files of one rank
-// compare the criteria after it.
+namespace {
+
+// Orders the entries by High a byte at a time from the lowest, each pass keeping the order
+// of equal bytes, so equal heads stay in list order as in the stable sort; a byte that is
+// the same in every head (the high bytes of dates, of ranks) takes no pass.
+template <class Entry> void RadixByHigh(std::vector<Entry>& entries) {
+    constexpr size_t Bytes = sizeof(uint64_t);
+    std::vector<std::array<uint32_t, 256>> counts(Bytes, std::array<uint32_t, 256>{});
+    for (const Entry& e : entries)
+        for (size_t b = 0; b < Bytes; ++b)
+            ++counts[b][(e.High >> (8 * b)) & 0xFF];
+    std::vector<Entry> placed;
+    for (size_t b = 0; b < Bytes; ++b) {
+        std::array<uint32_t, 256>& start = counts[b];
+        if (std::find(start.begin(), start.end(), uint32_t(entries.size())) != start.end())
+            continue;
+        std::exclusive_scan(start.begin(), start.end(), start.begin(), uint32_t(0));
+        placed.resize(entries.size());
+        for (const Entry& e : entries)
+            placed[start[(e.High >> (8 * b)) & 0xFF]++] = e;
+        entries.swap(placed);
+    }
+}
+
+} // namespace
+
+// Whole heads are placed by their bytes, and only the files of one head compare the
+// criteria after it.
 void CTQSorter::SortEntries(std::vector<SSortEntry>& entries, const SLead& lead) const {
     auto before = [this, &lead](const SSortEntry& a, const SSortEntry& b) {
         if (!SameHead(a, b))
             return HeadBefore(a, b);
         return lead.From < m_criteria.size() && Compare(a.Position, b.Position, lead.From) < 0;
     };
-    if (lead.Ranks == 0) {
+    if (!lead.Whole) {
         std::stable_sort(entries.begin(), entries.end(), before);
         return;
     }
-    std::vector<uint32_t> start(lead.Ranks + 1, 0);
-    for (const SSortEntry& e : entries)
-        ++start[e.High + 1];
-    std::partial_sum(start.begin(), start.end(), start.begin());
-    std::vector<SSortEntry> placed(entries.size());
-    for (const SSortEntry& e : entries)
-        placed[start[e.High]++] = e;
-    entries = std::move(placed);
+    RadixByHigh(entries);
     if (lead.From == m_criteria.size())
         return;
     for (auto first = entries.begin(); first != entries.end();) {
@@ -486,7 +504,7 @@ void CTQSorter::SortEntries(std::vector<SSortEntry>& entries, const SLead& lead)
 // criterion compares as equal ranked alike: the distinct texts are sorted once, however
 // many files share one (a camera's "IMG_0001.JPG" in every folder), and the sort of the
 // files then compares numbers.
-size_t CTQSorter::RankTexts(const SCriterion& c, std::vector<SSortEntry>& entries) const {
+void CTQSorter::RankTexts(const SCriterion& c, std::vector<SSortEntry>& entries) const {
     constexpr uint32_t Free = std::numeric_limits<uint32_t>::max();
     const size_t count = entries.size();
     auto textAt = [&](size_t position) { return TextOf(m_keys[position * m_slots + c.Slot]); };
@@ -510,15 +528,16 @@ size_t CTQSorter::RankTexts(const SCriterion& c, std::vector<SSortEntry>& entrie
     std::vector<SSortEntry> distinct(firstFile.size());
     for (size_t d = 0; d < distinct.size(); ++d)
         distinct[d] = EntryOf(firstFile[d], c);
+    firstFile = {};
     auto order = [&](const SSortEntry& a, const SSortEntry& b) {
         if (!SameHead(a, b))
             return HeadBefore(a, b) ? -1 : 1;
-        const int r = CompareBy(c, &m_keys[a.Position * m_slots + c.Slot], &m_keys[b.Position * m_slots + c.Slot]);
+        const int r = CompareBy(c, &m_keys[size_t(a.Position) * m_slots + c.Slot], &m_keys[size_t(b.Position) * m_slots + c.Slot]);
         return c.Descending ? -r : r;
     };
     std::sort(distinct.begin(), distinct.end(), [&](const SSortEntry& a, const SSortEntry& b) { return order(a, b) < 0; });
-    std::vector<uint64_t> rankOf(distinct.size());
-    uint64_t rank = 0;
+    std::vector<uint32_t> rankOf(distinct.size());
+    uint32_t rank = 0;
     for (size_t k = 0; k < distinct.size(); ++k) {
         if (k > 0 && order(distinct[k - 1], distinct[k]) != 0)
             ++rank;
@@ -526,7 +545,6 @@ size_t CTQSorter::RankTexts(const SCriterion& c, std::vector<SSortEntry>& entrie
     }
     for (size_t i = 0; i < count; ++i)
         entries[i] = {rankOf[distinctOf[i]], 0, 0, uint32_t(i)};
-    return distinct.empty() ? 0 : size_t(rank) + 1;
 }
 
 CTQSorter::SSortEntry CTQSorter::EntryOf(uint32_t position, const SCriterion& c) const {
