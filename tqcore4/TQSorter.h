@@ -61,8 +61,9 @@ public:
 
     // Heap bytes of the key cache of the last file sort.
     size_t CacheBytes() const;
-    // Bytes per file a file sort holds only while it runs: its entries, the stable sort's
-    // buffer of them, and the sorted positions.
+    // Bytes per file a file sort holds only while it runs, at most: its entries with the
+    // stable sort's buffer of them, or with a text criterion's distinct texts and their
+    // ranks, and the sorted positions.
     static size_t SortBytesPerFile();
 
 protected:
@@ -93,9 +94,10 @@ private:
         uint32_t Item = 0;  // its place in the definition
     };
 
-    // A file as the sort moves it: the head of its first criterion's key, ordered as the
+    // A file as the sort moves it: the head of its leading criterion's key, ordered as the
     // criterion orders wherever two heads differ, so that most comparisons read no key
-    // table; equal heads fall back to the full comparison of the positions.
+    // table; equal heads fall back to the full comparison of the positions, from the
+    // first criterion the heads do not settle.
     struct SSortEntry {
         uint64_t High = 0;
         uint64_t Low = 0;
@@ -118,9 +120,20 @@ private:
     uint32_t ReadLightTableOrder(const CQDLBlobDB::SSelector& key, std::vector<uint32_t>& order);
     SKey& KeyAt(size_t item, uint32_t slot) { return m_keys[item * m_slots + slot]; }
     SKey Text(QStringView text);
+    SKey FoldedText(QStringView name);
     QStringView TextOf(const SKey& key) const;
-    SSortEntry EntryOf(uint32_t position) const;
-    int Compare(size_t a, size_t b) const;
+    SSortEntry EntryOf(uint32_t position, const SCriterion& criterion) const;
+    // The first criterion equal heads still compare, and whether the heads are whole
+    // numbers in High alone (a number criterion's or a text's rank).
+    struct SLead {
+        size_t From = 0;
+        bool Whole = false;
+    };
+    SLead LeadEntries(std::vector<SSortEntry>& entries) const;
+    void RankTexts(const SCriterion& criterion, std::vector<SSortEntry>& entries) const;
+    void SortEntries(std::vector<SSortEntry>& entries, const SLead& lead) const;
+    // The criteria from the given one on, in their order.
+    int Compare(size_t a, size_t b, size_t from) const;
     int CompareBy(const SCriterion& criterion, const SKey* a, const SKey* b) const;
     void Error(uint32_t code, QStringView text, int line) const;
 

@@ -86,10 +86,12 @@ double Milliseconds(const std::function<void()>& work) {
 
 void BM_DBViewOpensAllImages(benchmark::State& state) {
     SDBViewSetup setup;
+    const std::vector<uint32_t> sorted = setup.SortedAll();
     for (auto _ : state) {
-        // Each opening is a new one, as the window alone shows another content each time.
+        // Each opening replaces another content of a million files, as each showing of the
+        // window alone below does.
         state.PauseTiming();
-        setup.view.CategoryWindow().Clear();
+        setup.view.CategoryWindow().ShowFiles(sorted, CTavoraDoc::AllImagesCategory ^ 1, 1.0);
         state.ResumeTiming();
         setup.view.ShowCategory(CTavoraDoc::AllImagesCategory, true);
         QApplication::processEvents();
@@ -258,37 +260,31 @@ void BM_SortFilesByDate(benchmark::State& state) {
 BENCHMARK(BM_SortFilesByName)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SortFilesByDate)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The same keys read beforehand, ordered by std::sort.
-void StdSortBy(benchmark::State& state, bool byName) {
+// The same keys read beforehand, each file's key with its OID, ordered by std::sort.
+template <class Key, class KeyOf, class Less>
+void StdSortBy(benchmark::State& state, KeyOf keyOf, Less less) {
     bigthumbs::Application();
     CTQWinEngine& engine = bigthumbs::Big().engine;
-    struct SKeyed {
-        QString Name;
-        double Date = 0.0;
-        uint32_t Oid = 0;
-    };
-    std::vector<SKeyed> keyed(bigthumbs::Files);
+    std::vector<std::pair<Key, uint32_t>> keyed(bigthumbs::Files);
     for (uint32_t oid = 1; oid <= bigthumbs::Files; ++oid) {
         CTQCatFile file;
         engine.GetFile(oid, file);
-        keyed[oid - 1] = {file.Properties().Name, double(file.Properties().Modified), oid};
+        keyed[oid - 1] = {keyOf(file.Properties()), oid};
     }
     for (auto _ : state) {
-        std::vector<SKeyed> files = keyed;
-        if (byName)
-            std::sort(files.begin(), files.end(), [](const SKeyed& a, const SKeyed& b) {
-                return a.Name.compare(b.Name, Qt::CaseInsensitive) < 0;
-            });
-        else
-            std::sort(files.begin(), files.end(), [](const SKeyed& a, const SKeyed& b) { return a.Date < b.Date; });
+        std::vector<std::pair<Key, uint32_t>> files = keyed;
+        std::sort(files.begin(), files.end(), [&](const auto& a, const auto& b) { return less(a.first, b.first); });
         benchmark::DoNotOptimize(files.data());
     }
 }
 void BM_StdSortByName(benchmark::State& state) {
-    StdSortBy(state, true);
+    StdSortBy<QString>(
+        state, [](const CTQCatFile::SData& data) { return data.Name; },
+        [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
 }
 void BM_StdSortByDate(benchmark::State& state) {
-    StdSortBy(state, false);
+    StdSortBy<int32_t>(
+        state, [](const CTQCatFile::SData& data) { return data.Modified; }, std::less<int32_t>());
 }
 BENCHMARK(BM_StdSortByName)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_StdSortByDate)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -330,10 +326,17 @@ void BM_SelectAllListRead(benchmark::State& state) {
 }
 BENCHMARK(BM_SelectAllListRead)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Page down 200 times; each page's paint timed, and those over a 60 Hz frame counted.
+// Page down 200 times; each page's paint timed, and those over a 60 Hz frame counted. An
+// untimed pass first reads what the pages show, so that neither run finds the other's
+// reads in the system's file cache.
 void Scroll(benchmark::State& state, CThumbControlEx& grid) {
     std::vector<double> times;
     const int page = std::max(grid.GetVisibleRowCount(), 1);
+    for (int p = 0; p < kPages; ++p) {
+        grid.SetTopRow(p * page);
+        grid.viewport()->repaint();
+    }
+    grid.SetTopRow(0);
     for (auto _ : state) {
         for (int p = 0; p < kPages; ++p)
             times.push_back(Milliseconds([&] {
@@ -346,6 +349,9 @@ void Scroll(benchmark::State& state, CThumbControlEx& grid) {
     state.counters["p50_ms"] = times[times.size() / 2];
     state.counters["max_ms"] = times.back();
     state.counters["over_frame"] = double(std::count_if(times.begin(), times.end(), [](double t) { return t > kFrameMs; }));
+    state.counters["page_rows"] = page;
+    state.counters["page_cells"] = page * grid.GetColumnCount();
+    state.counters["grid_height"] = grid.viewport()->height();
 }
 
 void BM_DBViewScrolls200Pages(benchmark::State& state) {
@@ -359,15 +365,23 @@ BENCHMARK(BM_DBViewScrolls200Pages)->Unit(benchmark::kMillisecond)->Iterations(1
 void BM_WindowAloneScrolls200Pages(benchmark::State& state) {
     SDBViewSetup setup;
     const std::vector<uint32_t> sorted = setup.SortedAll();
+    // Of the size, display mode and scale the view gives its window, so that both pages
+    // show the same cells.
+    setup.view.ActivateContent(ITavoraDBView::CategoryContent);
+    QApplication::processEvents();
+    const CThumbWindow& shown = setup.view.CategoryWindow();
+    const QSize size = shown.size();
+    const double scale = setup.view.GetScaleForDisplayMode(shown.GetDisplayMode());
     QWidget parent;
     CThumbWindow window;
-    parent.resize(1000, 760);
-    window.CreateFor(ContentCategory, &parent, {0, 0, 1000, 760});
+    parent.resize(size);
+    window.CreateFor(ContentCategory, &parent, {0, 0, size.width(), size.height()});
     // Of the same document as the view's windows, whose cells ask it of their files.
     window.SetDocument(&setup.document);
     window.AttachEngine(&setup.Engine());
+    window.SetDisplayMode(shown.GetDisplayMode(), scale);
     parent.show();
-    window.ShowFiles(sorted, CTavoraDoc::AllImagesCategory, 1.0);
+    window.ShowFiles(sorted, CTavoraDoc::AllImagesCategory, scale);
     QApplication::processEvents();
     Scroll(state, *window.GetThumbControl());
     window.Clear();

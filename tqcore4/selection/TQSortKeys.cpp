@@ -6,25 +6,50 @@
 
 namespace TQSortKeys {
 
-QString Folded(QStringView text) {
-    QString key;
-    key.reserve(text.size());
+namespace {
+
+// Gives each unit of the folded text to put, in order.
+template <class Put> void Fold(QStringView text, Put put) {
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t u = text[i].unicode();
         if (u < 0x80) {
-            key.append(QChar(u >= u'A' && u <= u'Z' ? char16_t(u + 0x20) : u));
+            put(u >= u'A' && u <= u'Z' ? char16_t(u + 0x20) : u);
         } else if (QChar::isHighSurrogate(u) && i + 1 < text.size() &&
                    text[i + 1].isLowSurrogate()) {
             const char32_t lower = QChar::toLower(QChar::surrogateToUcs4(u, text[++i].unicode()));
-            key.append(QChar(QChar::highSurrogate(lower)));
-            key.append(QChar(QChar::lowSurrogate(lower)));
+            put(QChar::highSurrogate(lower));
+            put(QChar::lowSurrogate(lower));
         } else {
-            key.append(QChar(char16_t(QChar::toLower(char32_t(u)))));
+            put(char16_t(QChar::toLower(char32_t(u))));
             if (QChar::isHighSurrogate(u))
-                key.append(QChar(u'\0'));
+                put(u'\0');
         }
     }
+}
+
+} // namespace
+
+QString Folded(QStringView text) {
+    QString key;
+    key.reserve(text.size());
+    Fold(text, [&key](char16_t u) { key.append(QChar(u)); });
     return key;
+}
+
+void AppendFolded(QStringView text, std::vector<char16_t>& out) {
+    // Names are mostly ASCII: those units are written in place, the rest as they come.
+    const size_t start = out.size();
+    out.resize(start + size_t(text.size()));
+    char16_t* put = out.data() + start;
+    qsizetype i = 0;
+    for (; i < text.size() && text[i].unicode() < 0x80; ++i) {
+        const char16_t u = text[i].unicode();
+        put[i] = u >= u'A' && u <= u'Z' ? char16_t(u + 0x20) : u;
+    }
+    if (i == text.size())
+        return;
+    out.resize(start + size_t(i));
+    Fold(text.sliced(i), [&out](char16_t u) { out.push_back(u); });
 }
 
 QString Upper(QStringView text) {

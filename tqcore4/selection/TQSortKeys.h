@@ -4,6 +4,7 @@
 #include <QStringView>
 #include <array>
 #include <cstdint>
+#include <vector>
 
 // The keys the sorter computes once per file and the comparisons over them. Every
 // comparison here is a strict weak ordering on its keys, as std::sort and
@@ -14,6 +15,8 @@ namespace TQSortKeys {
 // out so that code-unit order of two keys is that function's order: a lone high
 // surrogate is followed by a zero unit, which sorts it before every pair it begins.
 QString Folded(QStringView text);
+// The same folded units appended to out.
+void AppendFolded(QStringView text, std::vector<char16_t>& out);
 
 // The text with each code unit upper-cased, for the natural comparison.
 QString Upper(QStringView text);

@@ -10,14 +10,17 @@
 #include "TQSortKeys.h"
 #include "TQSortSource.h"
 
+#include <QHash>
 #include <QStringList>
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <map>
 #include <numeric>
+#include <span>
 #include <stdexcept>
 #include <tuple>
 #include <unordered_map>
@@ -65,6 +68,44 @@ uint64_t OrderedBits(double value) {
     return bits & SignBit ? ~bits : bits | SignBit;
 }
 
+// The criteria whose head holds their whole key, so that equal heads are equal keys.
+bool HeadIsWhole(int32_t attribute) {
+    switch (attribute) {
+    case Item::Similarity:
+    case Item::ImageDateTime:
+    case Item::FileSize:
+    case Item::ImageWidth:
+    case Item::ImageHeight:
+    case Item::FileDateTime:
+    case Item::FileFormat:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The criteria that compare one text key and nothing else.
+bool ComparesOneText(int32_t attribute) {
+    switch (attribute) {
+    case Item::FileName:
+    case Item::SmartFileName:
+    case Item::Folder:
+    case Item::Categories:
+    case Item::FriendlyFolderName:
+        return true;
+    default:
+        return false;
+    }
+}
+
+template <class Entry> bool SameHead(const Entry& a, const Entry& b) {
+    return a.High == b.High && a.Low == b.Low && a.Middle == b.Middle;
+}
+
+template <class Entry> bool HeadBefore(const Entry& a, const Entry& b) {
+    return std::tie(a.High, a.Low, a.Middle) < std::tie(b.High, b.Low, b.Middle);
+}
+
 uint32_t ReferenceOf(const CTQProperty& value) {
     uint32_t oid = 0;
     std::memcpy(&oid, value.Data().value.data(), sizeof oid);
@@ -94,7 +135,7 @@ void CTQSorter::PlanCriteria() {
 }
 
 size_t CTQSorter::SortBytesPerFile() {
-    return 2 * sizeof(SSortEntry) + sizeof(uint32_t);
+    return 2 * sizeof(SSortEntry) + 2 * sizeof(uint32_t);
 }
 
 size_t CTQSorter::CacheBytes() const {
@@ -109,6 +150,18 @@ CTQSorter::SKey CTQSorter::Text(QStringView text) {
     key.Offset = uint32_t(m_texts.size());
     key.Length = uint32_t(text.size());
     m_texts.insert(m_texts.end(), text.utf16(), text.utf16() + text.size());
+    return key;
+}
+
+// The name folded straight into the text pool, with no text of its own in between.
+CTQSorter::SKey CTQSorter::FoldedText(QStringView name) {
+    // A folded unit is at most two.
+    if (m_texts.size() + 2 * size_t(name.size()) > std::numeric_limits<uint32_t>::max())
+        throw std::length_error("sort keys beyond 4 G units");
+    SKey key;
+    key.Offset = uint32_t(m_texts.size());
+    AppendFolded(name, m_texts);
+    key.Length = uint32_t(m_texts.size() - key.Offset);
     return key;
 }
 
@@ -148,17 +201,7 @@ uint32_t CTQSorter::SortCache(std::vector<uint32_t>& positions) {
         return code;
     KeysLoaded();
     std::vector<SSortEntry> entries(m_cache.size());
-    for (size_t i = 0; i < entries.size(); ++i)
-        entries[i] = EntryOf(uint32_t(i));
-    std::stable_sort(entries.begin(), entries.end(), [this](const SSortEntry& a, const SSortEntry& b) {
-        if (a.High != b.High)
-            return a.High < b.High;
-        if (a.Low != b.Low)
-            return a.Low < b.Low;
-        if (a.Middle != b.Middle)
-            return a.Middle < b.Middle;
-        return Compare(a.Position, b.Position) < 0;
-    });
+    SortEntries(entries, LeadEntries(entries));
     positions.resize(entries.size());
     std::transform(entries.begin(), entries.end(), positions.begin(),
                    [](const SSortEntry& e) { return e.Position; });
@@ -185,7 +228,7 @@ uint32_t CTQSorter::LoadCatalogKeys(CTQSortSource& source) {
             switch (c.Attribute) {
             case Item::FileName:
             case Item::LightTable:
-                key = Text(Folded(data.Name));
+                key = FoldedText(data.Name);
                 break;
             case Item::SmartFileName:
                 key = Text(Upper(data.Name));
@@ -215,7 +258,7 @@ uint32_t CTQSorter::LoadCatalogKeys(CTQSortSource& source) {
             case Item::NumericFileName:
                 key = Text(AllDigits(data.Name));
                 key.Number = LeadingNumber(data.Name);
-                KeyAt(i, c.Slot + 1) = Text(Folded(data.Name));
+                KeyAt(i, c.Slot + 1) = FoldedText(data.Name);
                 break;
             default:
                 break;
@@ -385,12 +428,128 @@ uint32_t CTQSorter::LoadXMPKeys(CTQSortSource& source) {
     return TQErr::Ok;
 }
 
-CTQSorter::SSortEntry CTQSorter::EntryOf(uint32_t position) const {
+// Fills the entries with the heads of the first criterion that tells the files apart and
+// gives the first criterion that equal heads still compare. A criterion whose key is the
+// same for every listed file (the similarity of files that were never compared) orders
+// nothing, so the next one gives the heads; a text criterion's head is its text's rank,
+// which holds the whole key.
+CTQSorter::SLead CTQSorter::LeadEntries(std::vector<SSortEntry>& entries) const {
+    for (size_t i = 0; i < entries.size(); ++i)
+        entries[i].Position = uint32_t(i);
+    for (size_t lead = 0; lead < m_criteria.size(); ++lead) {
+        const SCriterion& c = m_criteria[lead];
+        if (ComparesOneText(c.Attribute)) {
+            RankTexts(c, entries);
+        } else {
+            for (size_t i = 0; i < entries.size(); ++i)
+                entries[i] = EntryOf(uint32_t(i), c);
+            if (!HeadIsWhole(c.Attribute))
+                return {lead, false};
+        }
+        if (std::any_of(entries.begin(), entries.end(), [&](const SSortEntry& e) { return !SameHead(e, entries.front()); }))
+            return {lead + 1, true};
+    }
+    return {m_criteria.size(), true};
+}
+
+namespace {
+
+// Orders the entries by High a byte at a time from the lowest, each pass keeping the order
+// of equal bytes, so equal heads stay in list order as in the stable sort; a byte that is
+// the same in every head (the high bytes of dates, of ranks) takes no pass.
+template <class Entry> void RadixByHigh(std::vector<Entry>& entries) {
+    constexpr size_t Bytes = sizeof(uint64_t);
+    std::vector<std::array<uint32_t, 256>> counts(Bytes, std::array<uint32_t, 256>{});
+    for (const Entry& e : entries)
+        for (size_t b = 0; b < Bytes; ++b)
+            ++counts[b][(e.High >> (8 * b)) & 0xFF];
+    std::vector<Entry> placed;
+    for (size_t b = 0; b < Bytes; ++b) {
+        std::array<uint32_t, 256>& start = counts[b];
+        if (std::find(start.begin(), start.end(), uint32_t(entries.size())) != start.end())
+            continue;
+        std::exclusive_scan(start.begin(), start.end(), start.begin(), uint32_t(0));
+        placed.resize(entries.size());
+        for (const Entry& e : entries)
+            placed[start[(e.High >> (8 * b)) & 0xFF]++] = e;
+        entries.swap(placed);
+    }
+}
+
+} // namespace
+
+// Whole heads are placed by their bytes, and only the files of one head compare the
+// criteria after it.
+void CTQSorter::SortEntries(std::vector<SSortEntry>& entries, const SLead& lead) const {
+    auto before = [this, &lead](const SSortEntry& a, const SSortEntry& b) {
+        if (!SameHead(a, b))
+            return HeadBefore(a, b);
+        return lead.From < m_criteria.size() && Compare(a.Position, b.Position, lead.From) < 0;
+    };
+    if (!lead.Whole) {
+        std::stable_sort(entries.begin(), entries.end(), before);
+        return;
+    }
+    RadixByHigh(entries);
+    if (lead.From == m_criteria.size())
+        return;
+    for (auto first = entries.begin(); first != entries.end();) {
+        const auto last = std::find_if(first, entries.end(), [&](const SSortEntry& e) { return e.High != first->High; });
+        std::stable_sort(first, last, before);
+        first = last;
+    }
+}
+
+// Each file's head is the rank of its text among the distinct texts of the list, texts the
+// criterion compares as equal ranked alike: the distinct texts are sorted once, however
+// many files share one (a camera's "IMG_0001.JPG" in every folder), and the sort of the
+// files then compares numbers.
+void CTQSorter::RankTexts(const SCriterion& c, std::vector<SSortEntry>& entries) const {
+    constexpr uint32_t Free = std::numeric_limits<uint32_t>::max();
+    const size_t count = entries.size();
+    auto textAt = [&](size_t position) { return TextOf(m_keys[position * m_slots + c.Slot]); };
+    // Open addressing, at most half full; a slot holds the distinct text's number.
+    std::vector<uint32_t> table(std::bit_ceil(std::max<size_t>(2 * count, 16)), Free);
+    const size_t mask = table.size() - 1;
+    std::vector<uint32_t> distinctOf(count);
+    std::vector<uint32_t> firstFile;
+    for (size_t i = 0; i < count; ++i) {
+        const QStringView text = textAt(i);
+        size_t at = qHash(text) & mask;
+        while (table[at] != Free && textAt(firstFile[table[at]]) != text)
+            at = (at + 1) & mask;
+        if (table[at] == Free) {
+            table[at] = uint32_t(firstFile.size());
+            firstFile.push_back(uint32_t(i));
+        }
+        distinctOf[i] = table[at];
+    }
+    table = {};
+    std::vector<SSortEntry> distinct(firstFile.size());
+    for (size_t d = 0; d < distinct.size(); ++d)
+        distinct[d] = EntryOf(firstFile[d], c);
+    firstFile = {};
+    auto order = [&](const SSortEntry& a, const SSortEntry& b) {
+        if (!SameHead(a, b))
+            return HeadBefore(a, b) ? -1 : 1;
+        const int r = CompareBy(c, &m_keys[size_t(a.Position) * m_slots + c.Slot], &m_keys[size_t(b.Position) * m_slots + c.Slot]);
+        return c.Descending ? -r : r;
+    };
+    std::sort(distinct.begin(), distinct.end(), [&](const SSortEntry& a, const SSortEntry& b) { return order(a, b) < 0; });
+    std::vector<uint32_t> rankOf(distinct.size());
+    uint32_t rank = 0;
+    for (size_t k = 0; k < distinct.size(); ++k) {
+        if (k > 0 && order(distinct[k - 1], distinct[k]) != 0)
+            ++rank;
+        rankOf[distinctOf[distinct[k].Position]] = rank;
+    }
+    for (size_t i = 0; i < count; ++i)
+        entries[i] = {rankOf[distinctOf[i]], 0, 0, uint32_t(i)};
+}
+
+CTQSorter::SSortEntry CTQSorter::EntryOf(uint32_t position, const SCriterion& c) const {
     SSortEntry entry;
     entry.Position = position;
-    if (m_criteria.empty())
-        return entry;
-    const SCriterion& c = m_criteria.front();
     const SKey& key = m_keys[size_t(position) * m_slots + c.Slot];
     auto pack = [&entry](const Head& head) {
         for (size_t u = 0; u < 4; ++u) {
@@ -433,10 +592,10 @@ CTQSorter::SSortEntry CTQSorter::EntryOf(uint32_t position) const {
     return entry;
 }
 
-int CTQSorter::Compare(size_t a, size_t b) const {
+int CTQSorter::Compare(size_t a, size_t b, size_t from) const {
     const SKey* x = m_keys.data() + a * m_slots;
     const SKey* y = m_keys.data() + b * m_slots;
-    for (const SCriterion& c : m_criteria)
+    for (const SCriterion& c : std::span(m_criteria).subspan(from))
         if (const int r = CompareBy(c, x + c.Slot, y + c.Slot))
             return c.Descending ? -r : r;
     return 0;

@@ -211,6 +211,91 @@ TEST_F(SorterTest, SeededNamesKeepTheFullComparisonOrder) {
         }
 }
 
+// Files that share names (in either case) and dates, some without a date, against a stable
+// sort of the list by the full comparison of each criterion in turn.
+struct SSharedKeys {
+    QString Name;
+    int32_t Modified = 0;
+    uint32_t Size = 0;
+};
+
+int CompareShared(int32_t attribute, const SSharedKeys& a, const SSharedKeys& b) {
+    switch (attribute) {
+    case Item::FileName:
+        return TQSortKeys::CompareUnits(TQSortKeys::Folded(a.Name), TQSortKeys::Folded(b.Name));
+    case Item::SmartFileName:
+        return TQSortKeys::CompareNatural(TQSortKeys::Upper(a.Name), TQSortKeys::Upper(b.Name));
+    case Item::FileDateTime:
+        return TQSortKeys::Sign(a.Modified, b.Modified);
+    case Item::FileSize:
+        return TQSortKeys::Sign(a.Size, b.Size);
+    default: // the similarity of listed files, 0 for each
+        return 0;
+    }
+}
+
+TEST_F(SorterTest, SharedKeysAndCriteriaEqualForEveryFileKeepTheFullComparisonOrder) {
+    static const char* const names[] = {"IMG_0001.JPG", "img_0001.jpg", "IMG_0002.JPG", "IMG_10.JPG",
+                                        "IMG_9.JPG",    "a",            "",             "IMG_0001.JPG"};
+    const int32_t dates[] = {0, 1'700'000'000, 1'700'000'000, -5, 86'400, 0, 1'600'000'000};
+    std::mt19937 rng(2612);
+    std::vector<SSharedKeys> keys;
+    Oids oids;
+    for (int i = 0; i < 500; ++i) {
+        SSharedKeys k{QString::fromLatin1(names[rng() % std::size(names)]), dates[rng() % std::size(dates)],
+                      uint32_t(rng() % 3)};
+        oids.push_back(AddFile(m_folder, k.Name, 0, k.Size));
+        CTQCatFile file = File(oids.back());
+        file.Properties().Modified = k.Modified;
+        ASSERT_EQ(Catalog().UpdateFile(file), TQErr::Ok);
+        keys.push_back(k);
+    }
+    // A second list in which every file has the same size and no date.
+    Oids plain;
+    std::vector<SSharedKeys> plainKeys;
+    for (int i = 0; i < 40; ++i) {
+        plainKeys.push_back({QString::fromLatin1(names[rng() % std::size(names)]), 0, 7});
+        plain.push_back(AddFile(m_folder, plainKeys.back().Name, 0, 7));
+    }
+    using Criteria = std::vector<std::pair<int32_t, Item::ESortOrder>>;
+    const Criteria cases[] = {
+        {{Item::FileDateTime, Item::Ascending}},
+        {{Item::FileDateTime, Item::Descending}},
+        {{Item::FileDateTime, Item::Ascending}, {Item::FileName, Item::Descending}},
+        {{Item::FileName, Item::Ascending}},
+        {{Item::FileName, Item::Descending}, {Item::FileDateTime, Item::Ascending}},
+        {{Item::Similarity, Item::Ascending}, {Item::FileName, Item::Ascending}, {Item::FileSize, Item::Ascending}},
+        {{Item::SmartFileName, Item::Ascending}, {Item::FileDateTime, Item::Descending}},
+        {{Item::FileSize, Item::Ascending}, {Item::Similarity, Item::Ascending}, {Item::FileName, Item::Ascending}},
+        {{Item::Similarity, Item::Ascending}},
+        {{Item::FileSize, Item::Descending}, {Item::FileDateTime, Item::Ascending}},
+    };
+    for (const auto& [list, listKeys] : {std::pair{&oids, &keys}, std::pair{&plain, &plainKeys}})
+        for (const Criteria& criteria : cases)
+            for (const bool reverse : {false, true}) {
+                SCOPED_TRACE(testing::Message() << "files " << list->size() << " first criterion "
+                                                << criteria.front().first << " of " << criteria.size()
+                                                << " reverse " << reverse);
+                CTQSortDefinition definition;
+                for (const auto& [attribute, order] : criteria)
+                    definition.Items().push_back(Criterion(attribute, order));
+                std::vector<uint32_t> positions(list->size());
+                std::iota(positions.begin(), positions.end(), 0u);
+                std::stable_sort(positions.begin(), positions.end(), [&](uint32_t a, uint32_t b) {
+                    for (const auto& [attribute, order] : criteria)
+                        if (const int c = CompareShared(attribute, (*listKeys)[a], (*listKeys)[b]))
+                            return order == Item::Descending ? c > 0 : c < 0;
+                    return false;
+                });
+                Oids expected;
+                for (uint32_t at : positions)
+                    expected.push_back((*list)[at]);
+                if (reverse)
+                    std::reverse(expected.begin(), expected.end());
+                EXPECT_EQ(Sorted(definition, *list, reverse), expected);
+            }
+}
+
 // Makes building the keys throw what the test gives.
 class ThrowingSorter : public CTQSorter {
 public:

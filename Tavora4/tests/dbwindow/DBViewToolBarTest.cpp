@@ -128,6 +128,43 @@ TEST_F(DBViewToolBarTest, ChoosingAPresetReordersTheFolderAndBecomesTheDefault) 
     EXPECT_EQ(window.GetSortPreset(), u"Backwards"_qs);
 }
 
+TEST_F(DBViewToolBarTest, ADatePresetShowsEqualDatesInTheFoldersOrderAndFilesWithoutADateFirst) {
+    // Twelve files: four without a date, the others on three dates, out of the folder's order.
+    const std::vector<uint32_t> files = FilesOf(m_folder);
+    ASSERT_EQ(files.size(), 12u);
+    const int32_t dates[] = {1'700'000'000, 0, 86'400, 1'700'000'000, 0, 86'400, 1'600'000'000, 0, 86'400, 1'700'000'000, 0, 86'400};
+    for (size_t i = 0; i < files.size(); ++i) {
+        CTQCatFile file;
+        ASSERT_EQ(Engine().GetFile(files[i], file), TQErr::Ok);
+        file.Properties().Modified = dates[i];
+        ASSERT_EQ(Engine().SetFile(file), TQErr::Ok);
+    }
+    std::vector<CTQSortDefinition> presets = {Preset(u"By date"_qs, STQSortItemDefinition::FileDateTime, STQSortItemDefinition::Ascending),
+                                              Preset(u"Best, then date"_qs, STQSortItemDefinition::Similarity, STQSortItemDefinition::Ascending)};
+    presets[1].Items().push_back(presets[0].Items().front());
+    ASSERT_EQ(Engine().SetSortDefinitions(presets), TQErr::Ok);
+    View().FillSortPresets();
+    m_document->ShowFolderInView(m_folder);
+    CThumbWindow& window = View().FolderWindow();
+    std::vector<uint32_t> byDate;
+    for (const int32_t date : {0, 86'400, 1'600'000'000, 1'700'000'000})
+        for (size_t i = 0; i < files.size(); ++i)
+            if (dates[i] == date)
+                byDate.push_back(files[i]);
+    for (const QString& preset : {u"By date"_qs, u"Best, then date"_qs}) {
+        SCOPED_TRACE(preset.toStdString());
+        Choose(preset);
+        std::vector<uint32_t> shown;
+        window.GetShownFiles(shown);
+        EXPECT_EQ(shown, byDate);
+        // The direction button turns the whole order round, the equal dates with it.
+        Run(CDBView::SortDirectionCommand);
+        window.GetShownFiles(shown);
+        EXPECT_EQ(shown, std::vector<uint32_t>(byDate.rbegin(), byDate.rend()));
+        Run(CDBView::SortDirectionCommand);
+    }
+}
+
 TEST_F(DBViewToolBarTest, TheDirectionButtonTurnsTheOrderRound) {
     m_document->ShowFolderInView(m_folder);
     CThumbWindow& window = View().FolderWindow();
