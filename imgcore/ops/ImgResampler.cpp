@@ -3,9 +3,16 @@
 #include "ImgRows.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -43,6 +50,37 @@ struct STaps {
     std::vector<int> weights;  // count per output position, summing to kOne
 };
 
+// Leaves out the taps at either end that weigh nothing at every position: the kernel's
+// support is widened to whole taps, so the outer ones often do, and a tap of weight 0 adds
+// nothing to a sum.
+void DropZeroTaps(STaps& taps) {
+    const size_t positions = taps.first.size();
+    const int count = taps.count;
+    int lead = count;
+    int trail = count;
+    for (size_t i = 0; i < positions; ++i) {
+        const int* w = taps.weights.data() + i * size_t(count);
+        int first = 0;
+        while (first < count && w[first] == 0)
+            ++first;
+        int last = count;
+        while (last > first && w[last - 1] == 0)
+            --last;
+        lead = std::min(lead, first);
+        trail = std::min(trail, count - last);
+    }
+    const int kept = count - lead - trail;
+    if (kept == count || kept < 1)
+        return;
+    for (size_t i = 0; i < positions; ++i) {
+        std::copy_n(taps.weights.begin() + ptrdiff_t(i * size_t(count)) + lead, kept,
+                    taps.weights.begin() + ptrdiff_t(i * size_t(kept)));
+        taps.first[i] += lead;
+    }
+    taps.weights.resize(positions * size_t(kept));
+    taps.count = kept;
+}
+
 STaps MakeTaps(int sourceSize, int targetSize, int filter) {
     STaps taps;
     const double scale = double(targetSize) / sourceSize;
@@ -57,6 +95,8 @@ STaps MakeTaps(int sourceSize, int targetSize, int filter) {
     const double widen = scale < 1 ? 1 / scale : 1;
     const double support = Support(filter) * widen;
     taps.count = int(std::ceil(support)) * 2 + 1;
+    taps.first.reserve(size_t(targetSize));
+    taps.weights.reserve(size_t(targetSize) * size_t(taps.count));
     std::vector<double> w(size_t(taps.count));
     for (int i = 0; i < targetSize; ++i) {
         const double center = (i + 0.5) / scale - 0.5;
@@ -76,6 +116,7 @@ STaps MakeTaps(int sourceSize, int targetSize, int filter) {
         taps.weights[base + size_t(largest)] += kOne - total;
         taps.first.push_back(first);
     }
+    DropZeroTaps(taps);
     return taps;
 }
 
@@ -96,50 +137,176 @@ void ResampleLine(const T* src, int srcCount, int srcStep, T* dst, int dstStep, 
     }
 }
 
-// A row of bytes with C channels a pixel through the taps, as ResampleLine gives it: the
-// weights of a position add up to kOne, so the sums fit 32 bits, and positions whose taps
-// all lie inside the row need no clamping.
-template <int C>
-void ResampleRow8(const uint8_t* src, int srcCount, uint8_t* dst, int dstCount,
-                  const STaps& taps) {
-    for (int x = 0; x < dstCount; ++x) {
-        if (taps.first[size_t(x)] < 0 || taps.first[size_t(x)] + taps.count > srcCount) {
-            ResampleLine(src, srcCount, C, dst, C, C, taps, x);
-            continue;
-        }
-        const int* weights = taps.weights.data() + size_t(x) * size_t(taps.count);
-        const uint8_t* p = src + ptrdiff_t(taps.first[size_t(x)]) * C;
-        int32_t acc[C] = {};
-        for (int k = 0; k < taps.count; ++k, p += C)
-            for (int c = 0; c < C; ++c)
-                acc[c] += weights[k] * p[c];
-        for (int c = 0; c < C; ++c)
-            dst[ptrdiff_t(x) * C + c] = uint8_t(std::clamp((acc[c] + kOne / 2) >> kWeightBits, 0, 255));
-    }
-}
-
-// One row of the horizontal pass.
-template <typename T>
-void ResampleRow(const T* src, int srcCount, T* dst, int dstCount, int channels,
-                 const STaps& taps) {
-    if constexpr (sizeof(T) == 1) {
-        switch (channels) {
-        case 1: return ResampleRow8<1>(src, srcCount, dst, dstCount, taps);
-        case 3: return ResampleRow8<3>(src, srcCount, dst, dstCount, taps);
-        case 4: return ResampleRow8<4>(src, srcCount, dst, dstCount, taps);
-        default: break;
-        }
-    }
-    for (int x = 0; x < dstCount; ++x)
-        ResampleLine(src, srcCount, channels, dst, channels, channels, taps, x);
-}
-
 template <typename Fn>
 void ForRows(int rows, int threads, Fn fn) {
     CImgRows::ForBands(rows, threads, [&](int first, int end) {
         for (int y = first; y < end; ++y)
             fn(y);
     });
+}
+
+// The taps' weights two by two as the halves of 32-bit words, as the pair sums of the
+// byte combination take them; an odd count gets a zero weight last. Every weight fits 16
+// bits: a weight is its kernel value over the sum of the position's kernel values, at most
+// about kOne.
+std::vector<int32_t> WeightPairs(const STaps& taps) {
+    const size_t positions = taps.first.size();
+    const size_t pairs = size_t(taps.count + 1) / 2;
+    std::vector<int32_t> packed(positions * pairs);
+    for (size_t i = 0; i < positions; ++i)
+        for (size_t p = 0; p < pairs; ++p) {
+            const int* w = taps.weights.data() + i * size_t(taps.count) + 2 * p;
+            const int second = 2 * p + 1 < size_t(taps.count) ? w[1] : 0;
+            packed[i * pairs + p] = int32_t(uint32_t(uint16_t(w[0])) | uint32_t(uint16_t(second)) << 16);
+        }
+    return packed;
+}
+
+// The taps of one axis of a byte image with their weights in pairs.
+struct SAxisTaps {
+    int Source = 0;
+    int Target = 0;
+    int Filter = 0;
+    STaps Taps;
+    std::vector<int32_t> Pairs;
+};
+
+// Thumbnails are resized between the same few sizes over and over, and making the taps
+// costs about as much as resizing a thumbnail, so each thread keeps the last axes it made.
+std::shared_ptr<const SAxisTaps> AxisTaps(int source, int target, int filter) {
+    thread_local std::array<std::shared_ptr<const SAxisTaps>, 4> kept;
+    thread_local size_t next = 0;
+    for (const std::shared_ptr<const SAxisTaps>& axis : kept)
+        if (axis && axis->Source == source && axis->Target == target && axis->Filter == filter)
+            return axis;
+    auto made = std::make_shared<SAxisTaps>();
+    made->Source = source;
+    made->Target = target;
+    made->Filter = filter;
+    made->Taps = MakeTaps(source, target, filter);
+    made->Pairs = WeightPairs(made->Taps);
+    kept[next++ % kept.size()] = made;
+    return made;
+}
+
+// out[i] = the weighted sum of rows[0..count)[i], rounded and clamped to a byte, for
+// `samples` bytes: the one sum of both passes of byte images. Sixteen bytes at a time
+// with pair sums of 16-bit products where the processor has them; the sums are the
+// same integers either way.
+void CombineRows(const uint8_t* const* rows, const int* weights, const int32_t* pairs, int count,
+                 uint8_t* out, int samples) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i half = _mm_set1_epi32(kOne / 2);
+    for (; i + 16 <= samples; i += 16) {
+        __m128i a0 = half, a1 = half, a2 = half, a3 = half;
+        for (int k = 0; k < count; k += 2) {
+            const __m128i pair = _mm_set1_epi32(pairs[k / 2]);
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[k] + i));
+            const __m128i y =
+                k + 1 < count ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[k + 1] + i)) : zero;
+            const __m128i lo = _mm_unpacklo_epi8(x, y);
+            const __m128i hi = _mm_unpackhi_epi8(x, y);
+            a0 = _mm_add_epi32(a0, _mm_madd_epi16(_mm_unpacklo_epi8(lo, zero), pair));
+            a1 = _mm_add_epi32(a1, _mm_madd_epi16(_mm_unpackhi_epi8(lo, zero), pair));
+            a2 = _mm_add_epi32(a2, _mm_madd_epi16(_mm_unpacklo_epi8(hi, zero), pair));
+            a3 = _mm_add_epi32(a3, _mm_madd_epi16(_mm_unpackhi_epi8(hi, zero), pair));
+        }
+        const __m128i low = _mm_packs_epi32(_mm_srai_epi32(a0, kWeightBits), _mm_srai_epi32(a1, kWeightBits));
+        const __m128i high = _mm_packs_epi32(_mm_srai_epi32(a2, kWeightBits), _mm_srai_epi32(a3, kWeightBits));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(low, high));
+    }
+#else
+    (void)pairs;
+#endif
+    for (; i < samples; ++i) {
+        int32_t acc = kOne / 2;
+        for (int k = 0; k < count; ++k)
+            acc += weights[k] * rows[k][i];
+        out[i] = uint8_t(std::clamp(acc >> kWeightBits, 0, 255));
+    }
+}
+
+// The source rows a position's taps read, clamped to the image as ResampleLine clamps.
+void TapRows(const uint8_t* base, qsizetype stride, int size, const STaps& taps, int index,
+             std::vector<const uint8_t*>& rows) {
+    for (int k = 0; k < taps.count; ++k)
+        rows[size_t(k)] = base + stride * std::clamp(taps.first[size_t(index)] + k, 0, size - 1);
+}
+
+// Copies `count` pixels lying `from` bytes apart to places `to` bytes apart.
+template <int C>
+void CopyPixels(const uint8_t* in, ptrdiff_t from, uint8_t* out, ptrdiff_t to, int count) {
+    for (int i = 0; i < count; ++i, in += from, out += to)
+        std::memcpy(out, in, C);
+}
+
+void CopyPixels(const uint8_t* in, ptrdiff_t from, uint8_t* out, ptrdiff_t to, int count, int channels) {
+    switch (channels) {
+    case 1: return CopyPixels<1>(in, from, out, to, count);
+    case 3: return CopyPixels<3>(in, from, out, to, count);
+    case 4: return CopyPixels<4>(in, from, out, to, count);
+    default:
+        for (int i = 0; i < count; ++i, in += from, out += to)
+            std::copy_n(in, channels, out);
+    }
+}
+
+// Source rows a horizontal step takes at once: their columns, turned into rows, are what
+// the row sum combines, so a step's buffer stays in the cache.
+constexpr int kBandRows = 16;
+
+// Byte images: the horizontal pass turns each band of source rows on its side, so that a
+// target column is a sum of whole rows like a target row of the vertical pass.
+void Resize8(const QImage& src, QImage& dst, int channels, int filter, int threads) {
+    const std::shared_ptr<const SAxisTaps> acrossAxis = AxisTaps(src.width(), dst.width(), filter);
+    const std::shared_ptr<const SAxisTaps> downAxis = AxisTaps(src.height(), dst.height(), filter);
+    const STaps& across = acrossAxis->Taps;
+    const STaps& down = downAxis->Taps;
+    const std::vector<int32_t>& acrossPairs = acrossAxis->Pairs;
+    const std::vector<int32_t>& downPairs = downAxis->Pairs;
+    const size_t acrossStep = size_t(across.count + 1) / 2;
+    const size_t downStep = size_t(down.count + 1) / 2;
+    QImage middle(dst.width(), src.height(), dst.format());
+    // Row addresses are taken once: scanLine() is not to be called from several threads.
+    uchar* const middleBits = middle.bits();
+    uchar* const dstBits = dst.bits();
+    const uchar* const srcBits = src.constBits();
+    const int width = src.width();
+    ForRows((src.height() + kBandRows - 1) / kBandRows, threads, [&](int band) {
+        const int top = band * kBandRows;
+        const int rows = std::min(kBandRows, src.height() - top);
+        const int line = rows * channels;
+        std::vector<uint8_t> turned(size_t(width) * size_t(line));
+        for (int y = 0; y < rows; ++y)
+            CopyPixels(srcBits + src.bytesPerLine() * (top + y), channels, turned.data() + y * channels, line,
+                       width, channels);
+        std::vector<const uint8_t*> taps(size_t(across.count));
+        std::vector<uint8_t> column(static_cast<size_t>(line));
+        for (int x = 0; x < dst.width(); ++x) {
+            TapRows(turned.data(), line, width, across, x, taps);
+            CombineRows(taps.data(), across.weights.data() + size_t(x) * size_t(across.count),
+                        acrossPairs.data() + size_t(x) * acrossStep, across.count, column.data(), line);
+            CopyPixels(column.data(), channels, middleBits + middle.bytesPerLine() * top + x * channels,
+                       middle.bytesPerLine(), rows, channels);
+        }
+    });
+    ForRows(dst.height(), threads, [&](int y) {
+        std::vector<const uint8_t*> taps(size_t(down.count));
+        TapRows(middleBits, middle.bytesPerLine(), middle.height(), down, y, taps);
+        CombineRows(taps.data(), down.weights.data() + size_t(y) * size_t(down.count),
+                    downPairs.data() + size_t(y) * downStep, down.count, dstBits + dst.bytesPerLine() * y,
+                    dst.width() * channels);
+    });
+}
+
+// One row of the horizontal pass of 16-bit samples.
+template <typename T>
+void ResampleRow(const T* src, int srcCount, T* dst, int dstCount, int channels,
+                 const STaps& taps) {
+    for (int x = 0; x < dstCount; ++x)
+        ResampleLine(src, srcCount, channels, dst, channels, channels, taps, x);
 }
 
 template <typename T>
@@ -188,7 +355,7 @@ QImage ResizePixels(const QImage& source, int width, int height, int filter, int
     if (src.format() == QImage::Format_Grayscale16 || src.format() == QImage::Format_RGBX64)
         Resize2D<uint16_t>(src, dst, bytes / 2, filter, threads);
     else
-        Resize2D<uint8_t>(src, dst, bytes, filter, threads);
+        Resize8(src, dst, bytes, filter, threads);
     return dst;
 }
 

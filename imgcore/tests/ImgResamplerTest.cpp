@@ -2,6 +2,7 @@
 #include "ImgResampler.h"
 
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -22,6 +23,23 @@ uint32_t Hash(const QImage& image, uint32_t h = 2166136261u) {
             h = (h ^ image.constScanLine(y)[i]) * 16777619u;
     return h;
 }
+
+// The test pattern in a format; 32-bit pixels get an alpha that varies across the image.
+QImage PatternIn(int width, int height, QImage::Format format) {
+    QImage pixels = QImage(fixtures::Pattern(width, height)).convertToFormat(format);
+    if (format == QImage::Format_ARGB32)
+        for (int y = 0; y < pixels.height(); ++y)
+            for (int x = 0; x < pixels.width(); ++x)
+                pixels.setPixel(x, y, (pixels.pixel(x, y) & 0xFFFFFFu) | uint32_t(x * y % 256) << 24);
+    return pixels;
+}
+
+// The hash of the resized pixels of every size, chained, for a format and a filter.
+struct SHashCase {
+    QImage::Format format;
+    int filter;
+    uint32_t hash;
+};
 
 } // namespace
 
@@ -89,12 +107,7 @@ TEST(ImgResampler, FitIntoNeverEnlarges) {
 TEST(ImgResampler, EveryFilterGivesTheBytesItAlwaysGave) {
     // Reduced, reduced far, enlarged across and reduced down: edges and interior alike.
     const QSize sizes[] = {{205, 141}, {23, 17}, {450, 90}, {97, 133}};
-    struct SCase {
-        QImage::Format format;
-        int filter;
-        uint32_t hash;
-    };
-    const SCase cases[] = {
+    const SHashCase cases[] = {
         {QImage::Format_Grayscale8, CImgResampler::Nearest, 2941320444u},
         {QImage::Format_Grayscale8, CImgResampler::Bilinear, 2696447800u},
         {QImage::Format_Grayscale8, CImgResampler::Bicubic, 3846810367u},
@@ -108,15 +121,71 @@ TEST(ImgResampler, EveryFilterGivesTheBytesItAlwaysGave) {
         {QImage::Format_ARGB32, CImgResampler::Bicubic, 3743181861u},
         {QImage::Format_ARGB32, CImgResampler::Lanczos3, 2913588695u},
     };
-    for (const SCase& c : cases) {
-        QImage pixels = QImage(fixtures::Pattern(301, 207)).convertToFormat(c.format);
-        if (c.format == QImage::Format_ARGB32)
-            for (int y = 0; y < pixels.height(); ++y)
-                for (int x = 0; x < pixels.width(); ++x)
-                    pixels.setPixel(x, y, (pixels.pixel(x, y) & 0xFFFFFFu) | uint32_t(x * y % 256) << 24);
+    for (const SHashCase& c : cases) {
+        const QImage pixels = PatternIn(301, 207, c.format);
         uint32_t hash = 2166136261u;
         for (const QSize& size : sizes)
             hash = Hash(Resized(CImgImage(pixels), size.width(), size.height(), c.filter).Pixels(), hash);
         EXPECT_EQ(hash, c.hash) << c.format << " filter " << c.filter;
     }
+}
+
+// Thumbnail sizes, one-pixel sides and lines: rows and columns fewer than the sixteen the
+// passes take at once, row ends that are no whole sixteen bytes, odd tap counts.
+TEST(ImgResampler, ThumbnailSizesGiveTheBytesTheyAlwaysGave) {
+    struct SSizes {
+        QSize from;
+        QSize to;
+    };
+    const SSizes sizes[] = {{{160, 120}, {120, 90}}, {{160, 120}, {150, 113}}, {{120, 160}, {90, 120}},
+                            {{17, 13}, {160, 120}},  {{1, 1}, {7, 5}},         {{3, 200}, {1, 19}},
+                            {{200, 3}, {19, 1}}};
+    const SHashCase cases[] = {
+        {QImage::Format_Grayscale8, CImgResampler::Bilinear, 860144326u},
+        {QImage::Format_Grayscale8, CImgResampler::Bicubic, 2989909909u},
+        {QImage::Format_Grayscale8, CImgResampler::Lanczos3, 2480174106u},
+        {QImage::Format_BGR888, CImgResampler::Bilinear, 1524912429u},
+        {QImage::Format_BGR888, CImgResampler::Bicubic, 1826966332u},
+        {QImage::Format_BGR888, CImgResampler::Lanczos3, 123385896u},
+        {QImage::Format_ARGB32, CImgResampler::Bilinear, 2449654357u},
+        {QImage::Format_ARGB32, CImgResampler::Bicubic, 791884536u},
+        {QImage::Format_ARGB32, CImgResampler::Lanczos3, 120100064u},
+    };
+    for (const SHashCase& c : cases) {
+        uint32_t hash = 2166136261u;
+        for (const SSizes& s : sizes) {
+            const QImage pixels = PatternIn(s.from.width(), s.from.height(), c.format);
+            hash = Hash(Resized(CImgImage(pixels), s.to.width(), s.to.height(), c.filter, 1).Pixels(), hash);
+        }
+        EXPECT_EQ(hash, c.hash) << c.format << " filter " << c.filter;
+    }
+}
+
+// A thread keeps the taps of the last sizes it resized between; a size, a filter or an
+// axis turned the other way must never be given another's taps, before or after the kept
+// ones were let go. Each result is compared with one made on a new thread, which keeps none.
+TEST(ImgResampler, KeptTapsGiveTheBytesOfNewOnes) {
+    struct SStep {
+        QSize from;
+        QSize to;
+        int filter;
+    };
+    const SStep steps[] = {
+        {{160, 120}, {120, 90}, CImgResampler::Bicubic},  {{160, 120}, {120, 90}, CImgResampler::Bilinear},
+        {{120, 160}, {90, 120}, CImgResampler::Bicubic},  {{160, 120}, {90, 120}, CImgResampler::Bicubic},
+        {{160, 120}, {120, 90}, CImgResampler::Lanczos3}, {{90, 160}, {120, 120}, CImgResampler::Bicubic},
+        {{160, 120}, {120, 90}, CImgResampler::Bicubic},  {{120, 90}, {160, 120}, CImgResampler::Bicubic},
+        {{160, 120}, {120, 90}, CImgResampler::Nearest},  {{160, 120}, {120, 90}, CImgResampler::Bicubic},
+    };
+    const QImage pattern = QImage(fixtures::Pattern(160, 160)).convertToFormat(QImage::Format_BGR888);
+    for (int round = 0; round < 2; ++round)
+        for (const SStep& step : steps) {
+            const CImgImage source(pattern.copy(QRect(QPoint(0, 0), step.from)));
+            const QImage kept = Resized(source, step.to.width(), step.to.height(), step.filter, 1).Pixels();
+            QImage fresh;
+            std::thread([&] { fresh = Resized(source, step.to.width(), step.to.height(), step.filter, 1).Pixels(); })
+                .join();
+            EXPECT_EQ(kept, fresh) << step.from.width() << "x" << step.from.height() << " to " << step.to.width()
+                                   << "x" << step.to.height() << " filter " << step.filter << " round " << round;
+        }
 }

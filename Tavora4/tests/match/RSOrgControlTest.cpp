@@ -383,3 +383,49 @@ TEST_F(RSOrgControlTest, OnlyTheNewestThumbnailsAreKept) {
     EXPECT_EQ(draw(0), first);
     EXPECT_FALSE(m_org->GetItem(0)->Thumbnail.isNull());
 }
+
+// The first card's thumbnail as the list shows it, in the list as opened and after a fill
+// of a list too narrow for the thumbnails' size: fitted into the smallest side of the
+// stored thumbnail and the box, centred in the box, and pixel for pixel the picture these
+// cards always showed (the drawn pixels inside the box's frame, hashed).
+TEST_F(RSOrgControlTest, CardsShowTheirThumbnailsFittedToTheBox) {
+    CResultWnd* window = OpenSix();
+    ASSERT_NE(window, nullptr);
+    struct SCase {
+        int listWidth;  // 0: as the result window opened it
+        QSize thumbnail;
+        uint32_t hash;
+    };
+    const SCase cases[] = {{0, {200, 150}, 1099692714u}, {190, {87, 65}, 1840185368u}};
+    QListView& view = m_org->GetListView();
+    for (const SCase& c : cases) {
+        if (c.listWidth > 0) {
+            m_org->resize(c.listWidth, 600);
+            Settle();
+            m_org->Init(m_document, window);
+            m_org->ShowResult(m_org->GetResultNumber());
+        }
+        Settle();
+        const QImage shot = view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const CRSOrgControl::SOriginalItem* item = m_org->GetItem(0);
+        ASSERT_NE(item, nullptr);
+        ASSERT_FALSE(item->Thumbnail.isNull());
+        const QImage thumb = item->Thumbnail.convertToFormat(QImage::Format_RGB32);
+        const QRect card = view.visualRect(view.model()->index(0, 0));
+        const QRect box(card.left() + 4, card.top() + 4, m_org->GetBoxWidth(), m_org->GetBoxHeight());
+        const QPoint at(box.left() + (box.width() - thumb.width()) / 2, box.top() + (box.height() - thumb.height()) / 2);
+        // Inside the box's frame, which is drawn over a thumbnail larger than the box.
+        const QRect inner = QRect(at, thumb.size()) & box.adjusted(1, 1, -1, -1);
+        uint32_t hash = 2166136261u;
+        int differ = 0;
+        for (int y = inner.top(); y <= inner.bottom(); ++y)
+            for (int x = inner.left(); x <= inner.right(); ++x) {
+                const QRgb drawn = shot.pixel(x, y) & 0xFFFFFF;
+                differ += drawn != (thumb.pixel(x - at.x(), y - at.y()) & 0xFFFFFF);
+                hash = (hash ^ drawn) * 16777619u;
+            }
+        EXPECT_EQ(differ, 0) << c.listWidth;
+        EXPECT_EQ(thumb.size(), c.thumbnail) << c.listWidth;
+        EXPECT_EQ(hash, c.hash) << c.listWidth;
+    }
+}
