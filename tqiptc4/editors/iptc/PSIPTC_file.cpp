@@ -120,10 +120,11 @@ std::vector<CPSIPTC::SWorkFile> CPSIPTC::CollectWorkFiles(bool withCurrent, bool
 
 int CPSIPTC::WriteRecord(const QString& path, const CIPTC::SIPTCFormatInfo& info) {
     STQFileTime created, accessed, written;
-    const bool timed = GetFileTimes(path, created, accessed, written);
+    // A walk over many files without keep file time spares itself a look at each one's times.
+    const bool timed = m_bKeepFileTime && GetFileTimes(path, created, accessed, written);
     const int result = m_pRecord->WriteIPTCBlob(path, info);
     // Linux keeps no creation time to give back.
-    if (m_bKeepFileTime && timed)
+    if (timed)
         SetFileTimes(path, nullptr, &accessed, &written, true);
     return result;
 }

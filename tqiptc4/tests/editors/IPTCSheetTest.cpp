@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QPushButton>
 #include <QTest>
@@ -44,6 +45,8 @@ TEST_F(IPTCSheetTest, CommandStatesFollowListModeAndEdits) {
                         cases.push_back({count, index, allMode, modified, readOnly});
     std::vector<uint32_t> files = AddImages(4);
     MakeReadOnly(FilePath(3));
+    // A record an earlier copy in this process left would enable Paste All.
+    QApplication::clipboard()->clear();
     for (const SCommandCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "count " << c.count << " index " << c.index << " all "
                                         << c.allMode << " modified " << c.modified << " ro " << c.readOnly);

@@ -158,6 +158,30 @@ TEST_F(IPTCSheetToolsTest, FileTimesComeBackWithAReadOnlyDatabase) {
     EXPECT_EQ(refreshes, 0);
 }
 
+// The tool gives a file its old times back only with keep file time; without it the
+// file shows when it was written.
+TEST_F(IPTCSheetToolsTest, FileTimesFollowKeepFileTime) {
+    int next = 0;
+    for (const bool keep : {true, false}) {
+        SCOPED_TRACE(keep);
+        const int index = next++;
+        const std::vector<uint32_t> files = {AddImage(index, {{Keywords, {u"a"_qs}}})};
+        const QByteArray path = QFile::encodeName(FilePath(index));
+        const struct utimbuf old {1000000000, 1100000000};
+        ASSERT_EQ(::utime(path.constData(), &old), 0);
+        CTestSheet sheet(&m_record, &m_engine, files, files[0], CPSIPTC::CaptionId, nullptr);
+        sheet.SetKeepFileTime(keep);
+        Run(sheet, [&] { sheet.ApplyKeywordTool(CPSIPTC::KeywordsAdd, Values({u"b"_qs}), false); });
+        EXPECT_EQ(FileTexts(FilePath(index), Keywords), (QStringList{u"a"_qs, u"b"_qs}));
+        struct stat st {};
+        ASSERT_EQ(::stat(path.constData(), &st), 0);
+        if (keep)
+            EXPECT_EQ(st.st_mtime, old.modtime);
+        else
+            EXPECT_GT(st.st_mtime, old.modtime);
+    }
+}
+
 // The thesaurus takes every keyword of the files as written, both letter cases of one,
 // keeps its own entries, leaves out blank ones and is stored for the next run.
 TEST_F(IPTCSheetToolsTest, ThesaurusImportKeepsBothLetterCases) {
