@@ -3,6 +3,7 @@
 #include "TQBase.h"
 #include "TQBlobStore.h"
 #include "TQCatFile.h"
+#include "TQChunkCompressor.h"
 #include "TQFolder.h"
 #include "TQFolderIndex.h"
 #include "TQGroup.h"
@@ -19,6 +20,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -468,6 +470,10 @@ private:
     const CSQLiteTransaction* m_deferringIn = nullptr;
     std::thread::id m_deferringThread;
     std::unordered_set<uint32_t> m_deferredFolders;
+    // The deflated leading parts of large waiting lists, kept from one store to the next
+    // while the run lasts.
+    uint32_t StoreDeferredFolder(uint32_t oid);
+    std::unordered_map<uint32_t, CTQChunkCompressor> m_folderCompressors;
     // Reload after a rollback.
     bool m_loaded = false;
     bool m_reloadFailed = false;

@@ -62,10 +62,17 @@ public:
     void RemoveChild(uint32_t oid);
     // The first file becomes the folder's thumbnail; removing it passes the role on.
     void AddFile(uint32_t oid);
+    // AddFile for a caller that knows the list does not hold the OID: the list is not
+    // searched, which a scan of a large folder would pay for at every file it adds.
+    void AddUnlistedFile(uint32_t oid);
     void RemoveFile(uint32_t oid);
 
     // Folder addresses before file addresses, then by address text.
     bool operator<(const CTQFolder& other) const;
+
+    // Writes the record as operator<< does; listBegin and listEnd receive the positions
+    // in the file where the file list's OIDs begin and end.
+    void WriteRecord(CTQFile& file, int64_t& listBegin, int64_t& listEnd) const;
 
     friend CTQFile& operator<<(CTQFile& file, const CTQFolder& folder);
     friend CTQFile& operator>>(CTQFile& file, CTQFolder& folder);

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+class CTQChunkCompressor;
 class KSBlob;
 
 // Binary records keyed by a 32-bit OID in one table of the database:
@@ -42,6 +43,10 @@ public:
     int Set(uint32_t oid, const void* data, uint32_t size, bool compress);
     int Set(uint32_t oid, const CTQMemFile& file, bool compress);
     int Set(uint32_t oid, const KSBlob& blob, bool compress);
+    // Set with compression, through a compressor that keeps the deflated form of the
+    // leading part of the run [runBegin, runEnd) of the record's bytes between writes.
+    int Set(uint32_t oid, const CTQMemFile& file, CTQChunkCompressor& compressor, uint32_t runBegin,
+            uint32_t runEnd);
 
     // 0 found, 12 no row (the target is left as it is), 11 a damaged record.
     int Get(uint32_t oid, CTQMemFile& file, double* timeStamp = nullptr);
@@ -90,6 +95,10 @@ private:
 
     int Write(CTQSQLite::CStatement& statement, const uint32_t* oid, const void* data,
               uint32_t size, bool compress);
+    int WriteRow(CTQSQLite::CStatement& statement, const uint32_t* oid, const void* bytes,
+                 uint32_t length, int flags);
+    // Runs the write of one row under the key, keeping the key set up to date.
+    int Replace(uint32_t oid, const std::function<int()>& write);
     int Read(uint32_t oid, const Sink& sink, double* timeStamp);
     int ReadRun(const uint32_t* oids, size_t count, unsigned char* cells, uint32_t slotSize, size_t& done);
     void LogReadError(int rc, uint32_t oid) const;
@@ -109,6 +118,8 @@ private:
     QString m_table;
     // Compressed bytes of a write, the inflated record of a read; kept between calls.
     CTQMemFile m_work;
+    // The stream of a write through a chunk compressor.
+    std::vector<unsigned char> m_chunked;
     uint32_t m_workLength = 0;
     CTQSQLite::CStatement m_insert;
     CTQSQLite::CStatement m_replace;

@@ -72,6 +72,7 @@ void CTQCatalog::Close() {
     Info(u"+ CTQCatalog::Close", 2);
     m_loaded = false;
     m_deferredFolders.clear();
+    m_folderCompressors.clear();
     Flush();
     for (int store = 0; store < StoreCount; ++store) {
         const uint32_t code = CTQSQLite::MapTQERR(m_stores[store].Close());

@@ -25,6 +25,7 @@ CTQCatalog::CDeferredFolders::~CDeferredFolders() {
     m_catalog.m_deferringThread = {};
     if (!m_catalog.m_deferredFolders.empty())
         m_catalog.StoreDeferredFolders();
+    m_catalog.m_folderCompressors.clear();
 }
 
 // Only writes that land in the enclosing transaction may wait for its commit; without it
@@ -48,7 +49,7 @@ uint32_t CTQCatalog::StoreDeferredFolders() {
         std::sort(oids.begin(), oids.end());
         for (uint32_t oid : oids) {
             if (m_folders.Contains(oid))
-                if (const uint32_t code = StoreFolder(oid); code != TQErr::Ok)
+                if (const uint32_t code = StoreDeferredFolder(oid); code != TQErr::Ok)
                     return code;
             m_deferredFolders.erase(oid);
         }

@@ -144,9 +144,20 @@ void CTQCatalog::DropFile(uint32_t oid) {
 }
 
 void CTQCatalog::ListFile(CTQFolder& folder, uint32_t fileOid) {
+    const bool own = m_folders.Find(folder.Oid()) == &folder;
+    if (own && !m_walkFolders.contains(folder.Oid()) && m_files.Contains(fileOid)) {
+        // A file with a record that a folder outside the walked ones lists is indexed
+        // under that folder: the index answers whether the list holds it.
+        const uint32_t* indexed = m_nameFolder.Find(fileOid);
+        if (indexed && *indexed == folder.Oid())
+            return;
+        folder.AddUnlistedFile(fileOid);
+        IndexName(folder, fileOid);
+        return;
+    }
     const size_t before = folder.Files().size();
     folder.AddFile(fileOid);
-    if (folder.Files().size() != before && m_folders.Find(folder.Oid()) == &folder)
+    if (folder.Files().size() != before && own)
         IndexName(folder, fileOid);
 }
 

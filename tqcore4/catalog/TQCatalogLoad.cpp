@@ -268,6 +268,24 @@ uint32_t CTQCatalog::StoreFolder(uint32_t oid) {
     return folder ? StoreRecord(StoreFolders, oid, *folder, FolderStreamSize) : TQErr::NotFound;
 }
 
+// A large list that only grew since its last store is not compressed whole again: its
+// folder's compressor reuses the deflated chunks of the list's unchanged leading part.
+uint32_t CTQCatalog::StoreDeferredFolder(uint32_t oid) {
+    const CTQFolder* folder = m_folders.Find(oid);
+    if (!folder || folder->Files().size() * sizeof(uint32_t) < CTQChunkCompressor::ChunkBytes)
+        return StoreFolder(oid);
+    CTQMemFile mem(false, FolderStreamSize, StreamGrowth);
+    int64_t listBegin = 0;
+    int64_t listEnd = 0;
+    folder->WriteRecord(mem, listBegin, listEnd);
+    BeforeWrite(StoreFolders, oid);
+    const uint32_t code = CTQSQLite::MapTQERR(m_stores[StoreFolders].Set(
+        oid, mem, m_folderCompressors[oid], uint32_t(listBegin), uint32_t(listEnd)));
+    if (code != TQErr::Ok)
+        Error(code, u"", __LINE__);
+    return code;
+}
+
 namespace {
 template <class Record>
 uint32_t LoadOne(CTQBlobStore& store, uint32_t oid, Record& record, uint32_t initialSize) {

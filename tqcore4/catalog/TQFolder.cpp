@@ -124,8 +124,11 @@ void CTQFolder::RemoveChild(uint32_t oid) {
 }
 
 void CTQFolder::AddFile(uint32_t oid) {
-    if (Contains(m_data.Files, oid))
-        return;
+    if (!Contains(m_data.Files, oid))
+        AddUnlistedFile(oid);
+}
+
+void CTQFolder::AddUnlistedFile(uint32_t oid) {
     m_data.Files.push_back(oid);
     if (m_data.Thumbnail == 0)
         m_data.Thumbnail = oid;
@@ -144,15 +147,26 @@ bool CTQFolder::operator<(const CTQFolder& other) const {
     return m_data.URI < other.m_data.URI;
 }
 
-CTQFile& operator<<(CTQFile& file, const CTQFolder& folder) {
-    const CTQFolder::SData& d = folder.m_data;
-    file << kRecordVersion << folder.Oid() << kDataVersion << d.LastUpdate << d.MayBeOffline
+void CTQFolder::WriteRecord(CTQFile& file, int64_t& listBegin, int64_t& listEnd) const {
+    const SData& d = m_data;
+    file << kRecordVersion << Oid() << kDataVersion << d.LastUpdate << d.MayBeOffline
          << d.MediaID << d.MediaSerial << d.Comment << d.IsDBRelative << d.URI
-         << d.ParentFolder << d.Thumbnail << d.Children << d.Files << d.HasReservedBlock;
+         << d.ParentFolder << d.Thumbnail << d.Children << d.Files;
+    // The OIDs are the last bytes the list wrote, after its count.
+    file.GetFilePosition(listEnd);
+    listBegin = std::max<int64_t>(0, listEnd - 4 * int64_t(d.Files.size()));
+    file << d.HasReservedBlock;
     if (d.HasReservedBlock)
         file.Write(d.ReservedBlock.data(), uint32_t(d.ReservedBlock.size()));
-    return file << d.ReservedText << d.ReservedValue << d.FriendlyName << d.Flags
-                << d.LastActiveOid << d.ThumbSize;
+    file << d.ReservedText << d.ReservedValue << d.FriendlyName << d.Flags << d.LastActiveOid
+         << d.ThumbSize;
+}
+
+CTQFile& operator<<(CTQFile& file, const CTQFolder& folder) {
+    int64_t listBegin = 0;
+    int64_t listEnd = 0;
+    folder.WriteRecord(file, listBegin, listEnd);
+    return file;
 }
 
 CTQFile& operator>>(CTQFile& file, CTQFolder& folder) {

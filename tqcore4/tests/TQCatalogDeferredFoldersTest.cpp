@@ -106,6 +106,49 @@ TEST_F(CatalogDeferredFoldersTest, AFailedStoreOrCommitLeavesTablesAndMemoryAlik
     }
 }
 
+// A list of many chunks stored at each commit of a run, grown, changed inside the part
+// stored before and grown again, reads back as memory holds it, also after reopening.
+TEST_F(CatalogDeferredFoldersTest, LargeListsStoredAtEachCommitReadBackAsInMemory) {
+    const uint32_t folder = AddFolder("/photos/large");
+    std::vector<uint32_t> files;
+    {
+        CSQLiteTransaction transaction(m_engine.DB(), false);
+        ASSERT_TRUE(transaction.BeginTrans());
+        const CTQCatalog::CDeferredFolders deferred(Catalog(), transaction);
+        const auto add = [&](int count) {
+            for (int i = 0; i < count; ++i)
+                files.push_back(AddFile(folder, QStringLiteral("P%1.jpg").arg(files.size())));
+        };
+        const auto commit = [&] {
+            ASSERT_EQ(Catalog().StoreDeferredFolders(), TQErr::Ok);
+            ASSERT_TRUE(transaction.Commit());
+            ASSERT_TRUE(transaction.BeginTrans());
+            EXPECT_EQ(StoredList(folder), Folder(folder).Files());
+        };
+        for (int round = 0; round < 3; ++round) {
+            add(12000);
+            commit();
+        }
+        ASSERT_EQ(Catalog().RemoveFile(files[100]), TQErr::Ok);
+        ASSERT_EQ(Catalog().RemoveFile(files[20000]), TQErr::Ok);
+        add(50);
+        commit();
+        add(50);
+        FailWrites("b4ttqc2", folder);
+        EXPECT_EQ(Catalog().StoreDeferredFolders(), CTQSQLite::SqlError);
+        Heal("b4ttqc2", folder);
+        commit();
+        ASSERT_TRUE(transaction.Commit());
+    }
+    std::vector<uint32_t> expected = files;
+    expected.erase(expected.begin() + 20000);
+    expected.erase(expected.begin() + 100);
+    EXPECT_EQ(Folder(folder).Files(), expected);
+    ExpectTablesAsInMemory(Catalog());
+    ASSERT_EQ(Reopen(), TQErr::Ok);
+    EXPECT_EQ(Folder(folder).Files(), expected);
+}
+
 // Without an active enclosing transaction, or once the run is over, nothing waits.
 TEST_F(CatalogDeferredFoldersTest, AdditionsOutsideARunAreInTheStoredListAtOnce) {
     struct SCase {

@@ -20,6 +20,37 @@ TEST_F(CatalogFilesTest, AddingMakesTheFirstFileTheThumbnailAndListsIt) {
     ExpectConsistent();
 }
 
+// Adding a file its folder already lists keeps one entry: re-added, listed by a second
+// folder too, or listed before its record existed.
+TEST_F(CatalogFilesTest, AFileAddedAgainStaysListedOnce) {
+    const auto count = [&](uint32_t folder, uint32_t file) {
+        const auto& files = Folder(folder).Files();
+        return std::count(files.begin(), files.end(), file);
+    };
+    const uint32_t folder = AddFolder("/photos/a");
+    const uint32_t other = AddFolder("/photos/b");
+    const uint32_t file = AddFile(folder, "a.jpg");
+    ASSERT_EQ(Catalog().AddFile(folder, CTQCatFile(file, "a.jpg", folder)), TQErr::Ok);
+    EXPECT_EQ(count(folder, file), 1);
+
+    CTQFolder twice = Folder(other);
+    twice.Files().push_back(file);
+    ASSERT_EQ(Catalog().UpdateFolder(twice), TQErr::Ok);
+    for (const uint32_t listing : {folder, other}) {
+        ASSERT_EQ(Catalog().AddFile(listing, CTQCatFile(file, "a.jpg", listing)), TQErr::Ok);
+        EXPECT_EQ(count(folder, file), 1);
+        EXPECT_EQ(count(other, file), 1);
+    }
+
+    const uint32_t unborn = Catalog().GenerateFileOID();
+    CTQFolder ahead = Folder(folder);
+    ahead.Files().push_back(unborn);
+    ASSERT_EQ(Catalog().UpdateFolder(ahead), TQErr::Ok);
+    ASSERT_EQ(Catalog().AddFile(folder, CTQCatFile(unborn, "b.jpg", folder)), TQErr::Ok);
+    EXPECT_EQ(count(folder, unborn), 1);
+    EXPECT_EQ(Catalog().LookupFile("b.jpg", folder), unborn);
+}
+
 TEST_F(CatalogFilesTest, NamesCompareByTheFolderAddressKind) {
     const uint32_t posix = AddFolder("/photos");
     const uint32_t windows = AddFolder("C:\\Photos");

@@ -4,6 +4,7 @@
 #include "OleDateTime.h"
 #include "SQLLog.h"
 #include "SQLiteTransaction.h"
+#include "TQChunkCompressor.h"
 #include "TQCompressor.h"
 #include "TQException.h"
 #include "TQMemFile.h"
@@ -202,6 +203,11 @@ int CTQBlobStore::Write(CTQSQLite::CStatement& statement, const uint32_t* oid, c
             flags = 1;
         }
     }
+    return WriteRow(statement, oid, bytes, length, flags);
+}
+
+int CTQBlobStore::WriteRow(CTQSQLite::CStatement& statement, const uint32_t* oid, const void* bytes,
+                           uint32_t length, int flags) {
     const double now = Now();
     return ExecuteBound(statement, [&] {
         if (oid) {
@@ -237,10 +243,26 @@ int CTQBlobStore::Add(const void* data, uint32_t size, uint32_t& newOid, bool co
 }
 
 int CTQBlobStore::Set(uint32_t oid, const void* data, uint32_t size, bool compress) {
+    return Replace(oid, [&] { return Write(m_replace, &oid, data, size, compress); });
+}
+
+int CTQBlobStore::Set(uint32_t oid, const CTQMemFile& file, CTQChunkCompressor& compressor,
+                      uint32_t runBegin, uint32_t runEnd) {
+    return Replace(oid, [&] {
+        const void* data = file.GetBuffer();
+        const auto size = static_cast<uint32_t>(file.GetFileSize());
+        if (size < MinCompressSize ||
+            compressor.Compress(data, size, runBegin, runEnd, CompressLevel, m_chunked) != CTQCompressor::Ok)
+            return Write(m_replace, &oid, data, size, false);
+        return WriteRow(m_replace, &oid, m_chunked.data(), static_cast<uint32_t>(m_chunked.size()), 1);
+    });
+}
+
+int CTQBlobStore::Replace(uint32_t oid, const std::function<int()>& write) {
     int rc = SQLITE_ERROR;
     try {
         ResetAll();
-        rc = Write(m_replace, &oid, data, size, compress);
+        rc = write();
         if (rc == SQLITE_OK && m_preloaded) {
             m_oids.Insert(oid);
         }

@@ -4,6 +4,7 @@
 #include "OleDateTime.h"
 #include "SQLTestSupport.h"
 #include "SQLiteTransaction.h"
+#include "TQChunkCompressor.h"
 #include "TQMemFile.h"
 
 #include <algorithm>
@@ -140,6 +141,23 @@ TEST_F(CTQBlobStoreTest, RecordMuchLargerThanTheWorkBufferComesBackWhole) {
     ASSERT_EQ(m_store.Get(2, blob), SQLITE_OK);
     ASSERT_EQ(m_store.Get(1, blob), SQLITE_OK);
     EXPECT_EQ(Content(blob), bytes);
+}
+
+// A record written through a chunk compressor again and again as its run grows reads
+// back as written, compressed from 256 bytes as any other write.
+TEST_F(CTQBlobStoreTest, ChunkCompressedRecordsReadBackEqual) {
+    CTQChunkCompressor compressor;
+    for (const uint32_t size : {100u, 300u, 200000u, 330000u, 70000u}) {
+        SCOPED_TRACE(size);
+        const auto bytes = Bytes(size, true);
+        CTQMemFile file(false, 4096, 4096);
+        file.Write(bytes.data(), size);
+        ASSERT_EQ(m_store.Set(3, file, compressor, 10, size - 10), SQLITE_OK);
+        EXPECT_EQ(Column(u"flags"_qs, 3), size < 256 ? u"0"_qs : u"1"_qs);
+        CTQMemFile read;
+        ASSERT_EQ(m_store.Get(3, read), SQLITE_OK);
+        EXPECT_EQ(Content(read), bytes);
+    }
 }
 
 TEST_F(CTQBlobStoreTest, DamagedCompressedRecordIsReportedAsCorrupt) {

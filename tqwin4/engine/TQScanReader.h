@@ -4,7 +4,6 @@
 #include "TQBitmap.h"
 #include "TQCatFile.h"
 #include "TQEngineRecords.h"
-#include "TQFolder.h"
 #include "TQResultCodes.h"
 #include "TQThumb.h"
 #include "TQWinEngine.h"
@@ -94,7 +93,8 @@ struct STQScanFile {
     QString Path;
     uint32_t Folder = 0;
     uint32_t Flags = 0;
-    CTQFolder FolderRecord;
+    // The folder's thumbnail before the file was stored.
+    uint32_t FolderThumbnail = 0;
     STQFindData Found;
     bool Known = false;
     CTQCatFile Record;

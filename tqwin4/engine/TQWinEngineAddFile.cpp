@@ -131,11 +131,13 @@ uint32_t CTQWinEngine::PrepareAddFile(STQScanFile& scan, EFileAddAction& action)
         action = FileNotAdded;
         return TQErr::Ok;
     }
-    if (const uint32_t result = m_engine.GetFolder(scan.Folder, scan.FolderRecord);
-        result != TQErr::Ok) {
-        Error(result, u"GetFolder", __LINE__);
-        return result;
+    // Only the folder's thumbnail is needed: a copy of the record would copy its whole
+    // file list for every file added.
+    if (!m_engine.HasFolder(scan.Folder)) {
+        Error(TQErr::NotFound, u"GetFolder", __LINE__);
+        return TQErr::NotFound;
     }
+    scan.FolderThumbnail = m_engine.Catalog().GetFolderThumb(scan.Folder);
     if (!m_fileSys.GetFileInformation(uri, scan.Found)) {
         Error(TQErr::Error, QStringLiteral("GetFileInformation ") + scan.Path, __LINE__);
         action = FileNotAdded;
@@ -268,7 +270,7 @@ uint32_t CTQWinEngine::StoreAddedFile(STQScanFile& scan, EFileAddAction& action)
     }
     if (m_engine.LastPersistantSelectionUpdate() != selections)
         Notify(CBObjectChanged, CBPersSelChanged, 0);
-    if (m_engine.Catalog().GetFolderThumb(scan.Folder) != scan.FolderRecord.Thumbnail())
+    if (m_engine.Catalog().GetFolderThumb(scan.Folder) != scan.FolderThumbnail)
         Notify(CBObjectChanged, CBFolderThumbChanged, scan.Folder);
     return result;
 }
