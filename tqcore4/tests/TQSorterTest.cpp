@@ -256,6 +256,10 @@ TEST_F(SorterTest, SharedKeysAndCriteriaEqualForEveryFileKeepTheFullComparisonOr
     for (int i = 0; i < 40; ++i) {
         plainKeys.push_back({QString::fromLatin1(names[rng() % std::size(names)]), 0, 7});
         plain.push_back(AddFile(m_folder, plainKeys.back().Name, 0, 7));
+        // A new record takes the time it is made, which can move on a second between files.
+        CTQCatFile file = File(plain.back());
+        file.Properties().Modified = 0;
+        ASSERT_EQ(Catalog().UpdateFile(file), TQErr::Ok);
     }
     using Criteria = std::vector<std::pair<int32_t, Item::ESortOrder>>;
     const Criteria cases[] = {
