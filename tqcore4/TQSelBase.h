@@ -99,7 +99,8 @@ protected:
     bool MatchPropBool(const SSelProps& props, const CTQProperty& value, double& score) const;
     bool MatchPropRef(const SSelProps& props, const CTQProperty& value, double& score) const;
     bool PatternMatchFileName(const QString& name, double& score);
-    // The name's stem, or upper-cased, in the check's own buffer.
+    // The name, its stem, or the stem upper-cased, in the check's own buffer.
+    const QString& CopyOf(QStringView name);
     const QString& StemOf(QStringView name);
     const QString& UpperStemOf(QStringView name);
 

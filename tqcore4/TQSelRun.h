@@ -58,6 +58,11 @@ private:
         uint32_t ShapeCode = 0; // 10001 when every record of the batch was read
         std::vector<STQDBRec_3> Shapes;
         std::vector<CTQCatFile> Files;
+        // The characters of the batch's names, end to end, and where each record's ends: the
+        // record's name reads them in place, so that no string's shared count passes
+        // between the reader and a worker.
+        std::vector<QChar> Names;
+        std::vector<size_t> NameEnds;
         std::vector<const CTQCatFile*> Found; // the catalog's records while they are copied
         std::vector<uint32_t> FileCodes;
         std::vector<CTQURI> URIs;
@@ -103,6 +108,7 @@ private:
     void ReadInto(size_t number, bool pooled);
     void ReadBatch(SBatch& batch, size_t first, bool ownThread);
     void ReadFiles(SBatch& batch) const;
+    void CopyFiles(SBatch& batch) const;
     void WaitForReads();
     void CheckCandidate(STQSelState& state, const std::vector<CTQSelection*>& checks, SBatch& batch, size_t index,
                         SOutcome& outcome) const;

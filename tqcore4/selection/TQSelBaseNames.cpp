@@ -49,7 +49,10 @@ bool CTQSelBase::CheckFileName(double& score) {
     case 1:
         return scored(LooseMatchFileName(m_engine->GetCurrentOriginal()->Properties().Name, name), 0.5);
     case 2: {
-        if (m_regExp.Match(m_patternHasPoint ? name : StemOf(name), nullptr) != CTQRegExp::Matched)
+        // The expression asks for a terminated string, which a name a run reads in place is
+        // not: the check's own buffer spares that name a new copy per file.
+        const QString& subject = m_patternHasPoint ? CopyOf(name) : StemOf(name);
+        if (m_regExp.Match(subject, nullptr) != CTQRegExp::Matched)
             return false;
         score = 100.0;
         return true;
@@ -105,11 +108,14 @@ void CTQSelBase::SplitPatternWords() {
                                     [](const QString& w) { return w.startsWith(u'+'); });
 }
 
-const QString& CTQSelBase::StemOf(QStringView name) {
-    const QStringView stem = Stem(name);
-    m_subject.resize(stem.size());
-    std::copy(stem.begin(), stem.end(), m_subject.begin());
+const QString& CTQSelBase::CopyOf(QStringView name) {
+    m_subject.resize(name.size());
+    std::copy(name.begin(), name.end(), m_subject.begin());
     return m_subject;
+}
+
+const QString& CTQSelBase::StemOf(QStringView name) {
+    return CopyOf(Stem(name));
 }
 
 // Names are mostly ASCII, whose upper case is one subtraction; any other goes through the

@@ -41,11 +41,28 @@ Clock::time_point ReportClock() {
 constexpr size_t RecordsAhead = 16;
 constexpr size_t NamesAhead = 8;
 
-// Fetches the header of a string's shared data, whose count the copy raises, for writing.
-void PrefetchShared(const QString& text) {
-    const auto data = reinterpret_cast<std::uintptr_t>(text.constData());
-    __builtin_prefetch(reinterpret_cast<const void*>(data - sizeof(QArrayData)), 1);
-    __builtin_prefetch(text.constData(), 1);
+// Copies a catalog record but for its name, which the batch holds apart.
+void CopyRecord(const CTQCatFile& from, QString name, CTQCatFile& to) {
+    static_assert(sizeof(CTQCatFile::SData) == 96, "a fact added to the record is copied here too");
+    to.Oid() = from.Oid();
+    const auto& f = from.Properties();
+    auto& t = to.Properties();
+    t.Name = std::move(name);
+    t.ImageDate = f.ImageDate;
+    t.FolderOid = f.FolderOid;
+    t.Width = f.Width;
+    t.Height = f.Height;
+    t.FileSize = f.FileSize;
+    t.FormatId = f.FormatId;
+    t.CRC = f.CRC;
+    t.Added = f.Added;
+    t.Modified = f.Modified;
+    t.BitsPerPixel = f.BitsPerPixel;
+    t.LegacyDate = f.LegacyDate;
+    t.VersionOriginal = f.VersionOriginal;
+    t.Flags = f.Flags;
+    t.VersionTag = f.VersionTag;
+    t.Reserved = f.Reserved;
 }
 
 [[noreturn]] void Throw(uint32_t code, int line) {
@@ -547,6 +564,17 @@ void CTQSelRun::ReadBatch(SBatch& batch, size_t first, bool pooled) {
 }
 
 void CTQSelRun::ReadFiles(SBatch& batch) const {
+    CopyFiles(batch);
+    // The names' views are set once their characters have stopped moving, outside the
+    // engine lock: the records are the batch's own.
+    for (size_t i = 0, start = 0; i < batch.Count; start = batch.NameEnds[i++]) {
+        if (batch.NameEnds[i] != start)
+            batch.Files[i].Properties().Name =
+                QString::fromRawData(batch.Names.data() + start, qsizetype(batch.NameEnds[i] - start));
+    }
+}
+
+void CTQSelRun::CopyFiles(SBatch& batch) const {
     const CTQSelEngine& e = m_engine;
     const bool external = e.m_externalMatch;
     // The batch's catalog records come under one hold of the engine lock, which every other
@@ -559,18 +587,24 @@ void CTQSelRun::ReadFiles(SBatch& batch) const {
     found.resize(batch.Count);
     for (size_t i = 0; i < batch.Count; ++i)
         found[i] = catalog.GetFile(m_oids[batch.First + i]);
+    batch.Names.clear();
+    batch.NameEnds.resize(batch.Count);
     for (size_t i = 0; i < batch.Count; ++i) {
         if (i + RecordsAhead < batch.Count && found[i + RecordsAhead])
             __builtin_prefetch(found[i + RecordsAhead]);
         if (i + NamesAhead < batch.Count && found[i + NamesAhead])
-            PrefetchShared(found[i + NamesAhead]->Properties().Name);
+            __builtin_prefetch(found[i + NamesAhead]->Properties().Name.constData());
         const uint32_t oid = m_oids[batch.First + i];
         if (found[i]) {
-            batch.Files[i] = *found[i];
+            // An empty name has no characters to share: the record keeps its own.
+            const QString& name = found[i]->Properties().Name;
+            CopyRecord(*found[i], name.isEmpty() ? name : QString(), batch.Files[i]);
+            batch.Names.insert(batch.Names.end(), name.cbegin(), name.cend());
             batch.FileCodes[i] = TQErr::Ok;
         } else {
             batch.FileCodes[i] = e.m_engine->GetFile(oid, batch.Files[i]); // its code and log entry
         }
+        batch.NameEnds[i] = batch.Names.size();
         if (external)
             catalog.GetFileURI(oid, batch.URIs[i]);
     }
@@ -647,10 +681,6 @@ void CTQSelRun::CheckCandidate(STQSelState& state, const std::vector<CTQSelectio
             score *= 0.75;
         outcome.Matches.emplace_back(uint32_t(k), score / double(checks.size()));
     }
-    // The checks were the name's last readers. Letting go of it here, on the checking
-    // thread, spares the reader that fills the slot again the release of a cold string
-    // while it holds the engine lock, which every reader waits for.
-    batch.Files[index].Properties().Name = QString();
 }
 
 bool CTQSelRun::Merge(const SBatch& batch, size_t index, SOutcome& outcome) {

@@ -2,6 +2,7 @@
 
 #include "SelFileName.h"
 
+#include <algorithm>
 #include <tuple>
 
 namespace {
@@ -72,6 +73,62 @@ TEST_F(SelEngineRunTest, WordSearchGivesTheSameResultWithEveryWorkerCount) {
         EXPECT_EQ(engine.Run(results), TQErr::Ok);
         EXPECT_TRUE(engine.Aborted());
         EXPECT_EQ(engine.States.back(), CTQSelEngine::StateFinished);
+    }
+}
+
+// The checks read each name from its batch's own characters. Long names, names whose upper
+// case is longer ("ß") and names outside Latin, over several batches: a word search and an
+// expression with a point find exactly the names that hold their text, with their folders,
+// whatever the number of workers.
+TEST_F(SelEngineRunTest, NameSearchesReadEveryNameWholeFromItsBatch) {
+    constexpr uint32_t kFiles = 4500;
+    const QString longPrefix(300, u'a');
+    std::vector<std::pair<uint32_t, uint32_t>> words, expression; // OID, folder
+    uint32_t folder = 0;
+    for (uint32_t i = 0; i < kFiles; ++i) {
+        if (i % 500 == 0)
+            folder = AddFolder(QString("file:///names/%1/").arg(i / 500), "disk");
+        const QString names[] = {
+            QString("f%1.jpg").arg(i),          QString("%1beach%2.jpg").arg(longPrefix).arg(i),
+            QString("Straße_beach%1.jpg").arg(i), QString("café_BEACH_car%1.jpg").arg(i),
+            QString("海辺Beach%1.tif").arg(i),   QString("beach%1.car.jpg").arg(i),
+        };
+        const uint32_t row = i % 6;
+        const uint32_t oid = AddFile(folder, names[row]);
+        if (row == 1 || row == 2 || row == 4)
+            words.emplace_back(oid, folder);
+        if (row == 1 || row == 2)
+            expression.emplace_back(oid, folder);
+    }
+    std::sort(words.begin(), words.end());
+    std::sort(expression.begin(), expression.end());
+    const auto found = [&](int32_t mode, const QString& pattern, uint32_t workers) {
+        CTQSelector selector;
+        SSelFileName name;
+        name.Reset();
+        name.Mode = mode;
+        name.Pattern = pattern;
+        PutFeature(selector, name);
+        SSelLimits limits;
+        limits.Reset();
+        limits.MaxResults = 32000;
+        PutFeature(selector, limits);
+        CRecordingEngine engine(&m_engine);
+        engine.SetWorkers(workers);
+        EXPECT_EQ(engine.InitSelection(selector, {}), TQErr::Ok);
+        CTQResultSet results;
+        EXPECT_EQ(engine.Run(results), TQErr::Ok);
+        std::vector<std::pair<uint32_t, uint32_t>> matches;
+        for (const auto& entry : results.Properties().Entries)
+            for (const auto& match : entry.Matches)
+                matches.emplace_back(match.Oid, match.FolderOid);
+        std::sort(matches.begin(), matches.end());
+        return matches;
+    };
+    for (uint32_t workers : {1u, 4u, 16u}) {
+        SCOPED_TRACE(workers);
+        EXPECT_EQ(found(3, u"+beach -car"_qs, workers), words);
+        EXPECT_EQ(found(2, uR"(beach\d+\.jpg$)"_qs, workers), expression);
     }
 }
 
