@@ -134,3 +134,40 @@ TEST(LRgnOutlineTest, WildPathsPaintWithinTheSurface) {
         }
     }
 }
+
+// Pixels traced once when the outline is made show exactly as those traced at each
+// paint: a wavy line of short segments, a self-crossing one and long straight sides, all
+// traced at paint, all kept, and kept only in part, on both surface routes, clipped and
+// with the dashes moved.
+TEST(LRgnOutlineTest, KeptPixelsShowAsPixelsTracedAtEachPaint) {
+    QPainterPath path;
+    QPolygonF wave;
+    for (int i = 0; i < 600; ++i) {
+        const double angle = 2 * M_PI * i / 600;
+        const double radius = 40 + 8 * std::sin(angle * 12);
+        wave << QPointF(60 + radius * std::cos(angle), 60 + radius * std::sin(angle));
+    }
+    path.addPolygon(wave);
+    path.closeSubpath();
+    path.moveTo(5, 5);
+    path.lineTo(140, 120);
+    path.lineTo(140, 5);
+    path.lineTo(5, 120);
+    path.addRect(QRectF(2, 2, 145, 2000));
+    const QSize bitmap(150, 150);
+    const QSize shown(290, 290);
+    LRgnOutline tracedAtPaint(0);
+    tracedAtPaint.Make(path, bitmap, shown);
+    for (const int kept : {40, 700, LRgnOutline::kKeptPixels}) {
+        LRgnOutline outline(kept);
+        outline.Make(path, bitmap, shown);
+        for (const QRect& clip : {QRect(0, 0, 300, 300), QRect(31, 17, 90, 140), QRect(250, 250, 60, 60)})
+            for (const int dash : {0, 3, 7, -5}) {
+                EXPECT_EQ(Painted(outline, QImage::Format_RGB32, clip, dash),
+                          Painted(tracedAtPaint, QImage::Format_RGB32, clip, dash))
+                    << kept << " " << dash;
+                EXPECT_EQ(PaintedOnPixmap(outline, clip, dash), PaintedOnPixmap(tracedAtPaint, clip, dash))
+                    << kept << " " << dash;
+            }
+    }
+}

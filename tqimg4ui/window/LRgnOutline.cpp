@@ -41,6 +41,8 @@ void LRgnOutline::Make(const QPainterPath& path, QSize bitmap, QSize shown) {
     m_points.clear();
     m_steps.clear();
     m_chunks.clear();
+    m_keptPixels.clear();
+    m_keptPhases.clear();
     if (bitmap.isEmpty() || shown.isEmpty())
         return;
     const QTransform scale = QTransform::fromScale(double(shown.width()) / bitmap.width(),
@@ -56,6 +58,7 @@ void LRgnOutline::Make(const QPainterPath& path, QSize bitmap, QSize shown) {
         }
         AddSubpath(pixels);
     }
+    KeepTracedChunks();
 }
 
 void LRgnOutline::AddSubpath(const std::vector<QPoint>& points) {
@@ -85,21 +88,68 @@ void LRgnOutline::AddSubpath(const std::vector<QPoint>& points) {
     }
 }
 
+void LRgnOutline::KeepTracedChunks() {
+    // Every pixel of the line lies inside this; its sides are taken one by one, never
+    // as a width.
+    const QRect everywhere(QPoint(-(1 << 30), -(1 << 30)), QPoint(1 << 30, 1 << 30));
+    for (SChunk& chunk : m_chunks) {
+        const int64_t steps = m_steps[size_t(chunk.last)] - m_steps[size_t(chunk.first)] + 1;
+        if (steps > kKeptChunkSteps || int64_t(m_keptPixels.size()) + steps > m_keptLimit)
+            continue;
+        chunk.keptFirst = int(m_keptPixels.size());
+        TraceChunk(chunk, everywhere, [this](const QPoint& at, int64_t step) {
+            m_keptPixels.push_back(at);
+            m_keptPhases.push_back(uint8_t(1u << (step & (kDashCycle - 1))));
+        });
+        chunk.keptEnd = int(m_keptPixels.size());
+    }
+    FoldRepeatedPixels();
+}
+
+void LRgnOutline::FoldRepeatedPixels() {
+    // Every chunk that holds a pixel that shows is painted, so the pixel's first entry
+    // is always walked when a later one would be.
+    std::vector<std::pair<std::pair<int, int>, int>> order;
+    order.reserve(m_keptPixels.size());
+    for (size_t i = 0; i < m_keptPixels.size(); ++i)
+        order.push_back({{m_keptPixels[i].y(), m_keptPixels[i].x()}, int(i)});
+    std::sort(order.begin(), order.end());
+    for (size_t i = 1; i < order.size(); ++i) {
+        size_t first = i - 1;
+        while (i < order.size() && order[i].first == order[first].first) {
+            m_keptPhases[size_t(order[first].second)] |= m_keptPhases[size_t(order[i].second)];
+            m_keptPhases[size_t(order[i].second)] = 0;
+            ++i;
+        }
+    }
+}
+
 void LRgnOutline::Paint(QPainter& painter, QPoint origin, const QRect& clip, int dashOffset) {
     const SView view{clip.translated(-origin), origin, ((dashOffset % kDashCycle) + kDashCycle) % kDashCycle};
     SPixels& pixels = m_pixels;
     pixels.black.clear();
     pixels.white.clear();
-    for (const SChunk& chunk : m_chunks) {
+    m_shownKept.clear();
+    for (size_t index = 0; index < m_chunks.size(); ++index) {
+        const SChunk& chunk = m_chunks[index];
         if (!chunk.bounds.intersects(view.visible))
             continue;
-        if (chunk.first == chunk.last)
-            Plot(chunk.first, view, pixels);
-        for (int segment = chunk.first; segment < chunk.last; ++segment)
-            Trace(segment, chunk.startsPath && segment == chunk.first, view, pixels);
+        if (chunk.keptFirst >= 0)
+            m_shownKept.push_back(int(index));
+        else
+            TraceChunk(chunk, view.visible,
+                       [&view, &pixels](const QPoint& at, int64_t step) { Put(at, step, view, pixels); });
     }
-    if (WriteInto(painter, pixels))
+    // White wins wherever the line meets itself, on every surface: a kept pixel is
+    // written once in its colour, between the traced black pixels and the white ones.
+    STarget target;
+    if (FindTarget(painter, target)) {
+        Write(target, pixels.black, qRgb(0, 0, 0));
+        WriteKept(target, view);
+        Write(target, pixels.white, qRgb(255, 255, 255));
         return;
+    }
+    PutKept(view, pixels);
     painter.save();
     for (const auto& [points, colour] : {std::pair{&pixels.black, Qt::black}, std::pair{&pixels.white, Qt::white}}) {
         painter.setPen(QPen(colour, 0));
@@ -108,28 +158,55 @@ void LRgnOutline::Paint(QPainter& painter, QPoint origin, const QRect& clip, int
     painter.restore();
 }
 
-void LRgnOutline::Plot(int point, const SView& view, SPixels& pixels) const {
-    Put(m_points[size_t(point)], m_steps[size_t(point)] + view.dashOffset, view, pixels);
+template <class PutPixel>
+void LRgnOutline::TraceChunk(const SChunk& chunk, const QRect& visible, PutPixel&& put) const {
+    if (chunk.first == chunk.last)
+        put(m_points[size_t(chunk.first)], m_steps[size_t(chunk.first)]);
+    for (int segment = chunk.first; segment < chunk.last; ++segment)
+        Trace(segment, chunk.startsPath && segment == chunk.first, visible, put);
 }
 
 void LRgnOutline::Put(const QPoint& at, int64_t step, const SView& view, SPixels& pixels) {
     const QRect& visible = view.visible;
     if (at.x() >= visible.left() && at.x() <= visible.right() && at.y() >= visible.top() && at.y() <= visible.bottom())
-        ((step & (kDashCycle - 1)) < kDashCycle / 2 ? pixels.black : pixels.white).push_back(at + view.origin);
+        (((step + view.dashOffset) & (kDashCycle - 1)) < kDashCycle / 2 ? pixels.black : pixels.white)
+            .push_back(at + view.origin);
 }
 
-void LRgnOutline::Trace(int segment, bool withStart, const SView& view, SPixels& pixels) const {
+unsigned LRgnOutline::WhitePhases(const SView& view) {
+    unsigned phases = 0;
+    for (int phase = 0; phase < kDashCycle; ++phase)
+        if (((phase + view.dashOffset) & (kDashCycle - 1)) >= kDashCycle / 2)
+            phases |= 1u << phase;
+    return phases;
+}
+
+void LRgnOutline::PutKept(const SView& view, SPixels& pixels) const {
+    const unsigned white = WhitePhases(view);
+    const QRect& visible = view.visible;
+    for (const int index : m_shownKept) {
+        const SChunk& chunk = m_chunks[size_t(index)];
+        for (int i = chunk.keptFirst; i < chunk.keptEnd; ++i) {
+            const QPoint at = m_keptPixels[size_t(i)];
+            const unsigned phases = m_keptPhases[size_t(i)];
+            if (phases && visible.contains(at))
+                (phases & white ? pixels.white : pixels.black).push_back(at + view.origin);
+        }
+    }
+}
+
+template <class PutPixel>
+void LRgnOutline::Trace(int segment, bool withStart, const QRect& visible, PutPixel&& put) const {
     const QPoint a = m_points[size_t(segment)];
     const QPoint b = m_points[size_t(segment) + 1];
-    const QRect& visible = view.visible;
     if (std::max(a.x(), b.x()) < visible.left() || std::min(a.x(), b.x()) > visible.right() ||
         std::max(a.y(), b.y()) < visible.top() || std::min(a.y(), b.y()) > visible.bottom())
         return;
     // Most segments of a dense outline join neighbouring pixels.
     if (std::abs(b.x() - a.x()) <= 1 && std::abs(b.y() - a.y()) <= 1) {
         if (withStart)
-            Plot(segment, view, pixels);
-        Plot(segment + 1, view, pixels);
+            put(a, m_steps[size_t(segment)]);
+        put(b, m_steps[size_t(segment) + 1]);
         return;
     }
     // One pixel for each step along the longer axis, the other coordinate the line's
@@ -154,9 +231,9 @@ void LRgnOutline::Trace(int segment, bool withStart, const SView& view, SPixels&
     int64_t across = (alongX ? a.y() : a.x()) + quotient;
     int64_t remainder = numerator - quotient * divisor;
     int64_t along = major + sign * from;
-    int64_t step = m_steps[size_t(segment)] + from + view.dashOffset;
+    int64_t step = m_steps[size_t(segment)] + from;
     for (int64_t k = from; k <= to; ++k, along += sign, ++step) {
-        Put(alongX ? QPoint(int(along), int(across)) : QPoint(int(across), int(along)), step, view, pixels);
+        put(alongX ? QPoint(int(along), int(across)) : QPoint(int(across), int(along)), step);
         remainder += 2 * minorDelta;
         if (remainder >= divisor) {
             remainder -= divisor;
@@ -168,7 +245,7 @@ void LRgnOutline::Trace(int segment, bool withStart, const SView& view, SPixels&
     }
 }
 
-bool LRgnOutline::WriteInto(QPainter& painter, const SPixels& pixels) {
+bool LRgnOutline::FindTarget(QPainter& painter, STarget& target) {
     // Only an unscaled, unclipped, opaque paint on a 32-bit image of its own; every other
     // surface gets the same pixels through the painter.
     QPaintEngine* engine = painter.paintEngine();
@@ -189,16 +266,40 @@ bool LRgnOutline::WriteInto(QPainter& painter, const SPixels& pixels) {
             return false;
         area &= system.boundingRect();
     }
-    const QPoint shift(int(toDevice.dx()), int(toDevice.dy()));
-    uchar* bits = image->bits();
-    const qsizetype stride = image->bytesPerLine();
-    const int left = area.left() - shift.x();
-    const int right = area.right() - shift.x();
-    const int top = area.top() - shift.y();
-    const int bottom = area.bottom() - shift.y();
-    for (const auto& [points, colour] : {std::pair{&pixels.black, qRgb(0, 0, 0)}, std::pair{&pixels.white, qRgb(255, 255, 255)}})
-        for (const QPoint& point : *points)
-            if (point.x() >= left && point.x() <= right && point.y() >= top && point.y() <= bottom)
-                reinterpret_cast<QRgb*>(bits + (point.y() + shift.y()) * stride)[point.x() + shift.x()] = colour;
+    target.shift = QPoint(int(toDevice.dx()), int(toDevice.dy()));
+    target.area = area.translated(-target.shift);
+    target.bits = image->bits();
+    target.stride = image->bytesPerLine();
     return true;
+}
+
+void LRgnOutline::Write(const STarget& target, const std::vector<QPoint>& points, QRgb colour) {
+    const QRect& area = target.area;
+    for (const QPoint& point : points)
+        if (point.x() >= area.left() && point.x() <= area.right() && point.y() >= area.top() &&
+            point.y() <= area.bottom())
+            reinterpret_cast<QRgb*>(target.bits + (point.y() + target.shift.y()) * target.stride)
+                [point.x() + target.shift.x()] = colour;
+}
+
+void LRgnOutline::WriteKept(const STarget& target, const SView& view) const {
+    // The pixels that show and can be written, in the outline's coordinates.
+    const QRect shown = view.visible & target.area.translated(-view.origin);
+    if (shown.isEmpty())
+        return;
+    const unsigned white = WhitePhases(view);
+    uchar* const origin = target.bits + (view.origin.y() + target.shift.y()) * target.stride +
+                          (view.origin.x() + target.shift.x()) * qsizetype(sizeof(QRgb));
+    for (const int index : m_shownKept) {
+        const SChunk& chunk = m_chunks[size_t(index)];
+        const bool whole = shown.contains(chunk.bounds);
+        for (int i = chunk.keptFirst; i < chunk.keptEnd; ++i) {
+            const QPoint at = m_keptPixels[size_t(i)];
+            const unsigned phases = m_keptPhases[size_t(i)];
+            if (!phases || (!whole && !shown.contains(at)))
+                continue;
+            reinterpret_cast<QRgb*>(origin + at.y() * target.stride)[at.x()] =
+                phases & white ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
+        }
+    }
 }
