@@ -96,6 +96,16 @@ void Rows(const QMenu& menu, std::vector<std::string>& out) {
     }
 }
 
+// The command of every item of a menu and its pop-ups.
+void Commands(const QMenu& menu, std::vector<uint32_t>& out) {
+    for (const QAction* action : menu.actions()) {
+        if (const QMenu* popup = action->menu())
+            Commands(*popup, out);
+        else if (!action->isSeparator())
+            out.push_back(CTQResources::CommandOf(action));
+    }
+}
+
 } // namespace
 
 TEST_F(TQImgChildFrameTest, TheImageToolBarStaysWhileAnImageFrameIsOpen) {
@@ -301,6 +311,29 @@ TEST_F(TQImgChildFrameTest, TheToolBarCommandsHaveTheirPromptsAndTips) {
         ASSERT_TRUE(CMainFrame::ToolTipText(c.command, prompt, tip)) << c.command;
         EXPECT_EQ(prompt, QString::fromUtf16(c.prompt)) << c.command;
         EXPECT_EQ(tip, QString::fromUtf16(c.tip)) << c.command;
+    }
+    EXPECT_TRUE(TQStringTable::RepeatedIds().empty());
+}
+
+// The status bar shows a command's prompt while its menu item is highlighted, so every
+// item of the editor's menus has one, also those without a button (the Help pop-up is
+// the main window's).
+TEST_F(TQImgChildFrameTest, EveryEditorMenuCommandHasAPrompt) {
+    CTQImgEditorResources::Register();
+    for (const uint32_t menuId : {CTQImgEditorResources::EditorMenu, CTQImgEditorResources::ContextMenu}) {
+        const std::unique_ptr<QMenu> menu = CTQResources::Menu(menuId);
+        ASSERT_TRUE(menu);
+        std::vector<uint32_t> commands;
+        for (const QAction* action : menu->actions())
+            if (action->menu() && action->menu()->title() != u"&Help"_qs)
+                Commands(*action->menu(), commands);
+        ASSERT_FALSE(commands.empty());
+        for (const uint32_t command : commands) {
+            QString prompt;
+            QString tip;
+            EXPECT_TRUE(CMainFrame::ToolTipText(command, prompt, tip) && !prompt.isEmpty())
+                << menuId << " " << command;
+        }
     }
     EXPECT_TRUE(TQStringTable::RepeatedIds().empty());
 }
