@@ -79,7 +79,8 @@ void CTQImgEditorResources::Register() {
         RegisterToolBar();
         // The editor's entries of the program's table: prompts and tips of its commands
         // ("prompt\ntip"), the tool bar's first, and the document string of its template.
-        // Save takes the library's entry.
+        // Save takes the library's entry; the framework's commands (close, print, undo,
+        // the window arrangements) are worded for every window that shares them.
         TQStringTable::Register(QStringLiteral("Tavora4"), {
             {2600, u"\nTQImg\nTavora Image\nTavora Image Files (*.itqi)\n.tqi\nTavoraImage.Document\n"
                    u"Tavora Image Document"},
@@ -101,10 +102,10 @@ void CTQImgEditorResources::Register() {
             {34304, u"Select rectangular zoom area to zoom in\nZoom into rectangular area (Use Ctrl to zoom out)"},
             {57604, u"Save the image under a new name\nSave As (F12)"},
             {57611, u"Save a copy of the image under a new name\nSave Copy As (Ctrl+F12)"},
-            {57602, u"Close the image\nClose"},
-            {57605, u"Lay out the image on the printed page\nPage Layout"},
-            {57607, u"Print the image\nPrint"},
-            {57643, u"Undo the last change to the image\nUndo (Ctrl+Z)"},
+            {57602, u"Close the active document\nClose"},
+            {57605, u"Lay out the printed page\nPage Layout"},
+            {57607, u"Print the active document\nPrint"},
+            {57643, u"Undo the last change\nUndo (Ctrl+Z)"},
             {33074, u"Copy the selected part of the image to the clipboard\nCopy Selection (Ctrl+Shift+C)"},
             {32996, u"Flip the image from top to bottom\nFlip (Ctrl+I)"},
             {32995, u"Mirror the image from left to right\nMirror (Ctrl+M)"},
