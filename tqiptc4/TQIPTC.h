@@ -5,9 +5,11 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <vector>
 
 class COleDateTime;
@@ -108,6 +110,10 @@ public:
     bool GetDescriptors(std::vector<CTQIPTCINI::STagInfo>& tags) const;
 
     bool GetUserList(uint32_t dataset, QList<CTQProperty>& list) const;
+    // The texts of a user list's entries (each entry's `String()`, in the list's order).
+    // A thesaurus of many entries fills a list box at every opening of its page, so the
+    // texts are made once and shared until the list changes.
+    bool GetUserListTexts(uint32_t dataset, QStringList& texts) const;
     bool SetUserList(uint32_t dataset, const QList<CTQProperty>& list);
     bool GetSynonymList(uint32_t dataset, SynonymMap& map) const;
     bool SetSynonymList(uint32_t dataset, const SynonymMap& map);
@@ -161,6 +167,8 @@ private:
     std::vector<SIPTCItem> m_fields;
     std::vector<CTQIPTCINI::STagInfo> m_tags;
     std::map<uint32_t, QList<CTQProperty>> m_userLists;
+    mutable std::mutex m_userTextsLock;
+    mutable std::map<uint32_t, QStringList> m_userTexts;
     std::map<uint32_t, SynonymMap> m_synonyms;
     std::vector<STemplate> m_templates;
     QString m_userFolder;

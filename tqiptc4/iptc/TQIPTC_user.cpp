@@ -107,6 +107,10 @@ bool SameName(const QString& a, const QString& b) {
 
 void CIPTC::LoadUserData(const QString& userFolder) {
     m_userLists.clear();
+    {
+        const std::lock_guard guard(m_userTextsLock);
+        m_userTexts.clear();
+    }
     m_synonyms.clear();
     m_templates.clear();
     m_userListsChanged = false;
@@ -191,7 +195,26 @@ bool CIPTC::GetUserList(uint32_t dataset, QList<CTQProperty>& list) const {
     return true;
 }
 
+bool CIPTC::GetUserListTexts(uint32_t dataset, QStringList& texts) const {
+    const auto found = m_userLists.find(dataset);
+    if (found == m_userLists.end())
+        return false;
+    const std::lock_guard guard(m_userTextsLock);
+    auto [made, isNew] = m_userTexts.try_emplace(dataset);
+    if (isNew) {
+        made->second.reserve(found->second.size());
+        for (const CTQProperty& value : found->second)
+            made->second.append(value.String());
+    }
+    texts = made->second;
+    return true;
+}
+
 bool CIPTC::SetUserList(uint32_t dataset, const QList<CTQProperty>& list) {
+    {
+        const std::lock_guard guard(m_userTextsLock);
+        m_userTexts.erase(dataset);
+    }
     m_userLists[dataset] = list;
     m_userListsChanged = true;
     return true;

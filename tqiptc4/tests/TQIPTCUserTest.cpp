@@ -46,6 +46,35 @@ TEST(CIPTCUser, UserListsAndSynonymsSurviveSaveChanges) {
     EXPECT_FALSE(back.GetSynonyms(20, Text(u"sea"_qs), found));
 }
 
+// The texts handed to the list boxes follow every change of their list: a list set
+// again, another dataset's list, a number among the entries, the lists read again.
+TEST(CIPTCUser, UserListTextsFollowTheirList) {
+    const CIPTCFolder folder;
+    CIPTC record;
+    folder.Init(record);
+    QStringList texts{u"stale"_qs};
+    EXPECT_FALSE(record.GetUserListTexts(25, texts));
+    QList<CTQProperty> entries = List({u"beach", u"Zürich"});
+    CTQProperty number;
+    number.SetInt(int32_t(4200));
+    entries.append(number);
+    ASSERT_TRUE(record.SetUserList(25, entries));
+    ASSERT_TRUE(record.SetUserList(90, List({u"Bern"})));
+    ASSERT_TRUE(record.GetUserListTexts(25, texts));
+    EXPECT_EQ(texts, (QStringList{u"beach"_qs, u"Zürich"_qs, number.String()}));
+    ASSERT_TRUE(record.SetUserList(25, List({u"sea"})));
+    ASSERT_TRUE(record.GetUserListTexts(25, texts));
+    EXPECT_EQ(texts, QStringList{u"sea"_qs});
+    ASSERT_TRUE(record.GetUserListTexts(90, texts));
+    EXPECT_EQ(texts, QStringList{u"Bern"_qs});
+    ASSERT_TRUE(record.SaveChanges());
+    ASSERT_TRUE(record.SetUserList(25, List({u"unsaved"})));
+    ASSERT_TRUE(record.GetUserListTexts(25, texts));
+    folder.Init(record);
+    ASSERT_TRUE(record.GetUserListTexts(25, texts));
+    EXPECT_EQ(texts, QStringList{u"sea"_qs});
+}
+
 TEST(CIPTCUser, TemplatesAreStoredLoadedAndDeleted) {
     const CIPTCFolder folder;
     CIPTC record;

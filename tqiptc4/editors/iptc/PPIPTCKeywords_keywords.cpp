@@ -54,17 +54,15 @@ void CPPIPTCKeywords::FillCombo(uint32_t dataset, QComboBox& combo, bool fromUse
     CPSIPTC* sheet = GetSheet();
     if (!sheet)
         return;
-    QList<CTQProperty> values;
-    CTQIPTCINI::STagInfo tag;
-    if (fromUserList)
-        sheet->Record()->GetUserList(dataset, values);
-    else if (sheet->GetTagInfo(dataset, tag))
-        values = tag.VALUES;
     QStringList texts;
-    texts.reserve(values.size());
-    // The list shares the record's thesaurus: walking it as const copies none of it.
-    for (const CTQProperty& value : std::as_const(values))
-        texts.append(value.String());
+    CTQIPTCINI::STagInfo tag;
+    if (fromUserList) {
+        sheet->Record()->GetUserListTexts(dataset, texts);
+    } else if (sheet->GetTagInfo(dataset, tag)) {
+        texts.reserve(tag.VALUES.size());
+        for (const CTQProperty& value : std::as_const(tag.VALUES))
+            texts.append(value.String());
+    }
     AppendTexts(combo, std::move(texts));
 }
 
