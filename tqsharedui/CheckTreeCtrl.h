@@ -71,7 +71,8 @@ public:
     void GetCheckedItems(std::vector<uint32_t>& keys);
     void SetCheckedItems(const std::vector<uint32_t>& keys, bool selectFirst);
     // Checks the items of the keys and leaves every other item as it is; a key without an
-    // item is passed over. Costs the keys, not the tree, once the items are indexed.
+    // item is passed over. Once the items are indexed, keys in ascending order cost one walk
+    // along the index, other keys a search each.
     void CheckItems(const std::vector<uint32_t>& keys);
     // Checks the categories that hold all of the files, marks those holding some as
     // partial and clears the others; fixed items stay.
@@ -97,20 +98,26 @@ protected:
 
 private:
     using ItemList = std::vector<std::pair<QTreeWidgetItem*, uint32_t>>;
+    // The slots of the items in the tree, ordered by key.
+    using KeySlots = std::vector<std::pair<uint32_t, size_t>>;
 
-    int32_t ItemNumber(const QTreeWidgetItem* item) const;
     const SCheckTreeItem* Record(const QTreeWidgetItem* item) const;
+    SCheckTreeItem* Record(const QTreeWidgetItem* item);
+    // SetCheckState without a word to the model, for batches repainted once; true when
+    // the item shows something new.
+    bool ShowQuietly(QTreeWidgetItem* item, int32_t state);
+
     // Applies the toggle rule and tells the parent; the parent's answer.
     intptr_t Toggle(QTreeWidgetItem* item);
     void AttachImageLists();
-    // Drops the cache entries and records of the item and everything below it.
+    // Drops the cache entries of the item and everything below it.
     void ForgetSubtree(const QTreeWidgetItem* item);
     QTreeWidgetItem* Parent(QTreeWidgetItem* parent);
     const ItemList& GetAllItems();
     std::unordered_map<uint32_t, uint32_t> CountShownCategories(CTQWinEngine* engine, const ItemList& items,
                                                                 const std::unordered_set<uint32_t>& holding,
                                                                 const CBitVector& files);
-    const std::unordered_multimap<uint32_t, QTreeWidgetItem*>& ItemsByKey();
+    const KeySlots& SlotsByKey();
     void AppendItems(QTreeWidgetItem* item, ItemList& list) const;
     void SortChildrenByText(QTreeWidgetItem* parent);
     void SortCategories(QTreeWidgetItem* parent);
@@ -127,8 +134,9 @@ private:
     CTQWinEngine* m_pEngine = nullptr;
     int32_t m_nNextItem = 0;
     const std::vector<QImage>* m_pNormalImages = nullptr;
-    std::map<int32_t, SCheckTreeItem> m_items;
+    // The records of the items made since the last reset, in the slots the items name.
+    std::vector<SCheckTreeItem> m_records;
     std::map<uint32_t, SCategoryCacheEntry> m_categoryCache;
     ItemList m_itemList;
-    std::unordered_multimap<uint32_t, QTreeWidgetItem*> m_itemsByKey;
+    KeySlots m_slotsByKey;
 };

@@ -108,6 +108,59 @@ TEST_F(CheckTreeClickTest, CheckingKeysLeavesEveryOtherItemAsItIs) {
     EXPECT_EQ(m_tree->GetCheckState(added), CTS_CHECKED);
 }
 
+// Ticks by key, in id order or not, show what the same ticks one by one show, and a click
+// after them toggles from the ticked state.
+TEST_F(CheckTreeClickTest, TicksByKeyShowAndToggleAsSingleTicks) {
+    QTreeWidgetItem* const a = Find(u"A"_qs);
+    QTreeWidgetItem* const c = Find(u"C"_qs);
+    const uint32_t keyA = m_tree->GetItemKey(a);
+    const uint32_t keyC = m_tree->GetItemKey(c);
+    ASSERT_LT(keyA, keyC);
+    const QImage unticked = m_tree->grab().toImage();
+    for (const std::vector<uint32_t>& keys : {std::vector<uint32_t>{keyA, keyC}, std::vector<uint32_t>{keyC, keyA}}) {
+        m_tree->SetCheckState(a, CTS_CHECKED);
+        m_tree->SetCheckState(c, CTS_CHECKED);
+        const QImage single = m_tree->grab().toImage();
+        EXPECT_NE(single, unticked);
+        m_tree->SetCheckedItems({}, false);
+        EXPECT_EQ(m_tree->grab().toImage(), unticked);
+        m_tree->CheckItems(keys);
+        EXPECT_EQ(m_tree->grab().toImage(), single) << keys.front();
+        EXPECT_TRUE(a->font(0).bold());
+        EXPECT_FALSE(Find(u"B"_qs)->font(0).bold());
+    }
+    m_parent.received.clear();
+    Click(StateIconOf(c));
+    EXPECT_EQ(m_tree->GetCheckState(c), CTS_UNCHECKED);
+    EXPECT_FALSE(c->font(0).bold());
+    EXPECT_EQ(m_parent.received, std::vector<QTreeWidgetItem*>{c});
+    std::vector<uint32_t> checked;
+    m_tree->GetCheckedItems(checked);
+    EXPECT_EQ(checked, std::vector<uint32_t>{keyA});
+}
+
+// A refill starts every item unchecked, and ticks by key reach the items made after it.
+TEST_F(CheckTreeClickTest, ARefilledTreeKeepsNoTicksOfTheItemsBefore) {
+    std::vector<uint32_t> ids;
+    for (const char16_t* name : {u"A", u"B", u"C"})
+        ids.push_back(m_tree->GetItemKey(Find(QString::fromUtf16(name))));
+    m_tree->CheckItems(ids);
+    ASSERT_EQ(m_tree->FillCategories(&m_engine, ids, false, false, false), TQErr::Ok);
+    std::vector<uint32_t> checked;
+    m_tree->GetCheckedItems(checked);
+    EXPECT_TRUE(checked.empty());
+    EXPECT_FALSE(Find(u"A"_qs)->font(0).bold());
+
+    m_tree->DeleteItem(Find(u"A"_qs));
+    QTreeWidgetItem* const added = m_tree->InsertItem(u"D"_qs, 0, 0);
+    m_tree->SetItemKey(added, ids[0]);
+    m_tree->CheckItems({ids[0], ids[1]});
+    m_tree->GetCheckedItems(checked);
+    EXPECT_EQ(checked, (std::vector<uint32_t>{ids[1], ids[0]}));
+    EXPECT_TRUE(added->font(0).bold());
+    EXPECT_EQ(m_tree->GetCheckState(Find(u"C"_qs)), CTS_UNCHECKED);
+}
+
 TEST_F(CheckTreeClickTest, WithoutCheckBoxesTheSelectedItemIsTheChoice) {
     m_tree->EnableCheckBoxes(false);
     std::vector<uint32_t> keys{99};

@@ -2,6 +2,7 @@
 
 #include "CheckTreeDelegate.h"
 #include "CheckTreeImages.h"
+#include "CheckTreeWidgetItem.h"
 #include "KSWindowMessage.h"
 #include "KSWindowMessageEvent.h"
 #include "TQCatalog.h"
@@ -19,16 +20,13 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScopeGuard>
-#include <QSignalBlocker>
 #include <algorithm>
 #include <unordered_set>
 
 namespace {
 
-// The item's number, its image and its state image (0: none).
-constexpr int NumberRole = Qt::UserRole;
-constexpr int ImageRole = Qt::UserRole + 1;
-constexpr int StateImageRole = Qt::UserRole + 2;
+constexpr int ImageRole = CCheckTreeWidgetItem::ImageRole;
+constexpr int StateImageRole = CCheckTreeWidgetItem::StateImageRole;
 
 // The category flag that draws the category's items on its colour.
 constexpr uint32_t GroupColorCoded = 0x1;
@@ -67,24 +65,27 @@ CCheckTreeCtrl::CCheckTreeCtrl(QWidget* parent) : QTreeWidget(parent) {
     setItemDelegate(new CCheckTreeDelegate(this));
 }
 
-CCheckTreeCtrl::~CCheckTreeCtrl() = default;
+CCheckTreeCtrl::~CCheckTreeCtrl() {
+    // The items read their records: they go first.
+    clear();
+}
 
 uint32_t CCheckTreeCtrl::Message() {
     static const uint32_t message = KSWindowMessage::Register(u"TQCheckTreeCtrl_Msg"_qs);
     return message;
 }
 
-int32_t CCheckTreeCtrl::ItemNumber(const QTreeWidgetItem* item) const {
-    return item ? item->data(0, NumberRole).toInt() : 0;
+const SCheckTreeItem* CCheckTreeCtrl::Record(const QTreeWidgetItem* item) const {
+    const CCheckTreeWidgetItem* const own = CCheckTreeWidgetItem::Of(item);
+    return own && own->Slot() < m_records.size() ? &m_records[own->Slot()] : nullptr;
 }
 
-const SCheckTreeItem* CCheckTreeCtrl::Record(const QTreeWidgetItem* item) const {
-    const auto it = m_items.find(ItemNumber(item));
-    return it == m_items.end() ? nullptr : &it->second;
+SCheckTreeItem* CCheckTreeCtrl::Record(const QTreeWidgetItem* item) {
+    return const_cast<SCheckTreeItem*>(std::as_const(*this).Record(item));
 }
 
 uint32_t CCheckTreeCtrl::GetItemKey(const QTreeWidgetItem* item) const {
-    const SCheckTreeItem* record = Record(item);
+    const SCheckTreeItem* const record = Record(item);
     return record ? record->key : 0;
 }
 
@@ -98,32 +99,23 @@ uint32_t CCheckTreeCtrl::GetSelectedKey(QTreeWidgetItem** item) const {
 void CCheckTreeCtrl::SetItemKey(QTreeWidgetItem* item, uint32_t key) {
     // The item list holds keys too: it must not keep the old one.
     ClearItemCache();
-    m_items[ItemNumber(item)].key = key;
+    if (SCheckTreeItem* const record = Record(item))
+        record->key = key;
 }
 
 int32_t CCheckTreeCtrl::GetCheckState(const QTreeWidgetItem* item) const {
-    const SCheckTreeItem* record = Record(item);
+    const SCheckTreeItem* const record = Record(item);
     return record ? record->state : CTS_UNCHECKED;
 }
 
 void CCheckTreeCtrl::SetCheckState(QTreeWidgetItem* item, int32_t state) {
-    if (!m_bCheckBoxes || !item)
-        return;
-    // An item whose record and state image already give the state shows it already.
-    SCheckTreeItem& record = m_items[ItemNumber(item)];
-    if (record.state == state && item->data(0, StateImageRole).toInt() == state + 1)
-        return;
-    record.state = state;
-    item->setData(0, StateImageRole, state + 1);
-    if (state == CTS_FIXED)
-        return;
-    if (state == CTS_CHECKED) {
-        QFont bold = font();
-        bold.setBold(true);
-        item->setData(0, Qt::FontRole, bold);
-    } else {
-        item->setData(0, Qt::FontRole, QVariant());
-    }
+    if (ShowQuietly(item, state))
+        CCheckTreeWidgetItem::Of(item)->Changed();
+}
+
+bool CCheckTreeCtrl::ShowQuietly(QTreeWidgetItem* item, int32_t state) {
+    SCheckTreeItem* const record = m_bCheckBoxes ? Record(item) : nullptr;
+    return record && record->Show(state);
 }
 
 void CCheckTreeCtrl::AttachImageLists() {
@@ -142,8 +134,8 @@ QTreeWidgetItem* CCheckTreeCtrl::InsertItem(const QString& text, int image, int 
     AttachImageLists();
     ClearItemCache();
     QTreeWidgetItem* const under = Parent(parent);
-    auto item = std::make_unique<QTreeWidgetItem>(QStringList{text});
-    item->setData(0, NumberRole, ++m_nNextItem);
+    auto item = std::make_unique<CCheckTreeWidgetItem>(text, ++m_nNextItem, m_records, m_records.size());
+    m_records.emplace_back();
     item->setData(0, ImageRole, image);
     QTreeWidgetItem* const inserted = item.get();
     // Made whole before it enters the tree, the item is announced to the view once.
@@ -173,7 +165,6 @@ void CCheckTreeCtrl::ForgetSubtree(const QTreeWidgetItem* item) {
     const auto entry = m_categoryCache.find(GetItemKey(item));
     if (entry != m_categoryCache.end() && entry->second.item == item)
         m_categoryCache.erase(entry);
-    m_items.erase(ItemNumber(item));
 }
 
 QTreeWidgetItem* CCheckTreeCtrl::RemoveItem(CTQWinEngine* /*ignored*/, uint32_t key) {
@@ -195,22 +186,24 @@ void CCheckTreeCtrl::Reset() {
     ClearItemCache();
     clear();
     // The records of the deleted items go with them; numbers still are not reused.
-    m_items.clear();
+    m_records.clear();
 }
 
 void CCheckTreeCtrl::ClearItemCache() {
     m_itemList.clear();
-    m_itemsByKey.clear();
+    m_slotsByKey.clear();
 }
 
-const std::unordered_multimap<uint32_t, QTreeWidgetItem*>& CCheckTreeCtrl::ItemsByKey() {
-    if (m_itemsByKey.empty()) {
+const CCheckTreeCtrl::KeySlots& CCheckTreeCtrl::SlotsByKey() {
+    if (m_slotsByKey.empty()) {
         const ItemList& items = GetAllItems();
-        m_itemsByKey.reserve(items.size());
+        m_slotsByKey.reserve(items.size());
         for (const auto& [item, key] : items)
-            m_itemsByKey.emplace(key, item);
+            if (const CCheckTreeWidgetItem* const own = CCheckTreeWidgetItem::Of(item))
+                m_slotsByKey.emplace_back(key, own->Slot());
+        std::sort(m_slotsByKey.begin(), m_slotsByKey.end());
     }
-    return m_itemsByKey;
+    return m_slotsByKey;
 }
 
 const CCheckTreeCtrl::ItemList& CCheckTreeCtrl::GetAllItems() {
@@ -458,14 +451,15 @@ void CCheckTreeCtrl::GetCheckedItems(std::vector<uint32_t>& keys) {
 void CCheckTreeCtrl::SetCheckedItems(const std::vector<uint32_t>& keys, bool selectFirst) {
     // A hash set: the same answer as a search of the list, without a pass per item.
     const std::unordered_set<uint32_t> wanted(keys.begin(), keys.end());
+    // Like a batch of ticks, the model is not told of each item: one repaint serves all.
     QTreeWidgetItem* first = nullptr;
     for (const auto& [item, key] : GetAllItems()) {
         if (wanted.count(key)) {
-            SetCheckState(item, CTS_CHECKED);
+            ShowQuietly(item, CTS_CHECKED);
             if (selectFirst && !first)
                 first = item;
         } else if (GetCheckState(item) != CTS_FIXED) {
-            SetCheckState(item, CTS_UNCHECKED);
+            ShowQuietly(item, CTS_UNCHECKED);
         }
     }
     if (first) {
@@ -476,17 +470,26 @@ void CCheckTreeCtrl::SetCheckedItems(const std::vector<uint32_t>& keys, bool sel
 }
 
 void CCheckTreeCtrl::CheckItems(const std::vector<uint32_t>& keys) {
-    const auto& itemsByKey = ItemsByKey();
-    {
-        // The model would tell the view of every item's change on its own, which costs more
-        // than the change; a tick moves no item and keeps its height, so one repaint after
-        // serves them all.
-        const QSignalBlocker quiet(model());
+    if (!m_bCheckBoxes)
+        return;
+    // A tick moves no item and keeps its height, so the model is not told of each one and
+    // one repaint after serves them all.
+    const KeySlots& index = SlotsByKey();
+    const auto tick = [this, &index](KeySlots::const_iterator at, uint32_t key) {
+        for (; at != index.end() && at->first == key; ++at)
+            m_records[at->second].Show(CTS_CHECKED);
+    };
+    if (std::is_sorted(keys.begin(), keys.end())) {
+        // The categories of files come in id order: one walk along the index serves them.
+        auto at = index.begin();
         for (uint32_t key : keys) {
-            const auto [first, last] = itemsByKey.equal_range(key);
-            for (auto it = first; it != last; ++it)
-                SetCheckState(it->second, CTS_CHECKED);
+            while (at != index.end() && at->first < key)
+                ++at;
+            tick(at, key);
         }
+    } else {
+        for (uint32_t key : keys)
+            tick(std::lower_bound(index.begin(), index.end(), std::pair<uint32_t, size_t>(key, 0)), key);
     }
     viewport()->update();
 }
