@@ -63,6 +63,10 @@ public:
                  auto& test = static_cast<CTestSelPage&>(page);
                  test.SetKeyAndTitle(SSelPropsKey(column.name), column.name);
                  return true;
+             },
+             [](const CTQTable&, const STQTableColumn& column) { return SSelPropsKey(column.name); },
+             [](const STQTableColumn&, CTQMemFile& feature, SSelCoreData& common) {
+                 return CTestSelPage::StoresUnchanged(feature, common);
              }});
         CTQTable set;
         m_engine.GetImagePropertiesTable(set);

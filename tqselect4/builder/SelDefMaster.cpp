@@ -35,6 +35,8 @@ CSelDefMaster::~CSelDefMaster() {
     m_container.DropPage();
     m_plugInPages.clear();
     m_propPages.clear();
+    m_slotOfItem.clear();
+    m_propSlots.clear();
 }
 
 bool CSelDefMaster::Create() {
@@ -124,7 +126,17 @@ void CSelDefMaster::BuildTree() {
         SelectItem(shown);
 }
 
-std::vector<CPPSelBase*> CSelDefMaster::Pages() const {
+std::vector<CPPSelBase*> CSelDefMaster::Pages() {
+    MakeAllPropertyPages();
+    return MadePages();
+}
+
+const CSelDefMaster::PageMap& CSelDefMaster::PropertyPages() {
+    MakeAllPropertyPages();
+    return m_propPages;
+}
+
+std::vector<CPPSelBase*> CSelDefMaster::MadePages() const {
     std::vector<CPPSelBase*> pages;
     pages.reserve(m_fixed.size() + m_propPages.size() + m_plugInPages.size());
     for (const SFixedPage& fixed : m_fixed)
@@ -143,8 +155,25 @@ void CSelDefMaster::SelectItem(QTreeWidgetItem* item) {
 }
 
 bool CSelDefMaster::OnSelChanging(const QModelIndex& next) {
-    const QTreeWidgetItem* item = next.isValid() ? m_tree.itemFromIndex(next) : nullptr;
-    return SelectPage(CSelDefTree::PageOf(item), item ? item->text(0) : QString());
+    QTreeWidgetItem* item = next.isValid() ? m_tree.itemFromIndex(next) : nullptr;
+    return SelectPage(PageForItem(item), item ? item->text(0) : QString());
+}
+
+CPPSelBase* CSelDefMaster::PageForItem(QTreeWidgetItem* item) {
+    if (CPPSelBase* page = CSelDefTree::PageOf(item))
+        return page;
+    const auto slot = m_slotOfItem.find(item);
+    return slot == m_slotOfItem.end() ? nullptr : MakeSlotPage(slot->second);
+}
+
+std::optional<CSelDefMaster::SItemState> CSelDefMaster::StateOf(const QTreeWidgetItem* item) const {
+    if (const CPPSelBase* page = CSelDefTree::PageOf(item))
+        return SItemState{page->IsActive(), page->IsInterActive(), page->GetKey()};
+    const auto found = m_slotOfItem.find(item);
+    if (found == m_slotOfItem.end())
+        return std::nullopt;
+    const auto& [key, slot] = *found->second;
+    return SItemState{slot.common.Active, slot.common.InterActive, key};
 }
 
 bool CSelDefMaster::SelectPage(CPPSelBase* page, const QString& title) {
@@ -178,7 +207,7 @@ void CSelDefMaster::OnEnableSwitched(bool enable) {
 
 void CSelDefMaster::OnDoubleClick(QTreeWidgetItem*) {
     QTreeWidgetItem* item = m_tree.currentItem();
-    CPPSelBase* page = CSelDefTree::PageOf(item);
+    CPPSelBase* page = PageForItem(item);
     if (!page)
         return;
     const bool active = !page->IsActive();
@@ -188,13 +217,12 @@ void CSelDefMaster::OnDoubleClick(QTreeWidgetItem*) {
 }
 
 void CSelDefMaster::MarkItem(QTreeWidgetItem* item, bool select) {
-    if (CPPSelBase* page = CSelDefTree::PageOf(item)) {
-        if (page->IsActive()) {
+    if (const std::optional<SItemState> state = StateOf(item)) {
+        if (state->active) {
             CSelDefTree::SetBold(item, true);
             if (QTreeWidgetItem* parent = item->parent())
                 parent->setExpanded(true);
-            if (select && page->GetKey() != u"TQSELLimits" &&
-                (!m_tree.currentItem() || page->IsInterActive()))
+            if (select && state->key != u"TQSELLimits" && (!m_tree.currentItem() || state->interActive))
                 SelectItem(item);
         } else {
             CSelDefTree::SetBold(item, false);
@@ -230,15 +258,17 @@ uint32_t CSelDefMaster::LoadSelector(const CTQSelector& selector) {
         m_container.DropPage();
         InitFromPropDB(true);
         InitPlugIns(false);
+        KeepPropertyFeatures(selector);
         CTQMemFile file(false, kStreamSize, kStreamSize);
-        pages = Pages();
+        pages = MadePages();
         for (; loaded < pages.size(); ++loaded) {
             CPPSelBase* page = pages[loaded];
             CTQMemFile* feature = selector.GetFeature(page->GetKey(), file) ? &file : nullptr;
             if (const uint32_t code = page->ResetAndLoad(feature); code != TQErr::Ok)
                 throw CTQException(code, 0, QString::fromUtf16(kSource), __LINE__, false);
         }
-        if (!AnyActive(m_propPages))
+        if (!AnyActive(m_propPages) &&
+            std::none_of(m_propSlots.begin(), m_propSlots.end(), [](const auto& s) { return s.second.common.Active; }))
             GroupItem(ESelGroup::UserDefinedProperties)->setExpanded(false);
         if (!AnyActive(m_plugInPages))
             GroupItem(ESelGroup::PlugInSelectors)->setExpanded(false);
@@ -265,8 +295,10 @@ uint32_t CSelDefMaster::LoadSelector(const CTQSelector& selector) {
         return TQErr::Ok;
     } catch (...) {
         const uint32_t code = SelectLog::CurrentException(m_engine, kSource, __LINE__);
-        // Nothing of the previous selector may survive in the pages the load did not reach.
+        // Nothing of the previous selector may survive in the pages the load did not reach,
+        // and no page is left with this one's criteria while others lost theirs.
         ResetAll(loaded + 1, pages);
+        ForgetPropertyFeatures();
         return code;
     }
 }
@@ -278,7 +310,7 @@ uint32_t CSelDefMaster::StoreSelector(CTQSelector& selector) {
         // One stream for every page, emptied before each: a feature holds its own
         // record only, never the tail of a longer one stored before it.
         CTQMemFile file(false, kStreamSize, kStreamSize);
-        for (CPPSelBase* page : Pages()) {
+        for (CPPSelBase* page : MadePages()) {
             file.Rewind();
             file.SetEndOfFile();
             if (!page->IsActive())
@@ -287,13 +319,20 @@ uint32_t CSelDefMaster::StoreSelector(CTQSelector& selector) {
             selector.SetFeature(page->GetKey(), file);
             selector.Properties().NeedsOriginals = selector.Properties().NeedsOriginals || page->NeedsOriginals();
         }
+        // A page never made would store its feature exactly as it was kept.
+        for (const auto& [key, slot] : m_propSlots) {
+            if (!slot.feature || !slot.common.Active)
+                continue;
+            selector.SetFeature(key, *slot.feature);
+            selector.Properties().NeedsOriginals = selector.Properties().NeedsOriginals || slot.common.NeedsOriginals;
+        }
     } catch (...) {
         result = SelectLog::CurrentException(m_engine, kSource, __LINE__);
         selector.Clear();
     }
     if (const QTreeWidgetItem* item = m_tree.currentItem()) {
-        const CPPSelBase* page = CSelDefTree::PageOf(item);
-        m_startPage = page ? page->GetKey() : QString();
+        const std::optional<SItemState> state = StateOf(item);
+        m_startPage = state ? state->key : QString();
     }
     return result;
 }
@@ -333,35 +372,38 @@ void CSelDefMaster::InitFromPropDB(bool force) {
         CTQTable set;
         const uint32_t code = m_engine ? m_engine->GetImagePropertiesTable(set) : TQErr::Error;
         if (code != TQErr::Ok) {
-            DestroyPages(m_propPages, group);
-            m_propColumns.clear();
+            DestroyPropertyPages();
+            m_propSet = CTQTable();
             SelectLog::Error(m_engine, code, kSource, __LINE__);
-        } else if (group->childCount() == 0 || set.Columns() != m_propColumns) {
-            DestroyPages(m_propPages, group);
-            m_propColumns = set.Columns();
-            MakePropertyPages(group, set);
+        } else if (group->childCount() == 0 || set.Columns() != m_propSet.Columns()) {
+            DestroyPropertyPages();
+            m_propSet = set;
+            MakePropertyPages(group, m_propSet);
         }
     }
     MarkActiveItems(m_tree.topLevelItem(0), true);
 }
 
+// Making some 255 pages with their controls was nearly all of the builder's opening and
+// of a load: a kind that knows its key and its stored form waits until it is shown.
 void CSelDefMaster::MakePropertyPages(QTreeWidgetItem* group, const CTQTable& set) {
     for (const STQTableColumn& column : set.Columns()) {
         QTreeWidgetItem* item = AddItem(group, column.name, 3, nullptr);
-        const CSelPageTable::SPropertyMaker maker = CSelPageTable::PropertyMakerFor(column.valueType);
+        CSelPageTable::SPropertyMaker maker = CSelPageTable::PropertyMakerFor(column.valueType);
         if (!maker.make)
             continue;
         try {
-            std::unique_ptr<CPPSelBase> page = maker.make(&m_container);
-            if (!page)
-                continue;
-            page->hide();
-            page->OnInitDialog();
-            if (maker.init && !maker.init(*page, set, column, m_engine)) {
-                SelectLog::Error(m_engine, u"Error adding property page in call to InitFromPropDB", kSource,
-                                 __LINE__);
+            if (maker.key && maker.keep) {
+                const auto [slot, added] = m_propSlots.try_emplace(maker.key(set, column));
+                if (!added)
+                    m_slotOfItem.erase(slot->second.item);
+                slot->second = SPropertySlot{column, std::move(maker), item, {}, {}, false};
+                m_slotOfItem[item] = slot;
                 continue;
             }
+            std::unique_ptr<CPPSelBase> page = MakePropertyPage(column, maker);
+            if (!page)
+                continue;
             CSelDefTree::SetPage(item, page.get());
             const QString key = page->GetKey();
             m_propPages.insert_or_assign(key, std::move(page));
@@ -369,6 +411,99 @@ void CSelDefMaster::MakePropertyPages(QTreeWidgetItem* group, const CTQTable& se
             SelectLog::CurrentException(m_engine, kSource, __LINE__);
         }
     }
+}
+
+std::unique_ptr<CPPSelBase> CSelDefMaster::MakePropertyPage(const STQTableColumn& column,
+                                                            const CSelPageTable::SPropertyMaker& maker) {
+    std::unique_ptr<CPPSelBase> page = maker.make(&m_container);
+    if (!page)
+        return nullptr;
+    page->hide();
+    page->OnInitDialog();
+    if (maker.init && !maker.init(*page, m_propSet, column, m_engine)) {
+        SelectLog::Error(m_engine, u"Error adding property page in call to InitFromPropDB", kSource, __LINE__);
+        return nullptr;
+    }
+    return page;
+}
+
+CPPSelBase* CSelDefMaster::MakeSlotPage(SlotMap::iterator found) {
+    const QString key = found->first;
+    SPropertySlot slot = std::move(found->second);
+    m_slotOfItem.erase(slot.item);
+    m_propSlots.erase(found);
+    try {
+        std::unique_ptr<CPPSelBase> page = MakePropertyPage(slot.column, slot.maker);
+        if (!page)
+            return nullptr;
+        CPPSelBase* made = page.get();
+        CSelDefTree::SetPage(slot.item, made);
+        m_propPages.insert_or_assign(key, std::move(page));
+        if (slot.feature)
+            slot.feature->Rewind();
+        if (slot.feature || slot.loaded) {
+            const uint32_t code = made->ResetAndLoad(slot.feature ? &*slot.feature : nullptr);
+            if (code != TQErr::Ok)
+                SelectLog::Error(m_engine, code, kSource, __LINE__);
+        }
+        return made;
+    } catch (...) {
+        SelectLog::CurrentException(m_engine, kSource, __LINE__);
+        return CSelDefTree::PageOf(slot.item);
+    }
+}
+
+void CSelDefMaster::MakeAllPropertyPages() {
+    while (!m_propSlots.empty())
+        MakeSlotPage(m_propSlots.begin());
+}
+
+void CSelDefMaster::KeepPropertyFeatures(const CTQSelector& selector) {
+    ForgetPropertyFeatures();
+    std::vector<QString> unkept;
+    // Slots and features are both in key order: one walk pairs them.
+    const CTQSelector::FeatureMap& features = selector.Properties().Features;
+    auto feature = features.begin();
+    for (auto& [key, slot] : m_propSlots) {
+        while (feature != features.end() && CTQSelector::KeyLess()(feature->first, key))
+            ++feature;
+        if (feature == features.end())
+            break;
+        if (feature->first != key)
+            continue;
+        slot.feature = feature->second;
+        bool kept = false;
+        try {
+            kept = slot.maker.keep(slot.column, *slot.feature, slot.common);
+        } catch (...) {
+            // A feature that cannot be read is the page's to load, as a made page would.
+        }
+        if (!kept) {
+            slot.feature.reset();
+            unkept.push_back(key);
+        }
+    }
+    // Made without their features: the load that follows gives them theirs.
+    for (const QString& key : unkept) {
+        const auto found = m_propSlots.find(key);
+        found->second.common.Reset();
+        found->second.loaded = false;
+        MakeSlotPage(found);
+    }
+}
+
+void CSelDefMaster::ForgetPropertyFeatures() {
+    for (auto& [key, slot] : m_propSlots) {
+        slot.feature.reset();
+        slot.common = SSelCoreData();
+        slot.loaded = true;
+    }
+}
+
+void CSelDefMaster::DestroyPropertyPages() {
+    m_slotOfItem.clear();
+    m_propSlots.clear();
+    DestroyPages(m_propPages, GroupItem(ESelGroup::UserDefinedProperties));
 }
 
 void CSelDefMaster::InitPlugIns(bool force) {
@@ -433,7 +568,7 @@ void CSelDefMaster::focusInEvent(QFocusEvent*) {
 
 void CSelDefMaster::closeEvent(QCloseEvent* event) {
     m_container.DropPage();
-    DestroyPages(m_propPages, GroupItem(ESelGroup::UserDefinedProperties));
+    DestroyPropertyPages();
     DestroyPages(m_plugInPages, GroupItem(ESelGroup::PlugInSelectors));
     QWidget::closeEvent(event);
 }

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "SDTrackBar.h"
+#include "SelCoreData.h"
+#include "TQMemFile.h"
 #include "TQSelector.h"
+#include "TQTable.h"
 #include "TQTableColumn.h"
 #include "builder/SelCaption.h"
 #include "builder/SelDefContainer.h"
@@ -13,6 +16,8 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <optional>
+#include <unordered_map>
 #include <vector>
 
 class CPPSelBase;
@@ -62,9 +67,13 @@ public:
     int SplitterPosition() const { return m_splitter; }
     int CaptionHeight() const { return m_captionHeight; }
     QTreeWidgetItem* GroupItem(ESelGroup group) const { return m_groups[size_t(group)]; }
-    // Every page in load order: the fixed ones, the property and the plug-in pages.
-    std::vector<CPPSelBase*> Pages() const;
-    const PageMap& PropertyPages() const { return m_propPages; }
+    // Every page in load order: the fixed ones, the property and the plug-in pages. The
+    // property pages not made yet are made here, loaded from their kept features.
+    std::vector<CPPSelBase*> Pages();
+    // The property pages by feature key, each made by now.
+    const PageMap& PropertyPages();
+    // The page of a tree item, made now when it was still kept as its feature.
+    CPPSelBase* PageForItem(QTreeWidgetItem* item);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -77,7 +86,37 @@ private:
         std::unique_ptr<CPPSelBase> page;
     };
 
+    // A property page not made yet: its column and maker, its item, its feature as stored
+    // and the common part read from it, which gives the tree its state.
+    struct SPropertySlot {
+        STQTableColumn column;
+        CSelPageTable::SPropertyMaker maker;
+        QTreeWidgetItem* item = nullptr;
+        std::optional<CTQMemFile> feature;
+        SSelCoreData common;
+        // A load reached the slot: a page made without a feature starts from a reset.
+        bool loaded = false;
+    };
+    using SlotMap = std::map<QString, SPropertySlot, CTQSelector::KeyLess>;
+    // What the tree shows of an item's criterion.
+    struct SItemState {
+        bool active = false;
+        bool interActive = false;
+        QString key;
+    };
+
     void CreateFixedPages();
+    std::vector<CPPSelBase*> MadePages() const;
+    std::optional<SItemState> StateOf(const QTreeWidgetItem* item) const;
+    std::unique_ptr<CPPSelBase> MakePropertyPage(const STQTableColumn& column,
+                                                 const CSelPageTable::SPropertyMaker& maker);
+    CPPSelBase* MakeSlotPage(SlotMap::iterator slot);
+    void MakeAllPropertyPages();
+    // Keeps each slot's feature from the selector, or makes the page whose feature is not
+    // in the form it would store; the slots lose what an earlier load kept.
+    void KeepPropertyFeatures(const CTQSelector& selector);
+    void ForgetPropertyFeatures();
+    void DestroyPropertyPages();
     void BuildTree();
     QTreeWidgetItem* AddGroup(ESelGroup group, uint32_t titleId, int image);
     QTreeWidgetItem* AddItem(QTreeWidgetItem* parent, const QString& text, int image, CPPSelBase* page);
@@ -102,8 +141,10 @@ private:
     int m_captionHeight = 0;
     std::vector<SFixedPage> m_fixed;
     PageMap m_propPages;
-    // The image set's columns the property pages were made for.
-    std::vector<STQTableColumn> m_propColumns;
+    SlotMap m_propSlots;
+    std::unordered_map<const QTreeWidgetItem*, SlotMap::iterator> m_slotOfItem;
+    // The image set the property pages are made for.
+    CTQTable m_propSet;
     PageMap m_plugInPages;
     std::array<QTreeWidgetItem*, 5> m_groups{};
     QString m_startPage;

@@ -9,9 +9,11 @@
 #include <memory>
 
 class CPPSelBase;
+class CTQMemFile;
 class CTQTable;
 class CTQWinEngine;
 class QWidget;
+struct SSelCoreData;
 struct STQTableColumn;
 
 // The tree groups of the criteria master, in tree order.
@@ -37,11 +39,19 @@ public:
     using Entries = std::array<SSelPageEntry, FixedCount>;
     using Maker = std::function<std::unique_ptr<CPPSelBase>(QWidget* parent)>;
     // A property page for its column; false from the initialiser drops the page.
+    // A kind that gives its feature key and can tell its own stored form is made only
+    // when its page is first shown or asked for: until then the master keeps the feature
+    // as stored, and the tree shows the state of the common part keep has read from it.
     struct SPropertyMaker {
         Maker make;
         std::function<bool(CPPSelBase& page, const CTQTable& set, const STQTableColumn& column,
                            CTQWinEngine* engine)>
             init;
+        std::function<QString(const CTQTable& set, const STQTableColumn& column)> key;
+        // Whether the page, loaded from the feature, would store exactly its bytes again;
+        // common takes the feature's common part. The feature is read from its start and
+        // its data left as they are. False or an exception makes the page.
+        std::function<bool(const STQTableColumn& column, CTQMemFile& feature, SSelCoreData& common)> keep;
     };
     static constexpr int PropertyTypes = 14;
 

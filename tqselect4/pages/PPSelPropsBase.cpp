@@ -7,6 +7,8 @@
 #include "TQWnd.h"
 #include "pages/SelOperatorGroup.h"
 
+#include <algorithm>
+
 namespace {
 
 template <class Visit> void ForEachValue(SSelProps& record, Visit&& visit) {
@@ -31,8 +33,11 @@ bool CPPSelPropsBase::Register(std::initializer_list<CTQProperty::EType> types, 
         auto* props = dynamic_cast<CPPSelPropsBase*>(&page);
         return props && props->InitFromColumn(set, column, engine);
     };
+    const auto key = [](const CTQTable& set, const STQTableColumn& column) {
+        return SSelProps::GenerateID(set.Properties().name, column.name);
+    };
     for (const CTQProperty::EType type : types)
-        CSelPageTable::SetPropertyMaker(type, {make, init});
+        CSelPageTable::SetPropertyMaker(type, {make, init, key, &CPPSelPropsBase::StoresUnchanged});
     return true;
 }
 
@@ -77,14 +82,35 @@ void CPPSelPropsBase::Load(CTQMemFile& file) {
     } catch (...) {
         // A damaged record keeps what could be read; the checks below make it usable.
     }
-    if (m_record.ColumnType != m_column.valueType) {
-        m_record.ColumnType = m_column.valueType;
-        ForEachValue(m_record, [&](CTQProperty& value) { value.ResetToType(m_column.valueType); });
-    }
-    ForEachValue(m_record, [&](CTQProperty& value) { value.SetCurrencySymbol(m_column.currencySymbol); });
+    FitToColumn(m_record, m_column);
     RecordToControls();
     m_interactive = IsInterActive() ? 1 : 0;
     UpdateData(false);
+}
+
+void CPPSelPropsBase::FitToColumn(SSelProps& record, const CTQTable::STQColumn& column) {
+    if (record.ColumnType != column.valueType) {
+        record.ColumnType = column.valueType;
+        ForEachValue(record, [&](CTQProperty& value) { value.ResetToType(column.valueType); });
+    }
+    ForEachValue(record, [&](CTQProperty& value) { value.SetCurrencySymbol(column.currencySymbol); });
+}
+
+bool CPPSelPropsBase::StoresUnchanged(const CTQTable::STQColumn& column, CTQMemFile& feature, SSelCoreData& common) {
+    feature.Rewind();
+    common.Load(&feature, false);
+    SSelProps record;
+    record.Reset();
+    record.Load(&feature, false);
+    FitToColumn(record, column);
+    // The page's store never asks for originals.
+    SSelCoreData stored = common;
+    stored.NeedsOriginals = false;
+    CTQMemFile out(false, 4096, 4096);
+    stored.Store(&out, false);
+    record.Store(&out, false);
+    const int64_t size = feature.GetFileSize();
+    return out.GetFileSize() == size && std::equal(out.GetBuffer(), out.GetBuffer() + size, feature.GetBuffer());
 }
 
 void CPPSelPropsBase::Store(CTQMemFile& file) {

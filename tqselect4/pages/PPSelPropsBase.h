@@ -31,6 +31,11 @@ public:
     void Store(CTQMemFile& file) override;
     void EnableControls(bool enable) override;
 
+    // Whether a page of the column, loaded from the feature, stores exactly its bytes:
+    // a whole record of the column's type, nothing after it, no need of originals and
+    // values already carrying the column's currency symbol.
+    static bool StoresUnchanged(const CTQTable::STQColumn& column, CTQMemFile& feature, SSelCoreData& common);
+
     // Takes the column and its set, once, right after the page was made; false drops
     // the page. The engine is for pages that read other sets.
     virtual bool InitFromColumn(const CTQTable& set, const CTQTable::STQColumn& column, CTQWinEngine* engine);
@@ -62,5 +67,8 @@ protected:
     int m_interactive = 0;
 
 private:
+    // A loaded record made fit for the column: its type, and the column's currency symbol.
+    static void FitToColumn(SSelProps& record, const CTQTable::STQColumn& column);
+
     std::vector<CSelOperatorGroup*> m_groups;
 };

@@ -32,7 +32,9 @@ protected:
                                                        auto& test = static_cast<CTestSelPage&>(page);
                                                        test.Record().Text = column.name;
                                                        return accepts;
-                                                   }});
+                                                   },
+                                                   {},
+                                                   {}});
     }
     void TearDown() override {
         for (int type = 0; type < CSelPageTable::PropertyTypes; ++type)

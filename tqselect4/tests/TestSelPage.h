@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QString>
+#include <algorithm>
 #include <array>
 
 // The test criterion: a record of three fields (a lower and an upper number and a text)
@@ -87,6 +88,19 @@ public:
         m_record.Store(file);
     }
 
+    // Whether a test page loaded from the feature stores exactly its bytes again: the
+    // common part and the record, nothing after them.
+    static bool StoresUnchanged(CTQMemFile& feature, SSelCoreData& common) {
+        feature.Rewind();
+        common.Load(&feature, false);
+        STestSelRecord record;
+        record.Load(feature);
+        CTQMemFile out(false, 4096, 4096);
+        common.Store(&out, false);
+        record.Store(out);
+        const int64_t size = feature.GetFileSize();
+        return out.GetFileSize() == size && std::equal(out.GetBuffer(), out.GetBuffer() + size, feature.GetBuffer());
+    }
     void SetKeyAndTitle(QString key, QString title) {
         m_key = std::move(key);
         m_title = std::move(title);
