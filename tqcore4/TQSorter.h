@@ -113,6 +113,16 @@ private:
     void PlanCriteria();
     // Loads the keys of the cached files and gives their positions in sorted order.
     uint32_t SortCache(std::vector<uint32_t>& positions);
+    // The criterion of a sort of OIDs that only a 32-bit number of the file's record
+    // orders (size, width, height, file time, format): the last one, when those before it
+    // are similarities, which are equal for every listed OID. Null for any other sort.
+    const SCriterion* OnlyNumberCriterion() const;
+    // Sorts by that number with no key table: each file's number is read straight from its
+    // record into one word beside its position, and the words are placed by the number's
+    // bytes, so equal numbers keep list order.
+    uint32_t SortByNumber(std::vector<uint32_t>& oids, const SCriterion& criterion, bool reverse);
+    // Logs the listed OID that has no record and gives 10020.
+    uint32_t MissingFile(uint32_t oid) const;
     uint32_t LoadCatalogKeys(CTQSortSource& source);
     uint32_t LoadCategoryKeys(CTQSortSource& source);
     uint32_t LoadPropertyKeys(CTQSortSource& source);

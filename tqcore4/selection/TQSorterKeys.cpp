@@ -23,6 +23,7 @@
 #include <span>
 #include <stdexcept>
 #include <tuple>
+#include <type_traits>
 #include <unordered_map>
 
 namespace {
@@ -106,10 +107,48 @@ template <class Entry> bool HeadBefore(const Entry& a, const Entry& b) {
     return std::tie(a.High, a.Low, a.Middle) < std::tie(b.High, b.Low, b.Middle);
 }
 
+// A record's 32-bit number as an unsigned one in the number's order.
+template <class Number> uint32_t Ordered32(Number value) {
+    static_assert(sizeof(Number) == sizeof(uint32_t));
+    if constexpr (std::is_signed_v<Number>)
+        return uint32_t(value) ^ (uint32_t(1) << 31);
+    else
+        return value;
+}
+
 uint32_t ReferenceOf(const CTQProperty& value) {
     uint32_t oid = 0;
     std::memcpy(&oid, value.Data().value.data(), sizeof oid);
     return oid;
+}
+
+// Orders the entries by the bytes of their keys from the given byte up, a byte at a time
+// from the lowest, each pass keeping the order of equal bytes, so equal keys stay in list
+// order as in the stable sort; a byte that is the same in every key (the high bytes of
+// dates, of ranks) takes no pass.
+template <class Entry, class Key> void RadixBy(std::vector<Entry>& entries, size_t from, Key key) {
+    constexpr size_t Bytes = sizeof(uint64_t);
+    std::vector<std::array<uint32_t, 256>> counts(Bytes, std::array<uint32_t, 256>{});
+    for (const Entry& e : entries) {
+        const uint64_t k = key(e);
+        for (size_t b = from; b < Bytes; ++b)
+            ++counts[b][(k >> (8 * b)) & 0xFF];
+    }
+    std::vector<Entry> placed;
+    for (size_t b = from; b < Bytes; ++b) {
+        std::array<uint32_t, 256>& start = counts[b];
+        if (std::find(start.begin(), start.end(), uint32_t(entries.size())) != start.end())
+            continue;
+        std::exclusive_scan(start.begin(), start.end(), start.begin(), uint32_t(0));
+        placed.resize(entries.size());
+        for (const Entry& e : entries)
+            placed[start[(key(e) >> (8 * b)) & 0xFF]++] = e;
+        entries.swap(placed);
+    }
+}
+
+template <class Entry> void RadixByHigh(std::vector<Entry>& entries) {
+    RadixBy(entries, 0, [](const Entry& e) { return e.High; });
 }
 
 } // namespace
@@ -208,6 +247,67 @@ uint32_t CTQSorter::SortCache(std::vector<uint32_t>& positions) {
     return TQErr::Ok;
 }
 
+const CTQSorter::SCriterion* CTQSorter::OnlyNumberCriterion() const {
+    if (m_criteria.empty() || !std::all_of(m_criteria.begin(), m_criteria.end() - 1, [](const SCriterion& c) {
+            return c.Attribute == Item::Similarity;
+        }))
+        return nullptr;
+    switch (m_criteria.back().Attribute) {
+    case Item::FileSize:
+    case Item::ImageWidth:
+    case Item::ImageHeight:
+    case Item::FileDateTime:
+    case Item::FileFormat:
+        return &m_criteria.back();
+    default:
+        return nullptr;
+    }
+}
+
+uint32_t CTQSorter::SortByNumber(std::vector<uint32_t>& oids, const SCriterion& c, bool reverse) {
+    if (oids.size() > std::numeric_limits<uint32_t>::max())
+        throw std::length_error("more files than sort positions");
+    // The number in the high half, ordered as the criterion orders; the position below it.
+    std::vector<uint64_t> words(oids.size());
+    const uint32_t flip = c.Descending ? ~uint32_t(0) : 0;
+    auto read = [&](auto member) {
+        return CTQSortSource(*m_engine).ReadFiles(oids, LockChunk, [&](size_t i, const CTQCatFile::SData& data) {
+            words[i] = uint64_t(Ordered32(data.*member) ^ flip) << 32 | i;
+        });
+    };
+    size_t done = 0;
+    switch (c.Attribute) {
+    case Item::FileSize:
+        done = read(&CTQCatFile::SData::FileSize);
+        break;
+    case Item::ImageWidth:
+        done = read(&CTQCatFile::SData::Width);
+        break;
+    case Item::ImageHeight:
+        done = read(&CTQCatFile::SData::Height);
+        break;
+    case Item::FileDateTime:
+        done = read(&CTQCatFile::SData::Modified);
+        break;
+    default:
+        done = read(&CTQCatFile::SData::FormatId);
+    }
+    if (done != oids.size())
+        return MissingFile(oids[done]);
+    KeysLoaded();
+    RadixBy(words, sizeof(uint32_t), [](uint64_t word) { return word; });
+    std::vector<uint32_t> sorted(oids.size());
+    for (size_t i = 0; i < words.size(); ++i)
+        sorted[reverse ? words.size() - 1 - i : i] = oids[uint32_t(words[i])];
+    oids = std::move(sorted);
+    return TQErr::Ok;
+}
+
+uint32_t CTQSorter::MissingFile(uint32_t oid) const {
+    Error(TQErr::NotFound, QStringLiteral("LoadItem, OID %1").arg(oid), __LINE__);
+    return TQErr::NotFound;
+}
+
 uint32_t CTQSorter::LoadCatalogKeys(CTQSortSource& source) {
     const bool folders = m_hasFolder || m_hasFriendlyFolder;
     // Many files share a folder: its text is stored once.
@@ -274,10 +374,8 @@ uint32_t CTQSorter::LoadCatalogKeys(CTQSortSource& source) {
                     return std::pair{c, i};
             return std::pair{TQErr::Ok, end};
         });
-        if (code != TQErr::Ok) {
-            Error(code, QStringLiteral("LoadItem, OID %1").arg(m_cache[at].Oid), __LINE__);
-            return code;
-        }
+        if (code != TQErr::Ok)
+            return MissingFile(m_cache[at].Oid);
     }
     return TQErr::Ok;
 }
@@ -451,32 +549,6 @@ CTQSorter::SLead CTQSorter::LeadEntries(std::vector<SSortEntry>& entries) const 
     }
     return {m_criteria.size(), true};
 }
-
-namespace {
-
-// Orders the entries by High a byte at a time from the lowest, each pass keeping the order
-// of equal bytes, so equal heads stay in list order as in the stable sort; a byte that is
-// the same in every head (the high bytes of dates, of ranks) takes no pass.
-template <class Entry> void RadixByHigh(std::vector<Entry>& entries) {
-    constexpr size_t Bytes = sizeof(uint64_t);
-    std::vector<std::array<uint32_t, 256>> counts(Bytes, std::array<uint32_t, 256>{});
-    for (const Entry& e : entries)
-        for (size_t b = 0; b < Bytes; ++b)
-            ++counts[b][(e.High >> (8 * b)) & 0xFF];
-    std::vector<Entry> placed;
-    for (size_t b = 0; b < Bytes; ++b) {
-        std::array<uint32_t, 256>& start = counts[b];
-        if (std::find(start.begin(), start.end(), uint32_t(entries.size())) != start.end())
-            continue;
-        std::exclusive_scan(start.begin(), start.end(), start.begin(), uint32_t(0));
-        placed.resize(entries.size());
-        for (const Entry& e : entries)
-            placed[start[(e.High >> (8 * b)) & 0xFF]++] = e;
-        entries.swap(placed);
-    }
-}
-
-} // namespace
 
 // Whole heads are placed by their bytes, and only the files of one head compare the
 // criteria after it.
