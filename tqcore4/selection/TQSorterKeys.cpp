@@ -107,6 +107,54 @@ template <class Entry> bool HeadBefore(const Entry& a, const Entry& b) {
     return std::tie(a.High, a.Low, a.Middle) < std::tie(b.High, b.Low, b.Middle);
 }
 
+// The distinct names of the files of a sort, each kept once in a pool of its own (the
+// records may change between two holds of the lock), so that a name a thousand folders
+// share is folded once; a name's number among them, and whether it was new.
+struct SDistinctNames {
+    static constexpr uint32_t Free = std::numeric_limits<uint32_t>::max();
+    struct SName {
+        uint32_t Offset = 0;
+        uint32_t Length = 0;
+        size_t Hash = 0;
+    };
+    std::vector<char16_t> Pool;
+    std::vector<SName> Names;
+    std::vector<uint32_t> Slots = std::vector<uint32_t>(16, Free);
+
+    QStringView TextOf(const SName& name) const {
+        return QStringView(Pool.data() + name.Offset, qsizetype(name.Length));
+    }
+    size_t SlotOf(size_t hash, QStringView text) const {
+        const size_t mask = Slots.size() - 1;
+        size_t at = hash & mask;
+        while (Slots[at] != Free && (Names[Slots[at]].Hash != hash || TextOf(Names[Slots[at]]) != text))
+            at = (at + 1) & mask;
+        return at;
+    }
+    // At most half full, so that a probe ends soon.
+    void Grow() {
+        Slots.assign(2 * Slots.size(), Free);
+        for (size_t n = 0; n < Names.size(); ++n)
+            Slots[SlotOf(Names[n].Hash, TextOf(Names[n]))] = uint32_t(n);
+    }
+    std::pair<uint32_t, bool> Find(QStringView text) {
+        const size_t hash = qHash(text);
+        size_t at = SlotOf(hash, text);
+        if (Slots[at] != Free)
+            return {Slots[at], false};
+        if (Pool.size() + size_t(text.size()) > std::numeric_limits<uint32_t>::max())
+            throw std::length_error("sort keys beyond 4 G units");
+        Names.push_back({uint32_t(Pool.size()), uint32_t(text.size()), hash});
+        Pool.insert(Pool.end(), text.utf16(), text.utf16() + text.size());
+        if (2 * Names.size() > Slots.size()) {
+            Grow();
+            at = SlotOf(hash, text);
+        }
+        Slots[at] = uint32_t(Names.size() - 1);
+        return {Slots[at], true};
+    }
+};
+
 // A record's 32-bit number as an unsigned one in the number's order.
 template <class Number> uint32_t Ordered32(Number value) {
     static_assert(sizeof(Number) == sizeof(uint32_t));
@@ -310,13 +358,25 @@ uint32_t CTQSorter::MissingFile(uint32_t oid) const {
 
 uint32_t CTQSorter::LoadCatalogKeys(CTQSortSource& source) {
     const bool folders = m_hasFolder || m_hasFriendlyFolder;
-    // Many files share a folder: its text is stored once.
+    // Many files share a folder: its text is stored once; and a name its keys.
     std::unordered_map<uint32_t, SKey> folderTexts;
+    SDistinctNames names;
+    const bool upper = std::any_of(m_criteria.begin(), m_criteria.end(), [](const SCriterion& c) {
+        return c.Attribute == Item::SmartFileName;
+    });
+    std::vector<SKey> foldedOf;
+    std::vector<SKey> upperOf;
     auto load = [&](const CTQCatalog& catalog, size_t i) {
         const CTQCatFile* file = catalog.GetFile(m_cache[i].Oid);
         if (!file)
             return TQErr::NotFound;
         const CTQCatFile::SData& data = file->Properties();
+        const auto [name, added] = names.Find(data.Name);
+        if (added) {
+            foldedOf.push_back(FoldedText(data.Name));
+            if (upper)
+                upperOf.push_back(Text(Upper(data.Name)));
+        }
         if (folders && !folderTexts.contains(data.FolderOid)) {
             const CTQFolder* folder = catalog.GetFolder(data.FolderOid);
             if (!folder)
@@ -328,10 +388,10 @@ uint32_t CTQSorter::LoadCatalogKeys(CTQSortSource& source) {
             switch (c.Attribute) {
             case Item::FileName:
             case Item::LightTable:
-                key = FoldedText(data.Name);
+                key = foldedOf[name];
                 break;
             case Item::SmartFileName:
-                key = Text(Upper(data.Name));
+                key = upperOf[name];
                 break;
             case Item::Folder:
             case Item::FriendlyFolderName:
@@ -358,7 +418,7 @@ uint32_t CTQSorter::LoadCatalogKeys(CTQSortSource& source) {
             case Item::NumericFileName:
                 key = Text(AllDigits(data.Name));
                 key.Number = LeadingNumber(data.Name);
-                KeyAt(i, c.Slot + 1) = FoldedText(data.Name);
+                KeyAt(i, c.Slot + 1) = foldedOf[name];
                 break;
             default:
                 break;
@@ -575,27 +635,35 @@ void CTQSorter::SortEntries(std::vector<SSortEntry>& entries, const SLead& lead)
 // Each file's head is the rank of its text among the distinct texts of the list, texts the
 // criterion compares as equal ranked alike: the distinct texts are sorted once, however
 // many files share one (a camera's "IMG_0001.JPG" in every folder), and the sort of the
-// files then compares numbers.
+// files then compares numbers. Files of one text share its place in the text pool (one
+// per name, per folder, per set of categories), so the places tell the texts apart without
+// reading them; two places of equal texts are ranked alike below.
 void CTQSorter::RankTexts(const SCriterion& c, std::vector<SSortEntry>& entries) const {
     constexpr uint32_t Free = std::numeric_limits<uint32_t>::max();
     const size_t count = entries.size();
-    auto textAt = [&](size_t position) { return TextOf(m_keys[position * m_slots + c.Slot]); };
+    auto placeAt = [&](size_t position) {
+        const SKey& key = m_keys[position * m_slots + c.Slot];
+        return uint64_t(key.Offset) << 32 | key.Length;
+    };
     // Open addressing, at most half full; a slot holds the distinct text's number.
     std::vector<uint32_t> table(std::bit_ceil(std::max<size_t>(2 * count, 16)), Free);
-    const size_t mask = table.size() - 1;
+    const int shift = 64 - std::countr_zero(table.size());
     std::vector<uint32_t> distinctOf(count);
     std::vector<uint32_t> firstFile;
+    std::vector<uint64_t> places;
     for (size_t i = 0; i < count; ++i) {
-        const QStringView text = textAt(i);
-        size_t at = qHash(text) & mask;
-        while (table[at] != Free && textAt(firstFile[table[at]]) != text)
-            at = (at + 1) & mask;
+        const uint64_t place = placeAt(i);
+        size_t at = size_t((place * 0x9E3779B97F4A7C15ull) >> shift);
+        while (table[at] != Free && places[table[at]] != place)
+            at = (at + 1) & (table.size() - 1);
         if (table[at] == Free) {
             table[at] = uint32_t(firstFile.size());
             firstFile.push_back(uint32_t(i));
+            places.push_back(place);
         }
         distinctOf[i] = table[at];
     }
+    places = {};
     table = {};
     std::vector<SSortEntry> distinct(firstFile.size());
     for (size_t d = 0; d < distinct.size(); ++d)
