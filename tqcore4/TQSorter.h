@@ -165,4 +165,6 @@ private:
     std::vector<char16_t> m_texts;
     // Per file, one value per property criterion.
     std::vector<CTQProperty> m_properties;
+    // Every file of the sort has the same score: a similarity criterion orders nothing.
+    bool m_equalScores = false;
 };

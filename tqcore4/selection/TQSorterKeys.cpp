@@ -199,6 +199,20 @@ template <class Entry> void RadixByHigh(std::vector<Entry>& entries) {
     RadixBy(entries, 0, [](const Entry& e) { return e.High; });
 }
 
+// Heads in High within 2^32 of the least, in list order, with nothing after them to
+// compare: each entry goes as one word, its head's distance from the least above its
+// position, so that a pass moves a third of the bytes and equal heads keep list order.
+template <class Entry> void RadixAsWords(std::vector<Entry>& entries, uint64_t least) {
+    std::vector<uint64_t> words(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i)
+        words[i] = (entries[i].High - least) << 32 | entries[i].Position;
+    RadixBy(words, sizeof(uint32_t), [](uint64_t word) { return word; });
+    for (size_t i = 0; i < entries.size(); ++i) {
+        entries[i].High = (words[i] >> 32) + least;
+        entries[i].Position = uint32_t(words[i]);
+    }
+}
+
 } // namespace
 
 void CTQSorter::PlanCriteria() {
@@ -271,8 +285,13 @@ uint32_t CTQSorter::SortCache(std::vector<uint32_t>& positions) {
     }
     m_texts.clear();
     m_keys.assign(m_cache.size() * m_slots, SKey());
+    // Scores equal for every listed file (a list of OIDs has none) order nothing, and keys
+    // left alike compare as equal.
+    m_equalScores = std::adjacent_find(m_cache.begin(), m_cache.end(), [](const SSortCacheItem& a, const SSortCacheItem& b) {
+                        return a.Score != b.Score;
+                    }) == m_cache.end();
     for (const SCriterion& c : m_criteria)
-        if (c.Attribute == Item::Similarity)
+        if (c.Attribute == Item::Similarity && !m_equalScores)
             for (size_t i = 0; i < m_cache.size(); ++i)
                 KeyAt(i, c.Slot).Real = Orderable(m_cache[i].Score);
     uint32_t code = TQErr::Ok;
@@ -596,6 +615,8 @@ CTQSorter::SLead CTQSorter::LeadEntries(std::vector<SSortEntry>& entries) const 
         entries[i].Position = uint32_t(i);
     for (size_t lead = 0; lead < m_criteria.size(); ++lead) {
         const SCriterion& c = m_criteria[lead];
+        if (c.Attribute == Item::Similarity && m_equalScores)
+            continue;
         if (ComparesOneText(c.Attribute)) {
             RankTexts(c, entries);
         } else {
@@ -622,9 +643,17 @@ void CTQSorter::SortEntries(std::vector<SSortEntry>& entries, const SLead& lead)
         std::stable_sort(entries.begin(), entries.end(), before);
         return;
     }
-    RadixByHigh(entries);
-    if (lead.From == m_criteria.size())
+    if (lead.From == m_criteria.size()) {
+        const auto [least, most] = std::minmax_element(entries.begin(), entries.end(), [](const SSortEntry& a, const SSortEntry& b) {
+            return a.High < b.High;
+        });
+        if (entries.empty() || most->High - least->High > std::numeric_limits<uint32_t>::max())
+            RadixByHigh(entries);
+        else
+            RadixAsWords(entries, least->High);
         return;
+    }
+    RadixByHigh(entries);
     for (auto first = entries.begin(); first != entries.end();) {
         const auto last = std::find_if(first, entries.end(), [&](const SSortEntry& e) { return e.High != first->High; });
         std::stable_sort(first, last, before);

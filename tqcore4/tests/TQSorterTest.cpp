@@ -453,6 +453,30 @@ TEST_F(SorterTest, ResultEntriesMoveWholeAndSimilarityPutsTheBestFirst) {
     EXPECT_EQ(entries[2].Oid, f[2]);
 }
 
+TEST_F(SorterTest, ScoresEqualForEveryEntryLeaveTheOrderToTheNextCriterion) {
+    const Oids f = Files({"b", "c", "a", "B"});
+    const struct {
+        std::vector<double> scores;
+        Oids expected;
+    } cases[] = {
+        {{50.0, 50.0, 50.0, 50.0}, {f[2], f[0], f[3], f[1]}},
+        {{0.0, 0.0, 0.0, 0.0}, {f[2], f[0], f[3], f[1]}},
+        {{10.0, 90.0, 10.0, 90.0}, {f[3], f[1], f[2], f[0]}},
+    };
+    for (const auto& c : cases) {
+        std::vector<STQRSEntry> entries;
+        for (size_t i = 0; i < f.size(); ++i)
+            entries.push_back({f[i], m_folder, c.scores[i]});
+        CTQSorter sorter;
+        sorter.Create(&m_engine, Definition({Criterion(Item::Similarity), Criterion(Item::FileName)}));
+        ASSERT_EQ(sorter.Sort(entries, false), TQErr::Ok);
+        Oids sorted;
+        for (const STQRSEntry& entry : entries)
+            sorted.push_back(entry.Oid);
+        EXPECT_EQ(sorted, c.expected) << c.scores.front();
+    }
+}
+
 TEST_F(SorterTest, LightTableOrder) {
     Oids ids = Files({"n3", "n5", "n7", "n8", "n9", "a"});
     const uint32_t three = ids[0], five = ids[1], seven = ids[2], eight = ids[3], nine = ids[4];
