@@ -674,21 +674,33 @@ void CTQSorter::RankTexts(const SCriterion& c, std::vector<SSortEntry>& entries)
         const SKey& key = m_keys[position * m_slots + c.Slot];
         return uint64_t(key.Offset) << 32 | key.Length;
     };
-    // Open addressing, at most half full; a slot holds the distinct text's number.
-    std::vector<uint32_t> table(std::bit_ceil(std::max<size_t>(2 * count, 16)), Free);
-    const int shift = 64 - std::countr_zero(table.size());
+    // Open addressing, grown to stay at most half full, so that the table of a list of few
+    // distinct texts stays in the cache; a slot holds the distinct text's number.
+    std::vector<uint32_t> table(16, Free);
+    int shift = 64 - std::countr_zero(table.size());
     std::vector<uint32_t> distinctOf(count);
     std::vector<uint32_t> firstFile;
     std::vector<uint64_t> places;
-    for (size_t i = 0; i < count; ++i) {
-        const uint64_t place = placeAt(i);
+    auto slotOf = [&](uint64_t place) {
         size_t at = size_t((place * 0x9E3779B97F4A7C15ull) >> shift);
         while (table[at] != Free && places[table[at]] != place)
             at = (at + 1) & (table.size() - 1);
+        return at;
+    };
+    for (size_t i = 0; i < count; ++i) {
+        const uint64_t place = placeAt(i);
+        size_t at = slotOf(place);
         if (table[at] == Free) {
-            table[at] = uint32_t(firstFile.size());
-            firstFile.push_back(uint32_t(i));
             places.push_back(place);
+            firstFile.push_back(uint32_t(i));
+            if (2 * places.size() > table.size()) {
+                table.assign(2 * table.size(), Free);
+                --shift;
+                for (size_t d = 0; d + 1 < places.size(); ++d)
+                    table[slotOf(places[d])] = uint32_t(d);
+                at = slotOf(place);
+            }
+            table[at] = uint32_t(places.size() - 1);
         }
         distinctOf[i] = table[at];
     }
