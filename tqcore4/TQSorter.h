@@ -16,7 +16,8 @@ class CTQSortSource;
 
 // Orders lists of files, result-set entries, folders and categories. A file sort follows
 // a sort definition: every key its criteria compare is computed once per file into the
-// sorter's key table, then a stable sort compares only those keys. A definition with a
+// sorter's key table, then a stable sort compares only those keys; a list of OIDs ordered
+// by one number of the record alone goes without the table. A definition with a
 // light-table criterion puts files into the manual order stored for the window instead.
 // One thread at a time; each read of the engine takes the engine lock for that read.
 class CTQSorter : public CTQBase {
