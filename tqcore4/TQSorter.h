@@ -16,7 +16,8 @@ class CTQSortSource;
 
 // Orders lists of files, result-set entries, folders and categories. A file sort follows
 // a sort definition: every key its criteria compare is computed once per file into the
-// sorter's key table, then a stable sort compares only those keys. A definition with a
+// sorter's key table, then a stable sort compares only those keys; a list of OIDs ordered
+// by one number of the record alone goes without the table. A definition with a
 // light-table criterion puts files into the manual order stored for the window instead.
 // One thread at a time; each read of the engine takes the engine lock for that read.
 class CTQSorter : public CTQBase {
@@ -113,6 +114,16 @@ private:
     void PlanCriteria();
     // Loads the keys of the cached files and gives their positions in sorted order.
     uint32_t SortCache(std::vector<uint32_t>& positions);
+    // The criterion of a sort of OIDs that only a 32-bit number of the file's record
+    // orders (size, width, height, file time, format): the last one, when those before it
+    // are similarities, which are equal for every listed OID. Null for any other sort.
+    const SCriterion* OnlyNumberCriterion() const;
+    // Sorts by that number with no key table: each file's number is read straight from its
+    // record into one word beside its position, and the words are placed by the number's
+    // bytes, so equal numbers keep list order.
+    uint32_t SortByNumber(std::vector<uint32_t>& oids, const SCriterion& criterion, bool reverse);
+    // Logs the listed OID that has no record and gives 10020.
+    uint32_t MissingFile(uint32_t oid) const;
     uint32_t LoadCatalogKeys(CTQSortSource& source);
     uint32_t LoadCategoryKeys(CTQSortSource& source);
     uint32_t LoadPropertyKeys(CTQSortSource& source);
@@ -155,4 +166,6 @@ private:
     std::vector<char16_t> m_texts;
     // Per file, one value per property criterion.
     std::vector<CTQProperty> m_properties;
+    // Every file of the sort has the same score: a similarity criterion orders nothing.
+    bool m_equalScores = false;
 };

@@ -6,7 +6,9 @@
 #include "TQXMPDB.h"
 
 #include <QString>
+#include <algorithm>
 #include <cstdint>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -25,6 +27,25 @@ public:
     template <class F> auto WithCatalog(F f) const {
         const auto lock = m_engine.LockGuard();
         return f(std::as_const(m_engine.Catalog()));
+    }
+    // Gives each listed file's record to read(place, record) in list order, in place and
+    // uncopied, so that a sort takes the one field it needs of a million files in one pass
+    // and no text's shared count moves; the lock is held for each chunk of the list. The
+    // place of the first OID without a record, else the list's size.
+    template <class Read>
+    size_t ReadFiles(std::span<const uint32_t> oids, size_t chunk, Read read) const {
+        for (size_t first = 0; first < oids.size(); first += chunk) {
+            const size_t end = std::min(oids.size(), first + chunk);
+            const auto lock = m_engine.LockGuard();
+            const CTQCatalog& catalog = std::as_const(m_engine.Catalog());
+            for (size_t i = first; i < end; ++i) {
+                const CTQCatFile* file = catalog.GetFile(oids[i]);
+                if (!file)
+                    return i;
+                read(i, file->Properties());
+            }
+        }
+        return oids.size();
     }
     // Runs f on the property database (null while none is attached) under the lock.
     template <class F> auto WithProperties(F f) const {

@@ -166,6 +166,8 @@ uint32_t CTQSorter::Sort(std::vector<uint32_t>& oids, const CQDLBlobDB::SSelecto
                 const uint32_t code = ReadLightTableOrder(key, order);
                 return code == TQErr::Ok ? SortLightTable(oids, order, changed, reverse) : code;
             }
+            if (const SCriterion* number = OnlyNumberCriterion())
+                return SortByNumber(oids, *number, reverse);
             m_cache.resize(oids.size());
             for (size_t i = 0; i < oids.size(); ++i)
                 m_cache[i].Oid = oids[i];

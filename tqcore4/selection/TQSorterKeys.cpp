@@ -23,6 +23,7 @@
 #include <span>
 #include <stdexcept>
 #include <tuple>
+#include <type_traits>
 #include <unordered_map>
 
 namespace {
@@ -106,10 +107,110 @@ template <class Entry> bool HeadBefore(const Entry& a, const Entry& b) {
     return std::tie(a.High, a.Low, a.Middle) < std::tie(b.High, b.Low, b.Middle);
 }
 
+// The distinct names of the files of a sort, each kept once in a pool of its own (the
+// records may change between two holds of the lock), so that a name a thousand folders
+// share is folded once; a name's number among them, and whether it was new.
+struct SDistinctNames {
+    static constexpr uint32_t Free = std::numeric_limits<uint32_t>::max();
+    struct SName {
+        uint32_t Offset = 0;
+        uint32_t Length = 0;
+        size_t Hash = 0;
+    };
+    std::vector<char16_t> Pool;
+    std::vector<SName> Names;
+    std::vector<uint32_t> Slots = std::vector<uint32_t>(16, Free);
+
+    QStringView TextOf(const SName& name) const {
+        return QStringView(Pool.data() + name.Offset, qsizetype(name.Length));
+    }
+    size_t SlotOf(size_t hash, QStringView text) const {
+        const size_t mask = Slots.size() - 1;
+        size_t at = hash & mask;
+        while (Slots[at] != Free && (Names[Slots[at]].Hash != hash || TextOf(Names[Slots[at]]) != text))
+            at = (at + 1) & mask;
+        return at;
+    }
+    // At most half full, so that a probe ends soon.
+    void Grow() {
+        Slots.assign(2 * Slots.size(), Free);
+        for (size_t n = 0; n < Names.size(); ++n)
+            Slots[SlotOf(Names[n].Hash, TextOf(Names[n]))] = uint32_t(n);
+    }
+    std::pair<uint32_t, bool> Find(QStringView text) {
+        const size_t hash = qHash(text);
+        size_t at = SlotOf(hash, text);
+        if (Slots[at] != Free)
+            return {Slots[at], false};
+        if (Pool.size() + size_t(text.size()) > std::numeric_limits<uint32_t>::max())
+            throw std::length_error("sort keys beyond 4 G units");
+        Names.push_back({uint32_t(Pool.size()), uint32_t(text.size()), hash});
+        Pool.insert(Pool.end(), text.utf16(), text.utf16() + text.size());
+        if (2 * Names.size() > Slots.size()) {
+            Grow();
+            at = SlotOf(hash, text);
+        }
+        Slots[at] = uint32_t(Names.size() - 1);
+        return {Slots[at], true};
+    }
+};
+
+// A record's 32-bit number as an unsigned one in the number's order.
+template <class Number> uint32_t Ordered32(Number value) {
+    static_assert(sizeof(Number) == sizeof(uint32_t));
+    if constexpr (std::is_signed_v<Number>)
+        return uint32_t(value) ^ (uint32_t(1) << 31);
+    else
+        return value;
+}
+
 uint32_t ReferenceOf(const CTQProperty& value) {
     uint32_t oid = 0;
     std::memcpy(&oid, value.Data().value.data(), sizeof oid);
     return oid;
+}
+
+// Orders the entries by the bytes of their keys from the given byte up, a byte at a time
+// from the lowest, each pass keeping the order of equal bytes, so equal keys stay in list
+// order as in the stable sort; a byte that is the same in every key (the high bytes of
+// dates, of ranks) takes no pass.
+template <class Entry, class Key> void RadixBy(std::vector<Entry>& entries, size_t from, Key key) {
+    constexpr size_t Bytes = sizeof(uint64_t);
+    std::vector<std::array<uint32_t, 256>> counts(Bytes, std::array<uint32_t, 256>{});
+    for (const Entry& e : entries) {
+        const uint64_t k = key(e);
+        for (size_t b = from; b < Bytes; ++b)
+            ++counts[b][(k >> (8 * b)) & 0xFF];
+    }
+    std::vector<Entry> placed;
+    for (size_t b = from; b < Bytes; ++b) {
+        std::array<uint32_t, 256>& start = counts[b];
+        if (std::find(start.begin(), start.end(), uint32_t(entries.size())) != start.end())
+            continue;
+        std::exclusive_scan(start.begin(), start.end(), start.begin(), uint32_t(0));
+        placed.resize(entries.size());
+        for (const Entry& e : entries)
+            placed[start[(key(e) >> (8 * b)) & 0xFF]++] = e;
+        entries.swap(placed);
+    }
+}
+
+template <class Entry> void RadixByHigh(std::vector<Entry>& entries) {
+    RadixBy(entries, 0, [](const Entry& e) { return e.High; });
+}
+
+// Heads in High within 2^32 of the least, in list order, with nothing after them to
+// compare: each entry goes as one word, its head's distance from the least above its
+// position, so that a pass moves a third of the bytes and equal heads keep list order.
+template <class Entry> void RadixAsWords(std::vector<Entry>& entries, uint64_t least) {
+    std::vector<uint64_t> words(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i)
+        words[i] = (entries[i].High - least) << 32 | entries[i].Position;
+    RadixBy(words, sizeof(uint32_t), [](uint64_t word) { return word; });
+    for (size_t i = 0; i < entries.size(); ++i) {
+        entries[i].High = (words[i] >> 32) + least;
+        entries[i].Position = uint32_t(words[i]);
+    }
 }
 
 } // namespace
@@ -184,8 +285,13 @@ uint32_t CTQSorter::SortCache(std::vector<uint32_t>& positions) {
     }
     m_texts.clear();
     m_keys.assign(m_cache.size() * m_slots, SKey());
+    // Scores equal for every listed file (a list of OIDs has none) order nothing, and keys
+    // left alike compare as equal.
+    m_equalScores = std::adjacent_find(m_cache.begin(), m_cache.end(), [](const SSortCacheItem& a, const SSortCacheItem& b) {
+                        return a.Score != b.Score;
+                    }) == m_cache.end();
     for (const SCriterion& c : m_criteria)
-        if (c.Attribute == Item::Similarity)
+        if (c.Attribute == Item::Similarity && !m_equalScores)
             for (size_t i = 0; i < m_cache.size(); ++i)
                 KeyAt(i, c.Slot).Real = Orderable(m_cache[i].Score);
     uint32_t code = TQErr::Ok;
@@ -208,15 +314,88 @@ uint32_t CTQSorter::SortCache(std::vector<uint32_t>& positions) {
     return TQErr::Ok;
 }
 
+const CTQSorter::SCriterion* CTQSorter::OnlyNumberCriterion() const {
+    if (m_criteria.empty() || !std::all_of(m_criteria.begin(), m_criteria.end() - 1, [](const SCriterion& c) {
+            return c.Attribute == Item::Similarity;
+        }))
+        return nullptr;
+    switch (m_criteria.back().Attribute) {
+    case Item::FileSize:
+    case Item::ImageWidth:
+    case Item::ImageHeight:
+    case Item::FileDateTime:
+    case Item::FileFormat:
+        return &m_criteria.back();
+    default:
+        return nullptr;
+    }
+}
+
+uint32_t CTQSorter::SortByNumber(std::vector<uint32_t>& oids, const SCriterion& c, bool reverse) {
+    if (oids.size() > std::numeric_limits<uint32_t>::max())
+        throw std::length_error("more files than sort positions");
+    // The number in the high half, ordered as the criterion orders; the position below it.
+    std::vector<uint64_t> words(oids.size());
+    const uint32_t flip = c.Descending ? ~uint32_t(0) : 0;
+    auto read = [&](auto member) {
+        return CTQSortSource(*m_engine).ReadFiles(oids, LockChunk, [&](size_t i, const CTQCatFile::SData& data) {
+            words[i] = uint64_t(Ordered32(data.*member) ^ flip) << 32 | i;
+        });
+    };
+    size_t done = 0;
+    switch (c.Attribute) {
+    case Item::FileSize:
+        done = read(&CTQCatFile::SData::FileSize);
+        break;
+    case Item::ImageWidth:
+        done = read(&CTQCatFile::SData::Width);
+        break;
+    case Item::ImageHeight:
+        done = read(&CTQCatFile::SData::Height);
+        break;
+    case Item::FileDateTime:
+        done = read(&CTQCatFile::SData::Modified);
+        break;
+    default:
+        done = read(&CTQCatFile::SData::FormatId);
+    }
+    if (done != oids.size())
+        return MissingFile(oids[done]);
+    KeysLoaded();
+    RadixBy(words, sizeof(uint32_t), [](uint64_t word) { return word; });
+    std::vector<uint32_t> sorted(oids.size());
+    for (size_t i = 0; i < words.size(); ++i)
+        sorted[reverse ? words.size() - 1 - i : i] = oids[uint32_t(words[i])];
+    oids = std::move(sorted);
+    return TQErr::Ok;
+}
+
+uint32_t CTQSorter::MissingFile(uint32_t oid) const {
+    Error(TQErr::NotFound, QStringLiteral("LoadItem, OID %1").arg(oid), __LINE__);
+    return TQErr::NotFound;
+}
+
 uint32_t CTQSorter::LoadCatalogKeys(CTQSortSource& source) {
     const bool folders = m_hasFolder || m_hasFriendlyFolder;
-    // Many files share a folder: its text is stored once.
+    // Many files share a folder: its text is stored once; and a name its keys.
     std::unordered_map<uint32_t, SKey> folderTexts;
+    SDistinctNames names;
+    const bool upper = std::any_of(m_criteria.begin(), m_criteria.end(), [](const SCriterion& c) {
+        return c.Attribute == Item::SmartFileName;
+    });
+    std::vector<SKey> foldedOf;
+    std::vector<SKey> upperOf;
     auto load = [&](const CTQCatalog& catalog, size_t i) {
         const CTQCatFile* file = catalog.GetFile(m_cache[i].Oid);
         if (!file)
             return TQErr::NotFound;
         const CTQCatFile::SData& data = file->Properties();
+        const auto [name, added] = names.Find(data.Name);
+        if (added) {
+            foldedOf.push_back(FoldedText(data.Name));
+            if (upper)
+                upperOf.push_back(Text(Upper(data.Name)));
+        }
         if (folders && !folderTexts.contains(data.FolderOid)) {
             const CTQFolder* folder = catalog.GetFolder(data.FolderOid);
             if (!folder)
@@ -228,10 +407,10 @@ uint32_t CTQSorter::LoadCatalogKeys(CTQSortSource& source) {
             switch (c.Attribute) {
             case Item::FileName:
             case Item::LightTable:
-                key = FoldedText(data.Name);
+                key = foldedOf[name];
                 break;
             case Item::SmartFileName:
-                key = Text(Upper(data.Name));
+                key = upperOf[name];
                 break;
             case Item::Folder:
             case Item::FriendlyFolderName:
@@ -258,7 +437,7 @@ uint32_t CTQSorter::LoadCatalogKeys(CTQSortSource& source) {
             case Item::NumericFileName:
                 key = Text(AllDigits(data.Name));
                 key.Number = LeadingNumber(data.Name);
-                KeyAt(i, c.Slot + 1) = FoldedText(data.Name);
+                KeyAt(i, c.Slot + 1) = foldedOf[name];
                 break;
             default:
                 break;
@@ -274,10 +453,8 @@ uint32_t CTQSorter::LoadCatalogKeys(CTQSortSource& source) {
                     return std::pair{c, i};
             return std::pair{TQErr::Ok, end};
         });
-        if (code != TQErr::Ok) {
-            Error(code, QStringLiteral("LoadItem, OID %1").arg(m_cache[at].Oid), __LINE__);
-            return code;
-        }
+        if (code != TQErr::Ok)
+            return MissingFile(m_cache[at].Oid);
     }
     return TQErr::Ok;
 }
@@ -438,6 +615,8 @@ CTQSorter::SLead CTQSorter::LeadEntries(std::vector<SSortEntry>& entries) const 
         entries[i].Position = uint32_t(i);
     for (size_t lead = 0; lead < m_criteria.size(); ++lead) {
         const SCriterion& c = m_criteria[lead];
+        if (c.Attribute == Item::Similarity && m_equalScores)
+            continue;
         if (ComparesOneText(c.Attribute)) {
             RankTexts(c, entries);
         } else {
@@ -452,32 +631,6 @@ CTQSorter::SLead CTQSorter::LeadEntries(std::vector<SSortEntry>& entries) const 
     return {m_criteria.size(), true};
 }
 
-namespace {
-
-// Orders the entries by High a byte at a time from the lowest, each pass keeping the order
-// of equal bytes, so equal heads stay in list order as in the stable sort; a byte that is
-// the same in every head (the high bytes of dates, of ranks) takes no pass.
-template <class Entry> void RadixByHigh(std::vector<Entry>& entries) {
-    constexpr size_t Bytes = sizeof(uint64_t);
-    std::vector<std::array<uint32_t, 256>> counts(Bytes, std::array<uint32_t, 256>{});
-    for (const Entry& e : entries)
-        for (size_t b = 0; b < Bytes; ++b)
-            ++counts[b][(e.High >> (8 * b)) & 0xFF];
-    std::vector<Entry> placed;
-    for (size_t b = 0; b < Bytes; ++b) {
-        std::array<uint32_t, 256>& start = counts[b];
-        if (std::find(start.begin(), start.end(), uint32_t(entries.size())) != start.end())
-            continue;
-        std::exclusive_scan(start.begin(), start.end(), start.begin(), uint32_t(0));
-        placed.resize(entries.size());
-        for (const Entry& e : entries)
-            placed[start[(e.High >> (8 * b)) & 0xFF]++] = e;
-        entries.swap(placed);
-    }
-}
-
-} // namespace
-
 // Whole heads are placed by their bytes, and only the files of one head compare the
 // criteria after it.
 void CTQSorter::SortEntries(std::vector<SSortEntry>& entries, const SLead& lead) const {
@@ -490,9 +643,17 @@ void CTQSorter::SortEntries(std::vector<SSortEntry>& entries, const SLead& lead)
         std::stable_sort(entries.begin(), entries.end(), before);
         return;
     }
-    RadixByHigh(entries);
-    if (lead.From == m_criteria.size())
+    if (lead.From == m_criteria.size()) {
+        const auto [least, most] = std::minmax_element(entries.begin(), entries.end(), [](const SSortEntry& a, const SSortEntry& b) {
+            return a.High < b.High;
+        });
+        if (entries.empty() || most->High - least->High > std::numeric_limits<uint32_t>::max())
+            RadixByHigh(entries);
+        else
+            RadixAsWords(entries, least->High);
         return;
+    }
+    RadixByHigh(entries);
     for (auto first = entries.begin(); first != entries.end();) {
         const auto last = std::find_if(first, entries.end(), [&](const SSortEntry& e) { return e.High != first->High; });
         std::stable_sort(first, last, before);
@@ -503,27 +664,47 @@ void CTQSorter::SortEntries(std::vector<SSortEntry>& entries, const SLead& lead)
 // Each file's head is the rank of its text among the distinct texts of the list, texts the
 // criterion compares as equal ranked alike: the distinct texts are sorted once, however
 // many files share one (a camera's "IMG_0001.JPG" in every folder), and the sort of the
-// files then compares numbers.
+// files then compares numbers. Files of one text share its place in the text pool (one
+// per name, per folder, per set of categories), so the places tell the texts apart without
+// reading them; two places of equal texts are ranked alike below.
 void CTQSorter::RankTexts(const SCriterion& c, std::vector<SSortEntry>& entries) const {
     constexpr uint32_t Free = std::numeric_limits<uint32_t>::max();
     const size_t count = entries.size();
-    auto textAt = [&](size_t position) { return TextOf(m_keys[position * m_slots + c.Slot]); };
-    // Open addressing, at most half full; a slot holds the distinct text's number.
-    std::vector<uint32_t> table(std::bit_ceil(std::max<size_t>(2 * count, 16)), Free);
-    const size_t mask = table.size() - 1;
+    auto placeAt = [&](size_t position) {
+        const SKey& key = m_keys[position * m_slots + c.Slot];
+        return uint64_t(key.Offset) << 32 | key.Length;
+    };
+    // Open addressing, grown to stay at most half full, so that the table of a list of few
+    // distinct texts stays in the cache; a slot holds the distinct text's number.
+    std::vector<uint32_t> table(16, Free);
+    int shift = 64 - std::countr_zero(table.size());
     std::vector<uint32_t> distinctOf(count);
     std::vector<uint32_t> firstFile;
+    std::vector<uint64_t> places;
+    auto slotOf = [&](uint64_t place) {
+        size_t at = size_t((place * 0x9E3779B97F4A7C15ull) >> shift);
+        while (table[at] != Free && places[table[at]] != place)
+            at = (at + 1) & (table.size() - 1);
+        return at;
+    };
     for (size_t i = 0; i < count; ++i) {
-        const QStringView text = textAt(i);
-        size_t at = qHash(text) & mask;
-        while (table[at] != Free && textAt(firstFile[table[at]]) != text)
-            at = (at + 1) & mask;
+        const uint64_t place = placeAt(i);
+        size_t at = slotOf(place);
         if (table[at] == Free) {
-            table[at] = uint32_t(firstFile.size());
+            places.push_back(place);
             firstFile.push_back(uint32_t(i));
+            if (2 * places.size() > table.size()) {
+                table.assign(2 * table.size(), Free);
+                --shift;
+                for (size_t d = 0; d + 1 < places.size(); ++d)
+                    table[slotOf(places[d])] = uint32_t(d);
+                at = slotOf(place);
+            }
+            table[at] = uint32_t(places.size() - 1);
         }
         distinctOf[i] = table[at];
     }
+    places = {};
     table = {};
     std::vector<SSortEntry> distinct(firstFile.size());
     for (size_t d = 0; d < distinct.size(); ++d)

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 #include <numeric>
 #include <random>
 #include <stdexcept>
@@ -300,6 +301,90 @@ TEST_F(SorterTest, SharedKeysAndCriteriaEqualForEveryFileKeepTheFullComparisonOr
             }
 }
 
+// Each 32-bit number a sort reads of the record, by the record as the engine reads it.
+int64_t RecordNumber(int32_t attribute, const CTQCatFile::SData& data) {
+    switch (attribute) {
+    case Item::FileSize:
+        return data.FileSize;
+    case Item::ImageWidth:
+        return data.Width;
+    case Item::ImageHeight:
+        return data.Height;
+    case Item::FileDateTime:
+        return data.Modified;
+    default:
+        return data.FormatId;
+    }
+}
+
+TEST_F(SorterTest, NumberSortsOrderByTheValuesTheRecordReadGivesAndAgreeWithTheResultEntrySort) {
+    constexpr int32_t Low = std::numeric_limits<int32_t>::min();
+    constexpr int32_t High = std::numeric_limits<int32_t>::max();
+    const int32_t signedValues[] = {Low, -5, -1, 0, 0, 1, 86'400, 1'700'000'000, High};
+    const uint32_t unsignedValues[] = {0, 0, 1, 7, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu};
+    static const char* const names[] = {"b.jpg", "A.JPG", "a.jpg", "c"};
+    std::mt19937 rng(1017);
+    Oids oids;
+    for (int i = 0; i < 300; ++i) {
+        oids.push_back(AddFile(m_folder, QString::fromLatin1(names[rng() % std::size(names)])));
+        CTQCatFile file = File(oids.back());
+        CTQCatFile::SData& data = file.Properties();
+        data.FileSize = unsignedValues[rng() % std::size(unsignedValues)];
+        data.FormatId = unsignedValues[rng() % std::size(unsignedValues)];
+        data.Width = signedValues[rng() % std::size(signedValues)];
+        data.Height = signedValues[rng() % std::size(signedValues)];
+        // 0 is a file without a date.
+        data.Modified = signedValues[rng() % std::size(signedValues)];
+        ASSERT_EQ(Catalog().UpdateFile(file), TQErr::Ok);
+    }
+    for (const int32_t attribute : {Item::FileSize, Item::ImageWidth, Item::ImageHeight, Item::FileDateTime, Item::FileFormat}) {
+        std::vector<int64_t> values;
+        for (uint32_t oid : oids) {
+            CTQCatFile file;
+            ASSERT_EQ(m_engine.GetFile(oid, file), TQErr::Ok);
+            values.push_back(RecordNumber(attribute, file.Properties()));
+        }
+        for (const Item::ESortOrder order : {Item::Ascending, Item::Descending})
+            for (const bool similarityFirst : {false, true})
+                for (const bool reverse : {false, true}) {
+                    SCOPED_TRACE(testing::Message() << "attribute " << attribute << " order " << order << " similarity first "
+                                                    << similarityFirst << " reverse " << reverse);
+                    CTQSortDefinition definition;
+                    if (similarityFirst)
+                        definition.Items().push_back(Criterion(Item::Similarity));
+                    definition.Items().push_back(Criterion(attribute, order));
+                    std::vector<uint32_t> positions(oids.size());
+                    std::iota(positions.begin(), positions.end(), 0u);
+                    std::stable_sort(positions.begin(), positions.end(), [&](uint32_t a, uint32_t b) {
+                        return order == Item::Descending ? values[a] > values[b] : values[a] < values[b];
+                    });
+                    Oids expected;
+                    for (uint32_t at : positions)
+                        expected.push_back(oids[at]);
+                    if (reverse)
+                        std::reverse(expected.begin(), expected.end());
+                    EXPECT_EQ(Sorted(definition, oids, reverse), expected);
+                    // Result entries of equal scores sort by the key table.
+                    std::vector<STQRSEntry> entries;
+                    for (uint32_t oid : oids)
+                        entries.push_back({oid, m_folder, 0.0});
+                    CTQSorter sorter;
+                    sorter.Create(&m_engine, definition);
+                    ASSERT_EQ(sorter.Sort(entries, reverse), TQErr::Ok);
+                    Oids fromEntries;
+                    for (const STQRSEntry& entry : entries)
+                        fromEntries.push_back(entry.Oid);
+                    EXPECT_EQ(fromEntries, expected);
+                }
+    }
+    // A file removed after the list was taken fails the sort, which leaves the list and logs
+    // the OID.
+    const uint32_t removed = oids[17];
+    ASSERT_EQ(Catalog().RemoveFile(removed), TQErr::Ok);
+    EXPECT_EQ(Sorted(Definition({Criterion(Item::FileDateTime)}), oids, false, TQErr::NotFound), oids);
+    EXPECT_TRUE(LogContains(QStringLiteral("LoadItem, OID %1").arg(removed)));
+}
+
 // Makes building the keys throw what the test gives.
 class ThrowingSorter : public CTQSorter {
 public:
@@ -366,6 +451,30 @@ TEST_F(SorterTest, ResultEntriesMoveWholeAndSimilarityPutsTheBestFirst) {
     EXPECT_EQ(entries[0].Oid, f[1]);
     EXPECT_EQ(entries[1].Oid, f[0]);
     EXPECT_EQ(entries[2].Oid, f[2]);
+}
+
+TEST_F(SorterTest, ScoresEqualForEveryEntryLeaveTheOrderToTheNextCriterion) {
+    const Oids f = Files({"b", "c", "a", "B"});
+    const struct {
+        std::vector<double> scores;
+        Oids expected;
+    } cases[] = {
+        {{50.0, 50.0, 50.0, 50.0}, {f[2], f[0], f[3], f[1]}},
+        {{0.0, 0.0, 0.0, 0.0}, {f[2], f[0], f[3], f[1]}},
+        {{10.0, 90.0, 10.0, 90.0}, {f[3], f[1], f[2], f[0]}},
+    };
+    for (const auto& c : cases) {
+        std::vector<STQRSEntry> entries;
+        for (size_t i = 0; i < f.size(); ++i)
+            entries.push_back({f[i], m_folder, c.scores[i]});
+        CTQSorter sorter;
+        sorter.Create(&m_engine, Definition({Criterion(Item::Similarity), Criterion(Item::FileName)}));
+        ASSERT_EQ(sorter.Sort(entries, false), TQErr::Ok);
+        Oids sorted;
+        for (const STQRSEntry& entry : entries)
+            sorted.push_back(entry.Oid);
+        EXPECT_EQ(sorted, c.expected) << c.scores.front();
+    }
 }
 
 TEST_F(SorterTest, LightTableOrder) {
