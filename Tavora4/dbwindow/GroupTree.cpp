@@ -191,9 +191,12 @@ CGroupTreeItem* CGroupTree::NewItem(uint32_t oid, const CTQGroup& group) {
 
 QTreeWidgetItem* CGroupTree::RefreshItem(QTreeWidgetItem* item, const CTQGroup& group) {
     // Each change of a shown item repaints it: an unchanged picture is not set again.
-    if (const int image = ImageIndex(ItemOid(item), group); item->data(0, ImageRole) != QVariant(image))
+    if (const int image = ImageIndex(ItemOid(item), group); static_cast<CGroupTreeItem*>(item)->Image() != image)
         SetImage(item, image);
     const std::vector<uint32_t>& children = group.Children();
+    // A leaf that stays one has nothing to reconcile or sort.
+    if (children.empty() && item->childCount() == 0)
+        return item;
     const std::unordered_set<uint32_t> wanted(children.begin(), children.end());
     std::unordered_set<uint32_t> present;
     for (int i = item->childCount() - 1; i >= 0; --i) {
@@ -216,8 +219,9 @@ QTreeWidgetItem* CGroupTree::RefreshItem(QTreeWidgetItem* item, const CTQGroup& 
 // The picture of the strip, kept on the item as its image index; the interactive category
 // is drawn bold.
 void CGroupTree::SetImage(QTreeWidgetItem* item, int image) {
-    item->setIcon(0, m_icons.at(size_t(image)));
+    // The index first: the icon's change tells the views, which may ask for it.
     item->setData(0, ImageRole, image);
+    item->setIcon(0, m_icons.at(size_t(image)));
     // Only a bold item carries a font of its own (until it is plain again): the others draw
     // in the tree's, without a font kept on each of thousands of items.
     const bool bold = image == ImageInteractive;
