@@ -102,7 +102,7 @@ struct SGroupTree {
         tree->LoadTree(&big.engine);
         if (tree->ShowsCounts() != counts)
             tree->RunCommand(CGroupTree::IdShowCounts);
-        tree->SetEvaluator([this](const CTQGroup& group, std::vector<uint32_t>& files) {
+        tree->SetEvaluator([this](const CTQGroup& group, CBitVector& files) {
             ++evaluations;
             return group.Calculate(&big.engine.Catalog(), files);
         });
@@ -208,6 +208,7 @@ void BM_FirstPaintWithCounts(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstPaintWithCounts)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
 
+// Each category read and its set evaluated and counted, as the tree's count needs.
 void BM_EvaluateTheShownCategoriesAlone(benchmark::State& state) {
     SGroupTree shown(Catalog(Large), true);
     const std::vector<uint32_t> oids = shown.Shown();
@@ -216,9 +217,9 @@ void BM_EvaluateTheShownCategoriesAlone(benchmark::State& state) {
         for (const uint32_t oid : oids) {
             CTQGroup group;
             engine.GetGroup(oid, group);
-            std::vector<uint32_t> files;
+            CBitVector files;
             group.Calculate(&engine.Catalog(), files);
-            benchmark::DoNotOptimize(files.data());
+            benchmark::DoNotOptimize(files.Count());
         }
     state.counters["shown"] = double(oids.size());
 }

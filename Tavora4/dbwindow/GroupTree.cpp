@@ -1,8 +1,10 @@
 #include "dbwindow/GroupTree.h"
 
 #include "Locale.h"
+#include "TQCatalog.h"
 #include "TQGroup.h"
 #include "TQPaintManager.h"
+#include "TQPersistantSelection.h"
 #include "TQProfile.h"
 #include "TQResultCodes.h"
 #include "TQToolTip.h"
@@ -189,9 +191,12 @@ CGroupTreeItem* CGroupTree::NewItem(uint32_t oid, const CTQGroup& group) {
 
 QTreeWidgetItem* CGroupTree::RefreshItem(QTreeWidgetItem* item, const CTQGroup& group) {
     // Each change of a shown item repaints it: an unchanged picture is not set again.
-    if (const int image = ImageIndex(ItemOid(item), group); item->data(0, ImageRole) != QVariant(image))
+    if (const int image = ImageIndex(ItemOid(item), group); static_cast<CGroupTreeItem*>(item)->Image() != image)
         SetImage(item, image);
     const std::vector<uint32_t>& children = group.Children();
+    // A leaf that stays one has nothing to reconcile or sort.
+    if (children.empty() && item->childCount() == 0)
+        return item;
     const std::unordered_set<uint32_t> wanted(children.begin(), children.end());
     std::unordered_set<uint32_t> present;
     for (int i = item->childCount() - 1; i >= 0; --i) {
@@ -214,8 +219,9 @@ QTreeWidgetItem* CGroupTree::RefreshItem(QTreeWidgetItem* item, const CTQGroup& 
 // The picture of the strip, kept on the item as its image index; the interactive category
 // is drawn bold.
 void CGroupTree::SetImage(QTreeWidgetItem* item, int image) {
-    item->setIcon(0, m_icons.at(size_t(image)));
+    // The index first: the icon's change tells the views, which may ask for it.
     item->setData(0, ImageRole, image);
+    item->setIcon(0, m_icons.at(size_t(image)));
     // Only a bold item carries a font of its own (until it is plain again): the others draw
     // in the tree's, without a font kept on each of thousands of items.
     const bool bold = image == ImageInteractive;
@@ -267,10 +273,49 @@ bool CGroupTree::ReadGroup(uint32_t oid, CTQGroup& group) const {
     return m_pEngine && m_pEngine->GetGroup(oid, group) == TQErr::Ok;
 }
 
+// Whether the formula's text would not be empty, without making it: the text ends at the
+// first element whose object is gone, so the first element that writes anything decides.
+bool CGroupTree::HasFormula(const CTQGroup& group) const {
+    if (!m_pEngine)
+        return false;
+    CTQCatalog& catalog = m_pEngine->Catalog();
+    for (const CTQGroup::SExpr& e : group.FormulaTokens()) {
+        switch (e.Type) {
+        case CTQGroup::TokCategory: {
+            QString name;
+            return catalog.GetFullGroupName(e.Oid, name) == TQErr::Ok;
+        }
+        case CTQGroup::TokFolder:
+        case CTQGroup::TokFolderRecursive:
+            return catalog.GetFolder(e.Oid) != nullptr;
+        case CTQGroup::TokPersSel: {
+            CTQPersistantSelection selection(e.Oid);
+            return catalog.GetPersSel(selection) == TQErr::Ok;
+        }
+        case CTQGroup::TokAnd:
+        case CTQGroup::TokOr:
+        case CTQGroup::TokNot:
+        case CTQGroup::TokUnassigned:
+        case CTQGroup::TokRating:
+        case CTQGroup::TokLabel:
+            return true;
+        case CTQGroup::TokOpen:
+        case CTQGroup::TokClose:
+        case CTQGroup::TokSpace:
+            if (!e.Text.isEmpty())
+                return true;
+            break;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
 int CGroupTree::ImageIndex(uint32_t oid, const CTQGroup& group) const {
     if (oid == AllImages)
         return ImageAll;
-    const bool formula = m_pEngine && !group.Expression(&m_pEngine->Catalog()).isEmpty();
+    const bool formula = HasFormula(group);
     const bool ownFiles = group.Flags() & CTQGroup::GroupOwnFilesOnly;
     if (group.Flags() & (CTQGroup::GroupExclusive | CTQGroup::GroupExclusiveInParent)) {
         if (formula)

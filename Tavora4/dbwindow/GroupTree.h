@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+class CBitVector;
 class CGroupTreeDelegate;
 class CGroupTreeDropTarget;
 class CTQOleDataSource;
@@ -96,8 +97,9 @@ public:
     uint32_t PendingCategory() const { return m_nShowCategory; }
     // Builds the context menu for the point of the viewport, which selects the item there.
     std::unique_ptr<QMenu> BuildContextMenu(const QPoint& point);
-    // The counts a category asked for are evaluated through this; tests count it.
-    using Evaluator = std::function<uint32_t(const CTQGroup&, std::vector<uint32_t>&)>;
+    // The counts a category asked for are evaluated through this into the category's set
+    // of files, whose bits are counted; tests count the calls.
+    using Evaluator = std::function<uint32_t(const CTQGroup&, CBitVector&)>;
     void SetEvaluator(Evaluator evaluator) { m_evaluate = std::move(evaluator); }
 
     // What a category dropped on another becomes.
@@ -151,7 +153,8 @@ private:
     uint32_t ItemOid(const QTreeWidgetItem* item) const;
     bool ReadGroup(uint32_t oid, CTQGroup& group) const;
     void MarkViewsStale() { ++m_nGeneration; }
-    uint32_t Evaluate(const CTQGroup& group, std::vector<uint32_t>& files);
+    uint32_t Evaluate(const CTQGroup& group, CBitVector& files);
+    bool HasFormula(const CTQGroup& group) const;
     QString CountText(const CTQGroup& group, bool counts);
 
     // Notifications.

@@ -3,7 +3,6 @@
 #include <QColor>
 
 CGroupTreeItem::CGroupTreeItem(uint32_t oid) : m_nOid(oid) {
-    QTreeWidgetItem::setData(0, Qt::UserRole, oid);
     setFlags(flags() | Qt::ItemIsEditable);
 }
 
@@ -24,6 +23,10 @@ QVariant CGroupTreeItem::data(int column, int role) const {
     if (column != 0)
         return QTreeWidgetItem::data(column, role);
     switch (role) {
+    case Qt::UserRole:
+        return m_nOid;
+    case CGroupTree::ImageRole:
+        return m_nImage < 0 ? QVariant() : QVariant(m_nImage);
     case Qt::DisplayRole:
         return View().text;
     case Qt::EditRole: {
@@ -57,6 +60,10 @@ void CGroupTreeItem::setData(int column, int role, const QVariant& value) {
     if (column == 0 && role == Qt::EditRole) {
         if (CGroupTree* tree = Tree())
             tree->EndLabelEdit(this, value.toString());
+        return;
+    }
+    if (column == 0 && role == CGroupTree::ImageRole) {
+        m_nImage = value.toInt();
         return;
     }
     QTreeWidgetItem::setData(column, role, value);

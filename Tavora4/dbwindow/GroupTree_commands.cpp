@@ -246,11 +246,13 @@ bool CGroupTree::FilesOfSelected(std::vector<uint32_t>& files, uint32_t& categor
         ShowError(TQErr::NotFound);
         return false;
     }
-    const uint32_t code = Evaluate(group, files);
+    CBitVector set;
+    const uint32_t code = Evaluate(group, set);
     if (code != TQErr::Ok) {
         ShowError(code);
         return false;
     }
+    set.Convert(files);
     return true;
 }
 

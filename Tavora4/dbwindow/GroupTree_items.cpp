@@ -1,5 +1,6 @@
 #include "dbwindow/GroupTree.h"
 
+#include "BitVector.h"
 #include "Locale.h"
 #include "TQFormat.h"
 #include "TQGUIHTMLRenderer.h"
@@ -19,7 +20,8 @@ const QString RefreshNeeded = QStringLiteral("Refresh needed (F5)");
 
 } // namespace
 
-uint32_t CGroupTree::Evaluate(const CTQGroup& group, std::vector<uint32_t>& files) {
+// The set is counted as it is: a count needs no list of the files.
+uint32_t CGroupTree::Evaluate(const CTQGroup& group, CBitVector& files) {
     if (m_evaluate)
         return m_evaluate(group, files);
     return m_pEngine ? group.Calculate(&m_pEngine->Catalog(), files) : TQErr::NotFound;
@@ -31,9 +33,9 @@ QString CGroupTree::CountText(const CTQGroup& group, bool counts) {
         return TQFormat(u"%s (%s)", name, RefreshNeeded);
     if (!counts || group.IsFTI())
         return name;
-    std::vector<uint32_t> files;
+    CBitVector files;
     Evaluate(group, files);
-    return TQFormat(u"%s (%s)", name, CLocale().FormatNumber(uint32_t(files.size())));
+    return TQFormat(u"%s (%s)", name, CLocale().FormatNumber(files.Count()));
 }
 
 // A category that cannot be read shows nothing; what the item shows is kept on it until
@@ -60,7 +62,7 @@ QString CGroupTree::ToolTipText(uint32_t oid) {
     CTQGroup group;
     if (!ReadGroup(oid, group) || !(m_host.ShowsInfoTips() || group.InError()))
         return QString();
-    std::vector<uint32_t> files;
+    CBitVector files;
     Evaluate(group, files);
     // Names and descriptions come from users and imports: they are shown, never read as markup.
     const QString description = group.Description().isEmpty()
@@ -72,7 +74,7 @@ QString CGroupTree::ToolTipText(uint32_t oid) {
         u"images&nbsp;</b></td><td>%s</td></tr><tr><td><b>Total images&nbsp;</b></td><td>%s</td></tr>"
         u"</table></font>",
         CTQGUIHTMLRenderer::HTMLEncode(group.Name()), description,
-        locale.FormatNumber(uint32_t(group.Images().Count())), locale.FormatNumber(uint32_t(files.size())));
+        locale.FormatNumber(uint32_t(group.Images().Count())), locale.FormatNumber(files.Count()));
     if (group.InError())
         text += u"<br><font color=\"#ff0000\"><b>There is a problem with the category expression in this "
                 u"category or a child category.</b><br>Please the expression in the category properties and "

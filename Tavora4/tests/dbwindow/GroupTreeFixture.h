@@ -118,7 +118,7 @@ protected:
         m_files = AddFiles(3);
         m_host.engine = &m_engine;
         m_tree = std::make_unique<CGroupTree>(m_host);
-        m_tree->SetEvaluator([this](const CTQGroup& group, std::vector<uint32_t>& files) {
+        m_tree->SetEvaluator([this](const CTQGroup& group, CBitVector& files) {
             ++m_evaluations[group.Oid()];
             return group.Calculate(&m_engine.Catalog(), files);
         });

@@ -45,10 +45,10 @@ void CancelEdit(CGroupTree& tree) {
 
 TEST_F(GroupTreeTest, EachCategoryTakesThePictureOfTheFirstRuleItMeets) {
     const uint32_t target = AddCategory(u"Target"_qs);
-    auto withFormula = [this](const QString& name, uint32_t flags) {
+    auto withFormula = [this](const QString& name, uint32_t flags, const QString& formula = u"\"Target\""_qs) {
         const uint32_t oid = AddCategory(name, {}, flags);
         CTQGroup group = Category(oid);
-        EXPECT_EQ(group.SetExpression(&m_engine.Catalog(), u"\"Target\""_qs).Code, TQErr::Ok);
+        EXPECT_EQ(group.SetExpression(&m_engine.Catalog(), formula).Code, TQErr::Ok);
         EXPECT_EQ(m_engine.SetGroup(group), TQErr::Ok);
         return oid;
     };
@@ -63,6 +63,11 @@ TEST_F(GroupTreeTest, EachCategoryTakesThePictureOfTheFirstRuleItMeets) {
         return group.Oid();
     };
     const uint32_t staleRoot = driven(u"Stale"_qs, QString(), CTQGroup::GroupNeedsRecalc, 0);
+    // A formula whose first category is gone writes no text: the category has no formula.
+    const uint32_t gone = AddCategory(u"Gone"_qs);
+    const uint32_t dangling = withFormula(u"Dangling"_qs, 0, u"\"Gone\" OR \"Target\""_qs);
+    ASSERT_EQ(m_engine.RemoveGroup(gone), TQErr::Ok);
+    ASSERT_TRUE(Category(dangling).Expression(&m_engine.Catalog()).isEmpty());
     struct SCase {
         const char* rule;
         uint32_t oid;
@@ -80,6 +85,9 @@ TEST_F(GroupTreeTest, EachCategoryTakesThePictureOfTheFirstRuleItMeets) {
         {"data-driven and sealed", driven(u"DrivenSealed"_qs, QString(), CTQGroup::GroupSealed, 0), 8},
         {"sealed with a formula", withFormula(u"SealedFormula"_qs, CTQGroup::GroupSealed), 11},
         {"a formula with own files", withFormula(u"Formula"_qs, CTQGroup::GroupOwnFilesOnly), 1},
+        {"a formula opening with a parenthesis", withFormula(u"Bracketed"_qs, 0, u"(\"Target\")"_qs), 1},
+        {"a formula of a rating", withFormula(u"Rated"_qs, 0, u"\"@Rating[3]\""_qs), 1},
+        {"a formula whose first category is gone", dangling, 0},
         {"own files", AddCategory(u"Own"_qs, {}, CTQGroup::GroupOwnFilesOnly), 5},
         {"plain", target, 0},
     };
@@ -251,8 +259,9 @@ TEST_F(GroupTreeTest, TextsShowCountsAndTheRefreshNoteOfAStaleDataDrivenRoot) {
     const QLocale previous = KSCharConvert::UserLocale();
     KSCharConvert::SetUserLocale(QLocale(QLocale::English, QLocale::UnitedStates));
     const uint32_t many = AddCategory(u"Many"_qs);
-    m_tree->SetEvaluator([many](const CTQGroup& group, std::vector<uint32_t>& files) {
-        files.assign(group.Oid() == many ? 1234 : 2, 1);
+    m_tree->SetEvaluator([many](const CTQGroup& group, CBitVector& files) {
+        for (uint32_t file = 0; file < (group.Oid() == many ? 1234u : 2u); ++file)
+            files.Set(file);
         return uint32_t(TQErr::Ok);
     });
     Load();
@@ -485,13 +494,54 @@ TEST_F(GroupTreeTest, FiveQuickSelectionMovesShowOnlyTheLastCategoryOnce) {
     EXPECT_EQ(m_host.calls.filter(u"ShowCategory"_qs), QStringList{u"ShowCategory %1"_qs.arg(oids.back())});
 }
 
+// The tree counts each category's set without listing its files: the counts are those of
+// the engine's list of the category's files, for every kind of category.
+TEST_F(GroupTreeTest, CountsAreTheSizesOfTheCategoriesFileLists) {
+    const uint32_t two = AddCategory(u"Two"_qs, {m_files[0], m_files[1]});
+    const uint32_t empty = AddCategory(u"Empty"_qs);
+    const uint32_t parent = AddCategory(u"Parent"_qs, {m_files[0]});
+    const uint32_t child = AddCategory(u"Child"_qs, {m_files[2]}, 0, parent);
+    const uint32_t own = AddCategory(u"Own"_qs, {m_files[1]}, CTQGroup::GroupOwnFilesOnly);
+    AddCategory(u"OwnChild"_qs, {m_files[2]}, 0, own);
+    auto withFormula = [this](const QString& name, const QString& formula) {
+        const uint32_t oid = AddCategory(name);
+        CTQGroup group = Category(oid);
+        EXPECT_EQ(group.SetExpression(&m_engine.Catalog(), formula).Code, TQErr::Ok);
+        EXPECT_EQ(m_engine.SetGroup(group), TQErr::Ok);
+        return oid;
+    };
+    const uint32_t either = withFormula(u"Either"_qs, u"\"Two\" OR \"Parent.Child\""_qs);
+    const uint32_t without = withFormula(u"Without"_qs, u"\"@All\" NOT \"Two\""_qs);
+    const uint32_t none = withFormula(u"None"_qs, u"\"Empty\""_qs);
+    CTQProfile::WriteInt(u"Settings\\GroupTree"_qs, u"ShowSums"_qs, 1);
+    m_tree = std::make_unique<CGroupTree>(m_host);
+    m_relay.tree = m_tree.get();
+    m_tree->resize(320, 480);
+    Load();
+    Repaint();
+    const struct {
+        uint32_t oid;
+        uint32_t count;
+    } cases[] = {
+        {CGroupTree::AllImages, 3}, {two, 2}, {empty, 0}, {parent, 2}, {child, 1}, {own, 1},
+        {either, 3}, {without, 1}, {none, 0},
+    };
+    for (const auto& c : cases) {
+        const CTQGroup group = Category(c.oid);
+        std::vector<uint32_t> listed;
+        group.Calculate(&m_engine.Catalog(), listed);
+        EXPECT_EQ(listed.size(), c.count) << group.Name().toStdString();
+        EXPECT_EQ(Text(c.oid), u"%1 (%2)"_qs.arg(group.Name()).arg(c.count)) << group.Name().toStdString();
+    }
+}
+
 TEST_F(GroupTreeTest, CountsAreEvaluatedOncePerChangeAndNotByRepaintsOrHovering) {
     const uint32_t one = AddCategory(u"One"_qs, {m_files[0]});
     const uint32_t other = AddCategory(u"Other"_qs);
     CTQProfile::WriteInt(u"Settings\\GroupTree"_qs, u"ShowSums"_qs, 1);
     m_tree = std::make_unique<CGroupTree>(m_host);
     m_relay.tree = m_tree.get();
-    m_tree->SetEvaluator([this](const CTQGroup& group, std::vector<uint32_t>& files) {
+    m_tree->SetEvaluator([this](const CTQGroup& group, CBitVector& files) {
         ++m_evaluations[group.Oid()];
         return group.Calculate(&m_engine.Catalog(), files);
     });
