@@ -253,6 +253,10 @@ void BM_ClickHundredFolders1M(benchmark::State& state) {
     thumbs.CreateFor(ContentFolder, &area, {0, 0, 700, 700});
     thumbs.AttachEngine(&document->m_WinEngine);
     area.show();
+    // One untimed round of the baseline reads the folders' thumbnails once, so that the
+    // window, which goes first, does not pay alone for bringing them into the caches.
+    TimedBaselineClicks(bare, thumbs, area, folders, lists);
+    thumbs.Clear();
     double window = 0.0;
     double baseline = 0.0;
     for (auto _ : state) {

@@ -103,13 +103,14 @@ void CThumbControlEx::Flush() {
         indexes.push_back(m_index.IndexOfSlot(slot));
     // The index answers for the list without them while the grid reports each deletion.
     m_index.Remove(taken);
-    DeferPaints(true);
-    if (CThumbControlWnd::DeleteItems(std::move(indexes))) {
-        if (!m_dragging)
-            CThumbControlWnd::EnsureVisible(IndexOf(GetFocusedFile()));
-        RepaintAll();
+    {
+        const auto deferred = DeferredPaints();
+        if (CThumbControlWnd::DeleteItems(std::move(indexes))) {
+            if (!m_dragging)
+                CThumbControlWnd::EnsureVisible(IndexOf(GetFocusedFile()));
+            RepaintAll();
+        }
     }
-    DeferPaints(false);
     m_flushing = false;
 }
 

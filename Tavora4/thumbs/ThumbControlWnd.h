@@ -7,10 +7,12 @@
 #include "thumbs/ThumbItem.h"
 
 #include <QAbstractScrollArea>
+#include <QScopeGuard>
 #include <QString>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class CTQToolTip;
@@ -91,6 +93,10 @@ public:
     virtual void SetItemSelected(int index, bool select);
     virtual void SetFocusItem(int index, bool focus);
     virtual void EnsureVisible(int index);
+    // As EnsureVisible, with the item painted by the window's next paint: for a focus the
+    // program sets while it changes more of the window, which a paint at once would show
+    // half done and then paint again.
+    void EnsureVisibleLater(int index);
     virtual void SetTopRow(int row);
     virtual bool IsItemVisible(int index);
     // Starts a drag of the selection; the base has none and returns false.
@@ -168,8 +174,11 @@ protected:
     // Repaints later, or at once; nothing while the redraw switch is off.
     void Invalidate();
     void UpdateNow();
-    // While set, the repaints at once become later ones, so that a pass of changes paints once.
-    void DeferPaints(bool defer) { m_deferPaints = defer; }
+    // While the guard lives, the repaints at once become later ones, so that a pass of
+    // changes paints once; it gives back the state it found, so passes may nest.
+    [[nodiscard]] auto DeferredPaints() {
+        return qScopeGuard([this, was = std::exchange(m_deferPaints, true)] { m_deferPaints = was; });
+    }
     // The cells take the size every item has already; no item is touched.
     void SetCellSize(const CSize& size) {
         m_cellWidth = size.cx;

@@ -135,6 +135,11 @@ void CThumbControlWnd::EnsureVisible(int index) {
     UpdateNow();
 }
 
+void CThumbControlWnd::EnsureVisibleLater(int index) {
+    const auto deferred = DeferredPaints();
+    EnsureVisible(index);
+}
+
 void CThumbControlWnd::SetRedraw(bool redraw) {
     m_redraw = redraw;
     if (!redraw)

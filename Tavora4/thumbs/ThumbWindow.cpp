@@ -181,7 +181,7 @@ void CThumbWindow::FocusFile(uint32_t file, bool exclusive) {
             // One item carries the focus mark.
             m_control.ClearFocusMarks();
             m_control.SetFocusItem(index, true);
-            m_control.EnsureVisible(index);
+            m_control.EnsureVisibleLater(index);
         }
     }
     if (m_panel) {

@@ -1,6 +1,7 @@
 #include "BigFolderTree.h"
 #include "DBViewFixture.h"
 #include "DBWindowScanFixture.h"
+#include "../thumbs/PaintCounter.h"
 
 #include "TQCmdUI.h"
 #include "foundation/TQResources.h"
@@ -240,4 +241,45 @@ TEST_F(RepoTreeWindowTest, FolderMenuShowsThePicturesOfTheFolderWindowsButtons) 
     EXPECT_TRUE(pictured[CDBRepoTree::IdRescanFolder]);
     EXPECT_FALSE(pictured[CDBRepoTree::IdNewFolder]);
     CloseDocuments();
+}
+
+// A click on a folder shows its files with the remembered one focused and scrolled into
+// view, and leaves the painting to the window's next paint: the thumbnails and the tree are
+// painted once each, after the click, not a first time half changed inside it.
+TEST_F(RepoTreeWindowTest, ClickingAFolderPaintsItsFilesAndTheTreeOnceAfterTheClick) {
+    OpenNew();
+    const QString many = WriteJpegs(u"many"_qs, 120);
+    WizardScans(many);
+    Command(CDBWindow::IdMaintenance);
+    const QString other = WriteJpegs(u"other"_qs, 4);
+    WizardScans(other);
+    Command(CDBWindow::IdMaintenance);
+    CDBRepoTree& tree = *Window().GetTree();
+    ASSERT_EQ(tree.GetSelectedFolder(), FolderOf(other));
+    std::vector<uint32_t> files;
+    Engine().GetFolderFiles(FolderOf(many), files, false);
+    ASSERT_EQ(files.size(), 120u);
+    ASSERT_EQ(Engine().SetFolderLastActiveOid(FolderOf(many), files.back()), TQErr::Ok);
+    QCoreApplication::processEvents();
+
+    CThumbControlEx& thumbs = *View().FolderWindow().GetThumbControl();
+    CPaintCounter thumbPaints;
+    thumbs.viewport()->installEventFilter(&thumbPaints);
+    CPaintCounter treePaints;
+    tree.viewport()->installEventFilter(&treePaints);
+    const QModelIndex index = tree.Model().IndexOf(tree.FindFolderItem(FolderOf(many)));
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, Qt::NoModifier, tree.visualRect(index).center());
+    EXPECT_EQ(View().GetShownFolder(), FolderOf(many));
+    EXPECT_EQ(thumbs.GetFocusedFile(), files.back());
+    EXPECT_TRUE(thumbs.IsItemVisible(thumbs.FindFileIndex(files.back())));
+    EXPECT_FALSE(thumbs.IsItemVisible(thumbs.FindFileIndex(files.front())));
+    EXPECT_EQ(thumbPaints.paints, 0);
+    EXPECT_EQ(treePaints.paints, 0);
+
+    QCoreApplication::processEvents();
+    EXPECT_EQ(thumbPaints.paints, 1);
+    EXPECT_EQ(treePaints.paints, 1);
+    EXPECT_EQ(tree.GetSelectedFolder(), FolderOf(many));
+    thumbs.viewport()->removeEventFilter(&thumbPaints);
+    tree.viewport()->removeEventFilter(&treePaints);
 }

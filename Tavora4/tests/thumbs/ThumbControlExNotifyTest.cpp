@@ -243,3 +243,24 @@ TEST_F(ThumbControlExNotifyTest, ASettingsChangeTakesTheNewBackground) {
     m_control.OnEngineEvent(CThumbControlEx::HintSettingsChanged, nullptr);
     EXPECT_TRUE(Near(Grab().pixel(kWidth - 3, kHeight - 3), qRgb(250, 240, 10), 2));
 }
+
+// A focus the program brings into view while removals wait carries them out and leaves the
+// paint to the next turn of the event loop, which paints the list once.
+TEST_F(ThumbControlExNotifyTest, AFocusBroughtIntoViewLaterPaintsOnceAfterTheWaitingRemovals) {
+    ASSERT_EQ(Show(), TQErr::Ok);
+    Settle();
+    const SThumbEngineEvent event{CTQWinEngine::CBObjectChanged, CTQWinEngine::CBFileRemoved, m_files[2], 0};
+    m_control.OnEngineEvent(CThumbControlEx::HintEngineEvent, &event);
+    CPaintCounter counter;
+    m_control.viewport()->installEventFilter(&counter);
+    // The last item once the removal is carried out; nothing asks the control before.
+    const int last = int(m_files.size()) - 2;
+    m_control.EnsureVisibleLater(last);
+    EXPECT_EQ(counter.paints, 0);
+    EXPECT_EQ(m_control.FindFileIndex(m_files[2]), -1);
+    EXPECT_EQ(m_control.FindFileIndex(m_files.back()), last);
+    EXPECT_TRUE(m_control.IsItemVisible(last));
+    Settle();
+    EXPECT_EQ(counter.paints, 1);
+    m_control.viewport()->removeEventFilter(&counter);
+}
