@@ -194,6 +194,7 @@ private:
         StSelectNoData,
         StDelete,
         StGPS,
+        StDeleteValues,
         StCount
     };
     using Binder = std::function<int(CTQSQLite::CStatement&)>;
@@ -234,6 +235,8 @@ private:
     void RememberTag(const QString& tag, int64_t id);
     // Drops the provisional ids after a rollback, keeps them once their transaction ended.
     void ForgetRolledBackTags();
+    // Removes the file's index rows; the SQLite code.
+    int DeleteValues(uint32_t oid);
     int ReplaceValues(uint32_t oid, const std::vector<SFTIRecord>& records);
     int InsertValues(uint32_t oid, const std::vector<SFTIRecord>& records);
     int AddValue(uint32_t oid, const QString& tag, const QString& value,

@@ -126,6 +126,10 @@ public:
     // Replaces an existing target in one step (unless failIfExists): a failure at any
     // step leaves both files as they were.
     uint32_t MoveFileW(const CTQURI& source, const CTQURI& target, bool failIfExists);
+    // Moves the file to a name nothing holds, the test and the move one step of the file
+    // system: TargetExists, without a log entry, when anything is there (nothing has
+    // changed then); other failures as MoveFileW's without replacing.
+    uint32_t MoveFileToFreeName(const CTQURI& source, const CTQURI& target);
     // A refused trash gives 16003 and leaves the file: the caller decides whether to
     // delete it without the trash.
     uint32_t DeleteFileW(const CTQURI& file, bool, bool toRecycleBin);

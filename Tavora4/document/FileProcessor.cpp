@@ -80,7 +80,7 @@ bool CFileProcessor::ResolveItem(SFPFile& item, bool refresh) {
         }
         // The medium as the folder's volume tells it, read once per folder; the folder
         // record's where the volume cannot be read now.
-        const SFolderInfo& folder = Folder(CTQURI(item.URI.URIPath(), true));
+        const SFolderInfo& folder = FolderOfFile(item.URI);
         uint32_t folderOid = 0;
         CTQFolder record;
         if (folder.MediaRead)
@@ -230,13 +230,12 @@ void CFileProcessor::CollectBuddies(SFPFile item, SWorkList& work) {
     if (!links || !links->GetBuddies(item.URI.ExtPart().toUpper(), buddies))
         return;
     const QString folder = item.URI.Path();
-    const CTQURI folderUri(item.URI.URIPath(), true);
     bool found = false;
     for (const CTQFileLinks::SBuddy& buddy : buddies) {
         for (const QString& name : FilesNamed(folder, item.URI.NamePart() + buddy.Extension)) {
             SFPFile companion;
             companion.URI = CTQURI(folder + name, false);
-            const uint32_t folderOid = Folder(folderUri).Oid;
+            const uint32_t folderOid = FolderOfFile(item.URI).Oid;
             companion.OID = folderOid != 0 ? m_pEngine->LookupFile(name, folderOid) : 0;
             companion.MasterOID = item.OID;
             AddBuddyItem(std::move(companion), work);
@@ -275,8 +274,18 @@ CFileProcessor::SFolderInfo& CFileProcessor::Folder(const CTQURI& folder) {
     return at->second;
 }
 
+CFileProcessor::SFolderInfo& CFileProcessor::FolderOfFile(const CTQURI& file) {
+    QString path = file.URIPath();
+    if (m_lastFolder && path == m_lastFolderPath)
+        return *m_lastFolder;
+    // The map's entries stay where they are while others are added.
+    m_lastFolder = &Folder(CTQURI(path, true));
+    m_lastFolderPath = std::move(path);
+    return *m_lastFolder;
+}
+
 uint32_t CFileProcessor::FolderOid(const CTQURI& file) {
-    return Folder(CTQURI(file.URIPath(), true)).Oid;
+    return FolderOfFile(file).Oid;
 }
 
 bool CFileProcessor::BuddiesOn() const {

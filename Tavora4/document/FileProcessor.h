@@ -214,6 +214,10 @@ private:
     bool HandlePair(size_t index, SRunChoices& choices);
     bool HandleDelete(SFPFilePair& pair, SRunChoices& choices);
     bool HandleCopyOrMove(size_t index, SRunChoices& choices);
+    // The pair is moved, not copied: no other master keeps its sidecar.
+    bool MovesPair(const SFPFilePair& pair);
+    // The pair's state after its step's result, a failure reported.
+    void Finish(size_t index, uint32_t result, SRunChoices& choices);
     // The conflict dialog's turn; false ends the loop.
     bool AskConflict(size_t index, SRunChoices& choices);
     void RenameBuddyTargets(const SFPFilePair& pair);
@@ -233,15 +237,21 @@ private:
     // Removes a copy whose record step failed, whether or not it waits for the sync.
     void DeleteCopy(const CTQURI& copy);
 
+    // A pair's disk step: a copy; a move that replaces what is there; a move to a name
+    // nothing holds (the accessor's TargetExists, nothing changed, when one does); and the
+    // replacing move after such a move, which was announced already.
+    enum class EDiskWay { Copy, Move, MoveToFreeName, MoveAnnounced };
     // Logs and announces the step and changes the disk; 10001 when it did.
-    uint32_t DiskStep(const SFPFilePair& pair, const SFPFile& target, bool move);
+    uint32_t DiskStep(const SFPFilePair& pair, const SFPFile& target, EDiskWay way);
     // Copies to a free name leaving the sync to the batch's end; false where the copy is
     // the accessor's to make.
     bool CopyForLater(const CTQURI& source, const CTQURI& target);
     uint32_t CopyOne(SFPFilePair& pair, const SFPFile& target, bool keep);
-    uint32_t MoveOne(SFPFilePair& pair, const SFPFile& target, bool keep);
+    uint32_t MoveOne(SFPFilePair& pair, const SFPFile& target, bool keep, EDiskWay way = EDiskWay::Move);
     uint32_t DeleteOne(SFPFilePair& pair);
     bool HasOtherMasters(const SFPFilePair& pair);
+    // The listed names of the sidecar's folder that may be masters left behind.
+    QStringList OtherThanRunSources(const QString& sidecar, const QStringList& named) const;
     using BuddyStates = std::unordered_map<QString, int32_t>;
     // The run's buddy sources by address with their states, for those the run left alone.
     BuddyStates CollectBuddyStates() const;
@@ -253,6 +263,9 @@ private:
     bool TargetFolder(const CTQURI& target, uint32_t& oid, bool logSteps);
     bool AdoptFolder(const CTQURI& folder, uint32_t& oid, bool logSteps);
     SFolderInfo& Folder(const CTQURI& folder);
+    // The folder of the file; the last one asked for is kept, as the files of a folder
+    // come one after another.
+    SFolderInfo& FolderOfFile(const CTQURI& file);
     uint32_t FolderOid(const CTQURI& file);
     uint32_t RecordStep(QStringView step, const std::function<uint32_t()>& call);
 
@@ -282,6 +295,8 @@ private:
     bool m_bCancelled = false;
 
     std::unordered_map<QString, SFolderInfo> m_folders;
+    QString m_lastFolderPath;
+    SFolderInfo* m_lastFolder = nullptr;
     std::unordered_map<QString, Listing> m_listings;
     std::unordered_map<QString, Listing> m_baseListings;
     std::unordered_map<QString, Listing> m_prefixListings;

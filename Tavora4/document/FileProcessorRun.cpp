@@ -63,6 +63,7 @@ bool CFileProcessor::Run() {
     m_bCancelled = false;
     m_bAddFolderAsked = false;
     m_folders.clear();
+    m_lastFolder = nullptr;
     SRunChoices choices;
     choices.Keep = (m_nFlags & FP_KEEPDATA) != 0;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
@@ -225,7 +226,7 @@ bool CFileProcessor::HandlePair(size_t index, SRunChoices& choices) {
 // On a fixed drive a file is on line when it exists, and the drive of a folder does not
 // change during a run: its type is asked for once per folder, not once per file.
 bool CFileProcessor::IsOnline(const CTQURI& file) {
-    SFolderInfo& folder = Folder(CTQURI(file.URIPath(), true));
+    SFolderInfo& folder = FolderOfFile(file);
     if (file.Type() == CTQURI::eLocal && folder.DriveType == TQDriveType::Unknown)
         folder.DriveType = FileSys().GetDriveTypeW(file);
     if (file.Type() == CTQURI::eLocal && folder.DriveType == TQDriveType::Fixed)
@@ -305,6 +306,18 @@ bool CFileProcessor::HandleCopyOrMove(size_t index, SRunChoices& choices) {
     CTQFileSystemAccessor& files = FileSys();
     // Without a conflict the target is not asked for again: nothing has changed it.
     const bool asked = !choices.NoPrompt;
+    // Replacing without a question, a move first goes to the free name: the file system
+    // tells in the same step whether anything is there, and only a taken name is looked at.
+    bool announced = false;
+    if (!asked && choices.AllReadOnly && MovesPair(m_Pairs[index])) {
+        const SFPFile target = m_Pairs[index].Target;
+        const uint32_t result = MoveOne(m_Pairs[index], target, choices.Keep, EDiskWay::MoveToFreeName);
+        if (result != CTQFileSystemAccessor::TargetExists) {
+            Finish(index, result == Success ? result : CopyOne(m_Pairs[index], target, choices.Keep), choices);
+            return true;
+        }
+        announced = true;
+    }
     const bool existed = asked && files.FileExists(m_Pairs[index].Target.URI);
     if (existed) {
         SFPFilePair& pair = m_Pairs[index];
@@ -324,12 +337,21 @@ bool CFileProcessor::HandleCopyOrMove(size_t index, SRunChoices& choices) {
         return true;
     const SFPFile target = pair.Target;
     uint32_t result = Success;
-    if (m_nFlags & FP_COPY)
+    if (!announced && !MovesPair(pair))
         result = CopyOne(pair, target, choices.Keep);
-    else if (pair.Source.IsBuddy && HasOtherMasters(pair))
+    else if ((result = MoveOne(pair, target, choices.Keep, announced ? EDiskWay::MoveAnnounced : EDiskWay::Move)) !=
+             Success)
         result = CopyOne(pair, target, choices.Keep);
-    else if ((result = MoveOne(pair, target, choices.Keep)) != Success)
-        result = CopyOne(pair, target, choices.Keep);
+    Finish(index, result, choices);
+    return true;
+}
+
+bool CFileProcessor::MovesPair(const SFPFilePair& pair) {
+    return (m_nFlags & FP_COPY) == 0 && !(pair.Source.IsBuddy && HasOtherMasters(pair));
+}
+
+void CFileProcessor::Finish(size_t index, uint32_t result, SRunChoices& choices) {
+    SFPFilePair& pair = m_Pairs[index];
     if (result == Success) {
         pair.State = SFPFilePair::FPS_DONE;
         choices.DidSomething = true;
@@ -337,7 +359,6 @@ bool CFileProcessor::HandleCopyOrMove(size_t index, SRunChoices& choices) {
         pair.State = SFPFilePair::FPS_FAILED;
         ReportFailure(index);
     }
-    return true;
 }
 
 void CFileProcessor::ReportFailure(size_t index) {

@@ -81,19 +81,24 @@ bool CFileProcessor::TargetFolder(const CTQURI& target, uint32_t& oid, bool logS
     return AdoptFolder(folder, oid, logSteps);
 }
 
-uint32_t CFileProcessor::DiskStep(const SFPFilePair& pair, const SFPFile& target, bool move) {
+uint32_t CFileProcessor::DiskStep(const SFPFilePair& pair, const SFPFile& target, EDiskWay way) {
     m_nResult = Success;
     m_dwSysError = 0;
-    LogStep(move ? u"FP Moving %s to %s" : u"FP Copying %s to %s", pair.Source.URI.AsString(),
-            target.URI.AsString());
-    SFPFilePair shown = pair;
-    shown.Target = target;
-    Notify(move ? FPN_MOVE : FPN_COPY, shown, true);
+    const bool move = way != EDiskWay::Copy;
+    if (way != EDiskWay::MoveAnnounced) {
+        LogStep(move ? u"FP Moving %s to %s" : u"FP Copying %s to %s", pair.Source.URI.AsString(),
+                target.URI.AsString());
+        SFPFilePair shown = pair;
+        shown.Target = target;
+        Notify(move ? FPN_MOVE : FPN_COPY, shown, true);
+    }
     if (!move && CopyForLater(pair.Source.URI, target.URI))
         return m_nResult;
-    m_nResult = move ? FileSys().MoveFileW(pair.Source.URI, target.URI, false)
-                     : FileSys().CopyFileW(pair.Source.URI, target.URI, false);
-    m_dwSysError = FileSys().GetLastError();
+    CTQFileSystemAccessor& files = FileSys();
+    m_nResult = way == EDiskWay::Copy             ? files.CopyFileW(pair.Source.URI, target.URI, false)
+                : way == EDiskWay::MoveToFreeName ? files.MoveFileToFreeName(pair.Source.URI, target.URI)
+                                                  : files.MoveFileW(pair.Source.URI, target.URI, false);
+    m_dwSysError = files.GetLastError();
     return m_nResult;
 }
 
@@ -123,7 +128,7 @@ void CFileProcessor::DeleteCopy(const CTQURI& copy) {
 uint32_t CFileProcessor::CopyOne(SFPFilePair& pair, const SFPFile& target, bool keep) {
     bool copied = false;
     try {
-        if (DiskStep(pair, target, false) != Success) {
+        if (DiskStep(pair, target, EDiskWay::Copy) != Success) {
             LogError(m_nResult, __LINE__);
             return m_nResult;
         }
@@ -164,10 +169,10 @@ uint32_t CFileProcessor::CopyOne(SFPFilePair& pair, const SFPFile& target, bool 
     return m_nResult;
 }
 
-uint32_t CFileProcessor::MoveOne(SFPFilePair& pair, const SFPFile& target, bool keep) {
+uint32_t CFileProcessor::MoveOne(SFPFilePair& pair, const SFPFile& target, bool keep, EDiskWay way) {
     bool moved = false;
     try {
-        if (DiskStep(pair, target, true) != Success)
+        if (DiskStep(pair, target, way) != Success)
             return m_nResult;
         moved = true;
         uint32_t targetFolder = 0;
@@ -230,13 +235,27 @@ bool CFileProcessor::HasOtherMasters(const SFPFilePair& pair) {
     QStringList masters;
     // One listing of the folder serves all its sidecars; listing it for each would make a
     // run over a large folder quadratic.
-    const QStringList& named = FilesWithPrefix(pair.Source.URI.Path(), pair.Source.URI.NamePart());
-    if (!links || !links->GetMasters(path, named, masters))
+    const QStringList& listed = FilesWithPrefix(pair.Source.URI.Path(), pair.Source.URI.NamePart());
+    if (!links || !links->GetMasters(path, OtherThanRunSources(path, listed), masters))
         return false;
     size_t inRun = 0;
     for (const QString& master : masters)
         inRun += m_sourcePaths.count(master);
     return inRun != size_t(masters.size());
+}
+
+// A file the run moves or deletes (the sidecar among them) is no master left behind,
+// whether or not it is still there: it needs no look at the disk. Other than local
+// paths, whose names compare without regard to case, keep every name.
+QStringList CFileProcessor::OtherThanRunSources(const QString& sidecar, const QStringList& named) const {
+    if (!sidecar.startsWith(u'/'))
+        return named;
+    const QString folder = sidecar.left(sidecar.lastIndexOf(u'/') + 1);
+    QStringList others;
+    for (const QString& name : named)
+        if (!m_sourcePaths.contains(folder + name))
+            others.push_back(name);
+    return others;
 }
 
 CFileProcessor::BuddyStates CFileProcessor::CollectBuddyStates() const {

@@ -1,5 +1,6 @@
 #include "TQFileFunctions.h"
 #include "TQFileSystem.h"
+#include "TQNoReplaceRename.h"
 #include "TQPathFunctions.h"
 #include "TQSyncList.h"
 #include "TQSystemError.h"
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <QDir>
+#include <atomic>
 #include <memory>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -59,8 +61,18 @@ ssize_t ReadSome(int fd, char* buffer, size_t n) {
 
 // rename(2) that never replaces: RENAME_NOREPLACE where the file system has it, else a
 // hard link (which fails on an existing name) and removal of the old name.
+std::atomic<bool> gNoReplaceUnsupported{false};
+
+int RenameAt2NoReplace(const QByteArray& from, const QByteArray& to) {
+    if (gNoReplaceUnsupported.load(std::memory_order_relaxed)) {
+        errno = EINVAL;
+        return -1;
+    }
+    return ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
+}
+
 bool RenameNoReplace(const QByteArray& from, const QByteArray& to) {
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+    if (RenameAt2NoReplace(from, to) == 0)
         return true;
     if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
         return false;
@@ -257,6 +269,10 @@ bool CopyFile(const QString& source, const QString& target, TQCopy::ProgressRout
 }
 
 } // namespace
+
+void TQNoReplaceRename::SetUnsupported(bool unsupported) {
+    gNoReplaceUnsupported.store(unsupported, std::memory_order_relaxed);
+}
 
 bool CopyFileWithProgress(const QString& source, const QString& target,
                           TQCopy::ProgressRoutine progress, void* data,

@@ -159,8 +159,9 @@ uint32_t CTQPropDB::RemoveRecord(uint32_t set, uint32_t record) {
     const uint32_t code = RunWriter(u"+ Removing Record", 4, [&]() -> SStep {
         return InTransaction(
             [&]() -> uint32_t {
-                CStatement remove(m_db);
-                remove.Prepare(Sql(DeleteRecord));
+                // Every removed file removes its record: compiled once per database.
+                CStatement& remove = CTQPropStatements::Instance().Get(this, m_db, DeleteRecord);
+                const CStatementReset reset(&remove);
                 remove.BindInt(1, set);
                 remove.BindInt(2, record);
                 return Run(remove);

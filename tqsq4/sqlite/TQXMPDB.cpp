@@ -35,6 +35,8 @@ const char16_t* const MemberSql[] = {
     u"DELETE FROM tblob WHERE oid=?1",
     u"SELECT t.tag,d.value FROM txdata d INNER JOIN txtag t ON d.tagid = t.id AND d.oid = ?1 AND "
     u"t.tag like '%GPS%'",
+    // A file's index rows go with every removal of the file: compiled once, not each time.
+    u"DELETE FROM txdata WHERE oid=?1",
 };
 
 const char16_t* const CreateTables[] = {

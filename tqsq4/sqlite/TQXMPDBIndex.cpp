@@ -159,6 +159,10 @@ int CTQXMPDB::InsertValues(uint32_t oid, const std::vector<SFTIRecord>& records)
     return rc;
 }
 
+int CTQXMPDB::DeleteValues(uint32_t oid) {
+    return RunMember(*m_statements[StDeleteValues], [&](CTQSQLite::CStatement& s) { return s.BindInt(1, oid); });
+}
+
 int CTQXMPDB::ReplaceValues(uint32_t oid, const std::vector<SFTIRecord>& records) {
     return Guarded(
         [&] {
@@ -167,9 +171,7 @@ int CTQXMPDB::ReplaceValues(uint32_t oid, const std::vector<SFTIRecord>& records
             if (!transaction.BeginTrans()) {
                 return BeginFailure(m_db);
             }
-            CTQSQLite::CStatement remove(m_db);
-            int rc = RunFresh(remove, u"DELETE FROM txdata WHERE oid=?1"_qs,
-                              [&](CTQSQLite::CStatement& s) { return s.BindInt(1, oid); });
+            int rc = DeleteValues(oid);
             rc = rc ? rc : InsertValues(oid, records);
             rc = rc ? rc : CommitResult(transaction);
             return Logged(rc, __LINE__);
@@ -227,10 +229,7 @@ int CTQXMPDB::FTIDelete(uint32_t oid) {
     return Guarded(
         [&] {
             ResetAll();
-            CTQSQLite::CStatement remove(m_db);
-            const int rc = RunFresh(remove, u"DELETE FROM txdata WHERE oid=?1"_qs,
-                                    [&](CTQSQLite::CStatement& s) { return s.BindInt(1, oid); });
-            return Logged(rc, __LINE__);
+            return Logged(DeleteValues(oid), __LINE__);
         },
         __LINE__);
 }

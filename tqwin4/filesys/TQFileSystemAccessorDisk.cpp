@@ -34,6 +34,24 @@ bool IsLocal(const CTQURI& address) {
     return address.Type() == CTQURI::eLocal;
 }
 
+// What every move of a file does around its own step on the disk: a folder address is
+// the wrong kind, another protocol's file is left alone, an exception is caught.
+template <class Refuse, class Step, class Catch>
+uint32_t FileMove(const CTQURI& source, const CTQURI& target, Refuse wrongKind, Step step, Catch caught) {
+    try {
+        if (source.IsFolder() || target.IsFolder())
+            return wrongKind();
+        if (!IsLocal(source))
+            return uint32_t(TQErr::Ok);
+        const QString from = FileSysPaths::Local(source);
+        const QString to = FileSysPaths::Local(target);
+        errno = 0;
+        return step(from, to);
+    } catch (...) {
+        return caught();
+    }
+}
+
 // Removes the tree below and with the path without following symbolic links.
 bool RemoveTree(const QString& path) {
     std::error_code error;
@@ -117,26 +135,36 @@ uint32_t CTQFileSystemAccessor::MoveFailure(const QString& target, bool failIfEx
 uint32_t CTQFileSystemAccessor::MoveFileW(const CTQURI& source, const CTQURI& target,
                                           bool failIfExists) {
     SetLastError(0);
-    try {
-        if (source.IsFolder() || target.IsFolder())
-            return Failed(WrongKind, u"MoveFile", source, __LINE__);
-        if (!IsLocal(source))
-            return TQErr::Ok;
-        const QString from = FileSysPaths::Local(source);
-        const QString to = FileSysPaths::Local(target);
-        errno = 0;
-        // Onto itself only the spelling may change: nothing is replaced.
-        const bool moved =
-            SameFile(source, target)
-                ? !from.isEmpty() && std::rename(LocalPath(from).constData(),
-                                                 LocalPath(to).constData()) == 0
-                : MovePath(from, to, !failIfExists);
-        if (!moved)
-            return Failed(MoveFailure(to, failIfExists), u"MoveFile", source, __LINE__);
-        return TQErr::Ok;
-    } catch (...) {
-        return Caught(__LINE__);
-    }
+    return FileMove(
+        source, target, [&] { return Failed(WrongKind, u"MoveFile", source, __LINE__); },
+        [&](const QString& from, const QString& to) {
+            // Onto itself only the spelling may change: nothing is replaced.
+            const bool moved =
+                SameFile(source, target)
+                    ? !from.isEmpty() && std::rename(LocalPath(from).constData(),
+                                                     LocalPath(to).constData()) == 0
+                    : MovePath(from, to, !failIfExists);
+            if (!moved)
+                return Failed(MoveFailure(to, failIfExists), u"MoveFile", source, __LINE__);
+            return uint32_t(TQErr::Ok);
+        },
+        [&] { return Caught(__LINE__); });
+}
+
+// No same-file test is needed: a second name of the source is a name that is taken.
+uint32_t CTQFileSystemAccessor::MoveFileToFreeName(const CTQURI& source, const CTQURI& target) {
+    SetLastError(0);
+    return FileMove(
+        source, target, [&] { return Failed(WrongKind, u"MoveFile", source, __LINE__); },
+        [&](const QString& from, const QString& to) {
+            if (MovePath(from, to, false))
+                return uint32_t(TQErr::Ok);
+            if (TQSystemError::Last() != TQSystemError::AlreadyExists)
+                return Failed(MoveFailure(to, true), u"MoveFile", source, __LINE__);
+            m_lastError = TQSystemError::AlreadyExists;
+            return uint32_t(TargetExists);
+        },
+        [&] { return Caught(__LINE__); });
 }
 
 uint32_t CTQFileSystemAccessor::DeleteFileOnDisk(const CTQURI& file, const QString& path,

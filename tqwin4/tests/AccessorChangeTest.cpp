@@ -1,11 +1,14 @@
 #include "AccessorFixture.h"
 #include "TQFileFunctions.h"
+#include "TQNoReplaceRename.h"
 #include "TQSystemError.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -78,6 +81,58 @@ TEST_F(AccessorChangeTest, MoveOntoTheSameFileDeletesNothing) {
         EXPECT_EQ(Fsa().MoveFileW(File(file), File(link), failIfExists), Ok);
         EXPECT_EQ(ReadFile(link), "keep");
     }
+}
+
+// A move to a free name moves onto nothing else: whatever holds the name (a file, a
+// read-only file, a folder, a dangling link) answers TargetExists quietly with both left
+// as they were, on file systems with and without a rename that refuses to replace.
+TEST_F(AccessorChangeTest, MoveToAFreeNameTellsATakenNameAndChangesNothing) {
+    const QString source = Path(u"fixed/a.jpg");
+    const QString free = Path(u"fixed/free.jpg");
+    const QString file = Path(u"fixed/file.jpg");
+    const QString locked = Path(u"fixed/locked.jpg");
+    const QString folder = Path(u"fixed/folder.jpg");
+    const QString link = Path(u"fixed/link.jpg");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_EQ(::symlink("nowhere", QFile::encodeName(link).constData()), 0);
+    const auto supported = qScopeGuard([] { TQNoReplaceRename::SetUnsupported(false); });
+    for (const bool unsupported : {false, true}) {
+        SCOPED_TRACE(unsupported ? "without RENAME_NOREPLACE" : "with RENAME_NOREPLACE");
+        TQNoReplaceRename::SetUnsupported(unsupported);
+        WriteFile(file, "old");
+        WriteFile(locked, "old");
+        Chmod(locked, 0444);
+        const QString logBefore = LogText();
+        for (const QString& taken : {file, locked, folder, link}) {
+            SCOPED_TRACE(taken.toStdString());
+            WriteFile(source, "new");
+            EXPECT_EQ(Fsa().MoveFileToFreeName(File(source), File(taken)), Fs::TargetExists);
+            EXPECT_EQ(Fsa().GetLastError(), TQSystemError::AlreadyExists);
+            EXPECT_EQ(ReadFile(source), "new");
+        }
+        EXPECT_EQ(LogText(), logBefore);
+        EXPECT_EQ(ReadFile(file), "old");
+        EXPECT_EQ(ReadFile(locked), "old");
+        EXPECT_TRUE(QFileInfo(folder).isDir());
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+        Chmod(locked, 0644);
+
+        SetTime(source, 1500000000);
+        EXPECT_EQ(Fsa().MoveFileToFreeName(File(source), File(free)), Ok);
+        EXPECT_EQ(Fsa().GetLastError(), 0u);
+        EXPECT_FALSE(Exists(source));
+        EXPECT_EQ(ReadFile(free), "new");
+        EXPECT_EQ(Mtime(free), 1500000000);
+        // A missing source is a failed move, logged, as MoveFileW's.
+        EXPECT_EQ(Fsa().MoveFileToFreeName(File(source), File(Path(u"fixed/other.jpg"))), Fs::MoveFailed);
+        EXPECT_EQ(Fsa().GetLastError(), TQSystemError::FileNotFound);
+        EXPECT_NE(LogText(), logBefore);
+        EXPECT_FALSE(Exists(Path(u"fixed/other.jpg")));
+        ASSERT_TRUE(QFile::remove(free));
+    }
+    EXPECT_EQ(Fsa().MoveFileToFreeName(File(file), Dir(Path(u"fixed"))), Fs::WrongKind);
+    EXPECT_EQ(Fsa().MoveFileToFreeName(CTQURI(u"ftp://host/a.jpg"_qs, false), File(free)), Ok);
+    EXPECT_FALSE(Exists(free));
 }
 
 TEST_F(AccessorChangeTest, MoveNeverReplacesALockedTarget) {

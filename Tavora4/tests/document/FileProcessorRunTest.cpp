@@ -3,14 +3,17 @@
 #include "FileProcessorFixture.h"
 
 #include "TQFileLinks.h"
+#include "TQNoReplaceRename.h"
+
+#include <QScopeGuard>
+#include <map>
+#include <sys/stat.h>
 
 namespace {
 
 using FP = CFileProcessor;
 
 class FileProcessorRunTest : public FileProcessorFixture {};
-
-
 
 // Copy, move and delete of the three masters: their buddies go along, the records follow
 // the files (a copy gets a new record with the source's categories, a move keeps the
@@ -163,6 +166,58 @@ TEST_F(FileProcessorRunTest, NoPromptReplacesAndKeepDataKeepsTheReplacedFilesCat
         EXPECT_TRUE(FakeConflictDialog::shown.empty());
         EXPECT_EQ(ReadFile(Dst(u"img0.jpg"_qs)), ReadFile(Src(u"img0.jpg"_qs)));
         EXPECT_EQ(Categories(FileOid(Dst(), u"img0.jpg"_qs)), std::vector<uint32_t>{c.category});
+    }
+}
+
+// Moved without a question, every file goes to its target whether the name was free or
+// held (a recorded file, an unrecorded one, a read-only sidecar), announced once and with
+// no question, on file systems with and without a rename that refuses to replace.
+TEST_F(FileProcessorRunTest, NoPromptMoveReplacesWhatIsThereAndTakesFreeNamesAlike) {
+    const auto supported = qScopeGuard([] { TQNoReplaceRename::SetUnsupported(false); });
+    for (const bool unsupported : {false, true}) {
+        SCOPED_TRACE(unsupported ? "without RENAME_NOREPLACE" : "with RENAME_NOREPLACE");
+        TQNoReplaceRename::SetUnsupported(unsupported);
+        QDir(Src()).removeRecursively();
+        QDir(Dst()).removeRecursively();
+        MakeShots();
+        WriteFile(Dst(u"img0.jpg"_qs), Jpeg(9));
+        ASSERT_EQ(Scan(Dst()), 10001u);
+        WriteFile(Dst(u"img1.jpg"_qs), "unrecorded");
+        WriteFile(Dst(u"img1.xmp"_qs), "old");
+        ASSERT_EQ(::chmod(QFile::encodeName(Dst(u"img1.xmp"_qs)).constData(), 0444), 0);
+        std::map<QString, QByteArray> bytes;
+        for (const QString& name : AllNineNames())
+            bytes[name] = ReadFile(Src(name));
+        const std::vector<uint32_t> masters = Masters();
+        m_window.calls.clear();
+        m_boxes.clear();
+        auto processor = Processor(FP::FP_MOVE | FP::FP_NOPROMPT);
+        ASSERT_TRUE(processor->AddFiles(masters, Dst()));
+        EXPECT_TRUE(processor->Run());
+        for (const SFPFilePair& pair : processor->GetPairs())
+            EXPECT_EQ(pair.State, SFPFilePair::FPS_DONE) << pair.Source.URI.AsString().toStdString();
+        EXPECT_EQ(OnDisk(Src()), QStringList());
+        EXPECT_EQ(OnDisk(Dst()), AllNineNames());
+        for (const QString& name : AllNineNames())
+            EXPECT_EQ(ReadFile(Dst(name)), bytes[name]) << name.toStdString();
+        EXPECT_EQ(Names(Src()), QStringList());
+        EXPECT_EQ(Names(Dst()), Jpegs());
+        EXPECT_EQ(FileOid(Dst(), u"img2.jpg"_qs), masters[2]);
+        EXPECT_TRUE(m_boxes.empty());
+        EXPECT_TRUE(FakeConflictDialog::shown.empty());
+        std::vector<uintptr_t> codes{FP::FPN_BEGIN};
+        QStringList targets;
+        for (const SFPFilePair& pair : processor->GetPairs()) {
+            codes.push_back(FP::FPN_MOVE);
+            targets.push_back(pair.Target.URI.NoProtocol());
+        }
+        codes.push_back(FP::FPN_END);
+        EXPECT_EQ(m_window.Codes(), codes);
+        QStringList announced;
+        for (const SFPRecordingWindow::SCall& call : m_window.calls)
+            if (call.code == FP::FPN_MOVE)
+                announced.push_back(call.target);
+        EXPECT_EQ(announced, targets);
     }
 }
 
