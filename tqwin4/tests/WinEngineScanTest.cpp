@@ -1,4 +1,6 @@
+#include "../engine/TQScanReader.h"
 #include "ImgFixtures.h"
+#include "Shape.h"
 #include "StoredListsCheck.h"
 #include "TQCoreResultCodes.h"
 #include "TQDBRec_3.h"
@@ -422,6 +424,56 @@ TEST_F(WinEngineScanTest, CancelAbortsTheDecodeRunningAhead) {
     EXPECT_LT(timer.nsecsElapsed(), decode);
     EXPECT_NE(Lookup(Photo(u"a.jpg"_qs)), 0u);
     EXPECT_EQ(Lookup(Photo(u"slow.png"_qs)), 0u);
+}
+
+// The similarity record the engine makes of a file by itself: the file's similarity
+// bitmap (empty when it cannot be made) through the calculator.
+QByteArray ExpectedShape(CTQImgEngine& images, const STQThumbInfoNew& thumbs, const QString& path) {
+    CTQImageLoader loader(&images);
+    CTQBitmap bitmap;
+    EXPECT_EQ(loader.LoadImageForProcessing(path, nullptr, CTQImageLoader::LoadSide(thumbs),
+                                            thumbs.Flags & STQThumbInfoNew::FlagUseEmbeddedPreview),
+              TQErr::Ok);
+    if (loader.Convert(bitmap, CTQScanReader::BitmapSide) != TQErr::Ok)
+        bitmap = CTQBitmap();
+    STQDBRec_3 shape;
+    std::memset(static_cast<void*>(&shape), 0, sizeof shape);
+    CShape().CalcShapeInfo(bitmap, shape.MatchInfo, 127);
+    return QByteArray(reinterpret_cast<const char*>(&shape), sizeof shape);
+}
+
+// Whether the workers or the scanning thread made it, and for new and changed files alike,
+// a scan stores the similarity record the engine makes of each file's bitmap: colour, grey
+// and progressive JPEGs smaller and larger than the bitmap, and a PNG.
+TEST_F(WinEngineScanTest, ScansStoreTheSimilarityRecordOfEachFilesBitmap) {
+    int round = 0;
+    for (unsigned workers : {1u, 4u, 1u, 16u}) {
+        SCOPED_TRACE(workers);
+        QStringList names;
+        // Each round changes the files before and adds three.
+        for (int i = 0; i < 6 + round * 3; ++i) {
+            fixtures::SJpegOptions options;
+            options.grey = i % 3 == 0;
+            options.progressive = i % 4 == 1;
+            const QImage image = fixtures::Pattern(30 + i * 97 % 900, 20 + (i * 31 + round * 13) % 600);
+            names << QStringLiteral("p%1.jpg").arg(i);
+            WriteFile(Photo(names.back()), fixtures::MakeJpeg(image, options));
+            SetTime(Photo(names.back()), 1700000000 + round * 100 + i);
+        }
+        names << u"q.png"_qs;
+        WriteFile(Photo(names.back()), fixtures::MakePng(64 + round, 48, PNG_COLOR_TYPE_RGB, 8));
+        SetTime(Photo(names.back()), 1700000000 + round * 100 + 99);
+        m_engine.SetScanWorkers(workers);
+        ASSERT_EQ(m_engine.ScanFolder(m_photos, {u"*.jpg"_qs, u"*.png"_qs}, {}, 0, nullptr, 9),
+                  TQErr::Ok);
+        for (const QString& name : names) {
+            SCOPED_TRACE(name.toStdString());
+            const uint32_t id = Lookup(Photo(name));
+            ASSERT_NE(id, 0u);
+            EXPECT_EQ(ShapeBytes(id), ExpectedShape(m_images, Core().GetThumbInfo(), Photo(name)));
+        }
+        ++round;
+    }
 }
 
 struct SCommitLog {
