@@ -24,27 +24,29 @@ std::vector<unsigned char> Record(size_t size) {
     return bytes;
 }
 
-void BM_CompressBuffer(benchmark::State& state) {
+// Compresses the record of the benchmark's size with `compress` (source, destination,
+// the room in it) over and over.
+template <typename Compress>
+void CompressRecords(benchmark::State& state, Compress compress) {
     const std::vector<unsigned char> src = Record(size_t(state.range(0)));
     std::vector<unsigned char> dst(src.size() + 1024);
-    for (auto _ : state) {
-        uint32_t length = uint32_t(dst.size());
-        benchmark::DoNotOptimize(
-            CTQCompressor::CompressBuffer(src.data(), uint32_t(src.size()), dst.data(), length, 1));
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(compress(src, dst.data(), uint32_t(dst.size())));
     state.SetItemsProcessed(state.iterations());
+}
+
+void BM_CompressBuffer(benchmark::State& state) {
+    CompressRecords(state, [](const std::vector<unsigned char>& src, unsigned char* dst, uint32_t room) {
+        return CTQCompressor::CompressBuffer(src.data(), uint32_t(src.size()), dst, room, 1);
+    });
 }
 BENCHMARK(BM_CompressBuffer)->Arg(1601)->Arg(6144);
 
 void BM_ZlibCompress2(benchmark::State& state) {
-    const std::vector<unsigned char> src = Record(size_t(state.range(0)));
-    std::vector<unsigned char> dst(src.size() + 1024);
-    for (auto _ : state) {
-        uLongf length = uLongf(dst.size());
-        benchmark::DoNotOptimize(
-            compress2(dst.data(), &length, src.data(), uLong(src.size()), 1));
-    }
-    state.SetItemsProcessed(state.iterations());
+    CompressRecords(state, [](const std::vector<unsigned char>& src, unsigned char* dst, uint32_t room) {
+        uLongf length = room;
+        return compress2(dst, &length, src.data(), uLong(src.size()), 1);
+    });
 }
 BENCHMARK(BM_ZlibCompress2)->Arg(1601)->Arg(6144);
 
