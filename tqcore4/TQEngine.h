@@ -258,11 +258,17 @@ public:
     static constexpr uint64_t FileSpaceNeeded = 524288;
     static constexpr uint64_t FolderSpaceNeeded = 2097152;
 
+    // The luminance rank above which a similarity record counts a pixel as bright.
+    static constexpr unsigned char ShapeThreshold = 127;
     // Adds or updates (same name in the folder) a file record with its similarity record;
-    // the bitmap form computes the record, the other stores the given one and the thumbnail.
-    uint32_t AddFile(CTQCatFile& file, const CTQBitmap& bitmap, uint32_t crc);
+    // the bitmap form computes the record unless `shape` brings the one already made from
+    // that bitmap (a scan makes it on the thread that decoded), the other stores the given
+    // one and the thumbnail.
+    uint32_t AddFile(CTQCatFile& file, const CTQBitmap& bitmap, uint32_t crc,
+                     const STQDBRec_3* shape = nullptr);
     uint32_t AddFile(CTQCatFile& file, CTQThumb& thumb, const STQDBRec_3& record);
-    uint32_t SetFile(CTQCatFile& file, const CTQBitmap* bitmap, uint32_t crc);
+    uint32_t SetFile(CTQCatFile& file, const CTQBitmap* bitmap, uint32_t crc,
+                     const STQDBRec_3* shape = nullptr);
     uint32_t SetFile(CTQCatFile& file);
     uint32_t RenameFile(uint32_t oid, const QString& name);
     uint32_t AddFolder(CTQFolder& folder);
@@ -370,7 +376,8 @@ protected:
     uint32_t FreePlugIns();
 
     // ---- Files, folders, thumbnails, stores and versions ----
-    uint32_t ProcessFile(CTQCatFile& file, const CTQBitmap& bitmap, bool update, uint32_t crc);
+    uint32_t ProcessFile(CTQCatFile& file, const CTQBitmap& bitmap, bool update, uint32_t crc,
+                         const STQDBRec_3* shape);
     uint32_t RemoveDependendItems(uint32_t oid);
     uint32_t RemoveFolderDependends(uint32_t oid, bool recursive);
 

@@ -14,7 +14,6 @@
 
 namespace {
 constexpr char16_t Source[] = u"TQEngine";
-constexpr unsigned char ShapeThreshold = 127;
 } // namespace
 
 // The folder of the file must exist; a file of the same name there is updated under its
@@ -37,7 +36,8 @@ uint32_t CTQEngine::WriteShape(uint32_t oid, const STQDBRec_3& record) {
     return CTQSQLite::MapTQERR(m_stores[StoreShape].Set(oid, &record, sizeof record, true));
 }
 
-uint32_t CTQEngine::ProcessFile(CTQCatFile& file, const CTQBitmap& bitmap, bool update, uint32_t crc) {
+uint32_t CTQEngine::ProcessFile(CTQCatFile& file, const CTQBitmap& bitmap, bool update, uint32_t crc,
+                               const STQDBRec_3* shape) {
     Info(u"+ TQEngine::PF");
     uint32_t result = TQErr::Ok;
     try {
@@ -48,7 +48,10 @@ uint32_t CTQEngine::ProcessFile(CTQCatFile& file, const CTQBitmap& bitmap, bool 
         data.Flags = uint16_t(bitmap.IsGrayScale() ? data.Flags | CTQBitmap::GrayScaleFlag
                                                    : data.Flags & ~CTQBitmap::GrayScaleFlag);
         STQDBRec_3 record{};
-        m_shape.CalcShapeInfo(bitmap, record.MatchInfo, ShapeThreshold);
+        if (shape)
+            record = *shape;
+        else
+            m_shape.CalcShapeInfo(bitmap, record.MatchInfo, ShapeThreshold);
         Info(update ? u"Update" : u"Insert", 3);
         result = WriteShape(file.Oid(), record);
     } catch (...) {
@@ -62,7 +65,8 @@ uint32_t CTQEngine::ProcessFile(CTQCatFile& file, const CTQBitmap& bitmap, bool 
 
 // The record, the similarity record and (second form) the thumbnail are written in one
 // transaction that commits on every path, so a crash leaves all of them or none.
-uint32_t CTQEngine::AddFile(CTQCatFile& file, const CTQBitmap& bitmap, uint32_t crc) {
+uint32_t CTQEngine::AddFile(CTQCatFile& file, const CTQBitmap& bitmap, uint32_t crc,
+                            const STQDBRec_3* shape) {
     Info(u"+ TQEngine::AddFile");
     bool preprocessFailed = false;
     const uint32_t result = Write(true, true, [&] {
@@ -70,7 +74,7 @@ uint32_t CTQEngine::AddFile(CTQCatFile& file, const CTQBitmap& bitmap, uint32_t 
         bool update = false;
         uint32_t code = FileFolderStep(file, update);
         if (code == TQErr::Ok) {
-            code = ProcessFile(file, bitmap, update, crc);
+            code = ProcessFile(file, bitmap, update, crc, shape);
             preprocessFailed = code != TQErr::Ok;
             if (preprocessFailed)
                 Error(code, u"Preprocess failed", __LINE__);
@@ -117,10 +121,11 @@ uint32_t CTQEngine::AddFile(CTQCatFile& file, CTQThumb& thumb, const STQDBRec_3&
     return result;
 }
 
-uint32_t CTQEngine::SetFile(CTQCatFile& file, const CTQBitmap* bitmap, uint32_t crc) {
+uint32_t CTQEngine::SetFile(CTQCatFile& file, const CTQBitmap* bitmap, uint32_t crc,
+                            const STQDBRec_3* shape) {
     return FinalLog(Write(false, true, [&] {
                         CTQCatalog::CWriteScope scope(m_catalog);
-                        uint32_t code = bitmap ? ProcessFile(file, *bitmap, true, crc) : TQErr::Ok;
+                        uint32_t code = bitmap ? ProcessFile(file, *bitmap, true, crc, shape) : TQErr::Ok;
                         if (code != TQErr::Ok) {
                             Error(code, u"Processing file in SetFile", __LINE__);
                         } else {

@@ -32,15 +32,57 @@ struct SInflateEnd {
 // Output is inflated in pieces of this size and appended to the destination.
 constexpr uint32_t InflatePiece = 32768;
 
+// A thread's deflate state, reset between buffers instead of made and freed for each:
+// making one costs about a quarter megabyte of allocation, zeroing and page faults, more
+// than deflating a thumbnail. A reset stream gives the bytes a new one would.
+struct SDeflater {
+    z_stream stream{};
+    int level = 0;
+    bool ready = false;
+
+    SDeflater() = default;
+    SDeflater(const SDeflater&) = delete;
+    SDeflater& operator=(const SDeflater&) = delete;
+    ~SDeflater() { Drop(); }
+
+    // Z_OK with the stream ready at that level, else zlib's code.
+    int Prepare(int wanted) {
+        if (ready && level == wanted)
+            return Z_OK;
+        Drop();
+        stream = z_stream{};
+        const int z = deflateInit(&stream, wanted);
+        ready = z == Z_OK;
+        level = wanted;
+        return z;
+    }
+    void Drop() {
+        if (ready)
+            deflateEnd(&stream);
+        ready = false;
+    }
+};
+
 } // namespace
 
 CTQCompressor::EResult CTQCompressor::CompressBuffer(const void* src, uint32_t srcLen, void* dst,
                                                      uint32_t& dstLen, int level) {
-    uLongf len = dstLen;
-    const int z = compress2(static_cast<Bytef*>(dst), &len, static_cast<const Bytef*>(src), srcLen,
-                            level == 0 ? Z_DEFAULT_COMPRESSION : level);
-    dstLen = static_cast<uint32_t>(len);
-    return MapResult(z);
+    thread_local SDeflater deflater;
+    const uint32_t room = dstLen;
+    dstLen = 0;
+    if (const int z = deflater.Prepare(level == 0 ? Z_DEFAULT_COMPRESSION : level); z != Z_OK)
+        return MapResult(z);
+    z_stream& stream = deflater.stream;
+    stream.next_in = const_cast<Bytef*>(static_cast<const Bytef*>(src));
+    stream.avail_in = srcLen;
+    stream.next_out = static_cast<Bytef*>(dst);
+    stream.avail_out = room;
+    const int z = deflate(&stream, Z_FINISH);
+    dstLen = static_cast<uint32_t>(stream.total_out);
+    if (deflateReset(&stream) != Z_OK)
+        deflater.Drop();
+    // Output that fills the room before the stream ends did not fit.
+    return z == Z_STREAM_END ? Ok : z == Z_OK ? BufferTooSmall : MapResult(z);
 }
 
 CTQCompressor::EResult CTQCompressor::UnCompressBuffer(const void* src, uint32_t srcLen, void* dst,

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
+#include <zlib.h>
 
 namespace {
 
@@ -40,6 +41,48 @@ TEST(CTQCompressor, RoundTripsAtEveryLevel) {
                   CTQCompressor::Ok);
         EXPECT_EQ(len, src.size());
         EXPECT_EQ(out, src) << "level " << level;
+    }
+}
+
+// One thread compresses many buffers with one deflate state: each buffer still gets the
+// bytes of zlib's one-shot compress at its level, also after a change of level and after a
+// buffer that did not fit.
+TEST(CTQCompressor, BuffersInARowGiveTheBytesOfAFreshStream) {
+    const auto sample = SampleData();
+    struct SCase {
+        size_t size;
+        int level;
+        uint32_t room; // 0: enough
+    };
+    const SCase cases[] = {{sample.size(), 0, 0}, {100, 0, 0},       {0, 0, 0},
+                           {sample.size(), 1, 0}, {5000, 9, 0},      {sample.size(), 9, 40},
+                           {5000, 9, 0},          {sample.size(), 0, 0}, {1, 3, 0},
+                           {sample.size(), 10, 0}, {300, 6, 0}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.size << " bytes, level " << c.level);
+        const std::vector<unsigned char> src(sample.begin(), sample.begin() + ptrdiff_t(c.size));
+        std::vector<unsigned char> ours(src.size() + 1024);
+        uint32_t length = c.room != 0 ? c.room : uint32_t(ours.size());
+        const CTQCompressor::EResult result =
+            CTQCompressor::CompressBuffer(src.data(), uint32_t(src.size()), ours.data(), length, c.level);
+        std::vector<unsigned char> zlibs(src.size() + 1024);
+        uLongf zlibLength = c.room != 0 ? c.room : uLongf(zlibs.size());
+        const int z = compress2(zlibs.data(), &zlibLength, src.data(), uLong(src.size()),
+                                c.level == 0 ? Z_DEFAULT_COMPRESSION : c.level);
+        if (c.level > 9) {
+            EXPECT_EQ(result, CTQCompressor::OtherError);
+            continue;
+        }
+        if (c.room != 0) {
+            EXPECT_EQ(z, Z_BUF_ERROR);
+            EXPECT_EQ(result, CTQCompressor::BufferTooSmall);
+            continue;
+        }
+        ASSERT_EQ(z, Z_OK);
+        ASSERT_EQ(result, CTQCompressor::Ok);
+        ours.resize(length);
+        zlibs.resize(zlibLength);
+        EXPECT_EQ(ours, zlibs);
     }
 }
 

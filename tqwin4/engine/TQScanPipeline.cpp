@@ -5,6 +5,21 @@
 #include "TQImageLoader.h"
 #include "TQImgEngine.h"
 
+namespace {
+
+std::atomic<CTQScanPipeline::ReadHook> g_readHook = nullptr;
+
+void Tell(const QString& path, CTQScanPipeline::EReadEvent event) {
+    if (const CTQScanPipeline::ReadHook hook = g_readHook.load())
+        hook(path, event);
+}
+
+} // namespace
+
+void CTQScanPipeline::SetReadHook(ReadHook hook) {
+    g_readHook = hook;
+}
+
 CTQScanPipeline::CTQScanPipeline(CTQImgEngine* engine, unsigned workers) {
     m_workers.reserve(workers);
     for (unsigned i = 0; i < workers; ++i)
@@ -59,7 +74,9 @@ void CTQScanPipeline::Work(CTQImgEngine* engine) {
         lock.unlock();
         auto ahead = std::make_unique<STQScanAhead>();
         ahead->Job = std::move(job);
+        Tell(ahead->Job.Path, EReadEvent::Started);
         CTQScanReader::ReadAhead(loader, ahead->Job, ahead->Read, &m_abort, &m_budget);
+        Tell(ahead->Job.Path, m_abort && ahead->Read.Failed ? EReadEvent::Stopped : EReadEvent::Finished);
         if (ahead->Read.Failed)
             ahead->Read.ImgErrors = CTQImgEngine::GetErrorCodes();
         CTQImgEngine::ClearErrorList();

@@ -34,6 +34,12 @@ public:
     // cancelled scan does not wait for images it will never write.
     void Stop();
 
+    // What became of a worker's read of one file: told to the read hook, which lets a test
+    // see whether a stop ended the decodes running ahead instead of waiting for them.
+    enum class EReadEvent { Started, Finished, Stopped };
+    using ReadHook = void (*)(const QString& path, EReadEvent event);
+    static void SetReadHook(ReadHook hook);
+
     // The decode memory the workers may hold at once, beside what the rest of a scan holds.
     // Measured over mixed folders on 16 workers: 256 MiB held the scan at about 430 files/s
     // with a peak of 330 MB, 512 MiB gives about 550 files/s at 450 MB, and more gives no

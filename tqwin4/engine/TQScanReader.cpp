@@ -2,8 +2,10 @@
 // one decode gives the image's facts, the similarity bitmap and the thumbnail.
 #include "TQScanReader.h"
 
+#include "Shape.h"
 #include "TQCatFile.h"
 #include "TQDecodeBudget.h"
+#include "TQEngine.h"
 #include "TQFile.h"
 #include "TQImageLoader.h"
 #include "TQImgEngine.h"
@@ -80,6 +82,7 @@ void CTQScanReader::Read(CTQImageLoader& loader, const STQScanJob& job, STQScanR
     Decode(loader, job, out);
     MakePlugInBitmaps(loader, job, out);
     loader.Clear();
+    MakeShape(out);
 }
 
 void CTQScanReader::Decode(CTQImageLoader& loader, const STQScanJob& job, STQScanRead& out) {
@@ -127,4 +130,12 @@ void CTQScanReader::MakePlugInBitmaps(CTQImageLoader& loader, const STQScanJob& 
         if (ask.Wanted)
             made.Code = loader.Convert(made.Bitmap, ask.Width, ask.Height, !ask.Colour);
     }
+}
+
+// Made from the bitmap whatever became of it: an image without one gets the record of an
+// empty bitmap, as the engine would make it.
+void CTQScanReader::MakeShape(STQScanRead& out) {
+    out.Shape = STQDBRec_3{};
+    CShape().CalcShapeInfo(out.Bitmap, out.Shape.MatchInfo, CTQEngine::ShapeThreshold);
+    out.ShapeMade = true;
 }

@@ -3,6 +3,7 @@
 #include "FileInfo.h"
 #include "TQBitmap.h"
 #include "TQCatFile.h"
+#include "TQDBRec_3.h"
 #include "TQEngineRecords.h"
 #include "TQResultCodes.h"
 #include "TQThumb.h"
@@ -74,6 +75,10 @@ struct STQScanRead {
     uint32_t ConvertCode = 0;
     uint32_t ThumbnailCode = 0;
     CTQBitmap Bitmap;
+    // The similarity record of Bitmap, made where the image was decoded so that the
+    // writer only stores it; valid when ShapeMade.
+    STQDBRec_3 Shape{};
+    bool ShapeMade = false;
     CTQThumb Thumb;
     // Index by index the bitmaps of the job's PlugInAsks; empty when no image was read.
     std::vector<STQPlugInBitmap> PlugInBitmaps;
@@ -126,4 +131,5 @@ private:
     static void MakeThumbnail(CTQImageLoader& loader, const STQScanJob& job, STQScanRead& out);
     static void MakePlugInBitmaps(CTQImageLoader& loader, const STQScanJob& job,
                                   STQScanRead& out);
+    static void MakeShape(STQScanRead& out);
 };

@@ -13,12 +13,16 @@
 #include "TQScanReader.h"
 #include "TQURI.h"
 
-
 namespace {
 
 // Seconds from 1601-01-01 to 1970-01-01.
 constexpr int64_t FileTimeEpochOffset = 11644473600;
 constexpr int LogLevelScan = 4;
+
+// The similarity record the read made from its bitmap; null leaves it to the engine.
+const STQDBRec_3* MadeShape(const STQScanRead& read) {
+    return read.ShapeMade ? &read.Shape : nullptr;
+}
 
 int64_t UnixSeconds(const STQFindTime& time) {
     const uint64_t ticks = (uint64_t(time.High) << 32) | time.Low;
@@ -281,7 +285,7 @@ uint32_t CTQWinEngine::StoreKnownFile(STQScanFile& scan, EFileAddAction& action)
     // Without a decode there is no bitmap: the stored similarity record stays.
     const CTQBitmap* bitmap = rewritten && read.ImageRead ? &read.Bitmap : nullptr;
     const uint32_t crc = rewritten ? read.CRC : scan.Record.Properties().CRC;
-    uint32_t result = m_engine.SetFile(scan.Record, bitmap, crc);
+    uint32_t result = m_engine.SetFile(scan.Record, bitmap, crc, MadeShape(read));
     if (result != TQErr::Ok) {
         Error(result, u"SetFile", __LINE__);
         return result;
@@ -306,7 +310,8 @@ uint32_t CTQWinEngine::StoreKnownFile(STQScanFile& scan, EFileAddAction& action)
 }
 
 uint32_t CTQWinEngine::StoreNewFile(STQScanFile& scan, EFileAddAction& action) {
-    const uint32_t result = m_engine.AddFile(scan.Record, scan.Read.Bitmap, scan.Read.CRC);
+    const uint32_t result =
+        m_engine.AddFile(scan.Record, scan.Read.Bitmap, scan.Read.CRC, MadeShape(scan.Read));
     if (result != TQErr::Ok) {
         Error(result, u"AddFile", __LINE__);
         return result;

@@ -21,7 +21,6 @@ constexpr int64_t kEpochDelta = 11644473600;
 constexpr int64_t kTicksPerSecond = 10000000;
 // The largest side of the bitmap a shape record is computed from.
 constexpr int kShapeBitmapSize = 200;
-constexpr unsigned char kShapeThreshold = 127;
 
 int32_t UnixTime(const STQFindTime& time) {
     const int64_t ticks = int64_t((uint64_t(time.High) << 32) | time.Low);
@@ -105,6 +104,6 @@ uint32_t CTQWinEngine::FillImageFacts(const CTQURI& address, CTQCatFile& file,
     if (bitmap.IsGrayScale())
         data.Flags |= CTQCatFile::eFlagGrey;
     shape.Reserved = 0;
-    CShape().CalcShapeInfo(bitmap, shape.MatchInfo, kShapeThreshold);
+    CShape().CalcShapeInfo(bitmap, shape.MatchInfo, CTQEngine::ShapeThreshold);
     return TQErr::Ok;
 }

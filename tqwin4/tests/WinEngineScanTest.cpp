@@ -1,4 +1,7 @@
+#include "../engine/TQScanPipeline.h"
+#include "../engine/TQScanReader.h"
 #include "ImgFixtures.h"
+#include "Shape.h"
 #include "StoredListsCheck.h"
 #include "TQCoreResultCodes.h"
 #include "TQDBRec_3.h"
@@ -12,10 +15,12 @@
 #include "WinEngineFixture.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
+#include <QScopeGuard>
+#include <condition_variable>
 #include <cstring>
 #include <map>
+#include <mutex>
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -401,27 +406,115 @@ QByteArray SlowPng() {
     return out;
 }
 
-// A cancelled scan does not wait for the image a worker is decoding ahead of it: the
-// scan ends before that decode alone could have.
+using ReadEvent = CTQScanPipeline::EReadEvent;
+
+// What the scan workers' reads came to, by file name.
+struct SReadLog {
+    std::mutex lock;
+    std::condition_variable changed;
+    std::map<QString, std::vector<ReadEvent>> events;
+};
+SReadLog g_reads;
+
+void LogRead(const QString& path, ReadEvent event) {
+    {
+        const std::lock_guard lock(g_reads.lock);
+        g_reads.events[QFileInfo(path).fileName()].push_back(event);
+    }
+    g_reads.changed.notify_all();
+}
+
+// Stops the scan at its first file, and answers that file only once a worker has begun
+// to read `reading`, so the stop comes while that read runs.
+class CStopWhileReading : public CStoppingTarget {
+public:
+    explicit CStopWhileReading(QString reading) : CStoppingTarget(1), m_reading(std::move(reading)) {}
+    bool event(QEvent* e) override {
+        if (e->type() == KSWindowMessageEvent::EventType() &&
+            reinterpret_cast<const STQEngineNotification*>(
+                static_cast<KSWindowMessageEvent*>(e)->LParam())->Code == CTQWinEngine::CBScanFile) {
+            std::unique_lock lock(g_reads.lock);
+            g_reads.changed.wait_for(lock, std::chrono::minutes(2),
+                                     [this] { return g_reads.events.count(m_reading) != 0; });
+        }
+        return CStoppingTarget::event(e);
+    }
+
+private:
+    QString m_reading;
+};
+
+// A cancelled scan does not wait for the image a worker is decoding ahead of it: the stop
+// ends that decode, which never finishes, and nothing of it is written.
 TEST_F(WinEngineScanTest, CancelAbortsTheDecodeRunningAhead) {
     WriteImage(Photo(u"a.jpg"_qs));
     WriteFile(Photo(u"slow.png"_qs), SlowPng());
-    QElapsedTimer timer;
-    timer.start();
-    {
-        CTQImageLoader loader(&m_images);
-        ASSERT_EQ(loader.LoadImageForProcessing(Photo(u"slow.png"_qs), nullptr, 200, false),
-                  TQErr::Ok);
-    }
-    const qint64 decode = timer.nsecsElapsed();
+    g_reads.events.clear();
+    CTQScanPipeline::SetReadHook(&LogRead);
+    const auto unhook = qScopeGuard([] { CTQScanPipeline::SetReadHook(nullptr); });
     m_engine.SetScanWorkers(2);
-    CStoppingTarget progress(1);
-    timer.restart();
+    CStopWhileReading progress(u"slow.png"_qs);
     EXPECT_EQ(m_engine.ScanFolder(m_photos, {u"*.jpg"_qs, u"*.png"_qs}, {}, 0, &progress, 9),
               10010u);
-    EXPECT_LT(timer.nsecsElapsed(), decode);
+    {
+        const std::lock_guard lock(g_reads.lock);
+        EXPECT_EQ(g_reads.events[u"slow.png"_qs],
+                  (std::vector<ReadEvent>{ReadEvent::Started, ReadEvent::Stopped}));
+        EXPECT_EQ(g_reads.events[u"a.jpg"_qs],
+                  (std::vector<ReadEvent>{ReadEvent::Started, ReadEvent::Finished}));
+    }
     EXPECT_NE(Lookup(Photo(u"a.jpg"_qs)), 0u);
     EXPECT_EQ(Lookup(Photo(u"slow.png"_qs)), 0u);
+}
+
+// The similarity record the engine makes of a file by itself: the file's similarity
+// bitmap (empty when it cannot be made) through the calculator.
+QByteArray ExpectedShape(CTQImgEngine& images, const STQThumbInfoNew& thumbs, const QString& path) {
+    CTQImageLoader loader(&images);
+    CTQBitmap bitmap;
+    EXPECT_EQ(loader.LoadImageForProcessing(path, nullptr, CTQImageLoader::LoadSide(thumbs),
+                                            thumbs.Flags & STQThumbInfoNew::FlagUseEmbeddedPreview),
+              TQErr::Ok);
+    if (loader.Convert(bitmap, CTQScanReader::BitmapSide) != TQErr::Ok)
+        bitmap = CTQBitmap();
+    STQDBRec_3 shape;
+    std::memset(static_cast<void*>(&shape), 0, sizeof shape);
+    CShape().CalcShapeInfo(bitmap, shape.MatchInfo, 127);
+    return QByteArray(reinterpret_cast<const char*>(&shape), sizeof shape);
+}
+
+// Whether the workers or the scanning thread made it, and for new and changed files alike,
+// a scan stores the similarity record the engine makes of each file's bitmap: colour, grey
+// and progressive JPEGs smaller and larger than the bitmap, and a PNG.
+TEST_F(WinEngineScanTest, ScansStoreTheSimilarityRecordOfEachFilesBitmap) {
+    int round = 0;
+    for (unsigned workers : {1u, 4u, 1u, 16u}) {
+        SCOPED_TRACE(workers);
+        QStringList names;
+        // Each round changes the files before and adds three.
+        for (int i = 0; i < 6 + round * 3; ++i) {
+            fixtures::SJpegOptions options;
+            options.grey = i % 3 == 0;
+            options.progressive = i % 4 == 1;
+            const QImage image = fixtures::Pattern(30 + i * 97 % 900, 20 + (i * 31 + round * 13) % 600);
+            names << QStringLiteral("p%1.jpg").arg(i);
+            WriteFile(Photo(names.back()), fixtures::MakeJpeg(image, options));
+            SetTime(Photo(names.back()), 1700000000 + round * 100 + i);
+        }
+        names << u"q.png"_qs;
+        WriteFile(Photo(names.back()), fixtures::MakePng(64 + round, 48, PNG_COLOR_TYPE_RGB, 8));
+        SetTime(Photo(names.back()), 1700000000 + round * 100 + 99);
+        m_engine.SetScanWorkers(workers);
+        ASSERT_EQ(m_engine.ScanFolder(m_photos, {u"*.jpg"_qs, u"*.png"_qs}, {}, 0, nullptr, 9),
+                  TQErr::Ok);
+        for (const QString& name : names) {
+            SCOPED_TRACE(name.toStdString());
+            const uint32_t id = Lookup(Photo(name));
+            ASSERT_NE(id, 0u);
+            EXPECT_EQ(ShapeBytes(id), ExpectedShape(m_images, Core().GetThumbInfo(), Photo(name)));
+        }
+        ++round;
+    }
 }
 
 struct SCommitLog {
