@@ -33,6 +33,11 @@ public:
 
     static EImgStatus Rotate(const QString& source, const QString& target, int kind,
                              const SOptions& options, QString& error);
+    // The bytes Rotate would write for the source, the source untouched (the time option
+    // is the writer's): for a caller that changes more in memory before it replaces the
+    // file once.
+    static EImgStatus Turned(const QString& source, int kind, const SOptions& options,
+                             QByteArray& turned, QString& error);
     // The turn itself, on the bytes of a file of the type; kind 1 to 5.
     static EImgStatus Turn(const QByteArray& bytes, EImgFormatId id, int kind, bool trim,
                            QByteArray& out, QString& error);

@@ -188,6 +188,13 @@ public:
     // code (its text goes to the engine's log).
     uint32_t Transform(const QString& path, int32_t operation, uint32_t flag,
                        bool keepFileDates) const;
+    // The bytes Transform would write into the file, the file untouched, for a caller that
+    // changes more of them before it puts them in place with ReplaceFile; the same codes.
+    uint32_t Transform(const QString& path, int32_t operation, uint32_t flag, QByteArray& turned) const;
+    // Replaces the file with the bytes in one step, forced to disk, as Transform does: a
+    // failure leaves the file as it was. 10001 or the code of the failure (its text goes to
+    // the engine's log).
+    uint32_t ReplaceFile(const QString& path, const QByteArray& bytes) const;
     // Copies the source's EXIF block into the target (its pixels untouched). False when
     // the source has none, the target's type cannot hold it, or the write fails; the
     // target is then left as it was. The flag is kept for callers; it changes nothing.

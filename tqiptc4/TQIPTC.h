@@ -140,6 +140,11 @@ public:
     // Writes the whole record as the file's IPTC data, in the place the file's own
     // container has for it, replacing the file atomically.
     EError WriteIPTCBlob(const QString& path, const SIPTCFormatInfo& info);
+    // WriteIPTCBlob on the file's bytes in memory, for a caller that replaces the file
+    // itself: the same checks of the path and the same answers; on eOK the bytes are what
+    // WriteIPTCBlob would have put in the file, else they stay as they were. A file whose
+    // record lives in another file (a CRW's THM) is eUnsupported here.
+    EError WriteIPTCBlob(const QString& path, QByteArray& bytes) const;
 
     static QString GetErrorMessage(EError code, const QString& path);
 
@@ -156,6 +161,9 @@ private:
     bool NeedsUtf8() const;
     QByteArray BytesOf(uint32_t dataset, const CTQProperty& value, bool utf8) const;
     void Encode(Exiv2::IptcData& record) const;
+    // The checks of a write into the file at the path, and the record to write; target is
+    // the file that holds the record.
+    EError Prepare(const QString& path, QString& target, Exiv2::IptcData& record) const;
     void LoadUserData(const QString& userFolder);
     void LoadUserFile(const QString& path,
                       const std::function<void(CTQIPTCUserReader&)>& read) const;

@@ -135,22 +135,26 @@ CThumbDocHost::SFileTransformResult CTavoraDoc::TransformImageFile(uint32_t oid,
     const bool iptcRead = CIPTC::IsSupportedFormat(path) && iptc.ReadIPTCBlob(path, format) == CIPTC::eOK;
     CTQVovaEXIF comments;
     ReadEXIFComments(path, *images, comments);
-    const bool keepDates = CImageTransformRun::KeepsFileDates();
-    result.Code = images->Transform(path, operation, flag, keepDates);
+    // The turn and the IPTC write-back are made in memory and the file replaced once: the
+    // bytes are those the two steps would write one after the other.
+    QByteArray turned;
+    result.Code = images->Transform(path, operation, flag, turned);
     comments.ClearComments();
+    if (result.Code == TQErr::Ok && iptcRead)
+        result.IPTCCode = int32_t(iptc.WriteIPTCBlob(path, turned));
+    if (result.Code == TQErr::Ok)
+        result.Code = images->ReplaceFile(path, turned);
     if (result.Code != TQErr::Ok) {
+        result.IPTCCode = CIPTC::eOK;
         TavoraDocText::Error(TQFormat(u"Cannot transform the file %s: %s", path,
                                       CTQWinEngine::GetErrorMessage(result.Code)),
                              __LINE__);
         return result;
     }
-    if (iptcRead)
-        if (const CIPTC::EError written = iptc.WriteIPTCBlob(path, format); written != CIPTC::eOK) {
-            result.IPTCCode = int32_t(written);
-            TavoraDocText::Error(TQFormat(u"Cannot write the IPTC data back into %s: code %d", path,
-                                          result.IPTCCode),
-                                 __LINE__);
-        }
+    if (result.IPTCCode != CIPTC::eOK)
+        TavoraDocText::Error(TQFormat(u"Cannot write the IPTC data back into %s: code %d", path, result.IPTCCode),
+                             __LINE__);
+    const bool keepDates = CImageTransformRun::KeepsFileDates();
     if (keepDates)
         times.Restore(path);
     CTQWinEngine::EFileAddAction action = CTQWinEngine::FileNotAdded;

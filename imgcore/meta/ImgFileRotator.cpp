@@ -75,32 +75,24 @@ EImgStatus CImgFileRotator::Turn(const QByteArray& bytes, EImgFormatId id, int k
     }
 }
 
-EImgStatus CImgFileRotator::Rotate(const QString& source, const QString& target, int kind,
-                                   const SOptions& options, QString& error) {
+EImgStatus CImgFileRotator::Turned(const QString& source, int kind, const SOptions& options,
+                                   QByteArray& turned, QString& error) {
     error.clear();
     try {
         QByteArray bytes;
         uint32_t crc = 0;
-        struct stat before {};
         if (EImgStatus s = CImgFileReader::ReadAll(source, SImgLimits().maxFileBytes, bytes, crc);
             s != EImgStatus::Ok)
             return Failed(s, error);
-        ::stat(QFile::encodeName(source).constData(), &before);
-        QByteArray turned = bytes;
-        const EImgFormatId id = CImgSniffer::Detect(bytes, QFileInfo(source).suffix().toLower().toUtf8());
-        if (kind >= Quarter && kind <= Flip) {
-            if (EImgStatus s = Turn(bytes, id, kind, options.trim, turned, error); s != EImgStatus::Ok)
-                return Failed(s, error);
-            // BMP and TGA have no place for EXIF.
-            if (options.resetOrientation && id != EImgFormatId::BMP && id != EImgFormatId::TGA)
-                turned = CImgMetadataFile::ResetOrientation(turned, SwapsSides(kind));
-        }
-        if (kind == None && source == target)
+        turned = bytes;
+        if (kind < Quarter || kind > Flip)
             return EImgStatus::Ok;
-        if (!CImgMetadataFile::Replace(target, turned, error))
-            return EImgStatus::CannotOpen;
-        if (options.keepTime)
-            KeepTime(target, before);
+        const EImgFormatId id = CImgSniffer::Detect(bytes, QFileInfo(source).suffix().toLower().toUtf8());
+        if (EImgStatus s = Turn(bytes, id, kind, options.trim, turned, error); s != EImgStatus::Ok)
+            return Failed(s, error);
+        // BMP and TGA have no place for EXIF.
+        if (options.resetOrientation && id != EImgFormatId::BMP && id != EImgFormatId::TGA)
+            turned = CImgMetadataFile::ResetOrientation(turned, SwapsSides(kind));
         return EImgStatus::Ok;
     } catch (const Exiv2::AnyError& e) {
         error = QString::fromUtf8(e.what());
@@ -108,4 +100,20 @@ EImgStatus CImgFileRotator::Rotate(const QString& source, const QString& target,
     } catch (const std::bad_alloc&) {
         return Failed(EImgStatus::OutOfMemory, error);
     }
+}
+
+EImgStatus CImgFileRotator::Rotate(const QString& source, const QString& target, int kind,
+                                   const SOptions& options, QString& error) {
+    struct stat before {};
+    const bool dated = ::stat(QFile::encodeName(source).constData(), &before) == 0;
+    QByteArray turned;
+    if (EImgStatus s = Turned(source, kind, options, turned, error); s != EImgStatus::Ok)
+        return s;
+    if (kind == None && source == target)
+        return EImgStatus::Ok;
+    if (!CImgMetadataFile::Replace(target, turned, error))
+        return EImgStatus::CannotOpen;
+    if (options.keepTime && dated)
+        KeepTime(target, before);
+    return EImgStatus::Ok;
 }

@@ -91,3 +91,32 @@ TEST(ImgFileRotator, TwoMirrorsAndTwoFlipsGiveThePixelsBack) {
         ASSERT_EQ(RotateInPlace(path, kind), EImgStatus::Ok);
     EXPECT_EQ(Decoded(path), original);
 }
+
+// The turn in memory gives the bytes the turn in place writes and leaves the file alone,
+// for every type and kind; a refused turn answers as the turn in place does.
+TEST(ImgFileRotator, TheTurnInMemoryGivesWhatTheTurnInPlaceWrites) {
+    std::vector<SFileCase> files = Files();
+    files.push_back({"partial.jpg", fixtures::MakeJpeg(fixtures::Pattern(37, 32))});
+    for (const SFileCase& file : files) {
+        for (int kind = CImgFileRotator::None; kind <= CImgFileRotator::Flip; ++kind) {
+            SCOPED_TRACE(testing::Message() << file.name << " kind " << kind);
+            TempFolder dir;
+            const QString path = dir.Path(u"f.") + QString::fromLatin1(file.name).section(u'.', 1);
+            WriteFile(path, file.bytes);
+            QByteArray turned;
+            QString error;
+            const EImgStatus status = CImgFileRotator::Turned(path, kind, {}, turned, error);
+            EXPECT_EQ(ReadFile(path), file.bytes);
+            ASSERT_EQ(RotateInPlace(path, kind), status);
+            if (status == EImgStatus::Ok) {
+                EXPECT_EQ(turned, ReadFile(path));
+            }
+        }
+    }
+    TempFolder dir;
+    QByteArray turned;
+    QString error;
+    EXPECT_NE(CImgFileRotator::Turned(dir.Path(u"missing.jpg"), CImgFileRotator::Quarter, {}, turned, error),
+              EImgStatus::Ok);
+    EXPECT_FALSE(error.isEmpty());
+}

@@ -94,3 +94,44 @@ TEST(TQImgTransform, TrimFlagAndKeptDates) {
     EXPECT_EQ(CTQImgEngine().Transform(path, CTQImgEngine::Flip, 1, false), TQErr::Ok);
     EXPECT_GT(ModifiedTime(path).tv_sec, 1'000'000'000);
 }
+
+// The transform in memory answers as the transform of the file and gives the bytes it
+// writes, the file untouched; ReplaceFile puts them in place, and a replace that cannot be
+// made (a read-only file, a missing folder) leaves the file as it was.
+TEST(TQImgTransform, TheTransformInMemoryGivesWhatTheFileTransformWrites) {
+    const QByteArray jpeg = fixtures::MakeJpeg(fixtures::Pattern(64, 48));
+    const QByteArray partial = fixtures::MakeJpeg(fixtures::Pattern(37, 21));
+    const QByteArray png = fixtures::MakePng(13, 7, PNG_COLOR_TYPE_RGB_ALPHA, 8);
+    const struct {
+        const char16_t* name;
+        QByteArray bytes;
+        uint32_t flag;
+    } files[] = {{u"a.jpg", jpeg, 0}, {u"p.jpg", partial, 0}, {u"t.jpg", partial, 1},
+                 {u"a.png", png, 0}, {u"cut.jpg", jpeg.left(jpeg.size() / 2), 0}};
+    const CTQImgEngine engine;
+    for (const auto& file : files) {
+        for (int32_t operation = -1; operation <= CTQImgEngine::Flip + 1; ++operation) {
+            SCOPED_TRACE(testing::Message() << QString::fromUtf16(file.name).toStdString() << " " << operation);
+            TempFolder dir;
+            const QString path = dir.Path(file.name);
+            WriteFile(path, file.bytes);
+            QByteArray turned;
+            const uint32_t code = engine.Transform(path, operation, file.flag, turned);
+            EXPECT_EQ(ReadFile(path), file.bytes);
+            ASSERT_EQ(engine.Transform(path, operation, file.flag, false), code);
+            if (code == TQErr::Ok) {
+                EXPECT_EQ(turned, ReadFile(path));
+            }
+        }
+    }
+
+    TempFolder dir;
+    const QString path = dir.Path(u"r.jpg");
+    WriteFile(path, jpeg);
+    EXPECT_EQ(engine.ReplaceFile(path, png), TQErr::Ok);
+    EXPECT_EQ(ReadFile(path), png);
+    ::chmod(QFile::encodeName(path).constData(), 0444);
+    EXPECT_NE(engine.ReplaceFile(path, jpeg), TQErr::Ok);
+    EXPECT_EQ(ReadFile(path), png);
+    EXPECT_NE(engine.ReplaceFile(dir.Path(u"no/such.jpg"), jpeg), TQErr::Ok);
+}

@@ -157,15 +157,37 @@ CTQMetadataFile::EOpen CTQMetadataFile::Read(const QString& path, Exiv2::Image::
 CTQMetadataFile::EOpen CTQMetadataFile::Rewrite(const QString& path,
                                                 const std::function<void(Exiv2::Image&)>& change,
                                                 QStringList& lost) {
-    lost.clear();
-    const QByteArray bytes = ReadWhole(path);
-    if (bytes.isEmpty())
+    QByteArray bytes = ReadWhole(path);
+    if (bytes.isEmpty()) {
+        lost.clear();
         return eMissing;
+    }
+    if (const EOpen opened = RewriteBytes(bytes, change, lost); opened != eOpened || !lost.isEmpty())
+        return opened;
+    CTQFileReplacer replacer(path);
+    replacer.Write(bytes);
+    replacer.Commit();
+    return eOpened;
+}
+
+CTQMetadataFile::EOpen CTQMetadataFile::RewriteBytes(QByteArray& bytes,
+                                                     const std::function<void(Exiv2::Image&)>& change,
+                                                     QStringList& lost) {
+    lost.clear();
+    if (bytes.isEmpty())
+        return eEmpty;
+    if (bytes.size() > CTQExifFileIo::MaxFileBytes)
+        return eTooLarge;
     if (!IsKnownType(bytes))
         return eUnknownType;
+    // Exiv2 writes a TIFF's metadata in place into the buffer it was given where it can:
+    // it gets a copy of its own, so that the caller's bytes (and every array sharing them)
+    // stay as they were unless the rewrite is taken.
+    QByteArray own = CTQJpegIptc::JoinBlocks(bytes);
+    own.detach();
     CImgExiv2::ImagePtr image;
     try {
-        image = CImgExiv2::Open(CTQJpegIptc::JoinBlocks(bytes));
+        image = CImgExiv2::Open(own);
     } catch (const Exiv2::AnyError&) {
         return eDamaged;
     }
@@ -175,13 +197,10 @@ CTQMetadataFile::EOpen CTQMetadataFile::Rewrite(const QString& path,
     const Exiv2::ExifData exif = image->exifData();
     const Exiv2::IptcData iptc = image->iptcData();
     image->writeMetadata();
-    const QByteArray written = CImgExiv2::Bytes(*image);
+    QByteArray written = CImgExiv2::Bytes(*image);
     lost = Lost(exif, iptc, written);
-    if (!lost.isEmpty())
-        return eOpened;
-    CTQFileReplacer replacer(path);
-    replacer.Write(written);
-    replacer.Commit();
+    if (lost.isEmpty())
+        bytes = std::move(written);
     return eOpened;
 }
 

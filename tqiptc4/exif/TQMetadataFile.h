@@ -39,6 +39,10 @@ public:
     // joined first, so that the writer replaces every one the IPTC reader reads.
     static EOpen Rewrite(const QString& path, const std::function<void(Exiv2::Image&)>& change,
                          QStringList& lost);
+    // Rewrite on a file's bytes in memory: the same answers, and on eOpened with lost empty
+    // the bytes become what Rewrite would have put in the file; else they stay as they were.
+    static EOpen RewriteBytes(QByteArray& bytes, const std::function<void(Exiv2::Image&)>& change,
+                              QStringList& lost);
     // The THM file beside a CRW, its name compared in any letter case; empty when none.
     static QString ThmBeside(const QString& crw);
 };

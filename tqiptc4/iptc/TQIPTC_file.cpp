@@ -120,6 +120,51 @@ CIPTC::EError ReadOpenResult(CTQMetadataFile::EOpen opened, const QString& sourc
     return CIPTC::eFailed;
 }
 
+// The file's own container decides the place, whatever the info of the file the record
+// came from says.
+std::function<void(Exiv2::Image&)> Placing(const Exiv2::IptcData& record) {
+    return [&record](Exiv2::Image& image) {
+        if (KindOfImage(image.imageType()) == CIPTC::eKindNone)
+            throw SUnsupportedContainer();
+        if (record.empty())
+            image.clearIptcData();
+        else
+            image.setIptcData(record);
+    };
+}
+
+// The answer of a rewrite that placed the record.
+CIPTC::EError Placed(CTQMetadataFile::EOpen opened, const QStringList& lost, const QString& target,
+                     CQDLLogfile* log) {
+    switch (opened) {
+    case CTQMetadataFile::eOpened:
+        if (lost.isEmpty())
+            return CIPTC::eOK;
+        if (log)
+            log->AddError(QStringLiteral("IPTC not written into %1: the file would lose %2")
+                              .arg(target, lost.join(QStringLiteral(", "))),
+                          __LINE__, u"TQIPTC");
+        return CIPTC::eFailed;
+    case CTQMetadataFile::eUnknownType:
+        return CIPTC::eUnsupported;
+    case CTQMetadataFile::eDamaged:
+        return CIPTC::eFailed;
+    default:
+        return CIPTC::eNotReadable;
+    }
+}
+
+// The write's answer; its failures come as exceptions.
+CIPTC::EError Guarded(const std::function<CIPTC::EError()>& write) {
+    try {
+        return write();
+    } catch (const SUnsupportedContainer&) {
+        return CIPTC::eUnsupported;
+    } catch (const std::exception&) {
+        return CIPTC::eFailed;
+    }
+}
+
 } // namespace
 
 bool CIPTC::IsSupportedFormat(const QString& pathOrExtension) {
@@ -260,52 +305,44 @@ void CIPTC::Encode(Exiv2::IptcData& record) const {
         record.add(datum);
 }
 
-CIPTC::EError CIPTC::WriteIPTCBlob(const QString& path, const SIPTCFormatInfo&) {
+CIPTC::EError CIPTC::Prepare(const QString& path, QString& target, Exiv2::IptcData& record) const {
     if (!m_initialized)
         return eNotInitialized;
     if (!IsSupportedFormat(path))
         return eUnsupported;
-    const QString target = TargetOf(path);
+    target = TargetOf(path);
     if (target.isEmpty() || !QFileInfo(target).isFile())
         return eFileNotFound;
     if (IsReadOnly(target))
         return eReadOnly;
-    try {
-        Exiv2::IptcData record;
+    return Guarded([&] {
         Encode(record);
-        if (CImgExiv2::EncodeIptc(record).size() > MaxRecordBytes)
-            return eFailed;
-        // The file's own container decides the place, whatever the info of the file the
-        // record came from says.
-        const auto change = [&record](Exiv2::Image& image) {
-            if (KindOfImage(image.imageType()) == eKindNone)
-                throw SUnsupportedContainer();
-            if (record.empty())
-                image.clearIptcData();
-            else
-                image.setIptcData(record);
-        };
+        return CImgExiv2::EncodeIptc(record).size() > MaxRecordBytes ? eFailed : eOK;
+    });
+}
+
+CIPTC::EError CIPTC::WriteIPTCBlob(const QString& path, const SIPTCFormatInfo&) {
+    QString target;
+    Exiv2::IptcData record;
+    if (const EError prepared = Prepare(path, target, record); prepared != eOK)
+        return prepared;
+    return Guarded([&] {
         QStringList lost;
-        switch (CTQMetadataFile::Rewrite(target, change, lost)) {
-        case CTQMetadataFile::eOpened:
-            if (lost.isEmpty())
-                break;
-            if (m_log)
-                m_log->AddError(QStringLiteral("IPTC not written into %1: the file would lose %2")
-                                    .arg(target, lost.join(QStringLiteral(", "))),
-                                __LINE__, u"TQIPTC");
-            return eFailed;
-        case CTQMetadataFile::eUnknownType:
-            return eUnsupported;
-        case CTQMetadataFile::eDamaged:
-            return eFailed;
-        default:
-            return eNotReadable;
-        }
-    } catch (const SUnsupportedContainer&) {
+        const CTQMetadataFile::EOpen opened = CTQMetadataFile::Rewrite(target, Placing(record), lost);
+        return Placed(opened, lost, target, m_log);
+    });
+}
+
+CIPTC::EError CIPTC::WriteIPTCBlob(const QString& path, QByteArray& bytes) const {
+    QString target;
+    Exiv2::IptcData record;
+    if (const EError prepared = Prepare(path, target, record); prepared != eOK)
+        return prepared;
+    if (target != path)
         return eUnsupported;
-    } catch (const std::exception&) {
-        return eFailed;
-    }
-    return eOK;
+    return Guarded([&] {
+        QStringList lost;
+        const CTQMetadataFile::EOpen opened = CTQMetadataFile::RewriteBytes(bytes, Placing(record), lost);
+        return Placed(opened, lost, target, m_log);
+    });
 }

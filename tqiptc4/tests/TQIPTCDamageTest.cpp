@@ -56,7 +56,8 @@ TEST_P(CIPTCMutation, DamagedFilesGiveCodes) {
 }
 
 // A write into a damaged file gives a code, and the file stays as it was unless it was
-// written.
+// written. The write into the file's bytes in memory gives the same code and the bytes the
+// file got; when it fails, the bytes, and the arrays sharing them, stay as they were.
 TEST_P(CIPTCMutation, WritesIntoDamagedFilesGiveCodes) {
     const CIPTCFolder folder;
     const QString path = folder.Path(GetParam().name);
@@ -67,12 +68,18 @@ TEST_P(CIPTCMutation, WritesIntoDamagedFilesGiveCodes) {
     ImgMutation mutation(47);
     for (int i = 0; i < 150; ++i) {
         const QByteArray damaged = mutation.Next(valid);
+        const QByteArray kept(damaged.constData(), damaged.size());
         WriteFile(path, damaged);
+        QByteArray bytes = damaged;
+        const CIPTC::EError inMemory = record.WriteIPTCBlob(path, bytes);
+        ASSERT_EQ(damaged, kept) << i;
         const CIPTC::EError code = record.WriteIPTCBlob(path, CIPTC::SIPTCFormatInfo());
         ASSERT_TRUE(IsCode(code)) << path.toStdString() << " #" << i << ": " << code;
+        ASSERT_EQ(inMemory, code) << i;
         if (code != CIPTC::eOK) {
             ASSERT_EQ(ReadFile(path), damaged) << i;
         }
+        ASSERT_EQ(bytes, ReadFile(path)) << i;
     }
 }
 

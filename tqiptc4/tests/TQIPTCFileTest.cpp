@@ -303,3 +303,48 @@ TEST_F(CIPTCFile, TheRecordVersionIsWrittenAndNeverListed) {
 }
 
 } // namespace
+
+// The write into a file's bytes gives the bytes the write into the file gives, and its
+// answers, for every container and for a file without a record; the file itself is left
+// alone, and a write that fails leaves the bytes as they were.
+TEST_F(CIPTCFile, AWriteIntoBytesGivesWhatTheWriteIntoTheFileGives) {
+    const struct {
+        const char16_t* name;
+        QByteArray bytes;
+    } files[] = {{u"w.jpg", SampleJpeg()}, {u"w.tif", SampleTiff()}, {u"w.psd", SamplePsd()},
+                 {u"plain.jpg", PlainJpeg()}, {u"twice.jpg", TwicePhotoshopJpeg()}};
+    for (const auto& file : files) {
+        SCOPED_TRACE(QString::fromUtf16(file.name).toStdString());
+        const QString path = folder.Write(file.name, file.bytes);
+        record.ReadIPTCBlob(path, info);
+        record.SetField(5, Text(u"Title"_qs), true);
+        QByteArray bytes = file.bytes;
+        ASSERT_EQ(record.WriteIPTCBlob(path, bytes), CIPTC::eOK);
+        EXPECT_EQ(ReadFile(path), file.bytes);
+        ASSERT_EQ(record.WriteIPTCBlob(path, info), CIPTC::eOK);
+        EXPECT_EQ(bytes, ReadFile(path));
+    }
+
+    const QString path = folder.Write(u"s.jpg", SampleJpeg());
+    const QString crw = folder.Write(u"IMG_2.CRW", "not read");
+    folder.Write(u"IMG_2.THM", SampleJpeg());
+    const QString text = folder.Write(u"text.jpg", "just some text\n");
+    const QByteArray sample = SampleJpeg();
+    const auto intoBytes = [this](const QString& name, const QByteArray& given) {
+        QByteArray bytes = given;
+        const CIPTC::EError code = record.WriteIPTCBlob(name, bytes);
+        EXPECT_EQ(bytes, given) << name.toStdString();
+        return code;
+    };
+    // A CRW's record is written into its THM file, which the caller does not hold.
+    EXPECT_EQ(intoBytes(crw, sample), CIPTC::eUnsupported);
+    EXPECT_EQ(intoBytes(text, "just some text\n"), CIPTC::eUnsupported);
+    EXPECT_EQ(intoBytes(path, "just some text\n"), CIPTC::eUnsupported);
+    EXPECT_EQ(intoBytes(path, QByteArray()), CIPTC::eNotReadable);
+    EXPECT_EQ(intoBytes(folder.Path(u"missing.jpg"), sample), CIPTC::eFileNotFound);
+    Chmod(path, 0444);
+    EXPECT_EQ(intoBytes(path, sample), CIPTC::eReadOnly);
+    Chmod(path, 0644);
+    record.SetField(202, Blob(QByteArray(70000, 'x')), true);
+    EXPECT_EQ(intoBytes(path, sample), CIPTC::eFailed);
+}

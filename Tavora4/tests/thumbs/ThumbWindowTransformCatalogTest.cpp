@@ -230,6 +230,56 @@ TEST_F(ThumbWindowTransformCatalogTest, TheCommandWritesWhatItsStepsWrite) {
     EXPECT_EQ(StoredSize(turned[0]), QSize(48, 64));
 }
 
+// Files with and without an IPTC record, an EXIF block or an XMP packet, turned and
+// mirrored: each ends with the bytes a copy of it gets from the separate steps (the turn,
+// then the write-back of the IPTC record where one was read).
+TEST_F(ThumbWindowTransformCatalogTest, EachKindOfFileEndsWithTheBytesOfTheSeparateSteps) {
+    Settings().Data.EXIFWriteFlags &= ~0x2;
+    CIPTC iptc;
+    ASSERT_EQ(iptc.Initialize(CTavoraApp::GetAppFolder(), CTavoraApp::GetAppDataFolder()), CIPTC::eOK);
+    struct SKind {
+        const char16_t* name;
+        QByteArray exif;
+        bool iptc, xmp;
+    };
+    const SKind kinds[] = {{u"bare", {}, false, false},
+                           {u"iptc", {}, true, false},
+                           {u"exif", fixtures::MakeExif(1), false, false},
+                           {u"comment", CommentExif(), false, false},
+                           {u"all", fixtures::MakeExif(1), true, true}};
+    for (const int32_t code : {0, 6}) {
+        for (const SKind& kind : kinds) {
+            const QString name = QString::fromUtf16(kind.name) + QString::number(code);
+            SCOPED_TRACE(name.toStdString());
+            fixtures::SJpegOptions options;
+            options.exif = kind.exif;
+            if (kind.iptc)
+                options.iptc = IPTCBlock();
+            if (kind.xmp)
+                options.xmp = XMPPacket(2);
+            const QByteArray bytes = fixtures::MakeJpeg(fixtures::Pattern(64, 48), options);
+            const uint32_t oid = AddPicture(name + u".jpg"_qs, bytes);
+            // The catalogued file as the command finds it (adding it may have written its XMP).
+            const QByteArray before = ReadFile(PathOf(oid));
+            const QString reference = m_folderPath + u"/reference-"_qs + name + u".jpg"_qs;
+            WriteFile(reference, before);
+            CIPTC::SIPTCFormatInfo format = CIPTC::GetFormatFromFileExt(reference);
+            const bool read = iptc.ReadIPTCBlob(reference, format) == CIPTC::eOK;
+            EXPECT_EQ(read, kind.iptc);
+            ASSERT_EQ(Engine().ImageEngine()->Transform(reference, code, 0, false), 10001u);
+            if (read)
+                ASSERT_EQ(iptc.WriteIPTCBlob(reference, format), CIPTC::eOK);
+
+            Show({oid});
+            m_boxes.clear();
+            ASSERT_TRUE(Run(CThumbWindow::FirstImageTransformCommand + uint32_t(code), {oid}));
+            EXPECT_TRUE(m_boxes.empty());
+            EXPECT_NE(ReadFile(PathOf(oid)), before);
+            EXPECT_EQ(ReadFile(PathOf(oid)), ReadFile(reference));
+        }
+    }
+}
+
 // A file that fails in the middle of a run is asked about while the files turned before it
 // are committed to the catalog; No keeps those and leaves the files after it as they were.
 TEST_F(ThumbWindowTransformCatalogTest, AStopAfterAFailedFileKeepsTheFilesDoneBefore) {
