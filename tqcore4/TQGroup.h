@@ -163,6 +163,9 @@ public:
     // The formula text rebuilt from the source-order list: operators upper case, names as
     // they are now. Ends early where a referenced object no longer exists.
     QString Expression(CTQCatalog* catalog) const;
+    // Whether Expression would give any text, found without making more of it than its
+    // first piece (a tree asks this for each category it shows).
+    bool HasExpression(CTQCatalog* catalog) const;
 
     // Whether the formula's postfix list refers to the id with an element of the kind.
     bool HasReference(uint32_t oid, ERefType type) const;

@@ -1,10 +1,8 @@
 #include "dbwindow/GroupTree.h"
 
 #include "Locale.h"
-#include "TQCatalog.h"
 #include "TQGroup.h"
 #include "TQPaintManager.h"
-#include "TQPersistantSelection.h"
 #include "TQProfile.h"
 #include "TQResultCodes.h"
 #include "TQToolTip.h"
@@ -273,49 +271,10 @@ bool CGroupTree::ReadGroup(uint32_t oid, CTQGroup& group) const {
     return m_pEngine && m_pEngine->GetGroup(oid, group) == TQErr::Ok;
 }
 
-// Whether the formula's text would not be empty, without making it: the text ends at the
-// first element whose object is gone, so the first element that writes anything decides.
-bool CGroupTree::HasFormula(const CTQGroup& group) const {
-    if (!m_pEngine)
-        return false;
-    CTQCatalog& catalog = m_pEngine->Catalog();
-    for (const CTQGroup::SExpr& e : group.FormulaTokens()) {
-        switch (e.Type) {
-        case CTQGroup::TokCategory: {
-            QString name;
-            return catalog.GetFullGroupName(e.Oid, name) == TQErr::Ok;
-        }
-        case CTQGroup::TokFolder:
-        case CTQGroup::TokFolderRecursive:
-            return catalog.GetFolder(e.Oid) != nullptr;
-        case CTQGroup::TokPersSel: {
-            CTQPersistantSelection selection(e.Oid);
-            return catalog.GetPersSel(selection) == TQErr::Ok;
-        }
-        case CTQGroup::TokAnd:
-        case CTQGroup::TokOr:
-        case CTQGroup::TokNot:
-        case CTQGroup::TokUnassigned:
-        case CTQGroup::TokRating:
-        case CTQGroup::TokLabel:
-            return true;
-        case CTQGroup::TokOpen:
-        case CTQGroup::TokClose:
-        case CTQGroup::TokSpace:
-            if (!e.Text.isEmpty())
-                return true;
-            break;
-        default:
-            break;
-        }
-    }
-    return false;
-}
-
 int CGroupTree::ImageIndex(uint32_t oid, const CTQGroup& group) const {
     if (oid == AllImages)
         return ImageAll;
-    const bool formula = HasFormula(group);
+    const bool formula = m_pEngine && group.HasExpression(&m_pEngine->Catalog());
     const bool ownFiles = group.Flags() & CTQGroup::GroupOwnFilesOnly;
     if (group.Flags() & (CTQGroup::GroupExclusive | CTQGroup::GroupExclusiveInParent)) {
         if (formula)

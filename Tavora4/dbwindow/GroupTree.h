@@ -154,7 +154,6 @@ private:
     bool ReadGroup(uint32_t oid, CTQGroup& group) const;
     void MarkViewsStale() { ++m_nGeneration; }
     uint32_t Evaluate(const CTQGroup& group, CBitVector& files);
-    bool HasFormula(const CTQGroup& group) const;
     QString CountText(const CTQGroup& group, bool counts);
 
     // Notifications.

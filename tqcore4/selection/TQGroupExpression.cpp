@@ -200,64 +200,89 @@ void CTQGroup::ParseIndex(const QString& text, int32_t& index) {
     index = KSCharConvert::StringToLong(digits);
 }
 
-QString CTQGroup::Expression(CTQCatalog* catalog) const {
-    QString text;
-    for (const SExpr& e : m_formulaTokens) {
+namespace {
+
+// Hands the formula's text to write piece by piece, from the source-order list, until
+// write asks to stop or a referenced object no longer exists.
+template <class Write>
+void WriteExpression(const std::vector<CTQGroup::SExpr>& tokens, CTQCatalog* catalog, Write&& write) {
+    for (const CTQGroup::SExpr& e : tokens) {
+        QString piece;
         switch (e.Type) {
-        case TokCategory: {
+        case CTQGroup::TokCategory: {
             QString name;
             if (!catalog || catalog->GetFullGroupName(e.Oid, name) != TQErr::Ok)
-                return text;
+                return;
             const char16_t* prefix = e.Flags == 1 ? u"CatNoRecurse@" : e.Flags == 2 ? u"CatDistinct@" : u"";
-            text += TQFormat(u"\"%s%s\"", prefix, name);
+            piece = TQFormat(u"\"%s%s\"", prefix, name);
             break;
         }
-        case TokFolder:
-        case TokFolderRecursive: {
+        case CTQGroup::TokFolder:
+        case CTQGroup::TokFolderRecursive: {
             const CTQFolder* folder = catalog ? catalog->GetFolder(e.Oid) : nullptr;
             if (!folder)
-                return text;
-            const char16_t* prefix = e.Type == TokFolder ? u"Folder@" : u"RFolder@";
+                return;
+            const char16_t* prefix = e.Type == CTQGroup::TokFolder ? u"Folder@" : u"RFolder@";
             if (e.MediaSerial.isEmpty())
-                text += TQFormat(u"\"%s%s\"", prefix, folder->URI().AsString());
+                piece = TQFormat(u"\"%s%s\"", prefix, folder->URI().AsString());
             else
-                text += TQFormat(u"\"%s%s<%s.%s>\"", prefix, folder->URI().AsString(), e.MediaID,
-                                 e.MediaSerial);
+                piece = TQFormat(u"\"%s%s<%s.%s>\"", prefix, folder->URI().AsString(), e.MediaID, e.MediaSerial);
             break;
         }
-        case TokPersSel: {
+        case CTQGroup::TokPersSel: {
             CTQPersistantSelection selection(e.Oid);
             if (!catalog || catalog->GetPersSel(selection) != TQErr::Ok)
-                return text;
-            text += TQFormat(u"\"%s%s\"", u"PersSel@", selection.Properties().Name);
+                return;
+            piece = TQFormat(u"\"%s%s\"", u"PersSel@", selection.Properties().Name);
             break;
         }
-        case TokAnd:
-            text += u"AND";
+        case CTQGroup::TokAnd:
+            piece = u"AND"_qs;
             break;
-        case TokOr:
-            text += u"OR";
+        case CTQGroup::TokOr:
+            piece = u"OR"_qs;
             break;
-        case TokNot:
-            text += u"NOT";
+        case CTQGroup::TokNot:
+            piece = u"NOT"_qs;
             break;
-        case TokOpen:
-        case TokClose:
-        case TokSpace:
-            text += e.Text;
+        case CTQGroup::TokOpen:
+        case CTQGroup::TokClose:
+        case CTQGroup::TokSpace:
+            piece = e.Text;
             break;
-        case TokUnassigned:
-            text += u"\"@Unassigned\"";
+        case CTQGroup::TokUnassigned:
+            piece = u"\"@Unassigned\""_qs;
             break;
-        case TokRating:
-            text += TQFormat(u"\"%s[%d]\"", u"@Rating", int32_t(e.Oid));
+        case CTQGroup::TokRating:
+            piece = TQFormat(u"\"%s[%d]\"", u"@Rating", int32_t(e.Oid));
             break;
-        case TokLabel:
-            text += TQFormat(u"\"%s[%s]\"", u"@Label", e.Label);
+        case CTQGroup::TokLabel:
+            piece = TQFormat(u"\"%s[%s]\"", u"@Label", e.Label);
             break;
         default:
             break;
         }
+        if (!write(piece))
+            return;
     }
+}
+
+} // namespace
+
+QString CTQGroup::Expression(CTQCatalog* catalog) const {
+    QString text;
+    WriteExpression(m_formulaTokens, catalog, [&text](const QString& piece) {
+        text += piece;
+        return true;
+    });
     return text;
+}
+
+bool CTQGroup::HasExpression(CTQCatalog* catalog) const {
+    bool written = false;
+    WriteExpression(m_formulaTokens, catalog, [&written](const QString& piece) {
+        written = !piece.isEmpty();
+        return !written;
+    });
+    return written;
 }

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <vector>
 
 using SError = CTQGroupParser::SError;
 
@@ -246,6 +247,30 @@ TEST_F(GroupFormulaTest, WritingBackStopsAtAVanishedObject) {
     renamed.Name() = "Journeys";
     ASSERT_EQ(Catalog().UpdateGroup(renamed), TQErr::Ok);
     EXPECT_EQ(m_last.Expression(&Catalog()), u"\"Journeys\" OR "_qs);
+}
+
+// Whether a formula has a text is what its text says, also where writing back stops
+// at once: a removed first category, a bracket before it, no formula at all.
+TEST_F(GroupFormulaTest, AFormulaHasATextExactlyWhenItsTextIsNotEmpty) {
+    const QString formulas[] = {u"\"Work\" OR \"Trips\""_qs, u"(\"Work\") OR \"Trips\""_qs,
+                                u"\"@Rating[3]\""_qs, u"\"@All\" NOT \"Work\""_qs, u"\"Work\""_qs};
+    for (const QString& formula : formulas) {
+        ASSERT_EQ(Set(formula).Code, TQErr::Ok) << formula.toStdString();
+        EXPECT_TRUE(m_last.HasExpression(&Catalog())) << formula.toStdString();
+    }
+    EXPECT_FALSE(Group(m_trips).HasExpression(&Catalog()));
+    const QString kept[] = {u"\"Work\" OR \"Trips\""_qs, u"(\"Work\")"_qs, u"\"Work\""_qs};
+    std::vector<CTQGroup> groups;
+    for (const QString& formula : kept) {
+        ASSERT_EQ(Set(formula).Code, TQErr::Ok);
+        groups.push_back(m_last);
+    }
+    ASSERT_EQ(Catalog().RemoveGroup(m_work), TQErr::Ok);
+    for (const CTQGroup& group : groups)
+        EXPECT_EQ(group.HasExpression(&Catalog()), !group.Expression(&Catalog()).isEmpty())
+            << group.Expression(&Catalog()).toStdString();
+    EXPECT_FALSE(groups.back().HasExpression(&Catalog()));
+    EXPECT_TRUE(groups[1].HasExpression(&Catalog()));
 }
 
 TEST_F(GroupFormulaTest, FailuresAreLoggedWithTheirCodes) {
