@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <random>
 
 namespace {
 
@@ -120,3 +121,45 @@ TEST(ImgFileRotator, TheTurnInMemoryGivesWhatTheTurnInPlaceWrites) {
               EImgStatus::Ok);
     EXPECT_FALSE(error.isEmpty());
 }
+
+// The turn in memory reads outside bytes: damaged files — flipped bytes at fixed seeds,
+// cuts at every length class, a length field made wild — end in a status for every kind,
+// never a crash, a hang or an unbounded allocation.
+TEST(ImgFileRotator, DamagedBytesEndInAStatus) {
+    const std::pair<const char*, EImgFormatId> types[] = {
+        {"whole-blocks.jpg", EImgFormatId::JPEG}, {"rgb.png", EImgFormatId::PNG},
+        {"grey2.png", EImgFormatId::PNG},         {"palette-interlaced.png", EImgFormatId::PNG},
+        {"rgba16.png", EImgFormatId::PNG},        {"strip.tif", EImgFormatId::TIFF},
+        {"bottom-up.bmp", EImgFormatId::BMP}};
+    const std::vector<SFileCase> files = Files();
+    std::mt19937 random(20261229);
+    for (size_t f = 0; f < files.size(); ++f) {
+        const QByteArray& valid = files[f].bytes;
+        std::vector<QByteArray> damaged;
+        for (const qsizetype cut : {qsizetype(0), qsizetype(1), qsizetype(8), valid.size() / 3, valid.size() / 2,
+                                    valid.size() - 1})
+            damaged.push_back(valid.left(cut));
+        for (int round = 0; round < 24; ++round) {
+            QByteArray bytes = valid;
+            for (int flip = 0; flip < 1 + round % 4; ++flip)
+                bytes[qsizetype(random() % uint32_t(bytes.size()))] ^= char(1 << (random() % 8));
+            damaged.push_back(bytes);
+        }
+        for (int round = 0; round < 4; ++round) {
+            QByteArray bytes = valid;
+            const qsizetype at = qsizetype(random() % uint32_t(bytes.size() - 4));
+            bytes.replace(at, 4, QByteArray("\x7f\xff\xff\xff", 4));
+            damaged.push_back(bytes);
+        }
+        for (const QByteArray& bytes : damaged)
+            for (int kind = CImgFileRotator::Quarter; kind <= CImgFileRotator::Flip; ++kind) {
+                QByteArray out;
+                QString error;
+                const EImgStatus status = CImgFileRotator::Turn(bytes, types[f].second, kind, kind == 4, out, error);
+                if (status != EImgStatus::Ok) {
+                    EXPECT_TRUE(out.isEmpty() || !error.isEmpty()) << files[f].name << " kind " << kind;
+                }
+            }
+    }
+}
+
