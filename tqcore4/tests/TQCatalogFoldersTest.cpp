@@ -147,8 +147,9 @@ TEST_F(CatalogFoldersTest, UpdatesKeepTheTreeAndTheLookUpsRight) {
         ASSERT_EQ(Catalog().UpdateFolder(changed), TQErr::Ok);
         const QString address = c.address.arg(i);
         for (const bool reopened : {false, true}) {
-            if (reopened)
+            if (reopened) {
                 ASSERT_EQ(Reopen(), TQErr::Ok);
+            }
             EXPECT_EQ(Catalog().LookupFolder(CTQURI(address, true), "disk", ""), changedOid) << reopened;
             EXPECT_EQ(Catalog().LookupFile("x.jpg", changedOid), file) << reopened;
             // Windows addresses find names without regard to case, POSIX ones do not.

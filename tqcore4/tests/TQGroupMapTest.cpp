@@ -62,8 +62,9 @@ TEST(GroupMapTest, FollowsAPlainMapThroughEveryKindOfChange) {
         default: {
             const auto it = groups.find(oid);
             ASSERT_EQ(it != groups.end(), model.contains(oid)) << step;
-            if (it != groups.end())
+            if (it != groups.end()) {
                 EXPECT_EQ(it->second.Name(), model.at(oid)) << step;
+            }
         }
         }
         if (step == 10000) {

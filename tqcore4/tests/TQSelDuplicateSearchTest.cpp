@@ -140,8 +140,9 @@ TEST_F(SelDuplicateSearchTest, PrunedSearchGivesTheResultOfEveryPair) {
             const QByteArray exhaustive = Run(false, selector, &all);
             EXPECT_EQ(Run(true, selector, &pruned), exhaustive);
             EXPECT_EQ(pruned, all);
-            if (minScore <= 90)
-                EXPECT_GT(all, size_t(kFiles)); // the limit lets many pairs through
+            if (minScore <= 90) {
+                EXPECT_GT(all, size_t(kFiles));
+            } // the limit lets many pairs through
         }
     }
 }
@@ -187,8 +188,9 @@ TEST(SelDuplicateIndexTest, KeepsEveryPairThatReachesTheSum) {
                 }
             }
             EXPECT_GE(kept, reaching);
-            if (budget == 0)
-                EXPECT_LT(kept, shapes.size() * shapes.size() / 10); // it does leave pairs out
+            if (budget == 0) {
+                EXPECT_LT(kept, shapes.size() * shapes.size() / 10);
+            } // it does leave pairs out
         }
     }
 }

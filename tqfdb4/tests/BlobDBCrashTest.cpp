@@ -102,8 +102,9 @@ protected:
             // above).
             const bool structureCommitted =
                 U64(replayed, 18) != U64(m_base, 18) || U32(replayed, 26) != U32(m_base, 26);
-            if (!structureCommitted && after == EAfter::SameBytes)
+            if (!structureCommitted && after == EAfter::SameBytes) {
                 EXPECT_EQ(replayed, m_base);
+            }
             // A second replay of the same journal changes nothing.
             WriteFile(CJournalFile::GetJournalName(Path()), journal);
             ASSERT_EQ(db.Open(Path(), false), 10001u);

@@ -188,7 +188,8 @@ TEST_F(CBlobDBMutationTest, DamagedNotesOfAStoppedOperationEndWithACode) {
         WriteFile(journalName, journal);
         WriteFile(noteName, bad);
         Exercise(file, run % 2 == 0);
-        if (run % 2 != 0)
+        if (run % 2 != 0) {
             EXPECT_FALSE(QFile::exists(noteName));
+        }
     }
 }

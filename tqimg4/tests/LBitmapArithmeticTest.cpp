@@ -179,8 +179,9 @@ TEST(LBitmapArithmetic, TrimKeepsTheRectangleCutToTheImage) {
         for (const auto& c : cases) {
             SCOPED_TRACE(testing::Message() << bits << " bits, " << c.rect.x() << "," << c.rect.y());
             LBitmap bitmap = Colour(10, 10, colour, bits == 8 ? 24 : bits);
-            if (bits == 8)
+            if (bits == 8) {
                 ASSERT_EQ(bitmap.GrayScale(8), LBase::Success);
+            }
             const LBitmap before = bitmap;
             ASSERT_EQ(bitmap.XorRgnRect(QRect(0, 0, 3, 3)), LBase::Success);
             EXPECT_EQ(bitmap.Trim(c.rect), c.code);

@@ -151,8 +151,9 @@ TEST(LBitmapRgn, AFreehandPathOfAHundredThousandWildPointsEndsWithAResult) {
     LBitmapRgn rgn;
     const int code = rgn.SetPolygon({300, 200}, points, LBitmapRgn::ShapeFreehand);
     EXPECT_TRUE(code == LBase::Success || code == LBase::ErrorInvalidParameter);
-    if (code == LBase::Success)
+    if (code == LBase::Success) {
         EXPECT_TRUE(QRect(0, 0, 300, 200).contains(rgn.GetRgnBounds()));
+    }
 }
 
 TEST(LBitmapRgn, PixelOperationsChangeOnlyTheRegion) {

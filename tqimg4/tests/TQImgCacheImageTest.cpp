@@ -127,8 +127,9 @@ TEST_F(TQImgCacheImageTest, AFailureLeavesTheTargetAsItWas) {
     for (const Case& c : cases) {
         const uint32_t code = m_engine.CreateCacheImage(c.source, target, 0, c.info);
         EXPECT_NE(code, 10001u) << c.source.toStdString();
-        if (c.code)
+        if (c.code) {
             EXPECT_EQ(code, c.code);
+        }
         QFile file(target);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(file.readAll(), "kept");

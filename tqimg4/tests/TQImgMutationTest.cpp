@@ -176,8 +176,9 @@ TEST_F(TQImgMutation, DamagedFilesTransformOrStayAsTheyWere) {
             WriteFile(path, damaged);
             const uint32_t code = engine.Transform(path, operation++ % 8, 0, false);
             ASSERT_TRUE(IsCode(code)) << code;
-            if (code != 10001)
+            if (code != 10001) {
                 ASSERT_EQ(ReadFile(path), damaged);
+            }
         }
     }
 }

@@ -114,8 +114,9 @@ TEST_F(DlgHelpTest, EveryExamplePatternMeansWhatItsTextSays) {
     // Every example pattern of the texts is one of the cases above.
     for (const uint32_t id : {14303u, 14304u})
         for (const QString& pattern : Examples(CDlgHelp::LoadTextResource(id)))
-            if (!pattern.contains(u' '))
+            if (!pattern.contains(u' ')) {
                 EXPECT_TRUE(std::any_of(std::begin(cases), std::end(cases),
                                         [&](const SCase& c) { return pattern == QStringView(c.pattern); }))
                     << pattern.toStdString();
+            }
 }

@@ -42,7 +42,7 @@ protected:
 TEST_F(GPSDistancePageTest, EveryFormOfTheHelpTextReadsAsTheSameLatitude) {
     EXPECT_EQ(Page().GetTitle(), u"GPS Distance"_qs);
     EXPECT_TRUE(Page().Help().GetWindowText().contains(u"You can enter GPS coordinates in multiple formats:"_qs));
-    for (const QString form : {u"40°44.149N"_qs, u"40°44'08\"N"_qs, u"40.735812"_qs}) {
+    for (const QString& form : {u"40°44.149N"_qs, u"40°44'08\"N"_qs, u"40.735812"_qs}) {
         SCOPED_TRACE(form.toStdString());
         EXPECT_TRUE(Page().Help().GetWindowText().contains(form));
         Enter(form, u"-73.9855"_qs);

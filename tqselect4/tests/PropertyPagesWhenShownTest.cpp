@@ -127,8 +127,9 @@ TEST_F(PropertyPagesWhenShownTest, ALoadAndStoreWithoutShowingStoresWhatMadePage
                     const CPPSelBase* page = CSelDefTree::PageOf(item);
                     if (given)
                         EXPECT_NE(page, nullptr) << form.name << ' ' << QString::fromUtf16(column).toStdString();
-                    else if (form.keptWhenStored && item != master->Tree().currentItem() && type != CTQProperty::eCurrency)
+                    else if (form.keptWhenStored && item != master->Tree().currentItem() && type != CTQProperty::eCurrency) {
                         EXPECT_EQ(page, nullptr) << form.name << ' ' << QString::fromUtf16(column).toStdString();
+                    }
                 }
                 CTQSelector kept;
                 ASSERT_EQ(master->StoreSelector(kept), TQErr::Ok) << form.name;

@@ -341,8 +341,9 @@ TEST_F(AccessorChangeTest, ReadOnlyChangeDecidesFromTheModeOnDisk) {
         Chmod(file, c.before);
         bool madeReadOnly = !c.madeReadOnly;
         EXPECT_EQ(Fsa().ChangeFileReadOnly(c.address, c.change, madeReadOnly), c.code);
-        if (c.code == Ok)
+        if (c.code == Ok) {
             EXPECT_EQ(madeReadOnly, c.madeReadOnly);
+        }
         EXPECT_EQ(Mode(file), c.after);
     }
     // The folder named as a file was made writable for its owner, nothing else.

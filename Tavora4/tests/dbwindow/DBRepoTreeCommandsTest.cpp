@@ -408,8 +408,9 @@ TEST_F(TreeCommandsFixture, ContextMenusOfFolderAndDriveNodeShowTheirCommandsEna
     Settings().ShowFriendlyNames = 1;
     menu = m_tree->ContextMenuFor(m_tree->FindFolderItem(folder));
     for (QAction* action : menu->actions())
-        if (CTQResources::CommandOf(action) == kRename)
+        if (CTQResources::CommandOf(action) == kRename) {
             EXPECT_EQ(action->text(), u"Change Friendl&y Name\tF2"_qs);
+        }
     Settings().ShowFriendlyNames = 0;
 
     CDBRepoTree::Item* drive = m_tree->FindFolderItem(m_folder)->Parent;
@@ -455,8 +456,9 @@ TEST_F(TreeCommandsFixture, FolderMenuCarriesTheContextScriptsAfterRunSelection)
         ASSERT_NE(run + 1, actions.end());
         const QMenu* popup = run[1]->menu();
         EXPECT_EQ(popup != nullptr, c.shown) << Entries(*menu).join(u" | "_qs).toStdString();
-        if (popup)
+        if (popup) {
             EXPECT_EQ(run[1]->text(), u"Conte&xt Scripts"_qs);
+        }
         const auto popups = std::count_if(actions.begin(), actions.end(), [](const QAction* a) { return a->menu(); });
         EXPECT_EQ(popups, c.shown ? 1 : 0);
     }

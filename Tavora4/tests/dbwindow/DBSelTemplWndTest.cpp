@@ -113,14 +113,16 @@ TEST_F(DBSelTemplWndTest, LeavingTheTemplateSavesItOnlyWhileTheEngineListsIt) {
         editor.saves = 0;
         editor.saveCode = c.saveCode;
         m_boxes.clear();
-        if (c.deleted)
+        if (c.deleted) {
             ASSERT_EQ(Engine().RemoveSelectionTemplate(shown), TQErr::Ok);
+        }
         View().ShowFolder(m_folder, true, false);
         EXPECT_EQ(View().GetViewContent(), ITavoraDBView::FolderContent) << c.what;
         EXPECT_EQ(editor.saves, c.saves) << c.what;
         ASSERT_EQ(m_boxes.size(), c.boxes) << c.what;
-        if (c.boxes)
+        if (c.boxes) {
             EXPECT_EQ(m_boxes[0], CTQWinEngine::GetErrorMessage(c.saveCode)) << c.what;
+        }
         editor.saveCode = TQErr::Ok;
     }
 }
@@ -149,8 +151,9 @@ TEST_F(DBSelTemplWndTest, RestoreSelectionShowsTheErrorOfAFailingReset) {
         Editor()->resetCode = c.code;
         EXPECT_TRUE(View().OnCmdMsg(CDBSelTemplWnd::RestoreCommand, CN_COMMAND, nullptr));
         ASSERT_EQ(m_boxes.size(), c.boxes) << c.code;
-        if (c.boxes)
+        if (c.boxes) {
             EXPECT_EQ(m_boxes[0], CTQWinEngine::GetErrorMessage(c.code));
+        }
     }
     EXPECT_EQ(Editor()->resets, 2);
 }

@@ -195,8 +195,9 @@ TEST_F(DBWindowScanTest, RescanRunsTheWizardForTheFolderOnLineAndTellsWhenItIsNo
     for (const bool online : {true, false}) {
         SCOPED_TRACE(online ? "on line" : "moved away");
         const QString moved = folder + u".away"_qs;
-        if (!online)
+        if (!online) {
             ASSERT_TRUE(QDir().rename(folder, moved));
+        }
         Engine().FileSys().ClearCache();
         m_boxes.clear();
         m_wizardRuns.clear();
@@ -294,9 +295,10 @@ TEST_F(DBWindowScanTest, WhileTheScanRunsTheDatabaseStaysInUseAndTheScanEndsClea
         m_boxes.clear();
         Command(CDBWindow::IdMaintenance);
         EXPECT_TRUE(refused);
-        if (!c.box.isEmpty())
+        if (!c.box.isEmpty()) {
             EXPECT_TRUE(std::any_of(m_boxes.begin(), m_boxes.end(),
                                     [&](const QString& box) { return box.startsWith(c.box); }));
+        }
         EXPECT_NE(FolderOf(folder), 0u);
         EXPECT_EQ(Window().GetSelectedFolder(), FolderOf(folder));
         EXPECT_TRUE(Frame().isVisible());
@@ -472,8 +474,9 @@ TEST_F(DBWindowScanTest, CommandsAreOnlyOfferedWhereTheyCanRun) {
         SCOPED_TRACE(c.name);
         Window().SelectFolder(c.selected ? oid : 0);
         const QString moved = folder + u".away"_qs;
-        if (!c.online)
+        if (!c.online) {
             ASSERT_TRUE(QDir().rename(folder, moved));
+        }
         Engine().FileSys().ClearCache();
         if (c.locked)
             m_app->LockIdle(true);
@@ -485,8 +488,9 @@ TEST_F(DBWindowScanTest, CommandsAreOnlyOfferedWhereTheyCanRun) {
         EXPECT_EQ(Update(CDBWindow::IdMaximizeView).first, true);
         if (c.locked)
             m_app->LockIdle(false);
-        if (!c.online)
+        if (!c.online) {
             ASSERT_TRUE(QDir().rename(moved, folder));
+        }
     }
     // Without the editor its command is off.
     CDBWindow::Services().RunPropertyEditor = nullptr;
@@ -559,8 +563,9 @@ TEST_F(DBWindowScanTest, TheToolBarCarriesTheButtonsAboveTheTree) {
     ASSERT_EQ(pictures.size(), 10u);
     for (size_t i = 0; i < pictures.size(); ++i) {
         EXPECT_FALSE(pictures[i].isNull()) << i;
-        if (i > 0)
+        if (i > 0) {
             EXPECT_NE(pictures[i], pictures[i - 1]) << i;
+        }
     }
     const QRect barRect = Window().GetRebar()->geometry();
     EXPECT_EQ(barRect.top(), 0);

@@ -70,9 +70,10 @@ TEST_F(ImgPreviewHistogramTest, TheHistogramCountsTheCacheImageShownAndNothingWh
         Show(file);
         const CHistoWnd& histogram = m_preview.Histogram();
         ASSERT_EQ(histogram.HasHistogram(), c.counted) << c.what;
-        if (c.counted)
+        if (c.counted) {
             EXPECT_NEAR(double(PeakOf(histogram.GetCounts()[LBitmap::ChannelBlue])), qBlue(Blue), 8)
                 << c.what;
+        }
     }
 }
 

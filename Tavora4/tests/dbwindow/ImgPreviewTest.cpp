@@ -133,7 +133,9 @@ TEST_F(ImgPreviewTest, WithTheCachePreviewAnOnlineFileShowsItsCacheImageMarkedAn
     for (int y = 0; y < 180; ++y)
         for (int x = 120; x < 240; ++x)
             cached.setPixel(x, y, qRgb(200, 200, 200));
-    WriteCache(file, fixtures::MakeJpeg(cached, {100}));
+    fixtures::SJpegOptions best;
+    best.quality = 100;
+    WriteCache(file, fixtures::MakeJpeg(cached, best));
     Settings().Data.CacheAlwaysUse = true;
     Settings().Data.SlideShow.showOfflineIcon = true;
     Show(file);

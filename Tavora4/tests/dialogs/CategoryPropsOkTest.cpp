@@ -38,8 +38,9 @@ TEST_F(CategoryPropsTest, ShortcodesAreUpperCasedCheckedAndUnique) {
         EXPECT_EQ(m_boxes[0].helpId, c.box);
         EXPECT_EQ(m_boxes[0].style, MB_OK | MB_ICONERROR);
         EXPECT_EQ(dialog->writes, 0);
-        if (c.box == Dlg::UsedShortcodeString)
+        if (c.box == Dlg::UsedShortcodeString) {
             EXPECT_TRUE(m_boxes[0].text.contains(u"'Trips.Beach'"_qs)) << m_boxes[0].text.toStdString();
+        }
     }
     // The category's own letter is no conflict.
     m_boxes.clear();
@@ -262,8 +263,9 @@ TEST_F(CategoryPropsTest, LongAndStrangeTextsAreStoredWithoutHarm) {
     m_answers = {IDYES};
     strange->accept();
     // Whatever the parser makes of the odd address, a refused formula is not written.
-    if (strange->result() != IDOK)
+    if (strange->result() != IDOK) {
         EXPECT_TRUE(Category(m_plain).FormulaTokens().empty());
+    }
 }
 
 TEST_F(CategoryPropsTest, SubstringStartZeroIsStoredZeroAndReopensUnchecked) {

@@ -92,8 +92,9 @@ TEST_F(FilterDialogTest, TimespansOutsideTheListSurviveOpeningAndOk) {
         std::unique_ptr<CDialogFilter> dialog = Open();
         auto& list = Control<QComboBox>(*dialog, CDialogFilter::IdTimespan);
         EXPECT_EQ(list.currentIndex() < 0 ? 0 : list.currentData().toInt(), c.shownSeconds) << c.stored;
-        if (c.stored == 45)
+        if (c.stored == 45) {
             EXPECT_EQ(list.currentText(), u"1 minute"_qs);
+        }
         dialog->accept();
         EXPECT_EQ(Interactive().SequenceDelta(), c.written) << c.stored;
     }

@@ -132,8 +132,9 @@ TEST_F(DlgPersSelSelTest, AnUnreadableListOrLastSelectionCancels) {
         Open(popup);
         EXPECT_EQ(popup.isVisible(), c.opens);
         EXPECT_EQ(popup.result(), c.opens ? 0 : IDCANCEL);
-        if (c.opens)
+        if (c.opens) {
             EXPECT_EQ(Names(popup.Tree()), c.names);
+        }
     }
 }
 

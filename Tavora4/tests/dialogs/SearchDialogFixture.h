@@ -75,8 +75,9 @@ protected:
         ASSERT_EQ(props.GetTable(existing), TQErr::Ok);
         for (const auto& column : existing.Columns())
             ASSERT_EQ(props.TableRemoveColumn(CTQPropDB::ImageSet, column.columnOid), TQErr::Ok);
-        if (existing.Properties().name != u"Images"_qs)
+        if (existing.Properties().name != u"Images"_qs) {
             ASSERT_EQ(props.RenameTable(CTQPropDB::ImageSet, u"Images"_qs), TQErr::Ok);
+        }
         for (const auto& [name, type] : columns) {
             CTQTable::STQColumn column;
             column.name = name;

@@ -131,8 +131,9 @@ TEST_F(DlgScanFilesTest, EachNotificationShowsItsLineCountsAndProgress) {
         SCOPED_TRACE(step.name);
         Advance(600ms);
         EXPECT_EQ(Send(step.code, step.value1, step.value2, step.text, step.data), 1);
-        if (step.id != 0)
+        if (step.id != 0) {
             EXPECT_EQ(Text(step.id), step.shown);
+        }
         EXPECT_EQ(Text(Scan::IdFiles), step.files);
         EXPECT_EQ(Dialog().GetBarPosition(), step.bar);
         EXPECT_EQ(Dialog().GetBarMaximum(), 300);

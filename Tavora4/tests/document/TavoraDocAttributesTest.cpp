@@ -89,8 +89,9 @@ TEST_F(TavoraDocAttributesTest, RatingManyFiles) {
         SCOPED_TRACE(c.name);
         std::vector<uint32_t> oids = Files(c.before.size());
         for (size_t i = 0; i < oids.size(); ++i)
-            if (c.before[i] != 0)
+            if (c.before[i] != 0) {
                 ASSERT_EQ(XMP().SetRank(oids[i], c.before[i]), CTQXMP::eOK);
+            }
         if (c.readOnly >= 0)
             Chmod(PathOf(oids[size_t(c.readOnly)]), 0444);
         m_boxes.clear();
@@ -106,9 +107,10 @@ TEST_F(TavoraDocAttributesTest, RatingManyFiles) {
         EXPECT_EQ(StoredRatings(oids), c.stored);
         EXPECT_EQ(FileRatings(oids), c.inFiles);
         ASSERT_EQ(m_boxes.size(), c.boxes);
-        if (c.boxes)
+        if (c.boxes) {
             EXPECT_TRUE(m_boxes[0].text.startsWith(u"An error ocurred while setting the rating for the file '"_qs +
                                                     PathOf(oids[size_t(c.readOnly)]) + u"':\n\n"_qs));
+        }
         EXPECT_EQ(Engine().DB()->GetTransactionLevel(), 0);
         EXPECT_FALSE(m_app->IsIdleLocked());
     }

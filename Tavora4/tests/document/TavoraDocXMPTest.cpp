@@ -196,10 +196,12 @@ TEST_F(TavoraDocXMPTest, ARefreshKeepsTheCopiesOfFilesItCannotReach) {
             RateInCacheOnly(oid, 5);
         const std::optional<SXMPRecord> before = Record(oid);
         WriteFile(PathOf(oid), Jpeg(64, 48, 2));
-        if (c.place == FileAway)
+        if (c.place == FileAway) {
             ASSERT_TRUE(QFile::rename(PathOf(oid), PathOf(oid) + u".away"_qs));
-        if (c.place == FolderAway)
+        }
+        if (c.place == FolderAway) {
             ASSERT_TRUE(QDir().rename(folderPath, folderPath + u".away"_qs));
+        }
         if (c.place == OtherMedium) {
             CTQFolder record;
             ASSERT_EQ(Engine().GetFolder(folder, record), 10001u);

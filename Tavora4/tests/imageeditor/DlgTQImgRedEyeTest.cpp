@@ -66,10 +66,11 @@ TEST_F(DlgTQImgRedEyeTest, EachModeGivesItsPreview) {
         Preview(*dialog);
         const QImage& result = Result(*dialog);
         ASSERT_FALSE(result.isNull());
-        if (row.everyPixel)
+        if (row.everyPixel) {
             for (int y = 0; y < result.height(); ++y)
                 for (int x = 0; x < result.width(); ++x)
                     ASSERT_TRUE(row.everyPixel(result.pixel(x, y))) << x << "," << y;
+        }
         EXPECT_EQ(Centre(*dialog), row.centre & 0xFFFFFF);
         // The white of the eye keeps its colour, and the unchanged pane its red.
         EXPECT_EQ(Corner(*dialog), White & 0xFFFFFF);

@@ -128,7 +128,7 @@ TEST_F(DlgTqImgResizeTest, PrintSizesAreShownAndReadInTheUsersLocale) {
     auto dialog = Open(record);
     // 1600 dots at 100 per inch: 16 inches, 40.64 centimetres.
     EXPECT_EQ(Text(*dialog, Dlg::IdPrintWidth), u"40,640000"_qs);
-    for (const QString typed : {u"2,54"_qs, u"2.54"_qs}) {
+    for (const QString& typed : {u"2,54"_qs, u"2.54"_qs}) {
         Type(*dialog, Dlg::IdPixelWidth, u"1"_qs);
         Type(*dialog, Dlg::IdPrintWidth, typed);
         EXPECT_EQ(Text(*dialog, Dlg::IdPixelWidth), u"100"_qs) << typed.toStdString();
@@ -184,8 +184,9 @@ TEST_F(DlgTqImgResizeTest, EachModeEnablesItsControls) {
         Item<QRadioButton>(*dialog, row.radio).setChecked(true);
         if (row.side)
             Item<QRadioButton>(*dialog, row.side).setChecked(true);
-        if (!row.side)
+        if (!row.side) {
             EXPECT_TRUE(Item<QRadioButton>(*dialog, Dlg::IdByWidth).isChecked());
+        }
         for (const uint32_t id : controls)
             EXPECT_EQ(CTQWnd::GetDlgItem(dialog.get(), id)->isEnabled(),
                       std::find(row.enabled.begin(), row.enabled.end(), id) != row.enabled.end())

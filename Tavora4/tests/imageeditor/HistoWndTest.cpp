@@ -185,8 +185,9 @@ TEST_F(HistoWndTest, TheMarkerShowsTheBrightnessOfAColour) {
         EXPECT_EQ(histogram.GetMarkerPosition(), row.x);
         const QImage screen = OnScreen();
         EXPECT_EQ(screen.pixel(row.x, 60), row.drawn);
-        if (previous >= 0 && previous != row.x)
+        if (previous >= 0 && previous != row.x) {
             EXPECT_EQ(screen.pixel(previous, 60), White) << "the old marker is gone";
+        }
         previous = row.x;
     }
     histogram.repaint();

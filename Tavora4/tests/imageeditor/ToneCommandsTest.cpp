@@ -308,7 +308,7 @@ TEST_F(ToneCommandsTest, ResizeThroughItsDialogSizesTheImageOrSetsAResolutionTha
     EXPECT_TRUE(document->IsModified());
     EXPECT_EQ(container.GetSettings().Type, CDlgTqImgResize::ModeDpi);
 
-    for (const QString name : {u"saved.jpg"_qs, u"saved.tif"_qs, u"saved.png"_qs}) {
+    for (const QString& name : {u"saved.jpg"_qs, u"saved.tif"_qs, u"saved.png"_qs}) {
         const QString saved = m_files.Folder() + u'/' + name;
         ASSERT_TRUE(document->OnSaveDocument(saved)) << name.toStdString();
         const CTQImgEngine engine;

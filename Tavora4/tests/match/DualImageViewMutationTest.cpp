@@ -32,8 +32,9 @@ TEST_F(DualImageViewMutationTest, DamagedPicturesLeaveThePaneShowingAnImageOrNot
         m_view.SetLeftFile(File(path));
         ASSERT_TRUE(Fire(0));
         EXPECT_TRUE(m_view.GetPane(0).Message().isEmpty()) << run;
-        if (m_view.GetPane(0).HasImage())
+        if (m_view.GetPane(0).HasImage()) {
             EXPECT_FALSE(m_view.GetPane(0).Bitmap().Image().isNull()) << run;
+        }
         ++run;
     }
     EXPECT_EQ(m_view.loads, int(inputs.size()));

@@ -157,7 +157,7 @@ TEST_F(RSOrgControlMenuTest, NoMenuWhileBusyOrOffTheLines) {
 // The menu key asks for the menu of the selected line.
 TEST_F(RSOrgControlMenuTest, TheMenuKeyShowsTheSelectedLinesMenu) {
     Select(Wide);
-    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5));
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5), QPoint(5, 5));
     QCoreApplication::sendEvent(&m_org->GetListView(), &event);
     EXPECT_EQ(m_menusShown, 1);
     EXPECT_EQ(m_org->GetCurSel(), Wide);

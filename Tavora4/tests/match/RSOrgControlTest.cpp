@@ -50,10 +50,12 @@ TEST_F(RSOrgControlTest, FillFollowsTheSelectorsOriginalsAndHideFlags) {
         CResultWnd* window = OpenWith(set, Selector(c.originals, c.hide));
         ASSERT_NE(window, nullptr);
         EXPECT_EQ(Lines(), c.lines);
-        if (!c.originals)
+        if (!c.originals) {
             EXPECT_TRUE(m_org->isHidden());
-        if (!c.lines.empty())
+        }
+        if (!c.lines.empty()) {
             EXPECT_FALSE(m_org->isHidden());
+        }
         EXPECT_EQ(m_org->isEnabled(), c.enabled);
         EXPECT_EQ(LastShown(m_log), c.told);
         window->Close();
@@ -188,8 +190,9 @@ TEST_F(RSOrgControlTest, FirstCardShowsThumbnailMarkersAndTexts) {
     const QImage readOnly = LoadTavora4Bitmap(CRSOrgControl::ReadOnlyMarker);
     for (int y = 0; y < readOnly.height(); ++y)
         for (int x = 0; x < readOnly.width(); ++x)
-            if (qAlpha(readOnly.pixel(x, y)) == 255)
+            if (qAlpha(readOnly.pixel(x, y)) == 255) {
                 ASSERT_EQ(shot.pixel(box.topLeft() + QPoint(x, y)) & 0xFFFFFF, readOnly.pixel(x, y) & 0xFFFFFF);
+            }
 
     const QStringList texts = m_org->CardTexts(*item);
     ASSERT_EQ(texts.size(), 5);

@@ -111,8 +111,9 @@ TEST_F(RSOrgControlUpdatesTest, RenameTakesTheTypedName) {
         CTQCatFile record;
         ASSERT_EQ(Engine().GetFile(m_org->GetItem(0)->Oid, record), TQErr::Ok);
         EXPECT_EQ(record.Properties().Name, now);
-        if (now != before)
+        if (now != before) {
             EXPECT_FALSE(QFile::exists(Path(before)));
+        }
     }
 }
 

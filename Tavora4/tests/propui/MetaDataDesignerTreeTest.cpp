@@ -158,16 +158,18 @@ TEST_F(MetaDataDesignerTest, DeletingASetAsksAgainWithTheRecordCountAndAReferenc
         for (const SBox& box : m_boxes)
             helps.push_back(box.help);
         EXPECT_EQ(helps, c.helps);
-        if (c.helps.size() >= 2)
+        if (c.helps.size() >= 2) {
             EXPECT_TRUE(m_boxes[1].text.contains(u"contains 2 data sets"_qs)) << m_boxes[1].text.toStdString();
+        }
         if (c.helps.size() == 3) {
             EXPECT_EQ(m_boxes[2].text, CTQWinEngine::GetErrorMessage(CTQPropDB::ErrReferenced));
             EXPECT_EQ(m_boxes[2].style & MB_ICONMASK, MB_ICONERROR);
         }
         EXPECT_EQ(Item(c.set) == nullptr, c.gone);
         EXPECT_EQ(m_db->TableExists(c.set), !c.gone);
-        if (!c.gone)
+        if (!c.gone) {
             EXPECT_EQ(Sets(), before);
+        }
     }
 }
 

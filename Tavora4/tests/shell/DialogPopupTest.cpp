@@ -125,7 +125,7 @@ TEST_F(DialogPopupTest, ActivatingAnotherWindowEndsIt) {
     other.setGeometry(600, 0, 100, 100);
     other.show();
     other.activateWindow();
-    QTest::qWaitFor([&] { return !popup->isVisible(); }, 10000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !popup->isVisible(); }, 10000));
     ExpectCancelled();
 }
 
@@ -145,7 +145,7 @@ TEST_F(DialogPopupTest, AModalWindowEndsIt) {
     QDialog modal(&behind);
     modal.setModal(true);
     modal.show();
-    QTest::qWaitFor([&] { return !popup->isVisible(); }, 10000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !popup->isVisible(); }, 10000));
     ExpectCancelled();
 }
 

@@ -71,7 +71,8 @@ TEST(TIIconTextCacheTest, ATextWiderThanTheCellIsCutToIt) {
         EXPECT_LE(line.Advance, c.width) << c.width;
         EXPECT_EQ(line.Text.text() != name, c.cut) << c.width;
         EXPECT_EQ(line.Advance, metrics.horizontalAdvance(line.Text.text())) << c.width;
-        if (c.cut)
+        if (c.cut) {
             EXPECT_TRUE(line.Text.text().isEmpty() || line.Text.text().endsWith(QChar(0x2026))) << c.width;
+        }
     }
 }

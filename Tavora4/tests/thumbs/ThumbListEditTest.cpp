@@ -99,8 +99,9 @@ TEST_F(ThumbListEditTest, ClickingElsewhereReportsWhetherTheTextWasChanged) {
         ASSERT_EQ(m_owner.reports.size(), 1u);
         EXPECT_EQ(m_owner.reports[0].first, 0u);
         EXPECT_EQ(m_owner.reports[0].second != 0, typed);
-        if (typed)
+        if (typed) {
             EXPECT_EQ(m_edit->GetText(), u"beach"_qs);
+        }
     }
 }
 

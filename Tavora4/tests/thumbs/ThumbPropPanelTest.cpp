@@ -246,8 +246,9 @@ TEST_F(ThumbPropPanelTest, CustomizeStartsWithTheStoredTemplateOrADefault) {
     };
     for (const auto& c : cases) {
         QFile::remove(preset);
-        if (!c.presetFile.isEmpty())
+        if (!c.presetFile.isEmpty()) {
             ASSERT_TRUE(CTQFile::WriteTextFile(preset, c.presetFile, CTQFile::eEncodingUTF16LE));
+        }
         Data().IPTCPanelTemplate = c.stored;
         auto iptc = Make<CThumbPropIPTCEdit>();
         iptc->SetFiles({m_photo}, m_photo);

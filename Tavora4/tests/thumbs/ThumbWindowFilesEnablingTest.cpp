@@ -103,8 +103,9 @@ TEST_F(ThumbWindowFilesTest, FileCommandsAreEnabledBySelectionDiskMutabilityFold
                 focus = m_away[0];
             } else {
                 focus = m_here[1];
-                if (c.State == CategoryReadOnlyFile)
+                if (c.State == CategoryReadOnlyFile) {
                     ASSERT_TRUE(QFile::setPermissions(FilePath(m_here[1]), QFile::ReadOwner));
+                }
             }
             m_window.FocusFile(focus, true);
         } else {
@@ -114,8 +115,9 @@ TEST_F(ThumbWindowFilesTest, FileCommandsAreEnabledBySelectionDiskMutabilityFold
         for (size_t i = 0; i < std::size(Commands); ++i) {
             const CCmdUI ui = Update(Commands[i]);
             EXPECT_EQ(ui.IsEnabled(), c.Enabled[i] == '1') << Commands[i];
-            if (Commands[i] == CThumbWindow::ReadOnlyCommand && c.ToggleCheck)
+            if (Commands[i] == CThumbWindow::ReadOnlyCommand && c.ToggleCheck) {
                 EXPECT_EQ(ui.Check(), *c.ToggleCheck);
+            }
         }
         if (c.State == Registered) {
             EXPECT_TRUE(Run(CThumbWindow::SendEmailCommand));

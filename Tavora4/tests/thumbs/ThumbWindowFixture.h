@@ -242,8 +242,9 @@ protected:
                        QRgb colour, uint32_t crc) {
         const CTQThumb thumb = WriteJpeg(name, size, colour);
         const QString path = folder + u'/' + name;
-        if (folder != m_pictures.Folder())
+        if (folder != m_pictures.Folder()) {
             EXPECT_TRUE(QFile::rename(m_pictures.Folder() + u'/' + name, path));
+        }
         CTQCatFile file(0, name, folderOid);
         file.Properties().Width = size.width();
         file.Properties().Height = size.height();

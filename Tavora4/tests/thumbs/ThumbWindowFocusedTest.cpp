@@ -104,8 +104,9 @@ TEST_F(ThumbWindowFocusedTest, ARenameGoesAheadOnlyWhenNoOtherFileHasTheName) {
         const QByteArray bytes = ReadFile(oldPath);
         if (QByteArrayView(c.beside) == "other")
             WriteFile(newPath, "the other file");
-        if (QByteArrayView(c.beside) == "link")
+        if (QByteArrayView(c.beside) == "link") {
             ASSERT_TRUE(QFile::link(m_pictures.Folder() + u"/pic02.jpg"_qs, newPath));
+        }
         const QByteArray besideBytes = ReadFile(newPath);
 
         EXPECT_EQ(m_window.RenameFile(file, c.newName), c.renamed);
@@ -123,8 +124,9 @@ TEST_F(ThumbWindowFocusedTest, ARenameGoesAheadOnlyWhenNoOtherFileHasTheName) {
             EXPECT_EQ(boxes[0].Help, 16u);
             EXPECT_EQ(boxes[0].Text, u"A file with that name already exists!\nPlease choose a unique name and retry."_qs);
             EXPECT_EQ(ReadFile(newPath), besideBytes);
-            if (QByteArrayView(c.beside) == "link")
+            if (QByteArrayView(c.beside) == "link") {
                 EXPECT_TRUE(QFileInfo(newPath).isSymLink());
+            }
         }
         // The next case starts from a folder without either file.
         ASSERT_EQ(m_engine.RemoveFile(file), TQErr::Ok);

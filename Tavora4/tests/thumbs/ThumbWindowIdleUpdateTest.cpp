@@ -39,8 +39,9 @@ TEST_F(ThumbWindowIdleUpdateTest, AFileIsReReadOnlyWhenItIsMoreThanTwoSecondsNew
         DateAfterStored(file, c.Seconds);
         ASSERT_TRUE(m_hinted.IdleUpdateFolder());
         EXPECT_EQ(StoredTime(file) != before, c.Reread) << c.Seconds;
-        if (c.Reread)
+        if (c.Reread) {
             EXPECT_EQ(StoredTime(file), before + c.Seconds);
+        }
     }
 }
 
@@ -49,8 +50,9 @@ TEST_F(ThumbWindowIdleUpdateTest, ThreeMissingFilesGiveOneQuestionWhoseAnswerDec
         ShowHereIn(ContentFolder);
         const std::vector<uint32_t> gone = {m_here[1], m_here[6], m_here[9]};
         for (const uint32_t file : gone)
-            if (QFile::exists(PathOf(file)))
+            if (QFile::exists(PathOf(file))) {
                 ASSERT_TRUE(QFile::remove(PathOf(file)));
+            }
         questions.clear();
         answer = reply;
         ASSERT_TRUE(m_hinted.IdleUpdateFolder());
@@ -205,8 +207,9 @@ TEST_F(ThumbWindowIdleUpdateTest, WildDiskAnswersEndTheRunAndRemoveNothingThatMa
     }
     m_hinted.disk = nullptr;
     for (size_t i = 0; i < m_here.size(); ++i)
-        if (!Known(m_here[i]))
+        if (!Known(m_here[i])) {
             EXPECT_TRUE(gone.contains(m_paths[i])) << m_here[i];
+        }
 }
 
 TEST_F(ThumbWindowIdleUpdateTest, AReopenedDatabaseUpdatesAFolderWindowAndRedrawsTheOthers) {

@@ -214,8 +214,9 @@ TEST_F(ThumbWindowTest, CommandsAreEnabledByFocusIdleLockMutabilityAndTheFocused
         }
         const CCmdUI ui = Update(c.Command);
         EXPECT_EQ(ui.IsEnabled(), c.Enabled) << int(c.State) << " " << c.Command;
-        if (c.Check)
+        if (c.Check) {
             EXPECT_EQ(ui.Check(), *c.Check) << int(c.State) << " " << c.Command;
+        }
     }
 }
 

@@ -267,8 +267,9 @@ TEST_F(ThumbWindowTransformCatalogTest, EachKindOfFileEndsWithTheBytesOfTheSepar
             const bool read = iptc.ReadIPTCBlob(reference, format) == CIPTC::eOK;
             EXPECT_EQ(read, kind.iptc);
             ASSERT_EQ(Engine().ImageEngine()->Transform(reference, code, 0, false), 10001u);
-            if (read)
+            if (read) {
                 ASSERT_EQ(iptc.WriteIPTCBlob(reference, format), CIPTC::eOK);
+            }
 
             Show({oid});
             m_boxes.clear();

@@ -235,8 +235,9 @@ TEST_F(EditorBitmapControlTest, DamagedStoredThumbnailsGiveAPictureOrGrey) {
         const bool shown = control.LoadImage(QString(), oid);
         EXPECT_EQ(shown, control.HasImage()) << round;
         const QRgb centre = Shown(control).pixel(50, 50);
-        if (!shown)
+        if (!shown) {
             EXPECT_EQ(centre, qRgb(128, 128, 128)) << round;
+        }
     }
 }
 

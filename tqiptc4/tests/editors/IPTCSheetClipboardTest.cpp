@@ -143,8 +143,9 @@ TEST_F(IPTCSheetClipboardTest, DamagedRecordsNeverBreakThePaste) {
     const auto check = [&](const QByteArray& bytes) {
         std::vector<CIPTC::SIPTCItem> datasets = sentinel;
         const CPSIPTC::ERecordRead read = CPSIPTC::ReadClipboardRecord(bytes, datasets);
-        if (read != CPSIPTC::ERecordRead::Read)
+        if (read != CPSIPTC::ERecordRead::Read) {
             EXPECT_EQ(DatasetTexts(datasets), DatasetTexts(sentinel));
+        }
     };
     std::mt19937 random(138);
     for (const QByteArray& bytes : valid) {

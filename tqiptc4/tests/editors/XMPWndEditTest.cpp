@@ -89,8 +89,9 @@ TEST_F(XMPWndEditTest, EditorsOfferTheFixedDescriptorAndUserLists) {
         auto* combo = OpenEditor<QComboBox>();
         EXPECT_EQ(combo != nullptr, !c.list.isEmpty())
             << c.path << " " << QApplication::focusWidget()->metaObject()->className();
-        if (combo)
+        if (combo) {
             EXPECT_EQ(combo->isEditable(), c.typed) << c.path;
+        }
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     }
     // The caret stands behind the text.
