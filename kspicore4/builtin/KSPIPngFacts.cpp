@@ -1,7 +1,5 @@
 #include "KSPIPngFacts.h"
 
-#include <cstring>
-
 namespace {
 
 uint32_t BigEndian32(const char* p) {
@@ -13,9 +11,8 @@ uint32_t BigEndian32(const char* p) {
 
 bool KSPIPngFacts::Read(const QByteArray& png, const QByteArray& textKey, uint32_t& width,
                         uint32_t& height, QByteArray& textValue) {
-    static const char kSignature[] = "\x89PNG\r\n\x1a\n";
-    if (png.size() < 33 || std::memcmp(png.constData(), kSignature, 8) != 0 ||
-        std::memcmp(png.constData() + 12, "IHDR", 4) != 0)
+    static constexpr QByteArrayView kSignature("\x89PNG\r\n\x1a\n", 8);
+    if (png.size() < 33 || !png.startsWith(kSignature) || QByteArrayView(png).sliced(12, 4) != "IHDR")
         return false;
     width = BigEndian32(png.constData() + 16);
     height = BigEndian32(png.constData() + 20);

@@ -117,7 +117,7 @@ void BM_BlobDBFillScale(benchmark::State& state) {
         db.Close();
         state.ResumeTiming();
     }
-    char name[8];
+    char name[16];
     for (int tenth = 0; tenth < kTenths; ++tenth) {
         std::snprintf(name, sizeof name, "t%02d", tenth + 1);
         state.counters[name] = tenths[tenth];
