@@ -71,6 +71,47 @@ TEST_F(CatalogFoldersTest, TheAddressOfAnotherFolderMergesIntoIt) {
     ExpectConsistent();
 }
 
+// A folder moved onto a catalogued one whose sub-folders share names with its own merges
+// level by level; no file record is lost, also where both folders hold a file of one name.
+TEST_F(CatalogFoldersTest, AMergeKeepsEveryFileOfBothTreesAtEveryDepth) {
+    const uint32_t target = AddFolder("/t");
+    const uint32_t targetChild = AddFolder("/t/c");
+    const uint32_t merging = AddFolder("/m");
+    const uint32_t mergingChild = AddFolder("/m/c");
+    const uint32_t mergingGrandchild = AddFolder("/m/c/d");
+    const uint32_t onlyHere = AddFolder("/m/e");
+    const std::vector<std::pair<uint32_t, uint32_t>> files = {
+        {AddFile(target, "t.jpg"), target},
+        {AddFile(target, "same.jpg"), target},
+        {AddFile(targetChild, "x.jpg"), targetChild},
+        {AddFile(merging, "a.jpg"), target},
+        {AddFile(merging, "same.jpg"), target},
+        {AddFile(mergingChild, "y.jpg"), targetChild},
+        {AddFile(mergingChild, "x.jpg"), targetChild},
+        {AddFile(mergingGrandchild, "z.jpg"), mergingGrandchild},
+        {AddFile(onlyHere, "w.jpg"), onlyHere},
+    };
+    ASSERT_EQ(Catalog().RenameFolder(merging, CTQURI("/t", true), "disk", ""), TQErr::Ok);
+    for (const bool reopened : {false, true}) {
+        SCOPED_TRACE(reopened ? "reopened" : "in memory");
+        EXPECT_EQ(Catalog().GetFolder(merging), nullptr);
+        EXPECT_EQ(Catalog().GetFolder(mergingChild), nullptr);
+        EXPECT_EQ(Folder(mergingGrandchild).URI().AsString(), "file:///t/c/d/");
+        EXPECT_EQ(Folder(mergingGrandchild).ParentFolder(), targetChild);
+        EXPECT_EQ(Folder(onlyHere).URI().AsString(), "file:///t/e/");
+        EXPECT_EQ(Folder(onlyHere).ParentFolder(), target);
+        EXPECT_EQ(Catalog().Files().size(), files.size());
+        for (const auto& [file, folder] : files) {
+            ASSERT_NE(Catalog().GetFile(file), nullptr) << file;
+            EXPECT_EQ(File(file).Properties().FolderOid, folder) << file;
+        }
+        ExpectConsistent();
+        if (!reopened) {
+            ASSERT_EQ(Reopen(), TQErr::Ok);
+        }
+    }
+}
+
 TEST_F(CatalogFoldersTest, AFailedMergeLeavesBothFoldersAsTheyWere) {
     const uint32_t target = AddFolder("/t");
     const uint32_t merging = AddFolder("/m");
