@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <chrono>
+#include <memory>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -38,6 +39,18 @@ const char* SyncName(CTQSQLite::ESyncMode mode) {
     default:
         return "EXTRA";
     }
+}
+
+// Setting auto-vacuum on a database that has tables rewrites its header even when the mode
+// does not change: a write transaction with its syncs at every connection's open, and every
+// thread that touches the database opens one. Reading the mode first writes nothing.
+bool HasFullAutoVacuum(sqlite3* db) {
+    sqlite3_stmt* prepared = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA auto_vacuum", -1, &prepared, nullptr) != SQLITE_OK) {
+        return false;
+    }
+    const std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> stmt(prepared, &sqlite3_finalize);
+    return sqlite3_step(stmt.get()) == SQLITE_ROW && sqlite3_column_int(stmt.get(), 0) == 1;
 }
 
 // Whether SQLite must open the file read-only: asked for, the owner write bit missing,
@@ -141,8 +154,11 @@ int CTQSQLite::InnerOpen(sqlite3*& db, ESyncMode mode, bool readOnly) {
         connection->db = db;
         connection->readOnly = openReadOnly;
         m_connections[std::this_thread::get_id()] = std::move(connection);
-        for (const char* pragma : {"PRAGMA encoding='UTF-16le'", "PRAGMA auto_vacuum=1",
-                                   "PRAGMA page_size=4096", "PRAGMA cache_size=10000"}) {
+        sqlite3_exec(db, "PRAGMA encoding='UTF-16le'", nullptr, nullptr, nullptr);
+        if (!HasFullAutoVacuum(db)) {
+            sqlite3_exec(db, "PRAGMA auto_vacuum=1", nullptr, nullptr, nullptr);
+        }
+        for (const char* pragma : {"PRAGMA page_size=4096", "PRAGMA cache_size=10000"}) {
             sqlite3_exec(db, pragma, nullptr, nullptr, nullptr);
         }
         const QByteArray sync = QByteArray("PRAGMA synchronous=") + SyncName(mode);

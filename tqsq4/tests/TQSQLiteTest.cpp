@@ -34,6 +34,29 @@ TEST_F(CConnectionTest, NewFileHasTheStoragePragmas) {
     EXPECT_EQ(CTQSQLite::GetVersionNumber(), sqlite3_libversion_number());
 }
 
+// Each thread opens its own connection: opening one on a database that holds tables must
+// not write to it (no header rewrite, no journal, no syncs), whatever the sync mode.
+TEST_F(CConnectionTest, OpeningAConnectionOnAnExistingDatabaseWritesNothing) {
+    ASSERT_EQ(m_db.Execute(u"CREATE TABLE t (a)"_qs), SQLITE_OK);
+    ASSERT_EQ(m_db.Execute(u"INSERT INTO t VALUES (1)"_qs), SQLITE_OK);
+    m_db.Close();
+    const auto bytes = [this] {
+        QFile file(Path());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray before = bytes();
+    ASSERT_FALSE(before.isEmpty());
+    for (const CTQSQLite::ESyncMode mode : {CTQSQLite::SyncFull, CTQSQLite::SyncOff}) {
+        ASSERT_EQ(m_db.Open(Path(), mode, false), SQLITE_OK);
+        EXPECT_EQ(Scalar(u"SELECT a FROM t"_qs), u"1"_qs);
+        QString other;
+        std::thread([&] { other = Scalar(u"PRAGMA auto_vacuum"_qs); }).join();
+        EXPECT_EQ(other, u"1"_qs);
+        m_db.Close();
+        EXPECT_EQ(bytes(), before) << int(mode);
+    }
+}
+
 TEST_F(CConnectionTest, SyncModesMapToThePragma) {
     // The full mode also syncs the folder after the journal is deleted (EXTRA, 3), so a
     // power cut cannot roll back a committed transaction.
