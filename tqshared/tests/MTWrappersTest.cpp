@@ -4,6 +4,7 @@
 #include "MTThread.h"
 #include "MTWait.h"
 
+#include <algorithm>
 #include <atomic>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -162,7 +163,8 @@ TEST(MTThreadTest, LowerPriorityRaisesTheNiceValue) {
               nullptr);
     errno = 0;
     const int nice = getpriority(PRIO_PROCESS, id_t(thread.ThreadId()));
-    EXPECT_EQ(nice, getpriority(PRIO_PROCESS, 0) + 10);
+    // The kernel stops at 19, so a test run that is itself niced sees the cap.
+    EXPECT_EQ(nice, std::min(getpriority(PRIO_PROCESS, 0) + 10, 19));
     gate.Set();
     EXPECT_EQ(thread.Wait(MTWait::Infinite), 0u);
 }
