@@ -3,7 +3,6 @@
 
 #include "DlgPrompt.h"
 #include "TQCatFile.h"
-#include "TQEXIF.h"
 #include "TQFile.h"
 #include "TQFormat.h"
 #include "TQIPTC.h"
@@ -47,21 +46,6 @@ struct SFileTimes {
             ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0);
     }
 };
-
-// What the imaging kit would write with a re-encoded image: the file's EXIF comments, or
-// none when they cannot be had.
-void ReadEXIFComments(const QString& path, const CTQImgEngine& images, CTQVovaEXIF& comments) {
-    CTQEXIF exif;
-    CTQImgBitmap bitmap;
-    STQImgFileInfo info;
-    int pages = 0;
-    // The smallest decode serves: only the file's EXIF block is taken over.
-    if (CTQEXIF::IsSupportedFormat(path) && exif.LoadFile(path) == CTQEXIF::eOK &&
-        images.LoadImageForProcessing(path, bitmap, info, pages, nullptr, 1, true) == TQErr::Ok &&
-        comments.ReadComments(bitmap) != 0)
-        return;
-    comments.ClearComments();
-}
 
 } // namespace
 
@@ -133,13 +117,13 @@ CThumbDocHost::SFileTransformResult CTavoraDoc::TransformImageFile(uint32_t oid,
     const SFileTimes times(path);
     CIPTC::SIPTCFormatInfo format = CIPTC::GetFormatFromFileExt(path);
     const bool iptcRead = CIPTC::IsSupportedFormat(path) && iptc.ReadIPTCBlob(path, format) == CIPTC::eOK;
-    CTQVovaEXIF comments;
-    ReadEXIFComments(path, *images, comments);
     // The turn and the IPTC write-back are made in memory and the file replaced once: the
     // bytes are those the two steps would write one after the other.
     QByteArray turned;
     result.Code = images->Transform(path, operation, flag, turned);
-    comments.ClearComments();
+    // The turn is lossless and re-encodes nothing through the imaging kit, so no EXIF
+    // comments need taking over for it; none are left pending for this thread's next save.
+    CTQVovaEXIF().ClearComments();
     if (result.Code == TQErr::Ok && iptcRead)
         result.IPTCCode = int32_t(iptc.WriteIPTCBlob(path, turned));
     if (result.Code == TQErr::Ok)

@@ -55,6 +55,11 @@ CImgExiv2::ImagePtr CImgExiv2::Open(const QByteArray& bytes) {
     return image;
 }
 
+CImgExiv2::ImagePtr CImgExiv2::OpenOwn(QByteArray bytes) {
+    bytes.detach();
+    return Open(bytes);
+}
+
 QByteArray CImgExiv2::Bytes(Exiv2::Image& image) {
     Exiv2::BasicIo& io = image.io();
     const long size = io.size();

@@ -30,6 +30,10 @@ public:
     // An image over the bytes, its metadata read. Throws Exiv2::AnyError for
     // bytes Exiv2 does not know or cannot read.
     static ImagePtr Open(const QByteArray& bytes);
+    // The same over bytes of its own, for an image whose metadata will be written: Exiv2
+    // writes a TIFF's changed fields in place into the buffer it reads, which must not be
+    // one the caller (or any array sharing it) still holds.
+    static ImagePtr OpenOwn(QByteArray bytes);
     // The image's file as it is now (after writeMetadata).
     static QByteArray Bytes(Exiv2::Image& image);
 

@@ -211,7 +211,7 @@ bool CImgMetadataFile::EmbedProfile(const QString& path, const QByteArray& icc, 
 
 QByteArray CImgMetadataFile::WithExif(const QByteArray& bytes, const QByteArray& exif, int width,
                                        int height, bool orientationApplied) {
-    CImgExiv2::ImagePtr image = CImgExiv2::Open(bytes);
+    CImgExiv2::ImagePtr image = CImgExiv2::OpenOwn(bytes);
     Exiv2::ExifData data = CImgExiv2::DecodeExif(exif);
     if (orientationApplied && data.findKey(Exiv2::ExifKey("Exif.Image.Orientation")) != data.end())
         data["Exif.Image.Orientation"] = uint16_t(1);
@@ -223,7 +223,7 @@ QByteArray CImgMetadataFile::WithExif(const QByteArray& bytes, const QByteArray&
 }
 
 QByteArray CImgMetadataFile::ResetOrientation(const QByteArray& bytes, bool swapDimensions) {
-    CImgExiv2::ImagePtr image = CImgExiv2::Open(bytes);
+    CImgExiv2::ImagePtr image = CImgExiv2::OpenOwn(bytes);
     Exiv2::ExifData& exif = image->exifData();
     if (exif.empty())
         return bytes;

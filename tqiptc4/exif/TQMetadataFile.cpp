@@ -180,14 +180,11 @@ CTQMetadataFile::EOpen CTQMetadataFile::RewriteBytes(QByteArray& bytes,
         return eTooLarge;
     if (!IsKnownType(bytes))
         return eUnknownType;
-    // Exiv2 writes a TIFF's metadata in place into the buffer it was given where it can:
-    // it gets a copy of its own, so that the caller's bytes (and every array sharing them)
-    // stay as they were unless the rewrite is taken.
-    QByteArray own = CTQJpegIptc::JoinBlocks(bytes);
-    own.detach();
+    // The caller's bytes (and every array sharing them) stay as they were unless the
+    // rewrite is taken.
     CImgExiv2::ImagePtr image;
     try {
-        image = CImgExiv2::Open(own);
+        image = CImgExiv2::OpenOwn(CTQJpegIptc::JoinBlocks(bytes));
     } catch (const Exiv2::AnyError&) {
         return eDamaged;
     }

@@ -58,27 +58,32 @@ void CTQScanReader::ReadAhead(CTQImageLoader& loader, const STQScanJob& job, STQ
 
 void CTQScanReader::Read(CTQImageLoader& loader, const STQScanJob& job, STQScanRead& out,
                          const std::atomic<bool>* abort, CTQDecodeBudget* budget) {
-    const bool force = job.Flags & CTQWinEngine::ScanForce;
-    if (job.Known) {
+    const bool noImage = job.Flags & CTQWinEngine::ScanNoImage;
+    // A forced read of a known file decodes it whatever its CRC: the load gives the CRC of
+    // the bytes it reads, so the file is read once.
+    const bool decodeDue = !job.Known || ((job.Flags & CTQWinEngine::ScanForce) && !noImage);
+    if (!decodeDue) {
         if (!CTQFile::GetFileCRC(job.Path, out.CRC)) {
             out.Failed = true;
             return;
         }
         out.Changed = out.CRC != job.StoredCRC;
         // An unchanged file keeps its image data; the record alone is written again.
-        if ((!out.Changed && !force) || (job.Flags & CTQWinEngine::ScanNoImage))
+        if (!out.Changed || noImage)
             return;
     }
     const int side = CTQImageLoader::LoadSide(job.ThumbInfo);
     const bool preview = job.ThumbInfo.Flags & STQThumbInfoNew::FlagUseEmbeddedPreview;
     // Held until the loader lets the decoded image go, at the end of this call.
     const CTQDecodeBudget::CGrant grant(budget, budget ? CTQDecodeBudget::CostOf(job.Path) : 0);
-    if (loader.LoadImageForProcessing(job.Path, job.Known ? nullptr : &out.CRC, side, preview,
+    if (loader.LoadImageForProcessing(job.Path, decodeDue ? &out.CRC : nullptr, side, preview,
                                       abort) != TQErr::Ok) {
         out.Failed = true;
         loader.Clear();
         return;
     }
+    if (job.Known && decodeDue)
+        out.Changed = out.CRC != job.StoredCRC;
     Decode(loader, job, out);
     MakePlugInBitmaps(loader, job, out);
     loader.Clear();

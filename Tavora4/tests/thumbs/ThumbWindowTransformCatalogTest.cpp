@@ -75,6 +75,30 @@ protected:
         options.iptc = IPTCBlock();
         return AddPicture(name, fixtures::MakeJpeg(fixtures::Pattern(64, 48), options));
     }
+    // JPEGs with and without an IPTC record, an EXIF block (one with a user comment) or an
+    // XMP packet.
+    struct SKind {
+        const char16_t* name;
+        QByteArray exif;
+        bool iptc, xmp;
+    };
+    static std::vector<SKind> Kinds() {
+        return {{u"bare", {}, false, false},
+                {u"iptc", {}, true, false},
+                {u"exif", fixtures::MakeExif(1), false, false},
+                {u"comment", CommentExif(), false, false},
+                {u"all", fixtures::MakeExif(1), true, true}};
+    }
+    // The kind's JPEG, catalogued under the name.
+    uint32_t AddKind(const SKind& kind, const QString& name) {
+        fixtures::SJpegOptions options;
+        options.exif = kind.exif;
+        if (kind.iptc)
+            options.iptc = IPTCBlock();
+        if (kind.xmp)
+            options.xmp = XMPPacket(2);
+        return AddPicture(name + u".jpg"_qs, fixtures::MakeJpeg(fixtures::Pattern(64, 48), options));
+    }
     static QString ExifField(const QString& path, uint32_t tag) {
         CTQEXIF exif;
         QString text;
@@ -237,28 +261,11 @@ TEST_F(ThumbWindowTransformCatalogTest, EachKindOfFileEndsWithTheBytesOfTheSepar
     Settings().Data.EXIFWriteFlags &= ~0x2;
     CIPTC iptc;
     ASSERT_EQ(iptc.Initialize(CTavoraApp::GetAppFolder(), CTavoraApp::GetAppDataFolder()), CIPTC::eOK);
-    struct SKind {
-        const char16_t* name;
-        QByteArray exif;
-        bool iptc, xmp;
-    };
-    const SKind kinds[] = {{u"bare", {}, false, false},
-                           {u"iptc", {}, true, false},
-                           {u"exif", fixtures::MakeExif(1), false, false},
-                           {u"comment", CommentExif(), false, false},
-                           {u"all", fixtures::MakeExif(1), true, true}};
     for (const int32_t code : {0, 6}) {
-        for (const SKind& kind : kinds) {
+        for (const SKind& kind : Kinds()) {
             const QString name = QString::fromUtf16(kind.name) + QString::number(code);
             SCOPED_TRACE(name.toStdString());
-            fixtures::SJpegOptions options;
-            options.exif = kind.exif;
-            if (kind.iptc)
-                options.iptc = IPTCBlock();
-            if (kind.xmp)
-                options.xmp = XMPPacket(2);
-            const QByteArray bytes = fixtures::MakeJpeg(fixtures::Pattern(64, 48), options);
-            const uint32_t oid = AddPicture(name + u".jpg"_qs, bytes);
+            const uint32_t oid = AddKind(kind, name);
             // The catalogued file as the command finds it (adding it may have written its XMP).
             const QByteArray before = ReadFile(PathOf(oid));
             const QString reference = m_folderPath + u"/reference-"_qs + name + u".jpg"_qs;
@@ -277,6 +284,42 @@ TEST_F(ThumbWindowTransformCatalogTest, EachKindOfFileEndsWithTheBytesOfTheSepar
             EXPECT_TRUE(m_boxes.empty());
             EXPECT_NE(ReadFile(PathOf(oid)), before);
             EXPECT_EQ(ReadFile(PathOf(oid)), ReadFile(reference));
+        }
+    }
+}
+
+// What the catalog keeps of a turned file, its record, thumbnail and similarity record, is
+// what a fresh scan of the turned file stores, for files with and without IPTC and EXIF.
+TEST_F(ThumbWindowTransformCatalogTest, TheCatalogKeepsOfATurnedFileWhatAFreshScanStores) {
+    Settings().Data.EXIFWriteFlags &= ~0x2;
+    // Besides the usual kinds, a file whose EXIF says it is turned and one with an EXIF
+    // comment and an IPTC record.
+    std::vector<SKind> kinds = Kinds();
+    kinds.push_back({u"oriented", fixtures::MakeExif(6), true, false});
+    kinds.push_back({u"commented", CommentExif(), true, false});
+    for (const int32_t code : {0, 6}) {
+        for (const SKind& kind : kinds) {
+            const QString name = QString::fromUtf16(kind.name) + QString::number(code);
+            SCOPED_TRACE(name.toStdString());
+            const uint32_t oid = AddKind(kind, name);
+            const SStored before = Stored(oid);
+            Show({oid});
+            m_boxes.clear();
+            ASSERT_TRUE(Run(CThumbWindow::FirstImageTransformCommand + uint32_t(code), {oid}));
+            EXPECT_TRUE(m_boxes.empty());
+            const SStored after = Stored(oid);
+            EXPECT_NE(after, before);
+
+            const QString path = PathOf(oid);
+            const QString fresh = m_folderPath + u"/fresh-"_qs + name + u".jpg"_qs;
+            WriteFile(fresh, ReadFile(path));
+            SetModified(fresh, time_t(ModifiedNs(path) / 1'000'000'000));
+            CTQWinEngine::EFileAddAction action = CTQWinEngine::FileNotAdded;
+            uint32_t scanned = 0;
+            ASSERT_EQ(Engine().AddFile(fresh, m_folder, 0, action, scanned), 10001u);
+            ASSERT_EQ(action, CTQWinEngine::FileAdded);
+            EXPECT_EQ(ReadFile(fresh), ReadFile(path));
+            EXPECT_EQ(Stored(scanned), after);
         }
     }
 }
