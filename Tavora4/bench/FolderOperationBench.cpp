@@ -1,7 +1,7 @@
 // Whole folder trees copied and moved over a database of 100,000 files: a move of a tree
 // of 100 folders of 100 files with their sidecars into another folder of the same file
 // system against the same folder creations and per-file moves of the accessor alone, and
-// a copy of the tree against `cp -r` of it.
+// a copy of the tree against `cp -r` of it, and against `cp -r` followed by a sync.
 #include "BigWinCatalog.h"
 #include "DocumentBenchHost.h"
 #include "SQLiteTransaction.h"
@@ -186,5 +186,22 @@ void BM_CpDashRAlone(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * TreeFolders * FilesPerFolder * 2);
 }
 BENCHMARK(BM_CpDashRAlone)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+
+// `cp -r` with the copy then forced to disk by one sync of its file system: the copy's
+// durability, which plain `cp -r` leaves to the kernel, at the cheapest it can be had.
+void BM_CpDashRAndSync(benchmark::State& state) {
+    SFolderHost h;
+    h.MakeTree();
+    const QString target = h.archive + u"/2005"_qs;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(QProcess::execute(u"cp"_qs, {u"-r"_qs, h.home + u"/2005"_qs, target}));
+        benchmark::DoNotOptimize(QProcess::execute(u"sync"_qs, {u"-f"_qs, target}));
+        state.PauseTiming();
+        QDir(target).removeRecursively();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * TreeFolders * FilesPerFolder * 2);
+}
+BENCHMARK(BM_CpDashRAndSync)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
 } // namespace

@@ -1,8 +1,9 @@
 // The document's commands over many files against the bare work they are built on, in the
 // same run: the rating of 100,000 files with deferred XMP writes against the XMP object's
 // SetRank of the same files in one transaction; the refresh of their XMP cache against
-// the XMP object's LoadFile of each; the bookmarks of 1,000,000 files against a bit-set
-// union of them (and the engine's store of that union).
+// the XMP object's LoadFile of each, in one transaction and committed as the refresh
+// commits; the bookmarks of 1,000,000 files against a bit-set union of them (and the
+// engine's store of that union).
 #include "BenchApplication.h"
 #include "BigWinCatalog.h"
 #include "ImgFixtures.h"
@@ -173,24 +174,35 @@ void BM_DocumentRefreshXMPCache100k(benchmark::State& state) {
 }
 BENCHMARK(BM_DocumentRefreshXMPCache100k)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
-// The same loads, with the same options (the file read), in one transaction.
+// The same loads, with the same options (the file read), in one transaction (argument 0),
+// and committed as the refresh commits them, after the 102nd file and every 101 files
+// after (argument 1): the share of the refresh's time that its commits take.
 void BM_XMPLoadFile100k(benchmark::State& state) {
     CTavoraDoc* document = Document(state);
     if (!document)
         return;
     CTQXMP& xmp = *document->GetXMP();
+    const bool committed = state.range(0) != 0;
     for (auto _ : state) {
         const uint32_t options = xmp.LoadOptions;
         xmp.LoadOptions |= CTQXMP::eLoadReadFile;
         CSQLiteTransaction transaction(document->m_WinEngine.DB(), true);
         transaction.BeginTrans();
-        for (uint32_t oid : SDocumentHost::Database().oids)
+        int processed = 0;
+        for (uint32_t oid : SDocumentHost::Database().oids) {
             xmp.LoadFile(oid, nullptr, nullptr);
+            if (committed && processed > 100) {
+                transaction.Commit();
+                transaction.BeginTrans();
+                processed = 0;
+            }
+            ++processed;
+        }
         transaction.Commit();
         xmp.LoadOptions = options;
     }
 }
-BENCHMARK(BM_XMPLoadFile100k)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_XMPLoadFile100k)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
 std::vector<uint32_t> BookmarkedFiles() {
     std::vector<uint32_t> oids;

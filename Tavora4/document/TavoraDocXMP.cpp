@@ -32,12 +32,29 @@ const CSettings* AppSettings() {
     return app ? app->GetSettings() : nullptr;
 }
 
-// The folders' states are kept for a while, so the files of one folder cost one look-up.
-bool IsFolderOfFileOnline(const CTQWinEngine& engine, uint32_t oid) {
-    uint32_t folder = 0;
-    return engine.GetFileFolder(oid, folder) == TQErr::Ok &&
-           engine.FileSys().IsFolderOnline(folder) == TQErr::Ok;
-}
+// Whether the folders of a refresh's files are on line. The files come folder by folder,
+// so each folder is asked once, when its first file comes.
+class CFolderStates {
+public:
+    explicit CFolderStates(const CTQWinEngine& engine) : m_engine(engine) {}
+    bool IsFolderOfFileOnline(uint32_t oid) {
+        uint32_t folder = 0;
+        if (m_engine.GetFileFolder(oid, folder) != TQErr::Ok)
+            return false;
+        if (folder != m_folder || !m_asked) {
+            m_folder = folder;
+            m_asked = true;
+            m_online = m_engine.FileSys().IsFolderOnline(folder) == TQErr::Ok;
+        }
+        return m_online;
+    }
+
+private:
+    const CTQWinEngine& m_engine;
+    uint32_t m_folder = 0;
+    bool m_asked = false;
+    bool m_online = false;
+};
 
 } // namespace
 
@@ -184,6 +201,7 @@ void CTavoraDoc::LoadXMPCacheFiles(std::vector<uint32_t>& files, CSQLiteTransact
     CTQSorter sorter;
     sorter.Create(m_WinEngine, byFolder);
     sorter.Sort(files, CQDLBlobDB::SSelector(), false);
+    CFolderStates folders(m_WinEngine);
     int processed = 0;
     for (size_t i = 0; i < files.size(); ++i) {
         const uint32_t oid = files[i];
@@ -197,7 +215,7 @@ void CTavoraDoc::LoadXMPCacheFiles(std::vector<uint32_t>& files, CSQLiteTransact
         // there; only the folder is asked here, so that each file is looked for once. A
         // file of an off-line folder is loaded only when the cache has no copy of it.
         SXMPRecord cached(oid);
-        if (IsFolderOfFileOnline(m_WinEngine, oid) ||
+        if (folders.IsFolderOfFileOnline(oid) ||
             m_WinEngine.GetXMP(&cached, false) != TQErr::Ok)
             m_pXMP->LoadFile(oid, nullptr, nullptr);
         if (processed > CommitBatch) {

@@ -140,10 +140,17 @@ QString FolderOf(const QString& path) {
     return slash >= 0 ? path.left(slash + 1) : GetFolderOfPath(path);
 }
 
+// The name after the last separator, as FolderOf splits: the full split resolves and
+// trims the whole path again for every copy.
+QString NameOf(const QString& path) {
+    const qsizetype slash = path.lastIndexOf(u'/');
+    return slash >= 0 ? path.mid(slash + 1) : GetFileNameOfPath(path);
+}
+
 // The temporary of a copy: the fixed prefix and the target's name, cut to what a file
 // name may hold.
 QString CopyTempPath(const QString& folder, const QString& target) {
-    QString name = QString::fromUtf16(TQCopy::TempPrefix) + GetFileNameOfPath(target);
+    QString name = QString::fromUtf16(TQCopy::TempPrefix) + NameOf(target);
     while (LocalPath(name).size() > kMaxTempName)
         name.chop(1);
     QString path = folder;

@@ -516,6 +516,35 @@ TEST_F(TQFileFunctions, CurrentFolderAndModulePath) {
     EXPECT_TRUE(GetModulePath(nullptr).isEmpty());
 }
 
+// A copy's temporary is named after the target's last path part as it stands, in the
+// target's folder: names with spaces at their ends, a backslash, a dot only or the longest
+// a file system takes reach their own name with the source's bytes, by both ways of
+// copying, and leave no temporary behind.
+TEST_F(TQFileFunctions, CopiesOfAwkwardNamesLeaveOnlyTheirTarget) {
+    const QString source = Path(u"src.bin");
+    const QByteArray data = Pattern(5000);
+    WriteSource(source, data);
+    const QString names[] = {u" spaced .bin "_qs, u"back\\slash.bin"_qs, u".bin"_qs, QString(255, u'n')};
+    for (const bool listed : {false, true}) {
+        for (const QString& name : names) {
+            SCOPED_TRACE((listed ? "listed: " : "at once: ") + name.toStdString());
+            QDir(Path(u"to")).removeRecursively();
+            ASSERT_TRUE(QDir(Folder()).mkdir(u"to"_qs));
+            const QString target = Path(u"to") + u'/' + name;
+            if (listed) {
+                CTQSyncList list;
+                ASSERT_TRUE(list.Copy(source, target));
+                EXPECT_TRUE(list.SyncAll().empty());
+            } else {
+                ASSERT_TRUE(CopyFileWithProgress(source, target, nullptr, nullptr, nullptr, TQCopy::FailIfExists));
+            }
+            EXPECT_EQ(ReadFile(target), data);
+            EXPECT_EQ(QDir(Path(u"to")).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                      QStringList{name});
+        }
+    }
+}
+
 // A listed copy is made at once and waits under its temporary name; it reaches the disk,
 // then its name, then its folder reaches the disk, only when the list is synced: by one
 // sync of its file system, or, where that fails, copy by copy. It keeps the source's

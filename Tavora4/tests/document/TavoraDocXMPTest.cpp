@@ -223,6 +223,71 @@ TEST_F(TavoraDocXMPTest, ARefreshKeepsTheCopiesOfFilesItCannotReach) {
     }
 }
 
+// One refresh over the files of an on-line and an off-line folder, given mixed, leaves in
+// the cache what refreshing each file by itself leaves: each folder's state asked once
+// holds for all its files. Two like trees, one refreshed whole and one file by file: files
+// with and without XMP, a file changed behind the catalog's back, a removed one, and in
+// the off-line folder a changed file with a copy and one without.
+TEST_F(TavoraDocXMPTest, ARefreshOfMixedFoldersStoresWhatEachFilesRefreshStores) {
+    const QByteArray plainJpeg = fixtures::MakeJpeg(fixtures::Pattern(64, 48), {});
+    const auto MakeTree = [&](const QString& name) {
+        const QString on = m_env.Home() + u'/' + name + u"-on"_qs;
+        const QString away = m_env.Home() + u'/' + name + u"-away"_qs;
+        QDir().mkpath(on);
+        QDir().mkpath(away);
+        const uint32_t onFolder = AddFolder(on);
+        const uint32_t awayFolder = AddFolder(away);
+        const uint32_t copied = AddPicture(u"copied.jpg"_qs, Jpeg(), away);
+        uint32_t uncopied = 0;
+        {
+            CTavoraDoc::UpdateBracket bracket(*m_document);
+            uncopied = AddPicture(u"uncopied.jpg"_qs, Jpeg(), away);
+        }
+        const uint32_t rated = AddPicture(u"rated.jpg"_qs, Jpeg(), on);
+        const uint32_t plain = AddPicture(u"plain.jpg"_qs, plainJpeg, on);
+        const uint32_t png = AddPicture(u"plain.png"_qs, Png(), on);
+        const uint32_t removed = AddPicture(u"removed.jpg"_qs, Jpeg(), on);
+        WriteFile(PathOf(rated), Jpeg(64, 48, 2));
+        WriteFile(PathOf(copied), Jpeg(64, 48, 3));
+        WriteFile(PathOf(uncopied), Jpeg(64, 48, 3));
+        EXPECT_TRUE(QFile::remove(PathOf(removed)));
+        EXPECT_TRUE(QDir().rename(away, away + u".away"_qs));
+        Engine().FileSys().ForgetFolder(onFolder);
+        Engine().FileSys().ForgetFolder(awayFolder);
+        return std::vector<uint32_t>{copied, rated, uncopied, plain, removed, png};
+    };
+    const std::vector<uint32_t> whole = MakeTree(u"whole"_qs);
+    const std::vector<uint32_t> single = MakeTree(u"single"_qs);
+    m_document->RefreshXMPCache({SXMPCacheRequest::FileList, whole});
+    for (uint32_t oid : single)
+        m_document->RefreshXMPCache({SXMPCacheRequest::FileList, {oid}});
+    const auto Packet = [](const SXMPRecord& record) {
+        return QByteArray(reinterpret_cast<const char*>(record.data.GetBuffer()),
+                          qsizetype(record.data.GetFileSize()));
+    };
+    const char* const names[] = {"copied, off line", "rated", "no copy, off line", "plain", "removed", "png"};
+    for (size_t i = 0; i < whole.size(); ++i) {
+        SCOPED_TRACE(names[i]);
+        const std::optional<SXMPRecord> together = Record(whole[i]);
+        const std::optional<SXMPRecord> alone = Record(single[i]);
+        ASSERT_EQ(together.has_value(), alone.has_value());
+        if (!together)
+            continue;
+        EXPECT_EQ(together->rnk, alone->rnk);
+        EXPECT_EQ(together->lbl, alone->lbl);
+        EXPECT_EQ(together->pupd, alone->pupd);
+        EXPECT_EQ(together->src, alone->src);
+        EXPECT_EQ(Packet(*together), Packet(*alone));
+    }
+    // The changed on-line file was read; the off-line one kept its copy and the one
+    // without a copy got none.
+    ASSERT_TRUE(Record(whole[1]).has_value());
+    EXPECT_EQ(Record(whole[1])->rnk, 2);
+    ASSERT_TRUE(Record(whole[0]).has_value());
+    EXPECT_EQ(Record(whole[0])->rnk, 0);
+    EXPECT_FALSE(Record(whole[2]).has_value());
+}
+
 // A refresh commits after the 102nd file and then every 101 files, and once at its end.
 TEST_F(TavoraDocXMPTest, ARefreshCommitsInBatches) {
     std::vector<uint32_t> files;
