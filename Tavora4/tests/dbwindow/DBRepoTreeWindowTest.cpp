@@ -283,3 +283,63 @@ TEST_F(RepoTreeWindowTest, ClickingAFolderPaintsItsFilesAndTheTreeOnceAfterTheCl
     thumbs.viewport()->removeEventFilter(&thumbPaints);
     tree.viewport()->removeEventFilter(&treePaints);
 }
+
+// Leaving a folder whose focus the user never moved from the first file it opened at stores
+// nothing, and it opens at that file again; a focus the user moved is stored and shown on
+// the next visit.
+TEST_F(RepoTreeWindowTest, LeavingAFolderStoresOnlyAFocusTheUserMoved) {
+    OpenNew();
+    const QString many = WriteJpegs(u"many"_qs, 12);
+    WizardScans(many);
+    Command(CDBWindow::IdMaintenance);
+    const QString other = WriteJpegs(u"other"_qs, 4);
+    WizardScans(other);
+    Command(CDBWindow::IdMaintenance);
+    CDBRepoTree& tree = *Window().GetTree();
+    CThumbControlEx& thumbs = *View().FolderWindow().GetThumbControl();
+    const auto click = [&](const QString& folder) {
+        const QModelIndex index = tree.Model().IndexOf(tree.FindFolderItem(FolderOf(folder)));
+        QTest::mouseClick(tree.viewport(), Qt::LeftButton, Qt::NoModifier, tree.visualRect(index).center());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(View().GetShownFolder(), FolderOf(folder));
+    };
+    const auto stored = [&](const QString& folder) {
+        CTQFolder record;
+        EXPECT_EQ(Engine().GetFolder(FolderOf(folder), record), TQErr::Ok);
+        return record.LastActiveOid();
+    };
+    const QString database = Engine().GetNameAndPath();
+    const auto bytes = [&database] {
+        QFile file(database);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    click(many);
+    const uint32_t first = thumbs.GetFocusedFile();
+    ASSERT_NE(first, 0u);
+    const QByteArray before = bytes();
+    ASSERT_FALSE(before.isEmpty());
+    const int notified = m_document->notified;
+
+    click(other);
+    EXPECT_EQ(stored(many), 0u);
+    EXPECT_EQ(bytes(), before);
+    EXPECT_EQ(m_document->notified, notified);
+    click(many);
+    EXPECT_EQ(thumbs.GetFocusedFile(), first);
+    EXPECT_EQ(stored(other), 0u);
+    EXPECT_EQ(bytes(), before);
+
+    thumbs.setFocus();
+    QTest::keyClick(&thumbs, Qt::Key_Right);
+    const uint32_t moved = thumbs.GetFocusedFile();
+    ASSERT_NE(moved, first);
+    click(other);
+    EXPECT_EQ(stored(many), moved);
+    click(many);
+    EXPECT_EQ(thumbs.GetFocusedFile(), moved);
+
+    QTest::keyClick(&thumbs, Qt::Key_Left);
+    ASSERT_EQ(thumbs.GetFocusedFile(), first);
+    click(other);
+    EXPECT_EQ(stored(many), first);
+}
