@@ -32,6 +32,17 @@ protected:
         }));
     }
 
+    // A new database with a folder "many" of that many files, then "other" of four, each
+    // scanned through the wizard; their paths.
+    std::pair<QString, QString> ScanManyAndOther(int many) {
+        std::pair<QString, QString> paths{WriteJpegs(u"many"_qs, many), WriteJpegs(u"other"_qs, 4)};
+        for (const QString& folder : {paths.first, paths.second}) {
+            WizardScans(folder);
+            Command(CDBWindow::IdMaintenance);
+        }
+        return paths;
+    }
+
     CDBChildFrame::RightViewMaker m_previousMaker;
 };
 
@@ -248,12 +259,7 @@ TEST_F(RepoTreeWindowTest, FolderMenuShowsThePicturesOfTheFolderWindowsButtons) 
 // painted once each, after the click, not a first time half changed inside it.
 TEST_F(RepoTreeWindowTest, ClickingAFolderPaintsItsFilesAndTheTreeOnceAfterTheClick) {
     OpenNew();
-    const QString many = WriteJpegs(u"many"_qs, 120);
-    WizardScans(many);
-    Command(CDBWindow::IdMaintenance);
-    const QString other = WriteJpegs(u"other"_qs, 4);
-    WizardScans(other);
-    Command(CDBWindow::IdMaintenance);
+    const auto [many, other] = ScanManyAndOther(120);
     CDBRepoTree& tree = *Window().GetTree();
     ASSERT_EQ(tree.GetSelectedFolder(), FolderOf(other));
     std::vector<uint32_t> files;
@@ -289,12 +295,7 @@ TEST_F(RepoTreeWindowTest, ClickingAFolderPaintsItsFilesAndTheTreeOnceAfterTheCl
 // the next visit.
 TEST_F(RepoTreeWindowTest, LeavingAFolderStoresOnlyAFocusTheUserMoved) {
     OpenNew();
-    const QString many = WriteJpegs(u"many"_qs, 12);
-    WizardScans(many);
-    Command(CDBWindow::IdMaintenance);
-    const QString other = WriteJpegs(u"other"_qs, 4);
-    WizardScans(other);
-    Command(CDBWindow::IdMaintenance);
+    const auto [many, other] = ScanManyAndOther(12);
     CDBRepoTree& tree = *Window().GetTree();
     CThumbControlEx& thumbs = *View().FolderWindow().GetThumbControl();
     const auto click = [&](const QString& folder) {
