@@ -252,6 +252,11 @@ uint32_t CDBView::GetFocusedFile() {
     return window ? window->GetFocusedFile() : 0;
 }
 
+bool CDBView::IsFocusWhereFolderOpens(uint32_t folder) {
+    return folder != 0 && m_content == FolderContent && folder == m_folder && folder == m_openedAtFirstFolder &&
+           m_folderWindow.GetFocusedFile() == m_openedAtFirstFile;
+}
+
 uint32_t CDBView::GetFolderFocusedFile() {
     return m_folderWindow.GetFocusedFile();
 }

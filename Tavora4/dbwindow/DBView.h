@@ -105,6 +105,7 @@ public:
     void EnableView(bool enable) override;
     void SetCaption(const QString& first, const QString& second) override { SetCaptionTexts(first, second); }
     uint32_t GetFocusedFile() override;
+    bool IsFocusWhereFolderOpens(uint32_t folder) override;
     void SelectFile(uint32_t file) override;
     void GetSelectedFiles(std::vector<uint32_t>& files) override;
     // From the thumbnail window's focus and selection marks; the list is never collected.
@@ -275,6 +276,10 @@ private:
 
     uint32_t m_category = 0;
     uint32_t m_folder = 0;
+    // The shown folder and the first file it opened at for want of a stored file; 0 and 0
+    // when it has a stored file or one was stored since.
+    uint32_t m_openedAtFirstFolder = 0;
+    uint32_t m_openedAtFirstFile = 0;
     uint32_t m_template = 0;
     int64_t m_shownStamp = 0;
     int32_t m_content = NoContent;

@@ -70,8 +70,11 @@ void CDBView::RememberLastActive() {
     if (!RememberLastActiveOn())
         return;
     if (m_content == FolderContent) {
-        if (const uint32_t file = m_folderWindow.GetFocusedFile())
-            engine->SetFolderLastActiveOid(m_folder, file);
+        // A focus never moved from where the folder opens is not stored: the first visit of
+        // each folder would otherwise cost a catalog commit.
+        const uint32_t file = m_folderWindow.GetFocusedFile();
+        if (file != 0 && !IsFocusWhereFolderOpens(m_folder) && engine->SetFolderLastActiveOid(m_folder, file) == TQErr::Ok)
+            m_openedAtFirstFolder = m_openedAtFirstFile = 0;
     } else if (m_content == CategoryContent) {
         if (const uint32_t file = m_categoryWindow.GetFocusedFile())
             engine->SetGroupLastActiveOid(m_category, file);
@@ -135,12 +138,15 @@ void CDBView::ShowFolderFiles(CTQWinEngine& engine, uint32_t folder, bool sameFo
     ApplySortPreset(m_folderWindow, files, 1, folder);
     ShowFilesIn(m_folderWindow, files, folder, GetScaleForDisplayMode(m_folderWindow.GetDisplayMode()));
     const CSettings* settings = Settings();
+    const uint32_t stored = record.LastActiveOid();
+    const bool atFirst = stored == 0 && !files.empty();
+    m_openedAtFirstFolder = atFirst ? folder : 0;
+    m_openedAtFirstFile = atFirst ? files.front() : 0;
     if (settings && settings->Data.RememberLastImage) {
         if (!sameFolder)
-            m_folderWindow.FocusFile(record.LastActiveOid() != 0 ? record.LastActiveOid() : files.empty() ? 0 : files.front(),
-                                     true);
+            m_folderWindow.FocusFile(atFirst ? files.front() : stored, true);
         else
-            m_folderWindow.FocusFile(record.LastActiveOid(), false);
+            m_folderWindow.FocusFile(stored, false);
     }
 }
 

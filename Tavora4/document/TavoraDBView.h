@@ -25,6 +25,9 @@ public:
     virtual void SetCaption(const QString& first, const QString& second) = 0;
     // The focused file, 0 when none.
     virtual uint32_t GetFocusedFile() = 0;
+    // Whether the focus of the shown folder is still the file the folder opened at for want
+    // of a stored one: storing it would bring nothing back the user did not get anyway.
+    virtual bool IsFocusWhereFolderOpens(uint32_t /*folder*/) { return false; }
     virtual void SelectFile(uint32_t file) = 0;
     virtual void GetSelectedFiles(std::vector<uint32_t>& files) = 0;
     virtual bool AnyFileSelected() = 0;

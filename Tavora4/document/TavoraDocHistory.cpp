@@ -138,7 +138,7 @@ void CTavoraDoc::ShowFolder(uint32_t folder, uint32_t previousFolder) {
     try {
         const CSettings* settings = AppSettings();
         if (previousFolder != 0 && settings && settings->Data.RememberLastImage && m_pDBView &&
-            m_WinEngine.IsMutable())
+            m_WinEngine.IsMutable() && !m_pDBView->IsFocusWhereFolderOpens(previousFolder))
             m_WinEngine.SetFolderLastActiveOid(previousFolder, m_pDBView->GetFocusedFile());
         AddToFolderHistory(folder);
         SetHistoryFolder(folder);

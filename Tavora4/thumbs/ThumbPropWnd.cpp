@@ -262,7 +262,10 @@ bool CThumbPropWnd::PreTranslateMessage(MSG* msg) {
 }
 
 intptr_t CThumbPropWnd::SendHost(uintptr_t code, intptr_t lParam) {
-    QWidget* host = Host();
+    return SendTo(Host(), code, lParam);
+}
+
+intptr_t CThumbPropWnd::SendTo(QWidget* host, uintptr_t code, intptr_t lParam) {
     if (!host)
         return 0;
     return KSWindowMessageEvent::Send(host, Message(), code, lParam).value_or(0);

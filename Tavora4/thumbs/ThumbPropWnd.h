@@ -90,6 +90,8 @@ public:
 
     // The tab control first (the shown page), then the window's own commands.
     bool OnCmdMsg(uint32_t id, int code, CCmdUI* ui) override;
+    // The answers of a hidden panel to its own commands, for a host that has not made one.
+    static bool OnHiddenCmdMsg(QWidget* host, uint32_t id, int code, CCmdUI* ui);
 
     CThumbPropTabCtrl& TabCtrl() { return m_tabs; }
     // Null when the bar could not be made.
@@ -138,8 +140,11 @@ private:
     void FillCategories();
     bool OnOwnCmdMsg(uint32_t id, int code, CCmdUI* ui);
     void GoToImage(uintptr_t code);
+    // undoable: Undo Changes may run.
+    static bool AnswerCommand(QWidget* host, uint32_t id, int code, CCmdUI* ui, bool undoable);
     // The host's answer to a code, 0 without a host.
     intptr_t SendHost(uintptr_t code, intptr_t lParam);
+    static intptr_t SendTo(QWidget* host, uintptr_t code, intptr_t lParam);
     CQDLLogfile* Log() const;
 
     CThumbPropTabCtrl m_tabs{*this};

@@ -19,27 +19,42 @@ bool CThumbPropWnd::OnCmdMsg(uint32_t id, int code, CCmdUI* ui) {
 }
 
 bool CThumbPropWnd::OnOwnCmdMsg(uint32_t id, int code, CCmdUI* ui) {
-    const bool update = code == CN_UPDATE_COMMAND_UI;
     const bool run = code == CN_COMMAND && !ui;
     const CThumbPropImagePage& properties = m_tabs.Properties();
+    if (id == UndoChangesCommand && run)
+        SetFiles(m_files, 0, true);
+    else if ((id == PreviousImageCommand || id == NextImageCommand) && run)
+        GoToImage(id == NextImageCommand ? CodeNextImage : CodePreviousImage);
+    else
+        return AnswerCommand(Host(), id, code, ui, properties.isVisible() && properties.IsModified());
+    return true;
+}
+
+bool CThumbPropWnd::OnHiddenCmdMsg(QWidget* host, uint32_t id, int code, CCmdUI* ui) {
+    if ((id == PreviousImageCommand || id == NextImageCommand) && code == CN_COMMAND && !ui) {
+        SendTo(host, id == NextImageCommand ? CodeNextImage : CodePreviousImage, 0);
+        return true;
+    }
+    return AnswerCommand(host, id, code, ui, false);
+}
+
+// The updates of the window's commands; a run only claims the command.
+bool CThumbPropWnd::AnswerCommand(QWidget* host, uint32_t id, int code, CCmdUI* ui, bool undoable) {
+    const bool update = code == CN_UPDATE_COMMAND_UI && ui;
     switch (id) {
     case UndoChangesCommand:
-        if (update && ui)
-            ui->Enable(properties.isVisible() && properties.IsModified());
-        else if (run)
-            SetFiles(m_files, 0, true);
+        if (update)
+            ui->Enable(undoable);
         return true;
     case PreviousImageCommand:
     case NextImageCommand:
-        if (update && ui)
-            ui->Enable(SendHost(id == NextImageCommand ? CodeCanNext : CodeCanPrevious, 0) != 0);
-        else if (run)
-            GoToImage(id == NextImageCommand ? CodeNextImage : CodePreviousImage);
+        if (update)
+            ui->Enable(SendTo(host, id == NextImageCommand ? CodeCanNext : CodeCanPrevious, 0) != 0);
         return true;
     case CustomizeCommand:
     case CopyCommand:
         // The HTML pages answer these; on any other page they stay off.
-        if (update && ui) {
+        if (update) {
             ui->Enable(false);
             ui->SetCheck(0);
         }

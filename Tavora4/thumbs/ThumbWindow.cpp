@@ -9,6 +9,7 @@
 #include "document/TQDatabaseDocument.h"
 #include "shell/TQWorkspace.h"
 #include "thumbs/ThumbDocHost.h"
+#include "thumbs/ThumbLog.h"
 #include "thumbs/ThumbWindowMessage.h"
 
 #include <QCloseEvent>
@@ -103,12 +104,26 @@ int CThumbWindow::OnCreate() {
     m_control.setObjectName(u"TQTCTRL"_qs);
     if (!m_control.Create(WS_CHILD | WS_VISIBLE, {0, 0, 0, 0}, this, ControlId))
         return -1;
-    m_panel->setObjectName(u"Props"_qs);
-    if (!m_panel->Create(WS_CHILD, {0, 0, 0, 0}, this, PanelId))
-        return -1;
-    m_panel->hide();
     m_created = true;
     return 0;
+}
+
+CThumbPropWnd& CThumbWindow::Panel() {
+    if (m_panel)
+        return *m_panel;
+    // Its creation selects its first page, which the host would take as the user's choice.
+    const int32_t page = m_panelValue;
+    m_panel = std::make_unique<CThumbPropWnd>();
+    m_panel->setObjectName(u"Props"_qs);
+    if (!m_panel->Create(WS_CHILD, {0, 0, 0, 0}, this, PanelId))
+        LogThumbException(__LINE__, u"ThumbWindow", u"property panel");
+    m_panel->hide();
+    m_panel->AttachEngine(m_engine, m_document);
+    m_panel->SelectPage(page);
+    std::vector<uint32_t> files;
+    GetSelectedFiles(files);
+    m_panel->SetFiles(files, GetFocusedFile(), false);
+    return *m_panel;
 }
 
 void CThumbWindow::SetDocument(TQDatabaseDocument* document) {
@@ -123,7 +138,8 @@ bool CThumbWindow::AttachEngine(CTQWinEngine* engine) {
     m_filters->Enable(true);
     m_filterIndex = -1;
     m_control.AttachEngine(engine);
-    m_panel->AttachEngine(engine, m_document);
+    if (m_panel)
+        m_panel->AttachEngine(engine, m_document);
     SetDisplayMode(0, 1.0);
     return true;
 }
@@ -221,17 +237,19 @@ void CThumbWindow::GetPanelOptions(int32_t& height, bool& shown, int32_t& value,
     height = m_panelHeight;
     shown = m_panelShown;
     value = m_panelValue;
-    flags = m_panel && m_panel->IsCategoryPageActive() ? 1u : 0u;
+    const bool categories = m_panel ? m_panel->IsCategoryPageActive() : m_panelValue == CThumbPropTabCtrl::PageCategories;
+    flags = categories ? 1u : 0u;
 }
 
 void CThumbWindow::SetPanelOptions(int32_t panelHeight, int32_t mode, int32_t value) {
     m_panelShown = mode == 1;
     m_panelHeight = panelHeight < SmallestStoredPanel ? DefaultPanelHeight : panelHeight;
     m_panelValue = value;
-    if (m_panel && m_created) {
-        m_panel->setEnabled(m_panelShown);
-        m_panel->setVisible(m_panelShown);
-        m_panel->SelectPage(m_panelValue);
+    if (m_created && (m_panel || m_panelShown)) {
+        CThumbPropWnd& panel = Panel();
+        panel.setEnabled(m_panelShown);
+        panel.setVisible(m_panelShown);
+        panel.SelectPage(value);
     }
     LayOut(width(), height());
 }

@@ -290,6 +290,7 @@ public:
     void UpdatePropertyPanel();
     bool IsPanelUpdatePending() const { return m_panelUpdatePending; }
     void SetPanelUpdatePending(bool pending) { m_panelUpdatePending = pending; }
+    // Null until the panel is first shown.
     CThumbPropWnd* GetPropertyPanel() const { return m_panel.get(); }
     bool IsPanelShown() const { return m_panelShown; }
     // The files of the content; removals the engine reported are carried out first.
@@ -568,6 +569,8 @@ private:
 
     // Command enabling.
     bool OnOwnCmdMsg(uint32_t id, int code, CCmdUI* ui);
+    // The panel, made with the window's engine, page and selection when first asked for.
+    CThumbPropWnd& Panel();
     bool UpdateByRule(uint32_t id, CCmdUI& ui);
     bool NotBusy() const;
     bool CanModify() const;
@@ -647,7 +650,9 @@ private:
     bool m_panelShown = false;
     int32_t m_panelHeight = DefaultPanelHeight;
     int32_t m_panelValue = 0;
-    std::unique_ptr<CThumbPropWnd> m_panel = std::make_unique<CThumbPropWnd>();
+    // Made when first shown: most windows never show it, and its hundreds of widgets
+    // would weigh on every walk over the frame's children.
+    std::unique_ptr<CThumbPropWnd> m_panel;
     bool m_panelUpdatePending = false;
     StateMap m_folderState;
     StateMap m_fileState;

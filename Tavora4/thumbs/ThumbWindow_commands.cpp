@@ -108,6 +108,9 @@ bool CThumbWindow::OnCmdMsg(uint32_t id, int code, CCmdUI* ui) {
         return true;
     if (m_panel && m_created && m_panel->OnCmdMsg(id, code, ui))
         return true;
+    // A panel not made yet answers as a hidden one.
+    if (!m_panel && m_created && CThumbPropWnd::OnHiddenCmdMsg(this, id, code, ui))
+        return true;
     return OnOwnCmdMsg(id, code, ui);
 }
 
@@ -153,8 +156,8 @@ bool CThumbWindow::UpdateByRule(uint32_t id, CCmdUI& ui) {
               (!has(NeedModify) || CanModify()) &&
               (!has(NeedNoFolder) || m_contentKind != ContentFolder) &&
               (!has(NeedFilterActive) || IsFilterActive()) &&
-              (!has(NeedIPTC) || (m_panel && m_panel->CanShowIPTC())) &&
-              (!has(NeedEXIF) || (m_panel && m_panel->CanShowEXIF())) &&
+              (!has(NeedIPTC) || !m_panel || m_panel->CanShowIPTC()) &&
+              (!has(NeedEXIF) || !m_panel || m_panel->CanShowEXIF()) &&
               (!has(NeedOnline) || Online()) && (!has(NeedWritable) || Writable());
     if (on && has(NeedOnlineOrCopy)) {
         const uint32_t focused = GetFocusedFile();

@@ -230,20 +230,21 @@ void CThumbWindow::RunSelection() {
 }
 
 void CThumbWindow::TogglePropertyWindow() {
-    if (!m_panel || !m_created)
+    if (!m_created)
         return;
+    CThumbPropWnd& panel = Panel();
     if (m_panelShown) {
         m_panelShown = false;
-        m_panel->setEnabled(false);
-        m_panel->hide();
+        panel.setEnabled(false);
+        panel.hide();
     } else {
         ShowCoachMessage(PanelCoachId, CDlgPrompt::IconInformation, 0, QString(), this);
         m_panelShown = true;
-        m_panel->setEnabled(true);
-        m_panel->show();
+        panel.setEnabled(true);
+        panel.show();
         std::vector<uint32_t> files;
         GetSelectedFiles(files);
-        m_panel->SetFiles(files, GetFocusedFile(), false);
+        panel.SetFiles(files, GetFocusedFile(), false);
     }
     LayOut(width(), height());
 }

@@ -32,6 +32,17 @@ protected:
         }));
     }
 
+    // A new database with a folder "many" of that many files, then "other" of four, each
+    // scanned through the wizard; their paths.
+    std::pair<QString, QString> ScanManyAndOther(int many) {
+        std::pair<QString, QString> paths{WriteJpegs(u"many"_qs, many), WriteJpegs(u"other"_qs, 4)};
+        for (const QString& folder : {paths.first, paths.second}) {
+            WizardScans(folder);
+            Command(CDBWindow::IdMaintenance);
+        }
+        return paths;
+    }
+
     CDBChildFrame::RightViewMaker m_previousMaker;
 };
 
@@ -248,12 +259,7 @@ TEST_F(RepoTreeWindowTest, FolderMenuShowsThePicturesOfTheFolderWindowsButtons) 
 // painted once each, after the click, not a first time half changed inside it.
 TEST_F(RepoTreeWindowTest, ClickingAFolderPaintsItsFilesAndTheTreeOnceAfterTheClick) {
     OpenNew();
-    const QString many = WriteJpegs(u"many"_qs, 120);
-    WizardScans(many);
-    Command(CDBWindow::IdMaintenance);
-    const QString other = WriteJpegs(u"other"_qs, 4);
-    WizardScans(other);
-    Command(CDBWindow::IdMaintenance);
+    const auto [many, other] = ScanManyAndOther(120);
     CDBRepoTree& tree = *Window().GetTree();
     ASSERT_EQ(tree.GetSelectedFolder(), FolderOf(other));
     std::vector<uint32_t> files;
@@ -282,4 +288,59 @@ TEST_F(RepoTreeWindowTest, ClickingAFolderPaintsItsFilesAndTheTreeOnceAfterTheCl
     EXPECT_EQ(tree.GetSelectedFolder(), FolderOf(many));
     thumbs.viewport()->removeEventFilter(&thumbPaints);
     tree.viewport()->removeEventFilter(&treePaints);
+}
+
+// Leaving a folder whose focus the user never moved from the first file it opened at stores
+// nothing, and it opens at that file again; a focus the user moved is stored and shown on
+// the next visit.
+TEST_F(RepoTreeWindowTest, LeavingAFolderStoresOnlyAFocusTheUserMoved) {
+    OpenNew();
+    const auto [many, other] = ScanManyAndOther(12);
+    CDBRepoTree& tree = *Window().GetTree();
+    CThumbControlEx& thumbs = *View().FolderWindow().GetThumbControl();
+    const auto click = [&](const QString& folder) {
+        const QModelIndex index = tree.Model().IndexOf(tree.FindFolderItem(FolderOf(folder)));
+        QTest::mouseClick(tree.viewport(), Qt::LeftButton, Qt::NoModifier, tree.visualRect(index).center());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(View().GetShownFolder(), FolderOf(folder));
+    };
+    const auto stored = [&](const QString& folder) {
+        CTQFolder record;
+        EXPECT_EQ(Engine().GetFolder(FolderOf(folder), record), TQErr::Ok);
+        return record.LastActiveOid();
+    };
+    const QString database = Engine().GetNameAndPath();
+    const auto bytes = [&database] {
+        QFile file(database);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    click(many);
+    const uint32_t first = thumbs.GetFocusedFile();
+    ASSERT_NE(first, 0u);
+    const QByteArray before = bytes();
+    ASSERT_FALSE(before.isEmpty());
+    const int notified = m_document->notified;
+
+    click(other);
+    EXPECT_EQ(stored(many), 0u);
+    EXPECT_EQ(bytes(), before);
+    EXPECT_EQ(m_document->notified, notified);
+    click(many);
+    EXPECT_EQ(thumbs.GetFocusedFile(), first);
+    EXPECT_EQ(stored(other), 0u);
+    EXPECT_EQ(bytes(), before);
+
+    thumbs.setFocus();
+    QTest::keyClick(&thumbs, Qt::Key_Right);
+    const uint32_t moved = thumbs.GetFocusedFile();
+    ASSERT_NE(moved, first);
+    click(other);
+    EXPECT_EQ(stored(many), moved);
+    click(many);
+    EXPECT_EQ(thumbs.GetFocusedFile(), moved);
+
+    QTest::keyClick(&thumbs, Qt::Key_Left);
+    ASSERT_EQ(thumbs.GetFocusedFile(), first);
+    click(other);
+    EXPECT_EQ(stored(many), first);
 }

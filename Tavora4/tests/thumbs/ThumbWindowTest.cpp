@@ -29,22 +29,79 @@ uint32_t FlagsOf(CThumbControlEx& control, int index) {
 
 } // namespace
 
-TEST_F(ThumbWindowTest, CreatesItsControlAndHiddenPanelUnderTheirNamesAndIds) {
+// The panel is made when first shown, under its name and id, on the page stored for it and
+// with the window's selection; until then the window has none of its widgets and answers
+// the panel's commands and options as a hidden panel does.
+TEST_F(ThumbWindowTest, CreatesItsControlAndMakesThePanelWhenFirstShown) {
     EXPECT_EQ(m_window.objectName(), u"FolderWindow"_qs);
     EXPECT_EQ(m_window.GetDlgCtrlID(), 1700u);
     const QWidget* control = CTQWnd::GetDlgItem(&m_window, CThumbWindow::ControlId);
-    const QWidget* panel = CTQWnd::GetDlgItem(&m_window, CThumbWindow::PanelId);
-    ASSERT_TRUE(control && panel);
+    ASSERT_TRUE(control);
     EXPECT_EQ(control->objectName(), u"TQTCTRL"_qs);
-    EXPECT_EQ(panel->objectName(), u"Props"_qs);
     EXPECT_TRUE(control->isVisible());
-    EXPECT_FALSE(panel->isVisible());
     for (const auto& [kind, name, id] : {std::tuple{1, u"GroupWindow"_qs, 1701u},
                                          std::tuple{2, u"Thumbs"_qs, 3301u},
                                          std::tuple{3, u"Bookmarks"_qs, 1704u}}) {
         EXPECT_EQ(CThumbWindow::WindowName(kind), name);
         EXPECT_EQ(CThumbWindow::WindowId(kind), id);
     }
+
+    ShowHere();
+    m_window.FocusFile(m_here[3], true);
+    m_window.SetPanelOptions(150, 0, CThumbPropTabCtrl::PageCategories);
+    EXPECT_EQ(CTQWnd::GetDlgItem(&m_window, CThumbWindow::PanelId), nullptr);
+    const qsizetype unmade = m_window.findChildren<QObject*>().size();
+    int32_t height = 0, value = 0;
+    bool shown = true;
+    uint32_t flags = 0;
+    m_window.GetPanelOptions(height, shown, value, flags);
+    EXPECT_EQ(std::tuple(height, shown, value, flags), std::tuple(150, false, 3, 1u));
+    for (const auto& [id, enabled] : {std::pair{CThumbPropWnd::UndoChangesCommand, false},
+                                      std::pair{CThumbPropWnd::NextImageCommand, true},
+                                      std::pair{CThumbPropWnd::PreviousImageCommand, true},
+                                      std::pair{CThumbPropWnd::CustomizeCommand, false}}) {
+        CCmdUI ui;
+        ui.m_nID = id;
+        ui.Enable(!enabled);
+        EXPECT_TRUE(m_window.OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &ui)) << id;
+        EXPECT_EQ(ui.IsEnabled(), enabled) << id;
+    }
+    EXPECT_TRUE(m_window.OnCmdMsg(CThumbPropWnd::NextImageCommand, CN_COMMAND, nullptr));
+    EXPECT_EQ(m_window.GetFocusedFile(), m_here[4]);
+    EXPECT_EQ(m_window.GetPropertyPanel(), nullptr);
+
+    m_window.SetPanelOptions(150, 1, CThumbPropTabCtrl::PageCategories);
+    QCoreApplication::processEvents();
+    CThumbPropWnd* panel = m_window.GetPropertyPanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(CTQWnd::GetDlgItem(&m_window, CThumbWindow::PanelId), panel);
+    EXPECT_EQ(panel->objectName(), u"Props"_qs);
+    EXPECT_GT(m_window.findChildren<QObject*>().size(), unmade + 100);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->GetPage(), CThumbPropTabCtrl::PageCategories);
+    EXPECT_TRUE(panel->IsCategoryPageActive());
+    EXPECT_EQ(panel->Files(), std::vector<uint32_t>{m_here[4]});
+    EXPECT_EQ(panel->FocusedFile(), m_here[4]);
+    EXPECT_FALSE(panel->IsUpdatePending());
+    m_window.GetPanelOptions(height, shown, value, flags);
+    EXPECT_EQ(std::tuple(height, shown, value, flags), std::tuple(150, true, 3, 1u));
+    // What it shows is what a panel made with the window and shown later shows.
+    const QImage made = panel->grab().toImage();
+    TestThumbWindow early;
+    ASSERT_TRUE(early.CreateFor(ContentFolder, &m_parent, {0, 0, kWidth, kHeight}));
+    early.SetDocument(&m_document);
+    early.AttachEngine(&m_engine);
+    early.SetPanelOptions(150, 1, CThumbPropTabCtrl::PageCategories);
+    early.SetPanelOptions(150, 0, CThumbPropTabCtrl::PageCategories);
+    early.ShowFiles(m_here, m_folder, 1.0);
+    early.FocusFile(m_here[4], true);
+    early.SetPanelOptions(150, 1, CThumbPropTabCtrl::PageCategories);
+    QCoreApplication::processEvents();
+    ASSERT_NE(early.GetPropertyPanel(), nullptr);
+    early.GetPropertyPanel()->UpdateNow();
+    panel->UpdateNow();
+    EXPECT_EQ(early.GetPropertyPanel()->grab().toImage(), panel->grab().toImage());
+    EXPECT_EQ(made, panel->grab().toImage());
 }
 
 TEST_F(ThumbWindowTest, ShowsNoThumbnailsOutsideTheThreeDisplayModes) {
