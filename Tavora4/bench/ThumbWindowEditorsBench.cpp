@@ -1,7 +1,9 @@
 // After a metadata editor wrote 100,000 files of 1,000 folders of the million-file benchmark
 // catalog, the window touches each folder record once: against 100,000 look-ups of the
-// files' folders alone. And the image context menu prepared for a selection of every file
-// of the catalog, against one selected file.
+// files' folders alone. Each timed touch starts a new second, so every record gets a new
+// stamp and is written, as after an edit; touching again within that second leaves the
+// records as stored. And the image context menu prepared for a selection of every file of
+// the catalog, against one selected file.
 #include "BigThumbViews.h"
 #include "DlgPrompt.h"
 #include "TQCmdUI.h"
@@ -10,6 +12,9 @@
 
 #include <QMenu>
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <ctime>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -70,14 +75,37 @@ struct SCategoryWindow {
     }
 };
 
-void BM_TouchFoldersOfChangedFiles(benchmark::State& state) {
+// Returns at the start of the next second of the clock the folder stamps are taken from.
+void WaitForNextSecond() {
+    const std::time_t now = std::time(nullptr);
+    while (std::time(nullptr) == now)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+void TouchFolders(benchmark::State& state, bool again) {
     SCategoryWindow shown;
     shown.Select({1});
-    for (auto _ : state)
-        shown.window.OnCmdMsg(CThumbWindow::IPTCEditorCommand, CN_COMMAND, nullptr);
+    const auto touch = [&] { shown.window.OnCmdMsg(CThumbWindow::IPTCEditorCommand, CN_COMMAND, nullptr); };
+    for (auto _ : state) {
+        state.PauseTiming();
+        WaitForNextSecond();
+        if (again)
+            touch();
+        state.ResumeTiming();
+        touch();
+    }
     state.counters["files"] = double(Changed().size());
 }
+
+void BM_TouchFoldersOfChangedFiles(benchmark::State& state) {
+    TouchFolders(state, false);
+}
 BENCHMARK(BM_TouchFoldersOfChangedFiles)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_TouchFoldersAgainWithinTheSecond(benchmark::State& state) {
+    TouchFolders(state, true);
+}
+BENCHMARK(BM_TouchFoldersAgainWithinTheSecond)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The baseline: the folder of each changed file looked up, nothing written.
 void BM_FileFolderLookups(benchmark::State& state) {

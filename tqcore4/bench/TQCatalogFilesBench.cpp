@@ -1,5 +1,6 @@
-// Adding files through the catalog against raw blob writes of the same rows, and the
-// name and CRC lookups over 1,000,000 files against plain hash-map look-ups of the keys.
+// Adding files through the catalog against raw blob writes of the same rows, updating them
+// through the catalog against raw writes of the file records, and the name and CRC lookups
+// over 1,000,000 files against plain hash-map look-ups of the keys.
 
 #include "BigCatalog.h"
 #include "SQLiteTransaction.h"
@@ -15,8 +16,30 @@
 #include <benchmark/benchmark.h>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 namespace {
+
+// Adds folders of perFolder files each in one transaction; the file records added are
+// appended to files when it is given.
+void AddFolders(SFreshEngine& fresh, uint32_t folders, uint32_t perFolder, std::vector<CTQCatFile>* files) {
+    CTQCatalog& catalog = fresh.engine.Catalog();
+    // The lock and the transaction end before the engine does.
+    auto lock = fresh.engine.LockGuard();
+    CSQLiteTransaction transaction(fresh.engine.DB(), true);
+    transaction.BeginTrans();
+    for (uint32_t f = 0; f < folders; ++f) {
+        CTQFolder folder(CTQURI(QStringLiteral("/photos/%1").arg(f), true), catalog.GenerateFolderOID(), 0);
+        catalog.AddFolder(folder);
+        for (uint32_t i = 0; i < perFolder; ++i) {
+            const CTQCatFile file(catalog.GenerateFileOID(), BenchFileName(i), folder.Oid());
+            catalog.AddFile(folder.Oid(), file);
+            if (files)
+                files->push_back(file);
+        }
+    }
+    transaction.Commit();
+}
 
 // folders × files per folder, all in one enclosing transaction.
 void CatalogAddFile(benchmark::State& state) {
@@ -25,21 +48,8 @@ void CatalogAddFile(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto fresh = std::make_unique<SFreshEngine>();
-        CTQCatalog& catalog = fresh->engine.Catalog();
         state.ResumeTiming();
-        {
-            // The lock and the transaction end before the engine does.
-            auto lock = fresh->engine.LockGuard();
-            CSQLiteTransaction transaction(fresh->engine.DB(), true);
-            transaction.BeginTrans();
-            for (uint32_t f = 0; f < folders; ++f) {
-                CTQFolder folder(CTQURI(QStringLiteral("/photos/%1").arg(f), true), catalog.GenerateFolderOID(), 0);
-                catalog.AddFolder(folder);
-                for (uint32_t i = 0; i < perFolder; ++i)
-                    catalog.AddFile(folder.Oid(), CTQCatFile(catalog.GenerateFileOID(), BenchFileName(i), folder.Oid()));
-            }
-            transaction.Commit();
-        }
+        AddFolders(*fresh, folders, perFolder, nullptr);
         state.PauseTiming();
         fresh.reset();
         state.ResumeTiming();
@@ -91,6 +101,45 @@ BENCHMARK(CatalogScanAddLoop)
     ->ArgsProduct({{10'000, 30'000, 100'000}, {1}})
     ->ArgsProduct({{10'000, 30'000, 100'000}, {0}})
     ->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// 100 folders of 1,000 files, made before the timing, whose file records are then written
+// again in one transaction: through the catalog (range(0) 1), where each update stamps the
+// file's folder, or straight into the file table (0).
+void UpdateFiles(benchmark::State& state) {
+    constexpr uint32_t Folders = 100;
+    constexpr uint32_t PerFolder = 1000;
+    const bool throughCatalog = state.range(0) != 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto fresh = std::make_unique<SFreshEngine>();
+        CTQCatalog& catalog = fresh->engine.Catalog();
+        std::vector<CTQCatFile> files;
+        AddFolders(*fresh, Folders, PerFolder, &files);
+        CTQBlobStore& store = catalog.Store(CTQCatalog::StoreFiles);
+        state.ResumeTiming();
+        {
+            auto lock = fresh->engine.LockGuard();
+            CSQLiteTransaction transaction(fresh->engine.DB(), true);
+            transaction.BeginTrans();
+            for (CTQCatFile& file : files) {
+                file.Properties().CRC += 1;
+                if (throughCatalog) {
+                    catalog.UpdateFile(file);
+                } else {
+                    CTQMemFile record(false, 4096, 4096);
+                    record << file;
+                    store.Set(file.Oid(), record, true);
+                }
+            }
+            transaction.Commit();
+        }
+        state.PauseTiming();
+        fresh.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * Folders * PerFolder);
+}
+BENCHMARK(UpdateFiles)->Arg(1)->Arg(0)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // The same rows written straight into the tables: each file record and its folder's
 // record rewritten with the grown list.

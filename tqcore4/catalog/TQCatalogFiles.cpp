@@ -14,6 +14,21 @@ constexpr char16_t Source[] = u"tqcatalog";
 size_t PositionOf(const std::vector<uint32_t>& list, uint32_t oid) {
     return size_t(std::find(list.begin(), list.end(), oid) - list.begin());
 }
+
+// Renews the stamp of a folder whose record changes in nothing else, and has it stored.
+// A stamp still in its second leaves the record as the table holds it, or as it waits to
+// be stored: it is not written again, which a scan updating a folder's files would do at
+// every commit. A failed store puts the old stamp back.
+template <class Store> uint32_t Restamp(CTQFolder& folder, Store store) {
+    const int32_t stamp = folder.LastUpdate();
+    folder.Touch();
+    if (folder.LastUpdate() == stamp)
+        return TQErr::Ok;
+    const uint32_t code = store();
+    if (code != TQErr::Ok)
+        folder.LastUpdate() = stamp;
+    return code;
+}
 } // namespace
 
 void CTQCatalog::InternalAddFile(uint32_t oid, uint32_t folderOid, CTQCatFile& file) {
@@ -85,8 +100,8 @@ uint32_t CTQCatalog::UpdateFileChecked(const CTQCatFile& file) {
         Error(TQErr::NotFound, u"Updated file without folder", __LINE__);
         return TQErr::NotFound;
     }
-    folder->Touch();
-    if (const uint32_t code = StoreOrDeferFolder(folder->Oid()); code != TQErr::Ok)
+    if (const uint32_t code = Restamp(*folder, [&] { return StoreOrDeferFolder(folder->Oid()); });
+        code != TQErr::Ok)
         return code;
     PutFile(oid, file);
     if (const uint32_t code = StoreFile(oid); code != TQErr::Ok) {
@@ -193,8 +208,7 @@ uint32_t CTQCatalog::RenameFileChecked(uint32_t oid, const QString& name) {
         return TQErr::NotFound;
     uint32_t result = TQErr::NotFound;
     if (CTQFolder* folder = m_folders.Find(file->Properties().FolderOid)) {
-        folder->Touch();
-        result = StoreOrDeferFolder(folder->Oid());
+        result = Restamp(*folder, [&] { return StoreOrDeferFolder(folder->Oid()); });
         if (result == TQErr::Ok) {
             const QString old = file->Properties().Name;
             SetFileName(*file, name);

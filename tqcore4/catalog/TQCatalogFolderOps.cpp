@@ -5,8 +5,10 @@
 #include "BitVector.h"
 #include "TQCoreResultCodes.h"
 #include "TQFormat.h"
+#include "TQMemFile.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 constexpr char16_t Source[] = u"tqcatalog";
@@ -23,6 +25,27 @@ bool KeepsIndexes(const CTQFolder& old, const CTQFolder& record) {
 bool MayConnect(const CTQFolder& old, const CTQFolder& now) {
     return old.URI().AsString() != now.URI().AsString() || old.MediaID() != now.MediaID() ||
            old.MediaSerial() != now.MediaSerial() || old.ParentFolder() != now.ParentFolder();
+}
+
+// Whether two records store the same bytes. The stamp and the lists, where records differ
+// most often, are compared before the whole streams.
+bool StoresAlike(const CTQFolder& a, const CTQFolder& b) {
+    if (a.LastUpdate() != b.LastUpdate() || a.Files() != b.Files() || a.Children() != b.Children())
+        return false;
+    const auto stream = [](const CTQFolder& folder) {
+        CTQMemFile file(false, uint32_t(folder.Files().size() + folder.Children().size()) * 4 + 1024, 4096);
+        file << folder;
+        return file;
+    };
+    const CTQMemFile first = stream(a);
+    const CTQMemFile second = stream(b);
+    return first.GetFileSize() == second.GetFileSize() &&
+           std::memcmp(first.GetBuffer(), second.GetBuffer(), size_t(first.GetFileSize())) == 0;
+}
+
+// A folder with files but no thumbnail is given its first file as the thumbnail.
+bool LacksThumbnail(const CTQFolder& folder) {
+    return folder.Thumbnail() == 0 && !folder.Files().empty();
 }
 } // namespace
 
@@ -61,7 +84,7 @@ void CTQCatalog::InternalAddFolder(uint32_t oid, const CTQFolder& folder) {
     }
     ConnectChildren();
     CTQFolder& added = *m_folders.Find(oid);
-    if (added.Thumbnail() == 0 && !added.Files().empty()) {
+    if (LacksThumbnail(added)) {
         added.Thumbnail() = added.Files().front();
         if (const uint32_t code = StoreFolder(oid); code != TQErr::Ok) {
             added.Thumbnail() = 0;
@@ -85,6 +108,11 @@ uint32_t CTQCatalog::UpdateFolder(const CTQFolder& record) {
         else
             ReplaceFolder(*folder, record);
         folder->Touch();
+        // Touched again within the second of its stamp and otherwise unchanged, the record
+        // would write the bytes the table holds: a thousand folders touched after an edit
+        // would spend their time compressing records that are already stored.
+        if (StoresAlike(*folder, old) && !LacksThumbnail(*folder))
+            return TQErr::Ok;
         if (MayConnect(old, *folder)) {
             ConnectChildren();
             folder = m_folders.Find(oid);
@@ -97,7 +125,7 @@ uint32_t CTQCatalog::UpdateFolder(const CTQFolder& record) {
             ReplaceFolder(*folder, restored);
             return code;
         }
-        if (folder->Thumbnail() == 0 && !folder->Files().empty()) {
+        if (LacksThumbnail(*folder)) {
             folder->Thumbnail() = folder->Files().front();
             StoreFolder(oid);
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RecordStreams.h"
 #include "TQCatalog.h"
 #include "TQEngine.h"
 #include "TQResultCodes.h"
@@ -7,7 +8,27 @@
 #include "TQURI.h"
 #include "TempFolder.h"
 
+#include <cstring>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+// Counts the rows written to the folder table while it lives.
+class CFolderWrites {
+public:
+    explicit CFolderWrites(CTQSQLite& db) : m_db(db.GetInstance()) { sqlite3_update_hook(m_db, &Written, this); }
+    CFolderWrites(const CFolderWrites&) = delete;
+    CFolderWrites& operator=(const CFolderWrites&) = delete;
+    ~CFolderWrites() { sqlite3_update_hook(m_db, nullptr, nullptr); }
+    int Count() const { return m_count; }
+
+private:
+    static void Written(void* self, int, const char*, const char* table, sqlite3_int64) {
+        if (std::strcmp(table, "b4ttqc2") == 0)
+            ++static_cast<CFolderWrites*>(self)->m_count;
+    }
+    sqlite3* m_db;
+    int m_count = 0;
+};
 
 // An open database with helpers for folders and files, and for store failures injected by
 // triggers (stored in the schema, so every thread's connection sees them).
@@ -56,6 +77,12 @@ protected:
         m_engine.DB()->Execute(QString("DROP TRIGGER faildel_%1_%2").arg(table).arg(oid));
     }
     const CTQFolder& Folder(uint32_t oid) { return *Catalog().GetFolder(oid); }
+    // The folder record's bytes as the table holds them, inflated.
+    QByteArray TableBytes(uint32_t oid) {
+        CTQMemFile file;
+        EXPECT_EQ(Catalog().Store(CTQCatalog::StoreFolders).Get(oid, file), 0);
+        return StoredBytes(file);
+    }
     const CTQCatFile& File(uint32_t oid) { return *Catalog().GetFile(oid); }
     bool Lists(uint32_t folder, uint32_t file) {
         const auto& files = Folder(folder).Files();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RecordStreams.h"
 #include "TQCatalog.h"
 #include "TQResultCodes.h"
 
@@ -10,7 +11,7 @@
 #include <vector>
 
 // What the tables hold agrees with the catalog in memory: the same files, the same
-// folders with the same lists, and every stored file in its folder's stored list.
+// folders with the same records, and every stored file in its folder's stored list.
 inline void ExpectTablesAsInMemory(CTQCatalog& catalog) {
     std::vector<uint32_t> stored;
     ASSERT_EQ(catalog.Store(CTQCatalog::StoreFiles).GetOids(stored), 0);
@@ -28,6 +29,7 @@ inline void ExpectTablesAsInMemory(CTQCatalog& catalog) {
         const CTQFolder* folder = catalog.GetFolder(oid);
         ASSERT_NE(folder, nullptr) << oid;
         EXPECT_EQ(record.Files(), folder->Files()) << "folder " << oid;
+        EXPECT_EQ(RecordBytes(record), RecordBytes(*folder)) << "folder " << oid;
     }
     for (uint32_t oid : stored) {
         CTQCatFile file;

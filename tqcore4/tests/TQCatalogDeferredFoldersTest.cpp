@@ -3,8 +3,11 @@
 
 #include "SQLiteTransaction.h"
 
+#include <chrono>
+#include <ctime>
 #include <functional>
 #include <sqlite3.h>
+#include <thread>
 
 namespace {
 
@@ -179,6 +182,58 @@ TEST_F(CatalogDeferredFoldersTest, AdditionsOutsideARunAreInTheStoredListAtOnce)
         EXPECT_EQ(StoredList(folder), (std::vector<uint32_t>{first, added}));
         ExpectTablesAsInMemory(Catalog());
     }
+}
+
+// Files updated and renamed in a run within the second of their folder's stamp leave the
+// folder's record as the table holds it: the run's commit writes no folder record. In a
+// later second the record is written, once for the run, and reads back as memory holds it.
+TEST_F(CatalogDeferredFoldersTest, UpdatesWithinTheSecondOfTheFolderStampWriteNoFolderRecord) {
+    const uint32_t folder = AddFolder("/photos/a");
+    const std::vector<uint32_t> files{AddFile(folder, "a.jpg"), AddFile(folder, "b.jpg"), AddFile(folder, "c.jpg")};
+    uint32_t round = 0;
+    // The folder's writes of a run that updates every file and renames one.
+    const auto run = [&] {
+        ++round;
+        CFolderWrites writes(*m_engine.DB());
+        CSQLiteTransaction transaction(m_engine.DB(), false);
+        EXPECT_TRUE(transaction.BeginTrans());
+        {
+            const CTQCatalog::CDeferredFolders deferred(Catalog(), transaction);
+            for (const uint32_t oid : files) {
+                CTQCatFile file = File(oid);
+                file.Properties().CRC = round;
+                EXPECT_EQ(Catalog().UpdateFile(file), TQErr::Ok);
+            }
+            EXPECT_EQ(Catalog().RenameFile(files[1], QStringLiteral("b%1.jpg").arg(round)), TQErr::Ok);
+            EXPECT_EQ(Catalog().StoreDeferredFolders(), TQErr::Ok);
+        }
+        EXPECT_TRUE(transaction.Commit());
+        return writes.Count();
+    };
+    bool measured = false;
+    for (int attempt = 0; attempt < 5 && !measured; ++attempt) {
+        const std::time_t second = std::time(nullptr);
+        ASSERT_EQ(Catalog().UpdateFolder(Folder(folder)), TQErr::Ok);
+        const QByteArray before = TableBytes(folder);
+        const int writes = run();
+        measured = std::time(nullptr) == second;
+        if (measured) {
+            EXPECT_EQ(writes, 0);
+            EXPECT_EQ(TableBytes(folder), before);
+        }
+    }
+    EXPECT_TRUE(measured);
+    const int32_t stamp = Folder(folder).LastUpdate();
+    while (std::time(nullptr) == stamp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(run(), 1);
+    EXPECT_GT(Folder(folder).LastUpdate(), stamp);
+    EXPECT_EQ(TableBytes(folder), RecordBytes(Folder(folder)));
+    ASSERT_EQ(Reopen(), TQErr::Ok);
+    EXPECT_EQ(File(files[0]).Properties().CRC, round);
+    EXPECT_EQ(Catalog().LookupFile(QStringLiteral("b%1.jpg").arg(round), folder), files[1]);
+    ExpectTablesAsInMemory(Catalog());
+    ExpectConsistent();
 }
 
 } // namespace

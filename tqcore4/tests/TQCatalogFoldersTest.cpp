@@ -5,12 +5,72 @@
 #include "TQCoreResultCodes.h"
 
 #include <atomic>
+#include <chrono>
+#include <ctime>
 #include <functional>
 #include <thread>
 
 namespace {
 
 class CatalogFoldersTest : public CatalogFixture {};
+
+// A record updated within the second of its stamp with nothing else changed would store
+// the bytes the table holds, and is not written: the table keeps the bytes of the write
+// before. Any other change is written, an address differing only in letter case (which
+// matches as the same Windows address) too; so is the touch of a later second.
+TEST_F(CatalogFoldersTest, ARecordLeftAsStoredWithinTheSecondOfItsStampIsNotWrittenAgain) {
+    const uint32_t oid = AddFolder("C:\\Photos");
+    AddFile(oid, "a.jpg");
+    const struct {
+        const char* what;
+        std::function<void(CTQFolder&)> change;
+        int writes;
+    } cases[] = {
+        // Each change is made anew at every attempt.
+        {"the touch alone", [](CTQFolder& f) { f.Touch(); }, 0},
+        {"an older stamp, renewed by the update", [](CTQFolder& f) { f.LastUpdate() -= 100; }, 0},
+        {"a comment", [](CTQFolder& f) { f.Comment() += "x"; }, 1},
+        {"the address's letter case",
+         [](CTQFolder& f) {
+             f.URI() = CTQURI(f.URI().AsString().contains("PHOTOS") ? "c:\\photos" : "C:\\PHOTOS", true);
+         },
+         1},
+        {"the friendly name", [](CTQFolder& f) { f.SetFriendlyName(f.FriendlyName() + "x"); }, 1},
+        {"the view state", [](CTQFolder& f) { f.ThumbSize() += 16; }, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool measured = false;
+        for (int attempt = 0; attempt < 5 && !measured; ++attempt) {
+            const std::time_t second = std::time(nullptr);
+            // Stamped with this second, or left as it is when it already was.
+            ASSERT_EQ(Catalog().UpdateFolder(Folder(oid)), TQErr::Ok);
+            const QByteArray before = TableBytes(oid);
+            CTQFolder record = Folder(oid);
+            c.change(record);
+            CFolderWrites writes(*m_engine.DB());
+            ASSERT_EQ(Catalog().UpdateFolder(record), TQErr::Ok);
+            measured = std::time(nullptr) == second;
+            if (!measured)
+                continue;
+            EXPECT_EQ(writes.Count(), c.writes);
+            EXPECT_EQ(TableBytes(oid), RecordBytes(Folder(oid)));
+            EXPECT_EQ(TableBytes(oid) == before, c.writes == 0);
+        }
+        EXPECT_TRUE(measured);
+    }
+    const int32_t stamp = Folder(oid).LastUpdate();
+    while (std::time(nullptr) == stamp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    CFolderWrites writes(*m_engine.DB());
+    ASSERT_EQ(Catalog().UpdateFolder(Folder(oid)), TQErr::Ok);
+    EXPECT_EQ(writes.Count(), 1);
+    const int32_t renewed = Folder(oid).LastUpdate();
+    EXPECT_GT(renewed, stamp);
+    ASSERT_EQ(Reopen(), TQErr::Ok);
+    EXPECT_EQ(Folder(oid).LastUpdate(), renewed);
+    EXPECT_GT(Folder(oid).ThumbSize(), 0);
+}
 
 TEST_F(CatalogFoldersTest, FoldersFindTheirPlaceInTheTree) {
     const uint32_t inner = AddFolder("/a/b");

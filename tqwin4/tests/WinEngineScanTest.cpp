@@ -604,8 +604,8 @@ TEST_F(WinEngineScanTest, EveryCommittedFileIsInItsFoldersStoredListAlsoAfterARe
 
 namespace {
 
-// What a scan showed and left: the progress messages, the engine's notifications and
-// every file's record, thumbnail and similarity record.
+// What a scan showed and left: the progress messages, the engine's notifications,
+// every file's record, thumbnail and similarity record, and every stored folder record.
 struct SScanOutcome {
     uint32_t result = 0;
     std::vector<std::string> messages;
@@ -660,6 +660,17 @@ protected:
                                                .arg(r.record.Text)
                                                .arg(r.pointedAt)
                                                .toStdString());
+        // Every folder record the scan wrote, or left, is stored as memory holds it, and
+        // as one worker leaves it but for the stamp, which tells when the scan ran.
+        ExpectTablesAsInMemory(engine.Catalog());
+        std::vector<uint32_t> folders;
+        engine.Catalog().GetFolders(folders);
+        for (const uint32_t oid : folders) {
+            CTQFolder stored;
+            EXPECT_EQ(engine.Catalog().LoadFolder(oid, stored), TQErr::Ok) << oid;
+            stored.LastUpdate() = 0;
+            outcome.rows.push_back("folder " + RecordBytes(stored).toHex().toStdString());
+        }
         CBitVector files;
         engine.GetFiles(files);
         for (uint32_t id = files.NextSet(0); id != CBitVector::npos; id = files.NextSet(id + 1)) {
