@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <gtest/gtest.h>
+#include <random>
 
 namespace {
 
@@ -77,4 +78,35 @@ TEST(FPNameIndexTest, EmptyIndexFindsNothing) {
     QStringList found = {u"left over"_qs};
     index.Find(u"a.jpg", found);
     EXPECT_TRUE(found.isEmpty());
+}
+
+// Names of a fixed-seed mix of units, lone surrogates and units that upper-case to several
+// or to ASCII among them, keyed whole and by their beginnings: the answers are the
+// comparison's, with no crash.
+TEST(FPNameIndexTest, MixedUnitsAnswerAsTheComparisonDoes) {
+    const char16_t units[] = {u'a', u'A', u'b', u'.', u'ß', u'ſ', u's', u'S', u'ı', u'I',
+                              u'i', u'é', u'É', 0xD800, 0xDC00, 0xFFFF, u'ﬀ', u'f', u'σ', u'ς'};
+    std::mt19937 random(123);
+    std::uniform_int_distribution<size_t> unit(0, std::size(units) - 1);
+    std::uniform_int_distribution<int> length(0, 5);
+    CFPNameIndex index;
+    std::vector<std::pair<QString, qsizetype>> keyed;
+    QStringList asked;
+    for (int n = 0; n < 300; ++n) {
+        QString name;
+        for (int i = length(random); i >= 0; --i)
+            name.append(QChar(units[unit(random)]));
+        index.AddName(name);
+        const qsizetype key = qsizetype(random() % size_t(name.size() + 1));
+        index.AddKey(key);
+        keyed.emplace_back(name, key);
+        asked.push_back(name.left(key));
+        asked.push_back(name);
+    }
+    index.Seal();
+    QStringList found;
+    for (const QString& key : asked) {
+        index.Find(key, found);
+        EXPECT_EQ(found, Reference(keyed, key));
+    }
 }
