@@ -62,10 +62,10 @@ std::vector<SFPFile> CFileProcessor::ResolveOids(const std::vector<uint32_t>& oi
 }
 
 bool CFileProcessor::AddFiles(const std::vector<uint32_t>& oids, const QString& targetFolder) {
-    return AddItems(ResolveOids(oids), targetFolder);
+    return AddToFolder(ResolveOids(oids), true, targetFolder);
 }
 
-bool CFileProcessor::AddFiles(const std::vector<uint32_t>& oids) { return AddItems(ResolveOids(oids)); }
+bool CFileProcessor::AddFiles(const std::vector<uint32_t>& oids) { return AddToDelete(ResolveOids(oids), true); }
 
 bool CFileProcessor::ResolveItem(SFPFile& item, bool refresh) {
     try {
@@ -96,6 +96,12 @@ bool CFileProcessor::ResolveItem(SFPFile& item, bool refresh) {
 }
 
 bool CFileProcessor::AddItems(const std::vector<SFPFile>& items, const QString& targetFolder) {
+    return AddToFolder(items, false, targetFolder);
+}
+
+bool CFileProcessor::AddItems(const std::vector<SFPFile>& items) { return AddToDelete(items, false); }
+
+bool CFileProcessor::AddToFolder(const std::vector<SFPFile>& items, bool resolved, const QString& targetFolder) {
     try {
         CWaitCursor wait;
         m_listings.clear();
@@ -106,17 +112,17 @@ bool CFileProcessor::AddItems(const std::vector<SFPFile>& items, const QString& 
         SFolderInfo& target = Folder(folderUri);
         const uint32_t targetOid = target.Oid;
         const QString targetSerial = target.Serial;
+        const QString targetText = folderUri.NoProtocol();
         SWorkList work;
-        BuildWorkList(items, true, work);
+        work.BuddyMedia = true;
+        BuildWorkList(items, resolved, true, work);
         m_Pairs.reserve(m_Pairs.size() + work.Items.size());
         for (SFPFile& item : work.Items) {
-            if (!ResolveItem(item, false))
-                return false;
             const QString name = item.URI.FileName();
             SFPFilePair pair;
             pair.Source = std::move(item);
             pair.Target.OID = targetOid != 0 ? m_pEngine->LookupFile(name, targetOid) : 0;
-            pair.Target.URI = CTQURI(folderUri.NoProtocol() + name, false);
+            pair.Target.URI = CTQURI(targetText + name, false);
             pair.Target.Medium = targetSerial;
             m_Pairs.push_back(std::move(pair));
         }
@@ -128,12 +134,12 @@ bool CFileProcessor::AddItems(const std::vector<SFPFile>& items, const QString& 
     }
 }
 
-bool CFileProcessor::AddItems(const std::vector<SFPFile>& items) {
+bool CFileProcessor::AddToDelete(const std::vector<SFPFile>& items, bool resolved) {
     try {
         CWaitCursor wait;
         m_listings.clear();
         SWorkList work;
-        if (!BuildWorkList(items, false, work))
+        if (!BuildWorkList(items, resolved, false, work))
             return false;
         m_Pairs.reserve(m_Pairs.size() + work.Items.size());
         for (SFPFile& item : work.Items) {
@@ -151,40 +157,45 @@ bool CFileProcessor::AddItems(const std::vector<SFPFile>& items) {
 
 namespace {
 
-// Fills the listings asked for in one pass: by upper-case name, by upper-case name
-// without extension, and by every upper-case beginning that ends before a full stop.
-void ListFolder(const QString& folder, QHash<QString, QStringList>* byName,
-                QHash<QString, QStringList>* byBase, QHash<QString, QStringList>* byPrefix = nullptr) {
+enum class EKeys { Name, Base, Prefixes };
+
+// The folder's files by name, by name without extension, or under every beginning of the
+// name that ends before a full stop.
+CFPNameIndex ListFolder(const QString& folder, EKeys keys) {
+    CFPNameIndex index;
     QDirIterator files(folder, QDir::Files | QDir::Hidden | QDir::System);
     while (files.hasNext()) {
         files.next();
-        const QString found = files.fileName();
-        const QString upper = found.toUpper();
-        if (byName)
-            (*byName)[upper].push_back(found);
-        if (byBase) {
-            const qsizetype dot = upper.lastIndexOf(u'.');
-            (*byBase)[dot < 0 ? upper : upper.left(dot)].push_back(found);
+        index.AddName(files.fileName());
+        const QString& name = index.LastName();
+        if (keys == EKeys::Name) {
+            index.AddKey(name.size());
+        } else if (keys == EKeys::Base) {
+            const qsizetype dot = name.lastIndexOf(u'.');
+            index.AddKey(dot < 0 ? name.size() : dot);
+        } else {
+            for (qsizetype dot = name.indexOf(u'.'); dot > 0; dot = name.indexOf(u'.', dot + 1))
+                index.AddKey(dot);
         }
-        if (byPrefix)
-            for (qsizetype dot = upper.indexOf(u'.'); dot > 0; dot = upper.indexOf(u'.', dot + 1))
-                (*byPrefix)[upper.left(dot)].push_back(found);
     }
+    index.Seal();
+    return index;
 }
 
-const QStringList& Find(const QHash<QString, QStringList>& listing, const QString& key) {
-    static const QStringList none;
-    const auto hit = listing.constFind(key.toUpper());
-    return hit == listing.constEnd() ? none : *hit;
+QStringList Find(const CFPNameIndex& index, const QString& key) {
+    QStringList names;
+    index.Find(key, names);
+    return names;
 }
 
 } // namespace
 
-bool CFileProcessor::BuildWorkList(const std::vector<SFPFile>& items, bool dropFailing, SWorkList& work) {
+bool CFileProcessor::BuildWorkList(const std::vector<SFPFile>& items, bool resolved, bool dropFailing,
+                                   SWorkList& work) {
     work.Items.reserve(items.size() * 2);
     work.Oids.reserve(items.size() * 2);
     for (SFPFile item : items) {
-        if (!ResolveItem(item, false)) {
+        if (!resolved && !ResolveItem(item, false)) {
             if (dropFailing)
                 continue;
             return false;
@@ -199,45 +210,50 @@ bool CFileProcessor::BuildWorkList(const std::vector<SFPFile>& items, bool dropF
     return true;
 }
 
-const QStringList& CFileProcessor::FilesNamed(const QString& folder, const QString& name) {
+QStringList CFileProcessor::FilesNamed(const QString& folder, const QString& name) {
     auto [at, made] = m_listings.try_emplace(folder);
     if (made)
-        ListFolder(folder, &at->second, nullptr);
+        at->second = ListFolder(folder, EKeys::Name);
     return Find(at->second, name);
 }
 
-const QStringList& CFileProcessor::FilesWithBase(const QString& folder, const QString& base) {
+QStringList CFileProcessor::FilesWithBase(const QString& folder, const QString& base) {
     auto [at, made] = m_baseListings.try_emplace(folder);
     if (made)
-        ListFolder(folder, nullptr, &at->second);
+        at->second = ListFolder(folder, EKeys::Base);
     return Find(at->second, base);
 }
 
-const QStringList& CFileProcessor::FilesWithPrefix(const QString& folder, const QString& prefix) {
+QStringList CFileProcessor::FilesWithPrefix(const QString& folder, const QString& prefix) {
     auto [at, made] = m_prefixListings.try_emplace(folder);
     if (made)
-        ListFolder(folder, nullptr, nullptr, &at->second);
+        at->second = ListFolder(folder, EKeys::Prefixes);
     return Find(at->second, prefix);
 }
 
 void CFileProcessor::CollectBuddies(SFPFile item, SWorkList& work) {
     if (item.OID == 0)
         return;
-    // The item was completed a moment ago, its address read from its record.
-    item.IsBuddy = false;
+    // The item was completed a moment ago, its address read from its record; it is a copy,
+    // as the work list grows below.
     CTQFileLinks* links = m_pApp ? m_pApp->GetFileLinks() : nullptr;
     std::vector<CTQFileLinks::SBuddy> buddies;
     if (!links || !links->GetBuddies(item.URI.ExtPart().toUpper(), buddies))
         return;
     const QString folder = item.URI.Path();
+    // Where the pairs get targets, a buddy is completed as an item with its address is:
+    // the medium its folder's volume tells.
+    const SFolderInfo& folderInfo = FolderOfFile(item.URI);
+    const uint32_t folderOid = folderInfo.Oid;
+    const QString medium = work.BuddyMedia && folderInfo.MediaRead ? folderInfo.Serial : QString();
     bool found = false;
     for (const CTQFileLinks::SBuddy& buddy : buddies) {
         for (const QString& name : FilesNamed(folder, item.URI.NamePart() + buddy.Extension)) {
             SFPFile companion;
             companion.URI = CTQURI(folder + name, false);
-            const uint32_t folderOid = FolderOfFile(item.URI).Oid;
             companion.OID = folderOid != 0 ? m_pEngine->LookupFile(name, folderOid) : 0;
             companion.MasterOID = item.OID;
+            companion.Medium = medium;
             AddBuddyItem(std::move(companion), work);
             found = true;
         }

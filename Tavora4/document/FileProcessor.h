@@ -4,6 +4,7 @@
 #include "TQCatalog.h"
 #include "TQSyncList.h"
 #include "TQURI.h"
+#include "document/FPNameIndex.h"
 #include "document/FPUriSet.h"
 #include "match/FPFilePair.h"
 
@@ -140,6 +141,8 @@ private:
         std::vector<SFPFile> Items;
         std::unordered_set<uint32_t> Oids;
         CFPUriSet Uris;
+        // The buddies take their folder's medium.
+        bool BuddyMedia = false;
     };
     // The answers a run keeps until it ends.
     struct SRunChoices {
@@ -149,7 +152,6 @@ private:
         bool Keep = false;
         bool DidSomething = false;
     };
-    using Listing = QHash<QString, QStringList>;
     // What the walks of a folder operation share.
     struct SFolderOpContext {
         CFileProcessor* pProcessor = nullptr;
@@ -177,16 +179,20 @@ private:
     std::vector<SFPFile> ResolveOids(const std::vector<uint32_t>& oids);
     // The completed items in order, then their buddies; false when an item cannot be
     // completed and failing items are not to be dropped.
-    bool BuildWorkList(const std::vector<SFPFile>& items, bool dropFailing, SWorkList& work);
+    bool BuildWorkList(const std::vector<SFPFile>& items, bool resolved, bool dropFailing, SWorkList& work);
+    // The items' pairs into the target folder, or for a delete; resolved items came from
+    // the catalog a moment ago and are not completed again.
+    bool AddToFolder(const std::vector<SFPFile>& items, bool resolved, const QString& targetFolder);
+    bool AddToDelete(const std::vector<SFPFile>& items, bool resolved);
     void CollectBuddies(SFPFile item, SWorkList& work);
     static void AddBuddyItem(SFPFile item, SWorkList& work);
     // The files of the folder by upper-case name, listed once per call of AddItems.
-    const QStringList& FilesNamed(const QString& folder, const QString& name);
+    QStringList FilesNamed(const QString& folder, const QString& name);
     // The same by upper-case name without extension; entries may have gone since.
-    const QStringList& FilesWithBase(const QString& folder, const QString& base);
+    QStringList FilesWithBase(const QString& folder, const QString& base);
     // The files of the folder under every upper-case beginning of their names that ends
     // before a full stop ("A.B.JPG" under "A" and "A.B"), listed once per run.
-    const QStringList& FilesWithPrefix(const QString& folder, const QString& prefix);
+    QStringList FilesWithPrefix(const QString& folder, const QString& prefix);
 
     bool CopyMoveFolder(uint32_t sourceFolder, uint32_t targetFolder, const QString& targetPath, bool move);
     bool WalkFolders(uint32_t sourceFolder, uint32_t targetFolder, const QString& targetPath, bool move);
@@ -212,7 +218,8 @@ private:
     bool RunPairs(SRunChoices& choices);
     // Handles one pending pair; false ends the loop (a cancel).
     bool HandlePair(size_t index, SRunChoices& choices);
-    bool HandleDelete(SFPFilePair& pair, SRunChoices& choices);
+    // A source known to be there and not read-only is not looked at again.
+    bool HandleDelete(SFPFilePair& pair, bool knownMutable, SRunChoices& choices);
     bool HandleCopyOrMove(size_t index, SRunChoices& choices);
     // The pair is moved, not copied: no other master keeps its sidecar.
     bool MovesPair(const SFPFilePair& pair);
@@ -226,6 +233,10 @@ private:
     void ReportFailure(size_t index);
     void CheckOnline(size_t index);
     bool IsOnline(const CTQURI& file);
+    bool IsMutableOnFixedDrive(const CTQURI& file);
+    // The drive type of the file's folder, asked for once per folder: the drive of a
+    // folder does not change during a run.
+    uint32_t DriveType(const CTQURI& file);
     void BeginBatch();
     void EndBatch(bool last);
     bool CommitBatch();
@@ -297,9 +308,9 @@ private:
     std::unordered_map<QString, SFolderInfo> m_folders;
     QString m_lastFolderPath;
     SFolderInfo* m_lastFolder = nullptr;
-    std::unordered_map<QString, Listing> m_listings;
-    std::unordered_map<QString, Listing> m_baseListings;
-    std::unordered_map<QString, Listing> m_prefixListings;
+    std::unordered_map<QString, CFPNameIndex> m_listings;
+    std::unordered_map<QString, CFPNameIndex> m_baseListings;
+    std::unordered_map<QString, CFPNameIndex> m_prefixListings;
     // The source paths of the run's pairs, for the sidecars' other masters.
     std::unordered_multiset<QString> m_sourcePaths;
     std::unique_ptr<CDlgWaitModal> m_progress;

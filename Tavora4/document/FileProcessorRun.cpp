@@ -215,21 +215,33 @@ bool CFileProcessor::HandlePair(size_t index, SRunChoices& choices) {
     if (m_unsyncedCopies.Holds(next.Source.URI.WindowsPath()) ||
         m_unsyncedCopies.Holds(next.Target.URI.WindowsPath()))
         SyncCopies();
-    CheckOnline(index);
+    const bool deleting = (m_nFlags & (FP_COPY | FP_MOVE)) == 0;
+    // A file that may be changed is there: for a delete one look at a fixed drive tells
+    // both whether it is on line and whether it is read-only.
+    const bool mutableSource = deleting && (m_nFlags & FP_DELETE) != 0 && IsMutableOnFixedDrive(next.Source.URI);
+    if (!mutableSource)
+        CheckOnline(index);
     if (m_Pairs[index].State != SFPFilePair::FPS_PENDING)
         return true;
-    if ((m_nFlags & (FP_COPY | FP_MOVE)) == 0)
-        return (m_nFlags & FP_DELETE) == 0 || HandleDelete(m_Pairs[index], choices);
+    if (deleting)
+        return (m_nFlags & FP_DELETE) == 0 || HandleDelete(m_Pairs[index], mutableSource, choices);
     return HandleCopyOrMove(index, choices);
 }
 
-// On a fixed drive a file is on line when it exists, and the drive of a folder does not
-// change during a run: its type is asked for once per folder, not once per file.
-bool CFileProcessor::IsOnline(const CTQURI& file) {
+bool CFileProcessor::IsMutableOnFixedDrive(const CTQURI& file) {
+    return file.Type() == CTQURI::eLocal && DriveType(file) == TQDriveType::Fixed && FileSys().IsFileMutable(file);
+}
+
+uint32_t CFileProcessor::DriveType(const CTQURI& file) {
     SFolderInfo& folder = FolderOfFile(file);
-    if (file.Type() == CTQURI::eLocal && folder.DriveType == TQDriveType::Unknown)
+    if (folder.DriveType == TQDriveType::Unknown)
         folder.DriveType = FileSys().GetDriveTypeW(file);
-    if (file.Type() == CTQURI::eLocal && folder.DriveType == TQDriveType::Fixed)
+    return folder.DriveType;
+}
+
+// On a fixed drive a file is on line when it exists.
+bool CFileProcessor::IsOnline(const CTQURI& file) {
+    if (file.Type() == CTQURI::eLocal && DriveType(file) == TQDriveType::Fixed)
         return FileSys().FileExists(file);
     return FileSys().IsFileOnline(file) == Success;
 }
@@ -254,9 +266,9 @@ void CFileProcessor::CheckOnline(size_t index) {
     });
 }
 
-bool CFileProcessor::HandleDelete(SFPFilePair& pair, SRunChoices& choices) {
+bool CFileProcessor::HandleDelete(SFPFilePair& pair, bool knownMutable, SRunChoices& choices) {
     CTQFileSystemAccessor& files = FileSys();
-    if (files.FileExists(pair.Source.URI) && !files.IsFileMutable(pair.Source.URI) &&
+    if (!knownMutable && files.FileExists(pair.Source.URI) && !files.IsFileMutable(pair.Source.URI) &&
         !ClearReadOnly(pair, pair.Source.URI, false, choices))
         return false;
     if (pair.State != SFPFilePair::FPS_PENDING)

@@ -235,8 +235,11 @@ bool CFileProcessor::HasOtherMasters(const SFPFilePair& pair) {
     QStringList masters;
     // One listing of the folder serves all its sidecars; listing it for each would make a
     // run over a large folder quadratic.
-    const QStringList& listed = FilesWithPrefix(pair.Source.URI.Path(), pair.Source.URI.NamePart());
-    if (!links || !links->GetMasters(path, OtherThanRunSources(path, listed), masters))
+    const QStringList others =
+        OtherThanRunSources(path, FilesWithPrefix(pair.Source.URI.Path(), pair.Source.URI.NamePart()));
+    // A sidecar's masters are files of its folder with its base name: where the run holds
+    // all of them, the rules need not be asked.
+    if (others.isEmpty() || !links || !links->GetMasters(path, others, masters))
         return false;
     size_t inRun = 0;
     for (const QString& master : masters)
@@ -284,6 +287,13 @@ uint32_t CFileProcessor::DeleteBuddyFiles(const SFPFilePair& pair, const BuddySt
                 break;
             const QString extension = BuddyExtension(master.ExtPart(), buddy.Extension);
             const QString sidecarName = base + extension;
+            const CTQURI file(folder + sidecarName, false);
+            // A buddy the run skipped stays; one it deleted is gone already.
+            if (const auto state = buddyStates.find(file.AsString());
+                state != buddyStates.end() &&
+                (state->second == SFPFilePair::FPS_SKIPPED || state->second == SFPFilePair::FPS_SOURCEDELETED ||
+                 state->second == SFPFilePair::FPS_DONE))
+                continue;
             if (buddy.Extension == u".XMP") {
                 bool shared = false;
                 for (const QString& name : FilesWithBase(folder, base))
@@ -294,11 +304,6 @@ uint32_t CFileProcessor::DeleteBuddyFiles(const SFPFilePair& pair, const BuddySt
                 if (shared)
                     continue;
             }
-            const CTQURI file(folder + sidecarName, false);
-            if (const auto state = buddyStates.find(file.AsString());
-                state != buddyStates.end() &&
-                (state->second == SFPFilePair::FPS_SKIPPED || state->second == SFPFilePair::FPS_SOURCEDELETED))
-                continue;
             if (!FileSys().FileExists(file))
                 continue;
             Coach();

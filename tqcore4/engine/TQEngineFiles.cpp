@@ -186,7 +186,9 @@ uint32_t CTQEngine::AddFolder(CTQFolder& folder) {
     return FinalLog(result, __LINE__);
 }
 
-// Each step goes on after a failure; the thumbnail's removal gives the result.
+// Each step goes on after a failure; the thumbnail's removal gives the result, unless
+// the XMP rows could not go: their store's rollback dooms the transaction around it, so
+// that failure is the caller's to hear.
 uint32_t CTQEngine::RemoveDependendItems(uint32_t oid) {
     CTQCatalog::CallWriteHook();
     if (const uint32_t code = CTQSQLite::MapTQERR(m_stores[StoreShape].Delete(oid)); code != TQErr::Ok)
@@ -197,9 +199,9 @@ uint32_t CTQEngine::RemoveDependendItems(uint32_t oid) {
     if (result != TQErr::Ok)
         Error(result, u"TQEngine::ThumbDB::Remove", __LINE__);
     RemoveImageProperties(oid);
-    DeleteXMP(oid);
+    const uint32_t xmp = DeleteXMP(oid);
     SetUpdated();
-    return result;
+    return xmp != TQErr::Ok && (result == TQErr::Ok || result == TQErr::NotFound) ? xmp : result;
 }
 
 uint32_t CTQEngine::RemoveFolderDependends(uint32_t oid, bool recursive) {

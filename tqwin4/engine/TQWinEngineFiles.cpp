@@ -80,10 +80,12 @@ uint32_t CTQWinEngine::RemoveFile(uint32_t id) {
     const uint32_t thumb = FolderThumb(folder);
     const int64_t selections = m_engine.LastPersistantSelectionUpdate();
     Notify(CBObjectChanged, CBFileRemoving, id);
-    uint32_t result = m_engine.RemoveFile(id);
-    if (result == TQErr::Ok)
-        result = DeleteXMP(id);
+    // The catalog engine removes the file's XMP record and full-text rows with it; the
+    // categories built on tags go stale all the same.
+    const uint32_t result = m_engine.RemoveFile(id);
     if (result == TQErr::Ok) {
+        m_engine.Catalog().InvalidateDynamicGroups(0, nullptr);
+        NotifyDynamicGroupsChanged();
         Notify(CBObjectChanged, CBFileRemoved, id);
         NotifyThumbChange(folder, thumb);
         NotifySelectionChange(selections);

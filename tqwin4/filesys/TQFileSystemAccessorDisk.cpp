@@ -175,8 +175,9 @@ uint32_t CTQFileSystemAccessor::DeleteFileOnDisk(const CTQURI& file, const QStri
         SetLastError(errno ? TQSystemError::Last() : uint32_t(TQSystemError::FileNotFound));
         return Failed(PathNotFound, u"DeleteFile", file, __LINE__);
     }
-    // A link has no mode of its own; it is removed as a link.
-    if (!S_ISLNK(st.st_mode) && IsFileReadOnly(path) &&
+    // A link has no mode of its own; it is removed as a link. Anything else is the file
+    // itself, whose mode the look above read.
+    if (!S_ISLNK(st.st_mode) && (st.st_mode & S_IWUSR) == 0 &&
         ::chmod(LocalPath(path).constData(), st.st_mode | S_IWUSR) != 0)
         return SystemFailed(AttributeFailed, u"DeleteFile", file, __LINE__);
     if (toRecycleBin) {

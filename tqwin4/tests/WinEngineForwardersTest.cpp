@@ -226,4 +226,46 @@ TEST_F(WinEngineForwardersTest, AddThumbNeedsTenMegabytesFree) {
     EXPECT_NE(m_engine.GetThumb(m_b, stored), TQErr::Ok);
 }
 
+// A removed file takes its XMP record and full-text rows along, and the data-driven
+// categories are told once, before the removal is. Rows whose removal the store refuses
+// keep the file, and its removal is not told.
+TEST_F(WinEngineForwardersTest, RemovedFileTakesItsXMPAlongAndMakesCategoriesStale) {
+    SXMPRecord record(m_a);
+    ASSERT_EQ(m_engine.SetXMP(&record, false), TQErr::Ok);
+    SFTIRecord row;
+    row.tag = "dc:subject";
+    row.value = "sea";
+    ASSERT_EQ(m_engine.SetXMPFTI(m_a, {row}), TQErr::Ok);
+    m_engine.UpdateDynamicGroups(m_dynamic, true, true);
+    ASSERT_FALSE(Stored(m_dynamic).NeedsRecalc());
+    Taken();
+
+    ASSERT_EQ(m_engine.DB()->Execute(u"CREATE TEMP TRIGGER refuse BEFORE DELETE ON txdata "
+                                     u"BEGIN SELECT RAISE(ABORT, 'refused'); END"_qs),
+              0);
+    EXPECT_NE(m_engine.RemoveFile(m_a), TQErr::Ok);
+    EXPECT_EQ(Taken(), (Changes{{CTQWinEngine::CBFileRemoving, m_a, 0}}));
+    CTQCatFile kept;
+    EXPECT_EQ(m_engine.GetFile(m_a, kept), TQErr::Ok);
+    SXMPRecord stillThere(m_a);
+    EXPECT_EQ(m_engine.GetXMP(&stillThere, false), TQErr::Ok);
+    ASSERT_EQ(m_engine.DB()->Execute(u"DROP TRIGGER temp.refuse"_qs), 0);
+
+    ASSERT_EQ(m_engine.RemoveFile(m_a), TQErr::Ok);
+    const Changes told = Taken();
+    ASSERT_GE(told.size(), 3u);
+    EXPECT_EQ((Changes{told.begin(), told.begin() + 3}),
+              (Changes{{CTQWinEngine::CBFileRemoving, m_a, 0},
+                       {Changed, m_dynamic, 0x7FF},
+                       {CTQWinEngine::CBFileRemoved, m_a, 0}}));
+    for (size_t i = 3; i < told.size(); ++i)
+        EXPECT_NE(std::get<0>(told[i]), Changed) << "the categories are told once";
+    EXPECT_TRUE(Stored(m_dynamic).NeedsRecalc());
+    SXMPRecord gone(m_a);
+    EXPECT_NE(m_engine.GetXMP(&gone, false), TQErr::Ok);
+    std::vector<SFTIRecord> rows;
+    m_engine.GetXMPFTI(m_a, rows);
+    EXPECT_TRUE(rows.empty());
+}
+
 } // namespace

@@ -5,7 +5,9 @@
 #include "TQFileLinks.h"
 #include "TQNoReplaceRename.h"
 
+#include <QFileInfo>
 #include <QScopeGuard>
+#include <QSet>
 #include <map>
 #include <sys/stat.h>
 
@@ -219,6 +221,78 @@ TEST_F(FileProcessorRunTest, NoPromptMoveReplacesWhatIsThereAndTakesFreeNamesAli
                 announced.push_back(call.target);
         EXPECT_EQ(announced, targets);
     }
+}
+
+// Buddies are found whatever the case of their names, one pair for each file on the disk,
+// for a copy into a folder and for a delete alike; a copy's buddies are on their master's
+// medium.
+TEST_F(FileProcessorRunTest, BuddiesAreFoundWhateverTheCaseOfTheirNames) {
+    MakeShots();
+    ASSERT_TRUE(QFile::rename(Src(u"img0.xmp"_qs), Src(u"IMG0.XMP"_qs)));
+    ASSERT_TRUE(QFile::rename(Src(u"img1.thm"_qs), Src(u"img1.THM"_qs)));
+    WriteFile(Src(u"Img2.Xmp"_qs), "<x:xmpmeta/>other");
+    const std::vector<uint32_t> masters = Masters();
+    for (const bool toFolder : {true, false}) {
+        SCOPED_TRACE(toFolder ? "copy" : "delete");
+        auto processor = Processor(toFolder ? FP::FP_COPY : FP::FP_DELETE);
+        ASSERT_TRUE(toFolder ? processor->AddFiles(masters, Dst()) : processor->AddFiles(masters));
+        std::map<QString, SFPFilePair> pairs;
+        for (const SFPFilePair& pair : processor->GetPairs())
+            EXPECT_TRUE(pairs.emplace(pair.Source.URI.FileName(), pair).second);
+        QStringList names;
+        for (const auto& [name, pair] : pairs)
+            names.push_back(name);
+        EXPECT_EQ(names, (QStringList{u"IMG0.XMP"_qs, u"Img2.Xmp"_qs, u"img0.jpg"_qs, u"img0.thm"_qs,
+                                      u"img1.THM"_qs, u"img1.jpg"_qs, u"img1.xmp"_qs, u"img2.jpg"_qs,
+                                      u"img2.thm"_qs, u"img2.xmp"_qs}));
+        for (const auto& [name, pair] : pairs) {
+            SCOPED_TRACE(name.toStdString());
+            const QString master = name.left(4).toLower() + u".jpg"_qs;
+            EXPECT_EQ(pair.Source.IsBuddy, name != master);
+            if (pair.Source.IsBuddy)
+                EXPECT_EQ(pair.Source.MasterOID, pairs.at(master).Source.OID);
+            if (toFolder) {
+                EXPECT_EQ(pair.Target.URI.FileName(), name);
+                EXPECT_EQ(pair.Source.Medium, pairs.at(master).Source.Medium);
+                EXPECT_FALSE(pair.Source.Medium.isEmpty());
+            }
+        }
+    }
+}
+
+// A delete announces each file it deletes with its record before it goes and removes the
+// records of those it deleted, in that order; a master gone from the disk since it was
+// listed is skipped unannounced and keeps its record, and nothing goes to the trash twice.
+TEST_F(FileProcessorRunTest, DeleteAnnouncesWhatItDeletesAndSkipsWhatIsGone) {
+    MakeShots();
+    const std::vector<uint32_t> masters = Masters();
+    auto processor = Processor(FP::FP_DELETE);
+    ASSERT_TRUE(processor->AddFiles({masters[0], masters[2]}));
+    ASSERT_TRUE(QFile::remove(Src(u"img2.jpg"_qs)));
+    m_window.calls.clear();
+    EXPECT_TRUE(processor->Run());
+    EXPECT_EQ(processor->m_RemovedFiles, std::vector<uint32_t>{masters[0]});
+    EXPECT_EQ(FileOid(Src(), u"img0.jpg"_qs), 0u);
+    EXPECT_EQ(FileOid(Src(), u"img2.jpg"_qs), masters[2]);
+    std::map<QString, int32_t> states;
+    for (const SFPFilePair& pair : processor->GetPairs())
+        states[pair.Source.URI.FileName()] = pair.State;
+    EXPECT_EQ(states[u"img0.jpg"_qs], SFPFilePair::FPS_DONE);
+    EXPECT_EQ(states[u"img2.jpg"_qs], SFPFilePair::FPS_SKIPPED);
+    QStringList announced;
+    for (const SFPRecordingWindow::SCall& call : m_window.calls) {
+        if (call.code != FP::FPN_DELETE)
+            continue;
+        const QString name = QFileInfo(call.source).fileName();
+        announced.push_back(name);
+        EXPECT_TRUE(call.target.isEmpty());
+        EXPECT_EQ(call.sourceOid, name == u"img0.jpg" ? masters[0] : 0u) << name.toStdString();
+    }
+    EXPECT_EQ(announced.first(), u"img0.jpg"_qs);
+    EXPECT_FALSE(announced.contains(u"img2.jpg"_qs));
+    EXPECT_EQ(m_trashed, announced);
+    EXPECT_EQ(QSet<QString>(m_trashed.begin(), m_trashed.end()).size(), m_trashed.size());
+    EXPECT_TRUE(m_boxes.empty());
 }
 
 } // namespace
