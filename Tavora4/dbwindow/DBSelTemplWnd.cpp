@@ -5,6 +5,7 @@
 #include "TQMessageBox.h"
 #include "TQResultCodes.h"
 #include "TQWinEngine.h"
+#include "dbwindow/SelDefWndEditor.h"
 #include "shell/DocHint.h"
 #include "shell/TavoraApp.h"
 
@@ -17,7 +18,7 @@ namespace {
 constexpr intptr_t EngineHint = 3;
 
 CDBSelTemplWnd::EditorMaker& Maker() {
-    static CDBSelTemplWnd::EditorMaker maker;
+    static CDBSelTemplWnd::EditorMaker maker = [] { return std::make_unique<CSelDefWndEditor>(); };
     return maker;
 }
 
@@ -49,9 +50,7 @@ int CDBSelTemplWnd::OnCreate() {
     if (!window)
         return 0;
     window->setObjectName(u"SelTemplMaster"_qs);
-    Place(window, WS_CHILD | WS_VISIBLE, {0, 0, 0, 0}, this, EditorId);
-    window->show();
-    return 0;
+    return m_editor->Create(this, EditorId) ? 0 : -1;
 }
 
 uint32_t CDBSelTemplWnd::GetSelector() const {
@@ -104,6 +103,8 @@ void CDBSelTemplWnd::Restore() {
 }
 
 bool CDBSelTemplWnd::OnCmdMsg(uint32_t id, int code, CCmdUI* ui) {
+    if (m_editor && m_editor->OnCmdMsg(id, code, ui))
+        return true;
     if (id != RestoreCommand)
         return false;
     if (code == CN_UPDATE_COMMAND_UI && ui)

@@ -15,14 +15,16 @@ struct CDocHint;
 // The pane of the database view that shows one stored selection template in the editor of
 // its criteria ("SelTemplMaster"), so that the user edits the template in the right pane.
 // The view gives it the engine and the template, and makes it save the template when the
-// view leaves it, shows another template or closes. Without an editor (none is made where
-// the program has no selection builder) the pane shows nothing and its actions succeed.
+// view leaves it, shows another template or closes. The editor is the selection builder's
+// template editor unless a maker of another is set; without an editor (an empty maker) the
+// pane shows nothing and its actions succeed.
 class CDBSelTemplWnd : public CTQWnd {
 public:
     static constexpr uint32_t EditorId = 101;
     static constexpr uint32_t RestoreCommand = 32901;
 
-    // Makes the editor of every new pane; tests set their own. An empty maker makes none.
+    // Makes the editor of every new pane (by default the selection builder's); tests set
+    // their own. An empty maker makes none.
     using EditorMaker = std::function<std::unique_ptr<ISelDefEditor>()>;
     static EditorMaker SetEditorMaker(EditorMaker maker);
 
@@ -46,7 +48,7 @@ public:
     void EnableSaving(bool enable) { m_saveEnabled = enable; }
     ISelDefEditor* GetEditor() const { return m_editor.get(); }
 
-    // The pane's restore command.
+    // The editor's commands first, then the pane's restore command.
     bool OnCmdMsg(uint32_t id, int code, CCmdUI* ui) override;
 
 protected:

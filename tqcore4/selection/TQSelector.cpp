@@ -139,7 +139,8 @@ bool CTQSelector::operator==(const CTQSelector& other) const {
         if (found == other.m_data.Features.end() || !SameBytes(stream, found->second))
             return false;
     }
-    return IsInterActive() == other.IsInterActive();
+    // Whether a selector is interactive is read from its features, equal by now.
+    return true;
 }
 
 CTQFile& operator<<(CTQFile& file, const CTQSelector& selector) {

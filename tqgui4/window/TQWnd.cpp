@@ -47,7 +47,10 @@ QWidget* CTQWnd::GetDlgItem(const QWidget* parent, uint32_t id) {
         return nullptr;
     for (QObject* child : parent->children()) {
         auto* widget = qobject_cast<QWidget*>(child);
-        if (widget && GetDlgCtrlID(widget) == id && widget->property(kCtrlId).isValid())
+        if (!widget)
+            continue;
+        // A property is looked up by its name: once per child.
+        if (const QVariant value = widget->property(kCtrlId); value.isValid() && value.toUInt() == id)
             return widget;
     }
     return nullptr;

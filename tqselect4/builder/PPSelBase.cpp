@@ -73,17 +73,25 @@ uint32_t CPPSelBase::ResetAndLoad(CTQMemFile* feature) {
         return Reset();
     try {
         const uint32_t code = ResetQuietly();
-        if (code == TQErr::Ok)
+        if (code == TQErr::Ok) {
+            m_freshReset = true;
             Load(*feature);
+        }
+        m_freshReset = false;
         WriteDeferredControls();
         return code;
     } catch (...) {
+        m_freshReset = false;
         WriteDeferredControls();
         throw;
     }
 }
 
 uint32_t CPPSelBase::ResetQuietly() {
+    // The reset a page's load starts with would only give again the defaults that
+    // ResetAndLoad has just given.
+    if (std::exchange(m_freshReset, false))
+        return TQErr::Ok;
     m_deferControls = true;
     try {
         const uint32_t code = Reset();

@@ -96,4 +96,6 @@ private:
     bool m_deferControls = false;
     bool m_dataPending = false;
     bool m_enablePending = false;
+    // ResetAndLoad has reset the page and its load has not reset it yet.
+    bool m_freshReset = false;
 };

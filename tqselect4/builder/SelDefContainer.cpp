@@ -29,6 +29,9 @@ bool CSelDefContainer::ShowPage(CPPSelBase* page) {
     }
     m_current = page;
     if (page) {
+        if (page != m_released)
+            HideReleasedPage();
+        m_released = nullptr;
         page->move(0, 0);
         page->show();
         page->setEnabled(true);
@@ -40,6 +43,27 @@ bool CSelDefContainer::ShowPage(CPPSelBase* page) {
         update();
     }
     return true;
+}
+
+bool CSelDefContainer::ReleasePage() {
+    CPPSelBase* old = m_current;
+    if (!old)
+        return true;
+    if (!old->Validate())
+        return false;
+    old->OnHidePage();
+    old->removeEventFilter(this);
+    m_released = old;
+    m_current = nullptr;
+    return true;
+}
+
+void CSelDefContainer::HideReleasedPage() {
+    if (CPPSelBase* released = m_released; released && released != m_current) {
+        released->setEnabled(false);
+        released->hide();
+    }
+    m_released = nullptr;
 }
 
 void CSelDefContainer::DropPage() {

@@ -22,6 +22,11 @@ public:
 
     // Leaves the shown page (false when it refuses its data) and shows page (or none).
     bool ShowPage(CPPSelBase* page);
+    // Leaves the shown page as ShowPage without a page does, but leaves it on screen: a
+    // reload that shows it again then need not hide and show it (false when it refuses).
+    bool ReleasePage();
+    // Hides the page released last unless it is shown again by now.
+    void HideReleasedPage();
     // Lets go of the shown page without asking it.
     void DropPage();
     // A page going away is let go of before it stops being a page.
@@ -52,6 +57,7 @@ private:
 
     CTQWinEngine* m_engine = nullptr;
     QPointer<CPPSelBase> m_current;
+    QPointer<CPPSelBase> m_released;
     QScrollBar m_bar{Qt::Vertical, this};
     bool m_dragging = false;
     QPoint m_dragStart;

@@ -178,13 +178,22 @@ std::optional<CSelDefMaster::SItemState> CSelDefMaster::StateOf(const QTreeWidge
 
 bool CSelDefMaster::SelectPage(CPPSelBase* page, const QString& title) {
     if (!m_container.ShowPage(page)) {
-        // The focus travels back to the control that refused its value.
-        QTimer::singleShot(0, this, [this] {
-            if (CPPSelBase* shown = m_container.CurrentPage())
-                shown->setFocus(Qt::OtherFocusReason);
-        });
+        RefocusRefusedPage();
         return false;
     }
+    ShowCaptionOf(page, title);
+    return true;
+}
+
+void CSelDefMaster::RefocusRefusedPage() {
+    // The focus travels back to the control that refused its value.
+    QTimer::singleShot(0, this, [this] {
+        if (CPPSelBase* shown = m_container.CurrentPage())
+            shown->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+void CSelDefMaster::ShowCaptionOf(CPPSelBase* page, const QString& title) {
     if (page) {
         m_container.EnablePage(page->IsActive());
         m_caption.SetCheck(page->IsActive());
@@ -196,7 +205,6 @@ bool CSelDefMaster::SelectPage(CPPSelBase* page, const QString& title) {
         m_caption.ShowCheck(false);
         m_caption.SetCaptionText(title);
     }
-    return true;
 }
 
 void CSelDefMaster::OnEnableSwitched(bool enable) {
@@ -292,8 +300,10 @@ uint32_t CSelDefMaster::LoadSelector(const CTQSelector& selector) {
         }
         if (selected)
             m_caption.SetCaptionText(selected->text(0));
+        m_container.HideReleasedPage();
         return TQErr::Ok;
     } catch (...) {
+        m_container.HideReleasedPage();
         const uint32_t code = SelectLog::CurrentException(m_engine, kSource, __LINE__);
         // Nothing of the previous selector may survive in the pages the load did not reach,
         // and no page is left with this one's criteria while others lost theirs.
@@ -340,7 +350,12 @@ uint32_t CSelDefMaster::StoreSelector(CTQSelector& selector) {
 uint32_t CSelDefMaster::LoadTemplate(uint32_t oid) {
     const CWaitCursor wait;
     try {
-        SelectPage(nullptr, QString());
+        // No page is selected while the template loads; the one shown stays on screen
+        // until the load has chosen what to show.
+        if (m_container.ReleasePage())
+            ShowCaptionOf(nullptr, QString());
+        else
+            RefocusRefusedPage();
         CTQSelector selector;
         const uint32_t code = m_engine ? m_engine->GetSelectionTemplate(oid, selector) : TQErr::Error;
         if (code == TQErr::Ok)
@@ -349,6 +364,7 @@ uint32_t CSelDefMaster::LoadTemplate(uint32_t oid) {
         LoadSelector(CTQSelector());
         return code;
     } catch (...) {
+        m_container.HideReleasedPage();
         return SelectLog::CurrentException(m_engine, kSource, __LINE__);
     }
 }

@@ -124,6 +124,9 @@ private:
     void MarkActiveItems(QTreeWidgetItem* first, bool select);
     void MarkItem(QTreeWidgetItem* item, bool select);
     void SelectItem(QTreeWidgetItem* item);
+    void RefocusRefusedPage();
+    // The caption of a shown page (its check box, title and state) or of none.
+    void ShowCaptionOf(CPPSelBase* page, const QString& title);
     bool OnSelChanging(const QModelIndex& next);
     void OnEnableSwitched(bool enable);
     void OnDoubleClick(QTreeWidgetItem* item);

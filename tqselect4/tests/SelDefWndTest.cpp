@@ -161,3 +161,42 @@ TEST_F(SelDefWndTest, ATemplateWithEveryPageIsNotWrittenUnchanged) {
     EXPECT_EQ(m_window->Save(), TQErr::Ok);
     EXPECT_FALSE(TemplateNotified());
 }
+
+// Loading a template, again or another one, leaves exactly the chosen page on screen, with
+// the state and values of the template loaded.
+TEST_F(SelDefWndTest, EachLoadShowsOnlyTheChosenPage) {
+    SSelFileFormat format;
+    format.Reset();
+    CTQSelector formats;
+    formats.Properties().Name = u"Formats"_qs;
+    formats.SetFeature(FileFormat, FeatureOf(format));
+    CTQSelector none;
+    none.Properties().Name = u"None"_qs;
+    ASSERT_EQ(m_engine.AddSelectionTemplate(formats), TQErr::Ok);
+    ASSERT_EQ(m_engine.AddSelectionTemplate(none), TQErr::Ok);
+    const struct {
+        const char* what;
+        uint32_t oid;
+        QString shownKey;
+        bool enabled;
+        QString pattern;
+    } cases[] = {
+        {"names", m_template.Oid(), FileName, true, u"a.*"_qs},
+        {"names again", m_template.Oid(), FileName, true, u"a.*"_qs},
+        {"formats", formats.Oid(), FileFormat, true, u""_qs},
+        {"names after formats", m_template.Oid(), FileName, true, u"a.*"_qs},
+        {"no criteria keeps the item", none.Oid(), FileName, false, u""_qs},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(m_window->SetSelector(c.oid), TQErr::Ok) << c.what;
+        CSelDefMaster& master = m_window->Master();
+        CPPSelBase* shown = master.Container().CurrentPage();
+        ASSERT_NE(shown, nullptr) << c.what;
+        EXPECT_EQ(shown->GetKey(), c.shownKey) << c.what;
+        EXPECT_EQ(shown->isEnabled(), c.enabled) << c.what;
+        for (CPPSelBase* page : master.Pages())
+            EXPECT_EQ(page->isVisible(), page == shown) << c.what << " " << page->GetKey().toStdString();
+        EXPECT_EQ(Pattern().text(), c.pattern) << c.what;
+        EXPECT_EQ(Names().IsActive(), !c.pattern.isEmpty()) << c.what;
+    }
+}

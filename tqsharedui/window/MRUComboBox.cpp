@@ -46,8 +46,11 @@ void CMRUComboBox::LoadHistory() {
 }
 
 void CMRUComboBox::AddEntry(const QString& text) {
-    const QString editText = currentText();
     const int existing = findText(text, Qt::MatchFixedString);
+    // The newest entry already: the list and the edit stay as they are.
+    if (existing == 0 && itemText(0) == text)
+        return;
+    const QString editText = currentText();
     if (existing >= 0)
         removeItem(existing);
     insertItem(0, text);
