@@ -70,8 +70,10 @@ void CSelDefMaster::CreateFixedPages() {
             continue;
         if (maker.keep) {
             m_fixed.push_back({entry, nullptr});
-            AddSlot(key, {[this, make = std::move(maker.make)] { return MakeFixedPage(make); },
-                          std::move(maker.keep), entry, nullptr, {}, {}, false});
+            SPageSlot slot;
+            slot.entry = entry;
+            slot.fixed = std::move(maker);
+            AddSlot(key, std::move(slot));
             continue;
         }
         if (std::unique_ptr<CPPSelBase> page = MakeFixedPage(maker.make))
@@ -419,19 +421,22 @@ void CSelDefMaster::BuildPropertyBranch(bool force) {
 // Making some 255 pages with their controls was nearly all of the builder's opening and
 // of a load: a kind that knows its key and its stored form waits until it is shown.
 void CSelDefMaster::MakePropertyPages(QTreeWidgetItem* group, const CTQTable& set) {
+    for (int type = 0; type < CSelPageTable::PropertyTypes; ++type)
+        m_propMakers[size_t(type)] = CSelPageTable::PropertyMakerFor(CTQProperty::EType(type));
     for (const STQTableColumn& column : set.Columns()) {
         QTreeWidgetItem* item = AddItem(group, column.name, 3, nullptr);
-        CSelPageTable::SPropertyMaker maker = CSelPageTable::PropertyMakerFor(column.valueType);
+        if (column.valueType < 0 || column.valueType >= CSelPageTable::PropertyTypes)
+            continue;
+        const CSelPageTable::SPropertyMaker& maker = m_propMakers[size_t(column.valueType)];
         if (!maker.make)
             continue;
         try {
             if (maker.key && maker.keep) {
-                const QString key = maker.key(set, column);
-                CSelPageTable::Keep keep = [column, keep = maker.keep](CTQMemFile& feature, SSelCoreData& common) {
-                    return keep(column, feature, common);
-                };
-                AddSlot(key, {[this, column, maker] { return MakePropertyPage(column, maker); }, std::move(keep),
-                              nullptr, item, {}, {}, false});
+                SPageSlot slot;
+                slot.column = column;
+                slot.property = &maker;
+                slot.item = item;
+                AddSlot(maker.key(set, column), std::move(slot));
                 continue;
             }
             std::unique_ptr<CPPSelBase> page = MakePropertyPage(column, maker);
@@ -475,7 +480,8 @@ CPPSelBase* CSelDefMaster::MakeSlotPage(SlotMap::iterator found) {
     m_slotOfItem.erase(slot.item);
     m_slots.erase(found);
     try {
-        std::unique_ptr<CPPSelBase> page = slot.make();
+        std::unique_ptr<CPPSelBase> page =
+            slot.entry ? MakeFixedPage(slot.fixed.make) : MakePropertyPage(slot.column, *slot.property);
         if (!page)
             return nullptr;
         CPPSelBase* made = page.get();
@@ -525,7 +531,8 @@ void CSelDefMaster::KeepFeatures(const CTQSelector& selector) {
         slot.feature = feature->second;
         bool kept = false;
         try {
-            kept = slot.keep(*slot.feature, slot.common);
+            kept = slot.entry ? slot.fixed.keep(*slot.feature, slot.common)
+                              : slot.property->keep(slot.column, *slot.feature, slot.common);
         } catch (...) {
             // A feature that cannot be read is the page's to load, as a made page would.
         }

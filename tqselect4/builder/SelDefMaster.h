@@ -87,13 +87,14 @@ private:
         std::unique_ptr<CPPSelBase> page;
     };
 
-    // A page not made yet: how it is made, the fixed entry it fills (null for a property
-    // page), its item, its feature as stored and the common part read from it, which
-    // gives the tree its state.
+    // A page not made yet: how it is made (a fixed entry's maker, or a property column
+    // and its kind's maker), its item, its feature as stored and the common part read
+    // from it, which gives the tree its state.
     struct SPageSlot {
-        std::function<std::unique_ptr<CPPSelBase>()> make;
-        CSelPageTable::Keep keep;
         const SSelPageEntry* entry = nullptr;
+        CSelPageTable::SFixedMaker fixed;
+        STQTableColumn column;
+        const CSelPageTable::SPropertyMaker* property = nullptr;
         QTreeWidgetItem* item = nullptr;
         std::optional<CTQMemFile> feature;
         SSelCoreData common;
@@ -152,8 +153,9 @@ private:
     PageMap m_propPages;
     SlotMap m_slots;
     std::unordered_map<const QTreeWidgetItem*, SlotMap::iterator> m_slotOfItem;
-    // The image set the property pages are made for.
+    // The image set the property pages are made for, and its kinds' makers.
     CTQTable m_propSet;
+    std::array<CSelPageTable::SPropertyMaker, CSelPageTable::PropertyTypes> m_propMakers;
     PageMap m_plugInPages;
     std::array<QTreeWidgetItem*, 5> m_groups{};
     QString m_startPage;
