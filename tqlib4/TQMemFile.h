@@ -17,8 +17,9 @@ public:
 
     CTQMemFile();
     CTQMemFile(bool scramble, uint32_t initialSize, uint32_t growthStep);
-    // Copies the whole buffer (its capacity), the offsets, flags and checksum state. A
-    // copy of a closed stream is open with capacity 0.
+    // Copies the data (the bytes up to the data end), the capacity, the offsets, flags and
+    // checksum state; the copy's bytes past the data end are zero, and it allocates room
+    // for them only when it writes there. A copy of a closed stream is open with capacity 0.
     CTQMemFile(const CTQMemFile& other);
     CTQMemFile& operator=(const CTQMemFile& other);
     ~CTQMemFile() override;
@@ -81,10 +82,14 @@ private:
     // Moves the buffer into an allocation of n bytes (n above the current one), the new
     // bytes zero.
     void Reallocate(size_t n);
+    // Makes the bytes up to n, within the capacity, addressable: a copy holds only its data.
+    void Materialize(uint64_t n);
     void CopyFrom(const CTQMemFile& other);
 
     // Bytes of the allocation beyond the capacity are kept zero, so growing within the
-    // allocation needs no work and spare capacity never shows stale heap bytes.
+    // allocation needs no work and spare capacity never shows stale heap bytes. A copy's
+    // allocation may end before its capacity, never before its data end: the bytes between
+    // read as zero.
     Buffer m_buffer;
     size_t m_allocated = 0;
     uint32_t m_position = 0;

@@ -71,12 +71,14 @@ CTQMemFile& CTQMemFile::operator=(const CTQMemFile& other) {
     return *this;
 }
 
+// Only the data: a selector copies each of its features, most a few hundred bytes in a
+// stream of 4,096.
 void CTQMemFile::CopyFrom(const CTQMemFile& other) {
-    Buffer buffer = Allocate(other.m_capacity);
-    if (other.m_capacity)
-        std::memcpy(buffer.get(), other.m_buffer.get(), other.m_capacity);
+    Buffer buffer = Allocate(other.m_dataEnd);
+    if (other.m_dataEnd)
+        std::memcpy(buffer.get(), other.m_buffer.get(), other.m_dataEnd);
     m_buffer = std::move(buffer);
-    m_allocated = other.m_capacity;
+    m_allocated = other.m_dataEnd;
     m_capacity = other.m_capacity;
     m_position = other.m_position;
     m_dataEnd = other.m_dataEnd;
@@ -145,6 +147,12 @@ void CTQMemFile::Reallocate(size_t n) {
     m_allocated = n;
 }
 
+void CTQMemFile::Materialize(uint64_t n) {
+    n = std::min<uint64_t>(n, m_capacity);
+    if (n > m_allocated)
+        Reallocate(std::max<size_t>(n, std::min<size_t>(2 * m_allocated, m_capacity)));
+}
+
 void CTQMemFile::Reserve(uint32_t n) {
     if (m_buffer && n > m_allocated)
         Reallocate(n);
@@ -155,6 +163,7 @@ uint32_t CTQMemFile::Write(const void* data, uint32_t n) {
         TQ_THROW(TQErr::FileNotOpen, TQSystemError::InvalidHandle);
     if (uint64_t(m_position) + n >= m_capacity)
         Resize(uint64_t(m_position) + n + m_growthStep);
+    Materialize(uint64_t(m_position) + n);
     AddToCheckSum(data, n);
     unsigned char* at = m_buffer.get() + m_position;
     CopyBytes(at, static_cast<const unsigned char*>(data), n);
@@ -170,7 +179,9 @@ uint32_t CTQMemFile::Read(void* buffer, uint32_t n) {
         TQ_THROW(TQErr::FileNotOpen, TQSystemError::InvalidHandle);
     if (uint64_t(m_position) + n >= m_capacity)
         n = m_capacity - m_position;
-    CopyBytes(static_cast<unsigned char*>(buffer), m_buffer.get() + m_position, n);
+    const uint32_t held = m_allocated > m_position ? uint32_t(std::min<size_t>(n, m_allocated - m_position)) : 0;
+    CopyBytes(static_cast<unsigned char*>(buffer), m_buffer.get() + m_position, held);
+    std::memset(static_cast<unsigned char*>(buffer) + held, 0, n - held);
     m_position += n;
     if (m_scramble)
         Decode(buffer, n);
@@ -194,6 +205,7 @@ void CTQMemFile::Seek(int64_t offset, ESeekDir dir) {
     target = std::max<int64_t>(target, 0);
     if (uint64_t(target) >= m_capacity)
         Resize(uint64_t(target) + m_growthStep);
+    Materialize(uint64_t(target));
     m_position = static_cast<uint32_t>(target);
     m_dataEnd = std::max(m_dataEnd, m_position);
 }
@@ -217,7 +229,7 @@ int64_t CTQMemFile::GetFileSize() const {
 }
 
 void CTQMemFile::SetSize(uint32_t n) {
-    if (!m_buffer || m_capacity != n) {
+    if (!m_buffer || m_capacity != n || m_allocated < n) {
         m_buffer = Allocate(n);
         m_allocated = n;
         m_capacity = n;
@@ -228,5 +240,6 @@ void CTQMemFile::SetSize(uint32_t n) {
 
 unsigned char* CTQMemFile::GetBuffer(uint32_t n) {
     Resize(n);
+    Materialize(n);
     return m_buffer.get();
 }

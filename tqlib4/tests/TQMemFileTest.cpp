@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 #include <new>
+#include <random>
+#include <vector>
 
 TEST(CTQMemFile, CreateAppliesTheMinimumsAndTheFixedName) {
     CTQMemFile mem(false, 100, 10);
@@ -101,7 +103,7 @@ TEST(CTQMemFile, ScrambledStreamHoldsScrambledBytesAndReadsPlain) {
     EXPECT_EQ(value, 0x04030201u);
 }
 
-TEST(CTQMemFile, CopiesTakeTheWholeBufferAndState) {
+TEST(CTQMemFile, CopiesTakeTheDataTheCapacityAndTheState) {
     CTQMemFile mem(true, 5000, 2000);
     mem.BeginCheckSum();
     mem << u"text"_qs;
@@ -126,6 +128,107 @@ TEST(CTQMemFile, CopiesTakeTheWholeBufferAndState) {
     copy = closed;
     EXPECT_TRUE(copy.IsOpen());
     EXPECT_EQ(copy.GetBufferSize(), 0u);
+}
+
+// A copy allocates only the data, yet reads, writes, seeks and grows as a stream holding
+// the same data with zeros after it; nothing it does reaches the original.
+TEST(CTQMemFile, ACopyOfTheDataBehavesAsTheWholeStream) {
+    std::mt19937 random(114);
+    const auto some = [&](uint32_t n) { return uint32_t(random() % n); };
+    for (int round = 0; round < 60; ++round) {
+        const uint32_t initial = 4096 + some(3000);
+        const uint32_t step = 1024 + some(3000);
+        std::vector<unsigned char> data(some(5000));
+        for (unsigned char& byte : data)
+            byte = static_cast<unsigned char>(random());
+        const uint32_t at = some(uint32_t(data.size()) + 1);
+        // The twin holds the same data in a stream of its own, zeros after it.
+        const auto fill = [&](CTQMemFile& stream) {
+            stream.Write(data.data(), uint32_t(data.size()));
+            stream.Seek(at, CTQFile::SeekBegin);
+        };
+        CTQMemFile original(false, initial, step);
+        fill(original);
+        const QByteArray before = StoredBytes(original);
+        const uint32_t capacity = original.GetBufferSize();
+        CTQMemFile copy(original);
+        CTQMemFile twin(false, initial, step);
+        fill(twin);
+        for (int op = 0; op < 40; ++op) {
+            const uint32_t n = some(3000);
+            std::vector<unsigned char> bytes(n);
+            for (unsigned char& byte : bytes)
+                byte = static_cast<unsigned char>(random());
+            switch (some(6)) {
+            case 0:
+                copy.Write(bytes.data(), n);
+                twin.Write(bytes.data(), n);
+                break;
+            case 1: {
+                // From the start, or back from the capacity's end.
+                const bool fromEnd = n % 2 == 1;
+                const int64_t offset = fromEnd ? -int64_t(some(copy.GetBufferSize() + 1)) : int64_t(n + some(6000));
+                const CTQFile::ESeekDir dir = fromEnd ? CTQFile::SeekEnd : CTQFile::SeekBegin;
+                copy.Seek(offset, dir);
+                twin.Seek(offset, dir);
+                break;
+            }
+            case 2: {
+                std::vector<unsigned char> fromCopy(n, 0xAA), fromTwin(n, 0x55);
+                const uint32_t got = copy.Read(fromCopy.data(), n);
+                ASSERT_EQ(got, twin.Read(fromTwin.data(), n));
+                fromCopy.resize(got);
+                fromTwin.resize(got);
+                int64_t p = 0;
+                copy.GetFilePosition(p);
+                EXPECT_EQ(fromCopy, fromTwin) << "round " << round << " op " << op << " at " << p;
+                break;
+            }
+            case 3:
+                copy.SetEndOfFile();
+                twin.SetEndOfFile();
+                break;
+            case 4:
+                copy.Rewind();
+                twin.Rewind();
+                break;
+            default: {
+                const uint32_t size = n + some(capacity + 2000);
+                const unsigned char* a = copy.GetBuffer(size);
+                const unsigned char* b = twin.GetBuffer(size);
+                EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(a), size),
+                          QByteArray(reinterpret_cast<const char*>(b), size));
+                break;
+            }
+            }
+            int64_t copyPos = 0, twinPos = 0;
+            copy.GetFilePosition(copyPos);
+            twin.GetFilePosition(twinPos);
+            ASSERT_EQ(copyPos, twinPos) << "round " << round << " op " << op;
+            ASSERT_EQ(copy.GetFileSize(), twin.GetFileSize());
+            ASSERT_EQ(copy.GetBufferSize(), twin.GetBufferSize());
+        }
+        EXPECT_EQ(StoredBytes(copy), StoredBytes(twin));
+        EXPECT_EQ(StoredBytes(original), before);
+        EXPECT_EQ(original.GetBufferSize(), capacity);
+    }
+}
+
+// Bytes a shorter record left behind the data end are not copied: the copy reads zeros.
+TEST(CTQMemFile, ACopyLeavesTheBytesBehindTheDataEnd) {
+    CTQMemFile mem(false, 4096, 4096);
+    mem.Write("LONGRECORD", 10);
+    mem.Rewind();
+    mem.SetEndOfFile();
+    mem.Write("AB", 2);
+    CTQMemFile copy(mem);
+    EXPECT_EQ(StoredBytes(copy), QByteArray("AB"));
+    EXPECT_EQ(copy.GetBufferSize(), 4096u);
+    char tail[8] = {1, 1, 1, 1, 1, 1, 1, 1};
+    ASSERT_EQ(copy.Read(tail, 8), 8u);
+    EXPECT_EQ(QByteArray(tail, 8), QByteArray(8, '\0'));
+    copy = mem;
+    EXPECT_EQ(StoredBytes(copy), QByteArray("AB"));
 }
 
 TEST(CTQMemFile, LoadingThroughSetSizeAndGetBuffer) {

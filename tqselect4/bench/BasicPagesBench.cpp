@@ -27,9 +27,9 @@ namespace {
 
 // The library's own pages, as its loading registered them, before any benchmark installs
 // test pages in their place.
-const std::map<QString, CSelPageTable::Maker>& LibraryMakers() {
-    static const std::map<QString, CSelPageTable::Maker> makers = [] {
-        std::map<QString, CSelPageTable::Maker> found;
+const std::map<QString, CSelPageTable::SFixedMaker>& LibraryMakers() {
+    static const std::map<QString, CSelPageTable::SFixedMaker> makers = [] {
+        std::map<QString, CSelPageTable::SFixedMaker> found;
         for (const SSelPageEntry& entry : CSelPageTable::Fixed()) {
             const QString key = QString::fromUtf16(entry.key);
             found[key] = CSelPageTable::MakerFor(key);
@@ -55,7 +55,7 @@ public:
     CLibraryPages& operator=(const CLibraryPages&) = delete;
 
 private:
-    std::map<QString, CSelPageTable::Maker> m_previous;
+    std::map<QString, CSelPageTable::SFixedMaker> m_previous;
 };
 
 // An empty database, and the size of the builder's page stack: its pages and the widgets
@@ -99,16 +99,19 @@ void BM_BuilderWithTheLibraryPagesToFirstPaint(benchmark::State& state) {
         for (const char16_t* key : {u"TQSELFileDateTime", u"TQSELFileFormat", u"TQSELFileName"})
             CSelPageTable::SetMaker(QString::fromUtf16(key), {});
     const QStringList originals;
-    size_t made = 0;
     for (auto _ : state) {
         CTQSelector selector;
         CDlgSelBuilder dialog(&set.m_engine, selector, originals, false, QString(), nullptr);
         dialog.OnInitDialog();
         dialog.show();
         benchmark::DoNotOptimize(dialog.grab());
-        made = dialog.Master().Pages().size();
     }
-    state.counters["pages"] = double(made);
+    // Counted outside the timing: asking for every page makes those not shown.
+    QWidget host;
+    CSelDefMaster master(&host);
+    master.SetEngine(&set.m_engine);
+    master.Create();
+    state.counters["pages"] = double(master.Pages().size());
 }
 BENCHMARK(BM_BuilderWithTheLibraryPagesToFirstPaint)
     ->ArgName("dateFormatName")

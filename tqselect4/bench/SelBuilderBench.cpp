@@ -51,9 +51,11 @@ public:
         }
         for (const SSelPageEntry& entry : CSelPageTable::Fixed()) {
             const QString key = QString::fromUtf16(entry.key);
-            CSelPageTable::SetMaker(key, [key](QWidget* parent) {
-                return std::make_unique<CTestSelPage>(parent, key, key, STestPageOptions());
-            });
+            CSelPageTable::SetMaker(key, {[key](QWidget* parent) {
+                                              return std::make_unique<CTestSelPage>(parent, key, key,
+                                                                                    STestPageOptions());
+                                          },
+                                          &CTestSelPage::StoresUnchanged});
             m_selector.SetFeature(key, Feature({1, 2, key}));
         }
         CSelPageTable::SetPropertyMaker(

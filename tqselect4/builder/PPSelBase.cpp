@@ -9,6 +9,7 @@
 #include "builder/SelectStrings.h"
 
 #include <QKeyEvent>
+#include <algorithm>
 #include <utility>
 
 CPPSelBase::CPPSelBase(uint32_t templateId, QWidget* parent) : CDialogBaseSel(templateId, parent) {
@@ -163,6 +164,11 @@ bool CPPSelBase::Exchange(bool save) {
     if (!save)
         m_dataPending = false;
     return CDataExchange::Run(this, save, [this](CDataExchange& dx) { DoDataExchange(dx); });
+}
+
+bool CPPSelBase::SameData(const CTQMemFile& feature, const CTQMemFile& stored) {
+    const int64_t size = feature.GetFileSize();
+    return stored.GetFileSize() == size && std::equal(stored.GetBuffer(), stored.GetBuffer() + size, feature.GetBuffer());
 }
 
 CTQWinEngine* CPPSelBase::GetEngine() const {

@@ -59,6 +59,9 @@ public:
     // Moves the controls into the data (save) or the data into the controls; false when
     // a validation failed.
     bool UpdateData(bool save);
+    // Whether stored holds exactly the data of feature: the test of a kind's keep, whose
+    // stored is what the page would write after loading feature.
+    static bool SameData(const CTQMemFile& feature, const CTQMemFile& stored);
     // The document engine of the container the page lives in; null outside one.
     CTQWinEngine* GetEngine() const;
     QWidget* ErrorControl() const { return m_errorControl; }

@@ -36,7 +36,7 @@ CSelDefMaster::~CSelDefMaster() {
     m_plugInPages.clear();
     m_propPages.clear();
     m_slotOfItem.clear();
-    m_propSlots.clear();
+    m_slots.clear();
 }
 
 bool CSelDefMaster::Create() {
@@ -59,21 +59,38 @@ bool CSelDefMaster::Create() {
     return true;
 }
 
+// A kind that can tell its stored form waits until its page is shown, as the property
+// pages do: making the pages with their controls and tearing them down again was a fifth
+// of the builder's opening.
 void CSelDefMaster::CreateFixedPages() {
     for (const SSelPageEntry* entry : CSelPageTable::LoadOrder()) {
-        const CSelPageTable::Maker maker = CSelPageTable::MakerFor(QString::fromUtf16(entry->key));
+        const QString key = QString::fromUtf16(entry->key);
+        CSelPageTable::SFixedMaker maker = CSelPageTable::MakerFor(key);
         if (!maker)
             continue;
-        std::unique_ptr<CPPSelBase> page = maker(&m_container);
-        if (!page)
+        if (maker.keep) {
+            m_fixed.push_back({entry, nullptr});
+            SPageSlot slot;
+            slot.entry = entry;
+            slot.fixed = std::move(maker);
+            AddSlot(key, std::move(slot));
             continue;
-        page->hide();
-        page->OnInitDialog();
-        // The area of interest is painted over the first original.
-        if (auto* mask = dynamic_cast<CPPSelMask*>(page.get()); mask && m_originals && !m_originals->isEmpty())
-            mask->SetOriginalImage(m_originals->front());
-        m_fixed.push_back({entry, std::move(page)});
+        }
+        if (std::unique_ptr<CPPSelBase> page = MakeFixedPage(maker.make))
+            m_fixed.push_back({entry, std::move(page)});
     }
+}
+
+std::unique_ptr<CPPSelBase> CSelDefMaster::MakeFixedPage(const CSelPageTable::Maker& maker) {
+    std::unique_ptr<CPPSelBase> page = maker(&m_container);
+    if (!page)
+        return nullptr;
+    page->hide();
+    page->OnInitDialog();
+    // The area of interest is painted over the first original.
+    if (auto* mask = dynamic_cast<CPPSelMask*>(page.get()); mask && m_originals && !m_originals->isEmpty())
+        mask->SetOriginalImage(m_originals->front());
+    return page;
 }
 
 CPPSelBase* CSelDefMaster::FixedPage(const SSelPageEntry& entry) const {
@@ -107,13 +124,23 @@ void CSelDefMaster::BuildTree() {
     const auto addGroup = [&](ESelGroup group, uint32_t titleId, int image) {
         QTreeWidgetItem* groupItem = AddGroup(group, titleId, image);
         for (const SSelPageEntry& entry : CSelPageTable::Fixed()) {
-            CPPSelBase* page = entry.group == group ? FixedPage(entry) : nullptr;
-            if (!page)
+            if (entry.group != group)
                 continue;
-            QTreeWidgetItem* item = AddItem(groupItem, page->GetTitle(), entry.image, page);
-            if (!first && page->IsActive() && page->IsInterActive())
+            QTreeWidgetItem* item = nullptr;
+            if (CPPSelBase* page = FixedPage(entry)) {
+                item = AddItem(groupItem, page->GetTitle(), entry.image, page);
+            } else if (const auto slot = m_slots.find(QString::fromUtf16(entry.key));
+                       slot != m_slots.end() && slot->second.entry == &entry) {
+                item = AddItem(groupItem, SelectStrings::Load(entry.templateId), entry.image, nullptr);
+                slot->second.item = item;
+                m_slotOfItem[item] = slot;
+            } else {
+                continue;
+            }
+            const SItemState state = *StateOf(item);
+            if (!first && state.active && state.interActive)
                 first = item;
-            if (!start || page->GetKey() == m_startPage)
+            if (!start || state.key == m_startPage)
                 start = item;
         }
     };
@@ -127,12 +154,12 @@ void CSelDefMaster::BuildTree() {
 }
 
 std::vector<CPPSelBase*> CSelDefMaster::Pages() {
-    MakeAllPropertyPages();
+    MakeSlotPages([](const SPageSlot&) { return true; });
     return MadePages();
 }
 
 const CSelDefMaster::PageMap& CSelDefMaster::PropertyPages() {
-    MakeAllPropertyPages();
+    MakeSlotPages([](const SPageSlot& slot) { return !slot.entry; });
     return m_propPages;
 }
 
@@ -140,7 +167,8 @@ std::vector<CPPSelBase*> CSelDefMaster::MadePages() const {
     std::vector<CPPSelBase*> pages;
     pages.reserve(m_fixed.size() + m_propPages.size() + m_plugInPages.size());
     for (const SFixedPage& fixed : m_fixed)
-        pages.push_back(fixed.page.get());
+        if (fixed.page)
+            pages.push_back(fixed.page.get());
     for (const auto& [key, page] : m_propPages)
         pages.push_back(page.get());
     for (const auto& [key, page] : m_plugInPages)
@@ -264,9 +292,10 @@ uint32_t CSelDefMaster::LoadSelector(const CTQSelector& selector) {
     size_t loaded = 0;
     try {
         m_container.DropPage();
-        InitFromPropDB(true);
-        InitPlugIns(false);
-        KeepPropertyFeatures(selector);
+        // The marks follow the load, once.
+        BuildPropertyBranch(true);
+        BuildPlugInBranch(false);
+        KeepFeatures(selector);
         CTQMemFile file(false, kStreamSize, kStreamSize);
         pages = MadePages();
         for (; loaded < pages.size(); ++loaded) {
@@ -276,7 +305,8 @@ uint32_t CSelDefMaster::LoadSelector(const CTQSelector& selector) {
                 throw CTQException(code, 0, QString::fromUtf16(kSource), __LINE__, false);
         }
         if (!AnyActive(m_propPages) &&
-            std::none_of(m_propSlots.begin(), m_propSlots.end(), [](const auto& s) { return s.second.common.Active; }))
+            std::none_of(m_slots.begin(), m_slots.end(),
+                         [](const auto& s) { return !s.second.entry && s.second.common.Active; }))
             GroupItem(ESelGroup::UserDefinedProperties)->setExpanded(false);
         if (!AnyActive(m_plugInPages))
             GroupItem(ESelGroup::PlugInSelectors)->setExpanded(false);
@@ -308,7 +338,7 @@ uint32_t CSelDefMaster::LoadSelector(const CTQSelector& selector) {
         // Nothing of the previous selector may survive in the pages the load did not reach,
         // and no page is left with this one's criteria while others lost theirs.
         ResetAll(loaded + 1, pages);
-        ForgetPropertyFeatures();
+        ForgetFeatures();
         return code;
     }
 }
@@ -330,7 +360,7 @@ uint32_t CSelDefMaster::StoreSelector(CTQSelector& selector) {
             selector.Properties().NeedsOriginals = selector.Properties().NeedsOriginals || page->NeedsOriginals();
         }
         // A page never made would store its feature exactly as it was kept.
-        for (const auto& [key, slot] : m_propSlots) {
+        for (const auto& [key, slot] : m_slots) {
             if (!slot.feature || !slot.common.Active)
                 continue;
             selector.SetFeature(key, *slot.feature);
@@ -383,6 +413,11 @@ void CSelDefMaster::DestroyPages(PageMap& pages, QTreeWidgetItem* group) {
 // same columns show what new ones would, and making some 255 pages with their controls was
 // nearly all of a load's cost.
 void CSelDefMaster::InitFromPropDB(bool force) {
+    BuildPropertyBranch(force);
+    MarkActiveItems(m_tree.topLevelItem(0), true);
+}
+
+void CSelDefMaster::BuildPropertyBranch(bool force) {
     QTreeWidgetItem* group = GroupItem(ESelGroup::UserDefinedProperties);
     if (force || group->childCount() == 0) {
         CTQTable set;
@@ -397,24 +432,27 @@ void CSelDefMaster::InitFromPropDB(bool force) {
             MakePropertyPages(group, m_propSet);
         }
     }
-    MarkActiveItems(m_tree.topLevelItem(0), true);
 }
 
 // Making some 255 pages with their controls was nearly all of the builder's opening and
 // of a load: a kind that knows its key and its stored form waits until it is shown.
 void CSelDefMaster::MakePropertyPages(QTreeWidgetItem* group, const CTQTable& set) {
+    for (int type = 0; type < CSelPageTable::PropertyTypes; ++type)
+        m_propMakers[size_t(type)] = CSelPageTable::PropertyMakerFor(CTQProperty::EType(type));
     for (const STQTableColumn& column : set.Columns()) {
         QTreeWidgetItem* item = AddItem(group, column.name, 3, nullptr);
-        CSelPageTable::SPropertyMaker maker = CSelPageTable::PropertyMakerFor(column.valueType);
+        if (column.valueType < 0 || column.valueType >= CSelPageTable::PropertyTypes)
+            continue;
+        const CSelPageTable::SPropertyMaker& maker = m_propMakers[size_t(column.valueType)];
         if (!maker.make)
             continue;
         try {
             if (maker.key && maker.keep) {
-                const auto [slot, added] = m_propSlots.try_emplace(maker.key(set, column));
-                if (!added)
-                    m_slotOfItem.erase(slot->second.item);
-                slot->second = SPropertySlot{column, std::move(maker), item, {}, {}, false};
-                m_slotOfItem[item] = slot;
+                SPageSlot slot;
+                slot.column = column;
+                slot.property = &maker;
+                slot.item = item;
+                AddSlot(maker.key(set, column), std::move(slot));
                 continue;
             }
             std::unique_ptr<CPPSelBase> page = MakePropertyPage(column, maker);
@@ -443,18 +481,33 @@ std::unique_ptr<CPPSelBase> CSelDefMaster::MakePropertyPage(const STQTableColumn
     return page;
 }
 
+void CSelDefMaster::AddSlot(const QString& key, SPageSlot slot) {
+    const auto [found, added] = m_slots.try_emplace(key);
+    if (!added)
+        m_slotOfItem.erase(found->second.item);
+    found->second = std::move(slot);
+    if (found->second.item)
+        m_slotOfItem[found->second.item] = found;
+}
+
 CPPSelBase* CSelDefMaster::MakeSlotPage(SlotMap::iterator found) {
     const QString key = found->first;
-    SPropertySlot slot = std::move(found->second);
+    SPageSlot slot = std::move(found->second);
     m_slotOfItem.erase(slot.item);
-    m_propSlots.erase(found);
+    m_slots.erase(found);
     try {
-        std::unique_ptr<CPPSelBase> page = MakePropertyPage(slot.column, slot.maker);
+        std::unique_ptr<CPPSelBase> page =
+            slot.entry ? MakeFixedPage(slot.fixed.make) : MakePropertyPage(slot.column, *slot.property);
         if (!page)
             return nullptr;
         CPPSelBase* made = page.get();
         CSelDefTree::SetPage(slot.item, made);
-        m_propPages.insert_or_assign(key, std::move(page));
+        const auto fixed = std::find_if(m_fixed.begin(), m_fixed.end(),
+                                        [&](const SFixedPage& f) { return slot.entry && f.entry == slot.entry; });
+        if (fixed != m_fixed.end())
+            fixed->page = std::move(page);
+        else
+            m_propPages.insert_or_assign(key, std::move(page));
         if (slot.feature)
             slot.feature->Rewind();
         if (slot.feature || slot.loaded) {
@@ -469,18 +522,22 @@ CPPSelBase* CSelDefMaster::MakeSlotPage(SlotMap::iterator found) {
     }
 }
 
-void CSelDefMaster::MakeAllPropertyPages() {
-    while (!m_propSlots.empty())
-        MakeSlotPage(m_propSlots.begin());
+void CSelDefMaster::MakeSlotPages(const std::function<bool(const SPageSlot&)>& which) {
+    for (auto slot = m_slots.begin(); slot != m_slots.end();) {
+        const auto next = std::next(slot);
+        if (which(slot->second))
+            MakeSlotPage(slot);
+        slot = next;
+    }
 }
 
-void CSelDefMaster::KeepPropertyFeatures(const CTQSelector& selector) {
-    ForgetPropertyFeatures();
+void CSelDefMaster::KeepFeatures(const CTQSelector& selector) {
+    ForgetFeatures();
     std::vector<QString> unkept;
     // Slots and features are both in key order: one walk pairs them.
     const CTQSelector::FeatureMap& features = selector.Properties().Features;
     auto feature = features.begin();
-    for (auto& [key, slot] : m_propSlots) {
+    for (auto& [key, slot] : m_slots) {
         while (feature != features.end() && CTQSelector::KeyLess()(feature->first, key))
             ++feature;
         if (feature == features.end())
@@ -490,7 +547,8 @@ void CSelDefMaster::KeepPropertyFeatures(const CTQSelector& selector) {
         slot.feature = feature->second;
         bool kept = false;
         try {
-            kept = slot.maker.keep(slot.column, *slot.feature, slot.common);
+            kept = slot.entry ? slot.fixed.keep(*slot.feature, slot.common)
+                              : slot.property->keep(slot.column, *slot.feature, slot.common);
         } catch (...) {
             // A feature that cannot be read is the page's to load, as a made page would.
         }
@@ -501,15 +559,15 @@ void CSelDefMaster::KeepPropertyFeatures(const CTQSelector& selector) {
     }
     // Made without their features: the load that follows gives them theirs.
     for (const QString& key : unkept) {
-        const auto found = m_propSlots.find(key);
+        const auto found = m_slots.find(key);
         found->second.common.Reset();
         found->second.loaded = false;
         MakeSlotPage(found);
     }
 }
 
-void CSelDefMaster::ForgetPropertyFeatures() {
-    for (auto& [key, slot] : m_propSlots) {
+void CSelDefMaster::ForgetFeatures() {
+    for (auto& [key, slot] : m_slots) {
         slot.feature.reset();
         slot.common = SSelCoreData();
         slot.loaded = true;
@@ -517,12 +575,23 @@ void CSelDefMaster::ForgetPropertyFeatures() {
 }
 
 void CSelDefMaster::DestroyPropertyPages() {
-    m_slotOfItem.clear();
-    m_propSlots.clear();
+    for (auto slot = m_slots.begin(); slot != m_slots.end();) {
+        if (slot->second.entry) {
+            ++slot;
+            continue;
+        }
+        m_slotOfItem.erase(slot->second.item);
+        slot = m_slots.erase(slot);
+    }
     DestroyPages(m_propPages, GroupItem(ESelGroup::UserDefinedProperties));
 }
 
 void CSelDefMaster::InitPlugIns(bool force) {
+    BuildPlugInBranch(force);
+    MarkActiveItems(m_tree.topLevelItem(0), false);
+}
+
+void CSelDefMaster::BuildPlugInBranch(bool force) {
     QTreeWidgetItem* group = GroupItem(ESelGroup::PlugInSelectors);
     const CSelPageTable::PlugInMaker maker = CSelPageTable::PlugInMakerFor();
     if ((force || group->childCount() == 0) && m_engine && maker) {
@@ -543,7 +612,6 @@ void CSelDefMaster::InitPlugIns(bool force) {
             }
         }
     }
-    MarkActiveItems(m_tree.topLevelItem(0), false);
 }
 
 void CSelDefMaster::RecalcLayout() {

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -68,7 +69,7 @@ public:
     int CaptionHeight() const { return m_captionHeight; }
     QTreeWidgetItem* GroupItem(ESelGroup group) const { return m_groups[size_t(group)]; }
     // Every page in load order: the fixed ones, the property and the plug-in pages. The
-    // property pages not made yet are made here, loaded from their kept features.
+    // pages not made yet are made here, loaded from their kept features.
     std::vector<CPPSelBase*> Pages();
     // The property pages by feature key, each made by now.
     const PageMap& PropertyPages();
@@ -86,18 +87,21 @@ private:
         std::unique_ptr<CPPSelBase> page;
     };
 
-    // A property page not made yet: its column and maker, its item, its feature as stored
-    // and the common part read from it, which gives the tree its state.
-    struct SPropertySlot {
+    // A page not made yet: how it is made (a fixed entry's maker, or a property column
+    // and its kind's maker), its item, its feature as stored and the common part read
+    // from it, which gives the tree its state.
+    struct SPageSlot {
+        const SSelPageEntry* entry = nullptr;
+        CSelPageTable::SFixedMaker fixed;
         STQTableColumn column;
-        CSelPageTable::SPropertyMaker maker;
+        const CSelPageTable::SPropertyMaker* property = nullptr;
         QTreeWidgetItem* item = nullptr;
         std::optional<CTQMemFile> feature;
         SSelCoreData common;
         // A load reached the slot: a page made without a feature starts from a reset.
         bool loaded = false;
     };
-    using SlotMap = std::map<QString, SPropertySlot, CTQSelector::KeyLess>;
+    using SlotMap = std::map<QString, SPageSlot, CTQSelector::KeyLess>;
     // What the tree shows of an item's criterion.
     struct SItemState {
         bool active = false;
@@ -106,16 +110,19 @@ private:
     };
 
     void CreateFixedPages();
+    std::unique_ptr<CPPSelBase> MakeFixedPage(const CSelPageTable::Maker& maker);
     std::vector<CPPSelBase*> MadePages() const;
     std::optional<SItemState> StateOf(const QTreeWidgetItem* item) const;
     std::unique_ptr<CPPSelBase> MakePropertyPage(const STQTableColumn& column,
                                                  const CSelPageTable::SPropertyMaker& maker);
+    void AddSlot(const QString& key, SPageSlot slot);
     CPPSelBase* MakeSlotPage(SlotMap::iterator slot);
-    void MakeAllPropertyPages();
+    // Makes the pages of the slots for which which answers true.
+    void MakeSlotPages(const std::function<bool(const SPageSlot&)>& which);
     // Keeps each slot's feature from the selector, or makes the page whose feature is not
     // in the form it would store; the slots lose what an earlier load kept.
-    void KeepPropertyFeatures(const CTQSelector& selector);
-    void ForgetPropertyFeatures();
+    void KeepFeatures(const CTQSelector& selector);
+    void ForgetFeatures();
     void DestroyPropertyPages();
     void BuildTree();
     QTreeWidgetItem* AddGroup(ESelGroup group, uint32_t titleId, int image);
@@ -133,6 +140,9 @@ private:
     void ResetAll(size_t from, const std::vector<CPPSelBase*>& pages);
     void DestroyPages(PageMap& pages, QTreeWidgetItem* group);
     void MakePropertyPages(QTreeWidgetItem* group, const CTQTable& set);
+    // The branches without the tree's marks.
+    void BuildPropertyBranch(bool force);
+    void BuildPlugInBranch(bool force);
 
     CTQWinEngine* m_engine = nullptr;
     const QStringList* m_originals = nullptr;
@@ -144,10 +154,11 @@ private:
     int m_captionHeight = 0;
     std::vector<SFixedPage> m_fixed;
     PageMap m_propPages;
-    SlotMap m_propSlots;
+    SlotMap m_slots;
     std::unordered_map<const QTreeWidgetItem*, SlotMap::iterator> m_slotOfItem;
-    // The image set the property pages are made for.
+    // The image set the property pages are made for, and its kinds' makers.
     CTQTable m_propSet;
+    std::array<CSelPageTable::SPropertyMaker, CSelPageTable::PropertyTypes> m_propMakers;
     PageMap m_plugInPages;
     std::array<QTreeWidgetItem*, 5> m_groups{};
     QString m_startPage;

@@ -27,8 +27,8 @@ constexpr CSelPageTable::Entries kFixed{{
     {"CPPSelMatch", 140, u"TQSELMatch", G::ImageSelectors, 1, 11},
 }};
 
-std::map<QString, CSelPageTable::Maker, CTQSelector::KeyLess>& Makers() {
-    static std::map<QString, CSelPageTable::Maker, CTQSelector::KeyLess> makers;
+std::map<QString, CSelPageTable::SFixedMaker, CTQSelector::KeyLess>& Makers() {
+    static std::map<QString, CSelPageTable::SFixedMaker, CTQSelector::KeyLess> makers;
     return makers;
 }
 
@@ -61,14 +61,18 @@ const SSelPageEntry* CSelPageTable::Find(const QString& key) {
     return found == kFixed.end() ? nullptr : &*found;
 }
 
-CSelPageTable::Maker CSelPageTable::SetMaker(const QString& key, Maker maker) {
-    Maker& slot = Makers()[key];
+bool CSelPageTable::KeepNone(CTQMemFile&, SSelCoreData&) {
+    return false;
+}
+
+CSelPageTable::SFixedMaker CSelPageTable::SetMaker(const QString& key, SFixedMaker maker) {
+    SFixedMaker& slot = Makers()[key];
     return std::exchange(slot, std::move(maker));
 }
 
-CSelPageTable::Maker CSelPageTable::MakerFor(const QString& key) {
+CSelPageTable::SFixedMaker CSelPageTable::MakerFor(const QString& key) {
     const auto found = Makers().find(key);
-    return found == Makers().end() ? Maker() : found->second;
+    return found == Makers().end() ? SFixedMaker() : found->second;
 }
 
 CSelPageTable::SPropertyMaker CSelPageTable::SetPropertyMaker(CTQProperty::EType type, SPropertyMaker maker) {

@@ -21,8 +21,8 @@ constexpr QStringView kSource = u"PPSelCategory";
 enum EScope { ScopeActive = 0, ScopeSelected = 1 };
 enum EMode { ModeOriginals = 0, ModeListed = 1, ModeActive = 2 };
 
-[[maybe_unused]] const CSelPageTable::Maker g_previous =
-    CSelPageTable::SetMaker(QString::fromUtf16(SSelCategories::Key), &CPPSelCategory::Make);
+[[maybe_unused]] const CSelPageTable::SFixedMaker g_previous =
+    CSelPageTable::SetMaker(QString::fromUtf16(SSelCategories::Key), {&CPPSelCategory::Make, &CSelPageTable::KeepNone});
 
 } // namespace
 

@@ -28,8 +28,8 @@ struct SRange {
 constexpr std::array<SRange, CPPSelColor::NumberCount> kRanges{
     {{255, "R: "}, {255, "G: "}, {255, "B: "}, {360, "H: "}, {100, "S: "}, {100, "V: "}}};
 
-[[maybe_unused]] const CSelPageTable::Maker g_previous =
-    CSelPageTable::SetMaker(QString::fromUtf16(SSelColor::Key), &CPPSelColor::Make);
+[[maybe_unused]] const CSelPageTable::SFixedMaker g_previous =
+    CSelPageTable::SetMaker(QString::fromUtf16(SSelColor::Key), {&CPPSelColor::Make, &CSelPageTable::KeepNone});
 
 } // namespace
 

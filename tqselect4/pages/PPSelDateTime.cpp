@@ -19,8 +19,8 @@ enum EMode { Relative = 0, Absolute = 1 };
 // The count's highest value per unit: days, weeks, months, years.
 constexpr std::array<int32_t, 4> kMostUnits{365, 52, 12, 99};
 
-[[maybe_unused]] const CSelPageTable::Maker g_previous =
-    CSelPageTable::SetMaker(QString::fromUtf16(SSelFileDateTime::Key), &CPPSelDateTime::Make);
+[[maybe_unused]] const CSelPageTable::SFixedMaker g_previous =
+    CSelPageTable::SetMaker(QString::fromUtf16(SSelFileDateTime::Key), {&CPPSelDateTime::Make, &CSelPageTable::KeepNone});
 
 // The day of a stored date; a value the calendar cannot hold leaves the picker as it is.
 void ShowDate(CDatePicker& picker, double oleDate) {

@@ -26,8 +26,8 @@ constexpr int32_t kMostPixels = 32767;
 const std::vector<CSpinButtonCtrl::UDACCEL> kDeviationAccel{{1, 10}, {2, 100}};
 const std::vector<CSpinButtonCtrl::UDACCEL> kSideAccel{{1, 10}, {2, 100}, {3, 1000}};
 
-[[maybe_unused]] const CSelPageTable::Maker g_previous =
-    CSelPageTable::SetMaker(QString::fromUtf16(SSelDimensions::Key), &CPPSelDimensions::Make);
+[[maybe_unused]] const CSelPageTable::SFixedMaker g_previous =
+    CSelPageTable::SetMaker(QString::fromUtf16(SSelDimensions::Key), {&CPPSelDimensions::Make, &CSelPageTable::KeepNone});
 
 } // namespace
 

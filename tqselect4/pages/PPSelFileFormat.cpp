@@ -22,8 +22,8 @@ enum EColorMode { SameColor = 0, Differentiate = 1, IgnoreColor = 2 };
 // The bit vector's growth when a ticked id lies beyond it.
 constexpr uint32_t kFormatsReserve = 32;
 
-[[maybe_unused]] const CSelPageTable::Maker g_previous =
-    CSelPageTable::SetMaker(QString::fromUtf16(SSelFileFormat::Key), &CPPSelFileFormat::Make);
+[[maybe_unused]] const CSelPageTable::SFixedMaker g_previous =
+    CSelPageTable::SetMaker(QString::fromUtf16(SSelFileFormat::Key), {&CPPSelFileFormat::Make, &CSelPageTable::KeepNone});
 
 uint32_t IdOf(const QListWidgetItem& item) {
     return item.data(Qt::UserRole).toUInt();

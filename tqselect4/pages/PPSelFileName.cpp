@@ -13,12 +13,13 @@
 #include "builder/SelPageTable.h"
 #include "builder/SelectStrings.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace {
 
-[[maybe_unused]] const CSelPageTable::Maker g_previous =
-    CSelPageTable::SetMaker(QString::fromUtf16(SSelFileName::Key), &CPPSelFileName::Make);
+[[maybe_unused]] const CSelPageTable::SFixedMaker g_previous =
+    CSelPageTable::SetMaker(QString::fromUtf16(SSelFileName::Key), {&CPPSelFileName::Make, &CPPSelFileName::StoresUnchanged});
 
 } // namespace
 
@@ -129,6 +130,36 @@ void CPPSelFileName::Store(CTQMemFile& file) {
     m_record.Negate = m_invertCheck == 1 ? 1 : 0;
     m_record.Store(&file, false);
     m_refused = false;
+}
+
+bool CPPSelFileName::StoresUnchanged(CTQMemFile& feature, SSelCoreData& common) {
+    feature.Rewind();
+    common.Load(&feature, false);
+    SSelFileName record;
+    record.Reset();
+    record.Load(&feature, false);
+    if (record.Mode < Smart || record.Mode > Words || (record.Negate != 0 && record.Negate != 1))
+        return false;
+    if (std::any_of(record.Pattern.begin(), record.Pattern.end(),
+                    [](QChar c) { return c.unicode() < 0x20 || c.isSurrogate(); }))
+        return false;
+    if (common.Active) {
+        if (common.NeedsOriginals != (record.Mode < RegExp))
+            return false;
+        if (record.Mode == RegExp && !AcceptsRegExp(record.Pattern, common.InterActive))
+            return false;
+    }
+    CTQMemFile out(false, 4096, 4096);
+    common.Store(&out, false);
+    record.Store(&out, false);
+    return SameData(feature, out);
+}
+
+bool CPPSelFileName::AcceptsRegExp(const QString& pattern, bool interActive) {
+    const QString text = pattern.trimmed();
+    CTQRegExp expression;
+    QString error;
+    return (interActive || !text.isEmpty()) && expression.SetPattern(text, &error) != CTQRegExp::Invalid;
 }
 
 void CPPSelFileName::Refuse(CDataExchange& dx, const QString& text, uint32_t helpId) {

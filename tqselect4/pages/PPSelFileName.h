@@ -32,6 +32,11 @@ public:
     explicit CPPSelFileName(QWidget* parent);
     ~CPPSelFileName() override;
     static std::unique_ptr<CPPSelBase> Make(QWidget* parent);
+    // Whether the page, loaded from the feature, would store exactly its bytes again:
+    // a type the drop-down lists, an invert of 0 or 1, a pattern the edit shows as it is
+    // and, while active, the originals' flag of the type and an expression the page
+    // accepts (a refused one would be shown, warned about and replaced).
+    static bool StoresUnchanged(CTQMemFile& feature, SSelCoreData& common);
 
     QString GetTitle() const override;
     QString GetKey() const override;
@@ -59,6 +64,8 @@ private:
     // Refuses an empty expression once, and one that does not compile every time.
     void CheckRegExp(CDataExchange& dx);
     [[noreturn]] void Refuse(CDataExchange& dx, const QString& text, uint32_t helpId);
+    // Whether a freshly loaded page lets the expression pass.
+    static bool AcceptsRegExp(const QString& pattern, bool interActive);
 
     SSelFileName m_record;
     QCheckBox m_interactive;

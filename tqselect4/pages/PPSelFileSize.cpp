@@ -17,8 +17,8 @@ enum EMode { Relative = 0, Absolute = 1 };
 
 constexpr int32_t kMostKilobytes = 104857600;
 
-[[maybe_unused]] const CSelPageTable::Maker g_previous =
-    CSelPageTable::SetMaker(QString::fromUtf16(SSelFileSize::Key), &CPPSelFileSize::Make);
+[[maybe_unused]] const CSelPageTable::SFixedMaker g_previous =
+    CSelPageTable::SetMaker(QString::fromUtf16(SSelFileSize::Key), {&CPPSelFileSize::Make, &CSelPageTable::KeepNone});
 
 } // namespace
 

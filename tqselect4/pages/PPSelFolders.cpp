@@ -20,8 +20,8 @@ constexpr QStringView kSource = u"PPSelFolders";
 
 enum EMode { ModeActive = 0, ModeListed = 1 };
 
-[[maybe_unused]] const CSelPageTable::Maker g_previous =
-    CSelPageTable::SetMaker(QString::fromUtf16(SSelFolders::Key), &CPPSelFolders::Make);
+[[maybe_unused]] const CSelPageTable::SFixedMaker g_previous =
+    CSelPageTable::SetMaker(QString::fromUtf16(SSelFolders::Key), {&CPPSelFolders::Make, &CSelPageTable::KeepNone});
 
 } // namespace
 

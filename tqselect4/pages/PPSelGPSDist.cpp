@@ -17,8 +17,8 @@
 
 namespace {
 
-[[maybe_unused]] const CSelPageTable::Maker g_previous =
-    CSelPageTable::SetMaker(QString::fromUtf16(SSelDistance::Key), &CPPSelGPSDist::Make);
+[[maybe_unused]] const CSelPageTable::SFixedMaker g_previous =
+    CSelPageTable::SetMaker(QString::fromUtf16(SSelDistance::Key), {&CPPSelGPSDist::Make, &CSelPageTable::KeepNone});
 
 } // namespace
 

@@ -18,8 +18,8 @@ constexpr int32_t kMostImages = SSelLimits::MaxResultsLimit;
 // Held arrows of the image counts: 1 a step, after 2 s 10, after 3 s 100.
 const std::vector<CSpinButtonCtrl::UDACCEL> kCountAccel{{1, 1}, {2, 10}, {3, 100}};
 
-[[maybe_unused]] const CSelPageTable::Maker g_previous =
-    CSelPageTable::SetMaker(QString::fromUtf16(SSelLimits::Key), &CPPSelLimits::Make);
+[[maybe_unused]] const CSelPageTable::SFixedMaker g_previous =
+    CSelPageTable::SetMaker(QString::fromUtf16(SSelLimits::Key), {&CPPSelLimits::Make, &CSelPageTable::KeepNone});
 
 } // namespace
 

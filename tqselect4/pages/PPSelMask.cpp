@@ -18,8 +18,8 @@ namespace {
 
 constexpr int kGridSize = 20;
 
-[[maybe_unused]] const CSelPageTable::Maker g_previous =
-    CSelPageTable::SetMaker(QString::fromUtf16(SSelMask::Key), &CPPSelMask::Make);
+[[maybe_unused]] const CSelPageTable::SFixedMaker g_previous =
+    CSelPageTable::SetMaker(QString::fromUtf16(SSelMask::Key), {&CPPSelMask::Make, &CSelPageTable::KeepNone});
 
 } // namespace
 

@@ -15,8 +15,8 @@ constexpr QStringView kSource = u"ppselmatch";
 
 enum EMethod { DuplicateFinder = 0, ColorSimilarity = 1, ColorAndShape = 2 };
 
-[[maybe_unused]] const CSelPageTable::Maker g_previous =
-    CSelPageTable::SetMaker(QString::fromUtf16(SSelMatch::Key), &CPPSelMatch::Make);
+[[maybe_unused]] const CSelPageTable::SFixedMaker g_previous =
+    CSelPageTable::SetMaker(QString::fromUtf16(SSelMatch::Key), {&CPPSelMatch::Make, &CSelPageTable::KeepNone});
 
 } // namespace
 

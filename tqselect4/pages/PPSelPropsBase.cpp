@@ -109,8 +109,7 @@ bool CPPSelPropsBase::StoresUnchanged(const CTQTable::STQColumn& column, CTQMemF
     CTQMemFile out(false, 4096, 4096);
     stored.Store(&out, false);
     record.Store(&out, false);
-    const int64_t size = feature.GetFileSize();
-    return out.GetFileSize() == size && std::equal(out.GetBuffer(), out.GetBuffer() + size, feature.GetBuffer());
+    return SameData(feature, out);
 }
 
 void CPPSelPropsBase::Store(CTQMemFile& file) {

@@ -18,8 +18,8 @@
 
 namespace {
 
-[[maybe_unused]] const CSelPageTable::Maker g_previous =
-    CSelPageTable::SetMaker(QString::fromUtf16(SSelXMP::Key), &CPPSelXMP::Make);
+[[maybe_unused]] const CSelPageTable::SFixedMaker g_previous =
+    CSelPageTable::SetMaker(QString::fromUtf16(SSelXMP::Key), {&CPPSelXMP::Make, &CSelPageTable::KeepNone});
 
 const QString kHint = QStringLiteral(
     "By default, only precise matches are returned. Use the percent sign % at the beginning, end or both "

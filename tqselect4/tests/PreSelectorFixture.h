@@ -44,7 +44,7 @@ protected:
             m_folders[name] = folder.Oid();
         }
     }
-    void MakeWith(const QString& key, const CSelPageTable::Maker& maker) {
+    void MakeWith(const QString& key, const CSelPageTable::SFixedMaker& maker) {
         CSelPageTable::SetMaker(key, maker);
         Register(Limits);
         // The master shows its start page, so the pre-selectors stay unshown.

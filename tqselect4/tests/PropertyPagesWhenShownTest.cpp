@@ -1,7 +1,9 @@
 #include "PropsPageFixture.h"
 
+#include "SelFileName.h"
 #include "builder/SelDefMaster.h"
 #include "builder/SelDefTree.h"
+#include "pages/PPSelFileName.h"
 
 #include <QApplication>
 #include <functional>
@@ -51,6 +53,15 @@ protected:
         case CTQProperty::eReference: value.SetReference(m_people.at(u"Bob"_qs)); break;
         default: break;
         }
+    }
+    // Loading every page, the fixed ones too, and storing them.
+    CTQSelector StoredByEveryMadePage(const CTQSelector& in) {
+        std::unique_ptr<CSelDefMaster> master = NewMaster();
+        EXPECT_EQ(master->LoadSelector(in), TQErr::Ok);
+        master->Pages();
+        CTQSelector out;
+        EXPECT_EQ(master->StoreSelector(out), TQErr::Ok);
+        return out;
     }
     // Loading every page and storing it: the path every page took before it was kept.
     CTQSelector StoredByMadePages(const CTQSelector& in) {
@@ -219,4 +230,122 @@ TEST_F(PropertyPagesWhenShownTest, ALaterLoadReplacesWhatAnEarlierOneKept) {
     auto& page = dynamic_cast<CPPSelPropsBase&>(*master->PropertyPages().at(KeyOf(u"Int"_qs)));
     EXPECT_FALSE(page.IsActive());
     EXPECT_EQ(page.Record().EmptyIsZero, 0);
+}
+
+// The library's fixed pages wait as well: without a feature every kind (a page never loaded
+// is reset, which is switched off), with one the file name page when the feature is in the
+// form it stores; the other kinds' features make their pages at the load.
+TEST_F(PropertyPagesWhenShownTest, FixedPagesWaitUntilShownAndStoreWhatMadePagesStore) {
+    for (const auto& [key, maker] : m_libraryMakers)
+        CSelPageTable::SetMaker(key, maker);
+    const QString fileName = QString::fromUtf16(SSelFileName::Key);
+    const QString nameTitle = TitleOf(fileName);
+
+    // Without features nothing is made but the shown page; the items have the titles of
+    // the pages, and nothing is stored before or after every page is made.
+    {
+        std::unique_ptr<CSelDefMaster> master = NewMaster();
+        ASSERT_EQ(master->LoadSelector(CTQSelector()), TQErr::Ok);
+        std::vector<QTreeWidgetItem*> items;
+        for (const SSelPageEntry& entry : CSelPageTable::Fixed()) {
+            QTreeWidgetItem* item = Item(*master, TitleOf(QString::fromUtf16(entry.key)));
+            ASSERT_NE(item, nullptr) << entry.className;
+            EXPECT_EQ(CSelDefTree::PageOf(item) != nullptr, item == master->Tree().currentItem()) << entry.className;
+            EXPECT_FALSE(CSelDefTree::IsBold(item)) << entry.className;
+            items.push_back(item);
+        }
+        CTQSelector out;
+        ASSERT_EQ(master->StoreSelector(out), TQErr::Ok);
+        EXPECT_TRUE(out.Properties().Features.empty());
+        master->Pages();
+        for (QTreeWidgetItem* item : items) {
+            ASSERT_NE(CSelDefTree::PageOf(item), nullptr);
+            EXPECT_EQ(CSelDefTree::PageOf(item)->GetTitle(), item->text(0));
+            EXPECT_FALSE(CSelDefTree::PageOf(item)->IsActive());
+        }
+        ASSERT_EQ(master->StoreSelector(out), TQErr::Ok);
+        EXPECT_TRUE(out.Properties().Features.empty());
+    }
+
+    // Every kind's feature as its made page stores it when switched on.
+    CTQSelector every;
+    {
+        std::unique_ptr<CSelDefMaster> master = NewMaster();
+        ASSERT_EQ(master->LoadSelector(CTQSelector()), TQErr::Ok);
+        for (CPPSelBase* page : master->Pages())
+            if (CSelPageTable::Find(page->GetKey()))
+                page->SetActive(true);
+        ASSERT_EQ(master->StoreSelector(every), TQErr::Ok);
+        ASSERT_EQ(every.Properties().Features.size(), CSelPageTable::FixedCount);
+    }
+    struct SNameForm {
+        const char* name;
+        int32_t mode;
+        QString pattern;
+        int32_t negate;
+        bool active, needsOriginals, interActive;
+        QByteArray tail;
+        bool madeAtLoad;
+        bool keptWhenStored;
+    };
+    const std::vector<SNameForm> forms = {
+        {"smart", 0, {}, 0, true, true, false, {}, false, true},
+        {"substring inverted", 1, u"beach"_qs, 1, true, true, false, {}, false, true},
+        {"expression", 2, u"\\.png$"_qs, 0, true, false, false, {}, false, true},
+        {"words", 3, u"sea -sun"_qs, 0, true, false, false, {}, false, true},
+        {"inactive refused expression", 2, u"[a-"_qs, 0, false, false, false, {}, false, true},
+        {"interactive empty expression", 2, {}, 0, true, false, true, {}, true, false},
+        {"refused expression", 2, u"[a-"_qs, 0, true, false, false, {}, true, true},
+        {"blank expression", 2, u"   "_qs, 0, true, false, false, {}, true, true},
+        {"needs originals", 2, u"x"_qs, 0, true, true, false, {}, true, true},
+        {"unlisted type", 7, u"x"_qs, 0, true, false, false, {}, true, false},
+        {"invert 5", 1, u"x"_qs, 5, true, true, false, {}, true, true},
+        {"old tail", 3, u"x"_qs, 0, true, false, false, "TAILTAIL", true, true},
+        {"control character", 3, u"a\tb"_qs, 0, true, false, false, {}, true, false},
+    };
+    for (const SNameForm& form : forms) {
+        SSelFileName record;
+        record.Reset();
+        record.Active = form.active;
+        record.NeedsOriginals = form.needsOriginals;
+        record.InterActive = form.interActive;
+        record.Mode = form.mode;
+        record.Pattern = form.pattern;
+        record.Negate = form.negate;
+        CTQMemFile feature(false, 4096, 4096);
+        SSelCoreData common = record;
+        common.Store(&feature, false);
+        record.Store(&feature, false);
+        feature.Write(form.tail.constData(), uint32_t(form.tail.size()));
+        CTQSelector in = every;
+        in.SetFeature(fileName, feature);
+        const CTQSelector stored = StoredByEveryMadePage(in);
+        for (const CTQSelector* input : {&std::as_const(in), &stored}) {
+            const bool given = input == &in;
+            std::unique_ptr<CSelDefMaster> master = NewMaster();
+            ASSERT_EQ(master->LoadSelector(*input), TQErr::Ok) << form.name;
+            QTreeWidgetItem* item = Item(*master, nameTitle);
+            ASSERT_NE(item, nullptr);
+            const bool shown = item == master->Tree().currentItem();
+            const CPPSelBase* page = CSelDefTree::PageOf(item);
+            if (given && form.madeAtLoad)
+                EXPECT_NE(page, nullptr) << form.name;
+            else if ((given || form.keptWhenStored) && !shown)
+                EXPECT_EQ(page, nullptr) << form.name << (given ? " given" : " stored");
+            EXPECT_EQ(CSelDefTree::IsBold(item), form.active) << form.name;
+            // The other kinds' features made their pages.
+            for (const SSelPageEntry& entry : CSelPageTable::Fixed())
+                if (QString::fromUtf16(entry.key) != fileName)
+                    EXPECT_NE(CSelDefTree::PageOf(Item(*master, TitleOf(QString::fromUtf16(entry.key)))), nullptr)
+                        << entry.className;
+            CTQSelector kept;
+            ASSERT_EQ(master->StoreSelector(kept), TQErr::Ok) << form.name;
+            const CTQSelector expected = given ? stored : StoredByEveryMadePage(stored);
+            EXPECT_EQ(kept.Properties().NeedsOriginals, expected.Properties().NeedsOriginals) << form.name;
+            ASSERT_EQ(kept.Properties().Features.size(), expected.Properties().Features.size()) << form.name;
+            for (const auto& [key, bytes] : expected.Properties().Features)
+                EXPECT_EQ(FeatureBytes(kept, key), FeatureBytes(expected, key))
+                    << form.name << (given ? " given " : " stored ") << key.toStdString();
+        }
+    }
 }

@@ -122,7 +122,7 @@ protected:
     std::map<QString, CTestSelPage*> m_pages;
     std::vector<SBox> m_boxes;
     TQMessageBox::Handler m_previousBox;
-    std::vector<std::pair<QString, CSelPageTable::Maker>> m_libraryMakers;
+    std::vector<std::pair<QString, CSelPageTable::SFixedMaker>> m_libraryMakers;
 };
 
 // A master in a window of its own, made and shown, with the helpers of the page tests.

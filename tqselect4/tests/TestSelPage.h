@@ -98,8 +98,7 @@ public:
         CTQMemFile out(false, 4096, 4096);
         common.Store(&out, false);
         record.Store(out);
-        const int64_t size = feature.GetFileSize();
-        return out.GetFileSize() == size && std::equal(out.GetBuffer(), out.GetBuffer() + size, feature.GetBuffer());
+        return SameData(feature, out);
     }
     void SetKeyAndTitle(QString key, QString title) {
         m_key = std::move(key);
