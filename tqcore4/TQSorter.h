@@ -17,8 +17,9 @@ class CTQSortSource;
 // Orders lists of files, result-set entries, folders and categories. A file sort follows
 // a sort definition: every key its criteria compare is computed once per file into the
 // sorter's key table, then a stable sort compares only those keys; a list of OIDs ordered
-// by one number of the record alone goes without the table. A definition with a
-// light-table criterion puts files into the manual order stored for the window instead.
+// by one number of the record or by the name alone goes without the table. A definition
+// with a light-table criterion puts files into the manual order stored for the window
+// instead.
 // One thread at a time; each read of the engine takes the engine lock for that read.
 class CTQSorter : public CTQBase {
 public:
@@ -111,17 +112,22 @@ private:
     template <class KeyOf>
     uint32_t SortByKey(std::vector<uint32_t>& oids, STQSortItemDefinition::ESortOrder order,
                        bool reverse, KeyOf keyOf, std::vector<QString>* names);
-    void PlanCriteria();
+    // The criteria the comparison walks, each with its key slots; similarities only when
+    // asked, since a list whose files share one score (a list of OIDs has none) is ordered
+    // by the criteria after them alone.
+    void PlanCriteria(bool similarities);
     // Loads the keys of the cached files and gives their positions in sorted order.
     uint32_t SortCache(std::vector<uint32_t>& positions);
-    // The criterion of a sort of OIDs that only a 32-bit number of the file's record
-    // orders (size, width, height, file time, format): the last one, when those before it
-    // are similarities, which are equal for every listed OID. Null for any other sort.
+    // The one criterion of a sort of OIDs planned without similarities, when it is of the
+    // given kind: a 32-bit number of the file's record (size, width, height, file time,
+    // format), or the file's name (plain or natural). Null for any other sort.
     const SCriterion* OnlyNumberCriterion() const;
-    // Sorts by that number with no key table: each file's number is read straight from its
-    // record into one word beside its position, and the words are placed by the number's
-    // bytes, so equal numbers keep list order.
+    const SCriterion* OnlyNameCriterion() const;
+    // Sort by that number or name with no key table: each file becomes one word, its number
+    // or its name's rank above its OID, read straight from its record, and the words are
+    // placed by their high half, so equal keys keep list order.
     uint32_t SortByNumber(std::vector<uint32_t>& oids, const SCriterion& criterion, bool reverse);
+    uint32_t SortByName(std::vector<uint32_t>& oids, const SCriterion& criterion, bool reverse);
     // Logs the listed OID that has no record and gives 10020.
     uint32_t MissingFile(uint32_t oid) const;
     uint32_t LoadCatalogKeys(CTQSortSource& source);
@@ -133,7 +139,7 @@ private:
     SKey Text(QStringView text);
     SKey FoldedText(QStringView name);
     QStringView TextOf(const SKey& key) const;
-    SSortEntry EntryOf(uint32_t position, const SCriterion& criterion) const;
+    SSortEntry EntryOf(const SKey& key, uint32_t position, const SCriterion& criterion) const;
     // The first criterion equal heads still compare, and whether the heads are whole
     // numbers in High alone (a number criterion's or a text's rank).
     struct SLead {
@@ -142,6 +148,9 @@ private:
     };
     SLead LeadEntries(std::vector<SSortEntry>& entries) const;
     void RankTexts(const SCriterion& criterion, std::vector<SSortEntry>& entries) const;
+    // The rank of each of the distinct texts under the criterion, texts it compares as
+    // equal ranked alike.
+    std::vector<uint32_t> RankDistinct(const SCriterion& criterion, const std::vector<SKey>& texts) const;
     void SortEntries(std::vector<SSortEntry>& entries, const SLead& lead) const;
     // The criteria from the given one on, in their order.
     int Compare(size_t a, size_t b, size_t from) const;
@@ -166,6 +175,4 @@ private:
     std::vector<char16_t> m_texts;
     // Per file, one value per property criterion.
     std::vector<CTQProperty> m_properties;
-    // Every file of the sort has the same score: a similarity criterion orders nothing.
-    bool m_equalScores = false;
 };

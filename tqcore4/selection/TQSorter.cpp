@@ -117,7 +117,7 @@ bool CTQSorter::Create(CTQEngine* engine, const CTQSortDefinition& definition) {
             m_needsFile = true;
         }
     }
-    PlanCriteria();
+    PlanCriteria(true);
     return true;
 }
 
@@ -166,8 +166,11 @@ uint32_t CTQSorter::Sort(std::vector<uint32_t>& oids, const CQDLBlobDB::SSelecto
                 const uint32_t code = ReadLightTableOrder(key, order);
                 return code == TQErr::Ok ? SortLightTable(oids, order, changed, reverse) : code;
             }
+            PlanCriteria(false);
             if (const SCriterion* number = OnlyNumberCriterion())
                 return SortByNumber(oids, *number, reverse);
+            if (const SCriterion* name = OnlyNameCriterion())
+                return SortByName(oids, *name, reverse);
             m_cache.resize(oids.size());
             for (size_t i = 0; i < oids.size(); ++i)
                 m_cache[i].Oid = oids[i];

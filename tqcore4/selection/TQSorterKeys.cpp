@@ -213,14 +213,23 @@ template <class Entry> void RadixAsWords(std::vector<Entry>& entries, uint64_t l
     }
 }
 
+// Orders the words by their high halves, equal ones in list order, and writes the OIDs of
+// their low halves into the list in that order, or turned round.
+void PlaceWords(std::vector<uint64_t>& words, std::vector<uint32_t>& oids, bool reverse) {
+    RadixBy(words, sizeof(uint32_t), [](uint64_t word) { return word; });
+    for (size_t i = 0; i < words.size(); ++i)
+        oids[reverse ? words.size() - 1 - i : i] = uint32_t(words[i]);
+}
+
 } // namespace
 
-void CTQSorter::PlanCriteria() {
+void CTQSorter::PlanCriteria(bool similarities) {
     m_criteria.clear();
     m_slots = 0;
     uint32_t properties = 0;
     for (const Item& item : m_definition.Items()) {
-        if (item.Attribute < Item::Similarity || item.Attribute > Item::NumericFileName)
+        if (item.Attribute < Item::Similarity || item.Attribute > Item::NumericFileName ||
+            (item.Attribute == Item::Similarity && !similarities))
             continue;
         SCriterion criterion;
         criterion.Attribute =
@@ -284,14 +293,13 @@ uint32_t CTQSorter::SortCache(std::vector<uint32_t>& positions) {
             m_propertyColumns.push_back(item.Attribute == Item::Property ? item.PropertyId : 0);
     }
     m_texts.clear();
+    // Scores equal for every listed file order nothing: their criteria get no key.
+    PlanCriteria(std::adjacent_find(m_cache.begin(), m_cache.end(), [](const SSortCacheItem& a, const SSortCacheItem& b) {
+                     return a.Score != b.Score;
+                 }) != m_cache.end());
     m_keys.assign(m_cache.size() * m_slots, SKey());
-    // Scores equal for every listed file (a list of OIDs has none) order nothing, and keys
-    // left alike compare as equal.
-    m_equalScores = std::adjacent_find(m_cache.begin(), m_cache.end(), [](const SSortCacheItem& a, const SSortCacheItem& b) {
-                        return a.Score != b.Score;
-                    }) == m_cache.end();
     for (const SCriterion& c : m_criteria)
-        if (c.Attribute == Item::Similarity && !m_equalScores)
+        if (c.Attribute == Item::Similarity)
             for (size_t i = 0; i < m_cache.size(); ++i)
                 KeyAt(i, c.Slot).Real = Orderable(m_cache[i].Score);
     uint32_t code = TQErr::Ok;
@@ -315,9 +323,7 @@ uint32_t CTQSorter::SortCache(std::vector<uint32_t>& positions) {
 }
 
 const CTQSorter::SCriterion* CTQSorter::OnlyNumberCriterion() const {
-    if (m_criteria.empty() || !std::all_of(m_criteria.begin(), m_criteria.end() - 1, [](const SCriterion& c) {
-            return c.Attribute == Item::Similarity;
-        }))
+    if (m_criteria.size() != 1)
         return nullptr;
     switch (m_criteria.back().Attribute) {
     case Item::FileSize:
@@ -331,15 +337,20 @@ const CTQSorter::SCriterion* CTQSorter::OnlyNumberCriterion() const {
     }
 }
 
+const CTQSorter::SCriterion* CTQSorter::OnlyNameCriterion() const {
+    if (m_criteria.size() != 1)
+        return nullptr;
+    const int32_t attribute = m_criteria.back().Attribute;
+    return attribute == Item::FileName || attribute == Item::SmartFileName ? &m_criteria.back() : nullptr;
+}
+
 uint32_t CTQSorter::SortByNumber(std::vector<uint32_t>& oids, const SCriterion& c, bool reverse) {
-    if (oids.size() > std::numeric_limits<uint32_t>::max())
-        throw std::length_error("more files than sort positions");
-    // The number in the high half, ordered as the criterion orders; the position below it.
+    // The number in the high half, ordered as the criterion orders; the OID below it.
     std::vector<uint64_t> words(oids.size());
     const uint32_t flip = c.Descending ? ~uint32_t(0) : 0;
     auto read = [&](auto member) {
         return CTQSortSource(*m_engine).ReadFiles(oids, LockChunk, [&](size_t i, const CTQCatFile::SData& data) {
-            words[i] = uint64_t(Ordered32(data.*member) ^ flip) << 32 | i;
+            words[i] = uint64_t(Ordered32(data.*member) ^ flip) << 32 | oids[i];
         });
     };
     size_t done = 0;
@@ -362,11 +373,31 @@ uint32_t CTQSorter::SortByNumber(std::vector<uint32_t>& oids, const SCriterion& 
     if (done != oids.size())
         return MissingFile(oids[done]);
     KeysLoaded();
-    RadixBy(words, sizeof(uint32_t), [](uint64_t word) { return word; });
-    std::vector<uint32_t> sorted(oids.size());
-    for (size_t i = 0; i < words.size(); ++i)
-        sorted[reverse ? words.size() - 1 - i : i] = oids[uint32_t(words[i])];
-    oids = std::move(sorted);
+    PlaceWords(words, oids, reverse);
+    return TQErr::Ok;
+}
+
+uint32_t CTQSorter::SortByName(std::vector<uint32_t>& oids, const SCriterion& c, bool reverse) {
+    m_texts.clear();
+    // A name a thousand folders share is read into a key once; each file's word holds its
+    // name's number among the distinct names above its OID until the ranks are known.
+    SDistinctNames names;
+    std::vector<SKey> texts;
+    std::vector<uint64_t> words(oids.size());
+    const bool natural = c.Attribute == Item::SmartFileName;
+    const size_t done = CTQSortSource(*m_engine).ReadFiles(oids, LockChunk, [&](size_t i, const CTQCatFile::SData& data) {
+        const auto [name, added] = names.Find(data.Name);
+        if (added)
+            texts.push_back(natural ? Text(Upper(data.Name)) : FoldedText(data.Name));
+        words[i] = uint64_t(name) << 32 | oids[i];
+    });
+    if (done != oids.size())
+        return MissingFile(oids[done]);
+    KeysLoaded();
+    const std::vector<uint32_t> rankOf = RankDistinct(c, texts);
+    for (uint64_t& word : words)
+        word = uint64_t(rankOf[word >> 32]) << 32 | uint32_t(word);
+    PlaceWords(words, oids, reverse);
     return TQErr::Ok;
 }
 
@@ -607,21 +638,18 @@ uint32_t CTQSorter::LoadXMPKeys(CTQSortSource& source) {
 
 // Fills the entries with the heads of the first criterion that tells the files apart and
 // gives the first criterion that equal heads still compare. A criterion whose key is the
-// same for every listed file (the similarity of files that were never compared) orders
-// nothing, so the next one gives the heads; a text criterion's head is its text's rank,
-// which holds the whole key.
+// same for every listed file (a size they all have) orders nothing, so the next one gives
+// the heads; a text criterion's head is its text's rank, which holds the whole key.
 CTQSorter::SLead CTQSorter::LeadEntries(std::vector<SSortEntry>& entries) const {
     for (size_t i = 0; i < entries.size(); ++i)
         entries[i].Position = uint32_t(i);
     for (size_t lead = 0; lead < m_criteria.size(); ++lead) {
         const SCriterion& c = m_criteria[lead];
-        if (c.Attribute == Item::Similarity && m_equalScores)
-            continue;
         if (ComparesOneText(c.Attribute)) {
             RankTexts(c, entries);
         } else {
             for (size_t i = 0; i < entries.size(); ++i)
-                entries[i] = EntryOf(uint32_t(i), c);
+                entries[i] = EntryOf(m_keys[i * m_slots + c.Slot], uint32_t(i), c);
             if (!HeadIsWhole(c.Attribute))
                 return {lead, false};
         }
@@ -706,14 +734,23 @@ void CTQSorter::RankTexts(const SCriterion& c, std::vector<SSortEntry>& entries)
     }
     places = {};
     table = {};
-    std::vector<SSortEntry> distinct(firstFile.size());
-    for (size_t d = 0; d < distinct.size(); ++d)
-        distinct[d] = EntryOf(firstFile[d], c);
+    std::vector<SKey> texts(firstFile.size());
+    for (size_t d = 0; d < texts.size(); ++d)
+        texts[d] = m_keys[size_t(firstFile[d]) * m_slots + c.Slot];
     firstFile = {};
+    const std::vector<uint32_t> rankOf = RankDistinct(c, texts);
+    for (size_t i = 0; i < count; ++i)
+        entries[i] = {rankOf[distinctOf[i]], 0, 0, uint32_t(i)};
+}
+
+std::vector<uint32_t> CTQSorter::RankDistinct(const SCriterion& c, const std::vector<SKey>& texts) const {
+    std::vector<SSortEntry> distinct(texts.size());
+    for (size_t d = 0; d < distinct.size(); ++d)
+        distinct[d] = EntryOf(texts[d], uint32_t(d), c);
     auto order = [&](const SSortEntry& a, const SSortEntry& b) {
         if (!SameHead(a, b))
             return HeadBefore(a, b) ? -1 : 1;
-        const int r = CompareBy(c, &m_keys[size_t(a.Position) * m_slots + c.Slot], &m_keys[size_t(b.Position) * m_slots + c.Slot]);
+        const int r = CompareBy(c, &texts[a.Position], &texts[b.Position]);
         return c.Descending ? -r : r;
     };
     std::sort(distinct.begin(), distinct.end(), [&](const SSortEntry& a, const SSortEntry& b) { return order(a, b) < 0; });
@@ -722,16 +759,14 @@ void CTQSorter::RankTexts(const SCriterion& c, std::vector<SSortEntry>& entries)
     for (size_t k = 0; k < distinct.size(); ++k) {
         if (k > 0 && order(distinct[k - 1], distinct[k]) != 0)
             ++rank;
-        rankOf[distinctOf[distinct[k].Position]] = rank;
+        rankOf[distinct[k].Position] = rank;
     }
-    for (size_t i = 0; i < count; ++i)
-        entries[i] = {rankOf[distinctOf[i]], 0, 0, uint32_t(i)};
+    return rankOf;
 }
 
-CTQSorter::SSortEntry CTQSorter::EntryOf(uint32_t position, const SCriterion& c) const {
+CTQSorter::SSortEntry CTQSorter::EntryOf(const SKey& key, uint32_t position, const SCriterion& c) const {
     SSortEntry entry;
     entry.Position = position;
-    const SKey& key = m_keys[size_t(position) * m_slots + c.Slot];
     auto pack = [&entry](const Head& head) {
         for (size_t u = 0; u < 4; ++u) {
             entry.High = entry.High << 16 | head[u];

@@ -9,11 +9,13 @@
 #include "../selection/TQSortKeys.h"
 
 #include <QFile>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <limits>
 #include <numeric>
 #include <random>
+#include <set>
 #include <stdexcept>
 
 namespace {
@@ -61,6 +63,20 @@ protected:
         EXPECT_EQ(sorter.Sort(oids, key, reverse), expected);
         return oids;
     }
+    // Result entries of the files, each of the one score, sorted by the definition; their
+    // OIDs in the order the sorter left them.
+    Oids SortedAsEntries(const CTQSortDefinition& definition, const Oids& oids, double score, bool reverse) {
+        std::vector<STQRSEntry> entries;
+        for (uint32_t oid : oids)
+            entries.push_back({oid, m_folder, score});
+        CTQSorter sorter;
+        sorter.Create(&m_engine, definition);
+        EXPECT_EQ(sorter.Sort(entries, reverse), TQErr::Ok);
+        Oids sorted;
+        for (const STQRSEntry& entry : entries)
+            sorted.push_back(entry.Oid);
+        return sorted;
+    }
     Oids Files(std::initializer_list<const char*> names) {
         Oids oids;
         for (const char* name : names)
@@ -98,6 +114,16 @@ protected:
     CQDLLogfile m_log;
     uint32_t m_folder = 0;
 };
+
+// The files at the positions, in their order or turned round.
+Oids AtPositions(const Oids& oids, const std::vector<uint32_t>& positions, bool reverse) {
+    Oids placed;
+    for (uint32_t at : positions)
+        placed.push_back(oids[at]);
+    if (reverse)
+        std::reverse(placed.begin(), placed.end());
+    return placed;
+}
 
 } // namespace
 
@@ -210,6 +236,56 @@ TEST_F(SorterTest, SeededNamesKeepTheFullComparisonOrder) {
                              oids),
                       expected);
         }
+}
+
+// A name alone orders a list of OIDs in any order, one OID listed twice, as the full
+// comparison orders it with ties in list order, and as the result entries of one score,
+// which keep every key, order them; similarities before it order nothing.
+TEST_F(SorterTest, NameAloneOrdersAListInAnyOrderAsTheFullComparisonAndTheResultEntrySort) {
+    std::mt19937 rng(4410);
+    std::vector<QString> names;
+    Oids oids;
+    for (int i = 0; i < 400; ++i) {
+        names.push_back(SeededName(rng));
+        oids.push_back(AddFile(m_folder, names.back()));
+    }
+    // Files share names, and distinct names fold alike.
+    const std::set<QString> exact(names.begin(), names.end());
+    std::set<QString> folded;
+    for (const QString& name : exact)
+        folded.insert(TQSortKeys::Folded(name));
+    ASSERT_LT(exact.size(), names.size());
+    ASSERT_LT(folded.size(), exact.size());
+    std::vector<uint32_t> order(oids.size());
+    std::iota(order.begin(), order.end(), 0u);
+    std::shuffle(order.begin(), order.end(), rng);
+    order.push_back(order[7]);
+    Oids listed;
+    std::vector<std::pair<QString, uint32_t>> files;
+    for (uint32_t at : order) {
+        listed.push_back(oids[at]);
+        files.emplace_back(names[at], 0u);
+    }
+    for (const int32_t attribute : {int32_t(Item::FileName), int32_t(Item::SmartFileName)})
+        for (const Item::ESortOrder direction : {Item::Ascending, Item::Descending})
+            for (const bool similarityFirst : {false, true})
+                for (const bool reverse : {false, true}) {
+                    SCOPED_TRACE(testing::Message() << "attribute " << attribute << " order " << direction
+                                                    << " similarity first " << similarityFirst << " reverse " << reverse);
+                    CTQSortDefinition definition;
+                    if (similarityFirst)
+                        definition.Items().push_back(Criterion(Item::Similarity));
+                    definition.Items().push_back(Criterion(attribute, direction));
+                    const Oids expected =
+                        AtPositions(listed, ReferenceOrder(files, attribute, direction == Item::Descending), reverse);
+                    EXPECT_EQ(Sorted(definition, listed, reverse), expected);
+                    EXPECT_EQ(SortedAsEntries(definition, listed, 0.5, reverse), expected);
+                }
+    const uint32_t removed = listed[123];
+    ASSERT_EQ(Catalog().RemoveFile(removed), TQErr::Ok);
+    EXPECT_EQ(Sorted(Definition({Criterion(Item::Similarity), Criterion(Item::FileName)}), listed, false, TQErr::NotFound),
+              listed);
+    EXPECT_TRUE(LogContains(QStringLiteral("LoadItem, OID %1").arg(removed)));
 }
 
 // Files that share names (in either case) and dates, some without a date, against a stable
@@ -358,23 +434,10 @@ TEST_F(SorterTest, NumberSortsOrderByTheValuesTheRecordReadGivesAndAgreeWithTheR
                     std::stable_sort(positions.begin(), positions.end(), [&](uint32_t a, uint32_t b) {
                         return order == Item::Descending ? values[a] > values[b] : values[a] < values[b];
                     });
-                    Oids expected;
-                    for (uint32_t at : positions)
-                        expected.push_back(oids[at]);
-                    if (reverse)
-                        std::reverse(expected.begin(), expected.end());
+                    const Oids expected = AtPositions(oids, positions, reverse);
                     EXPECT_EQ(Sorted(definition, oids, reverse), expected);
                     // Result entries of equal scores sort by the key table.
-                    std::vector<STQRSEntry> entries;
-                    for (uint32_t oid : oids)
-                        entries.push_back({oid, m_folder, 0.0});
-                    CTQSorter sorter;
-                    sorter.Create(&m_engine, definition);
-                    ASSERT_EQ(sorter.Sort(entries, reverse), TQErr::Ok);
-                    Oids fromEntries;
-                    for (const STQRSEntry& entry : entries)
-                        fromEntries.push_back(entry.Oid);
-                    EXPECT_EQ(fromEntries, expected);
+                    EXPECT_EQ(SortedAsEntries(definition, oids, 0.0, reverse), expected);
                 }
     }
     // A file removed after the list was taken fails the sort, which leaves the list and logs
@@ -475,6 +538,47 @@ TEST_F(SorterTest, ScoresEqualForEveryEntryLeaveTheOrderToTheNextCriterion) {
             sorted.push_back(entry.Oid);
         EXPECT_EQ(sorted, c.expected) << c.scores.front();
     }
+}
+
+// A list of OIDs is ordered without its similarity criterion; the same sorter, and a copy of
+// it, still order result entries of differing scores by it, and entries of one score by the
+// name after it.
+TEST_F(SorterTest, OneSorterOrdersOidsAndResultEntriesOfDifferingScoresInTurn) {
+    const Oids f = Files({"b", "c", "a"});
+    const struct {
+        const char* step;
+        bool entries;
+        std::vector<double> scores;
+        Oids expected;
+    } steps[] = {
+        {"oids", false, {}, {f[2], f[0], f[1]}},
+        {"differing scores", true, {10.0, 90.0, 50.0}, {f[1], f[2], f[0]}},
+        {"oids again", false, {}, {f[2], f[0], f[1]}},
+        {"one score", true, {50.0, 50.0, 50.0}, {f[2], f[0], f[1]}},
+        {"differing scores again", true, {90.0, 10.0, 50.0}, {f[0], f[2], f[1]}},
+    };
+    CTQSorter sorter;
+    ASSERT_TRUE(sorter.Create(&m_engine, Definition({Criterion(Item::Similarity), Criterion(Item::FileName)})));
+    auto run = [&](CTQSorter& on, const auto& s) {
+        SCOPED_TRACE(s.step);
+        Oids sorted = f;
+        if (s.entries) {
+            std::vector<STQRSEntry> entries;
+            for (size_t i = 0; i < f.size(); ++i)
+                entries.push_back({f[i], m_folder, s.scores[i]});
+            ASSERT_EQ(on.Sort(entries, false), TQErr::Ok);
+            for (size_t i = 0; i < entries.size(); ++i)
+                sorted[i] = entries[i].Oid;
+        } else {
+            ASSERT_EQ(on.Sort(sorted, CQDLBlobDB::SSelector{}, false), TQErr::Ok);
+        }
+        EXPECT_EQ(sorted, s.expected);
+    };
+    for (const auto& s : steps)
+        run(sorter, s);
+    run(sorter, steps[0]);
+    CTQSorter copy = sorter;
+    run(copy, steps[1]);
 }
 
 TEST_F(SorterTest, LightTableOrder) {
