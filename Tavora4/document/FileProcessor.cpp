@@ -25,7 +25,6 @@
 #include <QFile>
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
 
