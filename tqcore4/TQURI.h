@@ -58,6 +58,13 @@ public:
     // all name, so NamePart() + ExtPart() always gives the element back.
     QString NamePart() const;
     QString ExtPart() const;
+    // The address of the named file in this folder: the same as the address of this
+    // folder's text without protocol followed by the name. A local address with its
+    // protocol in lower case is not normalised again.
+    CTQURI FileInFolder(const QString& name) const;
+    // The address of the named file beside this file: the same as the address of Path()
+    // followed by the name, built the same way.
+    CTQURI Sibling(const QString& name) const;
     // Whether the address names something that exists on this machine.
     bool IsLocal() const;
     // A local POSIX path, whose names compare exactly.
@@ -91,6 +98,11 @@ protected:
     static bool IsPosixText(const QString& text);
     // The folder part of a file address, ending in "/".
     static QString FolderPart(const QString& text);
+    // Whether the folder's text (with protocol, up to its last "/") followed by the name
+    // is the normalised text of the address that its path and the name make.
+    static bool JoinsPlainly(QStringView folder, const QString& name);
+    // The file address of that text, which needs no normalising.
+    static CTQURI Joined(QStringView folder, const QString& name);
 
 private:
     bool IsPosix() const { return m_type == eLocal && IsPosixText(m_text); }

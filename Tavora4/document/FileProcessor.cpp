@@ -21,8 +21,12 @@
 #include "shell/Settings.h"
 #include "shell/TavoraApp.h"
 
-#include <QDir>
-#include <QDirIterator>
+#include <QByteArrayView>
+#include <QFile>
+
+#include <dirent.h>
+#include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -112,7 +116,6 @@ bool CFileProcessor::AddToFolder(const std::vector<SFPFile>& items, bool resolve
         SFolderInfo& target = Folder(folderUri);
         const uint32_t targetOid = target.Oid;
         const QString targetSerial = target.Serial;
-        const QString targetText = folderUri.NoProtocol();
         SWorkList work;
         work.BuddyMedia = true;
         BuildWorkList(items, resolved, true, work);
@@ -122,7 +125,7 @@ bool CFileProcessor::AddToFolder(const std::vector<SFPFile>& items, bool resolve
             SFPFilePair pair;
             pair.Source = std::move(item);
             pair.Target.OID = targetOid != 0 ? m_pEngine->LookupFile(name, targetOid) : 0;
-            pair.Target.URI = CTQURI(targetText + name, false);
+            pair.Target.URI = folderUri.FileInFolder(name);
             pair.Target.Medium = targetSerial;
             m_Pairs.push_back(std::move(pair));
         }
@@ -159,14 +162,46 @@ namespace {
 
 enum class EKeys { Name, Base, Prefixes };
 
+struct SDirCloser {
+    void operator()(DIR* dir) const { closedir(dir); }
+};
+
+// Anything but a folder, a link followed: a link that leads nowhere and the special
+// files count as files. Only a link or an entry of unknown type is looked at.
+bool IsFileEntry(DIR* dir, const dirent& entry) {
+    if (entry.d_type == DT_REG)
+        return true;
+    if (entry.d_type == DT_DIR)
+        return false;
+    if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN)
+        return true;
+    struct stat info {};
+    return fstatat(dirfd(dir), entry.d_name, &info, 0) != 0 || !S_ISDIR(info.st_mode);
+}
+
+// The names of the folder's files, hidden and special ones included, in the system's
+// order. Asked of the system itself: the framework's listing builds a file-info for each
+// entry, which costs more than the whole index. As that listing does, names that are not
+// valid UTF-8 are left out, since no path made from them would name the file again.
+QStringList FileNames(const QString& folder) {
+    QStringList names;
+    const std::unique_ptr<DIR, SDirCloser> dir(opendir(QFile::encodeName(folder).constData()));
+    if (!dir)
+        return names;
+    while (const dirent* entry = readdir(dir.get())) {
+        const QByteArrayView name(entry->d_name);
+        if (name.isValidUtf8() && IsFileEntry(dir.get(), *entry))
+            names.push_back(QString::fromUtf8(name));
+    }
+    return names;
+}
+
 // The folder's files by name, by name without extension, or under every beginning of the
 // name that ends before a full stop.
 CFPNameIndex ListFolder(const QString& folder, EKeys keys) {
     CFPNameIndex index;
-    QDirIterator files(folder, QDir::Files | QDir::Hidden | QDir::System);
-    while (files.hasNext()) {
-        files.next();
-        index.AddName(files.fileName());
+    for (QString& file : FileNames(folder)) {
+        index.AddName(std::move(file));
         const QString& name = index.LastName();
         if (keys == EKeys::Name) {
             index.AddKey(name.size());
@@ -250,7 +285,7 @@ void CFileProcessor::CollectBuddies(SFPFile item, SWorkList& work) {
     for (const CTQFileLinks::SBuddy& buddy : buddies) {
         for (const QString& name : FilesNamed(folder, item.URI.NamePart() + buddy.Extension)) {
             SFPFile companion;
-            companion.URI = CTQURI(folder + name, false);
+            companion.URI = item.URI.Sibling(name);
             companion.OID = folderOid != 0 ? m_pEngine->LookupFile(name, folderOid) : 0;
             companion.MasterOID = item.OID;
             companion.Medium = medium;

@@ -16,8 +16,8 @@
 namespace {
 constexpr uint32_t ParseFailed = 15013;
 
-bool NameMatches(const CTQFolder& folder, const QString& stored, const QString& name) {
-    if (folder.URI().IsPosixAddress())
+bool NameMatches(bool posix, const QString& stored, const QString& name) {
+    if (posix)
         return stored == name;
     return xstring_comparenocase(stored, name) == 0;
 }
@@ -50,21 +50,27 @@ uint32_t CTQCatalog::LookupFile(const QString& name, uint32_t folderOid) const {
 }
 
 uint32_t CTQCatalog::WalkFolderLookup(const CTQFolder& folder, const QString& name) const {
+    const bool posix = folder.URI().IsPosixAddress();
     for (uint32_t oid : folder.Files())
-        if (const CTQCatFile* file = m_files.Find(oid); file && NameMatches(folder, file->Properties().Name, name))
+        if (const CTQCatFile* file = m_files.Find(oid); file && NameMatches(posix, file->Properties().Name, name))
             return oid;
     return 0;
 }
 
 uint32_t CTQCatalog::FolderLookupFile(const CTQFolder& folder, const QString& name) const {
+    // The walk over an empty list finds nothing; a copy into a new folder asks for every
+    // name, and the index would be probed far from the cache for each.
+    if (folder.Files().empty())
+        return 0;
     const uint32_t folderOid = folder.Oid();
     if (m_folders.Find(folderOid) != &folder || m_walkFolders.contains(folderOid))
         return WalkFolderLookup(folder, name);
+    const bool posix = folder.URI().IsPosixAddress();
     std::vector<uint32_t> found;
-    m_names.ForEach(NameKey(folderOid, name, !folder.URI().IsPosixAddress()), [&](uint32_t oid) {
+    m_names.ForEach(NameKey(folderOid, name, !posix), [&](uint32_t oid) {
         const uint32_t* indexed = m_nameFolder.Find(oid);
         const CTQCatFile* file = m_files.Find(oid);
-        if (indexed && *indexed == folderOid && file && NameMatches(folder, file->Properties().Name, name))
+        if (indexed && *indexed == folderOid && file && NameMatches(posix, file->Properties().Name, name))
             found.push_back(oid);
     });
     if (found.size() <= 1)

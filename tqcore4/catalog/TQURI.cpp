@@ -183,6 +183,38 @@ QString CTQURI::ExtPart() const {
     return dot < 0 ? QString() : element.mid(dot);
 }
 
+bool CTQURI::JoinsPlainly(QStringView folder, const QString& name) {
+    // A folder of the form "file://x/" whose path normalises back to it: not a text
+    // whose path would read as another protocol or lose a "/" before its last.
+    if (!folder.startsWith(kFileProtocol) || folder.size() <= kFileProtocol.size() || !folder.endsWith(u'/') ||
+        name.contains(u'/'))
+        return false;
+    if (folder.startsWith(u"file:///") && !folder.startsWith(u"file:////"))
+        return true;
+    return !name.contains(u'\\') && !folder.contains(u'\\') &&
+           folder.indexOf(kProtocolMark, kFileProtocol.size()) < 0 && folder[folder.size() - 2] != u'/';
+}
+
+CTQURI CTQURI::Joined(QStringView folder, const QString& name) {
+    CTQURI uri;
+    uri.m_text.reserve(folder.size() + name.size());
+    uri.m_text.append(folder).append(name);
+    return uri;
+}
+
+CTQURI CTQURI::FileInFolder(const QString& name) const {
+    if (m_folder && JoinsPlainly(m_text, name))
+        return Joined(m_text, name);
+    return CTQURI(NoProtocol() + name, false);
+}
+
+CTQURI CTQURI::Sibling(const QString& name) const {
+    const QStringView folder = QStringView(m_text).left(m_folder ? 0 : m_text.lastIndexOf(u'/') + 1);
+    if (JoinsPlainly(folder, name))
+        return Joined(folder, name);
+    return CTQURI(Path() + name, false);
+}
+
 bool CTQURI::IsLocal() const {
     if (m_type != eLocal)
         return false;

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <random>
 
 namespace {
 
@@ -207,6 +208,63 @@ TEST(CTQURI, StreamsTypeFlagAndTextAsStored) {
     EXPECT_EQ(read.AsString(), u"C:\\"_qs);
     EXPECT_EQ(read.Type(), CTQURI::eLocal);
     EXPECT_FALSE(read.IsFolder());
+}
+
+// An address as a stored record gives it: the text as it is, not normalised.
+CTQURI Stored(const QString& text, bool folder) {
+    QByteArray bytes = QByteArray::fromHex("00000000");
+    bytes += char(folder ? 1 : 0);
+    bytes += QByteArray::fromHex("FFFFFFFF");
+    const uint32_t units = uint32_t(text.size());
+    bytes += QByteArray(reinterpret_cast<const char*>(&units), 4);
+    bytes += QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    return ReadBack<CTQURI>(bytes);
+}
+
+void ExpectSame(const CTQURI& built, const CTQURI& normalised, const CTQURI& from, const QString& name) {
+    const std::string what = from.AsString().toStdString() + " + " + name.toStdString();
+    EXPECT_EQ(built.AsString(), normalised.AsString()) << what;
+    EXPECT_EQ(built.Type(), normalised.Type()) << what;
+    EXPECT_EQ(built.IsFolder(), normalised.IsFolder()) << what;
+}
+
+// Folder and file addresses of every kind, made and stored, with and without protocol
+// and in either case, and fixed-seed texts of the characters that normalising looks at.
+std::vector<CTQURI> JoinCases() {
+    std::vector<CTQURI> uris;
+    for (const SetCase& c : kSetCases) {
+        uris.emplace_back(QString::fromUtf16(c.input), true);
+        uris.emplace_back(QString::fromUtf16(c.input), false);
+    }
+    for (const char16_t* text : {u"file:///", u"file:////", u"file:////x", u"file:///a//", u"file://C://", u"file://C:/a//",
+                                 u"file://h/a://b/", u"file://C:\\a\\", u"FILE:///a/", u"file://", u"file:", u"x/"}) {
+        uris.push_back(Stored(QString::fromUtf16(text), true));
+        uris.push_back(Stored(QString::fromUtf16(text) + u"n.jpg", false));
+    }
+    const QString pieces[] = {u"file://"_qs, u"FILE://"_qs, u"ftp://"_qs, u"/"_qs, u"//"_qs, u"\\"_qs,
+                              u":"_qs,       u"C:"_qs,      u"a"_qs,      u"."_qs, u"x.jpg"_qs};
+    std::mt19937 random(41);
+    for (int i = 0; i < 400; ++i) {
+        QString text;
+        for (int n = 1 + int(random() % 6); n > 0; --n)
+            text += pieces[random() % std::size(pieces)];
+        uris.emplace_back(text, i % 2 == 0);
+        uris.push_back(Stored(text, i % 3 == 0));
+    }
+    return uris;
+}
+
+TEST(CTQURI, AFileInAFolderOrBesideAFileIsTheAddressOfItsPathAndName) {
+    const QString names[] = {u"n.jpg"_qs, u"a\\b.jpg"_qs, u"x:y"_qs, u""_qs, u"."_qs, u"n/m"_qs, u"://"_qs, u"/n"_qs};
+    for (const CTQURI& uri : JoinCases())
+        for (const QString& name : names) {
+            ExpectSame(uri.FileInFolder(name), CTQURI(uri.NoProtocol() + name, false), uri, name);
+            ExpectSame(uri.Sibling(name), CTQURI(uri.Path() + name, false), uri, name);
+        }
+    // The usual local cases take the folder's text as it is.
+    EXPECT_EQ(CTQURI(u"/home/u"_qs, true).FileInFolder(u"a\\b.jpg"_qs).AsString(), u"file:///home/u/a\\b.jpg"_qs);
+    EXPECT_EQ(CTQURI(u"C:\\P"_qs, false).Sibling(u"b.xmp"_qs).AsString(), u"file://C:/b.xmp"_qs);
+    EXPECT_EQ(CTQURI(u"/home/u/a.jpg"_qs, false).Sibling(u"a.XMP"_qs).AsString(), u"file:///home/u/a.XMP"_qs);
 }
 
 } // namespace

@@ -9,7 +9,9 @@
 #include <QScopeGuard>
 #include <QSet>
 #include <map>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -257,6 +259,32 @@ TEST_F(FileProcessorRunTest, BuddiesAreFoundWhateverTheCaseOfTheirNames) {
                 EXPECT_FALSE(pair.Source.Medium.isEmpty());
             }
         }
+    }
+}
+
+// A buddy is any entry of the folder but a folder, a link followed: a folder or a link to
+// one under a buddy's name is none, a link that leads nowhere and a special file are
+// buddies, and a name that is not valid UTF-8 is not listed at all.
+TEST_F(FileProcessorRunTest, BuddiesAreTheFolderEntriesThatAreNoFolders) {
+    MakeShots();
+    ASSERT_TRUE(QFile::remove(Src(u"img0.thm"_qs)) && QDir().mkdir(Src(u"img0.thm"_qs)));
+    ASSERT_TRUE(QFile::remove(Src(u"img1.thm"_qs)) && QFile::link(Dst(), Src(u"img1.THM"_qs)));
+    ASSERT_TRUE(QFile::remove(Src(u"img2.xmp"_qs)) && QFile::link(Src(u"gone"_qs), Src(u"img2.xmp"_qs)));
+    ASSERT_TRUE(QFile::remove(Src(u"img2.thm"_qs)));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(Src(u"img2.thm"_qs)).constData(), 0600), 0);
+    const int undecodable = ::open((QFile::encodeName(Src()) + "img0\xff.xmp").constData(), O_CREAT | O_WRONLY, 0600);
+    ASSERT_GE(undecodable, 0);
+    ::close(undecodable);
+    for (const bool toFolder : {true, false}) {
+        SCOPED_TRACE(toFolder ? "copy" : "delete");
+        auto processor = Processor(toFolder ? FP::FP_COPY : FP::FP_DELETE);
+        ASSERT_TRUE(toFolder ? processor->AddFiles(Masters(), Dst()) : processor->AddFiles(Masters()));
+        QStringList names;
+        for (const SFPFilePair& pair : processor->GetPairs())
+            names.push_back(pair.Source.URI.FileName());
+        names.sort();
+        EXPECT_EQ(names, (QStringList{u"img0.jpg"_qs, u"img0.xmp"_qs, u"img1.jpg"_qs, u"img1.xmp"_qs, u"img2.jpg"_qs,
+                                      u"img2.thm"_qs, u"img2.xmp"_qs}));
     }
 }
 
