@@ -239,7 +239,7 @@ std::vector<CTQURI> JoinCases() {
     for (const char16_t* text : {u"file:///", u"file:////", u"file:////x", u"file:///a//", u"file://C://", u"file://C:/a//",
                                  u"file://h/a://b/", u"file://C:\\a\\", u"FILE:///a/", u"file://", u"file:", u"x/"}) {
         uris.push_back(Stored(QString::fromUtf16(text), true));
-        uris.push_back(Stored(QString::fromUtf16(text) + u"n.jpg", false));
+        uris.push_back(Stored(QString::fromUtf16(text) + u"n.jpg"_qs, false));
     }
     const QString pieces[] = {u"file://"_qs, u"FILE://"_qs, u"ftp://"_qs, u"/"_qs, u"//"_qs, u"\\"_qs,
                               u":"_qs,       u"C:"_qs,      u"a"_qs,      u"."_qs, u"x.jpg"_qs};
