@@ -328,16 +328,19 @@ TEST_F(PropertyPagesWhenShownTest, FixedPagesWaitUntilShownAndStoreWhatMadePages
             ASSERT_NE(item, nullptr);
             const bool shown = item == master->Tree().currentItem();
             const CPPSelBase* page = CSelDefTree::PageOf(item);
-            if (given && form.madeAtLoad)
+            if (given && form.madeAtLoad) {
                 EXPECT_NE(page, nullptr) << form.name;
-            else if ((given || form.keptWhenStored) && !shown)
+            } else if ((given || form.keptWhenStored) && !shown) {
                 EXPECT_EQ(page, nullptr) << form.name << (given ? " given" : " stored");
+            }
             EXPECT_EQ(CSelDefTree::IsBold(item), form.active) << form.name;
             // The other kinds' features made their pages.
-            for (const SSelPageEntry& entry : CSelPageTable::Fixed())
-                if (QString::fromUtf16(entry.key) != fileName)
+            for (const SSelPageEntry& entry : CSelPageTable::Fixed()) {
+                if (QString::fromUtf16(entry.key) != fileName) {
                     EXPECT_NE(CSelDefTree::PageOf(Item(*master, TitleOf(QString::fromUtf16(entry.key)))), nullptr)
                         << entry.className;
+                }
+            }
             CTQSelector kept;
             ASSERT_EQ(master->StoreSelector(kept), TQErr::Ok) << form.name;
             const CTQSelector expected = given ? stored : StoredByEveryMadePage(stored);

@@ -251,8 +251,9 @@ TEST_F(FileProcessorRunTest, BuddiesAreFoundWhateverTheCaseOfTheirNames) {
             SCOPED_TRACE(name.toStdString());
             const QString master = name.left(4).toLower() + u".jpg"_qs;
             EXPECT_EQ(pair.Source.IsBuddy, name != master);
-            if (pair.Source.IsBuddy)
+            if (pair.Source.IsBuddy) {
                 EXPECT_EQ(pair.Source.MasterOID, pairs.at(master).Source.OID);
+            }
             if (toFolder) {
                 EXPECT_EQ(pair.Target.URI.FileName(), name);
                 EXPECT_EQ(pair.Source.Medium, pairs.at(master).Source.Medium);
