@@ -170,7 +170,7 @@ void BM_ScanMixedFolders(benchmark::State& state) {
     state.counters["start_rss_MB"] = double(before) / (1 << 20);
     state.SetItemsProcessed(state.iterations() * MixedTree().files.size());
 }
-BENCHMARK(BM_ScanMixedFolders)->Arg(1)->Arg(16)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_ScanMixedFolders)->Arg(1)->Arg(16)->Iterations(1)->Unit(benchmark::kSecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void BM_RescanUnchanged(benchmark::State& state) {
     if (Tree().files.isEmpty())

@@ -31,8 +31,10 @@ constexpr std::chrono::milliseconds UnchangedReportInterval{3000};
 constexpr uint32_t FolderFlagStale = 0x1;
 // Listed files the writer may lag behind the reading, per worker: enough that one large
 // file does not leave the other workers idle, few enough that the thumbnails waiting
-// stay small.
-constexpr size_t FilesAheadPerWorker = 8;
+// stay small. Measured over mixed folders on 16 idle cores: 8 kept the workers about 60 %
+// busy (1.67 s for 958 files, 460 MB peak), 48 keeps them about 75 % busy (1.37 s, 540 MB);
+// a window of the whole scan gains little more.
+constexpr size_t FilesAheadPerWorker = 48;
 
 using Clock = std::chrono::steady_clock;
 using FileList = std::vector<CTQFileSystemAccessor::FSAFileInfo>;
