@@ -33,8 +33,10 @@ constexpr uint32_t FolderFlagStale = 0x1;
 // file does not leave the other workers idle, few enough that the thumbnails waiting
 // stay small. Measured over mixed folders on 16 idle cores: 8 kept the workers about 60 %
 // busy (1.67 s for 958 files, 460 MB peak), 48 keeps them about 75 % busy (1.37 s, 540 MB);
-// a window of the whole scan gains little more.
+// a window of the whole scan gains little more. The window stops growing beyond what 16
+// workers get, so the results waiting behind a large file stay bounded on any machine.
 constexpr size_t FilesAheadPerWorker = 48;
+constexpr size_t MostFilesAhead = 16 * FilesAheadPerWorker;
 
 using Clock = std::chrono::steady_clock;
 using FileList = std::vector<CTQFileSystemAccessor::FSAFileInfo>;
@@ -175,8 +177,9 @@ uint32_t CTQWinEngine::ScanTree(const QString& path, const std::vector<QString>&
             std::unique_ptr<CTQScanFeed> feed;
             if (m_scanWorkers > 1 && m_imageEngine) {
                 pipeline = std::make_unique<CTQScanPipeline>(m_imageEngine, m_scanWorkers);
+                const size_t window = std::min(size_t(m_scanWorkers) * FilesAheadPerWorker, MostFilesAhead);
                 feed = std::make_unique<CTQScanFeed>(
-                    *pipeline, size_t(m_scanWorkers) * FilesAheadPerWorker, ScanOrder(tree, flags),
+                    *pipeline, window, ScanOrder(tree, flags),
                     [this, &masks](const CTQFileSystemAccessor::FSAFolder& folder, FileList& listed,
                                    uint32_t& folderId) {
                         CTQFolder record;
