@@ -26,6 +26,11 @@ public:
     bool AskCoachYesNo(uint32_t) override { return true; }
     void RunModule(int, uint32_t, const std::vector<uint32_t>&) override {}
     void RunSelection(const std::vector<uint32_t>&) override {}
+    bool HasSlideShow() override { return false; }
+    bool HasReviewer() override { return false; }
+    void RunSlideShow(const std::vector<uint32_t>&, QWidget*) override {}
+    void RunReviewer(const std::vector<uint32_t>&, QWidget*) override {}
+    void RunSmartRename(uint32_t, const std::vector<uint32_t>&, QWidget*) override {}
     void RunImportExportDialog(uint32_t) override {}
     void RefreshXmpCache(uint32_t) override {}
     uint32_t FindCategory() override { return 0; }

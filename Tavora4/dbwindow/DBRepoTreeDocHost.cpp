@@ -11,7 +11,6 @@
 #include "dialogs/DlgFolderMatchAsk.h"
 #include "document/DlgSmartRename.h"
 #include "document/SelectionRequest.h"
-#include "document/SmartRenameRun.h"
 #include "document/TavoraDoc.h"
 #include "document/TavoraDocRequests.h"
 #include "shell/MainFrame.h"
@@ -36,11 +35,6 @@ const QString kFileManager = u"org.freedesktop.FileManager1"_qs;
 constexpr uint16_t kFolderSource = 1;
 // The help's command that opens the topic of a context id.
 constexpr uint32_t kHelpContext = 1;
-// The slide show starts at the first file and shows them in the order given; the reviewer
-// sorts them by the document's sort.
-constexpr uint32_t kFirstFile = 0;
-constexpr int32_t kSlideShowMode = 0;
-constexpr int32_t kReviewUnsorted = 0;
 
 // The main window's menu of the user tools, when it has one.
 CTQToolMenu* MainToolMenu() {
@@ -261,15 +255,8 @@ void CDBRepoTreeDocHost::ShowProperties(const QString& path) {
 }
 
 void CDBRepoTreeDocHost::RunSmartRename(uint32_t folder, const std::vector<uint32_t>& files) {
-    CTavoraDoc* document = m_window.GetDocument();
-    if (!document)
-        return;
-    CDlgSmartRename dialog(document, CQDLBlobDB::SSelector{kFolderSource, folder}, &m_window);
-    if (!dialog.SetFiles(files) || dialog.exec() != QDialog::Accepted)
-        return;
-    std::vector<SRenameEntry> entries;
-    dialog.GetRenameList(entries);
-    ::RunSmartRename(document, entries);
+    CDlgSmartRename::RenameFiles(m_window.GetDocument(), CQDLBlobDB::SSelector{kFolderSource, folder}, files,
+                                 &m_window);
 }
 
 // The slide show and the reviewer come with the parts of the program that provide them;
@@ -284,14 +271,12 @@ bool CDBRepoTreeDocHost::HasWindow(EWindow window) {
 }
 
 void CDBRepoTreeDocHost::RunSlideShow(const std::vector<uint32_t>& files, QWidget* owner) {
-    const auto& run = SThumbWindowServices::Get().RunSlideShow;
-    if (CTQWinEngine* engine = Engine(); run && engine)
-        run(*engine, m_window.GetDocument(), owner, files, kFirstFile, kSlideShowMode);
+    if (CTQWinEngine* engine = Engine())
+        SThumbWindowServices::ShowSlides(*engine, m_window.GetDocument(), owner, files);
 }
 
 void CDBRepoTreeDocHost::RunReviewer(const std::vector<uint32_t>& files, QWidget* owner) {
-    if (const auto& run = SThumbWindowServices::Get().RunReviewer)
-        run(m_window.GetDocument(), files, kReviewUnsorted, owner);
+    SThumbWindowServices::Review(m_window.GetDocument(), files, owner);
 }
 
 bool CDBRepoTreeDocHost::AskRelocation(uint32_t, const QString&, SRelocation&) {

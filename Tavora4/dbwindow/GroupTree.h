@@ -172,7 +172,7 @@ private:
     void RestoreOrder();
     void ToggleCounts();
     void RunOnFiles(uint32_t id);
-    bool FilesOfSelected(std::vector<uint32_t>& files, uint32_t& category);
+    bool FilesOfSelected(std::vector<uint32_t>& files, uint32_t& category, bool emptyFailureTold);
     void SortFiles(std::vector<uint32_t>& files);
     void ShowError(uint32_t code) const;
     void AddScripts(QMenu& menu);

@@ -10,6 +10,7 @@
 #include "dialogs/DlgFindGroup.h"
 #include "dialogs/DlgGroupMoveCopy.h"
 #include "dialogs/DlgGroupSplasher.h"
+#include "document/DlgSmartRename.h"
 #include "document/SelectionRequest.h"
 #include "document/TavoraDoc.h"
 #include "document/TavoraDocRequests.h"
@@ -19,6 +20,7 @@
 #include "shell/MainFrame.h"
 #include "shell/Settings.h"
 #include "shell/TavoraApp.h"
+#include "thumbs/ThumbWindowServices.h"
 
 #include <QDialog>
 
@@ -26,6 +28,8 @@ namespace {
 constexpr int32_t IdleText = 57345;
 // The flags word of a selection run over a category's files.
 constexpr uint32_t SelectionFlags = 1;
+// The smart rename's source kind of a category.
+constexpr uint16_t CategorySource = 2;
 } // namespace
 
 CGroupTreeDocHost::CGroupTreeDocHost(CGroupWindow& window) : m_window(window) {}
@@ -142,6 +146,28 @@ void CGroupTreeDocHost::RunSelection(const std::vector<uint32_t>& files) {
         request.Flags = SelectionFlags;
         document->HandleSelectionForFiles(request);
     }
+}
+
+bool CGroupTreeDocHost::HasSlideShow() {
+    return bool(SThumbWindowServices::Get().RunSlideShow);
+}
+
+bool CGroupTreeDocHost::HasReviewer() {
+    return bool(SThumbWindowServices::Get().RunReviewer);
+}
+
+void CGroupTreeDocHost::RunSlideShow(const std::vector<uint32_t>& files, QWidget* owner) {
+    if (CTQWinEngine* engine = Engine())
+        SThumbWindowServices::ShowSlides(*engine, m_window.GetDocument(), owner, files);
+}
+
+void CGroupTreeDocHost::RunReviewer(const std::vector<uint32_t>& files, QWidget* owner) {
+    SThumbWindowServices::Review(m_window.GetDocument(), files, owner);
+}
+
+void CGroupTreeDocHost::RunSmartRename(uint32_t category, const std::vector<uint32_t>& files, QWidget* parent) {
+    CDlgSmartRename::RenameFiles(m_window.GetDocument(), CQDLBlobDB::SSelector{CategorySource, category}, files,
+                                 parent);
 }
 
 void CGroupTreeDocHost::RunImportExportDialog(uint32_t category) {

@@ -30,6 +30,11 @@ public:
     bool AskCoachYesNo(uint32_t id) override;
     void RunModule(int module, uint32_t object, const std::vector<uint32_t>& files) override;
     void RunSelection(const std::vector<uint32_t>& files) override;
+    bool HasSlideShow() override;
+    bool HasReviewer() override;
+    void RunSlideShow(const std::vector<uint32_t>& files, QWidget* owner) override;
+    void RunReviewer(const std::vector<uint32_t>& files, QWidget* owner) override;
+    void RunSmartRename(uint32_t category, const std::vector<uint32_t>& files, QWidget* parent) override;
     void RunImportExportDialog(uint32_t category) override;
     void RefreshXmpCache(uint32_t category) override;
     uint32_t FindCategory() override;

@@ -50,6 +50,14 @@ public:
     // category; a selection run over the sorted files.
     virtual void RunModule(int module, uint32_t object, const std::vector<uint32_t>& files) = 0;
     virtual void RunSelection(const std::vector<uint32_t>& files) = 0;
+    // The slide show over the files in their order and the Image Reviewer over them,
+    // owned by the window; each is offered only while the program provides it.
+    virtual bool HasSlideShow() = 0;
+    virtual bool HasReviewer() = 0;
+    virtual void RunSlideShow(const std::vector<uint32_t>& files, QWidget* owner) = 0;
+    virtual void RunReviewer(const std::vector<uint32_t>& files, QWidget* owner) = 0;
+    // The smart-rename dialog over the category's files, and the renames it confirms.
+    virtual void RunSmartRename(uint32_t category, const std::vector<uint32_t>& files, QWidget* parent) = 0;
     // The import and export dialog, and the XMP cache refresh, for one category.
     virtual void RunImportExportDialog(uint32_t category) = 0;
     virtual void RefreshXmpCache(uint32_t category) = 0;

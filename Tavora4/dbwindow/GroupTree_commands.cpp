@@ -45,10 +45,10 @@ bool AskYesNo(const QString& text) {
     return TQMessageBox::Show(text, MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
-// The commands this tree does not run yet: their dialogs and runs are not part of the
-// program so far, and they show disabled.
-bool IsUnavailable(uint32_t id) {
-    return id == CGroupTree::IdSlideShow || id == CGroupTree::IdReview || id == CGroupTree::IdSmartRename;
+// The file commands that leave a category without files alone instead of beeping.
+bool QuietWithoutFiles(uint32_t id) {
+    return id == CGroupTree::IdRunSelection || id == CGroupTree::IdSlideShow || id == CGroupTree::IdReview ||
+           id == CGroupTree::IdSmartRename;
 }
 
 } // namespace
@@ -237,9 +237,10 @@ void CGroupTree::RestoreOrder() {
         SortChildren(m_pRoot);
 }
 
-// The selected category's evaluated files; false (after the error text) when it cannot be
-// read or evaluated.
-bool CGroupTree::FilesOfSelected(std::vector<uint32_t>& files, uint32_t& category) {
+// The selected category's evaluated files; false when it cannot be read or evaluated,
+// after the error text. A failed evaluation that gave no files is told only when
+// emptyFailureTold is set.
+bool CGroupTree::FilesOfSelected(std::vector<uint32_t>& files, uint32_t& category, bool emptyFailureTold) {
     category = GetSelectedCategory();
     CTQGroup group;
     if (!m_pEngine || m_pEngine->GetGroup(category, group) != TQErr::Ok) {
@@ -248,11 +249,12 @@ bool CGroupTree::FilesOfSelected(std::vector<uint32_t>& files, uint32_t& categor
     }
     CBitVector set;
     const uint32_t code = Evaluate(group, set);
+    set.Convert(files);
     if (code != TQErr::Ok) {
-        ShowError(code);
+        if (emptyFailureTold || !files.empty())
+            ShowError(code);
         return false;
     }
-    set.Convert(files);
     return true;
 }
 
@@ -276,10 +278,10 @@ void CGroupTree::RunOnFiles(uint32_t id) {
         return;
     std::vector<uint32_t> files;
     uint32_t category = 0;
-    if (!FilesOfSelected(files, category))
+    if (!FilesOfSelected(files, category, id != IdReview && id != IdSmartRename))
         return;
     if (files.empty()) {
-        if (id != IdRunSelection)
+        if (!QuietWithoutFiles(id))
             CDialogBeep::Beep();
         return;
     }
@@ -287,6 +289,18 @@ void CGroupTree::RunOnFiles(uint32_t id) {
     case IdRunSelection:
         SortFiles(files);
         m_host.RunSelection(files);
+        break;
+    case IdSlideShow: {
+        const CIdleLock lock;
+        m_host.RunSlideShow(files, this);
+        break;
+    }
+    case IdReview:
+        SortFiles(files);
+        m_host.RunReviewer(files, this);
+        break;
+    case IdSmartRename:
+        m_host.RunSmartRename(category, files, this);
         break;
     case IdBatch:
         m_host.RunModule(ModuleBatch, 0, files);
@@ -334,16 +348,18 @@ bool CGroupTree::IsCommandEnabled(uint32_t id) {
     const bool notRoot = chosen && selected != AllImages;
     CTQGroup group;
     const bool system = notRoot && ReadGroup(selected, group) && group.IsSystem();
-    if (IsUnavailable(id))
-        return false;
     switch (id) {
     case IdAddChild:
     case IdAddSibling:
         return chosen && CanAddUnder(selected);
     case IdFind: case IdImportExport:
         return idle;
-    case IdRunSelection: case IdRestoreOrder: case IdBatch: case IdContactSheet:
+    case IdRunSelection: case IdRestoreOrder: case IdBatch: case IdContactSheet: case IdSmartRename:
         return idle && chosen;
+    case IdSlideShow:
+        return idle && chosen && m_host.HasSlideShow();
+    case IdReview:
+        return idle && chosen && m_host.HasReviewer();
     case IdRename: case IdProperties:
         return modify && notRoot && !system;
     case IdRemove: case IdRefreshDynamic:
@@ -404,6 +420,7 @@ void CGroupTree::RunCommand(uint32_t id) {
         ToggleCounts();
         break;
     case IdRunSelection: case IdBatch: case IdContactSheet: case IdIptcImport: case IdExifImport:
+    case IdSlideShow: case IdReview: case IdSmartRename:
         RunOnFiles(id);
         break;
     case IdCopy: case IdCut: case IdPaste:

@@ -18,6 +18,7 @@
 #include "document/SRMaskCombo.h"
 #include "document/SRRenameListModel.h"
 #include "document/SRSpinBox.h"
+#include "document/SmartRenameRun.h"
 #include "document/TQDatabaseDocument.h"
 #include "foundation/DisplayGamma.h"
 #include "foundation/TQResources.h"
@@ -226,6 +227,18 @@ int CDlgSmartRename::DoModal() {
     if (const Runner& runner = RunnerSeam())
         return runner(*this);
     return exec();
+}
+
+void CDlgSmartRename::RenameFiles(TQDatabaseDocument* document, const CQDLBlobDB::SSelector& source,
+                                  const std::vector<uint32_t>& files, QWidget* parent) {
+    if (!document)
+        return;
+    CDlgSmartRename dialog(document, source, parent);
+    if (!dialog.SetFiles(files) || dialog.DoModal() != QDialog::Accepted)
+        return;
+    std::vector<SRenameEntry> entries;
+    dialog.GetRenameList(entries);
+    ::RunSmartRename(document, entries);
 }
 
 void CDlgSmartRename::GetRenameList(std::vector<SRenameEntry>& entries) {

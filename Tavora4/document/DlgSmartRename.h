@@ -71,6 +71,10 @@ public:
     bool SetFiles(const std::vector<uint32_t>& files);
     // QDialog::Accepted when the user confirmed valid names.
     int DoModal();
+    // Shows the dialog over the files of the source and renames them as the user
+    // confirmed; nothing is renamed when the files cannot be listed or the user cancels.
+    static void RenameFiles(TQDatabaseDocument* document, const CQDLBlobDB::SSelector& source,
+                            const std::vector<uint32_t>& files, QWidget* parent);
     void GetRenameList(std::vector<SRenameEntry>& entries);
 
     void OnInitDialog() override;

@@ -45,4 +45,10 @@ struct SThumbWindowServices {
     std::function<bool(const QString& path)> RunScript;
 
     static SThumbWindowServices& Get();
+
+    // The slide show from the first of the files in their order, and the reviewer keeping
+    // their order; nothing happens while the program provides neither.
+    static void ShowSlides(CTQWinEngine& engine, TQDatabaseDocument* document, QWidget* owner,
+                           const std::vector<uint32_t>& files);
+    static void Review(TQDatabaseDocument* document, const std::vector<uint32_t>& files, QWidget* owner);
 };

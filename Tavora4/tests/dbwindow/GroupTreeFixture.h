@@ -9,6 +9,7 @@
 #include "dialogs/GroupDialogFixture.h"
 #include "res/Tavora4Strings.h"
 #include "shell/DocHint.h"
+#include "shell/IdleLock.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -46,6 +47,17 @@ public:
     void RunSelection(const std::vector<uint32_t>& files) override {
         calls << u"selection %1"_qs.arg(files.size());
     }
+    bool HasSlideShow() override { return slideShow; }
+    bool HasReviewer() override { return reviewer; }
+    void RunSlideShow(const std::vector<uint32_t>& files, QWidget* owner) override {
+        calls << u"slideshow %1 %2 %3"_qs.arg(Oids(files)).arg(owner != nullptr).arg(CIdleLock::IsHeld());
+    }
+    void RunReviewer(const std::vector<uint32_t>& files, QWidget* owner) override {
+        calls << u"review %1 %2"_qs.arg(Oids(files)).arg(owner != nullptr);
+    }
+    void RunSmartRename(uint32_t category, const std::vector<uint32_t>& files, QWidget* parent) override {
+        calls << u"rename %1 %2 %3"_qs.arg(category).arg(Oids(files)).arg(parent != nullptr);
+    }
     void RunImportExportDialog(uint32_t category) override { calls << u"importexport %1"_qs.arg(category); }
     void RefreshXmpCache(uint32_t category) override { calls << u"xmp %1"_qs.arg(category); }
     uint32_t FindCategory() override { return found; }
@@ -67,8 +79,18 @@ public:
         return category == filesCategory ? filesWindow : nullptr;
     }
 
+    static QString Oids(const std::vector<uint32_t>& files) {
+        QStringList oids;
+        for (uint32_t oid : files)
+            oids << QString::number(oid);
+        return oids.join(u',');
+    }
+
     CTQWinEngine* engine = nullptr;
     bool propertiesOk = false;
+    // Whether the program provides the slide show and the reviewer.
+    bool slideShow = true;
+    bool reviewer = true;
     CTQScriptManager* scripts = nullptr;
     bool canModify = true;
     bool idleLocked = false;

@@ -6,6 +6,7 @@
 #include "TQGUIHTMLWnd.h"
 #include "TQGUIMessages.h"
 #include "TQMessageBox.h"
+#include "shell/IdleLock.h"
 #include "dbwindow/DBRepoTree.h"
 #include "foundation/TQResources.h"
 #include "res/Tavora4Accelerators.h"
@@ -322,14 +323,81 @@ TEST_F(GroupTreeTest, FileCommandsOnAnEmptyCategoryBeepOrDoNothing) {
     Load();
     m_tree->SelectCategory(empty);
     for (uint32_t id : {CGroupTree::IdBatch, CGroupTree::IdContactSheet, CGroupTree::IdIptcImport,
-                        CGroupTree::IdExifImport, CGroupTree::IdRunSelection})
+                        CGroupTree::IdExifImport, CGroupTree::IdRunSelection, CGroupTree::IdSlideShow,
+                        CGroupTree::IdReview, CGroupTree::IdSmartRename})
         m_tree->RunCommand(id);
     EXPECT_EQ(m_beeps, 4);
-    EXPECT_TRUE(m_host.calls.filter(u"module"_qs).isEmpty());
-    EXPECT_TRUE(m_host.calls.filter(u"selection"_qs).isEmpty());
-    // The slide show and the reviewer are not part of the program yet.
-    EXPECT_FALSE(m_tree->IsCommandEnabled(CGroupTree::IdSlideShow));
-    EXPECT_FALSE(m_tree->IsCommandEnabled(CGroupTree::IdReview));
+    EXPECT_TRUE(m_host.calls.isEmpty()) << m_host.calls.join(u'|').toStdString();
+    EXPECT_TRUE(m_boxes.empty());
+}
+
+TEST_F(GroupTreeTest, SlideShowReviewAndSmartRenameRunOnTheCategorysFilesWhileTheProgramProvidesThem) {
+    const uint32_t two = AddCategory(u"Two"_qs, {m_files[2], m_files[0]});
+    Load();
+    m_tree->SelectCategory(two);
+    const QString files = RecordingGroupTreeHost::Oids({m_files[0], m_files[2]});
+    const struct {
+        uint32_t id;
+        QString run;
+    } runs[] = {
+        // The slide show runs under the idle lock, in evaluation order.
+        {CGroupTree::IdSlideShow, u"slideshow %1 1 1"_qs.arg(files)},
+        {CGroupTree::IdReview, u"review %1 1"_qs.arg(files)},
+        {CGroupTree::IdSmartRename, u"rename %1 %2 1"_qs.arg(two).arg(files)},
+    };
+    for (const auto& r : runs) {
+        m_host.calls.clear();
+        ASSERT_TRUE(m_tree->IsCommandEnabled(r.id)) << r.id;
+        m_tree->RunCommand(r.id);
+        EXPECT_EQ(m_host.calls, QStringList{r.run}) << r.id;
+        EXPECT_FALSE(CIdleLock::IsHeld());
+    }
+    EXPECT_TRUE(m_boxes.empty());
+    EXPECT_EQ(m_beeps, 0);
+
+    // Enabled: no idle lock, a selected category, and the slide show and reviewer only while
+    // the program provides them.
+    const struct {
+        bool idleLocked, slideShow, reviewer;
+        bool show, review, rename;
+    } states[] = {
+        {false, true, true, true, true, true},
+        {false, false, true, false, true, true},
+        {false, true, false, true, false, true},
+        {true, true, true, false, false, false},
+    };
+    for (const auto& state : states) {
+        m_host.idleLocked = state.idleLocked;
+        m_host.slideShow = state.slideShow;
+        m_host.reviewer = state.reviewer;
+        EXPECT_EQ(m_tree->IsCommandEnabled(CGroupTree::IdSlideShow), state.show);
+        EXPECT_EQ(m_tree->IsCommandEnabled(CGroupTree::IdReview), state.review);
+        EXPECT_EQ(m_tree->IsCommandEnabled(CGroupTree::IdSmartRename), state.rename);
+    }
+}
+
+TEST_F(GroupTreeTest, AFailedEvaluationIsToldByTheSlideShowAndByReviewAndRenameOnlyWhenItGaveFiles) {
+    const uint32_t two = AddCategory(u"Two"_qs, {m_files[0], m_files[1]});
+    Load();
+    m_tree->SelectCategory(two);
+    constexpr uint32_t failure = 10020;
+    for (bool gaveFiles : {false, true}) {
+        m_tree->SetEvaluator([&](const CTQGroup&, CBitVector& files) {
+            if (gaveFiles)
+                files.Set(m_files[0]);
+            return failure;
+        });
+        for (uint32_t id : {CGroupTree::IdSlideShow, CGroupTree::IdReview, CGroupTree::IdSmartRename}) {
+            m_host.calls.clear();
+            m_boxes.clear();
+            m_tree->RunCommand(id);
+            const bool told = gaveFiles || id == CGroupTree::IdSlideShow;
+            ASSERT_EQ(m_boxes.size(), told ? 1u : 0u) << id << " " << gaveFiles;
+            if (told)
+                EXPECT_EQ(m_boxes[0].text, CTQWinEngine::GetErrorMessage(failure));
+            EXPECT_TRUE(m_host.calls.isEmpty()) << id;
+        }
+    }
 }
 
 TEST_F(GroupTreeTest, CommandsOnAllImagesAskTheWarningFirstAndNoEndsThem) {
