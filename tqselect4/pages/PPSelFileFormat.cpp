@@ -92,15 +92,15 @@ void CPPSelFileFormat::FillFormats(QListWidget& list) {
     const int first = list.count();
     QAbstractItemModel& model = *list.model();
     model.insertRows(first, int(descriptors.size()));
-    // Each row takes its text, id and tick from one item outside the list: its changes
-    // tell no model, and a row given its values shares them instead of growing its own
-    // list role by role.
+    // Each row takes its flags, empty box, text and id from one item outside the list: its
+    // changes tell no model, and a row given its values shares them instead of growing its
+    // own list role by role. Flags and box are the same for every row.
     QListWidgetItem values;
     values.setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+    values.setCheckState(Qt::Unchecked);
     for (size_t i = 0; i < descriptors.size(); ++i) {
         values.setText(descriptors[i].Description);
         values.setData(Qt::UserRole, descriptors[i].Id);
-        values.setCheckState(Qt::Unchecked);
         *list.item(first + int(i)) = values;
     }
     // The rows' values came silently; one change tells the view of all.
