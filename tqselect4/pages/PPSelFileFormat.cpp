@@ -10,8 +10,6 @@
 #include "builder/SelPageTable.h"
 #include "builder/SelectStrings.h"
 
-#include <QSignalBlocker>
-#include <QStringList>
 #include <vector>
 
 namespace {
@@ -89,25 +87,23 @@ void CPPSelFileFormat::FillFormats(QListWidget& list) {
     const std::vector<CTQImgEngine::SFileDescriptor> descriptors = CTQImgEngine::GetFileDescriptors();
     if (descriptors.empty())
         return;
-    QStringList names;
-    names.reserve(qsizetype(descriptors.size()));
-    for (const CTQImgEngine::SFileDescriptor& descriptor : descriptors)
-        names.append(descriptor.Description);
-    // One insertion for the whole list: an item added alone makes the view restart its
-    // timers and the selection move its indexes each time.
+    // One insertion of blank rows for the whole list: an item added alone makes the view
+    // restart its timers and the selection move its indexes each time.
     const int first = list.count();
-    list.insertItems(first, names);
     QAbstractItemModel& model = *list.model();
-    {
-        // The view lays the new rows out later anyway; one change below tells it of all.
-        const QSignalBlocker quiet(&model);
-        for (int i = 0; i < int(descriptors.size()); ++i) {
-            QListWidgetItem& item = *list.item(first + i);
-            item.setData(Qt::UserRole, descriptors[size_t(i)].Id);
-            item.setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-            item.setCheckState(Qt::Unchecked);
-        }
+    model.insertRows(first, int(descriptors.size()));
+    // Each row takes its flags, empty box, text and id from one item outside the list: its
+    // changes tell no model, and a row given its values shares them instead of growing its
+    // own list role by role. Flags and box are the same for every row.
+    QListWidgetItem values;
+    values.setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+    values.setCheckState(Qt::Unchecked);
+    for (size_t i = 0; i < descriptors.size(); ++i) {
+        values.setText(descriptors[i].Description);
+        values.setData(Qt::UserRole, descriptors[i].Id);
+        *list.item(first + int(i)) = values;
     }
+    // The rows' values came silently; one change tells the view of all.
     emit model.dataChanged(model.index(first, 0), model.index(list.count() - 1, 0));
 }
 

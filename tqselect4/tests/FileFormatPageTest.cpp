@@ -3,8 +3,11 @@
 #include "SelFileFormat.h"
 #include "TQImgEngine.h"
 
+#include <QApplication>
+#include <QListWidget>
 #include <QPushButton>
 #include <algorithm>
+#include <memory>
 
 // The file format page in the master: the list of the engine's types, the defaults, the
 // buttons, enabling by mode, what asks for the originals, ids the engine does not list,
@@ -49,6 +52,39 @@ TEST_F(FileFormatPageTest, TheListHoldsEveryTypeOfTheEngineInItsOrderWithItsId) 
         EXPECT_TRUE(list.item(int(i))->flags() & Qt::ItemIsUserCheckable);
     }
     EXPECT_EQ(Formats().GetTitle(), u"File Format"_qs);
+}
+
+// The rows of the filled list hold and show what rows made one by one, each role set on
+// its own, hold and show: the name, the id, an unticked box and the same flags, nothing
+// more; also when the list was shown before it is filled.
+TEST(FileFormatListTest, TheFilledRowsEqualRowsMadeOneByOneInDataFlagsAndPixels) {
+    QListWidget filled;
+    QListWidget plain;
+    for (QListWidget* list : {&filled, &plain}) {
+        list->setUniformItemSizes(true);
+        list->resize(240, 900);
+        list->show();
+    }
+    QApplication::processEvents();
+    CPPSelFileFormat::FillFormats(filled);
+    for (const auto& descriptor : CTQImgEngine::GetFileDescriptors()) {
+        auto item = std::make_unique<QListWidgetItem>(descriptor.Description);
+        item->setData(Qt::UserRole, descriptor.Id);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+        plain.addItem(item.release());
+    }
+    QApplication::processEvents();
+    ASSERT_EQ(filled.count(), plain.count());
+    ASSERT_GT(filled.count(), 0);
+    for (int row = 0; row < plain.count(); ++row) {
+        SCOPED_TRACE(row);
+        const QModelIndex index = filled.model()->index(row, 0);
+        EXPECT_EQ(filled.model()->itemData(index), plain.model()->itemData(plain.model()->index(row, 0)));
+        EXPECT_EQ(filled.item(row)->flags(), plain.item(row)->flags());
+        EXPECT_EQ(filled.visualRect(index), plain.visualRect(plain.model()->index(row, 0)));
+    }
+    EXPECT_EQ(filled.grab().toImage(), plain.grab().toImage());
 }
 
 TEST_F(FileFormatPageTest, AFreshPageShowsSelectedFormatsNothingTickedAndDifferentiate) {
