@@ -27,6 +27,7 @@
 #include <dirent.h>
 #include <memory>
 #include <sys/stat.h>
+#include <utility>
 
 namespace {
 
@@ -34,6 +35,43 @@ constexpr uint32_t Success = 10001;
 constexpr uint32_t BuddyCoachId = 13010;
 constexpr uint32_t AddFolderId = 133;
 const QString Source = QStringLiteral("FileProcessor");
+
+// The last element of an address as CTQURI's NamePart() and ExtPart() split it.
+QStringView LastElement(QStringView text) {
+    const qsizetype slash = text.lastIndexOf(u'/');
+    return slash < 0 ? text : text.mid(slash + 1).left(255);
+}
+
+QStringView NamePartView(const CTQURI& uri) {
+    const QStringView element = LastElement(uri.AsString());
+    const qsizetype dot = element.lastIndexOf(u'.');
+    return dot < 0 ? element : element.left(dot);
+}
+
+QStringView ExtPartView(const CTQURI& uri) {
+    const QStringView element = LastElement(uri.AsString());
+    const qsizetype dot = element.lastIndexOf(u'.');
+    return dot < 0 ? QStringView() : element.mid(dot);
+}
+
+// A file's name as CTQURI's FileName() gives it, without copying it out.
+QStringView FileNameView(const CTQURI& file) {
+    if (file.IsFolder())
+        return {};
+    QStringView text = file.AsString();
+    if (text.size() >= 4 && (text.endsWith(u'/') || text.endsWith(u'\\')))
+        text.chop(1);
+    return text.mid(text.lastIndexOf(u'/') + 1);
+}
+
+// The folder of a POSIX file address, which is its URIPath(), as a view; null for any
+// other address, whose folder part is built by the rules of its kind.
+QStringView PosixFolderView(const CTQURI& file) {
+    if (file.IsFolder() || !file.IsPosixAddress())
+        return {};
+    const QStringView text = file.AsString();
+    return text.left(text.lastIndexOf(u'/') + 1);
+}
 
 } // namespace
 
@@ -121,12 +159,15 @@ bool CFileProcessor::AddToFolder(const std::vector<SFPFile>& items, bool resolve
         BuildWorkList(items, resolved, true, work);
         m_Pairs.reserve(m_Pairs.size() + work.Items.size());
         for (SFPFile& item : work.Items) {
-            const QString name = item.URI.FileName();
+            // The name is read in place: the item's text outlives the two calls below,
+            // which copy what they keep.
+            const QStringView nameView = FileNameView(item.URI);
+            const QString name = QString::fromRawData(nameView.data(), nameView.size());
             SFPFilePair pair;
-            pair.Source = std::move(item);
             pair.Target.OID = targetOid != 0 ? m_pEngine->LookupFile(name, targetOid) : 0;
             pair.Target.URI = folderUri.FileInFolder(name);
             pair.Target.Medium = targetSerial;
+            pair.Source = std::move(item);
             m_Pairs.push_back(std::move(pair));
         }
         m_listings.clear();
@@ -228,7 +269,7 @@ QStringList Find(const CFPNameIndex& index, const QString& key) {
 bool CFileProcessor::BuildWorkList(const std::vector<SFPFile>& items, bool resolved, bool dropFailing,
                                    SWorkList& work) {
     work.Items.reserve(items.size() * 2);
-    work.Oids.reserve(items.size() * 2);
+    work.Oids.Reserve(items.size() * 2);
     for (SFPFile item : items) {
         if (!resolved && !ResolveItem(item, false)) {
             if (dropFailing)
@@ -245,11 +286,11 @@ bool CFileProcessor::BuildWorkList(const std::vector<SFPFile>& items, bool resol
     return true;
 }
 
-QStringList CFileProcessor::FilesNamed(const QString& folder, const QString& name) {
+const CFPNameIndex& CFileProcessor::NameListing(const QString& folder) {
     auto [at, made] = m_listings.try_emplace(folder);
     if (made)
         at->second = ListFolder(folder, EKeys::Name);
-    return Find(at->second, name);
+    return at->second;
 }
 
 QStringList CFileProcessor::FilesWithBase(const QString& folder, const QString& base) {
@@ -266,24 +307,53 @@ QStringList CFileProcessor::FilesWithPrefix(const QString& folder, const QString
     return Find(at->second, prefix);
 }
 
+bool CFileProcessor::BuddyRules(const CTQFileLinks& links, const CTQURI& master, SWorkList& work) const {
+    const QStringView extension = ExtPartView(master);
+    if (!work.RulesRead || extension != work.RulesExtension) {
+        work.RulesExtension = extension.toString();
+        work.RulesFound = links.GetBuddies(work.RulesExtension.toUpper(), work.Rules);
+        work.RulesRead = true;
+    }
+    return work.RulesFound;
+}
+
+const CFPNameIndex& CFileProcessor::BuddyListing(const CTQURI& master, SWorkList& work) {
+    // The masters of one folder share their text up to its last "/", and a POSIX
+    // master's folder path follows from that text alone.
+    const QStringView folder = PosixFolderView(master);
+    if (folder.isNull()) {
+        work.BuddyListing = nullptr;
+        return NameListing(master.Path());
+    }
+    if (!work.BuddyListing || folder != work.BuddyFolder) {
+        work.BuddyListing = &NameListing(master.Path());
+        work.BuddyFolder = folder.toString();
+    }
+    return *work.BuddyListing;
+}
+
 void CFileProcessor::CollectBuddies(SFPFile item, SWorkList& work) {
     if (item.OID == 0)
         return;
     // The item was completed a moment ago, its address read from its record; it is a copy,
     // as the work list grows below.
     CTQFileLinks* links = m_pApp ? m_pApp->GetFileLinks() : nullptr;
-    std::vector<CTQFileLinks::SBuddy> buddies;
-    if (!links || !links->GetBuddies(item.URI.ExtPart().toUpper(), buddies))
+    if (!links || !BuddyRules(*links, item.URI, work))
         return;
-    const QString folder = item.URI.Path();
     // Where the pairs get targets, a buddy is completed as an item with its address is:
     // the medium its folder's volume tells.
     const SFolderInfo& folderInfo = FolderOfFile(item.URI);
     const uint32_t folderOid = folderInfo.Oid;
     const QString medium = work.BuddyMedia && folderInfo.MediaRead ? folderInfo.Serial : QString();
+    const CFPNameIndex* listing = nullptr;
     bool found = false;
-    for (const CTQFileLinks::SBuddy& buddy : buddies) {
-        for (const QString& name : FilesNamed(folder, item.URI.NamePart() + buddy.Extension)) {
+    for (const CTQFileLinks::SBuddy& buddy : work.Rules) {
+        if (!listing)
+            listing = &BuddyListing(item.URI, work);
+        work.Key.resize(0);
+        work.Key.append(NamePartView(item.URI)).append(buddy.Extension);
+        listing->Find(work.Key, work.Found);
+        for (const QString& name : std::as_const(work.Found)) {
             SFPFile companion;
             companion.URI = item.URI.Sibling(name);
             companion.OID = folderOid != 0 ? m_pEngine->LookupFile(name, folderOid) : 0;
@@ -293,17 +363,25 @@ void CFileProcessor::CollectBuddies(SFPFile item, SWorkList& work) {
             found = true;
         }
     }
-    if (found)
+    // The coach message shows once a session; asking again for every master would only
+    // read the settings that keep it silent.
+    if (found && !std::exchange(work.Coached, true)) {
         Coach();
+        // The message waits for the user, who may change the rules meanwhile.
+        work.RulesRead = false;
+    }
 }
 
 void CFileProcessor::AddBuddyItem(SFPFile item, SWorkList& work) {
-    if (item.OID != 0 ? work.Oids.contains(item.OID) : work.Uris.Contains(item.URI.AsString()))
+    // A buddy with a record is known by its OID, any other by its address.
+    if (item.OID != 0) {
+        if (!work.Oids.Insert(item.OID))
+            return;
+        work.Uris.Insert(item.URI.AsString());
+    } else if (!work.Uris.Insert(item.URI.AsString())) {
         return;
+    }
     item.IsBuddy = true;
-    if (item.OID != 0)
-        work.Oids.insert(item.OID);
-    work.Uris.Insert(item.URI.AsString());
     work.Items.push_back(std::move(item));
 }
 
@@ -326,6 +404,8 @@ CFileProcessor::SFolderInfo& CFileProcessor::Folder(const CTQURI& folder) {
 }
 
 CFileProcessor::SFolderInfo& CFileProcessor::FolderOfFile(const CTQURI& file) {
+    if (const QStringView folder = PosixFolderView(file); m_lastFolder && !folder.isNull() && folder == m_lastFolderPath)
+        return *m_lastFolder;
     QString path = file.URIPath();
     if (m_lastFolder && path == m_lastFolderPath)
         return *m_lastFolder;
