@@ -16,6 +16,7 @@
 #include "TQSystemMessages.h"
 #include "TQWinEngine.h"
 #include "WaitCursor.h"
+#include "document/FPUriView.h"
 #include "res/Tavora4Strings.h"
 #include "shell/DlgWaitModal.h"
 #include "shell/Settings.h"
@@ -24,6 +25,7 @@
 #include <QByteArrayView>
 #include <QFile>
 
+#include <algorithm>
 #include <dirent.h>
 #include <memory>
 #include <sys/stat.h>
@@ -35,43 +37,6 @@ constexpr uint32_t Success = 10001;
 constexpr uint32_t BuddyCoachId = 13010;
 constexpr uint32_t AddFolderId = 133;
 const QString Source = QStringLiteral("FileProcessor");
-
-// The last element of an address as CTQURI's NamePart() and ExtPart() split it.
-QStringView LastElement(QStringView text) {
-    const qsizetype slash = text.lastIndexOf(u'/');
-    return slash < 0 ? text : text.mid(slash + 1).left(255);
-}
-
-QStringView NamePartView(const CTQURI& uri) {
-    const QStringView element = LastElement(uri.AsString());
-    const qsizetype dot = element.lastIndexOf(u'.');
-    return dot < 0 ? element : element.left(dot);
-}
-
-QStringView ExtPartView(const CTQURI& uri) {
-    const QStringView element = LastElement(uri.AsString());
-    const qsizetype dot = element.lastIndexOf(u'.');
-    return dot < 0 ? QStringView() : element.mid(dot);
-}
-
-// A file's name as CTQURI's FileName() gives it, without copying it out.
-QStringView FileNameView(const CTQURI& file) {
-    if (file.IsFolder())
-        return {};
-    QStringView text = file.AsString();
-    if (text.size() >= 4 && (text.endsWith(u'/') || text.endsWith(u'\\')))
-        text.chop(1);
-    return text.mid(text.lastIndexOf(u'/') + 1);
-}
-
-// The folder of a POSIX file address, which is its URIPath(), as a view; null for any
-// other address, whose folder part is built by the rules of its kind.
-QStringView PosixFolderView(const CTQURI& file) {
-    if (file.IsFolder() || !file.IsPosixAddress())
-        return {};
-    const QStringView text = file.AsString();
-    return text.left(text.lastIndexOf(u'/') + 1);
-}
 
 } // namespace
 
@@ -161,14 +126,16 @@ bool CFileProcessor::AddToFolder(const std::vector<SFPFile>& items, bool resolve
         for (SFPFile& item : work.Items) {
             // The name is read in place: the item's text outlives the two calls below,
             // which copy what they keep.
-            const QStringView nameView = FileNameView(item.URI);
+            const QStringView nameView = CFPUriView::FileName(item.URI);
             const QString name = QString::fromRawData(nameView.data(), nameView.size());
-            SFPFilePair pair;
-            pair.Target.OID = targetOid != 0 ? m_pEngine->LookupFile(name, targetOid) : 0;
-            pair.Target.URI = folderUri.FileInFolder(name);
-            pair.Target.Medium = targetSerial;
+            const uint32_t targetFile = targetOid != 0 ? m_pEngine->LookupFile(name, targetOid) : 0;
+            const CTQURI targetUri = folderUri.FileInFolder(name);
+            // Made in place: a pair moved into the list would copy both addresses again.
+            SFPFilePair& pair = m_Pairs.emplace_back();
             pair.Source = std::move(item);
-            m_Pairs.push_back(std::move(pair));
+            pair.Target.OID = targetFile;
+            pair.Target.URI = targetUri;
+            pair.Target.Medium = targetSerial;
         }
         m_listings.clear();
         return true;
@@ -220,30 +187,35 @@ bool IsFileEntry(DIR* dir, const dirent& entry) {
     return fstatat(dirfd(dir), entry.d_name, &info, 0) != 0 || !S_ISDIR(info.st_mode);
 }
 
-// The names of the folder's files, hidden and special ones included, in the system's
-// order. Asked of the system itself: the framework's listing builds a file-info for each
-// entry, which costs more than the whole index. As that listing does, names that are not
-// valid UTF-8 are left out, since no path made from them would name the file again.
-QStringList FileNames(const QString& folder) {
-    QStringList names;
+// Calls add(name) with the names of the folder's files, hidden and special ones
+// included, in the system's order. Asked of the system itself: the framework's listing
+// builds a file-info for each entry, which costs more than the whole index. As that
+// listing does, names that are not valid UTF-8 are left out, since no path made from them
+// would name the file again. The name is decoded into one buffer kept for the listing.
+template <class Add> void ForEachFileName(const QString& folder, Add add) {
     const std::unique_ptr<DIR, SDirCloser> dir(opendir(QFile::encodeName(folder).constData()));
     if (!dir)
-        return names;
+        return;
+    QString name;
     while (const dirent* entry = readdir(dir.get())) {
-        const QByteArrayView name(entry->d_name);
-        if (name.isValidUtf8() && IsFileEntry(dir.get(), *entry))
-            names.push_back(QString::fromUtf8(name));
+        const QByteArrayView bytes(entry->d_name);
+        if (!bytes.isValidUtf8() || !IsFileEntry(dir.get(), *entry))
+            continue;
+        name.resize(0);
+        if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; }))
+            name.append(QLatin1String(bytes.data(), bytes.size()));
+        else
+            name.append(QString::fromUtf8(bytes));
+        add(QStringView(name));
     }
-    return names;
 }
 
 // The folder's files by name, by name without extension, or under every beginning of the
 // name that ends before a full stop.
 CFPNameIndex ListFolder(const QString& folder, EKeys keys) {
     CFPNameIndex index;
-    for (QString& file : FileNames(folder)) {
-        index.AddName(std::move(file));
-        const QString& name = index.LastName();
+    ForEachFileName(folder, [&](QStringView name) {
+        index.AddName(name);
         if (keys == EKeys::Name) {
             index.AddKey(name.size());
         } else if (keys == EKeys::Base) {
@@ -253,7 +225,7 @@ CFPNameIndex ListFolder(const QString& folder, EKeys keys) {
             for (qsizetype dot = name.indexOf(u'.'); dot > 0; dot = name.indexOf(u'.', dot + 1))
                 index.AddKey(dot);
         }
-    }
+    });
     index.Seal();
     return index;
 }
@@ -276,7 +248,7 @@ bool CFileProcessor::BuildWorkList(const std::vector<SFPFile>& items, bool resol
                 continue;
             return false;
         }
-        work.Oids.insert(item.OID);
+        work.Oids.Insert(item.OID);
         work.Uris.Insert(item.URI.AsString());
         work.Items.push_back(std::move(item));
     }
@@ -308,7 +280,7 @@ QStringList CFileProcessor::FilesWithPrefix(const QString& folder, const QString
 }
 
 bool CFileProcessor::BuddyRules(const CTQFileLinks& links, const CTQURI& master, SWorkList& work) const {
-    const QStringView extension = ExtPartView(master);
+    const QStringView extension = CFPUriView::ExtPart(master);
     if (!work.RulesRead || extension != work.RulesExtension) {
         work.RulesExtension = extension.toString();
         work.RulesFound = links.GetBuddies(work.RulesExtension.toUpper(), work.Rules);
@@ -320,7 +292,7 @@ bool CFileProcessor::BuddyRules(const CTQFileLinks& links, const CTQURI& master,
 const CFPNameIndex& CFileProcessor::BuddyListing(const CTQURI& master, SWorkList& work) {
     // The masters of one folder share their text up to its last "/", and a POSIX
     // master's folder path follows from that text alone.
-    const QStringView folder = PosixFolderView(master);
+    const QStringView folder = CFPUriView::PosixFolder(master);
     if (folder.isNull()) {
         work.BuddyListing = nullptr;
         return NameListing(master.Path());
@@ -351,9 +323,11 @@ void CFileProcessor::CollectBuddies(SFPFile item, SWorkList& work) {
         if (!listing)
             listing = &BuddyListing(item.URI, work);
         work.Key.resize(0);
-        work.Key.append(NamePartView(item.URI)).append(buddy.Extension);
+        work.Key.append(CFPUriView::NamePart(item.URI)).append(buddy.Extension);
         listing->Find(work.Key, work.Found);
-        for (const QString& name : std::as_const(work.Found)) {
+        for (const QStringView listed : work.Found) {
+            // The listing outlives the two calls below, which copy what they keep.
+            const QString name = QString::fromRawData(listed.data(), listed.size());
             SFPFile companion;
             companion.URI = item.URI.Sibling(name);
             companion.OID = folderOid != 0 ? m_pEngine->LookupFile(name, folderOid) : 0;
@@ -404,7 +378,8 @@ CFileProcessor::SFolderInfo& CFileProcessor::Folder(const CTQURI& folder) {
 }
 
 CFileProcessor::SFolderInfo& CFileProcessor::FolderOfFile(const CTQURI& file) {
-    if (const QStringView folder = PosixFolderView(file); m_lastFolder && !folder.isNull() && folder == m_lastFolderPath)
+    const QStringView folder = CFPUriView::PosixFolder(file);
+    if (m_lastFolder && !folder.isNull() && folder == m_lastFolderPath)
         return *m_lastFolder;
     QString path = file.URIPath();
     if (m_lastFolder && path == m_lastFolderPath)

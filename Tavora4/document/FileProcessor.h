@@ -156,7 +156,7 @@ private:
         std::vector<CTQFileLinks::SBuddy> Rules;
         // The buddy name asked for and the names found, their room kept from one to the next.
         QString Key;
-        QStringList Found;
+        std::vector<QStringView> Found;
         bool Coached = false;
     };
     // The answers a run keeps until it ends.
