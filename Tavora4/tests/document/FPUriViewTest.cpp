@@ -1,24 +1,12 @@
 #include "document/FPUriView.h"
 
-#include "RecordStreams.h"
+#include "URITestCases.h"
 
 #include <QString>
 #include <gtest/gtest.h>
-#include <random>
 #include <vector>
 
 namespace {
-
-// An address as a stored record gives it: the text as it is, not normalised.
-CTQURI Stored(const QString& text, bool folder) {
-    QByteArray bytes = QByteArray::fromHex("00000000");
-    bytes += char(folder ? 1 : 0);
-    bytes += QByteArray::fromHex("FFFFFFFF");
-    const uint32_t units = uint32_t(text.size());
-    bytes += QByteArray(reinterpret_cast<const char*>(&units), 4);
-    bytes += QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
-    return ReadBack<CTQURI>(bytes);
-}
 
 // Addresses of every kind, made and stored, files and folders: POSIX paths with
 // backslashes, dots and trailing separators, Windows and network paths, other protocols,
@@ -26,47 +14,24 @@ CTQURI Stored(const QString& text, bool folder) {
 // characters that splitting an address looks at.
 std::vector<CTQURI> Cases() {
     const QString longName = QString(300, u'n') + u".jpg"_qs;
-    const QString texts[] = {u"/home/u/a.jpg"_qs,
-                             u"/home/u/a.b.JPG"_qs,
-                             u"/home/u/noext"_qs,
-                             u"/home/u/.hidden"_qs,
-                             u"/home/u/a b\\c.jpg"_qs,
-                             u"/home/u/x\\"_qs,
-                             u"/home/u/x/"_qs,
-                             u"/a.jpg"_qs,
-                             u"/"_qs,
-                             u"/home/u/"_qs + longName,
-                             u"/home/u."_qs + longName.left(280) + u"/b"_qs,
-                             u"C:\\Photos\\a.jpg"_qs,
-                             u"\\\\server\\share\\x.jpg"_qs,
-                             u"//server/share/x.jpg"_qs,
-                             u"ftp://host/dir/a.jpg"_qs,
-                             u"http://host/a.jpg"_qs,
-                             u"FILE:///home/u/a.jpg"_qs,
-                             u"file:////x/y.jpg"_qs,
-                             u"readme"_qs,
-                             u"a.b"_qs,
-                             u""_qs,
-                             u"file:///"_qs,
-                             u"file:///a//b.jpg"_qs,
-                             u"abc\\"_qs,
-                             u"ab/"_qs};
+    const QString texts[] = {
+        u"/home/u/a.jpg"_qs, u"/home/u/a.b.JPG"_qs, u"/home/u/noext"_qs, u"/home/u/.hidden"_qs,
+        u"/home/u/a b\\c.jpg"_qs, u"/home/u/x\\"_qs, u"/home/u/x/"_qs, u"/a.jpg"_qs, u"/"_qs,
+        u"/home/u/"_qs + longName, u"/home/u."_qs + longName.left(280) + u"/b"_qs,
+        u"C:\\Photos\\a.jpg"_qs, u"\\\\server\\share\\x.jpg"_qs, u"//server/share/x.jpg"_qs,
+        u"ftp://host/dir/a.jpg"_qs, u"http://host/a.jpg"_qs, u"FILE:///home/u/a.jpg"_qs,
+        u"file:////x/y.jpg"_qs, u"readme"_qs, u"a.b"_qs, u""_qs, u"file:///"_qs, u"file:///a//b.jpg"_qs,
+        u"abc\\"_qs, u"ab/"_qs};
     std::vector<CTQURI> uris;
     for (const QString& text : texts)
         for (const bool folder : {false, true}) {
             uris.emplace_back(text, folder);
-            uris.push_back(Stored(text, folder));
+            uris.push_back(StoredURI(text, folder));
         }
-    const QString pieces[] = {u"file://"_qs, u"/"_qs,  u"//"_qs, u"\\"_qs,    u"."_qs,
-                              u":"_qs,       u"C:"_qs, u"a"_qs,  u"x.jpg"_qs, u"ftp://"_qs};
-    std::mt19937 random(17);
-    for (int i = 0; i < 400; ++i) {
-        QString text;
-        for (int n = 1 + int(random() % 6); n > 0; --n)
-            text += pieces[random() % std::size(pieces)];
-        uris.emplace_back(text, i % 2 == 0);
-        uris.push_back(Stored(text, i % 3 == 0));
-    }
+    AddRandomURIs(uris,
+                  {u"file://"_qs, u"/"_qs, u"//"_qs, u"\\"_qs, u"."_qs, u":"_qs, u"C:"_qs, u"a"_qs, u"x.jpg"_qs,
+                   u"ftp://"_qs},
+                  17, 400);
     return uris;
 }
 
@@ -85,7 +50,7 @@ TEST(FPUriViewTest, PartsAreWhatTheAddressBuilds) {
         if (folder.isNull())
             continue;
         EXPECT_EQ(folder, uri.URIPath());
-        const CTQURI sibling = Stored(folder.toString() + u"other.xmp"_qs, false);
+        const CTQURI sibling = StoredURI(folder.toString() + u"other.xmp"_qs, false);
         EXPECT_EQ(sibling.Path(), uri.Path());
     }
     // Every file address made from a path has the part.
