@@ -34,10 +34,12 @@ QStringView CFPUriView::ExtPart(const CTQURI& uri) {
 }
 
 QStringView CFPUriView::PosixFolder(const CTQURI& uri) {
-    // Without its protocol a POSIX text may hold "://" further on, where Path() would cut
-    // it; the protocol in front is the first "://".
-    if (uri.IsFolder() || !uri.IsPosixAddress() || uri.AsString().startsWith(u'/'))
-        return {};
+    // The protocol in lower case is compared as it is, where the address's own test
+    // compares without regard to case, unit by unit. Without its protocol a POSIX text may
+    // hold "://" further on, where Path() would cut it.
     const QStringView text = uri.AsString();
+    if (uri.IsFolder() || uri.Type() != CTQURI::eLocal || !text.startsWith(u"file:///") ||
+        text.startsWith(u"file:////"))
+        return {};
     return text.left(text.lastIndexOf(u'/') + 1);
 }

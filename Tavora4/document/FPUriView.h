@@ -14,10 +14,10 @@ public:
     // CTQURI::NamePart() and ExtPart().
     static QStringView NamePart(const CTQURI& uri);
     static QStringView ExtPart(const CTQURI& uri);
-    // CTQURI::URIPath() of a POSIX file address with its protocol, as every address made
-    // from a path has it; a null view for any other address, whose folder part is built by
-    // the rules of its kind. Path() follows from this part alone: files with the same part
-    // have the same Path().
+    // CTQURI::URIPath() of a POSIX file address with its protocol in lower case, as every
+    // address made from a path has it; a null view for any other address, whose folder
+    // part is built by the rules of its kind. Path() follows from this part alone: files
+    // with the same part have the same Path().
     static QStringView PosixFolder(const CTQURI& uri);
 
 private:

@@ -53,7 +53,9 @@ TEST(FPUriViewTest, PartsAreWhatTheAddressBuilds) {
         const CTQURI sibling = StoredURI(folder.toString() + u"other.xmp"_qs, false);
         EXPECT_EQ(sibling.Path(), uri.Path());
     }
-    // Every file address made from a path has the part.
+    // Every file address made from a path has the part; one stored with its protocol in
+    // upper case takes the address's own way.
+    EXPECT_TRUE(CFPUriView::PosixFolder(StoredURI(u"FILE:///home/u/a.jpg"_qs, false)).isNull());
     EXPECT_EQ(CFPUriView::PosixFolder(CTQURI(u"/home/u/a.jpg"_qs, false)), u"file:///home/u/"_qs);
     EXPECT_EQ(CFPUriView::PosixFolder(CTQURI(u"/a.jpg"_qs, false)), u"file:///"_qs);
 }
