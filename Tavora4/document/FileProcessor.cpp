@@ -279,7 +279,7 @@ QStringList CFileProcessor::FilesWithPrefix(const QString& folder, const QString
     return Find(at->second, prefix);
 }
 
-bool CFileProcessor::BuddyRules(const CTQFileLinks& links, const CTQURI& master, SWorkList& work) const {
+bool CFileProcessor::BuddyRules(const CTQFileLinks& links, const CTQURI& master, SWorkList& work) {
     const QStringView extension = CFPUriView::ExtPart(master);
     if (!work.RulesRead || extension != work.RulesExtension) {
         work.RulesExtension = extension.toString();

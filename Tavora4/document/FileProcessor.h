@@ -202,7 +202,7 @@ private:
     void CollectBuddies(SFPFile item, SWorkList& work);
     static void AddBuddyItem(SFPFile item, SWorkList& work);
     // The buddy rules of the master's extension into the work list; false without rules.
-    bool BuddyRules(const CTQFileLinks& links, const CTQURI& master, SWorkList& work) const;
+    static bool BuddyRules(const CTQFileLinks& links, const CTQURI& master, SWorkList& work);
     // The files of the master's folder by upper-case name.
     const CFPNameIndex& BuddyListing(const CTQURI& master, SWorkList& work);
     // The files of the folder by upper-case name, listed once per call of AddItems.
