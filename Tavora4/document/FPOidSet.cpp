@@ -37,19 +37,6 @@ void CFPOidSet::Grow(size_t slots) {
     }
 }
 
-bool CFPOidSet::Contains(uint32_t oid) const {
-    if (oid == 0)
-        return m_zero;
-    if (m_slots.empty())
-        return false;
-    for (size_t at = Slot(oid);; at = (at + 1) & (m_slots.size() - 1)) {
-        if (m_slots[at] == oid)
-            return true;
-        if (m_slots[at] == 0)
-            return false;
-    }
-}
-
 bool CFPOidSet::Insert(uint32_t oid) {
     if (oid == 0)
         return !std::exchange(m_zero, true);

@@ -11,7 +11,6 @@ class CFPOidSet {
 public:
     // Room for this many OIDs without growing.
     void Reserve(size_t count);
-    bool Contains(uint32_t oid) const;
     // False when the OID was there already.
     bool Insert(uint32_t oid);
 
