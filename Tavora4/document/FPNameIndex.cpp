@@ -43,27 +43,43 @@ bool CFPNameIndex::SameKey(QStringView a, bool asciiA, QStringView b, bool ascii
     return a.toString().toUpper() == b.toString().toUpper();
 }
 
-QStringView CFPNameIndex::Key(const SEntry& entry) const {
-    return QStringView(m_names[entry.Name]).left(entry.Length);
+QStringView CFPNameIndex::Name(uint32_t name) const {
+    return QStringView(m_units.data() + m_starts[name], qsizetype(m_starts[name + 1] - m_starts[name]));
 }
 
-void CFPNameIndex::AddName(QString name) { m_names.push_back(std::move(name)); }
+QStringView CFPNameIndex::Key(const SEntry& entry) const {
+    return Name(entry.Name).left(entry.Length);
+}
+
+void CFPNameIndex::AddName(QStringView name) {
+    m_units.insert(m_units.end(), name.utf16(), name.utf16() + name.size());
+    m_starts.push_back(uint32_t(m_units.size()));
+}
 
 void CFPNameIndex::AddKey(qsizetype length) {
-    const uint32_t name = uint32_t(m_names.size() - 1);
-    SEntry entry = Describe(QStringView(m_names.back()).left(length));
+    const uint32_t name = uint32_t(m_starts.size() - 2);
+    SEntry entry = Describe(Name(name).left(length));
     entry.Name = name;
     m_entries.push_back(entry);
 }
 
 void CFPNameIndex::Seal() { std::sort(m_entries.begin(), m_entries.end()); }
 
-void CFPNameIndex::Find(QStringView key, QStringList& names) const {
-    names.clear();
+template <class Add> void CFPNameIndex::ForEach(QStringView key, Add add) const {
     const SEntry wanted = Describe(key);
     const auto first = std::lower_bound(m_entries.begin(), m_entries.end(), wanted.Hash,
                                         [](const SEntry& entry, uint32_t hash) { return entry.Hash < hash; });
     for (auto at = first; at != m_entries.end() && at->Hash == wanted.Hash; ++at)
         if (SameKey(Key(*at), at->Ascii, key, wanted.Ascii))
-            names.push_back(m_names[at->Name]);
+            add(Name(at->Name));
+}
+
+void CFPNameIndex::Find(QStringView key, QStringList& names) const {
+    names.clear();
+    ForEach(key, [&](QStringView name) { names.push_back(name.toString()); });
+}
+
+void CFPNameIndex::Find(QStringView key, std::vector<QStringView>& names) const {
+    names.clear();
+    ForEach(key, [&](QStringView name) { names.push_back(name); });
 }

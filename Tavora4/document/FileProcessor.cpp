@@ -16,6 +16,7 @@
 #include "TQSystemMessages.h"
 #include "TQWinEngine.h"
 #include "WaitCursor.h"
+#include "document/FPUriView.h"
 #include "res/Tavora4Strings.h"
 #include "shell/DlgWaitModal.h"
 #include "shell/Settings.h"
@@ -24,9 +25,11 @@
 #include <QByteArrayView>
 #include <QFile>
 
+#include <algorithm>
 #include <dirent.h>
 #include <memory>
 #include <sys/stat.h>
+#include <utility>
 
 namespace {
 
@@ -121,13 +124,18 @@ bool CFileProcessor::AddToFolder(const std::vector<SFPFile>& items, bool resolve
         BuildWorkList(items, resolved, true, work);
         m_Pairs.reserve(m_Pairs.size() + work.Items.size());
         for (SFPFile& item : work.Items) {
-            const QString name = item.URI.FileName();
-            SFPFilePair pair;
+            // The name is read in place: the item's text outlives the two calls below,
+            // which copy what they keep.
+            const QStringView nameView = CFPUriView::FileName(item.URI);
+            const QString name = QString::fromRawData(nameView.data(), nameView.size());
+            const uint32_t targetFile = targetOid != 0 ? m_pEngine->LookupFile(name, targetOid) : 0;
+            const CTQURI targetUri = folderUri.FileInFolder(name);
+            // Made in place: a pair moved into the list would copy both addresses again.
+            SFPFilePair& pair = m_Pairs.emplace_back();
             pair.Source = std::move(item);
-            pair.Target.OID = targetOid != 0 ? m_pEngine->LookupFile(name, targetOid) : 0;
-            pair.Target.URI = folderUri.FileInFolder(name);
+            pair.Target.OID = targetFile;
+            pair.Target.URI = targetUri;
             pair.Target.Medium = targetSerial;
-            m_Pairs.push_back(std::move(pair));
         }
         m_listings.clear();
         return true;
@@ -179,30 +187,35 @@ bool IsFileEntry(DIR* dir, const dirent& entry) {
     return fstatat(dirfd(dir), entry.d_name, &info, 0) != 0 || !S_ISDIR(info.st_mode);
 }
 
-// The names of the folder's files, hidden and special ones included, in the system's
-// order. Asked of the system itself: the framework's listing builds a file-info for each
-// entry, which costs more than the whole index. As that listing does, names that are not
-// valid UTF-8 are left out, since no path made from them would name the file again.
-QStringList FileNames(const QString& folder) {
-    QStringList names;
+// Calls add(name) with the names of the folder's files, hidden and special ones
+// included, in the system's order. Asked of the system itself: the framework's listing
+// builds a file-info for each entry, which costs more than the whole index. As that
+// listing does, names that are not valid UTF-8 are left out, since no path made from them
+// would name the file again. The name is decoded into one buffer kept for the listing.
+template <class Add> void ForEachFileName(const QString& folder, Add add) {
     const std::unique_ptr<DIR, SDirCloser> dir(opendir(QFile::encodeName(folder).constData()));
     if (!dir)
-        return names;
+        return;
+    QString name;
     while (const dirent* entry = readdir(dir.get())) {
-        const QByteArrayView name(entry->d_name);
-        if (name.isValidUtf8() && IsFileEntry(dir.get(), *entry))
-            names.push_back(QString::fromUtf8(name));
+        const QByteArrayView bytes(entry->d_name);
+        if (!bytes.isValidUtf8() || !IsFileEntry(dir.get(), *entry))
+            continue;
+        name.resize(0);
+        if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; }))
+            name.append(QLatin1String(bytes.data(), bytes.size()));
+        else
+            name.append(QString::fromUtf8(bytes));
+        add(QStringView(name));
     }
-    return names;
 }
 
 // The folder's files by name, by name without extension, or under every beginning of the
 // name that ends before a full stop.
 CFPNameIndex ListFolder(const QString& folder, EKeys keys) {
     CFPNameIndex index;
-    for (QString& file : FileNames(folder)) {
-        index.AddName(std::move(file));
-        const QString& name = index.LastName();
+    ForEachFileName(folder, [&](QStringView name) {
+        index.AddName(name);
         if (keys == EKeys::Name) {
             index.AddKey(name.size());
         } else if (keys == EKeys::Base) {
@@ -212,7 +225,7 @@ CFPNameIndex ListFolder(const QString& folder, EKeys keys) {
             for (qsizetype dot = name.indexOf(u'.'); dot > 0; dot = name.indexOf(u'.', dot + 1))
                 index.AddKey(dot);
         }
-    }
+    });
     index.Seal();
     return index;
 }
@@ -228,14 +241,14 @@ QStringList Find(const CFPNameIndex& index, const QString& key) {
 bool CFileProcessor::BuildWorkList(const std::vector<SFPFile>& items, bool resolved, bool dropFailing,
                                    SWorkList& work) {
     work.Items.reserve(items.size() * 2);
-    work.Oids.reserve(items.size() * 2);
+    work.Oids.Reserve(items.size() * 2);
     for (SFPFile item : items) {
         if (!resolved && !ResolveItem(item, false)) {
             if (dropFailing)
                 continue;
             return false;
         }
-        work.Oids.insert(item.OID);
+        work.Oids.Insert(item.OID);
         work.Uris.Insert(item.URI.AsString());
         work.Items.push_back(std::move(item));
     }
@@ -245,11 +258,11 @@ bool CFileProcessor::BuildWorkList(const std::vector<SFPFile>& items, bool resol
     return true;
 }
 
-QStringList CFileProcessor::FilesNamed(const QString& folder, const QString& name) {
+const CFPNameIndex& CFileProcessor::NameListing(const QString& folder) {
     auto [at, made] = m_listings.try_emplace(folder);
     if (made)
         at->second = ListFolder(folder, EKeys::Name);
-    return Find(at->second, name);
+    return at->second;
 }
 
 QStringList CFileProcessor::FilesWithBase(const QString& folder, const QString& base) {
@@ -266,24 +279,55 @@ QStringList CFileProcessor::FilesWithPrefix(const QString& folder, const QString
     return Find(at->second, prefix);
 }
 
+bool CFileProcessor::BuddyRules(const CTQFileLinks& links, const CTQURI& master, SWorkList& work) {
+    const QStringView extension = CFPUriView::ExtPart(master);
+    if (!work.RulesRead || extension != work.RulesExtension) {
+        work.RulesExtension = extension.toString();
+        work.RulesFound = links.GetBuddies(work.RulesExtension.toUpper(), work.Rules);
+        work.RulesRead = true;
+    }
+    return work.RulesFound;
+}
+
+const CFPNameIndex& CFileProcessor::BuddyListing(const CTQURI& master, SWorkList& work) {
+    // The masters of one folder share their text up to its last "/", and a POSIX
+    // master's folder path follows from that text alone.
+    const QStringView folder = CFPUriView::PosixFolder(master);
+    if (folder.isNull()) {
+        work.BuddyListing = nullptr;
+        return NameListing(master.Path());
+    }
+    if (!work.BuddyListing || folder != work.BuddyFolder) {
+        work.BuddyListing = &NameListing(master.Path());
+        work.BuddyFolder = folder.toString();
+    }
+    return *work.BuddyListing;
+}
+
 void CFileProcessor::CollectBuddies(SFPFile item, SWorkList& work) {
     if (item.OID == 0)
         return;
     // The item was completed a moment ago, its address read from its record; it is a copy,
     // as the work list grows below.
     CTQFileLinks* links = m_pApp ? m_pApp->GetFileLinks() : nullptr;
-    std::vector<CTQFileLinks::SBuddy> buddies;
-    if (!links || !links->GetBuddies(item.URI.ExtPart().toUpper(), buddies))
+    if (!links || !BuddyRules(*links, item.URI, work))
         return;
-    const QString folder = item.URI.Path();
     // Where the pairs get targets, a buddy is completed as an item with its address is:
     // the medium its folder's volume tells.
     const SFolderInfo& folderInfo = FolderOfFile(item.URI);
     const uint32_t folderOid = folderInfo.Oid;
     const QString medium = work.BuddyMedia && folderInfo.MediaRead ? folderInfo.Serial : QString();
+    const CFPNameIndex* listing = nullptr;
     bool found = false;
-    for (const CTQFileLinks::SBuddy& buddy : buddies) {
-        for (const QString& name : FilesNamed(folder, item.URI.NamePart() + buddy.Extension)) {
+    for (const CTQFileLinks::SBuddy& buddy : work.Rules) {
+        if (!listing)
+            listing = &BuddyListing(item.URI, work);
+        work.Key.resize(0);
+        work.Key.append(CFPUriView::NamePart(item.URI)).append(buddy.Extension);
+        listing->Find(work.Key, work.Found);
+        for (const QStringView listed : work.Found) {
+            // The listing outlives the two calls below, which copy what they keep.
+            const QString name = QString::fromRawData(listed.data(), listed.size());
             SFPFile companion;
             companion.URI = item.URI.Sibling(name);
             companion.OID = folderOid != 0 ? m_pEngine->LookupFile(name, folderOid) : 0;
@@ -293,17 +337,25 @@ void CFileProcessor::CollectBuddies(SFPFile item, SWorkList& work) {
             found = true;
         }
     }
-    if (found)
+    // The coach message shows once a session; asking again for every master would only
+    // read the settings that keep it silent.
+    if (found && !std::exchange(work.Coached, true)) {
         Coach();
+        // The message waits for the user, who may change the rules meanwhile.
+        work.RulesRead = false;
+    }
 }
 
 void CFileProcessor::AddBuddyItem(SFPFile item, SWorkList& work) {
-    if (item.OID != 0 ? work.Oids.contains(item.OID) : work.Uris.Contains(item.URI.AsString()))
+    // A buddy with a record is known by its OID, any other by its address.
+    if (item.OID != 0) {
+        if (!work.Oids.Insert(item.OID))
+            return;
+        work.Uris.Insert(item.URI.AsString());
+    } else if (!work.Uris.Insert(item.URI.AsString())) {
         return;
+    }
     item.IsBuddy = true;
-    if (item.OID != 0)
-        work.Oids.insert(item.OID);
-    work.Uris.Insert(item.URI.AsString());
     work.Items.push_back(std::move(item));
 }
 
@@ -326,6 +378,9 @@ CFileProcessor::SFolderInfo& CFileProcessor::Folder(const CTQURI& folder) {
 }
 
 CFileProcessor::SFolderInfo& CFileProcessor::FolderOfFile(const CTQURI& file) {
+    const QStringView folder = CFPUriView::PosixFolder(file);
+    if (m_lastFolder && !folder.isNull() && folder == m_lastFolderPath)
+        return *m_lastFolder;
     QString path = file.URIPath();
     if (m_lastFolder && path == m_lastFolderPath)
         return *m_lastFolder;

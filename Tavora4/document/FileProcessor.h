@@ -2,9 +2,11 @@
 
 #include "TQBase.h"
 #include "TQCatalog.h"
+#include "TQFileLinks.h"
 #include "TQSyncList.h"
 #include "TQURI.h"
 #include "document/FPNameIndex.h"
+#include "document/FPOidSet.h"
 #include "document/FPUriSet.h"
 #include "match/FPFilePair.h"
 
@@ -139,10 +141,23 @@ private:
     // The work list of one AddItems call with its duplicate sets.
     struct SWorkList {
         std::vector<SFPFile> Items;
-        std::unordered_set<uint32_t> Oids;
+        CFPOidSet Oids;
         CFPUriSet Uris;
         // The buddies take their folder's medium.
         bool BuddyMedia = false;
+        // What the buddy search of one master keeps for the next, which most often lies
+        // in the same folder and has the same extension: the folder's text up to its last
+        // "/" (POSIX masters only) with its listing, and the rules of the extension.
+        QString BuddyFolder;
+        const CFPNameIndex* BuddyListing = nullptr;
+        QString RulesExtension;
+        bool RulesRead = false;
+        bool RulesFound = false;
+        std::vector<CTQFileLinks::SBuddy> Rules;
+        // The buddy name asked for and the names found, their room kept from one to the next.
+        QString Key;
+        std::vector<QStringView> Found;
+        bool Coached = false;
     };
     // The answers a run keeps until it ends.
     struct SRunChoices {
@@ -186,8 +201,12 @@ private:
     bool AddToDelete(const std::vector<SFPFile>& items, bool resolved);
     void CollectBuddies(SFPFile item, SWorkList& work);
     static void AddBuddyItem(SFPFile item, SWorkList& work);
+    // The buddy rules of the master's extension into the work list; false without rules.
+    static bool BuddyRules(const CTQFileLinks& links, const CTQURI& master, SWorkList& work);
+    // The files of the master's folder by upper-case name.
+    const CFPNameIndex& BuddyListing(const CTQURI& master, SWorkList& work);
     // The files of the folder by upper-case name, listed once per call of AddItems.
-    QStringList FilesNamed(const QString& folder, const QString& name);
+    const CFPNameIndex& NameListing(const QString& folder);
     // The same by upper-case name without extension; entries may have gone since.
     QStringList FilesWithBase(const QString& folder, const QString& base);
     // The files of the folder under every upper-case beginning of their names that ends

@@ -55,6 +55,11 @@ void CTQURI::Set(const QString& text, bool folder) {
 bool CTQURI::IsPosixText(const QString& text) {
     if (text.startsWith(u'/'))
         return !text.startsWith(u"//");
+    // The protocol as every address made from a path spells it is compared as it is: the
+    // comparison without regard to case goes unit by unit through the case tables, and
+    // the catalog asks this for every file it looks up.
+    if (text.startsWith(u"file:///"))
+        return !text.startsWith(u"file:////");
     return text.startsWith(u"file:///", Qt::CaseInsensitive) &&
            !text.startsWith(u"file:////", Qt::CaseInsensitive);
 }

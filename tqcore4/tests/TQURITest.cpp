@@ -2,11 +2,11 @@
 
 #include "RecordStreams.h"
 #include "TempFolder.h"
+#include "URITestCases.h"
 
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
-#include <random>
 
 namespace {
 
@@ -210,17 +210,6 @@ TEST(CTQURI, StreamsTypeFlagAndTextAsStored) {
     EXPECT_FALSE(read.IsFolder());
 }
 
-// An address as a stored record gives it: the text as it is, not normalised.
-CTQURI Stored(const QString& text, bool folder) {
-    QByteArray bytes = QByteArray::fromHex("00000000");
-    bytes += char(folder ? 1 : 0);
-    bytes += QByteArray::fromHex("FFFFFFFF");
-    const uint32_t units = uint32_t(text.size());
-    bytes += QByteArray(reinterpret_cast<const char*>(&units), 4);
-    bytes += QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
-    return ReadBack<CTQURI>(bytes);
-}
-
 void ExpectSame(const CTQURI& built, const CTQURI& normalised, const CTQURI& from, const QString& name) {
     const std::string what = from.AsString().toStdString() + " + " + name.toStdString();
     EXPECT_EQ(built.AsString(), normalised.AsString()) << what;
@@ -238,19 +227,13 @@ std::vector<CTQURI> JoinCases() {
     }
     for (const char16_t* text : {u"file:///", u"file:////", u"file:////x", u"file:///a//", u"file://C://", u"file://C:/a//",
                                  u"file://h/a://b/", u"file://C:\\a\\", u"FILE:///a/", u"file://", u"file:", u"x/"}) {
-        uris.push_back(Stored(QString::fromUtf16(text), true));
-        uris.push_back(Stored(QString::fromUtf16(text) + u"n.jpg"_qs, false));
+        uris.push_back(StoredURI(QString::fromUtf16(text), true));
+        uris.push_back(StoredURI(QString::fromUtf16(text) + u"n.jpg"_qs, false));
     }
-    const QString pieces[] = {u"file://"_qs, u"FILE://"_qs, u"ftp://"_qs, u"/"_qs, u"//"_qs, u"\\"_qs,
-                              u":"_qs,       u"C:"_qs,      u"a"_qs,      u"."_qs, u"x.jpg"_qs};
-    std::mt19937 random(41);
-    for (int i = 0; i < 400; ++i) {
-        QString text;
-        for (int n = 1 + int(random() % 6); n > 0; --n)
-            text += pieces[random() % std::size(pieces)];
-        uris.emplace_back(text, i % 2 == 0);
-        uris.push_back(Stored(text, i % 3 == 0));
-    }
+    AddRandomURIs(uris,
+                  {u"file://"_qs, u"FILE://"_qs, u"ftp://"_qs, u"/"_qs, u"//"_qs, u"\\"_qs, u":"_qs, u"C:"_qs,
+                   u"a"_qs, u"."_qs, u"x.jpg"_qs},
+                  41, 400);
     return uris;
 }
 

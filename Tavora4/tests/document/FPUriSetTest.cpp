@@ -22,8 +22,8 @@ TEST(FPUriSetTest, AnswersAsASetOfWholeTextsDoes) {
     CFPUriSet set;
     std::set<QString> plain;
     for (const QString& uri : inserted) {
-        set.Insert(uri);
-        plain.insert(uri);
+        // An insertion says whether the address was new.
+        EXPECT_EQ(set.Insert(uri), plain.insert(uri).second) << uri.toStdString();
         // Asked between insertions too, so that every folder is met while another is the last.
         for (const QString& question : asked)
             EXPECT_EQ(set.Contains(question), plain.count(question) == 1) << question.toStdString();

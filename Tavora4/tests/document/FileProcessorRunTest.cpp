@@ -2,7 +2,10 @@
 // deleted on disk and in their records, and the states the pairs are left in.
 #include "FileProcessorFixture.h"
 
+#include "TQCatFile.h"
+#include "TQDBRec_3.h"
 #include "TQFileLinks.h"
+#include "TQThumb.h"
 #include "TQNoReplaceRename.h"
 
 #include <QFileInfo>
@@ -260,6 +263,58 @@ TEST_F(FileProcessorRunTest, BuddiesAreFoundWhateverTheCaseOfTheirNames) {
                 EXPECT_FALSE(pair.Source.Medium.isEmpty());
             }
         }
+    }
+}
+
+// The pairs list the items in their order and then each item's buddies in the order of
+// its rules, with their master and target, while the items change folder and extension
+// from one to the next: three masters of "src" with a raw file of another folder, whose
+// rules differ, between the first and the second.
+TEST_F(FileProcessorRunTest, PairsListTheItemsThenTheirBuddiesAcrossFoldersAndExtensions) {
+    Settings().Data.BuddyRules.push_back(u".RW9;.JPG;.WAV"_qs);
+    m_app->LoadFileLinks();
+    MakeShots();
+    const QString raw = Folder(u"raw/"_qs);
+    ASSERT_TRUE(QDir().mkpath(raw));
+    ASSERT_EQ(Scan(raw), 10001u);
+    for (const QString& name : {u"a.rw9"_qs, u"a.thm"_qs, u"a.jpg"_qs, u"a.xmp"_qs, u"a.wav"_qs})
+        WriteFile(raw + name, name.toUtf8());
+    CTQCatFile rawFile(0, u"a.rw9"_qs, FolderOid(raw));
+    CTQThumb thumb;
+    const unsigned char pixels[] = {1, 2, 3, 4};
+    thumb.Create(2, 2, 1, sizeof pixels, pixels);
+    STQDBRec_3 shape{};
+    ASSERT_EQ(static_cast<CTQEngine&>(Engine()).AddFile(rawFile, thumb, shape), 10001u);
+    const std::vector<uint32_t> masters = Masters();
+    const std::vector<uint32_t> items = {masters[0], rawFile.Oid(), masters[1], masters[2]};
+    auto processor = Processor(FP::FP_COPY);
+    ASSERT_TRUE(processor->AddFiles(items, Dst()));
+    const struct {
+        QString source;
+        uint32_t master;
+    } expected[] = {
+        {Src(u"img0.jpg"_qs), 0},          {raw + u"a.rw9"_qs, 0},           {Src(u"img1.jpg"_qs), 0},
+        {Src(u"img2.jpg"_qs), 0},          {Src(u"img0.thm"_qs), masters[0]}, {Src(u"img0.xmp"_qs), masters[0]},
+        {raw + u"a.jpg"_qs, items[1]},    {raw + u"a.wav"_qs, items[1]},    {raw + u"a.xmp"_qs, items[1]},
+        {Src(u"img1.thm"_qs), masters[1]}, {Src(u"img1.xmp"_qs), masters[1]}, {Src(u"img2.thm"_qs), masters[2]},
+        {Src(u"img2.xmp"_qs), masters[2]},
+    };
+    const std::vector<SFPFilePair>& pairs = processor->GetPairs();
+    QStringList sources;
+    for (const SFPFilePair& pair : pairs)
+        sources.push_back(pair.Source.URI.AsString());
+    QStringList expectedSources;
+    for (const auto& e : expected)
+        expectedSources.push_back(CTQURI(e.source, false).AsString());
+    ASSERT_EQ(sources.join(u'\n').toStdString(), expectedSources.join(u'\n').toStdString());
+    for (size_t i = 0; i < pairs.size(); ++i) {
+        const CTQURI source(expected[i].source, false);
+        SCOPED_TRACE(source.AsString().toStdString());
+        EXPECT_EQ(pairs[i].Source.URI.AsString(), source.AsString());
+        EXPECT_EQ(pairs[i].Source.IsBuddy, expected[i].master != 0);
+        EXPECT_EQ(pairs[i].Source.MasterOID, expected[i].master);
+        EXPECT_EQ(pairs[i].Source.OID, i < 4 ? items[i] : 0u);
+        EXPECT_EQ(pairs[i].Target.URI.AsString(), CTQURI(Dst(source.FileName()), false).AsString());
     }
 }
 
