@@ -1,13 +1,11 @@
 #include "TQSelRunWorkers.h"
 
-#include "TQException.h"
 #include "TQResultCodes.h"
 #include "TQSelBase.h"
 #include "TQSelEngine.h"
 #include "TQSelReaders.h"
 
 #include <algorithm>
-#include <exception>
 
 CTQSelRun::CWorkers::CWorkers(CTQSelRun& run, uint32_t count, const std::vector<CTQSelBase*>& primaries,
                               CTQSelReaders* readers)
@@ -141,17 +139,10 @@ void CTQSelRun::CWorkers::ReadAndCheckSlice(STQSelState& state, const std::vecto
                                             SBatch& batch, size_t slice, std::vector<STQDBRec_3>& records) {
     const size_t first = slice * m_slice;
     const size_t end = std::min(batch.Count, first + m_slice);
+    // The store reports every failure of a read as its code.
     uint32_t code = batch.ShapeCode;
-    try {
-        if (code == TQErr::Ok && first < end)
-            code = m_readers->ReadHere(&m_run.m_oids[batch.First + first], end - first, records.data());
-    } catch (const CTQException& ex) {
-        code = ex.GetCode();
-    } catch (const std::exception&) {
-        code = TQErr::Framework;
-    } catch (...) {
-        code = TQErr::Unknown;
-    }
+    if (code == TQErr::Ok && first < end)
+        code = m_readers->ReadHere(&m_run.m_oids[batch.First + first], end - first, records.data());
     batch.ReadCodes[slice] = code;
     for (size_t i = first; code == TQErr::Ok && i < end && !m_stop.load(std::memory_order_relaxed); ++i)
         m_run.CheckCandidate(state, checks, batch, i, &records[i - first], batch.Outcomes[i]);
