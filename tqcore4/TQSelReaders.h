@@ -44,6 +44,9 @@ public:
     uint32_t ReadInPlace(const uint32_t* oids, size_t count, STQDBRec_3* records, uint32_t threads,
                          const std::function<void()>& beside = {});
     uint32_t ThreadCount() const { return uint32_t(m_threads.size()); }
+    // Reads the records with the calling thread's own store, for a job that reads the
+    // records it works on; as ReadShapes. 10000 on a thread that is not one of the pool's.
+    uint32_t ReadHere(const uint32_t* oids, size_t count, STQDBRec_3* records);
 
     // Reads the records one after another with the given store (the caller's own).
     static uint32_t ReadShapes(CTQBlobStore& store, const uint32_t* oids, size_t count, STQDBRec_3* records,

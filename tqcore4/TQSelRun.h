@@ -27,7 +27,9 @@ struct STQSelState;
 // records in batches into a ring of slots (batch k is checked while the batches after it
 // are read), and the worker threads that check the candidates. Only the calling thread
 // reports progress, logs and appends matches: it merges the candidates in OID order, so
-// any number of workers gives the result of one.
+// any number of workers gives the result of one. Several workers of a run that compares
+// similarity records read those records themselves, slice by slice, on the engine's reader
+// threads; the batches then carry only the catalog records, which the calling thread reads.
 class CTQSelRun {
 public:
     CTQSelRun(CTQSelEngine& engine, CTQResultSet& resultSet);
@@ -57,6 +59,8 @@ private:
         size_t Count = 0;
         uint32_t ShapeCode = 0; // 10001 when every record of the batch was read
         std::vector<STQDBRec_3> Shapes;
+        // Workers that read their own records: per slice the code of its read.
+        std::vector<uint32_t> ReadCodes;
         std::vector<CTQCatFile> Files;
         // The characters of the batch's names, end to end, and where each record's ends: the
         // record's name reads them in place, so that no string's shared count passes
@@ -110,8 +114,13 @@ private:
     void ReadFiles(SBatch& batch) const;
     void CopyFiles(SBatch& batch) const;
     void WaitForReads();
+    // shape: the candidate's similarity record; none where the run reads none, or where it
+    // could not be read (the candidate is then compared against a zeroed one and fails).
     void CheckCandidate(STQSelState& state, const std::vector<CTQSelection*>& checks, SBatch& batch, size_t index,
-                        SOutcome& outcome) const;
+                        const STQDBRec_3* shape, SOutcome& outcome) const;
+    // The candidate's record as the batch holds it; none where the batch holds none.
+    const STQDBRec_3* ShapeOf(const SBatch& batch, size_t index) const;
+    bool FailBatch(SBatch& batch, uint32_t code);
     bool Progress(uint32_t percent, bool mainLoop);
     void Cancel();
     uint32_t CountOriginals() const;
@@ -136,7 +145,9 @@ private:
     bool m_oneReader = false;
     size_t m_requested = 0;
     size_t m_nextRead = 0;
-    uint32_t m_readers = 1;
+    // The workers read the similarity records of the candidates they check (several workers,
+    // records needed, no transaction of the calling thread's own).
+    bool m_workersRead = false;
     // The calling thread's own store, for reading inside its open transaction.
     std::unique_ptr<CTQBlobStore> m_ownStore;
     SOutcome m_outcome;

@@ -102,6 +102,13 @@ uint32_t CTQSelReaders::ReadShapes(CTQBlobStore& store, const uint32_t* oids, si
     return CTQSQLite::MapTQERR(store.GetRange(oids, count, records, sizeof(STQDBRec_3), failedAt));
 }
 
+uint32_t CTQSelReaders::ReadHere(const uint32_t* oids, size_t count, STQDBRec_3* records) {
+    if (!t_store)
+        return TQErr::Error;
+    size_t failedAt = 0;
+    return ReadShapes(ThreadStore(), oids, count, records, failedAt);
+}
+
 uint32_t CTQSelReaders::GetShapeData(const uint32_t* oids, size_t count, STQDBRec_3* records, uint32_t threads,
                                     const std::function<void()>& beside) {
     std::vector<STQDBRec_3> scratch = TakeScratch();

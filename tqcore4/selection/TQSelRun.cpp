@@ -388,10 +388,10 @@ void CTQSelRun::MainLoop() {
     // an identical-only candidate meets only the originals of its own checksum.
     const bool readBound = !m_needShapes && (m_resultSet.Properties().Entries.size() <= 1 || !m_byChecksum.empty());
     const uint32_t workers = cloneable ? e.Workers(readBound) : 1;
-    // As many threads read a batch's similarity records as check one: one worker reads with
-    // one read-ahead thread, and more workers are not left waiting for a few readers. The
-    // catalog's records are read by one thread at a time, under the engine lock.
-    m_readers = workers;
+    // One worker checks what one read-ahead thread reads. Several read the similarity records
+    // themselves, each on a reader thread with its own connection, so that no record is copied
+    // into a batch and out of it again. The catalog's records are read by one thread at a
+    // time, under the engine lock.
     m_oneReader = !m_needShapes;
     m_depth = workers == 1 ? 2 : m_oneReader ? RecordsAheadDepth : ReadAheadDepth;
     m_slots = std::make_unique<SBatch[]>(m_depth);
@@ -402,8 +402,10 @@ void CTQSelRun::MainLoop() {
         m_ownStore = std::make_unique<CTQBlobStore>();
         m_ownStore->Attach(QStringLiteral("b4ttqd2"), false, e.m_engine->DB());
     }
+    m_workersRead = workers > 1 && m_needShapes && m_readAhead;
     if (workers > 1)
-        m_workers = std::make_unique<CWorkers>(*this, workers, primaries);
+        m_workers = std::make_unique<CWorkers>(*this, workers, primaries,
+                                               m_workersRead ? &e.m_engine->SelReaders() : nullptr);
     m_lastReport = ReportClock();
     m_lastPercent = 0;
     m_reportedZero = false;
@@ -433,7 +435,7 @@ bool CTQSelRun::CheckAlone(size_t number) {
     for (const auto& check : e.m_checks)
         checks.push_back(check.get());
     for (size_t i = 0; i < batch.Count; ++i) {
-        CheckCandidate(e.State(), checks, batch, i, m_outcome);
+        CheckCandidate(e.State(), checks, batch, i, ShapeOf(batch, i), m_outcome);
         if (!Merge(batch, i, m_outcome))
             return false;
     }
@@ -448,8 +450,14 @@ bool CTQSelRun::MergeChecked(size_t number) {
     SBatch& batch = Slot(number);
     // The count is the batch's own: the slot may still hold the one before.
     const size_t count = std::min(BatchSize, m_oids.size() - number * BatchSize);
+    // A record that the workers could not read fails the batch before its first candidate
+    // is merged, as it fails a batch read whole.
+    if (m_workersRead) {
+        if (const uint32_t code = m_workers->WaitForRecords(batch, count); code != TQErr::Ok)
+            return FailBatch(batch, code);
+    }
     for (size_t i = 0; i < count; ++i) {
-        CWorkers::WaitFor(batch, i);
+        m_workers->WaitFor(batch, i);
         if (i == 0 && batch.ShapeCode != TQErr::Ok)
             e.LogError(batch.ShapeCode, QString(), __LINE__);
         if (!Merge(batch, i, batch.Outcomes[i]))
@@ -458,14 +466,29 @@ bool CTQSelRun::MergeChecked(size_t number) {
     return true;
 }
 
+// The first candidate of a batch whose similarity records the workers could not all read,
+// checked against a zeroed record as every candidate of such a batch is: the run ends there.
+bool CTQSelRun::FailBatch(SBatch& batch, uint32_t code) {
+    CTQSelEngine& e = m_engine;
+    e.LogError(code, QString(), __LINE__);
+    std::vector<CTQSelection*> checks;
+    for (const auto& check : e.m_checks)
+        checks.push_back(check.get());
+    CheckCandidate(e.State(), checks, batch, 0, nullptr, m_outcome);
+    return Merge(batch, 0, m_outcome);
+}
+
 // Reads the batch into its slot: on a reader thread while the calling thread has no
-// transaction open, else at once on the calling thread.
+// transaction open, else at once on the calling thread. Workers that read their own
+// similarity records leave the calling thread only the catalog's records to read; it reads
+// them there, so that no worker waits on a reader thread for them while the workers fill
+// the reader threads.
 void CTQSelRun::StartRead(size_t number) {
     if (number >= Batches() || number < m_posted)
         return;
     m_posted = number + 1;
     CWorkers::Clear(Slot(number));
-    if (!m_readAhead) {
+    if (!m_readAhead || m_workersRead) {
         ReadInto(number, false);
         return;
     }
@@ -539,16 +562,16 @@ void CTQSelRun::ReadBatch(SBatch& batch, size_t first, bool pooled) {
         if (e.m_externalMatch)
             batch.URIs.resize(count);
         const auto readFiles = [&] { ReadFiles(batch); };
-        if (!m_needShapes) {
+        if (!m_needShapes || m_workersRead) {
             readFiles();
             return;
         }
         batch.Shapes.resize(BatchSize);
         if (pooled) {
-            // The catalog records are copied while the other readers read the signatures.
-            // A failed batch is not looked at behind its failure: it is read in place.
-            batch.ShapeCode = e.m_engine->SelReaders().ReadInPlace(&m_oids[first], count, batch.Shapes.data(),
-                                                                   m_readers, readFiles);
+            // One worker's reader copies the catalog records, then reads the signatures. A
+            // failed batch is not looked at behind its failure: it is read in place.
+            batch.ShapeCode =
+                e.m_engine->SelReaders().ReadInPlace(&m_oids[first], count, batch.Shapes.data(), 1, readFiles);
             return;
         }
         size_t failedAt = 0;
@@ -610,8 +633,12 @@ void CTQSelRun::CopyFiles(SBatch& batch) const {
     }
 }
 
+const STQDBRec_3* CTQSelRun::ShapeOf(const SBatch& batch, size_t index) const {
+    return m_needShapes && batch.ShapeCode == TQErr::Ok ? &batch.Shapes[index] : nullptr;
+}
+
 void CTQSelRun::CheckCandidate(STQSelState& state, const std::vector<CTQSelection*>& checks, SBatch& batch,
-                               size_t index, SOutcome& outcome) const {
+                               size_t index, const STQDBRec_3* shape, SOutcome& outcome) const {
     const CTQSelEngine& e = m_engine;
     outcome.Matches.clear();
     outcome.Code = TQErr::Ok;
@@ -623,13 +650,9 @@ void CTQSelRun::CheckCandidate(STQSelState& state, const std::vector<CTQSelectio
     const uint32_t oid = m_oids[batch.First + index];
     state.CurrentOid = oid;
     state.CurrentFile = &batch.Files[index];
-    state.CurrentShape = nullptr;
-    if (m_needShapes) {
-        if (batch.ShapeCode == TQErr::Ok)
-            state.CurrentShape = &batch.Shapes[index];
-        else
-            outcome.Code = TQErr::NotFound; // compared against a zeroed record, then the run ends
-    }
+    state.CurrentShape = shape;
+    if (m_needShapes && !shape)
+        outcome.Code = TQErr::NotFound; // compared against a zeroed record, then the run ends
     state.CurrentHist.Clear();
     state.OriginalShapeInfo = nullptr;
     const auto& entries = m_resultSet.Properties().Entries;

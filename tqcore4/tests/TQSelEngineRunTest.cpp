@@ -176,17 +176,24 @@ TEST_F(SelEngineRunTest, NeedsOriginalsWithoutAnyGives10000AndNoFeedback) {
     EXPECT_TRUE(engine.States.empty());
 }
 
+// The second batch loses its very last record, then one near its start as well: several
+// workers read a batch's records in slices of their own, and a missing record in any slice
+// fails the run as it fails one reader of the whole batch.
 TEST_F(SelEngineRunTest, MissingRecordFailsAtTheBatchsFirstCandidate) {
     AddFiles(2500, 3);
-    ASSERT_EQ(m_engine.DB()->Execute(QString("DELETE FROM b4ttqd2 WHERE oid = %1").arg(m_oids[2200])), 0);
-    for (uint32_t workers : {1u, 8u}) {
-        CRecordingEngine engine(&m_engine);
-        engine.SetWorkers(workers);
-        ASSERT_EQ(engine.InitSelection(QuickMatch(5000), Originals({0})), TQErr::Ok);
-        CTQResultSet results;
-        EXPECT_EQ(engine.Run(results), TQErr::NotFound);
-        EXPECT_TRUE(results.IsEmpty());
-        EXPECT_EQ(engine.States.back(), CTQSelEngine::StateFinished);
+    for (const size_t missing : {2499u, 2200u}) {
+        SCOPED_TRACE(missing);
+        ASSERT_EQ(m_engine.DB()->Execute(QString("DELETE FROM b4ttqd2 WHERE oid = %1").arg(m_oids[missing])), 0);
+        for (uint32_t workers : {1u, 8u, 16u}) {
+            SCOPED_TRACE(workers);
+            CRecordingEngine engine(&m_engine);
+            engine.SetWorkers(workers);
+            ASSERT_EQ(engine.InitSelection(QuickMatch(5000), Originals({0})), TQErr::Ok);
+            CTQResultSet results;
+            EXPECT_EQ(engine.Run(results), TQErr::NotFound);
+            EXPECT_TRUE(results.IsEmpty());
+            EXPECT_EQ(engine.States.back(), CTQSelEngine::StateFinished);
+        }
     }
 }
 
