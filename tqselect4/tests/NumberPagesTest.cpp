@@ -7,6 +7,7 @@
 
 #include <QLineEdit>
 #include <QRadioButton>
+#include <string>
 
 // The file size and dimensions pages inside the master: defaults, the refused ranges and
 // where the focus goes, edits and bars in step, enabling by mode, what asks for the
@@ -219,6 +220,51 @@ TEST_F(NumberPagesTest, StoredValuesComeBackAndFreshPagesWriteTheHandWrittenByte
     EXPECT_EQ(stored.Orientation, 2);
     EXPECT_EQ(stored.Sides, 2);
     EXPECT_FALSE(stored.NeedsOriginals);
+}
+
+// A load that stops inside the record after one that showed other numbers: the numbers
+// are the defaults a reset shows, nothing of the earlier load.
+TEST_F(NumberPagesTest, AStoppedLoadShowsTheDefaultNumbersNotTheEarlierOnes) {
+    SSelFileSize size;
+    size.Reset();
+    size.Tolerance = 30;
+    size.MinSizeKB = 100;
+    size.MaxSizeKB = 200;
+    SSelDimensions sides;
+    sides.Reset();
+    sides.Tolerance = 25;
+    sides.MinWidth = 320;
+    sides.MaxWidth = 640;
+    sides.MinHeight = 240;
+    sides.MaxHeight = 480;
+    const qsizetype own = CommonSize() + 2 + 4;
+    const struct {
+        QString key;
+        QByteArray valid;
+    } cases[] = {{FileSize, Valid(size)}, {Dimensions, Valid(sides)}};
+    for (const auto& c : cases) {
+        for (const qsizetype cut : {own - 1, own + 6, c.valid.size() - 1}) {
+            ASSERT_EQ(m_master->LoadSelector(SelectorWith(c.key, c.valid)), TQErr::Ok);
+            const std::string what = c.key.toStdString() + " cut " + std::to_string(cut);
+            EXPECT_NE(m_master->LoadSelector(SelectorWith(c.key, c.valid.left(cut))), TQErr::Ok) << what;
+            if (c.key == FileSize) {
+                EXPECT_EQ(Size().DeviationSpin().GetPos32(), 10) << what;
+                EXPECT_EQ(Size().Bar(S::DeviationBarId).GetPos(), 10) << what;
+                EXPECT_EQ(Edit(Size(), S::MinimumEditId).text(), u"0"_qs) << what;
+                EXPECT_EQ(Size().Bar(S::MinimumBarId).GetPos(), 0) << what;
+                EXPECT_EQ(Edit(Size(), S::MaximumEditId).text(), u"104857600"_qs) << what;
+                EXPECT_EQ(Size().Bar(S::MaximumBarId).GetPos(), 104857600) << what;
+                continue;
+            }
+            const std::pair<D::ENumber, int32_t> numbers[] = {
+                {D::Deviation, 1000}, {D::MinWidth, 0}, {D::MaxWidth, 32767}, {D::MinHeight, 0}, {D::MaxHeight, 32767}};
+            for (const auto& [number, value] : numbers) {
+                EXPECT_EQ(Sides().Spin(number).GetPos32(), value) << what << " " << number;
+                EXPECT_EQ(Sides().Bar(number).GetPos(), value) << what << " " << number;
+                EXPECT_EQ(Edit(Sides(), D::Ids[number].edit).text(), QString::number(value)) << what << " " << number;
+            }
+        }
+    }
 }
 
 TEST_F(NumberPagesTest, DamagedSizeAndDimensionsFeaturesEndWithACode) {
