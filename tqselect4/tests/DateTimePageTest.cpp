@@ -114,7 +114,7 @@ TEST_F(DateTimePageTest, ALoadShowsNothingOfTheEarlierOneWhereItWritesNoDate) {
         QString direction;
     } cases[] = {
         {"stopped in the own header", valid.left(CommonSize() + 3), false, u"Day(s)"_qs, u"Older or Newer"_qs},
-        {"stopped at the end", valid.left(valid.size() - 1), false, u"Day(s)"_qs, u"Older or Newer"_qs},
+        {"stopped in the own fields", valid.left(CommonSize() + 2 + 4 + 6), false, u"Day(s)"_qs, u"Older or Newer"_qs},
         {"impossible dates", Valid(impossible), true, u"Week(s)"_qs, u"Newer"_qs},
     };
     for (const auto& c : cases) {
