@@ -111,7 +111,17 @@ void CPPSelBase::EnableForState() {
         EnableControls(IsActive());
 }
 
+void CPPSelBase::ShowResetControlsUnlessLoading() {
+    if (m_deferControls)
+        m_resetControlsHeld = true;
+    else
+        ShowResetControls();
+}
+
 void CPPSelBase::WriteDeferredControls() {
+    // In the order the reset would have written them.
+    if (std::exchange(m_resetControlsHeld, false))
+        ShowResetControls();
     if (std::exchange(m_dataPending, false))
         Exchange(false);
     if (std::exchange(m_enablePending, false))

@@ -83,6 +83,13 @@ protected:
     // what the load does not write is written by WriteDeferredControls.
     uint32_t ResetQuietly();
     void WriteDeferredControls();
+    // The controls a page's reset writes directly from its reset record, which its load
+    // writes again from the feature. A reset within a load holds them back: the load
+    // writes them, or they are written when it stopped before.
+    virtual void ShowResetControls() {}
+    void ShowResetControlsUnlessLoading();
+    // A load's own writing of the controls ShowResetControls writes is done.
+    void DropHeldResetControls() { m_resetControlsHeld = false; }
 
     bool UpdatesAfterInput() const override { return true; }
     void keyPressEvent(QKeyEvent* event) override;
@@ -99,6 +106,7 @@ private:
     bool m_deferControls = false;
     bool m_dataPending = false;
     bool m_enablePending = false;
+    bool m_resetControlsHeld = false;
     // ResetAndLoad has reset the page and its load has not reset it yet.
     bool m_freshReset = false;
 };

@@ -22,10 +22,27 @@ constexpr std::array<int32_t, 4> kMostUnits{365, 52, 12, 99};
 [[maybe_unused]] const CSelPageTable::SFixedMaker g_previous =
     CSelPageTable::SetMaker(QString::fromUtf16(SSelFileDateTime::Key), {&CPPSelDateTime::Make, &CSelPageTable::KeepNone});
 
-// The day of a stored date; a value the calendar cannot hold leaves the picker as it is.
-void ShowDate(CDatePicker& picker, double oleDate) {
+// What a reset record shows in the controls, none of which depends on the time zone.
+struct SShownDefaults {
+    int32_t unit;
+    int32_t direction;
+    double start;
+    double end;
+};
+
+const SShownDefaults& ShownDefaults() {
+    static const SShownDefaults defaults = [] {
+        SSelFileDateTime record;
+        record.Reset();
+        return SShownDefaults{record.Unit, record.Direction, record.Start, record.End};
+    }();
+    return defaults;
+}
+
+// The day of a stored date; a value the calendar cannot hold shows the day of fallback.
+void ShowDate(CDatePicker& picker, double oleDate, double fallback) {
     TQSystemTime fields;
-    if (COleDateTime::FieldsFromOleDate(oleDate, fields))
+    if (COleDateTime::FieldsFromOleDate(oleDate, fields) || COleDateTime::FieldsFromOleDate(fallback, fields))
         picker.SetDate(QDate(fields.wYear, fields.wMonth, fields.wDay));
 }
 
@@ -114,7 +131,10 @@ void CPPSelDateTime::OnInitDialog() {
 }
 
 void CPPSelDateTime::OnUnitChanged() {
-    const int unit = m_unit.currentIndex();
+    ShowCountRange(m_unit.currentIndex());
+}
+
+void CPPSelDateTime::ShowCountRange(int unit) {
     if (unit < 0 || unit >= int(kMostUnits.size()))
         return;
     m_count.SetRange32(1, kMostUnits[size_t(unit)]);
@@ -124,17 +144,32 @@ void CPPSelDateTime::OnUnitChanged() {
 void CPPSelDateTime::ShowRecord() {
     m_mode = m_record.Mode;
     m_qualification = m_record.Relation;
-    m_unit.setCurrentIndex(m_record.Unit);
-    m_direction.setCurrentIndex(m_record.Direction);
-    ShowDate(m_start, m_record.Start);
-    ShowDate(m_end, m_record.End);
+    ShowRecordControls(m_record);
+}
+
+void CPPSelDateTime::ShowRecordControls(const SSelFileDateTime& record) {
+    m_unit.setCurrentIndex(record.Unit);
+    m_direction.setCurrentIndex(record.Direction);
+    ShowDate(m_start, record.Start, ShownDefaults().start);
+    ShowDate(m_end, record.End, ShownDefaults().end);
+}
+
+void CPPSelDateTime::ShowResetControls() {
+    const SShownDefaults& defaults = ShownDefaults();
+    m_unit.setCurrentIndex(defaults.unit);
+    m_direction.setCurrentIndex(defaults.direction);
+    ShowDate(m_start, defaults.start, defaults.start);
+    ShowDate(m_end, defaults.end, defaults.end);
 }
 
 uint32_t CPPSelDateTime::Reset() {
     const uint32_t code = CPPSelBase::Reset();
     m_record.Reset();
-    ShowRecord();
-    OnUnitChanged();
+    m_mode = m_record.Mode;
+    m_qualification = m_record.Relation;
+    ShowResetControlsUnlessLoading();
+    // The unit the reset shows, also while its combo box is held back.
+    ShowCountRange(m_record.Unit);
     UpdateData(false);
     return code;
 }
@@ -144,6 +179,7 @@ void CPPSelDateTime::Load(CTQMemFile& file) {
     // The count as the 16-bit position of the arrows, within the range they have.
     m_count.SetPos32(int16_t(m_record.Amount));
     ShowRecord();
+    DropHeldResetControls();
     UpdateData(false);
 }
 

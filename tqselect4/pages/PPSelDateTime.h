@@ -56,8 +56,15 @@ private:
     void PlaceControls();
     // The user chose a unit: the count's range of that unit, at 1.
     void OnUnitChanged();
-    // The record's unit, direction and dates in their controls.
+    void ShowCountRange(int unit);
+    // The record's modes in the exchanged values, its unit, direction and dates in their
+    // controls.
     void ShowRecord();
+    // A date a calendar cannot hold shows the reset record's: a load writes over what its
+    // reset showed.
+    void ShowRecordControls(const SSelFileDateTime& record);
+    // A reset record's unit, direction and dates.
+    void ShowResetControls() override;
 
     SSelFileDateTime m_record;
     QLabel m_about;

@@ -113,18 +113,18 @@ void CPPSelDimensions::OnInitDialog() {
     Reset();
 }
 
-void CPPSelDimensions::ShowNumbers() {
+void CPPSelDimensions::ShowNumbers(const SSelDimensions& record) {
     struct SRange {
         int32_t low;
         int32_t step;
         const std::vector<CSpinButtonCtrl::UDACCEL>* accel;
         int32_t value;
     };
-    const std::array<SRange, NumberCount> ranges{{{1, 10, &kDeviationAccel, m_record.Tolerance},
-                                                  {0, 100, &kSideAccel, m_record.MinWidth},
-                                                  {1, 100, &kSideAccel, m_record.MaxWidth},
-                                                  {0, 100, &kSideAccel, m_record.MinHeight},
-                                                  {1, 100, &kSideAccel, m_record.MaxHeight}}};
+    const std::array<SRange, NumberCount> ranges{{{1, 10, &kDeviationAccel, record.Tolerance},
+                                                  {0, 100, &kSideAccel, record.MinWidth},
+                                                  {1, 100, &kSideAccel, record.MaxWidth},
+                                                  {0, 100, &kSideAccel, record.MinHeight},
+                                                  {1, 100, &kSideAccel, record.MaxHeight}}};
     for (size_t i = 0; i < m_numbers.size(); ++i) {
         const int32_t high = i == Deviation ? 1000 : kMostPixels;
         m_numbers[i].spin.SetRange32(ranges[i].low, high);
@@ -135,11 +135,17 @@ void CPPSelDimensions::ShowNumbers() {
     }
 }
 
+void CPPSelDimensions::ShowResetControls() {
+    SSelDimensions fresh;
+    fresh.Reset();
+    ShowNumbers(fresh);
+}
+
 uint32_t CPPSelDimensions::Reset() {
     const uint32_t code = CPPSelBase::Reset();
     m_record.Reset();
     m_axesIndex = m_record.Sides;
-    ShowNumbers();
+    ShowResetControlsUnlessLoading();
     m_mode = m_record.Mode;
     m_orientation = m_record.Orientation;
     UpdateData(false);
@@ -148,7 +154,8 @@ uint32_t CPPSelDimensions::Reset() {
 
 void CPPSelDimensions::Load(CTQMemFile& file) {
     LoadRecord(file, m_record, u"PPSelDimensions"_qs);
-    ShowNumbers();
+    ShowNumbers(m_record);
+    DropHeldResetControls();
     m_mode = m_record.Mode;
     m_orientation = m_record.Orientation;
     m_axesIndex = m_record.Sides;

@@ -66,7 +66,9 @@ private:
 
     void PlaceControls();
     // The record's numbers in the arrows and bars, with their ranges.
-    void ShowNumbers();
+    void ShowNumbers(const SSelDimensions& record);
+    // A reset record's numbers.
+    void ShowResetControls() override;
     // A range whose To is below its From is refused with the From edit to correct.
     void CheckRange(CDataExchange& dx, ENumber from, ENumber to);
 

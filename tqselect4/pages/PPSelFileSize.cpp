@@ -85,31 +85,38 @@ void CPPSelFileSize::OnInitDialog() {
     Reset();
 }
 
-void CPPSelFileSize::ShowNumbers() {
+void CPPSelFileSize::ShowNumbers(const SSelFileSize& record) {
     m_deviation.SetRange32(0, 10000);
-    m_deviation.SetPos32(m_record.Tolerance);
+    m_deviation.SetPos32(record.Tolerance);
     m_deviationBar.SetRange(0, 10000, 5);
-    m_deviationBar.SetPos(m_record.Tolerance);
+    m_deviationBar.SetPos(record.Tolerance);
     m_minimumBar.SetRange(0, kMostKilobytes, 4);
-    m_minimumBar.SetPos(m_record.MinSizeKB);
-    m_minimum.setText(QString::number(m_record.MinSizeKB));
+    m_minimumBar.SetPos(record.MinSizeKB);
+    m_minimum.setText(QString::number(record.MinSizeKB));
     m_maximumBar.SetRange(1, kMostKilobytes, 4);
-    m_maximumBar.SetPos(m_record.MaxSizeKB);
-    m_maximum.setText(QString::number(m_record.MaxSizeKB));
+    m_maximumBar.SetPos(record.MaxSizeKB);
+    m_maximum.setText(QString::number(record.MaxSizeKB));
+}
+
+void CPPSelFileSize::ShowResetControls() {
+    SSelFileSize fresh;
+    fresh.Reset();
+    ShowNumbers(fresh);
 }
 
 uint32_t CPPSelFileSize::Reset() {
     const uint32_t code = CPPSelBase::Reset();
     m_record.Reset();
     m_mode = m_record.Mode;
-    ShowNumbers();
+    ShowResetControlsUnlessLoading();
     UpdateData(false);
     return code;
 }
 
 void CPPSelFileSize::Load(CTQMemFile& file) {
     LoadRecord(file, m_record, u"PPSelFileSize"_qs);
-    ShowNumbers();
+    ShowNumbers(m_record);
+    DropHeldResetControls();
     m_mode = m_record.Mode;
     UpdateData(false);
 }

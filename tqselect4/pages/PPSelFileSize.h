@@ -49,7 +49,9 @@ protected:
 private:
     void PlaceControls();
     // The record's numbers in the edits, the arrows and the bars.
-    void ShowNumbers();
+    void ShowNumbers(const SSelFileSize& record);
+    // A reset record's numbers.
+    void ShowResetControls() override;
 
     SSelFileSize m_record;
     QRadioButton m_relative;

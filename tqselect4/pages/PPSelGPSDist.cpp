@@ -96,16 +96,20 @@ uint32_t CPPSelGPSDist::Reset() {
     m_record.Reset();
     m_interactiveCheck = IsInterActive() ? 1 : 0;
     m_centre = Original;
-    // The edits start empty while the record keeps its own defaults: a store writes what
-    // the edits hold.
+    ShowResetControlsUnlessLoading();
+    UpdateData(false);
+    return code;
+}
+
+// The edits start empty while the record keeps its own defaults: a store writes what the
+// edits hold.
+void CPPSelGPSDist::ShowResetControls() {
     m_latitude.clear();
     m_longitude.clear();
     m_altitude.setText(QStringLiteral("0"));
     m_distance.setText(QStringLiteral("1"));
     m_altitudeDistance.setText(QStringLiteral("0"));
     m_unit.setCurrentIndex(0);
-    UpdateData(false);
-    return code;
 }
 
 void CPPSelGPSDist::Load(CTQMemFile& file) {
@@ -120,6 +124,7 @@ void CPPSelGPSDist::Load(CTQMemFile& file) {
     m_distance.setText(locale.FormatNumber(m_record.Radius));
     m_altitudeDistance.setText(locale.FormatNumber(m_record.AltitudeTolerance));
     m_unit.setCurrentIndex(m_record.Unit >= 0 && m_record.Unit < m_unit.count() ? m_record.Unit : -1);
+    DropHeldResetControls();
     UpdateData(false);
 }
 

@@ -52,6 +52,7 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange& dx) override;
+    void ShowResetControls() override;
 
 private:
     enum ECentre { Original = 0, Entered = 1 };

@@ -92,6 +92,43 @@ TEST_F(DateTimePageTest, ALoadedCountShowsWithItsUnitWhileTheRangeStaysThatOfDay
     EXPECT_TRUE(stored.Active);
 }
 
+// After a load that filled the controls, a load that stops inside its record shows what a
+// reset shows, and a loaded date no calendar holds shows the reset's day: nothing of the
+// earlier load stays.
+TEST_F(DateTimePageTest, ALoadShowsNothingOfTheEarlierOneWhereItWritesNoDate) {
+    SSelFileDateTime earlier;
+    earlier.Reset();
+    earlier.Unit = 1;
+    earlier.Direction = 2;
+    earlier.Start = Ole(2001, 2, 3);
+    earlier.End = Ole(2004, 5, 6);
+    SSelFileDateTime impossible = earlier;
+    impossible.Start = 1e12;
+    impossible.End = -1e12;
+    const QByteArray valid = Valid(earlier);
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        bool loads;
+        QString unit;
+        QString direction;
+    } cases[] = {
+        {"stopped in the own header", valid.left(CommonSize() + 3), false, u"Day(s)"_qs, u"Older or Newer"_qs},
+        {"stopped in the own fields", valid.left(CommonSize() + 2 + 4 + 6), false, u"Day(s)"_qs, u"Older or Newer"_qs},
+        {"impossible dates", Valid(impossible), true, u"Week(s)"_qs, u"Newer"_qs},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(m_master->LoadSelector(SelectorWith(DateTime, valid)), TQErr::Ok) << c.what;
+        ASSERT_EQ(Dates().Start().Date(), QDate(2001, 2, 3)) << c.what;
+        EXPECT_EQ(m_master->LoadSelector(SelectorWith(DateTime, c.bytes)) == TQErr::Ok, c.loads) << c.what;
+        EXPECT_EQ(Dates().Unit().currentText(), c.unit) << c.what;
+        EXPECT_EQ(Dates().Direction().currentText(), c.direction) << c.what;
+        EXPECT_EQ(Dates().Count().maximum(), 365) << c.what;
+        EXPECT_EQ(Dates().Start().Date(), QDate(1980, 1, 1)) << c.what;
+        EXPECT_EQ(Dates().End().Date(), QDate(2136, 12, 31)) << c.what;
+    }
+}
+
 TEST_F(DateTimePageTest, AnEndBeforeTheStartIsRefusedOnlyInTheAbsoluteModeWithTheFocusOnTheStart) {
     Enable();
     struct Case {

@@ -152,6 +152,33 @@ TEST_F(GPSDistancePageTest, AResetEmptiesTheEditsAndTheNextStoreWritesThem) {
     EXPECT_EQ(stored.Unit, 0);
 }
 
+// A load that stops inside the record after one that filled the edits: the edits show
+// what a reset gives them, nothing of the earlier load.
+TEST_F(GPSDistancePageTest, AStoppedLoadShowsTheResetEditsNotTheEarlierOnes) {
+    SSelDistance record;
+    record.Reset();
+    record.Flags = 2 | SSelDistance::CompareAltitude;
+    record.LatitudeText = u"10.5"_qs;
+    record.LongitudeText = u"-20.25"_qs;
+    record.AltitudeText = u"300"_qs;
+    record.Radius = 1234.5;
+    record.AltitudeTolerance = 50;
+    record.Unit = 2;
+    const QByteArray valid = Bytes(FeatureOf(record));
+    const qsizetype own = CommonSize() + 2 + 4;
+    for (const qsizetype cut : {own - 1, own + 10, valid.size() - 1}) {
+        ASSERT_EQ(m_master->LoadSelector(SelectorWith(Distance, valid)), TQErr::Ok);
+        ASSERT_EQ(Edit(P::LatitudeId).text(), u"10.5"_qs);
+        EXPECT_NE(m_master->LoadSelector(SelectorWith(Distance, valid.left(cut))), TQErr::Ok) << cut;
+        EXPECT_TRUE(Edit(P::LatitudeId).text().isEmpty()) << cut;
+        EXPECT_TRUE(Edit(P::LongitudeId).text().isEmpty()) << cut;
+        EXPECT_EQ(Edit(P::AltitudeId).text(), u"0"_qs) << cut;
+        EXPECT_EQ(Edit(P::DistanceId).text(), u"1"_qs) << cut;
+        EXPECT_EQ(Edit(P::AltitudeDistanceId).text(), u"0"_qs) << cut;
+        EXPECT_EQ(Control<QComboBox>(Page(), P::UnitId).currentIndex(), 0) << cut;
+    }
+}
+
 TEST_F(GPSDistancePageTest, AFreshPageStoresItsFieldsInTheStoredOrder) {
     Type(Edit(P::DistanceId), u"10"_qs);
     EXPECT_EQ(StoredBytes(Distance).toHex(),

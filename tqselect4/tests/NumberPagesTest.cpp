@@ -7,6 +7,7 @@
 
 #include <QLineEdit>
 #include <QRadioButton>
+#include <string>
 
 // The file size and dimensions pages inside the master: defaults, the refused ranges and
 // where the focus goes, edits and bars in step, enabling by mode, what asks for the
@@ -33,6 +34,23 @@ protected:
         edit.selectAll();
         QTest::keyClicks(&edit, text);
     }
+    // What a reset shows in the numbers of both pages.
+    void ExpectDefaultNumbers(const std::string& what) {
+        EXPECT_EQ(Size().DeviationSpin().GetPos32(), 10) << what;
+        EXPECT_EQ(Edit(Size(), S::DeviationEditId).text(), u"10"_qs) << what;
+        EXPECT_EQ(Size().Bar(S::DeviationBarId).GetPos(), 10) << what;
+        EXPECT_EQ(Edit(Size(), S::MinimumEditId).text(), u"0"_qs) << what;
+        EXPECT_EQ(Size().Bar(S::MinimumBarId).GetPos(), 0) << what;
+        EXPECT_EQ(Edit(Size(), S::MaximumEditId).text(), u"104857600"_qs) << what;
+        EXPECT_EQ(Size().Bar(S::MaximumBarId).GetPos(), 104857600) << what;
+        const std::pair<D::ENumber, int32_t> numbers[] = {
+            {D::Deviation, 1000}, {D::MinWidth, 0}, {D::MaxWidth, 32767}, {D::MinHeight, 0}, {D::MaxHeight, 32767}};
+        for (const auto& [number, value] : numbers) {
+            EXPECT_EQ(Sides().Spin(number).GetPos32(), value) << what << " " << number;
+            EXPECT_EQ(Sides().Bar(number).GetPos(), value) << what << " " << number;
+            EXPECT_EQ(Edit(Sides(), D::Ids[number].edit).text(), QString::number(value)) << what << " " << number;
+        }
+    }
     // Leaving the shown page for the other one; false when the page refused.
     bool Leave(const QString& from, const QString& to) {
         Show(to);
@@ -42,24 +60,10 @@ protected:
 
 TEST_F(NumberPagesTest, FreshPagesShowTheirDefaults) {
     EXPECT_TRUE(Control<QRadioButton>(Size(), S::RelativeId).isChecked());
-    EXPECT_EQ(Size().DeviationSpin().GetPos32(), 10);
-    EXPECT_EQ(Edit(Size(), S::DeviationEditId).text(), u"10"_qs);
-    EXPECT_EQ(Size().Bar(S::DeviationBarId).GetPos(), 10);
-    EXPECT_EQ(Edit(Size(), S::MinimumEditId).text(), u"0"_qs);
-    EXPECT_EQ(Size().Bar(S::MinimumBarId).GetPos(), 0);
-    EXPECT_EQ(Edit(Size(), S::MaximumEditId).text(), u"104857600"_qs);
-    EXPECT_EQ(Size().Bar(S::MaximumBarId).GetPos(), 104857600);
-
     EXPECT_TRUE(Control<QRadioButton>(Sides(), D::RelativeId).isChecked());
     EXPECT_TRUE(Control<QRadioButton>(Sides(), D::AnyOrientationId).isChecked());
     EXPECT_EQ(Control<QComboBox>(Sides(), D::AxesId).currentIndex(), 0);
-    const std::pair<D::ENumber, int32_t> numbers[] = {
-        {D::Deviation, 1000}, {D::MinWidth, 0}, {D::MaxWidth, 32767}, {D::MinHeight, 0}, {D::MaxHeight, 32767}};
-    for (const auto& [number, value] : numbers) {
-        EXPECT_EQ(Sides().Spin(number).GetPos32(), value) << number;
-        EXPECT_EQ(Sides().Bar(number).GetPos(), value) << number;
-        EXPECT_EQ(Edit(Sides(), D::Ids[number].edit).text(), QString::number(value)) << number;
-    }
+    ExpectDefaultNumbers("fresh");
     EXPECT_EQ(Sides().GetTitle(), u"Dimensions"_qs);
     EXPECT_EQ(Size().GetTitle(), u"File Size"_qs);
 }
@@ -219,6 +223,36 @@ TEST_F(NumberPagesTest, StoredValuesComeBackAndFreshPagesWriteTheHandWrittenByte
     EXPECT_EQ(stored.Orientation, 2);
     EXPECT_EQ(stored.Sides, 2);
     EXPECT_FALSE(stored.NeedsOriginals);
+}
+
+// A load that stops inside the record after one that showed other numbers: the numbers
+// are the defaults a reset shows, nothing of the earlier load.
+TEST_F(NumberPagesTest, AStoppedLoadShowsTheDefaultNumbersNotTheEarlierOnes) {
+    SSelFileSize size;
+    size.Reset();
+    size.Tolerance = 30;
+    size.MinSizeKB = 100;
+    size.MaxSizeKB = 200;
+    SSelDimensions sides;
+    sides.Reset();
+    sides.Tolerance = 25;
+    sides.MinWidth = 320;
+    sides.MaxWidth = 640;
+    sides.MinHeight = 240;
+    sides.MaxHeight = 480;
+    const qsizetype own = CommonSize() + 2 + 4;
+    const struct {
+        QString key;
+        QByteArray valid;
+    } cases[] = {{FileSize, Valid(size)}, {Dimensions, Valid(sides)}};
+    for (const auto& c : cases) {
+        for (const qsizetype cut : {own - 1, own + 6}) {
+            ASSERT_EQ(m_master->LoadSelector(SelectorWith(c.key, c.valid)), TQErr::Ok);
+            const std::string what = c.key.toStdString() + " cut " + std::to_string(cut);
+            EXPECT_NE(m_master->LoadSelector(SelectorWith(c.key, c.valid.left(cut))), TQErr::Ok) << what;
+            ExpectDefaultNumbers(what);
+        }
+    }
 }
 
 TEST_F(NumberPagesTest, DamagedSizeAndDimensionsFeaturesEndWithACode) {
