@@ -283,6 +283,7 @@ TEST_F(SelEngineEdgeTest, IdenticalRunsFromTheChecksumIndexMatchTheWalkOverEvery
         {{onCd, disk[6], disk[3], changed}, true, true, 4, TQErr::Ok},
         {{disk[7], onCd}, false, true, 1, TQErr::Ok},
         {{disk[0], gone}, false, false, 1, TQErr::NotFound},
+        {{disk[0], disk[3], onCd, disk[6]}, true, false, 0, TQErr::Ok},
     };
     const auto run = [&](const SCase& c, bool indexed, std::vector<CTQSelEngine::EState>& states) {
         CTQSelector selector = Identical(c.onlyWithMatches);
@@ -320,4 +321,56 @@ TEST_F(SelEngineEdgeTest, IdenticalRunsFromTheChecksumIndexMatchTheWalkOverEvery
         }
     }
     EXPECT_GE(matches, 10u); // the cases are not all empty
+}
+
+namespace {
+
+// Cancels a run at its first progress report while it prepares the results.
+class CCancelWhilePreparing : public CTQSelEngine {
+public:
+    using CTQSelEngine::CTQSelEngine;
+    bool Feedback(EState state, uint32_t value) const override {
+        m_sorting = m_sorting || state == StateSorting;
+        return !(m_sorting && state == StateProgress && value > 0);
+    }
+
+private:
+    mutable bool m_sorting = false;
+};
+
+} // namespace
+
+// A run that drops its originals without matches gives addresses to those it keeps; one
+// cancelled while it prepares them keeps every original, each it passed with its address.
+TEST_F(SelEngineEdgeTest, TheOriginalsAPreparedRunKeepsHaveTheirAddresses) {
+    const auto oids = AddChecksummed({{7, 1000}, {7, 1000}, {8, 1000}, {9, 1000}});
+    CTQSelector selector;
+    SSelLimits limits;
+    limits.Reset();
+    limits.Active = true;
+    limits.IdenticalOnly = 1;
+    limits.OnlyWithMatches = 1;
+    PutFeature(selector, limits);
+    selector.Properties().NeedsOriginals = true;
+    const auto address = [&](uint32_t oid) {
+        CTQURI uri;
+        EXPECT_EQ(Catalog().GetFileURI(oid, uri), TQErr::Ok);
+        return uri.AsString();
+    };
+    const auto originals = Descriptors({oids[2], oids[0], oids[3]});
+    {
+        const CTQResultSet results = Run(selector, originals);
+        const auto& entries = results.Properties().Entries;
+        ASSERT_EQ(entries.size(), 1u);
+        EXPECT_EQ(entries[0].Original.URI.AsString(), address(oids[0]));
+    }
+    CCancelWhilePreparing engine(&m_engine);
+    ASSERT_EQ(engine.InitSelection(selector, originals), TQErr::Ok);
+    CTQResultSet results;
+    ASSERT_EQ(engine.Run(results), TQErr::Ok);
+    const auto& entries = results.Properties().Entries;
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].Original.URI.AsString(), address(oids[2]));
+    EXPECT_TRUE(entries[1].Original.URI.AsString().isEmpty());
+    EXPECT_TRUE(entries[2].Original.URI.AsString().isEmpty());
 }
