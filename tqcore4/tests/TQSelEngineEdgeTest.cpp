@@ -1,5 +1,6 @@
 #include "SelEngineRunFixture.h"
 
+#include "CancellingEngine.h"
 #include "SelFolders.h"
 #include "TQEngine.h"
 
@@ -17,10 +18,12 @@ protected:
             oids.push_back(AddFile(folder, QString("s%1.jpg").arg(oids.size()), crc, size));
         return oids;
     }
-    static CTQSelector Identical(bool onlyWithMatches) {
+    // Active limits drop the originals without matches that OnlyWithMatches hides.
+    static CTQSelector Identical(bool onlyWithMatches, bool active = false) {
         CTQSelector selector;
         SSelLimits limits;
         limits.Reset();
+        limits.Active = active;
         limits.IdenticalOnly = 1;
         limits.OnlyWithMatches = onlyWithMatches ? 1 : 0;
         PutFeature(selector, limits);
@@ -323,35 +326,11 @@ TEST_F(SelEngineEdgeTest, IdenticalRunsFromTheChecksumIndexMatchTheWalkOverEvery
     EXPECT_GE(matches, 10u); // the cases are not all empty
 }
 
-namespace {
-
-// Cancels a run at its first progress report while it prepares the results.
-class CCancelWhilePreparing : public CTQSelEngine {
-public:
-    using CTQSelEngine::CTQSelEngine;
-    bool Feedback(EState state, uint32_t value) const override {
-        m_sorting = m_sorting || state == StateSorting;
-        return !(m_sorting && state == StateProgress && value > 0);
-    }
-
-private:
-    mutable bool m_sorting = false;
-};
-
-} // namespace
-
 // A run that drops its originals without matches gives addresses to those it keeps; one
 // cancelled while it prepares them keeps every original, each it passed with its address.
 TEST_F(SelEngineEdgeTest, TheOriginalsAPreparedRunKeepsHaveTheirAddresses) {
     const auto oids = AddChecksummed({{7, 1000}, {7, 1000}, {8, 1000}, {9, 1000}});
-    CTQSelector selector;
-    SSelLimits limits;
-    limits.Reset();
-    limits.Active = true;
-    limits.IdenticalOnly = 1;
-    limits.OnlyWithMatches = 1;
-    PutFeature(selector, limits);
-    selector.Properties().NeedsOriginals = true;
+    const CTQSelector selector = Identical(true, true);
     const auto address = [&](uint32_t oid) {
         CTQURI uri;
         EXPECT_EQ(Catalog().GetFileURI(oid, uri), TQErr::Ok);
@@ -364,7 +343,7 @@ TEST_F(SelEngineEdgeTest, TheOriginalsAPreparedRunKeepsHaveTheirAddresses) {
         ASSERT_EQ(entries.size(), 1u);
         EXPECT_EQ(entries[0].Original.URI.AsString(), address(oids[0]));
     }
-    CCancelWhilePreparing engine(&m_engine);
+    CCancellingEngine engine(&m_engine, CTQSelEngine::StateSorting);
     ASSERT_EQ(engine.InitSelection(selector, originals), TQErr::Ok);
     CTQResultSet results;
     ASSERT_EQ(engine.Run(results), TQErr::Ok);
