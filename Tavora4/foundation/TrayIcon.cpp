@@ -6,6 +6,7 @@
 #include "foundation/TQResources.h"
 #include "res/ProgramIcon.h"
 
+#include <QCoreApplication>
 #include <QCursor>
 #include <QMenu>
 #include <QWidget>
@@ -57,7 +58,7 @@ bool CTrayIcon::Show() {
             return false;
         m_tray = std::make_unique<QSystemTrayIcon>();
         QObject::connect(m_tray.get(), &QSystemTrayIcon::activated, m_tray.get(),
-                         [this](QSystemTrayIcon::ActivationReason reason) { OnActivated(reason); });
+                         [this](QSystemTrayIcon::ActivationReason reason) { Activate(reason); });
     }
     m_tray->setIcon(m_icon);
     m_tray->setToolTip(m_tip);
@@ -85,11 +86,20 @@ uint32_t CTrayIcon::CommandMessage() {
     return message;
 }
 
-void CTrayIcon::OnActivated(QSystemTrayIcon::ActivationReason reason) {
+void CTrayIcon::Activate(QSystemTrayIcon::ActivationReason reason) {
     const uint32_t message = MouseMessageOf(reason);
-    if (message && m_window && m_callbackMessage)
-        KSWindowMessageEvent::Send(m_window, m_callbackMessage, m_id, intptr_t(message));
+    if (!message)
+        return;
+    QMetaObject::invokeMethod(
+        &m_clicks,
+        [this, message] {
+            if (m_window && m_callbackMessage)
+                KSWindowMessageEvent::Send(m_window, m_callbackMessage, m_id, intptr_t(message));
+        },
+        Qt::QueuedConnection);
 }
+
+void CTrayIcon::DeliverClicks() { QCoreApplication::sendPostedEvents(&m_clicks, QEvent::MetaCall); }
 
 void CTrayIcon::SendCommand(uint32_t command) const {
     KSWindowMessageEvent::Send(m_window, CommandMessage(), command, 0);

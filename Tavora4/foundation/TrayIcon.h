@@ -3,6 +3,7 @@
 #include "TQBase.h"
 
 #include <QIcon>
+#include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QSystemTrayIcon>
@@ -14,8 +15,11 @@ class QMenu;
 // An icon with a tool tip in the desktop's notification area. Its clicks reach the
 // notification window as mouse messages (wParam the icon id), whose handler passes them
 // to HandleNotification: a right click shows the icon's menu, a double click runs the
-// menu's first command. Where the desktop has no notification area the icon cannot be
-// shown, and SetIcon says so, so that a window never hides itself behind a missing icon.
+// menu's first command. The clicks wait in the window's event queue like its other
+// messages; a window whose thread is held by a long run takes them early with
+// DeliverClicks, without letting its other messages in. Where the desktop has no
+// notification area the icon cannot be shown, and SetIcon says so, so that a window never
+// hides itself behind a missing icon.
 class CTrayIcon : public CTQBase {
 public:
     // Mouse messages of the icon.
@@ -44,6 +48,10 @@ public:
     bool SetIconHandle(const QIcon* icon, const QString* tip);
     // 1 when the mouse message of this icon was handled, else 0.
     virtual int HandleNotification(uintptr_t id, intptr_t mouseMessage);
+    // A click on the icon as the desktop reports it: queued for the notification window.
+    void Activate(QSystemTrayIcon::ActivationReason reason);
+    // Hands the queued clicks to the notification window now.
+    void DeliverClicks();
 
     uint32_t Id() const { return m_id; }
     const QIcon& Icon() const { return m_icon; }
@@ -60,7 +68,6 @@ public:
 private:
     void LoadTip();
     bool Show();
-    void OnActivated(QSystemTrayIcon::ActivationReason reason);
     void SendCommand(uint32_t command) const;
 
     uint32_t m_id;
@@ -70,4 +77,7 @@ private:
     uint32_t m_callbackMessage = 0;
     std::unique_ptr<QSystemTrayIcon> m_tray;
     std::unique_ptr<QMenu> m_menu;
+    // The receiver of the queued clicks, so that they can be told from the window's other
+    // messages; clicks still queued go with it.
+    QObject m_clicks;
 };

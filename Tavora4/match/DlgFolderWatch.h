@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <cstdint>
 #include <functional>
+#include <unordered_set>
 #include <vector>
 
 class CCheckTreeCtrl;
@@ -149,7 +150,7 @@ private:
     uint32_t BookmarkDuplicates(const std::vector<uint32_t>& duplicates);
     uint32_t AssignDuplicates(const std::vector<uint32_t>& duplicates);
     uint32_t DeleteDuplicates(const CTQResultSet& result, const std::vector<uint32_t>& duplicates);
-    bool MayDelete(const STQResultSetEntry& entry, const std::vector<uint32_t>& deleted) const;
+    bool MayDelete(const STQResultSetEntry& entry, const std::unordered_set<uint32_t>& deleted) const;
     uint32_t DeleteDuplicate(uint32_t file);
 
     CTQWinEngine& m_engine;

@@ -24,6 +24,7 @@
 #include <QPointer>
 #include <algorithm>
 #include <memory>
+#include <unordered_set>
 
 namespace {
 
@@ -182,19 +183,19 @@ uint32_t CDlgFolderWatch::AssignDuplicates(const std::vector<uint32_t>& duplicat
 // and in CRC mode holding the same bytes, as a shared CRC-32 alone proves nothing.
 uint32_t CDlgFolderWatch::DeleteDuplicates(const CTQResultSet& result, const std::vector<uint32_t>& duplicates) {
     uint32_t code = TQErr::Ok;
-    std::vector<uint32_t> deleted;
+    const std::unordered_set<uint32_t> candidates(duplicates.begin(), duplicates.end());
+    std::unordered_set<uint32_t> deleted;
     for (const STQResultSetEntry& entry : result.Properties().Entries) {
-        if (std::find(duplicates.begin(), duplicates.end(), entry.Original.Oid) == duplicates.end() ||
-            !MayDelete(entry, deleted))
+        if (!candidates.contains(entry.Original.Oid) || !MayDelete(entry, deleted))
             continue;
         code = DeleteDuplicate(entry.Original.Oid);
         if (code == TQErr::Ok)
-            deleted.push_back(entry.Original.Oid);
+            deleted.insert(entry.Original.Oid);
     }
     return code;
 }
 
-bool CDlgFolderWatch::MayDelete(const STQResultSetEntry& entry, const std::vector<uint32_t>& deleted) const {
+bool CDlgFolderWatch::MayDelete(const STQResultSetEntry& entry, const std::unordered_set<uint32_t>& deleted) const {
     CTQURI original;
     if (m_engine.GetFileURI(entry.Original.Oid, original) != TQErr::Ok)
         return false;
@@ -202,8 +203,7 @@ bool CDlgFolderWatch::MayDelete(const STQResultSetEntry& entry, const std::vecto
     for (const STQResultSetEntry::SMatch& match : entry.Matches) {
         if (!m_settings.UseCRC && match.Score < double(m_settings.MinSimilarity))
             continue;
-        if (std::find(deleted.begin(), deleted.end(), match.Oid) != deleted.end() ||
-            files.IsFileOnline(match.Oid) != TQErr::Ok)
+        if (deleted.contains(match.Oid) || files.IsFileOnline(match.Oid) != TQErr::Ok)
             continue;
         CTQURI kept;
         if (m_engine.GetFileURI(match.Oid, kept) != TQErr::Ok)

@@ -217,13 +217,16 @@ uint32_t CDlgFolderWatch::ProcessFolder(const QString& path) {
     return code;
 }
 
-// The engine's runs hold the GUI thread while they report: what a report changed is
-// painted at once, while folder reports and ticks wait in the queue for the run's end.
+// The engine's runs hold the GUI thread while they report: the tray's clicks are answered
+// and what a report changed is painted at once, while folder reports and ticks wait in
+// the queue for the run's end.
 intptr_t CDlgFolderWatch::OnEngineNotify(const STQEngineNotification& note) {
     try {
+        m_tray.DeliverClicks();
         ShowEngineNotification(note);
     } catch (const CTQException&) {
-        // A report the dialog could not show does not stop the engine's run.
+        // A report the dialog could not show, or a click it could not answer, does not
+        // stop the engine's run.
     }
     QCoreApplication::sendPostedEvents(window(), QEvent::UpdateRequest);
     return m_bAbort ? 0 : 1;

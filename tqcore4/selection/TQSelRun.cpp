@@ -189,14 +189,24 @@ void CTQSelRun::Body() {
     e.LogInfo(QStringLiteral("Sorting and preparing %1 result sets").arg(entries.size()));
     m_lastReport = ReportClock();
     m_lastPercent = 0;
-    for (size_t done = 0; done < entries.size() && !e.m_abortedFlag; ++done) {
-        e.PrepareResult(entries[done]);
-        Progress(uint32_t(std::min<size_t>(80, (done + 1) * 80 / entries.size())), false);
+    // An entry without matches that the run drops needs no address, unless the run is
+    // cancelled and keeps it.
+    const bool dropEmpty = e.m_limits.Active && e.m_limits.OnlyWithMatches;
+    size_t prepared = 0;
+    for (; prepared < entries.size() && !e.m_abortedFlag; ++prepared) {
+        if (!dropEmpty || !entries[prepared].Matches.empty())
+            e.PrepareResult(entries[prepared]);
+        Progress(uint32_t(std::min<size_t>(80, (prepared + 1) * 80 / entries.size())), false);
     }
     e.Feedback(CTQSelEngine::StateProgress, 80);
-    if (e.m_abortedFlag)
+    if (e.m_abortedFlag) {
+        for (size_t k = 0; dropEmpty && k < prepared; ++k) {
+            if (entries[k].Matches.empty())
+                e.PrepareResult(entries[k]);
+        }
         return;
-    if (e.m_limits.Active && e.m_limits.OnlyWithMatches)
+    }
+    if (dropEmpty)
         std::erase_if(entries, [](const STQResultSetEntry& entry) { return entry.Matches.empty(); });
     e.Feedback(CTQSelEngine::StateProgress, 95);
     uint32_t number = 0;
@@ -387,7 +397,12 @@ void CTQSelRun::MainLoop() {
     // Checked against many originals, a candidate costs its workers more than its reader;
     // an identical-only candidate meets only the originals of its own checksum.
     const bool readBound = !m_needShapes && (m_resultSet.Properties().Entries.size() <= 1 || !m_byChecksum.empty());
-    const uint32_t workers = cloneable ? e.Workers(readBound) : 1;
+    // An identical-only candidate costs a look-up among the originals: without a number
+    // set, such a run starts no more workers than it has batches, and none for a single
+    // batch, which the calling thread checks sooner than threads would start.
+    uint32_t workers = cloneable ? e.Workers(readBound) : 1;
+    if (!m_byChecksum.empty() && e.m_workers == 0)
+        workers = uint32_t(std::clamp<size_t>(Batches(), 1, workers));
     // One worker checks what one read-ahead thread reads. Several read the similarity records
     // themselves, each on a reader thread with its own connection, so that no record is copied
     // into a batch and out of it again. The catalog's records are read by one thread at a
@@ -396,9 +411,11 @@ void CTQSelRun::MainLoop() {
     m_depth = workers == 1 ? 2 : m_oneReader ? RecordsAheadDepth : ReadAheadDepth;
     m_slots = std::make_unique<SBatch[]>(m_depth);
     // A thread inside its own transaction reads alone: only it sees its writes, and a
-    // reader of another connection could wait on its lock.
-    m_readAhead = e.m_engine->DB() && e.m_engine->DB()->GetTransactionLevel() == 0;
-    if (!m_readAhead) {
+    // reader of another connection could wait on its lock. The catalog's records of a
+    // single batch are read by the calling thread too: no read would overlap the checks.
+    m_readAhead = e.m_engine->DB() && e.m_engine->DB()->GetTransactionLevel() == 0 &&
+                  (m_needShapes || Batches() > 1);
+    if (!m_readAhead && m_needShapes) {
         m_ownStore = std::make_unique<CTQBlobStore>();
         m_ownStore->Attach(QStringLiteral("b4ttqd2"), false, e.m_engine->DB());
     }
@@ -487,7 +504,8 @@ void CTQSelRun::StartRead(size_t number) {
     if (number >= Batches() || number < m_posted)
         return;
     m_posted = number + 1;
-    CWorkers::Clear(Slot(number));
+    if (m_workers)
+        CWorkers::Clear(Slot(number));
     if (!m_readAhead || m_workersRead) {
         ReadInto(number, false);
         return;

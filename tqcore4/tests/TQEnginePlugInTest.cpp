@@ -1,3 +1,4 @@
+#include "CancellingEngine.h"
 #include "EngineTestDatabase.h"
 #include "TestPlugInModule.h"
 
@@ -247,32 +248,13 @@ TEST_F(EnginePlugInTest, SecondInitialisationDropsTheFirstsPlugIns) {
     EXPECT_EQ(m_module->Match, 4);
 }
 
-namespace {
-
-// Keeps the progress values of the main step and cancels at the first one above zero.
-class CCancellingEngine : public CTQSelEngine {
-public:
-    using CTQSelEngine::CTQSelEngine;
-    bool Feedback(EState state, uint32_t value) const override {
-        InMain = InMain || state == StateMain;
-        if (!InMain || state != StateProgress)
-            return true;
-        Progress.push_back(value);
-        return value == 0;
-    }
-    mutable bool InMain = false;
-    mutable std::vector<uint32_t> Progress;
-};
-
-} // namespace
-
 // A plug-in takes the run to one worker; its slow batch still reports progress while it is
 // checked, and a cancel ends the run without checking the rest of the batch.
 TEST_F(EnginePlugInTest, SlowPlugInBatchReportsProgressAndCancels) {
     CTQMatchPlugIn* host = CreateWithPlugIn();
     const auto oids = AddFiles(40);
     m_module->MatchDelayMs = 50;
-    CCancellingEngine engine(&m_engine);
+    CCancellingEngine engine(&m_engine, CTQSelEngine::StateMain);
     engine.SetWorkers(8);
     ASSERT_EQ(engine.InitSelection(PlugInSelector(*host, false), {{oids[0], 0, CTQURI()}}), TQErr::Ok);
     CTQResultSet results;

@@ -1,5 +1,6 @@
 #include "SelEngineRunFixture.h"
 
+#include "CancellingEngine.h"
 #include "SelFolders.h"
 #include "TQEngine.h"
 
@@ -17,10 +18,12 @@ protected:
             oids.push_back(AddFile(folder, QString("s%1.jpg").arg(oids.size()), crc, size));
         return oids;
     }
-    static CTQSelector Identical(bool onlyWithMatches) {
+    // Active limits drop the originals without matches that OnlyWithMatches hides.
+    static CTQSelector Identical(bool onlyWithMatches, bool active = false) {
         CTQSelector selector;
         SSelLimits limits;
         limits.Reset();
+        limits.Active = active;
         limits.IdenticalOnly = 1;
         limits.OnlyWithMatches = onlyWithMatches ? 1 : 0;
         PutFeature(selector, limits);
@@ -283,6 +286,7 @@ TEST_F(SelEngineEdgeTest, IdenticalRunsFromTheChecksumIndexMatchTheWalkOverEvery
         {{onCd, disk[6], disk[3], changed}, true, true, 4, TQErr::Ok},
         {{disk[7], onCd}, false, true, 1, TQErr::Ok},
         {{disk[0], gone}, false, false, 1, TQErr::NotFound},
+        {{disk[0], disk[3], onCd, disk[6]}, true, false, 0, TQErr::Ok},
     };
     const auto run = [&](const SCase& c, bool indexed, std::vector<CTQSelEngine::EState>& states) {
         CTQSelector selector = Identical(c.onlyWithMatches);
@@ -320,4 +324,32 @@ TEST_F(SelEngineEdgeTest, IdenticalRunsFromTheChecksumIndexMatchTheWalkOverEvery
         }
     }
     EXPECT_GE(matches, 10u); // the cases are not all empty
+}
+
+// A run that drops its originals without matches gives addresses to those it keeps; one
+// cancelled while it prepares them keeps every original, each it passed with its address.
+TEST_F(SelEngineEdgeTest, TheOriginalsAPreparedRunKeepsHaveTheirAddresses) {
+    const auto oids = AddChecksummed({{7, 1000}, {7, 1000}, {8, 1000}, {9, 1000}});
+    const CTQSelector selector = Identical(true, true);
+    const auto address = [&](uint32_t oid) {
+        CTQURI uri;
+        EXPECT_EQ(Catalog().GetFileURI(oid, uri), TQErr::Ok);
+        return uri.AsString();
+    };
+    const auto originals = Descriptors({oids[2], oids[0], oids[3]});
+    {
+        const CTQResultSet results = Run(selector, originals);
+        const auto& entries = results.Properties().Entries;
+        ASSERT_EQ(entries.size(), 1u);
+        EXPECT_EQ(entries[0].Original.URI.AsString(), address(oids[0]));
+    }
+    CCancellingEngine engine(&m_engine, CTQSelEngine::StateSorting);
+    ASSERT_EQ(engine.InitSelection(selector, originals), TQErr::Ok);
+    CTQResultSet results;
+    ASSERT_EQ(engine.Run(results), TQErr::Ok);
+    const auto& entries = results.Properties().Entries;
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].Original.URI.AsString(), address(oids[2]));
+    EXPECT_TRUE(entries[1].Original.URI.AsString().isEmpty());
+    EXPECT_TRUE(entries[2].Original.URI.AsString().isEmpty());
 }

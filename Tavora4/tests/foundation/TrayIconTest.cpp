@@ -7,6 +7,7 @@
 #include "foundation/TQResources.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QMenu>
 #include <QPixmap>
 #include <vector>
@@ -17,18 +18,27 @@ namespace {
 constexpr uint32_t IconId = 1742;
 constexpr uint32_t NoMenuId = 1743;
 
-// The notification window stand-in: keeps the commands it is sent.
+// The notification window stand-in: keeps the commands and the other messages it is sent.
 class CCommandRecorder : public QObject {
 public:
+    struct SMessage {
+        uint32_t number;
+        uintptr_t wParam;
+        intptr_t lParam;
+        bool operator==(const SMessage&) const = default;
+    };
     bool event(QEvent* e) override {
         if (e->type() != KSWindowMessageEvent::EventType())
             return QObject::event(e);
         auto* message = static_cast<KSWindowMessageEvent*>(e);
         if (message->Message() == CTrayIcon::CommandMessage())
             commands.push_back(uint32_t(message->WParam()));
+        else
+            messages.push_back({message->Message(), message->WParam(), message->LParam()});
         return true;
     }
     std::vector<uint32_t> commands;
+    std::vector<SMessage> messages;
 };
 
 void RegisterResources() {
@@ -97,6 +107,35 @@ TEST(TrayIconTest, ClicksOpenTheMenuOrRunItsFirstCommand) {
     CTrayIcon bare(NoMenuId);
     EXPECT_EQ(bare.HandleNotification(NoMenuId, CTrayIcon::RButtonUp), 0);
     EXPECT_EQ(bare.HandleNotification(NoMenuId, CTrayIcon::LButtonDblClk), 0);
+}
+
+// A click waits in the window's queue; delivered early, the tray's clicks go alone and
+// the window's other messages keep waiting.
+TEST(TrayIconTest, ClicksWaitUntilDeliveredAndGoAlone) {
+    RegisterResources();
+    constexpr uint32_t Callback = 1119;
+    constexpr uint32_t Other = 4242;
+    CCommandRecorder window;
+    {
+        CTrayIcon tray(IconId);
+        tray.SetNotificationWnd(&window, Callback);
+        KSWindowMessageEvent::Post(&window, Other, 7, 8);
+        tray.Activate(QSystemTrayIcon::DoubleClick);
+        tray.Activate(QSystemTrayIcon::Unknown);
+        tray.Activate(QSystemTrayIcon::Trigger);
+        EXPECT_TRUE(window.messages.empty());
+        tray.DeliverClicks();
+        const std::vector<CCommandRecorder::SMessage> clicks = {{Callback, IconId, CTrayIcon::LButtonDblClk},
+                                                                 {Callback, IconId, CTrayIcon::LButtonUp}};
+        EXPECT_EQ(window.messages, clicks);
+        // A click still queued when the icon goes is dropped with it.
+        tray.Activate(QSystemTrayIcon::DoubleClick);
+    }
+    QCoreApplication::sendPostedEvents();
+    const std::vector<CCommandRecorder::SMessage> all = {{Callback, IconId, CTrayIcon::LButtonDblClk},
+                                                          {Callback, IconId, CTrayIcon::LButtonUp},
+                                                          {Other, 7, 8}};
+    EXPECT_EQ(window.messages, all);
 }
 
 TEST(TrayIconTest, ActivationsBecomeMouseMessages) {

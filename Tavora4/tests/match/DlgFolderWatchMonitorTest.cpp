@@ -412,6 +412,48 @@ TEST_F(DlgFolderWatchMonitorTest, TheTrayMenuCommandBringsTheWindowsBack) {
     EXPECT_TRUE(m_dialog->IsRunning());
 }
 
+// A run holds the GUI thread: the tray's clicks are answered at the run's reports, while
+// the folder reports wait for its end.
+TEST_F(DlgFolderWatchMonitorTest, TrayClicksAreAnsweredWhileARunHoldsTheThread) {
+    const uint32_t watched = CataloguedFolder(u"watched"_qs, 1);
+    StartWatching({watched});
+    const struct {
+        QSystemTrayIcon::ActivationReason reason;
+        bool restored, menu;
+    } cases[] = {
+        {QSystemTrayIcon::DoubleClick, true, false},
+        {QSystemTrayIcon::Context, false, true},
+        {QSystemTrayIcon::Trigger, false, false},
+    };
+    int number = 0;
+    for (const auto& c : cases) {
+        const QString name = u"new%1.jpg"_qs.arg(number);
+        WriteFile(Path(u"watched"_qs, name), Jpeg(40 + number++));
+        Report(watched);
+        m_main.hide();
+        m_dialog->hide();
+        m_dialog->Tray().Activate(c.reason);
+        KSWindowMessageEvent::Post(m_dialog.get(), CFileSystemMonitor::Message(), 0, intptr_t(watched));
+        TickAfter(1);
+        EXPECT_TRUE(Catalogued(u"watched"_qs, name)) << c.reason;
+        EXPECT_EQ(m_main.isVisible(), c.restored) << c.reason;
+        EXPECT_EQ(m_dialog->isVisible(), c.restored) << c.reason;
+        QMenu* menu = m_dialog->Tray().ShownMenu();
+        EXPECT_EQ(menu && menu->isVisible(), c.menu) << c.reason;
+        EXPECT_TRUE(m_dialog->PendingFolders().isEmpty()) << c.reason;
+        QCoreApplication::sendPostedEvents(m_dialog.get(), KSWindowMessageEvent::EventType());
+        EXPECT_EQ(m_dialog->PendingFolders(), QStringList{Folder(u"watched"_qs)}) << c.reason;
+        if (c.menu && menu) {
+            // The menu's command, chosen once the run has let go, brings the windows back.
+            menu->actions().front()->trigger();
+            menu->hide();
+            EXPECT_TRUE(m_main.isVisible());
+            EXPECT_TRUE(m_dialog->isVisible());
+        }
+    }
+    EXPECT_TRUE(m_dialog->IsRunning());
+}
+
 // Where the desktop has no notification area nothing could bring hidden windows back.
 TEST_F(DlgFolderWatchMonitorTest, ShrinkingWithoutANotificationAreaKeepsTheWindows) {
     const uint32_t watched = CataloguedFolder(u"watched"_qs, 1);
