@@ -138,7 +138,9 @@ struct SDistinctNames {
             Slots[SlotOf(Names[n].Hash, TextOf(Names[n]))] = uint32_t(n);
     }
     std::pair<uint32_t, bool> Find(QStringView text) {
-        const size_t hash = qHash(text);
+        // Seeded as Qt's own tables are, which also lets Qt take its hardware hash where
+        // the processor has one; unseeded it takes the slower portable one.
+        const size_t hash = qHash(text, QHashSeed::globalSeed());
         size_t at = SlotOf(hash, text);
         if (Slots[at] != Free)
             return {Slots[at], false};
@@ -219,6 +221,22 @@ void PlaceWords(std::vector<uint64_t>& words, std::vector<uint32_t>& oids, bool 
     RadixBy(words, sizeof(uint32_t), [](uint64_t word) { return word; });
     for (size_t i = 0; i < words.size(); ++i)
         oids[reverse ? words.size() - 1 - i : i] = uint32_t(words[i]);
+}
+
+// Puts the listed OIDs in the order of their ranks (each below ranks), equal ranks in list
+// order, or that order turned round: one count per rank, so each OID is placed once,
+// where a sort by bytes passes over the list once per byte the ranks take.
+void PlaceByRank(std::vector<uint32_t>& oids, const std::vector<uint32_t>& rankOf, size_t ranks, bool reverse) {
+    std::vector<uint32_t> start(ranks + 1, 0);
+    for (const uint32_t rank : rankOf)
+        ++start[rank + 1];
+    std::partial_sum(start.begin(), start.end(), start.begin());
+    std::vector<uint32_t> placed(oids.size());
+    for (size_t i = 0; i < oids.size(); ++i) {
+        const uint32_t at = start[rankOf[i]]++;
+        placed[reverse ? oids.size() - 1 - at : at] = oids[i];
+    }
+    oids.swap(placed);
 }
 
 } // namespace
@@ -379,25 +397,25 @@ uint32_t CTQSorter::SortByNumber(std::vector<uint32_t>& oids, const SCriterion& 
 
 uint32_t CTQSorter::SortByName(std::vector<uint32_t>& oids, const SCriterion& c, bool reverse) {
     m_texts.clear();
-    // A name a thousand folders share is read into a key once; each file's word holds its
-    // name's number among the distinct names above its OID until the ranks are known.
+    // A name a thousand folders share is read into a key once; each file holds its name's
+    // number among the distinct names until the ranks are known, then its name's rank.
     SDistinctNames names;
     std::vector<SKey> texts;
-    std::vector<uint64_t> words(oids.size());
+    std::vector<uint32_t> rankOf(oids.size());
     const bool natural = c.Attribute == Item::SmartFileName;
     const size_t done = CTQSortSource(*m_engine).ReadFiles(oids, LockChunk, [&](size_t i, const CTQCatFile::SData& data) {
         const auto [name, added] = names.Find(data.Name);
         if (added)
             texts.push_back(natural ? Text(Upper(data.Name)) : FoldedText(data.Name));
-        words[i] = uint64_t(name) << 32 | oids[i];
+        rankOf[i] = name;
     });
     if (done != oids.size())
         return MissingFile(oids[done]);
     KeysLoaded();
-    const std::vector<uint32_t> rankOf = RankDistinct(c, texts);
-    for (uint64_t& word : words)
-        word = uint64_t(rankOf[word >> 32]) << 32 | uint32_t(word);
-    PlaceWords(words, oids, reverse);
+    const std::vector<uint32_t> rankOfName = RankDistinct(c, texts);
+    for (uint32_t& rank : rankOf)
+        rank = rankOfName[rank];
+    PlaceByRank(oids, rankOf, texts.size(), reverse);
     return TQErr::Ok;
 }
 
