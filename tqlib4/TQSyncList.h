@@ -8,10 +8,11 @@
 #include <vector>
 
 // Copies made now and forced to disk later, all together: a batch of copies then waits
-// for the disk once instead of twice per file. Until then each copy waits under its
-// temporary name, so that a crash never leaves a copy under its own name that the disk
-// holds only part of; a killed batch leaves temporaries only, which the clean-up of copy
-// leftovers removes. Whoever records such a copy anywhere that outlives a crash (a
+// for the disk once instead of twice per file. Until then each copy waits without its
+// name, so that a crash never leaves a copy under its own name that the disk holds only
+// part of: as a file without any name where the file system makes one (a killed batch
+// leaves nothing), else under its temporary name (a killed batch leaves temporaries only,
+// which the clean-up of copy leftovers removes). Whoever records such a copy anywhere that outlives a crash (a
 // database commit) calls SyncAll first, so that no record can name a copy the disk lost.
 class CTQSyncList {
 public:
@@ -29,8 +30,7 @@ public:
     ~CTQSyncList();
 
     // Copies source to target as CopyFileWithProgress does, but only to a name nobody
-    // holds, and without waiting for the disk; the copy joins the list under its
-    // temporary name. False with the system error set where the copy failed: 80 for a
+    // holds, and without waiting for the disk; the copy joins the list without its name. False with the system error set where the copy failed: 80 for a
     // taken name (or one a waiting copy is for), which stays as it was.
     bool Copy(const QString& source, const QString& target);
     bool IsEmpty() const { return m_byTarget.isEmpty(); }
@@ -52,7 +52,7 @@ private:
         QString Target;
         QString Folder;
         QString Temp;
-        // Holds the temporary's lock, so that the clean-up of leftovers leaves it.
+        // Holds the copy, and a temporary's lock, so that the clean-up of leftovers leaves it.
         CTQUniqueFd Held;
         EState State = EState::Waiting;
     };

@@ -5,6 +5,7 @@
 #include "TQSyncList.h"
 #include "TQSystemError.h"
 #include "TQUniqueFd.h"
+#include "TQUnnamedCopies.h"
 #include "WFile.h"
 
 #include <cerrno>
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -212,16 +214,46 @@ int RemoveCopyLeftovers(const QString& folder) {
 
 namespace {
 
-// A copy left under its temporary name for a sync later: where it lies and the descriptor
-// holding its lock.
+// A copy left for a sync later: its folder, its temporary name (empty for a copy without
+// a name) and the descriptor holding it, and the temporary's lock.
 struct SCopyTemp {
     QString Folder;
     QString Path;
     CTQUniqueFd Held;
 };
 
+std::atomic<bool> gUnnamedUnsupported{false};
+
+// A file without a name can be given one later only through its descriptor's entry in
+// /proc, which a system without /proc lacks.
+bool MayCopyUnnamed() {
+    static const bool procFds = ::access("/proc/self/fd", X_OK) == 0;
+    return procFds && !gUnnamedUnsupported.load(std::memory_order_relaxed);
+}
+
+// Copies source into a new file without a name in the folder, left for a sync later:
+// until the sync names it no name shows it, and a crash leaves nothing of it. Nothing
+// where the file system makes no such file, so that the copy goes by a temporary name;
+// else the copy's result.
+std::optional<bool> CopyUnnamed(int source, const QString& folder, const struct stat& st, CopyRun& run,
+                                SCopyTemp& waiting) {
+    if (!MayCopyUnnamed())
+        return std::nullopt;
+    CTQUniqueFd out(::open(LocalPath(folder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+    if (!out.IsValid())
+        return std::nullopt;
+    if (const uint32_t code = run.Copy(source, out.Get()); code != TQSystemError::Success)
+        return Fail(code);
+    if (run.Cancelled())
+        return Fail(TQSystemError::RequestAborted);
+    if (!FinishCopy(out.Get(), st, false))
+        return Fail(TQSystemError::WriteFault);
+    waiting = {folder, QString(), std::move(out)};
+    return true;
+}
+
 // Copies source to target, synced and renamed into place; with waiting the copy stays
-// under its temporary name without waiting for the disk, handed over in waiting.
+// without its name, and without waiting for the disk, handed over in waiting.
 bool CopyFile(const QString& source, const QString& target, TQCopy::ProgressRoutine progress,
               void* data, const std::atomic<bool>* cancel, uint32_t flags, SCopyTemp* waiting) {
     const bool failIfExists = (flags & TQCopy::FailIfExists) != 0;
@@ -239,6 +271,10 @@ bool CopyFile(const QString& source, const QString& target, TQCopy::ProgressRout
         return Fail(TQSystemError::FileNotFound);
 
     const QString folder = FolderOf(target);
+    CopyRun run{progress, data, cancel, static_cast<int64_t>(st.st_size)};
+    if (waiting)
+        if (const std::optional<bool> copied = CopyUnnamed(in.GetHandle(), folder, st, run, *waiting))
+            return *copied;
     const QString tempPath = CopyTempPath(folder, target);
     const QByteArray temp = LocalPath(tempPath);
     CTQUniqueFd out;
@@ -249,7 +285,6 @@ bool CopyFile(const QString& source, const QString& target, TQCopy::ProgressRout
         return Fail(errno == EEXIST ? TQSystemError::SharingViolation : TQSystemError::AccessDenied);
     }
 
-    CopyRun run{progress, data, cancel, static_cast<int64_t>(st.st_size)};
     if (const uint32_t code = run.Copy(in.GetHandle(), out.Get()); code != TQSystemError::Success)
         return Abandon(temp, code);
     if (run.Cancelled())
@@ -276,6 +311,10 @@ bool CopyFile(const QString& source, const QString& target, TQCopy::ProgressRout
 }
 
 } // namespace
+
+void TQUnnamedCopies::SetUnsupported(bool unsupported) {
+    gUnnamedUnsupported.store(unsupported, std::memory_order_relaxed);
+}
 
 void TQNoReplaceRename::SetUnsupported(bool unsupported) {
     gNoReplaceUnsupported.store(unsupported, std::memory_order_relaxed);

@@ -32,9 +32,26 @@ bool SyncFileSystems(const QSet<QString>& folders) {
     return synced;
 }
 
+// Gives a copy without a name its name through its descriptor, never over a file that has
+// the name. The descriptor's entry in /proc serves any user; the descriptor itself only
+// one who may read any file.
+bool LinkUnnamed(int fd, const QString& target) {
+    const QByteArray to = LocalPath(target);
+    const QByteArray held = "/proc/self/fd/" + QByteArray::number(fd);
+    if (::linkat(AT_FDCWD, held.constData(), AT_FDCWD, to.constData(), AT_SYMLINK_FOLLOW) == 0)
+        return true;
+    return errno != EEXIST && ::linkat(fd, "", AT_FDCWD, to.constData(), AT_EMPTY_PATH) == 0;
+}
+
 } // namespace
 
 void CTQSyncList::Drop(SWaiting& copy, EState state) {
+    if (copy.Temp.isEmpty()) {
+        // Without a name the copy goes with its last descriptor.
+        copy.Held.Reset();
+        copy.State = state;
+        return;
+    }
     const QByteArray temp = LocalPath(copy.Temp);
     struct stat held;
     struct stat named;
@@ -86,7 +103,9 @@ void CTQSyncList::NameCopies() {
         if (copy.State != EState::Waiting)
             continue;
         // Never over a file that took the name meanwhile.
-        if (!MovePath(copy.Temp, copy.Target, false)) {
+        const bool named = copy.Temp.isEmpty() ? LinkUnnamed(copy.Held.Get(), copy.Target)
+                                               : MovePath(copy.Temp, copy.Target, false);
+        if (!named) {
             Drop(copy, EState::Failed);
             continue;
         }

@@ -2,10 +2,12 @@
 #include "TQPathFunctions.h"
 #include "TQSyncList.h"
 #include "TQSystemError.h"
+#include "TQUnnamedCopies.h"
 #include "TempFolder.h"
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <csignal>
@@ -14,6 +16,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <mutex>
+#include <string_view>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,7 +34,8 @@ struct SyncedFolders {
     std::vector<std::pair<dev_t, ino_t>> folders;
     std::vector<dev_t> devices;
     // Every sync and rename in the order they were made: 'f' for a file's or folder's
-    // sync, 's' for a file system's (no inode), 'r' for a rename (the renamed inode).
+    // sync, 's' for a file system's (no inode), 'r' for a rename or for the link that
+    // names a file without a name (the named inode).
     struct Event {
         char kind;
         dev_t device;
@@ -206,6 +210,31 @@ extern "C" int renameat2(int fromDir, const char* from, int toDir, const char* t
     }
     return real(fromDir, from, toDir, to, flags);
 }
+
+// The same for the links that give copies without a name their names.
+extern "C" int linkat(int fromDir, const char* from, int toDir, const char* to, int flags) {
+    static const auto real = reinterpret_cast<int (*)(int, const char*, int, const char*, int)>(
+        ::dlsym(RTLD_NEXT, "linkat"));
+    struct stat st {};
+    auto& synced = SyncedFolders::Get();
+    {
+        const std::lock_guard lock(synced.mutex);
+        const int follow = (flags & AT_SYMLINK_FOLLOW) ? 0 : AT_SYMLINK_NOFOLLOW;
+        if (synced.recording && ::fstatat(fromDir, from, &st, follow | (flags & AT_EMPTY_PATH)) == 0)
+            synced.Add('r', st);
+    }
+    return real(fromDir, from, toDir, to, flags);
+}
+
+namespace {
+
+// Listed copies wait under temporary names, on any file system, until the guard goes.
+auto NamedTemporaries(bool named) {
+    TQUnnamedCopies::SetUnsupported(named);
+    return qScopeGuard([] { TQUnnamedCopies::SetUnsupported(false); });
+}
+
+} // namespace
 
 TEST_F(TQFileFunctions, ExistenceAndReadOnlyOfFilesAndFolders) {
     const QString file = Path(u"f.txt");
@@ -518,16 +547,19 @@ TEST_F(TQFileFunctions, CurrentFolderAndModulePath) {
 
 // A copy's temporary is named after the target's last path part as it stands, in the
 // target's folder: names with spaces at their ends, a backslash, a dot only or the longest
-// a file system takes reach their own name with the source's bytes, by both ways of
-// copying, and leave no temporary behind.
+// a file system takes reach their own name with the source's bytes, copied at once or
+// listed (without a name or under a temporary one while they wait), and leave no
+// temporary behind.
 TEST_F(TQFileFunctions, CopiesOfAwkwardNamesLeaveOnlyTheirTarget) {
     const QString source = Path(u"src.bin");
     const QByteArray data = Pattern(5000);
     WriteSource(source, data);
     const QString names[] = {u" spaced .bin "_qs, u"back\\slash.bin"_qs, u".bin"_qs, QString(255, u'n')};
-    for (const bool listed : {false, true}) {
+    for (const char* way : {"at once", "listed", "listed under temporary names"}) {
+        const bool listed = way != std::string_view("at once");
+        const auto named = NamedTemporaries(way == std::string_view("listed under temporary names"));
         for (const QString& name : names) {
-            SCOPED_TRACE((listed ? "listed: " : "at once: ") + name.toStdString());
+            SCOPED_TRACE(way + (": " + name.toStdString()));
             QDir(Path(u"to")).removeRecursively();
             ASSERT_TRUE(QDir(Folder()).mkdir(u"to"_qs));
             const QString target = Path(u"to") + u'/' + name;
@@ -552,6 +584,7 @@ TEST_F(TQFileFunctions, CopiesOfAwkwardNamesLeaveOnlyTheirTarget) {
 // waits; a copy whose temporary went, a refused sync and a taken name are given back,
 // and no temporary is left.
 TEST_F(TQFileFunctions, SyncListCopiesAtOnceAndForcesThemToDiskTogether) {
+    const auto named = NamedTemporaries(true);
     const QString source = Path(u"src.bin");
     const QByteArray data = Pattern(150000);
     const STQFileTime written = WriteSource(source, data);
@@ -602,90 +635,115 @@ TEST_F(TQFileFunctions, SyncListCopiesAtOnceAndForcesThemToDiskTogether) {
     }
 }
 
-// No copy is ever under its name before its bytes are on disk: each rename of a synced
-// list comes after a sync of the renamed file or of its whole file system, and the
-// folder's sync comes after the last rename. A discarded copy leaves nothing, nor does a
+// No copy is ever under its name before its bytes are on disk: each naming of a synced
+// list's copy (the link of a copy without a name, the rename of a temporary) comes after a
+// sync of the copy or of its whole file system, and the folder's sync comes after the last
+// naming. The named copies keep the source's bytes, mode and times. A copy without a name
+// shows no name in its folder while it waits; a discarded copy leaves nothing, nor does a
 // list dropped unsynced.
 TEST_F(TQFileFunctions, SyncListNamesACopyOnlyOnceItsBytesAreOnDisk) {
     const QString source = Path(u"src.bin");
-    WriteFile(source, Pattern(70000));
+    const QByteArray data = Pattern(70000);
+    const STQFileTime written = WriteSource(source, data);
     ASSERT_TRUE(QDir(Folder()).mkdir(u"to"_qs));
-    for (const bool failSyncfs : {false, true}) {
-        SCOPED_TRACE(failSyncfs ? "file by file" : "whole file system");
-        const QString set = failSyncfs ? u"f"_qs : u"s"_qs;
-        CTQSyncList list;
-        for (const QString& name : {u"a"_qs, u"b"_qs, u"c"_qs, u"dropped"_qs})
-            ASSERT_TRUE(list.Copy(source, Path(u"to") + u'/' + set + name));
-        EXPECT_TRUE(list.Discard(Path(u"to") + u'/' + set + u"dropped"_qs));
-        EXPECT_FALSE(list.Discard(Path(u"to") + u'/' + set + u"dropped"_qs));
-        auto& synced = SyncedFolders::Get();
-        synced.Record(true);
-        synced.failSyncfs = failSyncfs;
-        EXPECT_TRUE(list.SyncAll().empty());
-        synced.failSyncfs = false;
-        struct stat folder {};
-        ASSERT_EQ(::stat(QFile::encodeName(Path(u"to")).constData(), &folder), 0);
-        const std::lock_guard lock(synced.mutex);
-        const auto& order = synced.order;
-        const auto isSyncOf = [](const SyncedFolders::Event& sync,
-                                 const SyncedFolders::Event& file) {
-            return sync.device == file.device &&
-                   (sync.kind == 's' || (sync.kind == 'f' && sync.inode == file.inode));
-        };
-        size_t renames = 0;
-        size_t lastRename = 0;
-        for (size_t i = 0; i < order.size(); ++i) {
-            if (order[i].kind != 'r')
-                continue;
-            ++renames;
-            lastRename = i;
-            EXPECT_TRUE(std::any_of(order.begin(), order.begin() + i,
-                                    [&](const auto& sync) { return isSyncOf(sync, order[i]); }))
-                << "rename " << renames << " before its file reached the disk";
+    QStringList named;
+    for (const bool temporaries : {false, true}) {
+        const auto way = NamedTemporaries(temporaries);
+        for (const bool failSyncfs : {false, true}) {
+            SCOPED_TRACE((temporaries ? "temporary names, " : "without names, ") +
+                         std::string(failSyncfs ? "file by file" : "whole file system"));
+            const QString set = (temporaries ? u"t"_qs : u"u"_qs) + (failSyncfs ? u"f"_qs : u"s"_qs);
+            CTQSyncList list;
+            for (const QString& name : {u"a"_qs, u"b"_qs, u"c"_qs, u"dropped"_qs})
+                ASSERT_TRUE(list.Copy(source, Path(u"to") + u'/' + set + name));
+            EXPECT_EQ(Leftovers(Path(u"to"), named).size(), temporaries ? 4 : 0);
+            EXPECT_TRUE(list.Discard(Path(u"to") + u'/' + set + u"dropped"_qs));
+            EXPECT_FALSE(list.Discard(Path(u"to") + u'/' + set + u"dropped"_qs));
+            auto& synced = SyncedFolders::Get();
+            synced.Record(true);
+            synced.failSyncfs = failSyncfs;
+            EXPECT_TRUE(list.SyncAll().empty());
+            synced.failSyncfs = false;
+            struct stat folder {};
+            ASSERT_EQ(::stat(QFile::encodeName(Path(u"to")).constData(), &folder), 0);
+            const std::lock_guard lock(synced.mutex);
+            const auto& order = synced.order;
+            const auto isSyncOf = [](const SyncedFolders::Event& sync,
+                                     const SyncedFolders::Event& file) {
+                return sync.device == file.device &&
+                       (sync.kind == 's' || (sync.kind == 'f' && sync.inode == file.inode));
+            };
+            size_t renames = 0;
+            size_t lastRename = 0;
+            for (size_t i = 0; i < order.size(); ++i) {
+                if (order[i].kind != 'r')
+                    continue;
+                ++renames;
+                lastRename = i;
+                EXPECT_TRUE(std::any_of(order.begin(), order.begin() + i,
+                                        [&](const auto& sync) { return isSyncOf(sync, order[i]); }))
+                    << "naming " << renames << " before its file reached the disk";
+            }
+            EXPECT_EQ(renames, 3u);
+            EXPECT_TRUE(std::any_of(order.begin() + lastRename, order.end(), [&](const auto& sync) {
+                return sync.kind == 'f' && sync.inode == folder.st_ino;
+            }));
+            synced.recording = false;
+            for (const QString& name : {u"a"_qs, u"b"_qs, u"c"_qs})
+                named.push_back(set + name);
+            const QString copy = Path(u"to") + u'/' + set + u"a"_qs;
+            EXPECT_EQ(ReadFile(copy), data);
+            EXPECT_EQ(ModeOf(copy), mode_t(0640));
+            STQFileTime c, a, w;
+            ASSERT_TRUE(GetFileTimes(copy, c, a, w));
+            EXPECT_EQ(w, written);
         }
-        EXPECT_EQ(renames, 3u);
-        EXPECT_TRUE(std::any_of(order.begin() + lastRename, order.end(), [&](const auto& sync) {
-            return sync.kind == 'f' && sync.inode == folder.st_ino;
-        }));
-        synced.recording = false;
     }
-    const QStringList named{u"sa"_qs, u"sb"_qs, u"sc"_qs, u"fa"_qs, u"fb"_qs, u"fc"_qs};
     EXPECT_TRUE(Leftovers(Path(u"to"), named).isEmpty());
 
-    {
-        CTQSyncList list;
-        ASSERT_TRUE(list.Copy(source, Path(u"to/unsynced")));
-        EXPECT_TRUE(QFile::exists(Path(u"to/.tqcopy-unsynced")));
+    for (const bool temporaries : {false, true}) {
+        const auto way = NamedTemporaries(temporaries);
+        {
+            CTQSyncList list;
+            ASSERT_TRUE(list.Copy(source, Path(u"to/unsynced")));
+            EXPECT_EQ(QFile::exists(Path(u"to/.tqcopy-unsynced")), temporaries);
+            EXPECT_FALSE(QFile::exists(Path(u"to/unsynced")));
+        }
+        EXPECT_TRUE(Leftovers(Path(u"to"), named).isEmpty());
     }
-    EXPECT_TRUE(Leftovers(Path(u"to"), named).isEmpty());
 }
 
-// A batch killed before its sync leaves no file under a copy's name, only temporaries;
-// they stay while the batch's process lives and the clean-up of leftovers removes them
-// once it is gone.
+// A batch killed before its sync leaves no file under a copy's name. Copies without a
+// name leave nothing at all; temporaries stay while the batch's process lives and the
+// clean-up of leftovers removes them once it is gone.
 TEST_F(TQFileFunctions, KilledSyncListLeavesOnlyTemporariesThatTheCleanUpRemoves) {
     const QString source = Path(u"src.bin");
     WriteFile(source, Pattern(200000));
-    ASSERT_TRUE(QDir(Folder()).mkdir(u"to"_qs));
     const QStringList names{u"a.bin"_qs, u"b.bin"_qs, u"c.bin"_qs};
-    ASSERT_TRUE(KillWhenUnderWay(
-        [&](int fd) {
-            CTQSyncList list;
-            for (const QString& name : names)
-                if (!list.Copy(source, Path(u"to") + u'/' + name))
-                    return;
-            const char byte = 1;
-            [[maybe_unused]] const ssize_t n = ::write(fd, &byte, 1);
-            for (;;)
-                ::pause();
-        },
-        [&] { EXPECT_EQ(RemoveCopyLeftovers(Path(u"to")), 0); }));
+    for (const bool temporaries : {false, true}) {
+        SCOPED_TRACE(temporaries ? "temporary names" : "without names");
+        const auto way = NamedTemporaries(temporaries);
+        QDir(Path(u"to")).removeRecursively();
+        ASSERT_TRUE(QDir(Folder()).mkdir(u"to"_qs));
+        ASSERT_TRUE(KillWhenUnderWay(
+            [&](int fd) {
+                CTQSyncList list;
+                for (const QString& name : names)
+                    if (!list.Copy(source, Path(u"to") + u'/' + name))
+                        return;
+                const char byte = 1;
+                [[maybe_unused]] const ssize_t n = ::write(fd, &byte, 1);
+                for (;;)
+                    ::pause();
+            },
+            [&] { EXPECT_EQ(RemoveCopyLeftovers(Path(u"to")), 0); }));
 
-    QStringList temporaries;
-    for (const QString& name : names)
-        temporaries.push_back(u".tqcopy-"_qs + name);
-    EXPECT_TRUE(Leftovers(Path(u"to"), temporaries).isEmpty());
-    EXPECT_EQ(Leftovers(Path(u"to"), {}).size(), names.size());
-    EXPECT_EQ(RemoveCopyLeftovers(Path(u"to")), 3);
-    EXPECT_TRUE(Leftovers(Path(u"to"), {}).isEmpty());
+        QStringList temporaryNames;
+        for (const QString& name : names)
+            temporaryNames.push_back(u".tqcopy-"_qs + name);
+        EXPECT_TRUE(Leftovers(Path(u"to"), temporaryNames).isEmpty());
+        EXPECT_EQ(Leftovers(Path(u"to"), {}).size(), temporaries ? names.size() : 0);
+        EXPECT_EQ(RemoveCopyLeftovers(Path(u"to")), temporaries ? 3 : 0);
+        EXPECT_TRUE(Leftovers(Path(u"to"), {}).isEmpty());
+    }
 }

@@ -4,7 +4,10 @@
 
 #include "TQFormat.h"
 #include "TQMessageBox.h"
+#include "TQUnnamedCopies.h"
 #include "res/Tavora4Strings.h"
+
+#include <QScopeGuard>
 
 namespace {
 
@@ -319,10 +322,13 @@ QStringList WithHidden(const QString& folder) {
 
 } // namespace
 
-// The copies of a batch wait under temporary names while the batch is forced to disk,
-// so that none is under its name before its bytes are on disk; afterwards every copy
-// has its name and no temporary is left, not even of a copy whose record step failed.
+// The copies of a batch wait under temporary names while the batch is forced to disk
+// (where the file system makes no files without a name), so that none is under its name
+// before its bytes are on disk; afterwards every copy has its name and no temporary is
+// left, not even of a copy whose record step failed.
 TEST_F(FileProcessorStepsTest, CopiesWaitUnderTemporaryNamesUntilTheBatchIsOnDisk) {
+    TQUnnamedCopies::SetUnsupported(true);
+    const auto unnamed = qScopeGuard([] { TQUnnamedCopies::SetUnsupported(false); });
     MakeShots();
     QStringList atSync;
     bool first = true;
