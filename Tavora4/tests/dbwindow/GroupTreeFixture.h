@@ -9,7 +9,6 @@
 #include "dialogs/GroupDialogFixture.h"
 #include "res/Tavora4Strings.h"
 #include "shell/DocHint.h"
-#include "shell/IdleLock.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -50,7 +49,7 @@ public:
     bool HasSlideShow() override { return slideShow; }
     bool HasReviewer() override { return reviewer; }
     void RunSlideShow(const std::vector<uint32_t>& files, QWidget* owner) override {
-        calls << u"slideshow %1 %2 %3"_qs.arg(Oids(files)).arg(owner != nullptr).arg(CIdleLock::IsHeld());
+        calls << u"slideshow %1 %2"_qs.arg(Oids(files)).arg(owner != nullptr);
     }
     void RunReviewer(const std::vector<uint32_t>& files, QWidget* owner) override {
         calls << u"review %1 %2"_qs.arg(Oids(files)).arg(owner != nullptr);

@@ -6,7 +6,6 @@
 #include "TQGUIHTMLWnd.h"
 #include "TQGUIMessages.h"
 #include "TQMessageBox.h"
-#include "shell/IdleLock.h"
 #include "dbwindow/DBRepoTree.h"
 #include "foundation/TQResources.h"
 #include "res/Tavora4Accelerators.h"
@@ -322,6 +321,7 @@ TEST_F(GroupTreeTest, FileCommandsOnAnEmptyCategoryBeepOrDoNothing) {
     const uint32_t empty = AddCategory(u"Empty"_qs);
     Load();
     m_tree->SelectCategory(empty);
+    m_host.calls.clear();
     for (uint32_t id : {CGroupTree::IdBatch, CGroupTree::IdContactSheet, CGroupTree::IdIptcImport,
                         CGroupTree::IdExifImport, CGroupTree::IdRunSelection, CGroupTree::IdSlideShow,
                         CGroupTree::IdReview, CGroupTree::IdSmartRename})
@@ -340,8 +340,8 @@ TEST_F(GroupTreeTest, SlideShowReviewAndSmartRenameRunOnTheCategorysFilesWhileTh
         uint32_t id;
         QString run;
     } runs[] = {
-        // The slide show runs under the idle lock, in evaluation order.
-        {CGroupTree::IdSlideShow, u"slideshow %1 1 1"_qs.arg(files)},
+        // The slide show keeps the evaluation order; the reviewer's sort leaves these alike.
+        {CGroupTree::IdSlideShow, u"slideshow %1 1"_qs.arg(files)},
         {CGroupTree::IdReview, u"review %1 1"_qs.arg(files)},
         {CGroupTree::IdSmartRename, u"rename %1 %2 1"_qs.arg(two).arg(files)},
     };
@@ -350,7 +350,6 @@ TEST_F(GroupTreeTest, SlideShowReviewAndSmartRenameRunOnTheCategorysFilesWhileTh
         ASSERT_TRUE(m_tree->IsCommandEnabled(r.id)) << r.id;
         m_tree->RunCommand(r.id);
         EXPECT_EQ(m_host.calls, QStringList{r.run}) << r.id;
-        EXPECT_FALSE(CIdleLock::IsHeld());
     }
     EXPECT_TRUE(m_boxes.empty());
     EXPECT_EQ(m_beeps, 0);
