@@ -21,6 +21,7 @@
 #include <unordered_set>
 #include <vector>
 
+class CDatabase;
 class CIPTC;
 class CSQLiteTransaction;
 struct SXMPRecord;
@@ -104,6 +105,11 @@ public:
     // Loaded on first use; null when the document has none.
     CIPTC* GetIPTC() override;
     CTQXMP* GetXMP() { return m_pXMP.get(); }
+    // The automation face of the database, made with the document; null when it could
+    // not be made.
+    CDatabase* GetAutomationObject() const { return m_pDatabaseObject.get(); }
+    // Clears the object's state word before a script is handed the object.
+    void ResetAutomationObjectState();
     CTQBlobStore* GetOneClickStore() override { return m_WinEngine.GetOCC(); }
     QString GetDatabaseScriptPath() const override { return m_strScriptPath; }
 
@@ -374,6 +380,8 @@ public:
     std::vector<uint32_t> m_OfflineFolders;
     std::unique_ptr<CIPTC> m_pIPTC;
     std::unique_ptr<CTQXMP> m_pXMP;
+    // The document holds one reference; scripts may hold more.
+    std::shared_ptr<CDatabase> m_pDatabaseObject;
     std::unique_ptr<CShellNotifyHandler> m_pShellNotifyHandler;
     std::unique_ptr<ITavoraCategoryAssignment> m_pCategoryAssignment;
     bool m_bCategoryAssignShown = false;
@@ -487,6 +495,8 @@ private:
     void ShowScriptManager();
     // Runs the sort presets editor and stores its list after OK.
     void EditSortPresets();
+    // Writes the XMP that waits in the cache into the files, in its dialog.
+    void ProcessPendingXMPUpdates();
 
     int32_t FireEvent(int32_t id, QObject* object = nullptr, int32_t value = 0,
                       const QString& name = QString());
