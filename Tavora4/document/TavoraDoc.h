@@ -3,6 +3,7 @@
 #include "BitVector.h"
 #include "TQGuid.h"
 #include "TQWinEngine.h"
+#include "document/DatabaseEventSinks.h"
 #include "document/RunningSelection.h"
 #include "document/SelectionRequest.h"
 #include "document/TQDatabaseDocument.h"
@@ -406,6 +407,8 @@ private:
     static void AddToHistory(std::vector<uint32_t>& history, uint32_t& current, uint32_t oid);
 
     void Construct();
+    // The automation object, bound to the document and hearing its events.
+    void CreateAutomationObject();
     void LogFailure(const QString& catchAll, int line, bool report);
     uint32_t CreateDatabase(SNewDatabaseChoice& choice);
     uint32_t SetUpNewDatabase(const SNewDatabaseChoice& choice);
@@ -540,7 +543,7 @@ private:
 
     // Set while one file's XMP or the cache of many is brought up to date.
     bool m_bUpdatingXMP = false;
-    std::vector<ITavoraDatabaseEvents*> m_EventSinks;
+    CDatabaseEventSinks m_EventSinks;
     bool m_bWindowVisible = true;
     bool m_bScriptAttached = false;
     QString m_strScriptName;
