@@ -2,25 +2,13 @@
 
 #include "QDLLogfile.h"
 #include "shell/TavoraApp.h"
+#include "thumbs/ThumbLog.h"
 
 #include <new>
 
 namespace {
 
 constexpr char16_t Source[] = u"Database";
-
-void LogCurrentFailure(int line) {
-    CQDLLogfile* log = CTavoraApp::GetLogFile();
-    if (!log)
-        return;
-    try {
-        throw;
-    } catch (const std::exception& e) {
-        log->AddError(e, line, Source);
-    } catch (...) {
-        log->AddError(u"..."_qs, line, Source);
-    }
-}
 
 } // namespace
 
@@ -58,5 +46,5 @@ void CDatabase::Unadvise(ITavoraDatabaseEvents* sink) {
 }
 
 int32_t CDatabase::Invoke(int32_t dispatchId, const SDatabaseEventArgs& args) {
-    return m_sinks.Fire(dispatchId, args, [] { LogCurrentFailure(__LINE__); });
+    return m_sinks.Fire(dispatchId, args, [] { LogThumbException(__LINE__, Source); });
 }
