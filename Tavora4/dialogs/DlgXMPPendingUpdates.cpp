@@ -143,7 +143,6 @@ void CDlgXMPPendingUpdates::OnInitDialog() {
     m_grid->horizontalHeader()->setHighlightSections(false);
     m_grid->show();
     FillList();
-    m_listStale = false;
 }
 
 void CDlgXMPPendingUpdates::FillList() {
@@ -153,38 +152,40 @@ void CDlgXMPPendingUpdates::FillList() {
         m_listStale = false;
     });
     const CWaitCursor wait;
-    m_oids.clear();
     std::vector<CXMPPendingListModel::SRow> rows;
     try {
-        if (m_engine && m_engine->GetXMPPendingUpdates(m_oids) == TQErr::Ok) {
-            CTQSorter().SortByDriveMediaFolder(*m_engine, m_oids, false);
-            rows.reserve(m_oids.size());
-            for (const uint32_t oid : m_oids) {
-                CTQURI uri;
-                m_engine->GetFileURI(oid, uri);
-                // Only the record's time is shown: its packet is not read.
-                SXMPRecord record(oid);
-                m_engine->GetXMP(&record, false);
-                const QString updated = m_locale.FormatDate(record.lupd, DATE_SHORTDATE) + u' ' +
-                                        m_locale.FormatTime(record.lupd);
-                rows.push_back({oid, updated, uri.WindowsPath(), QString(), CXMPPendingListModel::eListed});
-            }
-        } else {
-            m_oids.clear();
-        }
+        ReadList(rows);
     } catch (const std::exception& e) {
         LogException(e, __LINE__);
-        m_oids.resize(rows.size());
     } catch (...) {
         LogError(u"Exception while reading the pending XMP updates"_qs, __LINE__);
-        m_oids.resize(rows.size());
     }
+    // What was read before a failure is listed.
+    m_oids.resize(rows.size());
     m_model->SetRows(std::move(rows));
     FitColumns();
     m_progress->setRange(0, int(m_oids.size()));
     m_progress->setValue(0);
     m_total->setText(Number(uint32_t(m_oids.size())));
     m_resetAll->setEnabled(!m_oids.empty());
+}
+
+void CDlgXMPPendingUpdates::ReadList(std::vector<CXMPPendingListModel::SRow>& rows) {
+    m_oids.clear();
+    if (!m_engine || m_engine->GetXMPPendingUpdates(m_oids) != TQErr::Ok)
+        return;
+    CTQSorter().SortByDriveMediaFolder(*m_engine, m_oids, false);
+    rows.reserve(m_oids.size());
+    for (const uint32_t oid : m_oids) {
+        CTQURI uri;
+        m_engine->GetFileURI(oid, uri);
+        // Only the record's time is shown: its packet is not read.
+        SXMPRecord record(oid);
+        m_engine->GetXMP(&record, false);
+        const QString updated =
+            m_locale.FormatDate(record.lupd, DATE_SHORTDATE) + u' ' + m_locale.FormatTime(record.lupd);
+        rows.push_back({oid, updated, uri.WindowsPath(), QString(), CXMPPendingListModel::eListed});
+    }
 }
 
 void CDlgXMPPendingUpdates::OnOK() {

@@ -3,13 +3,13 @@
 #include "DialogBase.h"
 #include "Locale.h"
 #include "TQXMP.h"
+#include "dialogs/XMPPendingListModel.h"
 
 #include <chrono>
 #include <cstdint>
 #include <vector>
 
 class CTQWinEngine;
-class CXMPPendingListModel;
 class QCheckBox;
 class QFrame;
 class QLabel;
@@ -69,6 +69,8 @@ private:
     void CreateControls();
     void PlaceTexts();
     void PlaceButtons();
+    // The marked files in folder order into m_oids, each with its row.
+    void ReadList(std::vector<CXMPPendingListModel::SRow>& rows);
     void RunUpdates();
     // Works through the list inside the run's transaction, until its end or Stop.
     void UpdateFiles(bool allowCreate);
