@@ -246,13 +246,14 @@ TEST_F(DlgXMPPendingUpdatesTest, ResetAllDropsEveryMarkWithoutWriting) {
     const QByteArray before = ReadFile(PathOf(a));
     const std::unique_ptr<Dialog> dialog = Made();
     m_answers = {IDNO, IDYES};
+    const size_t boxes = m_boxes.size();
     Control<QPushButton>(*dialog, Dialog::IdResetAll)->click();
     EXPECT_EQ(Marked(), (std::vector<uint32_t>{a, b}));
     EXPECT_EQ(dialog->Model().rowCount(), 2);
     Control<QPushButton>(*dialog, Dialog::IdResetAll)->click();
-    ASSERT_EQ(m_boxes.size(), 2u);
-    EXPECT_TRUE(m_boxes[1].text.startsWith(u"This will mark all pending XMP records as current.\n"_qs));
-    EXPECT_EQ(m_boxes[1].style, MB_YESNO | MB_ICONQUESTION);
+    ASSERT_EQ(m_boxes.size(), boxes + 2);
+    EXPECT_TRUE(m_boxes.back().text.startsWith(u"This will mark all pending XMP records as current.\n"_qs));
+    EXPECT_EQ(m_boxes.back().style, MB_YESNO | MB_ICONQUESTION);
     EXPECT_TRUE(Marked().empty());
     EXPECT_EQ(ReadFile(PathOf(a)), before);
     EXPECT_EQ(dialog->Model().rowCount(), 0);
