@@ -129,6 +129,7 @@ TEST_F(DlgXMPPendingUpdatesTest, StartWritesEachFileAndShowsItsResult) {
     const QString lockedPath = PathOf(readOnly);
     ASSERT_TRUE(QFile::setPermissions(lockedPath, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
     const QByteArray lockedBytes = ReadFile(lockedPath);
+    const QByteArray bareBytes = ReadFile(PathOf(bare));
     const std::unique_ptr<Dialog> dialog = Made();
     ASSERT_EQ(dialog->Files().size(), 4u);
     const auto rowOf = [&](uint32_t oid) {
@@ -163,7 +164,7 @@ TEST_F(DlgXMPPendingUpdatesTest, StartWritesEachFileAndShowsItsResult) {
     EXPECT_EQ(FileProperty(PathOf(written), "Rating"), "4");
     EXPECT_EQ(FileProperty(PathOf(after), "Rating"), "1");
     EXPECT_EQ(ReadFile(lockedPath), lockedBytes);
-    EXPECT_EQ(FileProperty(PathOf(bare), "Rating"), "<no XMP>");
+    EXPECT_EQ(ReadFile(PathOf(bare)), bareBytes);
     // Only the failure counts as an error.
     EXPECT_EQ(dialog->ErrorCount(), 1);
     EXPECT_EQ(Text(*dialog, Dialog::IdErrors), u"1"_qs);
