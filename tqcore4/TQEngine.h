@@ -341,6 +341,9 @@ public:
     uint32_t SetXMP(SXMPRecord* record, bool withPacket);
     uint32_t DeleteXMP(uint32_t oid);
     uint32_t GetXMPPendingUpdates(std::vector<uint32_t>& oids);
+    // Clears every record's pending write-back mark (and with resetTimeStamps its time
+    // stamp, so that the file is read again when next asked for).
+    uint32_t ResetXMPPendingUpdates(bool resetTimeStamps);
     bool CheckForXMPPendingUpdates(const std::vector<uint32_t>& oids, std::vector<uint32_t>& pending);
     uint32_t SetXMPFTI(uint32_t oid, const std::vector<SFTIRecord>& rows);
     // Adds one row beside the file's others: a change of one value removes its tag's rows first.

@@ -446,6 +446,9 @@ public:
     uint32_t GetXMPPendingUpdates(std::vector<uint32_t>& files) {
         return m_engine.GetXMPPendingUpdates(files);
     }
+    uint32_t ResetXMPPendingUpdates(bool resetTimeStamps) {
+        return m_engine.ResetXMPPendingUpdates(resetTimeStamps);
+    }
     uint32_t GetXMPFTI(uint32_t id, std::vector<SFTIRecord>& rows) {
         return m_engine.GetXMPFTI(id, rows);
     }

@@ -13,6 +13,7 @@
 #include "document/TavoraDocText.h"
 #include "document/TavoraRepoView.h"
 #include "foundation/ShellNotifyHandler.h"
+#include "scripting/Database.h"
 #include "shell/MainFrame.h"
 #include "shell/ResultHistory.h"
 #include "shell/Settings.h"
@@ -56,8 +57,7 @@ void CTavoraDoc::Construct() {
     else
         TavoraDocText::Warn(u"TWAIN support disabled in registry"_qs, __LINE__);
     CTQProfile::WriteInt(Settings, u"EnableTwain"_qs, twain);
-    // The automation object of a database comes with the scripting objects.
-    TavoraDocText::WarnOnce(u"Failed to create IDocument interface"_qs, __LINE__);
+    CreateAutomationObject();
     TavoraDocText::Informal(TQFormat(u"Appfolder: %s, Personal Folder: %s",
                                      CTavoraApp::GetAppFolder(), CTavoraApp::GetAppDataFolder()),
                             __LINE__);
@@ -85,6 +85,8 @@ CTavoraDoc::~CTavoraDoc() {
     m_WinEngine.SetNotifyCallbackWindow(nullptr, 0);
     m_pRunSelFeedback.reset();
     m_pResultHistory.reset();
+    if (m_pDatabaseObject)
+        m_pDatabaseObject->Bind(nullptr, nullptr);
     try {
         if (m_pIPTC)
             m_pIPTC->ShutDown();

@@ -3,6 +3,7 @@
 #include "BitVector.h"
 #include "TQGuid.h"
 #include "TQWinEngine.h"
+#include "document/DatabaseEventSinks.h"
 #include "document/RunningSelection.h"
 #include "document/SelectionRequest.h"
 #include "document/TQDatabaseDocument.h"
@@ -21,6 +22,7 @@
 #include <unordered_set>
 #include <vector>
 
+class CDatabase;
 class CIPTC;
 class CSQLiteTransaction;
 struct SXMPRecord;
@@ -104,6 +106,11 @@ public:
     // Loaded on first use; null when the document has none.
     CIPTC* GetIPTC() override;
     CTQXMP* GetXMP() { return m_pXMP.get(); }
+    // The automation face of the database, made with the document; null when it could
+    // not be made.
+    CDatabase* GetAutomationObject() const { return m_pDatabaseObject.get(); }
+    // Clears the object's state word before a script is handed the object.
+    void ResetAutomationObjectState();
     CTQBlobStore* GetOneClickStore() override { return m_WinEngine.GetOCC(); }
     QString GetDatabaseScriptPath() const override { return m_strScriptPath; }
 
@@ -374,6 +381,8 @@ public:
     std::vector<uint32_t> m_OfflineFolders;
     std::unique_ptr<CIPTC> m_pIPTC;
     std::unique_ptr<CTQXMP> m_pXMP;
+    // The document holds one reference; scripts may hold more.
+    std::shared_ptr<CDatabase> m_pDatabaseObject;
     std::unique_ptr<CShellNotifyHandler> m_pShellNotifyHandler;
     std::unique_ptr<ITavoraCategoryAssignment> m_pCategoryAssignment;
     bool m_bCategoryAssignShown = false;
@@ -398,6 +407,8 @@ private:
     static void AddToHistory(std::vector<uint32_t>& history, uint32_t& current, uint32_t oid);
 
     void Construct();
+    // The automation object, bound to the document and hearing its events.
+    void CreateAutomationObject();
     void LogFailure(const QString& catchAll, int line, bool report);
     uint32_t CreateDatabase(SNewDatabaseChoice& choice);
     uint32_t SetUpNewDatabase(const SNewDatabaseChoice& choice);
@@ -487,6 +498,8 @@ private:
     void ShowScriptManager();
     // Runs the sort presets editor and stores its list after OK.
     void EditSortPresets();
+    // Writes the XMP that waits in the cache into the files, in its dialog.
+    void ProcessPendingXMPUpdates();
 
     int32_t FireEvent(int32_t id, QObject* object = nullptr, int32_t value = 0,
                       const QString& name = QString());
@@ -530,7 +543,7 @@ private:
 
     // Set while one file's XMP or the cache of many is brought up to date.
     bool m_bUpdatingXMP = false;
-    std::vector<ITavoraDatabaseEvents*> m_EventSinks;
+    CDatabaseEventSinks m_EventSinks;
     bool m_bWindowVisible = true;
     bool m_bScriptAttached = false;
     QString m_strScriptName;

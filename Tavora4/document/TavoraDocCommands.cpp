@@ -6,6 +6,7 @@
 #include "TQMessageBox.h"
 #include "TQResultCodes.h"
 #include "dialogs/DlgSortDefinition.h"
+#include "dialogs/DlgXMPPendingUpdates.h"
 #include "document/TavoraDBView.h"
 #include "document/TavoraRepoView.h"
 #include "scripting/TQBasicEngine.h"
@@ -85,6 +86,7 @@ bool IsDocumentCommand(uint32_t id) {
     case IdUnassign:
     case IdScriptManager:
     case IdSortPresets:
+    case IdPendingXMP:
         return true;
     default:
         return IsSearch(id) || TabOf(id) >= 0;
@@ -143,6 +145,9 @@ void CTavoraDoc::OnDialogCommand(uint32_t id) {
         case IdSortPresets:
             EditSortPresets();
             break;
+        case IdPendingXMP:
+            ProcessPendingXMPUpdates();
+            break;
         default:
             break;
         }
@@ -181,6 +186,9 @@ bool CTavoraDoc::OnUpdate(uint32_t id, CCmdUI* ui) {
     case IdAddFiles:
         ui->Enable(Quiet() && writable);
         return true;
+    case IdPendingXMP:
+        ui->Enable(CanModify());
+        return true;
     case IdFolderMonitor:
         ui->Enable(Quiet() && writable && bool(services.RunFolderWatch));
         return true;
@@ -205,7 +213,6 @@ bool CTavoraDoc::OnUpdate(uint32_t id, CCmdUI* ui) {
     }
     // Without a scan engine and the dialogs of these commands they have nothing to work
     // with; saving is flushing, which the document does itself.
-    case IdPendingXMP:
     case IdFileSave:
     case IdFileSaveAs:
     case IdTwainSelect:
@@ -227,6 +234,13 @@ void CTavoraDoc::EditSortPresets() {
     if (const uint32_t code = m_WinEngine.SetSortDefinitions(dialog.SortDefinitions()); code != TQErr::Ok)
         if (CQDLLogfile* log = m_WinEngine.LogFile())
             log->AddError(code, __LINE__, u"TavoraDocCommands");
+}
+
+void CTavoraDoc::ProcessPendingXMPUpdates() {
+    if (!m_pXMP || !m_WinEngine.IsOpen())
+        return;
+    CDlgXMPPendingUpdates dialog(&m_WinEngine, m_pXMP.get(), CTQGUIMessages::TQMainWindow());
+    dialog.exec();
 }
 
 // A manager of its own, whose list is read from the scripts folder as it is now.

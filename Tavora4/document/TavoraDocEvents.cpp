@@ -7,41 +7,20 @@
 #include <algorithm>
 #include <iterator>
 
-namespace {
-
-constexpr int32_t SinkFailed = int32_t(0x80004005);
-
-} // namespace
-
 void CTavoraDoc::AdviseDatabaseEvents(ITavoraDatabaseEvents* sink) {
-    if (sink && std::find(m_EventSinks.begin(), m_EventSinks.end(), sink) == m_EventSinks.end())
-        m_EventSinks.push_back(sink);
+    m_EventSinks.Advise(sink);
 }
 
 void CTavoraDoc::UnadviseDatabaseEvents(ITavoraDatabaseEvents* sink) {
-    m_EventSinks.erase(std::remove(m_EventSinks.begin(), m_EventSinks.end(), sink), m_EventSinks.end());
+    m_EventSinks.Unadvise(sink);
 }
 
-// Every sink hears the event, whatever the one before it answered; the last one's answer
-// is the result. A sink may leave the list while it is called: the walk is over a copy.
 int32_t CTavoraDoc::FireEvent(int32_t id, QObject* object, int32_t value, const QString& name) {
     SDatabaseEventArgs args;
     args.Object = object;
     args.Value = value;
     args.Name = name;
-    int32_t result = 0;
-    const std::vector<ITavoraDatabaseEvents*> sinks = m_EventSinks;
-    for (ITavoraDatabaseEvents* sink : sinks) {
-        if (std::find(m_EventSinks.begin(), m_EventSinks.end(), sink) == m_EventSinks.end())
-            continue;
-        try {
-            result = sink->Invoke(id, args);
-        } catch (...) {
-            LogFailure(u"CTavoraDoc::FireEvent"_qs, __LINE__, false);
-            result = SinkFailed;
-        }
-    }
-    return result;
+    return m_EventSinks.Fire(id, args, [this] { LogFailure(u"CTavoraDoc::FireEvent"_qs, __LINE__, false); });
 }
 
 using Event = ITavoraDatabaseEvents;

@@ -2,6 +2,7 @@
 
 #include "TQFormat.h"
 #include "document/TavoraDocText.h"
+#include "scripting/Database.h"
 #include "shell/Settings.h"
 #include "shell/TavoraApp.h"
 
@@ -10,7 +11,23 @@
 bool CTavoraDoc::AreDatabaseEventsEnabled() const {
     const CTavoraApp* app = TavoraApp();
     const CSettings* settings = app ? app->GetSettings() : nullptr;
-    return settings && settings->Data.DBScriptEvents && m_bScriptAttached && Services().ScriptHost;
+    return settings && settings->Data.DBScriptEvents && m_pDatabaseObject && m_bScriptAttached &&
+           Services().ScriptHost;
+}
+
+void CTavoraDoc::CreateAutomationObject() {
+    m_pDatabaseObject = CDatabase::CreateDatabaseObject();
+    if (!m_pDatabaseObject) {
+        TavoraDocText::Error(u"Failed to create IDocument interface"_qs, __LINE__);
+        return;
+    }
+    m_pDatabaseObject->Bind(&m_WinEngine, this);
+    m_EventSinks.Advise(m_pDatabaseObject.get());
+}
+
+void CTavoraDoc::ResetAutomationObjectState() {
+    if (m_pDatabaseObject)
+        m_pDatabaseObject->ResetVariableImage();
 }
 
 void CTavoraDoc::FireDatabaseEvent(const QString& event) {

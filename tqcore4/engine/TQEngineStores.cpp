@@ -195,6 +195,10 @@ uint32_t CTQEngine::GetXMPPendingUpdates(std::vector<uint32_t>& oids) {
     return StoreForm([&] { return StoreCode(m_xmp->GetPendingUpdates(oids)); });
 }
 
+uint32_t CTQEngine::ResetXMPPendingUpdates(bool resetTimeStamps) {
+    return StoreForm([&] { return StoreCode(m_xmp->ResetPendingUpdates(resetTimeStamps)); });
+}
+
 bool CTQEngine::CheckForXMPPendingUpdates(const std::vector<uint32_t>& oids, std::vector<uint32_t>& pending) {
     pending.clear();
     StoreForm([&] {

@@ -109,9 +109,9 @@ TEST_F(TavoraDocCommandsTest, EachCommandFollowsItsOwnRule) {
         {34210, true, false, true},  {35377, true, false, true},  {34217, true, false, true},
         {34110, true, false, false}, {32771, true, false, false}, {34331, true, false, false},
         {32798, true, true, true},   {32799, true, true, true},   {32883, true, true, true},
-        {32801, true, true, true},   {32875, true, false, true},
+        {32801, true, true, true},   {32875, true, false, true},  {35406, true, false, false},
         // Their dialogs are not part of the program yet.
-        {32794, false, false, false}, {35406, false, false, false},
+        {32794, false, false, false},
         {57603, false, false, false}, {57604, false, false, false}, {35376, false, false, false},
     };
     MakeDatabase(Database());
