@@ -392,8 +392,9 @@ TEST_F(GroupTreeTest, AFailedEvaluationIsToldByTheSlideShowAndByReviewAndRenameO
             m_tree->RunCommand(id);
             const bool told = gaveFiles || id == CGroupTree::IdSlideShow;
             ASSERT_EQ(m_boxes.size(), told ? 1u : 0u) << id << " " << gaveFiles;
-            if (told)
+            if (told) {
                 EXPECT_EQ(m_boxes[0].text, CTQWinEngine::GetErrorMessage(failure));
+            }
             EXPECT_TRUE(m_host.calls.isEmpty()) << id;
         }
     }
