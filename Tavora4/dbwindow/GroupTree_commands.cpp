@@ -354,8 +354,11 @@ bool CGroupTree::IsCommandEnabled(uint32_t id) {
         return chosen && CanAddUnder(selected);
     case IdFind: case IdImportExport:
         return idle;
-    case IdRunSelection: case IdRestoreOrder: case IdBatch: case IdContactSheet: case IdSmartRename:
+    case IdRunSelection: case IdRestoreOrder: case IdBatch: case IdContactSheet:
         return idle && chosen;
+    case IdSmartRename:
+        // A rename on a database that cannot change would move every file back.
+        return chosen && modify;
     case IdSlideShow:
         return idle && chosen && m_host.HasSlideShow();
     case IdReview:

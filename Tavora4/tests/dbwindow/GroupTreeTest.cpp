@@ -355,18 +355,20 @@ TEST_F(GroupTreeTest, SlideShowReviewAndSmartRenameRunOnTheCategorysFilesWhileTh
     EXPECT_EQ(m_beeps, 0);
 
     // Enabled: no idle lock, a selected category, and the slide show and reviewer only while
-    // the program provides them.
+    // the program provides them; the rename also needs a database that can change.
     const struct {
-        bool idleLocked, slideShow, reviewer;
+        bool idleLocked, canModify, slideShow, reviewer;
         bool show, review, rename;
     } states[] = {
-        {false, true, true, true, true, true},
-        {false, false, true, false, true, true},
-        {false, true, false, true, false, true},
-        {true, true, true, false, false, false},
+        {false, true, true, true, true, true, true},
+        {false, true, false, true, false, true, true},
+        {false, true, true, false, true, false, true},
+        {false, false, true, true, true, true, false},
+        {true, false, true, true, false, false, false},
     };
     for (const auto& state : states) {
         m_host.idleLocked = state.idleLocked;
+        m_host.canModify = state.canModify;
         m_host.slideShow = state.slideShow;
         m_host.reviewer = state.reviewer;
         EXPECT_EQ(m_tree->IsCommandEnabled(CGroupTree::IdSlideShow), state.show);
@@ -733,8 +735,8 @@ TEST_F(GroupTreeTest, TheMenuSelectsTheClickedItemAndPutsTheScriptsAfterRunSelec
                                                 .arg(action->isEnabled() ? QString() : u" off"_qs));
     EXPECT_EQ(entries, (QStringList{u"32789 off"_qs, u"33094 off"_qs, u"-"_qs, u"34318"_qs, u"32918"_qs,
                                     u"Conte&xt Scripts"_qs, u"-"_qs, u"32803 off"_qs, u"32979 off"_qs,
-                                    u"34120 off"_qs, u"32791 off"_qs, u"-"_qs, u"34312"_qs, u"-"_qs,
-                                    u"32790 off"_qs, u"-"_qs, u"32969 off"_qs, u"-"_qs, u"35379 off"_qs,
+                                    u"34120"_qs, u"32791 off"_qs, u"-"_qs, u"34312"_qs, u"-"_qs,
+                                    u"32790 off"_qs, u"-"_qs, u"32969"_qs, u"-"_qs, u"35379 off"_qs,
                                     u"35405 off"_qs}));
     EXPECT_TRUE(m_host.calls.contains(u"coach 12973"_qs));
     // Empty space clears the selection.
