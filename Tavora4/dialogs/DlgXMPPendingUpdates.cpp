@@ -141,6 +141,8 @@ void CDlgXMPPendingUpdates::OnInitDialog() {
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setWordWrap(false);
     m_grid->horizontalHeader()->setHighlightSections(false);
+    // The result column takes the width the other two leave, so no empty band stays on the right.
+    m_grid->horizontalHeader()->setStretchLastSection(true);
     m_grid->show();
     FillList();
 }
