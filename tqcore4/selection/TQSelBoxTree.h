@@ -6,12 +6,16 @@
 #include <cstdlib>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // A tree of boxes in a space of 16 byte-sized dimensions, measured by the sum of the
 // distances per dimension (L1). Each reference is a box; each node bounds its references'
 // boxes, so a walk for a key enters only the nodes within its budget of that key.
 //
-// The loops run over fixed rows of 16 bytes, which the compiler turns into a few vector
-// instructions (a clamp and a sum of absolute differences per box).
+// Keys and box ends are rows of 16 bytes, so that measuring a box takes one clamp and one sum
+// of absolute differences in vector registers.
 class CTQSelBoxTree {
 public:
     static constexpr int Width = 16;
@@ -21,15 +25,23 @@ public:
         SRow High{};
     };
 
-    // The distance of the key from the box: zero inside it.
+    // The distance of the key from the box: zero inside it. The key's nearest point of the
+    // box is the key clamped to it; the distance sums the bytes' absolute differences.
     static int Distance(const SRow& key, const SBox& box) {
+#if defined(__SSE2__)
+        const __m128i k = _mm_loadu_si128(reinterpret_cast<const __m128i*>(key.data()));
+        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(box.Low.data()));
+        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(box.High.data()));
+        const __m128i sums = _mm_sad_epu8(k, _mm_min_epu8(_mm_max_epu8(k, low), high));
+        return _mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4);
+#else
         int distance = 0;
-        for (int d = 0; d < Width; ++d) {
-            const uint8_t lifted = key[d] < box.Low[d] ? box.Low[d] : key[d];
-            const uint8_t nearest = lifted > box.High[d] ? box.High[d] : lifted;
-            distance += std::abs(int(key[d]) - int(nearest));
+        for (size_t d = 0; d < Width; ++d) {
+            const int nearest = std::clamp(key[d], box.Low[d], box.High[d]);
+            distance += std::abs(int(key[d]) - nearest);
         }
         return distance;
+#endif
     }
 
     void Build(std::vector<SBox> boxes);
