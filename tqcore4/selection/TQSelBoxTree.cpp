@@ -15,40 +15,45 @@ CTQSelBoxTree::SBox Union(const CTQSelBoxTree::SBox& a, const CTQSelBoxTree::SBo
 
 void CTQSelBoxTree::Build(std::vector<SBox> boxes) {
     const size_t n = boxes.size();
-    m_order.resize(n);
-    for (size_t i = 0; i < n; ++i)
-        m_order[i] = uint32_t(i);
     uint32_t depth = 0;
     while (((uint64_t(n) + (uint64_t(1) << depth) - 1) >> depth) > LeafSize)
         ++depth;
     m_inner = (uint32_t(1) << depth) - 1;
     m_children.assign(m_inner, SChildren{});
+    std::vector<SEntry> entries(n);
+    for (size_t i = 0; i < n; ++i)
+        entries[i] = {boxes[i], uint32_t(i)};
+    boxes = {};
     m_bounds = SBox{};
     if (n > 0)
-        m_bounds = BuildNode(boxes, 0, 0, uint32_t(n));
+        m_bounds = BuildNode(entries, 0, 0, uint32_t(n));
     m_boxes.resize(n);
+    m_order.resize(n);
     m_at.assign(n, 0);
     for (size_t i = 0; i < n; ++i) {
-        m_boxes[i] = boxes[m_order[i]];
-        m_at[m_order[i]] = uint32_t(i);
+        m_boxes[i] = entries[i].Box;
+        m_order[i] = entries[i].Reference;
+        m_at[entries[i].Reference] = uint32_t(i);
     }
 }
 
 // Splits at the median of the box centres along the dimension where they spread widest,
-// and answers the bounds of the node's boxes.
-CTQSelBoxTree::SBox CTQSelBoxTree::BuildNode(std::vector<SBox>& boxes, uint32_t node, uint32_t begin, uint32_t end) {
+// and answers the bounds of the node's boxes. The boxes themselves are moved, not indices to
+// them, so that each level reads and writes memory in a row.
+CTQSelBoxTree::SBox CTQSelBoxTree::BuildNode(std::vector<SEntry>& entries, uint32_t node, uint32_t begin,
+                                             uint32_t end) {
     if (node >= m_inner) {
         SBox bounds;
         bounds.Low.fill(UINT8_MAX);
         for (uint32_t i = begin; i < end; ++i)
-            bounds = Union(bounds, boxes[m_order[i]]);
+            bounds = Union(bounds, entries[i].Box);
         return bounds;
     }
     std::array<uint16_t, Width> leastMiddle, mostMiddle;
     leastMiddle.fill(UINT16_MAX);
     mostMiddle.fill(0);
     for (uint32_t i = begin; i < end; ++i) {
-        const SBox& box = boxes[m_order[i]];
+        const SBox& box = entries[i].Box;
         for (size_t d = 0; d < Width; ++d) {
             const uint16_t middle = uint16_t(box.Low[d] + box.High[d]);
             leastMiddle[d] = middle < leastMiddle[d] ? middle : leastMiddle[d];
@@ -61,14 +66,13 @@ CTQSelBoxTree::SBox CTQSelBoxTree::BuildNode(std::vector<SBox>& boxes, uint32_t 
             widest = d;
     }
     const uint32_t half = begin + (end - begin) / 2;
-    std::nth_element(m_order.begin() + begin, m_order.begin() + half, m_order.begin() + end,
-                     [&](uint32_t a, uint32_t b) {
-                         return boxes[a].Low[widest] + boxes[a].High[widest] <
-                                boxes[b].Low[widest] + boxes[b].High[widest];
+    std::nth_element(entries.begin() + begin, entries.begin() + half, entries.begin() + end,
+                     [widest](const SEntry& a, const SEntry& b) {
+                         return a.Box.Low[widest] + a.Box.High[widest] < b.Box.Low[widest] + b.Box.High[widest];
                      });
     SChildren& children = m_children[node];
-    children.Bounds[0] = BuildNode(boxes, 2 * node + 1, begin, half);
-    children.Bounds[1] = BuildNode(boxes, 2 * node + 2, half, end);
+    children.Bounds[0] = BuildNode(entries, 2 * node + 1, begin, half);
+    children.Bounds[1] = BuildNode(entries, 2 * node + 2, half, end);
     return Union(children.Bounds[0], children.Bounds[1]);
 }
 

@@ -63,8 +63,12 @@ private:
         uint32_t Begin = 0; // into m_boxes
         uint32_t End = 0;
     };
+    struct SEntry {
+        SBox Box;
+        uint32_t Reference = 0;
+    };
     static constexpr uint32_t BoxesPerLine = 64 / sizeof(SBox);
-    SBox BuildNode(std::vector<SBox>& boxes, uint32_t node, uint32_t begin, uint32_t end);
+    SBox BuildNode(std::vector<SEntry>& entries, uint32_t node, uint32_t begin, uint32_t end);
     void Enter(const SRow& key, int budget, const SRange& at, std::vector<SRange>& next) const;
     void FindInLeaf(const SRow& key, int budget, const SRange& leaf, std::vector<uint32_t>& found) const;
 
