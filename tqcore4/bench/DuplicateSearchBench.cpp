@@ -9,8 +9,9 @@
 // $TAVORA_BENCH_DIR (else the temporary folder); the runs open them read-only.
 // Where the bound cannot help: at the limit 75 a pair needs a match score of only 50 (the
 // limits' own 100 is averaged in), which unrelated signatures of either kind are close
-// enough to pass the bound; photograph-like signatures pass it at 98 too for about a
-// tenth of the pairs. Those runs check nearly every pair and take hours at 1,000,000.
+// enough to pass the bound; those runs check nearly every pair and take hours at 1,000,000.
+// Photograph-like signatures at 98 leave a few candidates per file, but their cells lie
+// close together, so each file's walks through the index enter many of its nodes.
 #include "BenchSignatures.h"
 #include "BigCatalog.h"
 #include "SelLimits.h"

@@ -5,6 +5,8 @@
 #include "TQSelMatcher.h"
 #include "TQSelWeights.h"
 
+#include <set>
+
 namespace {
 
 #ifdef __SANITIZE_ADDRESS__
@@ -65,6 +67,74 @@ std::vector<STQDBRec_3> Signatures(uint32_t count, uint32_t seed) {
     return shapes;
 }
 
+// The sampled cell j of 25: row (j / 5) x 4, column (j % 5) x 4.
+template <typename Info>
+auto& Sampled(Info& info, int j) {
+    return info.Cells[STQMatchInfo::CellIndex(j / 5 * 4, j % 5 * 4)];
+}
+
+// A pair planted after the random signatures: its copy's sampled cells moved by the given
+// channel distances (cell, distance), and whether its duplicate score reaches the limit 98
+// (19125 less 765: a cell more than 153 away loses its whole 765).
+struct SEdgePair {
+    std::vector<std::pair<int, int>> Moves;
+    bool Passes = false;
+};
+
+// Summed distances of 765 and 766 laid over the sampled cells in several ways: in one cell,
+// in one row, one cell per row, every cell, and rows just over and under a fifth.
+const std::vector<SEdgePair>& EdgePairs() {
+    static const std::vector<SEdgePair> pairs = [] {
+        std::vector<SEdgePair> all{
+            {{{12, 765}}, true},
+            {{{12, 765}, {3, 1}}, false},
+            {{{0, 153}, {1, 153}, {2, 153}, {3, 153}, {4, 153}}, true},
+            {{{0, 153}, {1, 153}, {2, 153}, {3, 153}, {4, 153}, {5, 1}}, false},
+            {{{1, 153}, {6, 153}, {11, 153}, {16, 153}, {21, 153}}, true},
+            {{{1, 154}, {6, 153}, {11, 153}, {16, 153}, {21, 153}}, false},
+            {{{2, 154}, {7, 154}, {12, 154}, {17, 154}, {22, 149}}, false},
+            {{}, true},
+        };
+        for (const int last : {45, 46}) {
+            SEdgePair spread{{}, last == 45};
+            for (int j = 0; j < 25; ++j)
+                spread.Moves.emplace_back(j, j == 24 ? last : 30);
+            all.push_back(spread);
+        }
+        return all;
+    }();
+    return pairs;
+}
+
+// Random bytes, then each edge pair as a random base and its moved copy (the base's moved
+// cells are black, so that every channel can move up).
+std::vector<STQDBRec_3> EdgeSignatures(uint32_t count, uint32_t seed) {
+    std::mt19937 random(seed);
+    std::vector<STQDBRec_3> shapes(count);
+    const auto randomize = [&](STQDBRec_3& shape) {
+        auto* bytes = reinterpret_cast<unsigned char*>(&shape.MatchInfo);
+        for (size_t b = 0; b < sizeof shape.MatchInfo; ++b)
+            bytes[b] = static_cast<unsigned char>(random());
+    };
+    for (STQDBRec_3& shape : shapes)
+        randomize(shape);
+    for (const SEdgePair& pair : EdgePairs()) {
+        STQDBRec_3 base;
+        randomize(base);
+        STQDBRec_3 copy = base;
+        for (const auto& [cell, distance] : pair.Moves) {
+            Sampled(base.MatchInfo, cell) = {0, 0, 0, Sampled(base.MatchInfo, cell).B};
+            ShapeColorInfo& moved = Sampled(copy.MatchInfo, cell);
+            moved.C1 = Clamp(std::min(distance, 255));
+            moved.C2 = Clamp(std::min(distance - moved.C1, 255));
+            moved.C3 = Clamp(distance - moved.C1 - moved.C2);
+        }
+        shapes.push_back(base);
+        shapes.push_back(copy);
+    }
+    return shapes;
+}
+
 CTQSelector DuplicateSearch(int32_t minScore, bool mirrored, bool withFileSize = false) {
     CTQSelector selector;
     SSelMatch match;
@@ -110,7 +180,8 @@ protected:
             originals.push_back({oid, 0, CTQURI()});
         return originals;
     }
-    QByteArray Run(bool pruned, const CTQSelector& selector, size_t* matches) {
+    QByteArray Run(bool pruned, const CTQSelector& selector, size_t* matches,
+                   std::set<std::pair<uint32_t, uint32_t>>* pairs = nullptr) {
         CRecordingEngine engine(&m_engine);
         engine.SetWorkers(4);
         engine.SetPruned(pruned);
@@ -118,8 +189,13 @@ protected:
         CTQResultSet results;
         EXPECT_EQ(engine.Run(results), TQErr::Ok);
         *matches = 0;
-        for (const auto& entry : results.Properties().Entries)
+        for (const auto& entry : results.Properties().Entries) {
             *matches += entry.Matches.size();
+            for (const auto& match : entry.Matches) {
+                if (pairs)
+                    pairs->emplace(entry.Original.Oid, match.Oid);
+            }
+        }
         CTQMemFile stream(false, 65536, 65536);
         stream << results;
         return QByteArray(reinterpret_cast<const char*>(stream.GetBuffer()), int(stream.GetFileSize()));
@@ -192,5 +268,66 @@ TEST(SelDuplicateIndexTest, KeepsEveryPairThatReachesTheSum) {
                 EXPECT_LT(kept, shapes.size() * shapes.size() / 10);
             } // it does leave pairs out
         }
+    }
+}
+
+// Pairs at the limit's edge among random signatures: the pruned search gives exactly the
+// result of every pair, and without mirroring each pair at the edge is matched both ways
+// while each one just past it is not (so the edge is where the fixture puts it).
+TEST_F(SelDuplicateSearchTest, PairsAtTheLimitsEdgeAreFoundAsByEveryPair) {
+    const std::vector<STQDBRec_3> shapes = EdgeSignatures(300, 41);
+    AddSignatures(shapes);
+    const size_t planted = shapes.size() - 2 * EdgePairs().size();
+    for (const bool mirrored : {false, true}) {
+        SCOPED_TRACE(testing::Message() << "mirrored " << mirrored);
+        const CTQSelector selector = DuplicateSearch(98, mirrored);
+        size_t all = 0, pruned = 0;
+        std::set<std::pair<uint32_t, uint32_t>> matched;
+        const QByteArray exhaustive = Run(false, selector, &all, &matched);
+        EXPECT_EQ(Run(true, selector, &pruned), exhaustive);
+        EXPECT_EQ(pruned, all);
+        if (mirrored)
+            continue;
+        for (size_t p = 0; p < EdgePairs().size(); ++p) {
+            const uint32_t base = m_oids[planted + 2 * p], copy = m_oids[planted + 2 * p + 1];
+            const bool passes = EdgePairs()[p].Passes;
+            EXPECT_EQ(matched.count({base, copy}), passes ? 1u : 0u) << "pair " << p;
+            EXPECT_EQ(matched.count({copy, base}), passes ? 1u : 0u) << "pair " << p;
+        }
+    }
+}
+
+// Without mirroring the index finds exactly the references whose summed cell distance is
+// within the budget, at the budget of the limit 98, one either side, and zero: a group's
+// share rounded the wrong way or a leaf left out of a walk loses pairs at these edges.
+TEST(SelDuplicateIndexTest, FindsExactlyTheReferencesWithinTheBudget) {
+    const std::vector<STQDBRec_3> shapes = EdgeSignatures(300, 43);
+    const auto distance = [](const STQMatchInfo& a, const STQMatchInfo& b) {
+        int sum = 0;
+        for (int j = 0; j < 25; ++j) {
+            const ShapeColorInfo& x = Sampled(a, j);
+            const ShapeColorInfo& y = Sampled(b, j);
+            sum += std::abs(x.C1 - y.C1) + std::abs(x.C2 - y.C2) + std::abs(x.C3 - y.C3);
+        }
+        return sum;
+    };
+    for (const int budget : {0, 764, 765, 766, 5000}) {
+        CTQSelDuplicateIndex index;
+        index.Build(shapes, false, budget);
+        std::vector<uint32_t> found, expected;
+        size_t beyondSelf = 0;
+        for (const STQDBRec_3& candidate : shapes) {
+            index.Find(candidate.MatchInfo, found);
+            expected.clear();
+            for (uint32_t k = 0; k < shapes.size(); ++k) {
+                if (distance(shapes[k].MatchInfo, candidate.MatchInfo) <= budget)
+                    expected.push_back(k);
+            }
+            ASSERT_EQ(found, expected) << "budget " << budget;
+            beyondSelf += expected.size() - 1;
+        }
+        if (budget >= 764) {
+            EXPECT_GT(beyondSelf, 0u);
+        } // the edge pairs are there to be found
     }
 }
