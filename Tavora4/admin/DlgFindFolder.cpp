@@ -1,22 +1,15 @@
 #include "admin/DlgFindFolder.h"
 
 #include "DialogLayout.h"
-#include "QDLLogfile.h"
-#include "TQException.h"
 #include "TQFolder.h"
-#include "TQMessageBox.h"
 #include "TQResultCodes.h"
 #include "TQURI.h"
 #include "TQWinEngine.h"
-#include "WaitCursor.h"
 
 #include <QSet>
 #include <memory>
-#include <new>
 
 namespace {
-
-constexpr char16_t SourceName[] = u"DlgFindFolder";
 
 // The last element of a path in upper case, without one closing separator; empty when
 // the path has no separator.
@@ -30,7 +23,7 @@ QString LastElement(QString path, QChar separator) {
 } // namespace
 
 CDlgFindFolder::CDlgFindFolder(CTQWinEngine* engine, const QString& text, QWidget* parent)
-    : CDialogBase(TemplateId, parent), m_engine(engine), m_strInitial(text), m_timer(this) {
+    : CFindListDialog(TemplateId, engine, text, u"DlgFindFolder"_qs, parent) {
     setWindowTitle(u"Find Folder"_qs);
     DialogLayout::SizeDialog(this, 260, 178);
     m_label.setText(u"Enter the folder name (or a part of it): "_qs);
@@ -42,71 +35,29 @@ CDlgFindFolder::CDlgFindFolder(CTQWinEngine* engine, const QString& text, QWidge
     DialogLayout::PlaceControl(this, &m_friendly, IdFriendlyNames, QRect(7, 49, 246, 10));
     m_list.setSortingEnabled(true);
     DialogLayout::PlaceControl(this, &m_list, IdMatches, QRect(7, 63, 246, 89));
-    m_goto.setText(u"Goto"_qs);
-    m_goto.setDefault(true);
     DialogLayout::PlaceControl(this, &m_goto, IdGoto, QRect(149, 157, 50, 14));
-    m_cancel.setText(u"Cancel"_qs);
     DialogLayout::PlaceControl(this, &m_cancel, IdCancel, QRect(203, 157, 50, 14));
-    m_timer.setObjectName(QString::number(SearchTimerId));
-    m_timer.setSingleShot(true);
-    connect(&m_timer, &QTimer::timeout, this, [this] { Search(); });
-    connect(&m_edit, &QLineEdit::textEdited, this, [this] { m_timer.start(TypingDelayMs); });
-    connect(&m_comments, &QCheckBox::clicked, this, [this] { m_timer.start(0); });
-    connect(&m_friendly, &QCheckBox::clicked, this, [this] { m_timer.start(0); });
-    connect(&m_list, &QListWidget::itemDoubleClicked, this, [this] {
-        if (m_list.currentItem())
-            accept();
-    });
-    connect(&m_goto, &QPushButton::clicked, this, [this] { accept(); });
-    connect(&m_cancel, &QPushButton::clicked, this, [this] { reject(); });
+    SearchOnClick(m_comments);
+    SearchOnClick(m_friendly);
 }
 
 CDlgFindFolder::~CDlgFindFolder() = default;
 
 void CDlgFindFolder::OnInitDialog() {
-    CDialogBase::OnInitDialog();
     m_comments.setChecked(false);
     m_friendly.setChecked(false);
-    // Room for long paths without measuring each one.
-    m_list.SetHorizontalExtent(1000);
-    if (m_strInitial.isEmpty())
-        return;
-    m_edit.setText(m_strInitial);
-    m_edit.selectAll();
-    Search();
+    CFindListDialog::OnInitDialog();
 }
 
-// Without a selected entry "Goto" returns no folder.
-void CDlgFindFolder::accept() {
-    QListWidgetItem* const item = m_list.currentItem();
-    m_nFolder = item && item->isSelected() ? item->data(Qt::UserRole).toUInt() : 0;
-    CDialogBase::accept();
-}
-
-void CDlgFindFolder::Search() {
-    const CWaitCursor wait;
-    try {
-        m_list.clear();
-        const QString text = m_edit.text().trimmed().toUpper();
-        if (text.isEmpty() || !m_engine)
-            return;
-        // Sorted once when all are in, rather than at each insertion.
-        m_list.setSortingEnabled(false);
-        for (const SEntry& entry : FindEntries(text)) {
-            auto item = std::make_unique<QListWidgetItem>(entry.Text);
-            item->setData(Qt::UserRole, entry.Oid);
-            m_list.addItem(item.release());
-        }
-        m_list.sortItems();
-    } catch (const CTQException& e) {
-        LogCaught(__LINE__, &e);
-        TQMessageBox::ShowException(e);
-    } catch (const std::bad_alloc& e) {
-        LogCaught(__LINE__, &e);
-        TQMessageBox::ShowException(e);
-    } catch (...) {
-        LogCaught(__LINE__, nullptr);
+// Sorted once when all are in, rather than at each insertion.
+void CDlgFindFolder::Fill(const QString& text) {
+    m_list.setSortingEnabled(false);
+    for (const SEntry& entry : FindEntries(text)) {
+        auto item = std::make_unique<QListWidgetItem>(entry.Text);
+        item->setData(Qt::UserRole, entry.Oid);
+        m_list.addItem(item.release());
     }
+    m_list.sortItems();
     m_list.setSortingEnabled(true);
 }
 
@@ -153,14 +104,4 @@ std::vector<CDlgFindFolder::SEntry> CDlgFindFolder::FindEntries(const QString& t
         }
     }
     return entries;
-}
-
-void CDlgFindFolder::LogCaught(int line, const std::exception* e) const {
-    CQDLLogfile* log = m_engine ? m_engine->LogFile() : nullptr;
-    if (!log)
-        return;
-    if (e)
-        log->AddError(*e, line, SourceName);
-    else
-        log->AddError(TQErr::Unknown, line, SourceName);
 }
