@@ -5,6 +5,10 @@
 #include "TQResultCodes.h"
 #include "TQVolumeFunctions.h"
 #include "TQWinEngine.h"
+#include "admin/DlgFindFolder.h"
+#include "admin/DlgOfflineCache.h"
+#include "admin/DlgRelocate.h"
+#include "admin/DlgRelocateDriveNode.h"
 #include "dbwindow/DBChildFrame.h"
 #include "dbwindow/DBFileSystemWatch.h"
 #include "dbwindow/DBWindow.h"
@@ -260,14 +264,18 @@ void CDBRepoTreeDocHost::RunSmartRename(uint32_t folder, const std::vector<uint3
 }
 
 // The slide show and the reviewer come with the parts of the program that provide them;
-// the relocation, find and off-line cache dialogs are not part of it yet.
+// the relocation, find and off-line cache dialogs are the program's own.
 bool CDBRepoTreeDocHost::HasWindow(EWindow window) {
     const SThumbWindowServices& services = SThumbWindowServices::Get();
     switch (window) {
     case SlideShowWindow: return bool(services.RunSlideShow);
     case ReviewerWindow: return bool(services.RunReviewer);
-    default: return false;
+    case RelocateWindow:
+    case RelocateDriveWindow:
+    case FindFolderWindow:
+    case OfflineCacheWindow: return true;
     }
+    return false;
 }
 
 void CDBRepoTreeDocHost::RunSlideShow(const std::vector<uint32_t>& files, QWidget* owner) {
@@ -279,20 +287,36 @@ void CDBRepoTreeDocHost::RunReviewer(const std::vector<uint32_t>& files, QWidget
     SThumbWindowServices::Review(m_window.GetDocument(), files, owner);
 }
 
-bool CDBRepoTreeDocHost::AskRelocation(uint32_t, const QString&, SRelocation&) {
-    return false;
+bool CDBRepoTreeDocHost::AskRelocation(uint32_t folder, const QString& path, SRelocation& chosen) {
+    CTQWinEngine* engine = Engine();
+    if (!engine)
+        return false;
+    CDlgRelocate dialog(*engine, folder, path, &m_window);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    chosen = {dialog.GetNewURI().AsString(), dialog.GetMediaLabel(), dialog.GetMediaSerial()};
+    return true;
 }
 
-bool CDBRepoTreeDocHost::RelocateDrive(const QString&) {
-    return false;
+bool CDBRepoTreeDocHost::RelocateDrive(const QString& drive) {
+    CTQWinEngine* engine = Engine();
+    if (!engine)
+        return false;
+    CDlgRelocateDriveNode dialog(*engine, drive, &m_window);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 uint32_t CDBRepoTreeDocHost::FindFolder() {
-    return 0;
+    CDlgFindFolder dialog(Engine(), QString(), &m_window);
+    return dialog.exec() == QDialog::Accepted ? dialog.GetSelectedFolder() : 0;
 }
 
-bool CDBRepoTreeDocHost::AskOfflineCache(uint32_t) {
-    return false;
+bool CDBRepoTreeDocHost::AskOfflineCache(uint32_t folder) {
+    CTavoraDoc* document = m_window.GetDocument();
+    if (!document)
+        return false;
+    CDlgOfflineCache dialog(*document, folder, &m_window);
+    return dialog.DoModal() == QDialog::Accepted;
 }
 
 CTQScriptManager* CDBRepoTreeDocHost::ScriptManager() {

@@ -1,17 +1,10 @@
 #include "dialogs/DlgFindGroup.h"
 
 #include "DialogLayout.h"
-#include "QDLLogfile.h"
 #include "TQCmdUI.h"
-#include "TQException.h"
 #include "TQGroup.h"
-#include "TQMessageBox.h"
 #include "TQResultCodes.h"
 #include "TQWinEngine.h"
-#include "WaitCursor.h"
-
-#include <exception>
-#include <new>
 
 namespace {
 
@@ -20,7 +13,7 @@ constexpr char16_t SourceName[] = u"DlgFindGroup";
 } // namespace
 
 CDlgFindGroup::CDlgFindGroup(CTQWinEngine* engine, const QString& text, QWidget* parent)
-    : CDialogBase(TemplateId, parent), m_engine(engine), m_strInitial(text), m_timer(this) {
+    : CFindListDialog(TemplateId, engine, text, QString::fromUtf16(SourceName), parent) {
     m_bUpdateControls = true;
     setWindowTitle(u"Find Category"_qs);
     DialogLayout::SizeDialog(this, 226, 166);
@@ -31,73 +24,32 @@ CDlgFindGroup::CDlgFindGroup(CTQWinEngine* engine, const QString& text, QWidget*
     DialogLayout::PlaceControl(this, &m_descriptions, IdDescriptions, QRect(7, 36, 212, 10));
     m_list.setSortingEnabled(true);
     DialogLayout::PlaceControl(this, &m_list, IdMatches, QRect(7, 50, 212, 90));
-    m_goto.setText(u"Goto"_qs);
-    m_goto.setDefault(true);
     DialogLayout::PlaceControl(this, &m_goto, IdGoto, QRect(115, 145, 50, 14));
-    m_cancel.setText(u"Cancel"_qs);
     DialogLayout::PlaceControl(this, &m_cancel, IdCancel, QRect(169, 145, 50, 14));
-    m_timer.setObjectName(QString::number(SearchTimerId));
-    m_timer.setSingleShot(true);
-    connect(&m_timer, &QTimer::timeout, this, [this] { Search(); });
-    connect(&m_edit, &QLineEdit::textEdited, this, [this] { m_timer.start(TypingDelayMs); });
-    connect(&m_descriptions, &QCheckBox::clicked, this, [this] { m_timer.start(0); });
-    connect(&m_list, &QListWidget::itemDoubleClicked, this, [this] {
-        if (m_list.currentItem())
-            accept();
-    });
-    connect(&m_goto, &QPushButton::clicked, this, [this] { accept(); });
-    connect(&m_cancel, &QPushButton::clicked, this, [this] { reject(); });
+    SearchOnClick(m_descriptions);
 }
 
 CDlgFindGroup::~CDlgFindGroup() = default;
 
 void CDlgFindGroup::OnInitDialog() {
-    CDialogBase::OnInitDialog();
     m_descriptions.setChecked(false);
-    // Room for long category paths without measuring each name.
-    m_list.SetHorizontalExtent(1000);
-    if (m_strInitial.isEmpty())
-        return;
-    m_edit.setText(m_strInitial);
-    m_edit.selectAll();
-    Search();
+    CFindListDialog::OnInitDialog();
 }
 
 bool CDlgFindGroup::OnCmdMsg(uint32_t id, int code, CCmdUI* ui) {
     if (id != IdGoto || code != CN_UPDATE_COMMAND_UI || !ui)
-        return CDialogBase::OnCmdMsg(id, code, ui);
+        return CFindListDialog::OnCmdMsg(id, code, ui);
     ui->Enable(m_list.currentItem() && m_list.currentItem()->isSelected());
     return true;
 }
 
-void CDlgFindGroup::accept() {
-    QListWidgetItem* const item = m_list.currentItem();
-    m_nFound = item && item->isSelected() ? item->data(Qt::UserRole).toUInt() : 0;
-    CDialogBase::accept();
-}
-
-void CDlgFindGroup::Search() {
-    const CWaitCursor wait;
-    try {
-        m_list.clear();
-        m_listed.clear();
-        const QString text = m_edit.text().trimmed().toUpper();
-        if (text.isEmpty() || !m_engine)
-            return;
-        std::vector<uint32_t> ids;
-        if (m_engine->GetGroups(ids) != TQErr::Ok)
-            return;
-        SearchPass(ids, text, true);
-        SearchPass(ids, text, false);
-    } catch (const CTQException& e) {
-        LogCaught(__LINE__, &e);
-        TQMessageBox::ShowException(e);
-    } catch (const std::bad_alloc& e) {
-        LogCaught(__LINE__, &e);
-        TQMessageBox::ShowException(e);
-    } catch (...) {
-        LogCaught(__LINE__, nullptr);
-    }
+void CDlgFindGroup::Fill(const QString& text) {
+    m_listed.clear();
+    std::vector<uint32_t> ids;
+    if (m_engine->GetGroups(ids) != TQErr::Ok)
+        return;
+    SearchPass(ids, text, true);
+    SearchPass(ids, text, false);
 }
 
 void CDlgFindGroup::SearchPass(const std::vector<uint32_t>& ids, const QString& text, bool lastPart) {
@@ -138,14 +90,4 @@ void CDlgFindGroup::AddEntry(uint32_t id) {
     // The list owns its entries.
     auto* item = new QListWidgetItem(u"%1 (%2)"_qs.arg(group.Name(), full), &m_list);
     item->setData(Qt::UserRole, id);
-}
-
-void CDlgFindGroup::LogCaught(int line, const std::exception* e) const {
-    CQDLLogfile* log = m_engine ? m_engine->LogFile() : nullptr;
-    if (!log)
-        return;
-    if (e)
-        log->AddError(*e, line, SourceName);
-    else
-        log->AddError(TQErr::Unknown, line, SourceName);
 }

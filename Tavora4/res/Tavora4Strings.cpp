@@ -856,6 +856,18 @@ void RegisterTavora4Strings() {
                 u"folder, and Shift+F to switch between friendly names and folder names."},
         {11112, u"The target folder selected for the Relocate operation is already indexed by the current "
                 u"database!\n\nDo you want to relocate the folder there all the same?"},
+        {28, u"The target folder for the Relocate operation does not exist or is not accessible.\nPlease make "
+             u"sure that the media is in the drive and that you have enough privileges to access that "
+             u"drive/folder."},
+        {430, u"Warning!\n\nThe source folder from which you are relocating contains sub-folders and/or files which "
+              u"cannot be found in the new target folder.\nTo prevent data loss, please make sure that you have "
+              u"used the correct target folder for the relocation. All images which cannot be found in the target "
+              u"folder will be removed during the next rescan!\n\nAre you sure you want to perform the relocation "
+              u"now?"},
+        {12900, u"Are you sure that you want to delete all off-line cache entries for this media/folder?\n\nYou can "
+                u"re-create them at any time later."},
+        {12901, u"It appears that you have either not defined a folder for off-line caching or that the folder has "
+                u"been removed!\n\nPlease check your settings for the off-line cache folder."},
         {13023, u"To re-enable drive nodes, go to the <b>Options</b> menu and choose <b>Preferences</b>, then "
                 u"click on the <b>General</b> tab."},
         {13502, u"You cannot copy or move the folder to this target folder."},

@@ -4,10 +4,17 @@
 #include "../thumbs/PaintCounter.h"
 
 #include "TQCmdUI.h"
+#include "TQWnd.h"
+#include "admin/DlgFindFolder.h"
+#include "admin/DlgOfflineCache.h"
+#include "admin/DlgRelocate.h"
+#include "admin/DlgRelocateDriveNode.h"
+#include "dbwindow/DBRepoTreeDocHost.h"
 #include "foundation/TQResources.h"
 #include "thumbs/TQToolMenu.h"
 #include "thumbs/ThumbWindowServices.h"
 
+#include <QTimer>
 #include <QUrl>
 #include <algorithm>
 
@@ -65,7 +72,105 @@ private:
     QStringList& m_journal;
 };
 
+// Answers the next modal dialog of that class once it shows: the answer closes it.
+template <class Dialog> class DialogAnswer {
+public:
+    explicit DialogAnswer(std::function<void(Dialog&)> answer) : m_answer(std::move(answer)) {
+        m_poll.setInterval(10);
+        QObject::connect(&m_poll, &QTimer::timeout, [this] {
+            if (auto* dialog = dynamic_cast<Dialog*>(QApplication::activeModalWidget())) {
+                m_poll.stop();
+                ++shown;
+                m_answer(*dialog);
+                if (dialog->isVisible())
+                    dialog->reject();
+            }
+        });
+        m_poll.start();
+    }
+    int shown = 0;
+
+private:
+    std::function<void(Dialog&)> m_answer;
+    QTimer m_poll;
+};
+
 } // namespace
+
+// The relocation, find-folder and off-line cache commands show enabled and run the
+// program's own dialogs, whose answers reach the database, the tree and the document.
+TEST_F(RepoTreeWindowTest, RelocateFindFolderAndOfflineCachingRunTheProgramsDialogs) {
+    OpenNew();
+    m_app->GetSettings()->Data.CacheFolder = m_env.Home() + u"/cache"_qs;
+    const QString trip = WriteJpegs(u"trip"_qs, 2);
+    const QString other = WriteJpegs(u"other"_qs, 1);
+    for (const QString& folder : {trip, other}) {
+        WizardScans(folder);
+        Command(CDBWindow::IdMaintenance);
+    }
+    const uint32_t folder = FolderOf(trip);
+    ASSERT_NE(folder, 0u);
+    CDBRepoTree& tree = *Window().GetTree();
+    tree.SelectFolder(folder);
+    for (const uint32_t id : {uint32_t(CDBRepoTree::IdRelocateFolder), uint32_t(CDBRepoTree::IdRelocateDriveNode),
+                              uint32_t(CDBRepoTree::IdFindFolder), uint32_t(CDBRepoTree::IdOfflineCaching)})
+        EXPECT_TRUE(Update(id).first) << id;
+
+    const QString moved = WriteJpegs(u"moved"_qs, 2);
+    {
+        DialogAnswer<CDlgRelocate> answer([&](CDlgRelocate& dialog) {
+            EXPECT_EQ(dialog.OldLocationEdit().text(), CTQURI(trip, true).WindowsPath());
+            dialog.NewLocationEdit().setText(moved);
+            dialog.accept();
+        });
+        Command(CDBRepoTree::IdRelocateFolder);
+        EXPECT_EQ(answer.shown, 1);
+    }
+    EXPECT_EQ(FolderOf(moved), folder);
+    EXPECT_TRUE(m_boxes.empty());
+
+    tree.SelectFolder(FolderOf(other));
+    {
+        DialogAnswer<CDlgFindFolder> answer([](CDlgFindFolder& dialog) {
+            dialog.TextEdit().setText(u"moved"_qs);
+            dialog.Search();
+            dialog.Matches().setCurrentRow(0);
+            dialog.accept();
+        });
+        Command(CDBRepoTree::IdFindFolder);
+        EXPECT_EQ(answer.shown, 1);
+    }
+    EXPECT_EQ(tree.GetSelectedFolder(), folder);
+
+    {
+        DialogAnswer<CDlgOfflineCache> answer([](CDlgOfflineCache& dialog) {
+            EXPECT_FALSE(dialog.EnableBox().isChecked());
+            dialog.EnableBox().setChecked(true);
+            dialog.accept();
+        });
+        Command(CDBRepoTree::IdOfflineCaching);
+        EXPECT_EQ(answer.shown, 1);
+    }
+    EXPECT_TRUE(m_document->IsOfflineCached(folder, false));
+
+    // The drive node's dialog lists the drive's folders; Cancel moves none.
+    CDBRepoTreeDocHost host(Window());
+    QStringList listed;
+    const QString drive = CDlgRelocateDriveNode::DriveOf(CTQURI(moved, true));
+    {
+        DialogAnswer<CDlgRelocateDriveNode> answer([&](CDlgRelocateDriveNode& dialog) {
+            for (int row = 0; row < dialog.Folders().count(); ++row)
+                listed << dialog.Folders().item(row)->text();
+            EXPECT_EQ(dialog.TargetEdit().text(), drive);
+            dialog.reject();
+        });
+        EXPECT_FALSE(host.RelocateDrive(drive));
+        EXPECT_EQ(answer.shown, 1);
+    }
+    EXPECT_TRUE(listed.contains(CTQURI(moved, true).WindowsPath())) << listed.join(u'|').toStdString();
+    EXPECT_EQ(FolderOf(moved), folder);
+    CloseDocuments();
+}
 
 // The tree's slide show, review and user tools reach the parts of the program that provide
 // them, as the thumbnail windows' do, with the tree as their window; while a part is
