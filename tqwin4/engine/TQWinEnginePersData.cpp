@@ -10,6 +10,7 @@
 #include "TQWinStrings.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -32,6 +33,15 @@ STQSortItemDefinition Item(int32_t attribute) {
 bool HasName(const std::vector<CTQSortDefinition>& list, const QString& name) {
     return std::any_of(list.begin(), list.end(),
                        [&](const CTQSortDefinition& d) { return d.Name() == name; });
+}
+
+// Whether the database already holds the record byte for byte. A record that cannot be
+// read counts as different, so the write that follows reports any failure.
+bool IsStored(CTQEngine& engine, const CTQMemFile& record) {
+    CTQMemFile stored;
+    return engine.GetSetting(CTQWinEngine::PersDataSetting, stored) &&
+           stored.GetFileSize() == record.GetFileSize() &&
+           std::memcmp(stored.GetBuffer(), record.GetBuffer(), size_t(record.GetFileSize())) == 0;
 }
 
 CTQSortDefinition LightTableDefinition() {
@@ -170,8 +180,10 @@ uint32_t CTQWinEngine::StorePersData() {
             file.BeginCheckSum();
             WritePersData(file);
             file.WriteCheckSum();
-            // A refused save is a failure: the data would be lost at the next open.
-            if (!m_engine.SetSetting(PersDataSetting, file, true)) {
+            // A refused save is a failure: the data would be lost at the next open. A record
+            // the database holds already is not written again: storing an unchanged bookmark
+            // set then costs no commit and no wait for the disk.
+            if (!IsStored(m_engine, file) && !m_engine.SetSetting(PersDataSetting, file, true)) {
                 result = TQCoreErr::Sql;
                 Error(result, u"Storing persistent data", __LINE__);
             }

@@ -118,6 +118,53 @@ TEST_F(WinEngineFileOpsTest, RemoveFileNeedsItsTransaction) {
     EXPECT_EQ(Taken(), Changes{});
 }
 
+// Each set stored is the one a reader of the file finds, whether it grew, shrank or was
+// emptied. A set the file already holds is not written again (its row keeps the stamp
+// the test gave it), while one the engine holds only in memory (a removed file's
+// bookmark dropped without a store) is written. Every call tells the windows.
+TEST_F(WinEngineFileOpsTest, BookmarkSetsReachTheFileAndAnUnchangedOneIsNotWrittenAgain) {
+    const auto set = [](std::vector<uint32_t> oids) { return CBitVector(oids); };
+    const auto stored = [this] {
+        CTQWinEngine reader;
+        EXPECT_EQ(reader.Open(Info(true)), TQErr::Ok);
+        std::vector<uint32_t> oids;
+        reader.Bookmarks().Convert(oids);
+        return oids;
+    };
+    const auto stamped = [this] {
+        CTQSQLite::CStatement read(m_engine.DB());
+        EXPECT_EQ(read.Prepare(u"SELECT ts FROM b4tset WHERE oid=105"_qs), 0);
+        return read.Execute() == 100 && read.GetDouble(0) != 0.0;
+    };
+    const uint32_t far = 70000;
+    struct {
+        const char* name;
+        CBitVector set;
+        bool written;
+    } const steps[] = {
+        {"first", set({m_a}), true},          {"grown", set({m_a, m_b, far}), true},
+        {"same again", set({m_a, m_b, far}), false}, {"shrunk", set({m_b}), true},
+        {"emptied", CBitVector(), true},      {"empty again", CBitVector(), false},
+        {"all again", set({m_a, m_b}), true},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        ASSERT_EQ(m_engine.DB()->Execute(u"UPDATE b4tset SET ts=0 WHERE oid=105"_qs), 0);
+        Taken();
+        ASSERT_EQ(m_engine.SetBookmarks(step.set), TQErr::Ok);
+        EXPECT_EQ(stamped(), step.written);
+        std::vector<uint32_t> expected;
+        step.set.Convert(expected);
+        EXPECT_EQ(stored(), expected);
+        EXPECT_EQ(Taken(), (Changes{{E::CBBookmarksChanged, 0, 0}}));
+    }
+    ASSERT_EQ(m_engine.RemoveFile(m_b), TQErr::Ok);
+    ASSERT_EQ(stored(), (std::vector<uint32_t>{m_a, m_b}));
+    const CBitVector kept = m_engine.Bookmarks();
+    ASSERT_EQ(m_engine.SetBookmarks(kept), TQErr::Ok);
+    EXPECT_EQ(stored(), std::vector<uint32_t>{m_a});
+}
+
 TEST_F(WinEngineFileOpsTest, ChangesAndTransformsAreTold) {
     CTQCatFile file;
     ASSERT_EQ(m_engine.GetFile(m_b, file), TQErr::Ok);
