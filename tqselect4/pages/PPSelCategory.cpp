@@ -13,6 +13,7 @@
 #include "pages/CheckTreeAnswer.h"
 
 #include <QScrollBar>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 namespace {
@@ -211,7 +212,13 @@ bool CPPSelCategory::TreeShowsCategoriesOf(const CTQWinEngine* engine) const {
 }
 
 void CPPSelCategory::ShowTreeAsFilled() {
-    m_tree.collapseAll();
+    // Collapsing lays the whole tree out again at once, also when nothing is open.
+    for (QTreeWidgetItemIterator item(&m_tree); *item; ++item) {
+        if ((*item)->isExpanded()) {
+            m_tree.collapseAll();
+            break;
+        }
+    }
     m_tree.setCurrentItem(m_tree.topLevelItem(0));
     m_tree.scrollToTop();
     m_tree.horizontalScrollBar()->setValue(m_tree.horizontalScrollBar()->minimum());
