@@ -668,9 +668,9 @@ public:
     bool EnableNotifications(bool on);
     bool NotificationsEnabled() const;
     // A number that changes whenever the categories may have changed: at every category
-    // notification, sent or not, and when a database is opened, created or closed. No two
-    // engines of the process ever give the same number, so a view filled from the
-    // categories can tell whether it is still up to date.
+    // notification, sent or not, at every reorder, and when a database is opened, created
+    // or closed. No two engines of the process ever give the same number, so a view
+    // filled from the categories can tell whether it is still up to date.
     uint64_t GroupsStamp() const { return m_groupsStamp; }
 
     // The relay of the catalog engine's progress (data: the CTQWinEngine).
