@@ -667,6 +667,11 @@ public:
     // Sets the switch and returns its previous state.
     bool EnableNotifications(bool on);
     bool NotificationsEnabled() const;
+    // A number that changes whenever the categories may have changed: at every category
+    // notification, sent or not, at every reorder, and when a database is opened, created
+    // or closed. No two engines of the process ever give the same number, so a view
+    // filled from the categories can tell whether it is still up to date.
+    uint64_t GroupsStamp() const { return m_groupsStamp; }
 
     // The relay of the catalog engine's progress (data: the CTQWinEngine).
     static void TQEngineCallback_(CTQEngine::ECBMessage type, uintptr_t engine, uint32_t a,
@@ -858,6 +863,8 @@ private:
     // Tells of a change of the file's full-text rows; the data-driven categories go stale.
     uint32_t FTIChanged(uint32_t id, uint32_t result);
     void NotifyLosingSiblings(const CTQGroup& before, const CTQGroup& after);
+    static uint64_t NewGroupsStamp();
+    void RenewGroupsStamp() const { m_groupsStamp = NewGroupsStamp(); }
     // Fills the password fields of the record: none for an empty text, else the current
     // form. False when the hash cannot be made.
     static bool PutPassword(STQWinAppData& data, const QString& password);
@@ -871,6 +878,8 @@ private:
     mutable std::mutex m_targetLock;
     QPointer<QObject> m_target;
     uint32_t m_targetId = 0;
+    // The categories' stamp, renewed from one counter of the process.
+    mutable std::atomic<uint64_t> m_groupsStamp = NewGroupsStamp();
     // The kind of the catalog engine's running maintenance pass: 0 optimisation, 1 self test.
     std::atomic<uint32_t> m_passKind = 0;
     uint32_t m_registryNumber = 0;

@@ -12,6 +12,8 @@
 #include "builder/SelectStrings.h"
 #include "pages/CheckTreeAnswer.h"
 
+#include <QScrollBar>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 namespace {
@@ -183,15 +185,41 @@ void CPPSelCategory::FillTree() {
         return;
     const CWaitCursor wait;
     CTQWinEngine* const engine = GetEngine();
-    std::vector<uint32_t> ids;
-    const uint32_t code = engine ? engine->GetGroups(ids) : TQErr::Error;
-    if (code == TQErr::Ok) {
-        if (const uint32_t filled = m_tree.FillCategories(engine, ids, false, true, false);
-            filled != TQErr::Ok)
-            SelectLog::Error(engine, filled, u"CPPSelCategory", kSource, __LINE__);
+    if (TreeShowsCategoriesOf(engine)) {
+        ShowTreeAsFilled();
     } else {
-        SelectLog::Error(engine, code, kSource, __LINE__);
+        m_treeEngine = nullptr;
+        std::vector<uint32_t> ids;
+        const uint32_t code = engine ? engine->GetGroups(ids) : TQErr::Error;
+        if (code == TQErr::Ok) {
+            const uint64_t stamp = engine->GroupsStamp();
+            if (const uint32_t filled = m_tree.FillCategories(engine, ids, false, true, false); filled != TQErr::Ok) {
+                SelectLog::Error(engine, filled, u"CPPSelCategory", kSource, __LINE__);
+            } else {
+                m_treeEngine = engine;
+                m_treeStamp = stamp;
+            }
+        } else {
+            SelectLog::Error(engine, code, kSource, __LINE__);
+        }
     }
     m_tree.SetCheckedItems(m_record.Categories, false);
     m_treeFilled = true;
+}
+
+bool CPPSelCategory::TreeShowsCategoriesOf(const CTQWinEngine* engine) const {
+    return engine && engine == m_treeEngine && engine->GroupsStamp() == m_treeStamp;
+}
+
+void CPPSelCategory::ShowTreeAsFilled() {
+    // Collapsing lays the whole tree out again at once, also when nothing is open.
+    for (QTreeWidgetItemIterator item(&m_tree); *item; ++item) {
+        if ((*item)->isExpanded()) {
+            m_tree.collapseAll();
+            break;
+        }
+    }
+    m_tree.setCurrentItem(m_tree.topLevelItem(0));
+    m_tree.scrollToTop();
+    m_tree.horizontalScrollBar()->setValue(m_tree.horizontalScrollBar()->minimum());
 }

@@ -12,7 +12,8 @@
 
 // The categories criterion: the files of the active category, of the categories ticked
 // in a tree, or of the originals' categories, ticked ones combined with Or or And. The
-// tree is filled only when it is first needed; until then the loaded list stands.
+// tree is filled only when it is first needed; until then the loaded list stands. A
+// filled tree serves the next loads until the database's categories change.
 class CPPSelCategory : public CPPSelBase {
 public:
     static constexpr uint32_t TemplateId = 130;
@@ -47,6 +48,11 @@ protected:
 
 private:
     void FillTree();
+    // Whether the tree's items were made from the categories the engine holds now.
+    bool TreeShowsCategoriesOf(const CTQWinEngine* engine) const;
+    // The reused tree as a fresh fill leaves it: collapsed, at the top, its first item
+    // current.
+    void ShowTreeAsFilled();
     // The originals' categories count only while the box can be used.
     bool SameAsOriginals() const;
 
@@ -66,4 +72,8 @@ private:
     int m_interactive = 0;
     int m_sameChecked = 0;
     bool m_treeFilled = false;
+    // The engine and its categories' stamp the tree's items were made from; a load only
+    // ticks them again while the categories are unchanged.
+    const CTQWinEngine* m_treeEngine = nullptr;
+    uint64_t m_treeStamp = 0;
 };

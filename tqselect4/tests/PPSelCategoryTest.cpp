@@ -3,9 +3,26 @@
 #include "pages/PPSelCategory.h"
 
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTreeWidgetItemIterator>
 #include <algorithm>
+#include <functional>
+
+// What a category tree shows: each item's depth, text, tick and whether it is open, in
+// tree order, then the current item and the scroll position.
+static QStringList Shown(CCheckTreeCtrl& tree) {
+    QStringList shown;
+    for (QTreeWidgetItemIterator it(&tree); *it; ++it) {
+        int depth = 0;
+        for (const QTreeWidgetItem* up = (*it)->parent(); up; up = up->parent())
+            ++depth;
+        shown << u"%1 %2 %3 %4"_qs.arg(depth).arg((*it)->text(0)).arg(tree.GetCheckState(*it)).arg((*it)->isExpanded());
+    }
+    shown << u"current %1"_qs.arg(tree.currentItem() ? tree.currentItem()->text(0) : QString());
+    shown << u"scroll %1 %2"_qs.arg(tree.verticalScrollBar()->value()).arg(tree.horizontalScrollBar()->value());
+    return shown;
+}
 
 // The categories page over the small category tree: what it shows for each stored mode,
 // the lazily filled tree and what it stores back.
@@ -41,6 +58,16 @@ protected:
         for (const char* name : names)
             ids.push_back(m_categories.at(QString::fromLatin1(name)));
         return ids;
+    }
+    // What a tree of the given size filled from the database now and ticked shows.
+    QStringList FilledNow(const QSize& size, const std::vector<uint32_t>& ticked) {
+        std::vector<uint32_t> ids;
+        EXPECT_EQ(m_engine.GetGroups(ids), TQErr::Ok);
+        CCheckTreeCtrl fresh;
+        fresh.resize(size);
+        EXPECT_EQ(fresh.FillCategories(&m_engine, ids, false, true, false), TQErr::Ok);
+        fresh.SetCheckedItems(ticked, false);
+        return Shown(fresh);
     }
     using Checks = std::map<QString, int32_t>;
     // The check state of every category item that is not unchecked.
@@ -185,6 +212,63 @@ TEST_F(PPSelCategoryTest, CheckChangesInTheTreeStand) {
                       QPoint(rect.left() + 8, rect.center().y()));
     QApplication::processEvents();
     EXPECT_EQ(StoredRecord<SSelCategories>(Categories).Categories, Ids({"B"}));
+}
+
+// A page shown for one template, then the categories changed (or not) and the page
+// left, another template loaded and the page shown again: the tree shows what a tree
+// filled from the database now shows, ticked for the second template alone.
+TEST_F(PPSelCategoryTest, ALoadAfterTheCategoriesChangedShowsThemAsTheyAreNow) {
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        bool sameItems;
+    };
+    const Case cases[] = {
+        {"unchanged", [] {}, true},
+        {"added", [this] { AddCategory(u"D"_qs, 0); }, false},
+        {"added below", [this] { AddCategory(u"A0"_qs, m_categories.at(u"A"_qs)); }, false},
+        {"renamed",
+         [this] {
+             CTQGroup group;
+             ASSERT_EQ(m_engine.GetGroup(m_categories.at(u"B2"_qs), group), TQErr::Ok);
+             group.Name() = u"Bb"_qs;
+             ASSERT_EQ(m_engine.SetGroup(group), TQErr::Ok);
+         },
+         false},
+        {"removed", [this] { ASSERT_EQ(m_engine.RemoveGroup(m_categories.at(u"C3x"_qs)), TQErr::Ok); }, false},
+        {"moved to the top",
+         [this] { ASSERT_EQ(m_engine.ReorderGroup(m_categories.at(u"C"_qs), m_categories.at(u"A"_qs), true), TQErr::Ok); },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(Record(1, Ids({"A1x", "C"})));
+        Show(Categories);
+        CCheckTreeCtrl& tree = Page().Tree();
+        // What the user may change on the tree before the page is left.
+        tree.expandAll();
+        tree.setCurrentItem(tree.findItems(u"B2x"_qs, Qt::MatchExactly | Qt::MatchRecursive).value(0));
+        tree.SetCheckState(tree.findItems(u"A2"_qs, Qt::MatchExactly | Qt::MatchRecursive).value(0), 1);
+        // A mark no item of a new fill carries.
+        constexpr int kMark = Qt::UserRole + 100;
+        tree.topLevelItem(0)->setData(0, kMark, true);
+        const QStringList before = FilledNow(tree.size(), Ids({"B", "A3"}));
+        c.change();
+        Load(Record(1, Ids({"B", "A3"})));
+        Show(Categories);
+        const QStringList now = FilledNow(tree.size(), Ids({"B", "A3"}));
+        // Each change shows.
+        EXPECT_EQ(now == before, c.sameItems);
+        EXPECT_EQ(Shown(tree), now);
+        EXPECT_EQ(tree.topLevelItem(0)->data(0, kMark).isValid(), c.sameItems);
+        const SSelCategories stored = StoredRecord<SSelCategories>(Categories);
+        std::vector<uint32_t> ticked = stored.Categories;
+        std::sort(ticked.begin(), ticked.end());
+        std::vector<uint32_t> expected = Ids({"B", "A3"});
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(ticked, expected);
+        SelectLimits();
+    }
 }
 
 // A database without categories: the shown tree is empty and the stored list too.

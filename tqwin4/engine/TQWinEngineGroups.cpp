@@ -117,6 +117,8 @@ void CTQWinEngine::NotifyLosingSiblings(const CTQGroup& before, const CTQGroup& 
 
 uint32_t CTQWinEngine::ReorderGroup(uint32_t id, uint32_t target, bool before) {
     const uint32_t result = m_engine.ReorderGroup(id, target, before);
+    // A reorder of the top categories is told to no one.
+    RenewGroupsStamp();
     CTQGroup group;
     if (target != 0) {
         if (m_engine.GetGroup(id, group) == TQErr::Ok && group.Parent() != 0)

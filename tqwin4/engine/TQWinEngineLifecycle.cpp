@@ -88,6 +88,7 @@ uint32_t CTQWinEngine::Create(const CTQEngine::STQCreateInfo& info, const SThumb
     }
     if (!m_engine.IsOpen())
         m_databaseLock.Close();
+    RenewGroupsStamp();
     return result;
 }
 
@@ -156,6 +157,7 @@ uint32_t CTQWinEngine::Open(const CTQEngine::STQCreateInfo& info) {
     }
     if (!m_engine.IsOpen())
         m_databaseLock.Close();
+    RenewGroupsStamp();
     if (announceEnd)
         Notify(CBOpenEnd, 0, result == TQErr::Ok ? 1 : 0);
     return result;
@@ -273,6 +275,7 @@ uint32_t CTQWinEngine::Close() {
     }
     m_refused = false;
     m_databaseLock.Close();
+    RenewGroupsStamp();
     if (result != TQErr::Ok)
         Error(result, {}, __LINE__);
     Info(u"Done");

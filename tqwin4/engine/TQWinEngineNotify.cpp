@@ -22,8 +22,16 @@ int CTQWinEngine::NotifyFunc(const QPointer<QObject>& target, uint32_t id, ECBMe
     return !reply || *reply != 0 ? 1 : 0;
 }
 
+uint64_t CTQWinEngine::NewGroupsStamp() {
+    static std::atomic<uint64_t> last = 0;
+    return ++last;
+}
+
 int CTQWinEngine::Notify(ECBMessage code, uint32_t value1, uint32_t value2, QStringView text,
                          void* data) const {
+    // Also while no one listens: views that keep what they read compare the stamp.
+    if (code == CBLoadGroups || (code == CBObjectChanged && value1 >= CBGroupAdded && value1 <= CBGroupChanged))
+        RenewGroupsStamp();
     QPointer<QObject> target;
     uint32_t id = 0;
     GetNotifyCallbackWindow(target, id);

@@ -3,7 +3,10 @@
 #include "TQXMPDB.h"
 #include "WinEngineFixture.h"
 
+#include <functional>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -33,6 +36,11 @@ protected:
         group.Flags() = flags;
         EXPECT_EQ(Core().AddGroup(group), TQErr::Ok);
         return group.Oid();
+    }
+    void AddGroupThroughTheEngine(const QString& name) {
+        CTQGroup group;
+        group.Name() = name;
+        EXPECT_EQ(m_engine.AddGroup(group), TQErr::Ok);
     }
     CTQGroup Stored(uint32_t id) {
         CTQGroup group;
@@ -108,6 +116,39 @@ TEST_F(WinEngineForwardersTest, ReorderAndDynamicUpdatesNameWhatTheyTouched) {
     Taken();
     m_engine.UpdateDynamicGroups(0, true, true);
     EXPECT_EQ(Taken(), Changes{}) << "no data-driven category is left";
+}
+
+// Views that keep what they read of the categories compare the stamp: every change gives
+// a new one, also with notifications switched off and for the reorder told to no one;
+// reads keep it.
+TEST_F(WinEngineForwardersTest, EveryCategoryChangeRenewsTheStampAndReadsKeepIt) {
+    m_engine.EnableNotifications(false);
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"add", [this] { AddGroupThroughTheEngine(u"New"_qs); }},
+        {"rename",
+         [this] {
+             CTQGroup renamed = Stored(m_first);
+             renamed.Name() = u"S1 renamed"_qs;
+             ASSERT_EQ(m_engine.SetGroup(renamed), TQErr::Ok);
+         }},
+        {"reorder at the top", [this] { ASSERT_EQ(m_engine.ReorderGroup(m_dynamic, m_parent, true), TQErr::Ok); }},
+        {"reorder below", [this] { ASSERT_EQ(m_engine.ReorderGroup(m_second, m_first, true), TQErr::Ok); }},
+        {"dynamic update", [this] { m_engine.UpdateDynamicGroups(0, true, true); }},
+        {"remove", [this] { ASSERT_EQ(m_engine.RemoveGroup(m_second), TQErr::Ok); }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        const uint64_t before = m_engine.GroupsStamp();
+        std::vector<uint32_t> ids;
+        ASSERT_EQ(m_engine.GetGroups(ids), TQErr::Ok);
+        Stored(m_parent);
+        EXPECT_EQ(m_engine.GroupsStamp(), before);
+        change();
+        EXPECT_NE(m_engine.GroupsStamp(), before);
+    }
+    const uint64_t open = m_engine.GroupsStamp();
+    ASSERT_EQ(m_engine.Close(), TQErr::Ok);
+    EXPECT_NE(m_engine.GroupsStamp(), open);
 }
 
 TEST_F(WinEngineForwardersTest, RemoveGroupAnnouncesBeforeTryingAndNeedsItsTransaction) {
