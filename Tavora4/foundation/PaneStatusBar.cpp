@@ -65,7 +65,11 @@ QRect CPaneStatusBar::GetItemRect(int index) const {
 bool CPaneStatusBar::SetPaneText(int index, const QString& text, bool updateNow) {
     if (!IsValid(index))
         return false;
-    m_panes[size_t(index)].text = text;
+    // The same text again, as every idle pass and show operation sets it, shows nothing new.
+    QString& shown = m_panes[size_t(index)].text;
+    if (shown == text)
+        return true;
+    shown = text;
     if (updateNow)
         update(GetItemRect(index));
     return true;

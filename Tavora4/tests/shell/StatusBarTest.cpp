@@ -1,6 +1,7 @@
 #include "MainFrameFixture.h"
 
 #include "shell/IdleLock.h"
+#include "../thumbs/PaintCounter.h"
 
 #include <QImage>
 #include <QTest>
@@ -183,6 +184,33 @@ TEST_F(StatusBarTest, TheMemoryGaugeMeasuresMachinesAboveFourGiB) {
     // Up to 70 % the gauge is drawn in one colour: the painted load is the measure.
     EXPECT_FALSE(shot.isNull());
     CTQStatusBar::SetMemorySource(nullptr);
+}
+
+// An idle pass that changes nothing the user sees repaints neither the tool bar nor the
+// status bar; a status text that changes is still painted.
+TEST_F(StatusBarTest, AnIdlePassWithoutChangesRepaintsNoBar) {
+    CMainFrame& frame = ShownFrame();
+    for (int settle = 0; settle < 5; ++settle) {
+        m_app->OnIdle(0);
+        QCoreApplication::processEvents();
+    }
+    CPaintCounter toolBar;
+    CPaintCounter statusBar;
+    for (QWidget* button : frame.GetToolBar().findChildren<QWidget*>())
+        button->installEventFilter(&toolBar);
+    frame.GetToolBar().installEventFilter(&toolBar);
+    frame.GetStatusBar().installEventFilter(&statusBar);
+    for (int pass = 0; pass < 3; ++pass) {
+        m_app->OnIdle(0);
+        frame.SetStatusTextId(57345);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(toolBar.paints, 0);
+    EXPECT_EQ(statusBar.paints, 0);
+    frame.SetStatusText(u"changed"_qs);
+    QCoreApplication::processEvents();
+    EXPECT_GT(statusBar.paints, 0);
+    EXPECT_EQ(frame.GetStatusText(), u"changed"_qs);
 }
 
 } // namespace
