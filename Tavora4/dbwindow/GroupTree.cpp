@@ -150,9 +150,9 @@ QTreeWidgetItem* CGroupTree::InsertOrUpdateCategory(uint32_t oid, uint32_t paren
 // the rest of the refresh.
 QTreeWidgetItem* CGroupTree::UpdateCategory(QTreeWidgetItem* item, bool sortParent) {
     SShownRecord shown;
-    if (!ReadShownRecord(ItemOid(item), shown))
-        return nullptr;
     try {
+        if (!ReadShownRecord(ItemOid(item), shown))
+            return nullptr;
         RefreshItem(item, shown);
     } catch (const std::exception&) {
         return nullptr;
