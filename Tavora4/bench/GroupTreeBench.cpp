@@ -2,7 +2,8 @@
 // data-driven (a data-driven root holding 95 % of them, the rest in two levels holding
 // files), each against a bare QTreeWidget or the engine's calls alone: loading the tree
 // with 2,000 and 20,000 categories against building a bare tree of the same shape; the
-// first paint with counts on against evaluating the shown categories alone; 100 further
+// first paint with counts on against evaluating the shown categories alone, and beside it
+// a bare tree's paint of the same rows, the drawing that no tree can leave out; 100 further
 // paints with nothing changed against 100 paints of the bare tree; and 1,000 notifications
 // of changed categories against reading the same categories and setting the bare items'
 // texts.
@@ -224,6 +225,41 @@ void BM_EvaluateTheShownCategoriesAlone(benchmark::State& state) {
     state.counters["shown"] = double(oids.size());
 }
 BENCHMARK(BM_EvaluateTheShownCategoriesAlone)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
+
+// The floor of the first paint: a bare tree showing the same rows, with the same texts
+// and pictures, painted once.
+void BM_PaintOfTheSameRowsInABareTree(benchmark::State& state) {
+    SGroupTree shown(Catalog(Large), true);
+    QTreeWidget bare;
+    bare.resize(shown.tree->size());
+    bare.setHeaderHidden(true);
+    bare.setUniformRowHeights(true);
+    bare.setIconSize(shown.tree->iconSize());
+    const std::vector<uint32_t> oids = shown.Shown();
+    QTreeWidgetItem* root = nullptr;
+    for (const uint32_t oid : oids) {
+        const QTreeWidgetItem* item = shown.tree->ItemOf(oid);
+        QTreeWidgetItem* row = root ? SBareTree::Add(root, item->text(0)) : nullptr;
+        if (!root) {
+            auto made = std::make_unique<QTreeWidgetItem>(QStringList{item->text(0)});
+            bare.addTopLevelItem(row = root = made.release());
+        }
+        row->setIcon(0, item->icon(0));
+        // A closed branch shows its button, as the tree's does.
+        if (item->childCount() != 0 && !item->isExpanded())
+            SBareTree::Add(row, item->child(0)->text(0));
+    }
+    if (root)
+        root->setExpanded(true);
+    bare.show();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        bare.viewport()->repaint();
+        QApplication::processEvents();
+    }
+    state.counters["shown"] = double(oids.size());
+}
+BENCHMARK(BM_PaintOfTheSameRowsInABareTree)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
 
 void BM_HundredPaintsWithCountsUnchanged(benchmark::State& state) {
     SGroupTree shown(Catalog(Large), true);

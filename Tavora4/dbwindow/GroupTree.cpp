@@ -1,6 +1,8 @@
 #include "dbwindow/GroupTree.h"
 
 #include "Locale.h"
+#include "TQCatalog.h"
+#include "TQEngine.h"
 #include "TQGroup.h"
 #include "TQPaintManager.h"
 #include "TQProfile.h"
@@ -20,7 +22,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScopedValueRollback>
-#include <unordered_set>
+#include <algorithm>
 
 namespace {
 
@@ -126,22 +128,40 @@ bool CGroupTree::LoadTree(CTQWinEngine* engine) {
 QTreeWidgetItem* CGroupTree::InsertOrUpdateCategory(uint32_t oid, uint32_t parentOid, QTreeWidgetItem* parentItem,
                                                     bool update, bool sortParent) {
     (void)parentOid;
+    if (QTreeWidgetItem* existing = update ? FindCategoryItem(oid) : nullptr)
+        return UpdateCategory(existing, sortParent);
     CTQGroup group;
     if (!ReadGroup(oid, group))
         return nullptr;
     QTreeWidgetItem* item = nullptr;
-    QTreeWidgetItem* existing = update ? FindCategoryItem(oid) : nullptr;
     try {
-        item = existing ? RefreshItem(existing, group) : InsertBranch(oid, group, parentItem);
+        item = InsertBranch(oid, group, parentItem);
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+    if (sortParent)
+        SortChildren(parentItem);
+    MarkViewsStale();
+    return item;
+}
+
+// An item shows its category's picture, place and children, never its files: the record
+// is read without the copy of the file set, which for a large catalog costs more than
+// the rest of the refresh.
+QTreeWidgetItem* CGroupTree::UpdateCategory(QTreeWidgetItem* item, bool sortParent) {
+    SShownRecord shown;
+    try {
+        if (!ReadShownRecord(ItemOid(item), shown))
+            return nullptr;
+        RefreshItem(item, shown);
     } catch (const std::exception&) {
         return nullptr;
     }
     // A refreshed item may have a new name: its own siblings are ordered again, wherever
     // it sits, not only the level the caller named. They were in order before, so only a
     // name or position that took the item out of its place between its neighbours needs it.
-    const bool inPlace = existing && IsInSortedPlace(m_pEngine, existing, group.SortSequence(), group.Name());
-    if (item && sortParent && !inPlace)
-        SortChildren(existing ? existing->parent() : parentItem);
+    if (sortParent && !IsInSortedPlace(m_pEngine, item, shown.position, shown.name))
+        SortChildren(item->parent());
     MarkViewsStale();
     return item;
 }
@@ -187,31 +207,34 @@ CGroupTreeItem* CGroupTree::NewItem(uint32_t oid, const CTQGroup& group) {
     return item.release();
 }
 
-QTreeWidgetItem* CGroupTree::RefreshItem(QTreeWidgetItem* item, const CTQGroup& group) {
+void CGroupTree::RefreshItem(QTreeWidgetItem* item, const SShownRecord& shown) {
     // Each change of a shown item repaints it: an unchanged picture is not set again.
-    if (const int image = ImageIndex(ItemOid(item), group); static_cast<CGroupTreeItem*>(item)->Image() != image)
-        SetImage(item, image);
-    const std::vector<uint32_t>& children = group.Children();
+    if (static_cast<CGroupTreeItem*>(item)->Image() != shown.image)
+        SetImage(item, shown.image);
+    const std::vector<uint32_t>& children = shown.children;
     // A leaf that stays one has nothing to reconcile or sort.
     if (children.empty() && item->childCount() == 0)
-        return item;
-    const std::unordered_set<uint32_t> wanted(children.begin(), children.end());
-    std::unordered_set<uint32_t> present;
+        return;
+    // Sorted lists answer which children stay and which are new without a set's nodes.
+    std::vector<uint32_t> wanted(children);
+    std::sort(wanted.begin(), wanted.end());
+    std::vector<uint32_t> present;
+    present.reserve(size_t(item->childCount()));
     for (int i = item->childCount() - 1; i >= 0; --i) {
         const uint32_t child = ItemOid(item->child(i));
-        if (wanted.count(child)) {
-            present.insert(child);
+        if (std::binary_search(wanted.begin(), wanted.end(), child)) {
+            present.push_back(child);
             continue;
         }
         const std::unique_ptr<QTreeWidgetItem> gone(item->takeChild(i));
         ForgetBranch(gone.get());
     }
+    std::sort(present.begin(), present.end());
     CTQGroup record;
     for (uint32_t child : children)
-        if (!present.count(child) && ReadGroup(child, record))
+        if (!std::binary_search(present.begin(), present.end(), child) && ReadGroup(child, record))
             InsertBranch(child, record, item);
     SortChildren(item);
-    return item;
 }
 
 // The picture of the strip, kept on the item as its image index; the interactive category
@@ -269,6 +292,23 @@ uint32_t CGroupTree::ItemOid(const QTreeWidgetItem* item) const {
 
 bool CGroupTree::ReadGroup(uint32_t oid, CTQGroup& group) const {
     return m_pEngine && m_pEngine->GetGroup(oid, group) == TQErr::Ok;
+}
+
+// Read under the engine's lock, as its own reads are; the item work is done after it.
+bool CGroupTree::ReadShownRecord(uint32_t oid, SShownRecord& shown) const {
+    if (!m_pEngine)
+        return false;
+    const auto lock = static_cast<const CTQEngine&>(*m_pEngine).LockGuard();
+    const CTQGroupMap& groups = m_pEngine->Catalog().Groups();
+    const auto found = groups.find(oid);
+    if (found == groups.end())
+        return false;
+    const CTQGroup& group = found->second;
+    shown.image = ImageIndex(oid, group);
+    shown.position = group.SortSequence();
+    shown.name = group.Name();
+    shown.children = group.Children();
+    return true;
 }
 
 int CGroupTree::ImageIndex(uint32_t oid, const CTQGroup& group) const {

@@ -146,7 +146,16 @@ private:
     CGroupTreeItem* NewItem(uint32_t oid, const CTQGroup& group);
     QTreeWidgetItem* InsertBranch(uint32_t oid, const CTQGroup& group, QTreeWidgetItem* parent);
     void InsertChildren(const CTQGroup& group, QTreeWidgetItem* item);
-    QTreeWidgetItem* RefreshItem(QTreeWidgetItem* item, const CTQGroup& group);
+    // What an item shows of its category's record: its picture, sort place and children.
+    struct SShownRecord {
+        int image = 0;
+        int32_t position = 0;
+        QString name;
+        std::vector<uint32_t> children;
+    };
+    bool ReadShownRecord(uint32_t oid, SShownRecord& shown) const;
+    QTreeWidgetItem* UpdateCategory(QTreeWidgetItem* item, bool sortParent);
+    void RefreshItem(QTreeWidgetItem* item, const SShownRecord& shown);
     void SetImage(QTreeWidgetItem* item, int image);
     void ForgetBranch(QTreeWidgetItem* item);
     void SortChildren(QTreeWidgetItem* item);

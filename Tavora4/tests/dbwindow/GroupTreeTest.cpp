@@ -476,6 +476,40 @@ TEST_F(GroupTreeTest, NotificationsInsertRefreshAndRemoveItemsAndShowTheSelected
     }
 }
 
+// A parent's update makes its children those of its record: a child added with its own
+// child and one removed while the tree was not told come and go, the others keep their
+// items; a category's own update shows the picture its new flags give.
+TEST_F(GroupTreeTest, AnUpdatedCategoryTakesTheChildrenAndPictureOfItsRecord) {
+    const uint32_t parent = AddCategory(u"Parent"_qs);
+    const uint32_t kept = AddCategory(u"Kept"_qs, {}, 0, parent);
+    const uint32_t gone = AddCategory(u"Gone"_qs, {}, 0, parent);
+    const uint32_t inner = AddCategory(u"Inner"_qs, {}, 0, kept);
+    Load();
+    QTreeWidgetItem* keptItem = Item(kept);
+    m_engine.SetNotifyCallbackWindow(nullptr, 0);
+    const uint32_t added = AddCategory(u"Added"_qs, {}, 0, parent);
+    const uint32_t below = AddCategory(u"Below"_qs, {}, 0, added);
+    ASSERT_EQ(m_engine.RemoveGroup(gone), TQErr::Ok);
+    m_engine.SetNotifyCallbackWindow(&m_relay, 0);
+    CDocHint hint;
+    hint.Class = 13;
+    hint.Code = 30;
+    hint.Id = parent;
+    m_tree->OnDocumentUpdate(3, &hint);
+    EXPECT_EQ(ChildNames(Item(parent)), (QStringList{u"Added"_qs, u"Kept"_qs}));
+    EXPECT_EQ(Item(gone), nullptr);
+    EXPECT_EQ(Item(kept), keptItem);
+    EXPECT_EQ(Item(inner)->parent(), keptItem);
+    ASSERT_NE(Item(below), nullptr);
+    EXPECT_EQ(Item(below)->parent(), Item(added));
+    EXPECT_EQ(Image(kept), 0);
+    CTQGroup group = Category(kept);
+    group.Flags() |= CTQGroup::GroupSealed;
+    ASSERT_EQ(m_engine.SetGroup(group), TQErr::Ok);
+    EXPECT_EQ(Image(kept), 11);
+    EXPECT_EQ(Text(kept), u"Kept"_qs);
+}
+
 // Each change is made outside the tree over the same three siblings, the middle one
 // selected and a sibling with a child expanded: a new name or position moves the item to
 // its sorted place, anything else leaves the level as it was.
