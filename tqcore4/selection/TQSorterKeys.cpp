@@ -26,6 +26,10 @@
 #include <type_traits>
 #include <unordered_map>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace {
 
 using Item = STQSortItemDefinition;
@@ -107,6 +111,23 @@ template <class Entry> bool HeadBefore(const Entry& a, const Entry& b) {
     return std::tie(a.High, a.Low, a.Middle) < std::tie(b.High, b.Low, b.Middle);
 }
 
+// Qt's hardware hash returns with the upper halves of the wide vector registers in use;
+// until they are cleared, every plain vector instruction after it (the text comparisons
+// in Qt) pays a penalty, which made the hash and the comparison most of a name sort.
+#if defined(__x86_64__)
+__attribute__((target("avx"))) void ClearUpperHalves() {
+    _mm256_zeroupper();
+}
+
+void ClearUpperVectorState() {
+    static const bool wide = __builtin_cpu_supports("avx");
+    if (wide)
+        ClearUpperHalves();
+}
+#else
+void ClearUpperVectorState() {}
+#endif
+
 // The distinct names of the files of a sort, each kept once in a pool of its own (the
 // records may change between two holds of the lock), so that a name a thousand folders
 // share is folded once; a name's number among them, and whether it was new.
@@ -141,6 +162,7 @@ struct SDistinctNames {
         // Seeded as Qt's own tables are, which also lets Qt take its hardware hash where
         // the processor has one; unseeded it takes the slower portable one.
         const size_t hash = qHash(text, QHashSeed::globalSeed());
+        ClearUpperVectorState();
         size_t at = SlotOf(hash, text);
         if (Slots[at] != Free)
             return {Slots[at], false};
